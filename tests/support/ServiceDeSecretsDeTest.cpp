@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ServiceDeSecretsDeTest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <libsecret/secret.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace ServiceDeSecretsDeTest {
+
+namespace {
+
+// The daemon unlocks (and, the first time, creates) the login keyring with the password read on
+// its input, then the script prints the bus address and waits on its input: when this program
+// closes it, or ends in any way, the session and the daemon end with it.
+const QString script = uR"(printf %s pictavo-tests | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
+echo "$DBUS_SESSION_BUS_ADDRESS"
+exec cat >/dev/null)"_s;
+
+struct Service {
+    QTemporaryDir dossier;
+    QProcess session;
+};
+
+Service* service = nullptr;
+
+void arreter()
+{
+    if (!service)
+        return;
+    service->session.closeWriteChannel();
+    service->session.waitForFinished(10000);
+    delete service;
+    service = nullptr;
+}
+
+QString lancer()
+{
+    service = new Service;
+    qAddPostRoutine(arreter);
+    if (!service->dossier.isValid())
+        return u"no temporary folder"_s;
+    const QString racine = service->dossier.path();
+    for (const char* sous : {"data", "run", "config"})
+        QDir(racine).mkpath(QString::fromLatin1(sous));
+    QFile::setPermissions(racine + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, racine);
+    env.insert(u"XDG_DATA_HOME"_s, racine + u"/data"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, racine + u"/config"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, racine + u"/run"_s);
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    env.remove(u"DISPLAY"_s);
+    service->session.setProcessEnvironment(env);
+    service->session.setProcessChannelMode(QProcess::SeparateChannels);
+    service->session.start(u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script});
+    if (!service->session.waitForStarted(10000))
+        return u"dbus-run-session does not start: "_s + service->session.errorString();
+    while (!service->session.canReadLine()) {
+        if (!service->session.waitForReadyRead(20000))
+            return u"no Secret Service came up: "_s + QString::fromUtf8(service->session.readAllStandardError());
+    }
+    const QByteArray adresse = service->session.readLine().trimmed();
+    if (!adresse.startsWith("unix:"))
+        return u"unexpected bus address: "_s + QString::fromUtf8(adresse);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", adresse);
+    return {};
+}
+
+} // namespace
+
+QString demarrer()
+{
+    static const QString echec = lancer();
+    return echec;
+}
+
+QList<Item> items(const QString& nomDuService)
+{
+    GHashTable* attributs = g_hash_table_new(g_str_hash, g_str_equal);
+    const QByteArray valeur = nomDuService.toUtf8();
+    g_hash_table_insert(attributs, const_cast<char*>("service"), const_cast<char*>(valeur.constData()));
+    GError* erreur = nullptr;
+    GList* trouves = secret_password_searchv_sync(nullptr, attributs,
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &erreur);
+    g_hash_table_unref(attributs);
+    QList<Item> resultat;
+    if (erreur) {
+        g_error_free(erreur);
+        return resultat;
+    }
+    for (GList* l = trouves; l; l = l->next) {
+        auto* item = static_cast<SecretRetrievable*>(l->data);
+        GHashTable* lus = secret_retrievable_get_attributes(item);
+        gchar* libelle = secret_retrievable_get_label(item);
+        resultat.append({QString::fromUtf8(static_cast<const char*>(g_hash_table_lookup(lus, "account"))),
+            QString::fromUtf8(libelle)});
+        g_free(libelle);
+        g_hash_table_unref(lus);
+    }
+    g_list_free_full(trouves, g_object_unref);
+    return resultat;
+}
+
+} // namespace ServiceDeSecretsDeTest

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A real Secret Service for the tests: gnome-keyring-daemon on a private session bus of its own
+// (dbus-run-session), with an unlocked keyring kept in a temporary folder. The user's own keyring
+// is never reached.
+namespace ServiceDeSecretsDeTest {
+
+// Starts it once per test program and points this process's session bus at it; it stops when the
+// program ends. Empty on success, otherwise what went wrong.
+[[nodiscard]] QString demarrer();
+
+struct Item {
+    QString compte;
+    QString libelle;
+};
+// The items of a service, read from the service itself (the code under test is not asked).
+[[nodiscard]] QList<Item> items(const QString& service);
+
+} // namespace ServiceDeSecretsDeTest
