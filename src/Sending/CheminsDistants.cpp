@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/CheminsDistants.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString prefixe(const QString& chemin)
+{
+    return chemin.startsWith(u'/') ? u"/"_s : QString();
+}
+} // namespace
+
+QStringList composantsDeChemin(const QString& chemin)
+{
+    QStringList composants = chemin.split(u'/', Qt::SkipEmptyParts);
+    composants.removeAll(u"."_s);
+    return composants;
+}
+
+QStringList cheminsSuccessifs(const QString& chemin)
+{
+    const QString debut = prefixe(chemin);
+    const QStringList composants = composantsDeChemin(chemin);
+    QStringList chemins;
+    chemins.reserve(composants.size());
+    for (qsizetype i = 1; i <= composants.size(); ++i)
+        chemins.append(debut + composants.first(i).join(u'/'));
+    return chemins;
+}
+
+QString cheminJoint(const QString& base, const QString& relatif)
+{
+    return prefixe(base) + (composantsDeChemin(base) + composantsDeChemin(relatif)).join(u'/');
+}

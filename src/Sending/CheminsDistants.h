@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Remote paths as every transfer protocol builds them: components separated by "/", an absolute
+// path beginning with "/". Pure functions, safe on any thread.
+
+// The components of a path: empty ones and lone "." dropped, ".." and everything else kept in
+// order ("/a//b/./c/" gives a, b, c).
+[[nodiscard]] QStringList composantsDeChemin(const QString& chemin);
+
+// One path per folder level, shortest first, keeping a leading "/" ("/a/b" gives /a, /a/b);
+// nothing for a path without components.
+[[nodiscard]] QStringList cheminsSuccessifs(const QString& chemin);
+
+// The path of `relatif` inside the folder `base`: absolute when `base` is; a leading "/" of
+// `relatif` changes nothing ("/photos/" and "x.jpg" give /photos/x.jpg).
+[[nodiscard]] QString cheminJoint(const QString& base, const QString& relatif);
