@@ -80,6 +80,8 @@ const char16_t* texteFrancais(const ErreurSysteme& erreur)
         if (erreur.code == qtVerrouPermissionError)
             return u"Le système refuse l'accès à ce fichier.";
         return nullptr;
+    case DomaineDErreur::ssh:
+    case DomaineDErreur::sftp:
     case DomaineDErreur::autre:
         return nullptr;
     }
@@ -108,6 +110,16 @@ ErreurSysteme ErreurSysteme::depuisFichierQt(int code, const QString& descriptio
 ErreurSysteme ErreurSysteme::depuisVerrouQt(int code, const QString& description)
 {
     return {DomaineDErreur::verrouQt, code, 0, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisSsh(int code, const QString& description, int codeSysteme)
+{
+    return {DomaineDErreur::ssh, code, codeSysteme, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisSftp(int code, const QString& description)
+{
+    return {DomaineDErreur::sftp, code, 0, description};
 }
 
 ErreurSysteme ErreurSysteme::autre(const QString& description)

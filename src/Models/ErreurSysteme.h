@@ -11,6 +11,8 @@ enum class DomaineDErreur : std::uint8_t {
     curl,      // a CURLcode of the transfer library, as a plain integer
     fichierQt, // a QFileDevice::FileError, as a plain integer
     verrouQt,  // a QLockFile::LockError, as a plain integer
+    ssh,       // an error code of an SSH session (ssh_get_error_code), as a plain integer
+    sftp,      // a status code of an SFTP session (sftp_get_error), as a plain integer
     autre,     // anything else: only its own description is known
 };
 
@@ -18,7 +20,7 @@ enum class DomaineDErreur : std::uint8_t {
 struct ErreurSysteme {
     DomaineDErreur domaine = DomaineDErreur::autre;
     int code = 0;
-    // The errno behind a transfer failure (the library's last OS error), 0 when unknown.
+    // The errno behind a transfer or SSH failure (the library's last OS error), 0 when unknown.
     int codeSysteme = 0;
     // The failure's own description, shown untranslated when no user text fits.
     QString description;
@@ -28,6 +30,9 @@ struct ErreurSysteme {
     static ErreurSysteme depuisCurl(int code, const QString& description, int codeSysteme = 0);
     static ErreurSysteme depuisFichierQt(int code, const QString& description);
     static ErreurSysteme depuisVerrouQt(int code, const QString& description);
+    // `codeSysteme`: the errno of a failed connection, when the caller knows it.
+    static ErreurSysteme depuisSsh(int code, const QString& description, int codeSysteme = 0);
+    static ErreurSysteme depuisSftp(int code, const QString& description);
     static ErreurSysteme autre(const QString& description);
 };
 

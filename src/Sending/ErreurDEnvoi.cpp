@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/ErreurDEnvoi.h"
+
+#include "Models/Formats.h"
+#include "Models/LangueInterface.h"
+
+using namespace Qt::StringLiterals;
+
+ErreurDEnvoi ErreurDEnvoi::tailleDifferente(qint64 attendue, qint64 distante)
+{
+    ErreurDEnvoi erreur(Cas::tailleDifferente, {});
+    erreur.attendue_ = attendue;
+    erreur.distante_ = distante;
+    return erreur;
+}
+
+ErreurDEnvoi ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi protocole)
+{
+    ErreurDEnvoi erreur(Cas::protocoleIndisponible, {});
+    erreur.protocole_ = protocole;
+    return erreur;
+}
+
+namespace {
+// The first text for an empty payload, the second filled with the payload otherwise.
+QString selonLeDetail(const QString& detail, const QString& sansDetail, const QString& avecDetail)
+{
+    return detail.isEmpty() ? traduire(sansDetail) : formaterTraduit(avecDetail, {detail});
+}
+} // namespace
+
+QString ErreurDEnvoi::message() const
+{
+    switch (cas_) {
+    case Cas::hoteInconnu:
+        return formaterTraduit(u"La clé de ce serveur a changé depuis la dernière connexion (%@). Si le changement "
+                               u"est voulu, oubliez l'empreinte dans la fiche du serveur."_s,
+            {texte_});
+    case Cas::dossierIntrouvable:
+        return formaterTraduit(u"Le dossier distant « %@ » est introuvable."_s, {texte_});
+    case Cas::accesRefuse:
+        return selonLeDetail(
+            texte_, u"Le serveur refuse l'accès à ce dossier."_s, u"Le serveur refuse l'accès : %@"_s);
+    case Cas::reseau:
+        return selonLeDetail(texte_, u"La connexion a été perdue."_s, u"La connexion a été perdue : %@"_s);
+    case Cas::tailleDifferente:
+        return formaterTraduit(u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s,
+            {tailleEnOctets(distante_), tailleEnOctets(attendue_)});
+    case Cas::cleIllisible:
+        return selonLeDetail(texte_, u"La clé SSH ne se lit pas. Vérifiez le fichier et sa phrase secrète."_s,
+            u"La clé SSH ne se lit pas : %@"_s);
+    case Cas::protocoleIndisponible:
+        return formaterTraduit(u"Le protocole %@ n'est pas disponible dans cette version."_s, {libelle(protocole_)});
+    case Cas::autre:
+        return texte_;
+    case Cas::injoignable:
+        return traduire(u"Le serveur est injoignable. Vérifiez l'adresse, le port et votre connexion."_s);
+    case Cas::identifiantsRefuses:
+        return traduire(u"Le serveur refuse les identifiants. Vérifiez le nom d'utilisateur et le mot de passe dans "
+                        u"la fiche du serveur."_s);
+    case Cas::certificatRefuse:
+        return traduire(u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée "
+                        u"est refusée."_s);
+    case Cas::espaceInsuffisant:
+        return traduire(u"Le serveur n'a plus de place."_s);
+    case Cas::annule:
+        return traduire(u"Envoi arrêté."_s);
+    }
+    Q_UNREACHABLE();
+    return {};
+}

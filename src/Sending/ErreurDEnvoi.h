@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Sending/ProtocoleDEnvoi.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The one error the transfer layers throw. Callers decide on retries and on stopping by the case
+// alone and show message() to the user.
+class ErreurDEnvoi {
+public:
+    enum class Cas : std::uint8_t {
+        hoteInconnu,           // texte(): the host-key fingerprint the server presented
+        dossierIntrouvable,    // texte(): the remote folder or bucket
+        accesRefuse,           // texte(): the server's reason, possibly empty
+        reseau,                // texte(): how the connection failed, possibly empty
+        tailleDifferente,      // attendue() local size, distante() remote size (0 when absent)
+        cleIllisible,          // texte(): what is wrong with the private key, possibly empty
+        protocoleIndisponible, // protocole(): no factory is registered for it
+        autre,                 // texte(): a complete sentence, shown as it is
+        injoignable,
+        identifiantsRefuses,
+        certificatRefuse,
+        espaceInsuffisant,
+        annule,
+    };
+
+    static ErreurDEnvoi hoteInconnu(const QString& empreinte) { return {Cas::hoteInconnu, empreinte}; }
+    static ErreurDEnvoi dossierIntrouvable(const QString& dossier) { return {Cas::dossierIntrouvable, dossier}; }
+    static ErreurDEnvoi accesRefuse(const QString& raison = {}) { return {Cas::accesRefuse, raison}; }
+    static ErreurDEnvoi reseau(const QString& comment = {}) { return {Cas::reseau, comment}; }
+    static ErreurDEnvoi tailleDifferente(qint64 attendue, qint64 distante);
+    static ErreurDEnvoi cleIllisible(const QString& detail = {}) { return {Cas::cleIllisible, detail}; }
+    static ErreurDEnvoi protocoleIndisponible(ProtocoleDEnvoi protocole);
+    static ErreurDEnvoi autre(const QString& phrase) { return {Cas::autre, phrase}; }
+    static ErreurDEnvoi injoignable() { return {Cas::injoignable, {}}; }
+    static ErreurDEnvoi identifiantsRefuses() { return {Cas::identifiantsRefuses, {}}; }
+    static ErreurDEnvoi certificatRefuse() { return {Cas::certificatRefuse, {}}; }
+    static ErreurDEnvoi espaceInsuffisant() { return {Cas::espaceInsuffisant, {}}; }
+    static ErreurDEnvoi annule() { return {Cas::annule, {}}; }
+
+    [[nodiscard]] Cas cas() const { return cas_; }
+    [[nodiscard]] const QString& texte() const { return texte_; }
+    [[nodiscard]] qint64 attendue() const { return attendue_; }
+    [[nodiscard]] qint64 distante() const { return distante_; }
+    [[nodiscard]] ProtocoleDEnvoi protocole() const { return protocole_; }
+
+    // The user text, in the interface language.
+    [[nodiscard]] QString message() const;
+
+    // The same case with the same payload.
+    bool operator==(const ErreurDEnvoi&) const = default;
+
+private:
+    ErreurDEnvoi(Cas cas, const QString& texte) : cas_(cas), texte_(texte) {}
+
+    Cas cas_;
+    QString texte_;
+    qint64 attendue_ = 0;
+    qint64 distante_ = 0;
+    ProtocoleDEnvoi protocole_ = ProtocoleDEnvoi::sftp;
+};
