@@ -13,7 +13,7 @@ namespace {
 
 struct AStandIn : ::testing::Test {
     QDateTime instant = QDateTime(QDate(2024, 3, 5), QTime(14, 0), Qt::UTC);
-    ServiceSimule service{{true, u"https://127.0.0.1:4430"_s, [this] { return instant; }}};
+    ServiceSimule service{{true, u"https://127.0.0.1:4430"_s, [this] { return instant; }, {}}};
 
     ReponseHttp appeler(const QString& methode, const QString& chemin, const QJsonObject& corps = {},
         const QString& jeton = {}, const QMap<QString, QString>& parametres = {})
@@ -282,7 +282,7 @@ TEST_F(AStandIn, journalsTheRequestsAndServesItsControlsOnlyInTestMode)
     EXPECT_EQ(journal[0].toObject().value(u"path"), u"v1/packs"_s);
     EXPECT_EQ(journal[0].toObject().value(u"authorization"), true);
 
-    ServiceSimule horsTest{{false, u"https://127.0.0.1:4430"_s, [this] { return instant; }}};
+    ServiceSimule horsTest{{false, u"https://127.0.0.1:4430"_s, [this] { return instant; }, {}}};
     DemandeHttp controle;
     controle.methode = u"POST"_s;
     controle.chemin = u"test/accounts"_s;

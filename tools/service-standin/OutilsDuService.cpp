@@ -20,6 +20,25 @@ bool adresseBienFormee(const QString& adresse)
     return adresse.size() <= 254 && forme.match(adresse).hasMatch();
 }
 
+std::optional<QStringList> correspondance(const QString& motif, const QString& chemin)
+{
+    const QStringList attendus = motif.split(u'/');
+    const QStringList segments = chemin.split(u'/');
+    if (attendus.size() != segments.size())
+        return std::nullopt;
+    QStringList parties;
+    for (qsizetype i = 0; i < attendus.size(); ++i) {
+        if (attendus[i] == u"*") {
+            if (segments[i].isEmpty())
+                return std::nullopt;
+            parties.append(segments[i]);
+        } else if (attendus[i] != segments[i]) {
+            return std::nullopt;
+        }
+    }
+    return parties;
+}
+
 QString aleatoire(int octets)
 {
     QByteArray tirage(octets, '\0');

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ namespace OutilsDuService {
 
 // One "@" between a local part and a domain with a dot, no blank, at most 254 characters.
 [[nodiscard]] bool adresseBienFormee(const QString& adresse);
+
+// A path against a pattern whose "*" segments stand for one non-empty segment each: the
+// segments they stand for, or nothing when the path does not match.
+[[nodiscard]] std::optional<QStringList> correspondance(const QString& motif, const QString& chemin);
 
 // `octets` random bytes as unpadded base64url text.
 [[nodiscard]] QString aleatoire(int octets);

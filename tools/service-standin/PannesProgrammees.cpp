@@ -3,6 +3,7 @@
 
 #include "service-standin/ErreursDuService.h"
 #include "service-standin/LectureJson.h"
+#include "service-standin/OutilsDuService.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,15 +71,7 @@ bool Panne::attrape(const QString& methodeDemandee, const QString& cheminDemande
 {
     if (!methode.isEmpty() && methode != methodeDemandee)
         return false;
-    const QStringList motif = chemin.split(u'/');
-    const QStringList segments = cheminDemande.split(u'/');
-    if (motif.size() != segments.size())
-        return false;
-    for (qsizetype i = 0; i < motif.size(); ++i) {
-        if (motif[i] != u"*" && motif[i] != segments[i])
-            return false;
-    }
-    return true;
+    return OutilsDuService::correspondance(chemin, cheminDemande).has_value();
 }
 
 void PannesProgrammees::ajouter(const Panne& panne)

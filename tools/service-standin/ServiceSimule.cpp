@@ -15,25 +15,6 @@ namespace {
 constexpr qsizetype entreesDuJournal = 200;
 constexpr qsizetype corpsGardeAuJournal = 64 * 1024;
 
-// The route's pattern against the path; the segments that "*" stands for, or nothing.
-std::optional<QStringList> correspondance(const QString& motif, const QString& chemin)
-{
-    const QStringList attendus = motif.split(u'/');
-    const QStringList segments = chemin.split(u'/');
-    if (attendus.size() != segments.size())
-        return std::nullopt;
-    QStringList parties;
-    for (qsizetype i = 0; i < attendus.size(); ++i) {
-        if (attendus[i] == u"*") {
-            if (segments[i].isEmpty())
-                return std::nullopt;
-            parties.append(segments[i]);
-        } else if (attendus[i] != segments[i]) {
-            return std::nullopt;
-        }
-    }
-    return parties;
-}
 } // namespace
 
 ServiceSimule::ServiceSimule(Options options) : options(std::move(options)) {}
@@ -102,7 +83,7 @@ ReponseHttp ServiceSimule::traiter(const DemandeHttp& demande)
 ReponseHttp ServiceSimule::router(const DemandeHttp& demande, const QList<Route>& table)
 {
     for (const Route& route : table) {
-        const std::optional<QStringList> parties = correspondance(route.motif, demande.chemin);
+        const std::optional<QStringList> parties = OutilsDuService::correspondance(route.motif, demande.chemin);
         if (!parties || route.methode != demande.methode)
             continue;
         Appel appel{demande, {}, *parties, {}, nullptr};

@@ -30,6 +30,8 @@ public:
         bool modeTest = false;
         QString adresse; // "https://127.0.0.1:port": base of the payment pages
         std::function<QDateTime()> horloge = [] { return QDateTime::currentDateTimeUtc(); };
+        // Delivers a sign-in code in place of an e-mail; called under the service's lock.
+        std::function<void(const QString& email, const QString& code)> courrier;
     };
 
     static constexpr qint64 creditsDeBienvenue = 10;
@@ -146,6 +148,7 @@ private:
     ReponseHttp ecrireAuSupport(Appel& appel);
     [[nodiscard]] QJsonObject reglagesEnJson(const Compte& compte) const;
     [[nodiscard]] bool aDroitALaRemise(const Compte& compte) const;
+    [[nodiscard]] Achat* achatAPayer(const QString& id);
 
     // Batches.
     ReponseHttp ouvrirLot(Appel& appel);

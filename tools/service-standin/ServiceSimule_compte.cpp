@@ -38,6 +38,11 @@ const Pack* packDIdentifiant(const QString& id)
     return it == packs().cend() ? nullptr : &*it;
 }
 
+ReponseHttp paiementInconnu()
+{
+    return ReponseHttp::page(404, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement inconnu.</p>"_s);
+}
+
 } // namespace
 
 ReponseHttp ServiceSimule::lireCompte(Appel& appel)
@@ -143,13 +148,21 @@ ReponseHttp ServiceSimule::commander(Appel& appel)
     return ReponseHttp::json(200, QJsonObject{{u"url"_s, QString(options.adresse + u"/paiement/"_s + achat.id)}});
 }
 
+ServiceSimule::Achat* ServiceSimule::achatAPayer(const QString& id)
+{
+    const auto email = paiements.constFind(id);
+    if (email == paiements.cend())
+        return nullptr;
+    QList<Achat>& achats = comptes[*email].achats;
+    const auto achat = std::find_if(achats.begin(), achats.end(), [&](const Achat& a) { return a.id == id; });
+    return achat == achats.end() ? nullptr : &*achat;
+}
+
 ReponseHttp ServiceSimule::pageDePaiement(Appel& appel)
 {
-    const QString id = appel.parties.at(0);
-    if (!paiements.contains(id))
-        return ReponseHttp::page(404, u"<!doctype html><title>Paiement</title><p>Paiement inconnu.</p>"_s);
-    const Compte& compte = comptes[paiements.value(id)];
-    const auto achat = std::find_if(compte.achats.cbegin(), compte.achats.cend(), [&](const Achat& a) { return a.id == id; });
+    const Achat* achat = achatAPayer(appel.parties.at(0));
+    if (!achat)
+        return paiementInconnu();
     return ReponseHttp::page(200,
         u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><h1>%1 crédits</h1><p>%2,%3 €</p>"
         "<form method=\"post\"><button type=\"submit\">Payer</button></form>"_s
@@ -160,14 +173,12 @@ ReponseHttp ServiceSimule::pageDePaiement(Appel& appel)
 
 ReponseHttp ServiceSimule::payer(Appel& appel)
 {
-    const QString id = appel.parties.at(0);
-    if (!paiements.contains(id))
-        return ReponseHttp::page(404, u"<!doctype html><title>Paiement</title><p>Paiement inconnu.</p>"_s);
-    Compte& compte = comptes[paiements.value(id)];
-    auto achat = std::find_if(compte.achats.begin(), compte.achats.end(), [&](const Achat& a) { return a.id == id; });
+    Achat* achat = achatAPayer(appel.parties.at(0));
+    if (!achat)
+        return paiementInconnu();
     if (!achat->payeLe) {
         achat->payeLe = maintenant();
-        compte.solde += achat->credits;
+        comptes[paiements.value(achat->id)].solde += achat->credits;
     }
     return ReponseHttp::page(200, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement reçu.</p>"_s);
 }

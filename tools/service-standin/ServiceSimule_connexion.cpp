@@ -42,6 +42,8 @@ ReponseHttp ServiceSimule::envoyerCode(Appel& appel)
     codes.insert(email, CodeEnvoye{code, instant.addSecs(dureeDUnCode), 0});
     derniersCodes.insert(email, code);
     dernierCourriel = email;
+    if (options.courrier)
+        options.courrier(email, code);
     return ReponseHttp::json(200, QJsonObject{{u"sent"_s, true}});
 }
 

@@ -18,7 +18,8 @@ constexpr const char* usage =
     "  --port N   port on 127.0.0.1, 0 (the default) for any free one\n"
     "  --cert     PEM certificate of the server; --key its private key\n"
     "  --test     also serve the test controls under /test/\n"
-    "Prints \"LISTENING <port>\" on standard output once it accepts connections.\n";
+    "Prints \"LISTENING <port>\" on standard output once it accepts connections, and the\n"
+    "sign-in codes it would send by e-mail on standard error.\n";
 
 struct LigneDeCommande {
     int port = 0;
@@ -78,7 +79,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pictavo-service-standin: cannot listen on 127.0.0.1:%d\n", ligne->port);
         return 1;
     }
-    ServiceSimule service({ligne->modeTest, u"https://127.0.0.1:%1"_s.arg(port)});
+    ServiceSimule::Options options;
+    options.modeTest = ligne->modeTest;
+    options.adresse = u"https://127.0.0.1:%1"_s.arg(port);
+    // No mail leaves the machine: whoever runs the stand-in reads the codes on its error output.
+    options.courrier = [](const QString& email, const QString& code) {
+        std::fprintf(stderr, "sign-in code for %s: %s\n", email.toUtf8().constData(), code.toUtf8().constData());
+    };
+    ServiceSimule service(options);
     std::printf("LISTENING %d\n", port);
     std::fflush(stdout);
     return serveur.servir(service) ? 0 : 1;
