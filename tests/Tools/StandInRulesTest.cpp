@@ -245,6 +245,12 @@ TEST_F(AStandIn, refusesAMalformedAnalysisWithoutChargingIt)
         EXPECT_EQ(erreur(refus), code);
         EXPECT_EQ(refus.statut, 400);
     }
+    for (const QByteArray& corps : {QByteArray("[1]"), QByteArray("{\"idempotencyKey\":")}) {
+        DemandeHttp brute{u"POST"_s, u"v1/batches/"_s + lot + u"/analyses"_s, {}, u"Bearer "_s + jeton, {}, corps};
+        EXPECT_EQ(erreur(service.traiter(brute)), u"requete_invalide"_s);
+        brute.autorisation.reset();
+        EXPECT_EQ(erreur(service.traiter(brute)), u"non_authentifie"_s) << "the session is checked first";
+    }
     EXPECT_EQ(appeler(u"GET"_s, u"v1/account"_s, {}, jeton).objet().value(u"reserved"), 2);
     EXPECT_TRUE(appeler(u"POST"_s, u"v1/batches/"_s + lot + u"/analyses"_s, correcte, jeton).objet().contains(u"fields"));
 }

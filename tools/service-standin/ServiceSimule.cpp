@@ -88,14 +88,6 @@ ReponseHttp ServiceSimule::router(const DemandeHttp& demande, const QList<Route>
             continue;
         Appel appel{demande, {}, *parties, {}, nullptr};
 
-        if (!demande.corps.trimmed().isEmpty()) {
-            QJsonParseError erreur;
-            const QJsonDocument document = QJsonDocument::fromJson(demande.corps, &erreur);
-            if (erreur.error != QJsonParseError::NoError || !document.isObject())
-                return ErreursDuService::refus(u"requete_invalide"_s, u"Le corps doit être un objet JSON."_s);
-            appel.corps = document.object();
-        }
-
         if (route.jeton != Jeton::jamais) {
             const QString autorisation = demande.autorisation.value_or(QString());
             const bool porteur = autorisation.startsWith(u"Bearer "_s) && autorisation.size() > 7;
@@ -111,6 +103,14 @@ ReponseHttp ServiceSimule::router(const DemandeHttp& demande, const QList<Route>
             } else if (route.jeton == Jeton::requis) {
                 return ErreursDuService::refus(porteur ? u"jeton_invalide"_s : u"non_authentifie"_s);
             }
+        }
+
+        if (!demande.corps.trimmed().isEmpty()) {
+            QJsonParseError erreur;
+            const QJsonDocument document = QJsonDocument::fromJson(demande.corps, &erreur);
+            if (erreur.error != QJsonParseError::NoError || !document.isObject())
+                return ErreursDuService::refus(u"requete_invalide"_s, u"Le corps doit être un objet JSON."_s);
+            appel.corps = document.object();
         }
         return (this->*route.traitement)(appel);
     }
