@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/StandInDuService.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+
+#include <sys/prctl.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The test authority and the server certificate, made once per test program.
+const QString& dossierDesCertificats()
+{
+    static QTemporaryDir dossier;
+    static const bool fait = [] {
+        QProcess script;
+        script.start(u"bash"_s, {QStringLiteral(PICTAVO_TEST_CA_SCRIPT), dossier.path()});
+        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    }();
+    static const QString chemin = fait ? dossier.path() : QString();
+    return chemin;
+}
+
+} // namespace
+
+StandInDuService::StandInDuService(bool modeTest)
+{
+    const QString certificats = dossierDesCertificats();
+    if (certificats.isEmpty()) {
+        raison = u"the test certificate authority could not be made"_s;
+        return;
+    }
+    QStringList arguments{u"--port"_s, u"0"_s, u"--cert"_s, certificats + u"/server.pem"_s, u"--key"_s,
+        certificats + u"/server.key"_s};
+    if (modeTest)
+        arguments.append(u"--test"_s);
+    processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    processus.start(QStringLiteral(PICTAVO_STANDIN_PROGRAM), arguments);
+
+    const QDeadlineTimer delai(30'000);
+    QByteArray sortie;
+    while (!delai.hasExpired() && processus.state() != QProcess::NotRunning && !sortie.contains('\n')) {
+        processus.waitForReadyRead(static_cast<int>(std::min<qint64>(delai.remainingTime(), 1000)));
+        sortie += processus.readAllStandardOutput();
+    }
+    const QByteArray ligne = sortie.left(sortie.indexOf('\n')).trimmed();
+    if (!ligne.startsWith("LISTENING ") || (port = ligne.mid(10).toInt()) <= 0) {
+        port = 0;
+        raison = u"the stand-in did not start: "_s + QString::fromUtf8(sortie);
+    }
+}
+
+StandInDuService::~StandInDuService()
+{
+    if (processus.state() == QProcess::NotRunning)
+        return;
+    processus.terminate();
+    if (!processus.waitForFinished(5000)) {
+        processus.kill();
+        processus.waitForFinished(5000);
+    }
+}
+
+QString StandInDuService::adresse() const
+{
+    return u"https://127.0.0.1:%1"_s.arg(port);
+}
+
+QString StandInDuService::certificatDeLAutorite()
+{
+    return dossierDesCertificats() + u"/ca.pem"_s;
+}

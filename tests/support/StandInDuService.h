@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The local stand-in of the remote service, started for a test on a free loopback port with a
+// certificate of the test authority, and stopped with the object. The process ends with the
+// test program too, even when it crashes.
+class StandInDuService {
+public:
+    // `modeTest`: also serve the test controls under /test/.
+    explicit StandInDuService(bool modeTest = true);
+    ~StandInDuService();
+    StandInDuService(const StandInDuService&) = delete;
+    StandInDuService& operator=(const StandInDuService&) = delete;
+
+    // Whether it listens; otherwise `erreur` says why.
+    [[nodiscard]] bool pret() const { return port > 0; }
+    [[nodiscard]] const QString& erreur() const { return raison; }
+
+    // "https://127.0.0.1:<port>", without a final slash.
+    [[nodiscard]] QString adresse() const;
+    [[nodiscard]] int portEcoute() const { return port; }
+
+    // The test authority's certificate (PEM), the one the clients must trust.
+    [[nodiscard]] static QString certificatDeLAutorite();
+
+private:
+    QProcess processus;
+    int port = 0;
+    QString raison;
+};
