@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConteneursDeTest.h"
 
+#include "Metadata/Conteneurs/BlocPhotoshop.h"
+
 namespace ConteneursDeTest {
 
 QByteArray paquet(const QString& titre, int remplissage)
@@ -30,6 +32,20 @@ QByteArray segment(quint8 marqueur, const QByteArray& charge)
 QByteArray jpeg(const QByteArray& segments)
 {
     return QByteArray("\xFF\xD8", 2) + segments + segment(0xDA, QByteArray(6, '\1')) + "scan data" + "\xFF\xD9";
+}
+
+QByteArray ressource(quint16 numero, const QByteArray& donnees, bool bourrage, const QByteArray& signature)
+{
+    QByteArray octets = signature + grandBoutiste(numero, 2) + QByteArray(2, '\0')
+        + grandBoutiste(quint64(donnees.size()), 4) + donnees;
+    if (bourrage && donnees.size() % 2 != 0)
+        octets += '\0';
+    return octets;
+}
+
+QByteArray app13(const QByteArray& charge)
+{
+    return segment(0xED, BlocPhotoshop::entete() + charge);
 }
 
 namespace {

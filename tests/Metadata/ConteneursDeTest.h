@@ -21,6 +21,12 @@ namespace ConteneursDeTest {
 // Start of image, the given bytes, a start of scan, a little scan data and the end of image.
 [[nodiscard]] QByteArray jpeg(const QByteArray& segments);
 
+// One serialised Photoshop image resource with an empty name.
+[[nodiscard]] QByteArray ressource(quint16 numero, const QByteArray& donnees, bool bourrage = true,
+                                   const QByteArray& signature = "8BIM");
+// A Photoshop APP13 segment around the given payload.
+[[nodiscard]] QByteArray app13(const QByteArray& charge);
+
 struct HEIF {
     QByteArray paquet = ConteneursDeTest::paquet(QStringLiteral("Avant"));
     int versionInfe = 2;

@@ -220,15 +220,6 @@ QByteArray psd(const QByteArray& ressources)
         + grandBoutiste(quint64(ressources.size()), 4) + ressources + grandBoutiste(0, 4) + "pixels";
 }
 
-QByteArray ressource(quint16 numero, const QByteArray& donnees, bool bourrage = true)
-{
-    QByteArray octets = "8BIM" + grandBoutiste(numero, 2) + QByteArray(2, '\0')
-        + grandBoutiste(quint64(donnees.size()), 4) + donnees;
-    if (bourrage && donnees.size() % 2 != 0)
-        octets += '\0';
-    return octets;
-}
-
 TEST(PaquetXMP, replacesAnOddPhotoshopResourceWithoutPaddingAtTheEndOfItsSection)
 {
     const QByteArray impair = paquet(u"Titre"_s, 1 - paquet(u"Titre"_s).size() % 2);
