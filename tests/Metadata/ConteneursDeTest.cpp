@@ -100,6 +100,7 @@ void PrintTo(EchecDeFormat echec, std::ostream* sortie)
 {
     static const char* const noms[] = {"typeNonGere",   "formatInattendu", "structureInvalide",
                                        "introuvable",   "paquetVide",      "texteInvalide",
-                                       "tropGrand",     "nonExtensible",   "resultatInvalide"};
+                                       "tropGrand",     "tropPetit",       "nonExtensible",
+                                       "resultatInvalide"};
     *sortie << noms[int(echec)];
 }

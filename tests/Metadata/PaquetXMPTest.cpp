@@ -181,6 +181,9 @@ TEST(PaquetXMP, readsTag700OfTheFirstIfdInBothByteOrders)
         EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 7, quint32(valeur.size()) + 1, valeur, false),
                                        PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
         EXPECT_EQ(PaquetXMP::localiser(bon.first(30), PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
+        QByteArray surLeRepertoire = bon; // the value's offset pointed at the directory itself
+        surLeRepertoire[petitBoutiste ? 30 : 33] = 20;
+        EXPECT_EQ(PaquetXMP::localiser(surLeRepertoire, PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
     }
     QByteArray bigTiff = tiff(true, 7, 5, "abcde", false);
     bigTiff[2] = 43;
@@ -210,6 +213,10 @@ TEST(PaquetXMP, growsATiffValueAtTheEndOnAnEvenOffsetAndShrinksItInPlace)
         EXPECT_EQ(*PaquetXMP::localiser(*agrandi, PaquetXMP::typeTIFF),
                   (PlageDOctets{avant.size() + 1, agrandi->size()}));
         EXPECT_EQ(agrandi->sliced(38, valeur.size()), valeur); // the old value stays, unreferenced
+
+        // Four bytes would belong inside the entry: refused rather than written as a broken entry.
+        EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x/>").echec(), EchecDeFormat::tropPetit);
+        EXPECT_TRUE(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x />"));
     }
 }
 
@@ -345,6 +352,7 @@ TEST(PaquetXMP, refusesAHeifPacketThatCannotGrowWhereItIs)
     EXPECT_EQ(apres->size(), avant.size());
     EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, PaquetXMP::typeHEIC)), -1);
     EXPECT_EQ(*PaquetXMP::texte(*apres, PaquetXMP::typeHEIF), QString::fromUtf8(court));
+    EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, {}).echec(), EchecDeFormat::tropPetit);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct PlageDOctets {
     qint64 fin = 0;
 
     [[nodiscard]] qint64 taille() const { return fin - debut; }
+    [[nodiscard]] bool chevauche(const PlageDOctets& autre) const { return debut < autre.fin && autre.debut < fin; }
     friend bool operator==(const PlageDOctets&, const PlageDOctets&) = default;
 };
 

@@ -206,6 +206,9 @@ ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
         if (!debut || !Octets::dansLesBornes(fichier, *debut, longueur))
             return EchecDeFormat::structureInvalide;
         element.paquet = {*debut, *debut + longueur};
+        // A packet lying over `iloc` would overwrite the fields that locate it when replaced.
+        if (element.paquet.chevauche({iloc->debut, iloc->fin}))
+            return EchecDeFormat::structureInvalide;
         element.largeurDecalage = largeurDecalage;
         element.largeurLongueur = largeurLongueur;
         element.decalageDeBase = *base;
@@ -224,6 +227,8 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
     const qint64 n = paquet.size();
     const auto tient = [](qint64 valeur, int largeur) { return largeur >= 8 || valeur < (qint64(1) << (8 * largeur)); };
 
+    if (n == 0)
+        return EchecDeFormat::tropPetit; // an extent of length 0 would no longer locate the item
     QByteArray nouveau = fichier;
     if (n <= element.paquet.taille()) {
         nouveau.replace(element.paquet.debut, n, paquet);

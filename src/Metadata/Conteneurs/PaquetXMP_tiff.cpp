@@ -49,7 +49,11 @@ ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier)
         const qint64 valeur = qint64(*decalage);
         if (!Octets::dansLesBornes(fichier, valeur, qint64(*compte)))
             return EchecDeFormat::structureInvalide;
-        return EntreeTIFF{entree, petitBoutiste, {valeur, valeur + qint64(*compte)}};
+        // A value lying over the header or the directory would overwrite them when replaced.
+        const PlageDOctets plage{valeur, valeur + qint64(*compte)};
+        if (plage.chevauche({0, 8}) || plage.chevauche({ifd, ifd + 2 + 12 * qint64(*nombre) + 4}))
+            return EchecDeFormat::structureInvalide;
+        return EntreeTIFF{entree, petitBoutiste, plage};
     }
     return EchecDeFormat::introuvable;
 }
@@ -61,6 +65,8 @@ ResultatDeFormat<QByteArray> remplacerTIFF(const QByteArray& fichier, const QByt
         return trouve.echec();
     const EntreeTIFF& entree = *trouve;
     const qint64 n = paquet.size();
+    if (n < 5)
+        return EchecDeFormat::tropPetit; // a value of 4 bytes or fewer belongs inside the entry
     QByteArray nouveau = fichier;
     if (n <= entree.valeur.taille()) {
         nouveau.replace(entree.valeur.debut, n, paquet);

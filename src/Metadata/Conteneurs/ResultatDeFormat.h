@@ -15,6 +15,7 @@ enum class EchecDeFormat : std::uint8_t {
     paquetVide,       // the packet holds nothing but NUL bytes
     texteInvalide,    // the packet is not valid UTF-8
     tropGrand,        // the new content does not fit the container's sizes or offsets
+    tropPetit,        // the new content is too short to be stored where the old one was found
     nonExtensible,    // the packet may not grow where it is stored (HEIF item data inside `idat`)
     resultatInvalide, // the rebuilt file does not pass its own check
 };
