@@ -11,8 +11,6 @@ namespace BlocPhotoshop {
 
 namespace {
 
-constexpr qint64 plusGrandeCharge = 65519;
-
 QByteArray md5(const QByteArray& donnees)
 {
     unsigned char empreinte[EVP_MAX_MD_SIZE];

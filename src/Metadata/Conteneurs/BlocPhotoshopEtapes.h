@@ -8,6 +8,9 @@
 
 namespace BlocPhotoshop {
 
+// The most resource bytes one APP13 segment holds: 65535 − the length field − entete().
+inline constexpr qint64 plusGrandeCharge = 65519;
+
 // The segments before the start of scan. With `reparer`, an APP13 segment whose length field
 // has wrapped around 65536 is given the first end (declared end + k × 65536) from which the
 // rest of the file walks to the start of scan.

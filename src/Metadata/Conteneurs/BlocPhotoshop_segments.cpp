@@ -3,6 +3,7 @@
 
 #include "Metadata/Conteneurs/Octets.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -11,7 +12,6 @@ namespace BlocPhotoshop {
 namespace {
 
 constexpr qint64 tourDuChampLongueur = 65536;
-constexpr qint64 plusGrandeCharge = 65519; // 65535 − the length field − entete()
 
 // The segments met by a plain walk from one position: up to the start of scan, or, when
 // repairing, up to the next APP13 segment, whose declared end is left to the caller.

@@ -3,6 +3,8 @@
 
 #include "Metadata/Conteneurs/Octets.h"
 
+#include <algorithm>
+
 namespace PaquetXMP {
 
 namespace {
