@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the libFuzzer targets of the byte-level container parsers with clang, AddressSanitizer
+# and UBSan, makes a seed corpus with ImageMagick, heif-enc and exiftool, and runs each target for
+# a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default). Build folder: $PICTAVO_FUZZ_BUILD_DIR or
+# build-fuzz/. Extra arguments go to every fuzzer run (e.g. -jobs=2). Fails on the first crash.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${PICTAVO_FUZZ_BUILD_DIR:-$top/build-fuzz}"
+seconds="${PICTAVO_FUZZ_SECONDS:-30}"
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target pictavo_fuzz --parallel "$(nproc)"
+
+seeds="$build/fuzz-seeds"
+if [ ! -d "$seeds" ]; then
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$seeds"/{jpeg,tiff,psd,heif,app13}
+  convert -size 16x16 gradient:red-blue "$work/source.png"
+  for ext in jpg tif psd; do convert "$work/source.png" "$work/image.$ext"; done
+  heif-enc -q 50 -o "$work/image.heic" "$work/source.png" >/dev/null
+  exiftool -q -overwrite_original -XMP-dc:Title=Seed -IPTC:Caption-Abstract=Seed \
+    "$work/image.jpg" "$work/image.tif" "$work/image.psd" "$work/image.heic"
+  cp "$work/image.jpg" "$seeds/jpeg/"; cp "$work/image.jpg" "$seeds/app13/"
+  cp "$work/image.tif" "$seeds/tiff/"; cp "$work/image.psd" "$seeds/psd/"
+  cp "$work/image.heic" "$seeds/heif/"
+fi
+
+for target in jpeg tiff psd heif app13; do
+  corpus="$build/fuzz-corpus/$target"
+  mkdir -p "$corpus"
+  echo "fuzz_$target: ${seconds} s"
+  (cd "$build" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
+    -print_final_stats=1 "$@" "$corpus" "$seeds/$target")
+done

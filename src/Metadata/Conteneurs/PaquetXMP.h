@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Metadata/Conteneurs/ResultatDeFormat.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+// A half-open range of byte offsets in a file.
+struct PlageDOctets {
+    qint64 debut = 0;
+    qint64 fin = 0;
+
+    [[nodiscard]] qint64 taille() const { return fin - debut; }
+    [[nodiscard]] bool chevauche(const PlageDOctets& autre) const { return debut < autre.fin && autre.debut < fin; }
+    friend bool operator==(const PlageDOctets&, const PlageDOctets&) = default;
+};
+
+// The XMP packet of a JPEG (APP1 segment), TIFF (tag 700 of the first IFD), Photoshop (image
+// resource 1060) or HEIF file (the "application/rdf+xml" item), found and replaced at byte level
+// in the whole file held in memory. Nothing here touches the disk or keeps state: every call is a
+// pure function of its arguments, safe from any thread. A replacement builds a new array and
+// never changes the bytes it was given.
+namespace PaquetXMP {
+
+// The content type identifiers handled, as the image reader reports them.
+inline constexpr QStringView typeJPEG = u"public.jpeg";
+inline constexpr QStringView typeTIFF = u"public.tiff";
+inline constexpr QStringView typePhotoshop = u"com.adobe.photoshop-image";
+inline constexpr QStringView typeHEIC = u"public.heic";
+inline constexpr QStringView typeHEIF = u"public.heif";
+
+// The five identifiers above.
+[[nodiscard]] const QSet<QString>& typesGeres();
+
+// The 29 bytes that open the payload of a JPEG XMP segment: the namespace URI and a NUL.
+[[nodiscard]] const QByteArray& enteteAPP1();
+
+// The packet's bytes as the container declares them (NUL padding included).
+[[nodiscard]] ResultatDeFormat<PlageDOctets> localiser(const QByteArray& fichier, QStringView type);
+
+// The packet's bytes without the NUL bytes that end it; a packet of NUL bytes only is
+// `paquetVide`.
+[[nodiscard]] ResultatDeFormat<PlageDOctets> plage(const QByteArray& fichier, QStringView type);
+
+// The bytes of plage() as text; `texteInvalide` when they are not valid UTF-8.
+[[nodiscard]] ResultatDeFormat<QString> texte(const QByteArray& fichier, QStringView type);
+
+// The complete new file with `paquet` in place of the old packet. Every byte outside the packet
+// and the fields that locate it stays as it was.
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacer(const QByteArray& fichier, QStringView type,
+                                                     const QByteArray& paquet);
+
+} // namespace PaquetXMP

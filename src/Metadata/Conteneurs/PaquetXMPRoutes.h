@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The per-container routes of PaquetXMP, apart so that tests can reach them.
+
+#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "Metadata/Conteneurs/SegmentJPEG.h"
+
+#include <QList>
+
+namespace PaquetXMP {
+
+struct SegmentXMP {
+    SegmentJPEG segment;
+    PlageDOctets paquet; // after the 29-byte header, to the end of the segment
+};
+
+struct EntreeTIFF {
+    qint64 entree = 0; // offset of the IFD entry of tag 700
+    bool petitBoutiste = false;
+    PlageDOctets valeur;
+};
+
+struct RessourceXMP {
+    PlageDOctets section;   // the image-resource section
+    PlageDOctets ressource; // the whole resource, its padding byte included when present
+    PlageDOctets donnees;
+};
+
+// One ISO base media file format box.
+struct Boite {
+    QString type;
+    qint64 debut = 0; // its size field
+    qint64 corps = 0; // its payload, after an 8- or 16-byte header
+    qint64 fin = 0;
+    bool jusquALaFin = false; // its size field holds 0: it runs to the end of its parent
+};
+
+// Where a HEIF file keeps its XMP item, and the `iloc` fields that locate it.
+struct ElementHEIF {
+    PlageDOctets paquet;
+    qint64 champDecalage = 0;
+    int largeurDecalage = 0;
+    qint64 champLongueur = 0;
+    int largeurLongueur = 0;
+    qint64 decalageDeBase = 0;
+    bool dansLeFichier = true; // construction method 0; false for data inside `idat`
+};
+
+[[nodiscard]] ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier);
+[[nodiscard]] ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier);
+[[nodiscard]] ResultatDeFormat<RessourceXMP> ressourcePhotoshop(const QByteArray& fichier);
+[[nodiscard]] ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier);
+
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacerJPEG(const QByteArray& fichier, const QByteArray& paquet);
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacerTIFF(const QByteArray& fichier, const QByteArray& paquet);
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacerPhotoshop(const QByteArray& fichier, const QByteArray& paquet);
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByteArray& paquet);
+
+// The consecutive boxes between two offsets. The list stops, keeping what it found, at fewer
+// than 8 remaining bytes, a size that breaks the rules or a box that runs past `fin`.
+[[nodiscard]] QList<Boite> boites(const QByteArray& fichier, qint64 debut, qint64 fin);
+
+// The UTF-8 text from `position` to the first NUL byte or `fin`; `position` moves past the NUL,
+// never past `fin`.
+[[nodiscard]] QString chaineTerminee(const QByteArray& fichier, qint64& position, qint64 fin);
+
+} // namespace PaquetXMP

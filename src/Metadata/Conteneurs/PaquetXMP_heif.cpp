@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+
+#include "Metadata/Conteneurs/Octets.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace PaquetXMP {
+
+namespace {
+
+constexpr qint64 maximum32 = 0xFFFFFFFF;
+
+const Boite* premiere(const QList<Boite>& liste, QLatin1String type)
+{
+    const auto trouvee = std::find_if(liste.begin(), liste.end(), [&](const Boite& b) { return b.type == type; });
+    return trouvee == liste.end() ? nullptr : &*trouvee;
+}
+
+// Reads big-endian fields one after the other inside one box; the first field that runs past
+// the box's end leaves the reader failed.
+class LecteurDeBoite {
+public:
+    LecteurDeBoite(const QByteArray& fichier, qint64 position, qint64 fin)
+        : fichier_(fichier), position_(position), fin_(fin) {}
+
+    std::optional<qint64> lire(int largeur)
+    {
+        if (!ok_ || position_ + largeur > fin_) {
+            ok_ = false;
+            return std::nullopt;
+        }
+        const auto valeur = Octets::positionGrandBoutiste(fichier_, position_, largeur);
+        ok_ = valeur.has_value();
+        position_ += largeur;
+        return valeur;
+    }
+    // Like lire(), and keeps where the field lies.
+    std::optional<qint64> lireChamp(int largeur, qint64& champ)
+    {
+        champ = position_;
+        return lire(largeur);
+    }
+    qint64 position() const { return position_; }
+
+private:
+    const QByteArray& fichier_;
+    qint64 position_;
+    qint64 fin_;
+    bool ok_ = true;
+};
+
+// The number of the first `infe` entry that declares an "application/rdf+xml" item.
+std::optional<qint64> numeroDeLElementXMP(const QByteArray& fichier, const Boite& iinf)
+{
+    LecteurDeBoite entete(fichier, iinf.corps, iinf.fin);
+    const auto version = entete.lire(4);
+    if (!version)
+        return std::nullopt;
+    const qint64 largeurDuCompte = (*version >> 24) == 0 ? 2 : 4;
+    for (const Boite& infe : boites(fichier, iinf.corps + 4 + largeurDuCompte, iinf.fin)) {
+        if (infe.type != QLatin1String("infe"))
+            continue;
+        LecteurDeBoite lecteur(fichier, infe.corps, infe.fin);
+        const auto versionEtDrapeaux = lecteur.lire(4);
+        if (!versionEtDrapeaux || (*versionEtDrapeaux >> 24) < 2)
+            continue;
+        const auto numero = lecteur.lire((*versionEtDrapeaux >> 24) == 2 ? 2 : 4);
+        const auto protection = lecteur.lire(2);
+        const qint64 debutDuType = lecteur.position();
+        if (!numero || !protection || !lecteur.lire(4))
+            continue;
+        if (QByteArrayView(fichier).sliced(debutDuType, 4) != "mime")
+            continue;
+        qint64 position = lecteur.position();
+        (void)chaineTerminee(fichier, position, infe.fin); // the item's name
+        if (chaineTerminee(fichier, position, infe.fin) == QLatin1String("application/rdf+xml"))
+            return numero;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<Boite> boites(const QByteArray& fichier, qint64 debut, qint64 fin)
+{
+    QList<Boite> liste;
+    qint64 p = debut;
+    while (p >= 0 && fin - p >= 8 && fin <= fichier.size()) {
+        Boite boite;
+        boite.debut = p;
+        boite.type = QString::fromUtf8(QByteArrayView(fichier).sliced(p + 4, 4));
+        const qint64 taille = qint64(*Octets::entierGrandBoutiste(fichier, p, 4));
+        if (taille == 0) {
+            boite.corps = p + 8;
+            boite.fin = fin;
+            boite.jusquALaFin = true;
+        } else if (taille == 1) {
+            const auto grande = fin - p >= 16 ? Octets::positionGrandBoutiste(fichier, p + 8, 8) : std::nullopt;
+            const auto finDeLaBoite = grande && *grande >= 16 ? Octets::somme(p, *grande) : std::nullopt;
+            if (!finDeLaBoite)
+                break;
+            boite.corps = p + 16;
+            boite.fin = *finDeLaBoite;
+        } else if (taille >= 8) {
+            boite.corps = p + 8;
+            boite.fin = p + taille;
+        } else {
+            break;
+        }
+        if (boite.fin > fin)
+            break;
+        liste.append(boite);
+        p = boite.fin;
+    }
+    return liste;
+}
+
+QString chaineTerminee(const QByteArray& fichier, qint64& position, qint64 fin)
+{
+    fin = std::min(fin, qint64(fichier.size()));
+    if (position < 0 || position >= fin)
+        return {};
+    const char* debut = fichier.constData() + position;
+    const auto* nul = static_cast<const char*>(std::memchr(debut, 0, size_t(fin - position)));
+    const qint64 finDuTexte = nul ? position + (nul - debut) : fin;
+    const QString texte = QString::fromUtf8(QByteArrayView(fichier).sliced(position, finDuTexte - position));
+    position = std::min(finDuTexte + 1, fin);
+    return texte;
+}
+
+ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
+{
+    const QList<Boite> racine = boites(fichier, 0, fichier.size());
+    const Boite* meta = premiere(racine, QLatin1String("meta"));
+    if (!meta)
+        return EchecDeFormat::introuvable;
+    const QList<Boite> enfants = boites(fichier, meta->corps + 4, meta->fin);
+    const Boite* iinf = premiere(enfants, QLatin1String("iinf"));
+    if (!iinf)
+        return EchecDeFormat::introuvable;
+    const auto numeroXMP = numeroDeLElementXMP(fichier, *iinf);
+    if (!numeroXMP)
+        return EchecDeFormat::introuvable;
+
+    const Boite* iloc = premiere(enfants, QLatin1String("iloc"));
+    if (!iloc)
+        return EchecDeFormat::introuvable;
+    if (iloc->fin - iloc->corps < 6)
+        return EchecDeFormat::structureInvalide;
+    LecteurDeBoite lecteur(fichier, iloc->corps, iloc->fin);
+    const int version = int(*lecteur.lire(1));
+    (void)lecteur.lire(3); // flags
+    const int largeurs = int(*lecteur.lire(1));
+    const int autresLargeurs = int(*lecteur.lire(1));
+    const int largeurDecalage = largeurs >> 4;
+    const int largeurLongueur = largeurs & 0x0F;
+    const int largeurBase = autresLargeurs >> 4;
+    const int largeurIndex = version == 0 ? 0 : autresLargeurs & 0x0F;
+    const int largeurNumero = version < 2 ? 2 : 4;
+    const auto nombre = lecteur.lire(largeurNumero);
+    if (!nombre)
+        return EchecDeFormat::structureInvalide;
+    if (*nombre == 0)
+        return EchecDeFormat::introuvable;
+
+    for (qint64 i = 0; i < *nombre; ++i) {
+        const auto numero = lecteur.lire(largeurNumero);
+        const auto methode = version == 0 ? std::optional<qint64>(0) : lecteur.lire(2);
+        const auto reference = lecteur.lire(2);
+        const auto base = lecteur.lire(largeurBase);
+        const auto etendues = lecteur.lire(2);
+        if (!numero || !methode || !reference || !base || !etendues)
+            return EchecDeFormat::structureInvalide;
+        ElementHEIF element;
+        qint64 decalage = 0;
+        qint64 longueur = 0;
+        for (qint64 e = 0; e < *etendues; ++e) {
+            const auto index = lecteur.lire(largeurIndex);
+            const auto d = lecteur.lireChamp(largeurDecalage, element.champDecalage);
+            const auto l = lecteur.lireChamp(largeurLongueur, element.champLongueur);
+            if (!index || !d || !l)
+                return EchecDeFormat::structureInvalide;
+            decalage = *d;
+            longueur = *l;
+        }
+        if (*numero != *numeroXMP)
+            continue;
+
+        if (*reference != 0 || *etendues != 1 || largeurLongueur == 0 || longueur < 1)
+            return EchecDeFormat::introuvable; // an item layout this route does not handle
+        const int construction = int(*methode & 0x0F);
+        std::optional<qint64> debut;
+        if (construction == 0) {
+            debut = Octets::somme(*base, decalage);
+        } else if (construction == 1) {
+            const Boite* idat = premiere(enfants, QLatin1String("idat"));
+            if (!idat)
+                return EchecDeFormat::introuvable;
+            const auto corpsEtBase = Octets::somme(idat->corps, *base);
+            debut = corpsEtBase ? Octets::somme(*corpsEtBase, decalage) : std::nullopt;
+        } else {
+            return EchecDeFormat::introuvable;
+        }
+        if (!debut || !Octets::dansLesBornes(fichier, *debut, longueur))
+            return EchecDeFormat::structureInvalide;
+        element.paquet = {*debut, *debut + longueur};
+        // A packet lying over `iloc` would overwrite the fields that locate it when replaced.
+        if (element.paquet.chevauche({iloc->debut, iloc->fin}))
+            return EchecDeFormat::structureInvalide;
+        element.largeurDecalage = largeurDecalage;
+        element.largeurLongueur = largeurLongueur;
+        element.decalageDeBase = *base;
+        element.dansLeFichier = construction == 0;
+        return element;
+    }
+    return EchecDeFormat::introuvable;
+}
+
+ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByteArray& paquet)
+{
+    const auto trouve = elementHEIF(fichier);
+    if (!trouve)
+        return trouve.echec();
+    const ElementHEIF& element = *trouve;
+    const qint64 n = paquet.size();
+    const auto tient = [](qint64 valeur, int largeur) { return largeur >= 8 || valeur < (qint64(1) << (8 * largeur)); };
+
+    if (n == 0)
+        return EchecDeFormat::tropPetit; // an extent of length 0 would no longer locate the item
+    QByteArray nouveau = fichier;
+    if (n <= element.paquet.taille()) {
+        nouveau.replace(element.paquet.debut, n, paquet);
+        Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
+        return nouveau;
+    }
+    if (!element.dansLeFichier)
+        return EchecDeFormat::nonExtensible;
+    const qint64 nouveauDecalage = fichier.size() + 8 - element.decalageDeBase;
+    if (element.largeurDecalage < 1 || !tient(n, element.largeurLongueur) || n + 8 > maximum32
+        || nouveauDecalage < 0 || !tient(nouveauDecalage, element.largeurDecalage))
+        return EchecDeFormat::tropGrand;
+
+    // A last box that runs "to the end of the file" would take in the box appended after it:
+    // it gets its size written out first.
+    const QList<Boite> racine = boites(fichier, 0, fichier.size());
+    if (!racine.isEmpty() && racine.last().jusquALaFin) {
+        const qint64 taille = racine.last().fin - racine.last().debut;
+        if (taille > maximum32)
+            return EchecDeFormat::tropGrand;
+        Octets::ecrireEntier(nouveau, racine.last().debut, quint64(taille), 4, false);
+    }
+    nouveau.append(Octets::grandBoutiste32(quint32(n + 8))).append("mdat").append(paquet);
+    Octets::ecrireEntier(nouveau, element.champDecalage, quint64(nouveauDecalage), element.largeurDecalage, false);
+    Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
+    return nouveau;
+}
+
+} // namespace PaquetXMP

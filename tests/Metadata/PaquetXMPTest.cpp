@@ -1,0 +1,358 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ConteneursDeTest.h"
+#include "ImagesDeTest.h"
+#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace ConteneursDeTest;
+
+namespace {
+
+using Plages = QList<std::pair<qint64, qint64>>;
+
+// The bytes a replacement may change in the first bytes of the old file, per container.
+Plages octetsPermis(const QByteArray& fichier, QStringView type)
+{
+    if (type == PaquetXMP::typeTIFF) {
+        const auto entree = PaquetXMP::entreeTIFF(fichier);
+        return {{entree->valeur.debut, entree->valeur.fin}, {entree->entree + 4, entree->entree + 12}};
+    }
+    if (type == PaquetXMP::typeHEIC) {
+        const auto element = PaquetXMP::elementHEIF(fichier);
+        return {{element->paquet.debut, element->paquet.fin},
+                {element->champDecalage, element->champDecalage + element->largeurDecalage},
+                {element->champLongueur, element->champLongueur + element->largeurLongueur}};
+    }
+    return {};
+}
+
+// The old file's bytes before and after what a segment or resource replacement rewrote, apart
+// from the given fields before it.
+void attendreLesMemesAbords(const QByteArray& avant, const QByteArray& apres, PlageDOctets remplacee,
+                            const Plages& champs = {})
+{
+    EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant.first(remplacee.debut), apres, champs), -1);
+    EXPECT_TRUE(apres.endsWith(avant.sliced(remplacee.fin)));
+}
+
+TEST(PaquetXMP, replacesThePacketOfRealFilesLargerAndSmallerKeepingEveryOtherByte)
+{
+    struct Cas {
+        QString extension;
+        QStringView type;
+    };
+    const Cas cas[] = {
+        {u"jpg"_s, PaquetXMP::typeJPEG},
+        {u"tif"_s, PaquetXMP::typeTIFF},
+        {u"psd"_s, PaquetXMP::typePhotoshop},
+        {u"heic"_s, PaquetXMP::typeHEIC},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.extension.toStdString());
+        const QByteArray avant = ImagesDeTest::image(c.extension, {u"-XMP-dc:Title=Avant"_s});
+        const auto texte = PaquetXMP::texte(avant, c.type);
+        ASSERT_TRUE(texte);
+        EXPECT_TRUE(texte->contains(u"Avant"_s));
+        const PlageDOctets ancien = *PaquetXMP::localiser(avant, c.type);
+
+        for (int remplissage : {0, 6000}) {
+            const QByteArray nouveau = paquet(u"Après l'été"_s, remplissage);
+            ASSERT_EQ(nouveau.size() < ancien.taille(), remplissage == 0); // one smaller, one larger
+            const auto apres = PaquetXMP::remplacer(avant, c.type, nouveau);
+            ASSERT_TRUE(apres) << remplissage;
+            EXPECT_EQ(*PaquetXMP::texte(*apres, c.type), QString::fromUtf8(nouveau));
+            EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*apres, c.extension, u"XMP-dc:Title"_s), u"Après l'été"_s);
+
+            if (c.type == PaquetXMP::typeJPEG) {
+                const SegmentJPEG segment = PaquetXMP::segmentJPEG(avant)->segment;
+                attendreLesMemesAbords(avant, *apres, {segment.debut, segment.fin});
+            } else if (c.type == PaquetXMP::typePhotoshop) {
+                const auto ressource = PaquetXMP::ressourcePhotoshop(avant);
+                attendreLesMemesAbords(avant, *apres, ressource->ressource,
+                                       {{ressource->section.debut - 4, ressource->section.debut}});
+            } else {
+                EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, c.type)), -1);
+                EXPECT_EQ(apres->size() == avant.size(), remplissage == 0);
+            }
+        }
+    }
+}
+
+TEST(PaquetXMP, findsTheJpegPacketOnlyInAnXmpSegmentBeforeTheScan)
+{
+    const QByteArray xmp = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s));
+    const QByteArray exif = segment(0xE1, QByteArray("Exif\0\0", 6) + "MM\0*");
+    struct Cas {
+        const char* nom;
+        QByteArray fichier;
+        std::optional<EchecDeFormat> echec; // nothing: the packet is found
+    };
+    const Cas cas[] = {
+        {"after an Exif APP1", jpeg(segment(0xE0, "JFIF") + exif + xmp), std::nullopt},
+        {"after fill bytes", jpeg(segment(0xE0, "JFIF") + "\xFF\xFF\xFF" + xmp), std::nullopt},
+        {"after a marker without length", jpeg(QByteArray("\xFF\xD0", 2) + xmp), std::nullopt},
+        {"with only the header", jpeg(segment(0xE1, PaquetXMP::enteteAPP1().first(28))), EchecDeFormat::introuvable},
+        {"after the scan", QByteArray("\xFF\xD8", 2) + segment(0xDA, "sc") + xmp, EchecDeFormat::introuvable},
+        {"after the end of image", QByteArray("\xFF\xD8\xFF\xD9", 4) + xmp, EchecDeFormat::introuvable},
+        {"in a segment running past the end", QByteArray(QByteArray("\xFF\xD8", 2) + xmp).chopped(1),
+         EchecDeFormat::structureInvalide},
+        {"after a segment of length 1", jpeg(QByteArray("\xFF\xE0\x00\x01", 4) + xmp), EchecDeFormat::structureInvalide},
+        {"in a file that is not a JPEG", "\xFF\xD9" + xmp, EchecDeFormat::formatInattendu},
+        {"in four bytes", QByteArray("\xFF\xD8\xFF\xE1", 4), EchecDeFormat::formatInattendu},
+    };
+    for (const Cas& c : cas) {
+        const auto trouve = PaquetXMP::texte(c.fichier, PaquetXMP::typeJPEG);
+        if (c.echec) {
+            ASSERT_FALSE(trouve) << c.nom;
+            EXPECT_EQ(trouve.echec(), *c.echec) << c.nom;
+        } else {
+            ASSERT_TRUE(trouve) << c.nom;
+            EXPECT_TRUE(trouve->contains(u"Titre"_s)) << c.nom;
+        }
+    }
+}
+
+TEST(PaquetXMP, storesAJpegPacketOfAtMost65504Bytes)
+{
+    const QByteArray fichier = jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s)));
+    const auto plein = PaquetXMP::remplacer(fichier, PaquetXMP::typeJPEG, QByteArray(65504, 'x'));
+    ASSERT_TRUE(plein);
+    EXPECT_EQ(quint8((*plein)[4]), 0xFF); // length field 65535
+    EXPECT_EQ(quint8((*plein)[5]), 0xFF);
+    EXPECT_EQ(PaquetXMP::plage(*plein, PaquetXMP::typeJPEG)->taille(), 65504);
+    EXPECT_EQ(PaquetXMP::remplacer(fichier, PaquetXMP::typeJPEG, QByteArray(65505, 'x')).echec(),
+              EchecDeFormat::tropGrand);
+}
+
+TEST(PaquetXMP, leavesTheNulPaddingOutOfThePacketAndRefusesWhatIsNotAPacket)
+{
+    const auto fichierAvec = [](const QByteArray& contenu) {
+        return jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + contenu));
+    };
+    const QByteArray avecNul = fichierAvec(paquet(u"Titre"_s) + QByteArray(5, '\0'));
+    const auto plage = PaquetXMP::plage(avecNul, PaquetXMP::typeJPEG);
+    ASSERT_TRUE(plage);
+    EXPECT_EQ(plage->taille(), paquet(u"Titre"_s).size());
+    EXPECT_EQ(PaquetXMP::localiser(avecNul, PaquetXMP::typeJPEG)->taille(), plage->taille() + 5);
+    EXPECT_EQ(*PaquetXMP::texte(avecNul, PaquetXMP::typeJPEG), QString::fromUtf8(paquet(u"Titre"_s)));
+
+    EXPECT_EQ(PaquetXMP::plage(fichierAvec(QByteArray(8, '\0')), PaquetXMP::typeJPEG).echec(), EchecDeFormat::paquetVide);
+    EXPECT_EQ(PaquetXMP::plage(fichierAvec({}), PaquetXMP::typeJPEG).echec(), EchecDeFormat::paquetVide);
+    EXPECT_EQ(PaquetXMP::texte(fichierAvec("<x>\xC3\x28</x>"), PaquetXMP::typeJPEG).echec(), EchecDeFormat::texteInvalide);
+    EXPECT_EQ(PaquetXMP::texte(avecNul, u"public.png").echec(), EchecDeFormat::typeNonGere);
+    EXPECT_EQ(PaquetXMP::remplacer(avecNul, u"public.png", "x").echec(), EchecDeFormat::typeNonGere);
+    EXPECT_EQ(PaquetXMP::typesGeres().size(), 5);
+}
+
+// A TIFF with two entries in its first IFD (width, then tag 700) and the value after it.
+QByteArray tiff(bool petitBoutiste, quint16 type, quint32 compte, const QByteArray& valeur, bool longueurImpaire)
+{
+    const auto nombre = [&](quint64 v, int largeur) {
+        QByteArray octets = grandBoutiste(v, largeur);
+        if (petitBoutiste)
+            std::reverse(octets.begin(), octets.end());
+        return octets;
+    };
+    QByteArray fichier = petitBoutiste ? QByteArray("II*\0", 4) : QByteArray("MM\0*", 4);
+    fichier += nombre(8, 4) + nombre(2, 2);
+    fichier += nombre(256, 2) + nombre(3, 2) + nombre(1, 4) + nombre(16, 2) + nombre(0, 2);
+    fichier += nombre(700, 2) + nombre(type, 2) + nombre(compte, 4) + nombre(38, 4) + nombre(0, 4);
+    fichier += valeur;
+    if (fichier.size() % 2 == 0 && longueurImpaire)
+        fichier += "z";
+    return fichier;
+}
+
+TEST(PaquetXMP, readsTag700OfTheFirstIfdInBothByteOrders)
+{
+    const QByteArray valeur = paquet(u"Titre"_s);
+    for (bool petitBoutiste : {true, false}) {
+        SCOPED_TRACE(petitBoutiste);
+        const QByteArray bon = tiff(petitBoutiste, 7, quint32(valeur.size()), valeur, false);
+        EXPECT_EQ(*PaquetXMP::localiser(bon, PaquetXMP::typeTIFF), (PlageDOctets{38, 38 + valeur.size()}));
+        EXPECT_TRUE(PaquetXMP::texte(tiff(petitBoutiste, 1, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF));
+        EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 2, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF)
+                      .echec(), EchecDeFormat::structureInvalide);
+        EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 7, 4, valeur, false), PaquetXMP::typeTIFF).echec(),
+                  EchecDeFormat::structureInvalide);
+        EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 7, quint32(valeur.size()) + 1, valeur, false),
+                                       PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
+        EXPECT_EQ(PaquetXMP::localiser(bon.first(30), PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
+        QByteArray surLeRepertoire = bon; // the value's offset pointed at the directory itself
+        surLeRepertoire[petitBoutiste ? 30 : 33] = 20;
+        EXPECT_EQ(PaquetXMP::localiser(surLeRepertoire, PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
+    }
+    QByteArray bigTiff = tiff(true, 7, 5, "abcde", false);
+    bigTiff[2] = 43;
+    EXPECT_EQ(PaquetXMP::localiser(bigTiff, PaquetXMP::typeTIFF).echec(), EchecDeFormat::formatInattendu);
+}
+
+TEST(PaquetXMP, growsATiffValueAtTheEndOnAnEvenOffsetAndShrinksItInPlace)
+{
+    const QByteArray valeur = paquet(u"Titre"_s, 20);
+    for (bool petitBoutiste : {true, false}) {
+        SCOPED_TRACE(petitBoutiste);
+        const QByteArray avant = tiff(petitBoutiste, 7, quint32(valeur.size()), valeur, true);
+        ASSERT_EQ(avant.size() % 2, 1);
+
+        const QByteArray court = paquet(u"T"_s);
+        const auto retreci = PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, court);
+        ASSERT_TRUE(retreci);
+        EXPECT_EQ(retreci->size(), avant.size());
+        EXPECT_EQ(retreci->sliced(38 + court.size()), avant.sliced(38 + court.size())); // the old tail stays
+        EXPECT_EQ(*PaquetXMP::localiser(*retreci, PaquetXMP::typeTIFF), (PlageDOctets{38, 38 + court.size()}));
+
+        const QByteArray long_ = paquet(u"Titre plus long"_s, 20);
+        const auto agrandi = PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, long_);
+        ASSERT_TRUE(agrandi);
+        EXPECT_EQ(agrandi->size(), avant.size() + 1 + long_.size());
+        EXPECT_EQ(agrandi->at(avant.size()), '\0');
+        EXPECT_EQ(*PaquetXMP::localiser(*agrandi, PaquetXMP::typeTIFF),
+                  (PlageDOctets{avant.size() + 1, agrandi->size()}));
+        EXPECT_EQ(agrandi->sliced(38, valeur.size()), valeur); // the old value stays, unreferenced
+
+        // Four bytes would belong inside the entry: refused rather than written as a broken entry.
+        EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x/>").echec(), EchecDeFormat::tropPetit);
+        EXPECT_TRUE(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x />"));
+    }
+}
+
+// A Photoshop file whose image-resource section holds `ressources`, then the layer section.
+QByteArray psd(const QByteArray& ressources)
+{
+    return QByteArray("8BPS\0\1", 6) + QByteArray(20, '\0') + grandBoutiste(0, 4)
+        + grandBoutiste(quint64(ressources.size()), 4) + ressources + grandBoutiste(0, 4) + "pixels";
+}
+
+TEST(PaquetXMP, replacesAnOddPhotoshopResourceWithoutPaddingAtTheEndOfItsSection)
+{
+    const QByteArray impair = paquet(u"Titre"_s, 1 - paquet(u"Titre"_s).size() % 2);
+    ASSERT_EQ(impair.size() % 2, 1);
+    const QByteArray avant = psd(ressource(1005, "resolution") + ressource(1060, impair, false));
+    const auto trouve = PaquetXMP::ressourcePhotoshop(avant);
+    ASSERT_TRUE(trouve);
+    EXPECT_EQ(trouve->ressource.fin, trouve->section.fin);
+    EXPECT_EQ(*PaquetXMP::texte(avant, PaquetXMP::typePhotoshop), QString::fromUtf8(impair));
+
+    for (const QByteArray& nouveau : {paquet(u"Pair"_s, paquet(u"Pair"_s).size() % 2), paquet(u"Impair"_s, 1 - paquet(u"Impair"_s).size() % 2)}) {
+        const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typePhotoshop, nouveau);
+        ASSERT_TRUE(apres);
+        EXPECT_EQ(*apres, psd(ressource(1005, "resolution") + ressource(1060, nouveau)));
+    }
+    EXPECT_EQ(PaquetXMP::localiser(psd(ressource(1005, "resolution")), PaquetXMP::typePhotoshop).echec(),
+              EchecDeFormat::introuvable);
+    EXPECT_EQ(PaquetXMP::localiser(psd(ressource(1060, impair)).first(60), PaquetXMP::typePhotoshop).echec(),
+              EchecDeFormat::structureInvalide);
+    QByteArray version3 = avant;
+    version3[5] = 3;
+    EXPECT_EQ(PaquetXMP::localiser(version3, PaquetXMP::typePhotoshop).echec(), EchecDeFormat::formatInattendu);
+}
+
+TEST(PaquetXMP, findsTheHeifItemOnlyWhereItsLayoutIsUsable)
+{
+    struct Cas {
+        const char* nom;
+        HEIF description;
+        std::optional<EchecDeFormat> echec;
+    };
+    const Cas cas[] = {
+        {"in mdat", {}, std::nullopt},
+        {"with a base offset", {.largeurBase = 4, .base = 10}, std::nullopt},
+        {"with 8-byte fields", {.largeurDecalage = 8, .largeurLongueur = 8}, std::nullopt},
+        {"in idat", {.largeurBase = 4, .base = 3, .dansIdat = true}, std::nullopt},
+        {"after a 64-bit ftyp", {.ftypEn64Bits = true}, std::nullopt},
+        {"in an mdat of size 0", {.mdatSansTaille = true}, std::nullopt},
+        {"with an infe of version 3", {.versionInfe = 3}, std::nullopt},
+        {"with an infe of version 1", {.versionInfe = 1}, EchecDeFormat::introuvable},
+        {"in two extents", {.etendues = 2}, EchecDeFormat::introuvable},
+        {"with a length width of 0", {.largeurLongueur = 0}, EchecDeFormat::introuvable},
+    };
+    for (const Cas& c : cas) {
+        const QByteArray fichier = heif(c.description);
+        const auto texte = PaquetXMP::texte(fichier, PaquetXMP::typeHEIF);
+        if (c.echec) {
+            ASSERT_FALSE(texte) << c.nom;
+            EXPECT_EQ(texte.echec(), *c.echec) << c.nom;
+        } else {
+            ASSERT_TRUE(texte) << c.nom;
+            EXPECT_EQ(*texte, QString::fromUtf8(c.description.paquet)) << c.nom;
+        }
+    }
+}
+
+TEST(PaquetXMP, growsAHeifPacketInANewMdatAtTheEnd)
+{
+    const QByteArray avant = heif({});
+    const PlageDOctets ancien = *PaquetXMP::localiser(avant, PaquetXMP::typeHEIF);
+    const QByteArray nouveau = paquet(u"Un titre bien plus long"_s, 100);
+    const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, nouveau);
+    ASSERT_TRUE(apres);
+    EXPECT_EQ(apres->size(), avant.size() + nouveau.size() + 8);
+    EXPECT_EQ(*PaquetXMP::localiser(*apres, PaquetXMP::typeHEIF), (PlageDOctets{avant.size() + 8, apres->size()}));
+    EXPECT_EQ(apres->sliced(avant.size() + 4, 4), "mdat");
+    EXPECT_EQ(apres->sliced(ancien.debut, ancien.taille()), avant.sliced(ancien.debut, ancien.taille()));
+    EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, PaquetXMP::typeHEIC)), -1);
+}
+
+TEST(PaquetXMP, givesALastHeifBoxRunningToTheEndItsSizeBeforeAppending)
+{
+    const QByteArray avant = heif({.mdatSansTaille = true});
+    const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, paquet(u"Un titre bien plus long"_s, 100));
+    ASSERT_TRUE(apres);
+    const QList<PaquetXMP::Boite> racine = PaquetXMP::boites(*apres, 0, apres->size());
+    ASSERT_EQ(racine.size(), 4);
+    EXPECT_EQ(racine[2].type, u"mdat"_s);
+    EXPECT_FALSE(racine[2].jusquALaFin);
+    EXPECT_EQ(racine[2].fin, avant.size());
+    EXPECT_EQ(racine[3].fin, apres->size());
+
+    // The same on a real file whose mdat was written without a size.
+    QByteArray reel = ImagesDeTest::image(u"heic"_s, {u"-XMP-dc:Title=Avant"_s});
+    const QList<PaquetXMP::Boite> boitesReelles = PaquetXMP::boites(reel, 0, reel.size());
+    ASSERT_EQ(boitesReelles.last().type, u"mdat"_s);
+    reel.replace(boitesReelles.last().debut, 4, grandBoutiste(0, 4));
+    const auto reelApres = PaquetXMP::remplacer(reel, PaquetXMP::typeHEIC, paquet(u"Après"_s, 3000));
+    ASSERT_TRUE(reelApres);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*reelApres, u"heic"_s, u"XMP-dc:Title"_s), u"Après"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*reelApres, u"heic"_s, u"ImageSize"_s), u"16x16"_s);
+}
+
+TEST(PaquetXMP, refusesAHeifPacketThatCannotGrowWhereItIs)
+{
+    const QByteArray grand = paquet(u"Un titre bien plus long"_s, 400);
+    struct Cas {
+        const char* nom;
+        HEIF description;
+        EchecDeFormat echec;
+    };
+    const QByteArray petit("<x:xmpmeta/>");
+    const Cas cas[] = {
+        {"in idat", {.paquet = petit, .dansIdat = true}, EchecDeFormat::nonExtensible},
+        {"with a 1-byte offset field", {.paquet = petit + QByteArray(100, ' '), .largeurDecalage = 1},
+         EchecDeFormat::tropGrand}, // the file ends past offset 255
+        {"with a 1-byte length field", {.paquet = petit, .largeurLongueur = 1}, EchecDeFormat::tropGrand},
+        {"with no offset field", {.paquet = petit, .largeurDecalage = 0, .largeurBase = 4}, EchecDeFormat::tropGrand},
+    };
+    for (const Cas& c : cas) {
+        const QByteArray fichier = heif(c.description);
+        ASSERT_TRUE(PaquetXMP::elementHEIF(fichier)) << c.nom;
+        const auto remplace = PaquetXMP::remplacer(fichier, PaquetXMP::typeHEIF, grand);
+        ASSERT_FALSE(remplace) << c.nom;
+        EXPECT_EQ(remplace.echec(), c.echec) << c.nom;
+    }
+
+    // A shorter packet in idat is written in place, only the extent length changing.
+    const QByteArray avant = heif({.dansIdat = true});
+    const QByteArray court = paquet(u"T"_s);
+    const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, court);
+    ASSERT_TRUE(apres);
+    EXPECT_EQ(apres->size(), avant.size());
+    EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, PaquetXMP::typeHEIC)), -1);
+    EXPECT_EQ(*PaquetXMP::texte(*apres, PaquetXMP::typeHEIF), QString::fromUtf8(court));
+    EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, {}).echec(), EchecDeFormat::tropPetit);
+}
+
+} // namespace
