@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Runs/Echeancier.h"
-
 #include <QFuture>
 #include <QString>
 
@@ -10,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class Echeancier;
 class Geocodeur;
 
 // The one object that asks the geocoder for the place of a GPS position. It keeps the places it

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/GeocodingService.h"
 
+#include "Runs/Echeancier.h"
 #include "platform/Geocodeur/Geocodeur.h"
 
 #include <QLocale>
