@@ -44,7 +44,7 @@ QString couperAuMot(const QString& texte, qsizetype limite)
     if (fin < 0)
         return texte;
     const QString prefixe = texte.left(fin);
-    const QString coupures = LangueDuTexte::contientDesIdeogrammes(texte) ? u"，。、；："_s : u" "_s;
+    const QString coupures = LangueDuTexte::contientDesIdeogrammes(prefixe) ? u"，。、；："_s : u" "_s;
     qsizetype coupure = -1;
     for (qsizetype i = prefixe.size() - 1; i >= 0; --i) {
         if (coupures.contains(prefixe.at(i))) {

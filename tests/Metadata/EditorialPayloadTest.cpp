@@ -5,6 +5,8 @@
 
 #include "support/Ecoute.h"
 
+#include "support/AffichageQt.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/RestrictionDesCaracteres.h"
 
+#include "support/AffichageQt.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
