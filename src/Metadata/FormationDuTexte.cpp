@@ -25,27 +25,6 @@ QString avecIdeogrammes(const QString& texte, const ReglesDeTexte& regles)
     return restreindreCaracteres(texte, regles.asciiOnly, regles.forbiddenCharacters, true);
 }
 
-// The first `limite` characters of a text, or the whole text when it has no more.
-QString debut(const QString& texte, qsizetype limite)
-{
-    const QList<QStringView> liste = caracteres(texte);
-    if (liste.size() <= limite)
-        return texte;
-    const QStringView dernier = liste.at(limite - 1);
-    return texte.left(dernier.data() - texte.constData() + dernier.size());
-}
-
-QString sansLesBouts(const QString& texte, QStringView aOter)
-{
-    qsizetype premier = 0;
-    qsizetype fin = texte.size();
-    while (premier < fin && aOter.contains(texte.at(premier)))
-        ++premier;
-    while (fin > premier && aOter.contains(texte.at(fin - 1)))
-        --fin;
-    return texte.mid(premier, fin - premier);
-}
-
 // The four forms of a caption that a derived title starts from.
 std::array<QString, 4> quatreFormes(const QString& texte, const ReglesDeTexte& regles)
 {
@@ -64,9 +43,7 @@ QString preparerTexte(const QString& texte, const ReglesDeTexte& regles)
 
 QString couperTexte(const QString& texte, qsizetype limite)
 {
-    if (limite <= 0)
-        return {};
-    const QString prefixe = debut(texte, limite);
+    const QString prefixe = premiersCaracteres(texte, limite);
     if (prefixe.size() == texte.size())
         return texte;
     const qsizetype espace = prefixe.lastIndexOf(u' ');
@@ -108,7 +85,7 @@ QSet<QString> textesDejaEcrits(const std::optional<EditorialPayload>& precedent,
             textes.insert(forme);
         for (const QString& forme : quatreFormes(legende, regles)) {
             if (!forme.isEmpty())
-                textes.insert(debut(forme, limiteDuTitreDerive));
+                textes.insert(premiersCaracteres(forme, limiteDuTitreDerive));
         }
     }
 

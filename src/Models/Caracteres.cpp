@@ -30,6 +30,35 @@ char32_t premierPoint(QStringView caractere)
     return caractere.at(0).unicode();
 }
 
+QString premiersCaracteres(const QString& texte, qsizetype nombre)
+{
+    if (nombre <= 0)
+        return {};
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texte);
+    qsizetype compte = 0;
+    qsizetype fin = 0;
+    for (qsizetype suivante = limites.toNextBoundary(); suivante != -1; suivante = limites.toNextBoundary()) {
+        if (suivante == fin)
+            continue;
+        if (compte == nombre)
+            return texte.left(fin);
+        ++compte;
+        fin = suivante;
+    }
+    return texte;
+}
+
+QString sansLesBouts(const QString& texte, QStringView aOter)
+{
+    qsizetype debut = 0;
+    qsizetype fin = texte.size();
+    while (debut < fin && aOter.contains(texte.at(debut)))
+        ++debut;
+    while (fin > debut && aOter.contains(texte.at(fin - 1)))
+        --fin;
+    return texte.mid(debut, fin - debut);
+}
+
 std::optional<char32_t> formeSansLargeur(char32_t point)
 {
     const QChar::Decomposition etiquette = QChar::decompositionTag(point);

@@ -19,6 +19,10 @@ QList<QStringView> caracteres(QString&&) = delete;
 [[nodiscard]] qsizetype longueur(const QString& texte);
 // The first code point of a character; 0 for an empty view.
 [[nodiscard]] char32_t premierPoint(QStringView caractere);
+// The first `nombre` user-perceived characters of a text; the whole text when it has no more.
+[[nodiscard]] QString premiersCaracteres(const QString& texte, qsizetype nombre);
+// The text without the code units of `aOter` at either end.
+[[nodiscard]] QString sansLesBouts(const QString& texte, QStringView aOter);
 
 // The ordinary code point of a full-width or half-width compatibility form ("Ａ" gives "A", the
 // ideographic space a space, "ｶ" gives "カ"); none for any other code point.
