@@ -86,7 +86,7 @@ TEST(TextForming, listsEveryFormOfADerivedTitle)
 
     // "Œ" becomes two letters: the restricted text is cut one word earlier than the cut text.
     const QString legende = u"ŒŒŒ "_s + repete(u"abcdefghi "_s, 6) + u"abcdefghijkl"_s;
-    const auto mots = [](const QString& debut, const QString& mot, qsizetype fois) {
+    const auto mots = [](const QString& debut, const QString& mot, qsizetype fois) -> QString {
         return debut + repete(u' ' + mot, fois);
     };
     EXPECT_EQ(formesDuTitre(legende, asciiEnMajuscules),
