@@ -5,6 +5,7 @@
 #include "Models/LangueInterface.h"
 #include "Models/LicenseType.h"
 #include "Models/MetadataLanguage.h"
+#include "Models/ReglesDeTexte.h"
 #include "platform/Observation/ObservationRegistrar.h"
 
 #include <QList>
@@ -23,14 +24,6 @@ class UserDefaults;
 
 // The colour scheme the windows are asked to use; none means "follow the system".
 enum class ColorScheme : std::uint8_t { light, dark };
-
-// The character rules of the metadata text the application writes.
-struct ReglesDeTexte {
-    bool asciiOnly = false;
-    QString forbiddenCharacters;
-    bool uppercaseMetadata = false;
-    friend bool operator==(const ReglesDeTexte&, const ReglesDeTexte&) = default;
-};
 
 // The persisted settings that have nothing more than a stored key: property, setter, type and
 // user-defaults key. Integers are qint64, floating numbers double, vocabularies their enum (stored

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/LangueDuTexte.h"
 
+#include "Models/Caracteres.h"
 #include "Models/VocabulaireAnglais.h"
 #include "platform/Langue/ReconnaisseurDeLangue.h"
-
-#include <QTextBoundaryFinder>
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
@@ -46,34 +45,6 @@ bool unPointOu(const QString& texte, F&& f)
             return true;
     }
     return false;
-}
-
-char32_t premierPoint(QStringView texte)
-{
-    if (texte.isEmpty())
-        return 0;
-    if (texte.size() > 1 && texte.at(0).isHighSurrogate() && texte.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(texte.at(0), texte.at(1));
-    return texte.at(0).unicode();
-}
-
-// The characters (grapheme clusters) of a text, in order.
-QList<QStringView> caracteres(const QString& texte)
-{
-    QList<QStringView> resultat;
-    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texte);
-    qsizetype debut = 0;
-    for (qsizetype fin = limites.toNextBoundary(); fin != -1; fin = limites.toNextBoundary()) {
-        if (fin > debut)
-            resultat.push_back(QStringView(texte).mid(debut, fin - debut));
-        debut = fin;
-    }
-    return resultat;
-}
-
-qsizetype longueur(const QString& texte)
-{
-    return caracteres(texte).size();
 }
 
 // The text without its first character.

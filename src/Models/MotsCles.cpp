@@ -1,28 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/MotsCles.h"
 
+#include "Models/Caracteres.h"
+
 #include <QSet>
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 namespace {
-// Full-width and half-width compatibility forms become their ordinary counterparts ("Ａ" -> "A",
-// "ｶ" -> "カ"); no other compatibility mapping is applied.
-QString sansLargeur(const QString& texte)
-{
-    QString resultat;
-    resultat.reserve(texte.size());
-    for (const char32_t point : texte.toUcs4()) {
-        const QChar::Decomposition etiquette = QChar::decompositionTag(point);
-        if (etiquette == QChar::Wide || etiquette == QChar::Narrow)
-            resultat += QChar::decomposition(point);
-        else
-            resultat += QString::fromUcs4(&point, 1);
-    }
-    return resultat;
-}
-
 // Full case folding of the Unicode tables, the same in every locale ("ß" -> "ss").
 QString casPlie(const QString& texte)
 {

@@ -25,6 +25,7 @@ TEST(CouperAuMot, unTexteTropLongEstCoupeAuDernierMotEntier)
         {u" Sonnenuntergangsstimmung"_s, 10, u" Sonnenunt"_s},                // rien avant l'espace
         {u"港口的日落，渔船归来。海鸥飞翔"_s, 12, u"港口的日落，渔船归来"_s},
         {u"港口的日落 渔船归来海鸥飞翔"_s, 10, u"港口的日落 渔船归来"_s},       // l'espace ne coupe pas les idéogrammes
+        {u"Sunset over the old harbour 港口的日落"_s, 20, u"Sunset over the old"_s}, // idéogrammes après la coupe
         {u"Café crème à Montmartre"_s, 12, u"Café crème"_s},
         {u"Cafe\u0301 cre\u0300me a\u0300 Montmartre"_s, 12, u"Cafe\u0301 cre\u0300me"_s},   // caractères, pas codets
         {u"👨‍👩‍👧 en vacances au bord de la mer"_s, 12, u"👨‍👩‍👧 en"_s},
