@@ -15,8 +15,10 @@ namespace Curl {
 constexpr int couldntResolveProxy = 5;
 constexpr int couldntResolveHost = 6;
 constexpr int couldntConnect = 7;
+constexpr int partialFile = 18;
 constexpr int operationTimedOut = 28;
 constexpr int sslConnectError = 35;
+constexpr int gotNothing = 52;
 constexpr int sendError = 55;
 constexpr int recvError = 56;
 constexpr int sslCertProblem = 58;
@@ -52,7 +54,7 @@ const char16_t* texteFrancais(const ErreurSysteme& erreur)
             return u"Le service n'a pas répondu à temps.";
         if (parmi(erreur.code, {Curl::couldntResolveProxy, Curl::couldntResolveHost, Curl::couldntConnect}))
             return u"Le service est injoignable.";
-        if (parmi(erreur.code, {Curl::sendError, Curl::recvError}))
+        if (parmi(erreur.code, {Curl::partialFile, Curl::gotNothing, Curl::sendError, Curl::recvError}))
             return u"La connexion a été perdue.";
         if (parmi(erreur.code,
                 {Curl::sslConnectError, Curl::sslCertProblem, Curl::sslCipher, Curl::peerFailedVerification,

@@ -37,6 +37,8 @@ TEST_F(AnErrorText, givesTheSentenceOfEachCommonFailure)
         {ErreurSysteme::depuisCurl(curlCouldntConnect, u"Couldn't connect to server"_s, ENETUNREACH),
             u"Pas de connexion à Internet."},
         {ErreurSysteme::depuisCurl(56, u"Failure when receiving data from the peer"_s), u"La connexion a été perdue."},
+        {ErreurSysteme::depuisCurl(18, u"transfer closed with 10 bytes remaining to read"_s), u"La connexion a été perdue."},
+        {ErreurSysteme::depuisCurl(52, u"Empty reply from server"_s), u"La connexion a été perdue."},
         {ErreurSysteme::depuisCurl(35, u"SSL connect error"_s), u"La connexion sécurisée a échoué."},
         {ErreurSysteme::depuisCurl(60, u"SSL peer certificate or SSH remote key was not OK"_s),
             u"La connexion sécurisée a échoué."},

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <chrono>
+
+// How long a transfer may take.
+struct LimitesDeTemps {
+    // Longest wait for the connection, and longest stretch without any byte moving (rounded up
+    // to whole seconds once connected).
+    std::chrono::milliseconds inactivite{60'000};
+    // Longest time for the whole transfer, from the start to the last byte.
+    std::chrono::milliseconds totale{300'000};
+};
+
+// One exchange with a server. Certificates are always verified.
+struct RequeteURL {
+    QByteArray methode = "GET";
+    QUrl adresse;
+    // Whole header lines, "Name: value". A line that holds a line break is refused.
+    QList<QByteArray> entetes;
+    // Sent as the request body when not empty, or with any method other than GET.
+    QByteArray corps;
+    LimitesDeTemps limites;
+    // A reply body larger than this ends the transfer with an error.
+    qint64 tailleMaximaleDeLaReponse = qint64{64} * 1024 * 1024;
+};

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Reseau/SessionURL.h"
+
+#include "support/ServeurHTTPSDeTest.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+#include <vector>
+
+using namespace std::chrono_literals;
+using Issue = ResultatDeTransfert::Issue;
+
+namespace {
+constexpr int curlPartialFile = 18;
+constexpr int curlOperationTimedOut = 28;
+constexpr int curlBadFunctionArgument = 43;
+constexpr int curlPeerFailedVerification = 60;
+constexpr int curlFileSizeExceeded = 63;
+
+class AURLSession : public ::testing::Test {
+protected:
+    void SetUp() override { SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite()); }
+    void TearDown() override { SessionURL::faireConfianceEnTest({}); }
+
+    RequeteURL requete(const QByteArray& methode, const QString& chemin, const QByteArray& corps = {}) const
+    {
+        RequeteURL r;
+        r.methode = methode;
+        r.adresse = serveur.adresse(chemin);
+        r.corps = corps;
+        return r;
+    }
+
+    ServeurHTTPSDeTest serveur;
+};
+} // namespace
+
+TEST_F(AURLSession, sendsTheMethodHeadersAndBodyAndReturnsTheStatusAndBody)
+{
+    serveur.repondre("PUT", "/a/b", {201, R"({"ok":true})"});
+    const struct {
+        QByteArray methode;
+        QByteArray corps;
+        long statut;
+    } cas[] = {{"GET", {}, 200}, {"POST", {}, 200}, {"POST", R"({"x":1})", 200}, {"PUT", "[1,2]", 201}};
+    for (const auto& c : cas) {
+        RequeteURL r = requete(c.methode, QStringLiteral("a/b"), c.corps);
+        r.entetes = {"Content-Type: application/json", "X-Essai: oui"};
+        const ResultatDeTransfert resultat = SessionURL::partagee().executer(r);
+        ASSERT_EQ(resultat.issue, Issue::reponse) << resultat.description.toStdString();
+        EXPECT_EQ(resultat.statut, c.statut);
+        const auto recue = serveur.requetes().back();
+        EXPECT_EQ(recue.methode, c.methode.toStdString());
+        EXPECT_EQ(recue.chemin, "/a/b");
+        EXPECT_EQ(recue.corps, c.corps.toStdString());
+        EXPECT_EQ(recue.entetes.at("x-essai"), "oui");
+        EXPECT_FALSE(recue.aLEntete("expect"));
+    }
+    EXPECT_EQ(SessionURL::partagee().executer(requete("PUT", QStringLiteral("a/b"))).corps, R"({"ok":true})");
+}
+
+TEST_F(AURLSession, keepsTheConnectionForTheNextRequests)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(SessionURL::partagee().executer(requete("GET", QStringLiteral("x"))).issue, Issue::reponse);
+    std::set<int> ports;
+    for (const auto& r : serveur.requetes())
+        ports.insert(r.portDuClient);
+    EXPECT_EQ(ports.size(), 1U);
+}
+
+TEST_F(AURLSession, opensAtMostTwentyFourConnectionsToOneHostAndServesTheOthersAfter)
+{
+    serveur.repondreATout({200, "{}", ServeurHTTPSDeTest::Maniere::normale, 300ms});
+    std::vector<std::future<ResultatDeTransfert>> envois;
+    for (int i = 0; i < 30; ++i)
+        envois.push_back(std::async(std::launch::async,
+            [r = requete("GET", QStringLiteral("lent"))] { return SessionURL::partagee().executer(r); }));
+    for (auto& envoi : envois)
+        EXPECT_EQ(envoi.get().issue, Issue::reponse);
+    EXPECT_LE(serveur.concurrenceMaximale(), SessionURL::connexionsParHote);
+    EXPECT_GT(serveur.concurrenceMaximale(), 1);
+}
+
+TEST_F(AURLSession, refusesAServerItCannotVerify)
+{
+    SessionURL::faireConfianceEnTest({});
+    const ResultatDeTransfert inconnu = SessionURL::partagee().executer(requete("GET", QStringLiteral("x")));
+    EXPECT_EQ(inconnu.issue, Issue::echec);
+    EXPECT_EQ(inconnu.codeCurl, curlPeerFailedVerification);
+
+    // A certificate of the trusted authority, for names other than the one dialled.
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    ServeurHTTPSDeTest autreNom("127.0.0.2");
+    RequeteURL r;
+    r.adresse = autreNom.adresse(QStringLiteral("x"));
+    const ResultatDeTransfert mauvaisNom = SessionURL::partagee().executer(r);
+    EXPECT_EQ(mauvaisNom.issue, Issue::echec);
+    EXPECT_EQ(mauvaisNom.codeCurl, curlPeerFailedVerification);
+    EXPECT_TRUE(serveur.requetes().empty());
+    EXPECT_TRUE(autreNom.requetes().empty());
+}
+
+TEST_F(AURLSession, endsATransferWhoseStopIsRequested)
+{
+    serveur.repondreATout({200, "{}", ServeurHTTPSDeTest::Maniere::retenue});
+    RequeteURL r = requete("GET", QStringLiteral("attente"));
+    r.limites.totale = 20s; // a failure to stop shows as a time-out, not a hang
+    std::stop_source arret;
+    auto envoi = std::async(std::launch::async, [&] { return SessionURL::partagee().executer(r, arret.get_token()); });
+    ASSERT_TRUE(serveur.attendreDesRequetes(1));
+    arret.request_stop();
+    EXPECT_EQ(envoi.get().issue, Issue::annule);
+
+    // Stopped before it starts: nothing is sent.
+    EXPECT_EQ(SessionURL::partagee().executer(r, arret.get_token()).issue, Issue::annule);
+    EXPECT_EQ(serveur.requetes().size(), 1U);
+}
+
+TEST_F(AURLSession, reportsTheLibrarysReasonForAFailedTransfer)
+{
+    serveur.repondre("GET", "/attente", {200, "{}", ServeurHTTPSDeTest::Maniere::retenue});
+    serveur.repondre("GET", "/coupee", {200, std::string(4000, ' ') + "{}", ServeurHTTPSDeTest::Maniere::coupee});
+    serveur.repondre("GET", "/grande", {200, std::string(2000, ' ')});
+
+    RequeteURL lente = requete("GET", QStringLiteral("attente"));
+    lente.limites = {300ms, 500ms};
+    RequeteURL grande = requete("GET", QStringLiteral("grande"));
+    grande.tailleMaximaleDeLaReponse = 1000;
+    RequeteURL enteteFautive = requete("GET", QStringLiteral("x"));
+    enteteFautive.entetes = {"Authorization: Bearer a\r\nX-Autre: b"};
+
+    const struct {
+        RequeteURL requete;
+        int code;
+    } cas[] = {
+        {lente, curlOperationTimedOut},
+        {requete("GET", QStringLiteral("coupee")), curlPartialFile},
+        {grande, curlFileSizeExceeded},
+        {enteteFautive, curlBadFunctionArgument},
+    };
+    for (const auto& c : cas) {
+        const ResultatDeTransfert resultat = SessionURL::partagee().executer(c.requete);
+        EXPECT_EQ(resultat.issue, Issue::echec) << c.requete.adresse.toString().toStdString();
+        EXPECT_EQ(resultat.codeCurl, c.code) << resultat.description.toStdString();
+        EXPECT_FALSE(resultat.description.isEmpty());
+    }
+    EXPECT_EQ(serveur.requetes().size(), 3U); // the header with a line break never left
+}
