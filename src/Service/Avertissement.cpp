@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Service/Avertissement.h"
+
+#include "Models/LangueInterface.h"
+#include "Service/LectureDeReponse.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString codeDeLangue(LangueInterface langue)
+{
+    switch (langue) {
+    case LangueInterface::francais:
+        return u"fr"_s;
+    case LangueInterface::anglais:
+        return u"en"_s;
+    case LangueInterface::allemand:
+        return u"de"_s;
+    case LangueInterface::espagnol:
+        return u"es"_s;
+    case LangueInterface::chinois:
+        return u"zh"_s;
+    }
+    return u"fr"_s;
+}
+} // namespace
+
+std::optional<Avertissement> Avertissement::depuisJSON(const QJsonObject& objet)
+{
+    using namespace LectureDeReponse;
+    const auto code = LectureDeReponse::texte(objet, u"code");
+    const auto titre = textesParCle(objet, u"titre");
+    const auto detail = textesParCle(objet, u"detail");
+    if (!code || code->isEmpty() || !titre || titre->isEmpty() || !detail)
+        return std::nullopt;
+    std::optional<QUrl> url;
+    if (const auto texteDeLURL = LectureDeReponse::texte(objet, u"url")) {
+        const QUrl lue(*texteDeLURL, QUrl::StrictMode);
+        if (lue.isValid() && !lue.isEmpty())
+            url = lue;
+    }
+    return Avertissement{*code, entier(objet, u"jusquAuBuild"), *titre, *detail, url};
+}
+
+QString Avertissement::texte(const QMap<QString, QString>& textes)
+{
+    for (const QString& code : {codeDeLangue(langueCourante()), u"fr"_s, u"en"_s}) {
+        const auto trouve = textes.constFind(code);
+        if (trouve != textes.constEnd())
+            return *trouve;
+    }
+    if (textes.isEmpty())
+        return {};
+    return *std::min_element(textes.cbegin(), textes.cend());
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Service/PVClient.h"
+
+#include "Models/AppSettings.h"
+#include "Models/ErreurSysteme.h"
+#include "Models/LangueInterface.h"
+#include "Service/LectureDeReponse.h"
+#include "platform/Reseau/SessionURL.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The base URL with the path appended, exactly one slash between them.
+QUrl adresseDe(const QUrl& base, const QString& path)
+{
+    QUrl adresse = base;
+    QString chemin = base.path(QUrl::FullyDecoded);
+    if (!chemin.endsWith(u'/'))
+        chemin += u'/';
+    adresse.setPath(chemin + path, QUrl::DecodedMode);
+    return adresse;
+}
+} // namespace
+
+ResultatDuService<QJsonObject> PVClient::request(const QString& method, const QString& path,
+    const std::optional<QJsonObject>& body, bool auth, std::stop_token arret) const
+{
+    RequeteURL requete;
+    requete.methode = method.toLatin1();
+    requete.adresse = adresseDe(baseURL, path);
+    requete.limites = limites;
+    requete.entetes.append("Content-Type: application/json");
+    if (auth) {
+        if (!token)
+            return PVError::notSignedIn();
+        // The token never leaves for an address in clear text, loopback aside.
+        if (!AppSettings::adresseDeServiceAcceptable(requete.adresse))
+            return PVError::transport(traduire(u"L'adresse du service n'est pas sécurisée."_s));
+        requete.entetes.append("Authorization: Bearer " + token->toUtf8());
+    }
+    if (body)
+        requete.corps = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    return lireLeTransfert(SessionURL::partagee().executer(requete, std::move(arret)));
+}
+
+ResultatDuService<QJsonObject> PVClient::lireLeTransfert(const ResultatDeTransfert& transfert)
+{
+    switch (transfert.issue) {
+    case ResultatDeTransfert::Issue::annule:
+        return PVError::cancelled();
+    case ResultatDeTransfert::Issue::echec:
+        return PVError::transport(messagePourErreur(
+            ErreurSysteme::depuisCurl(transfert.codeCurl, transfert.description, transfert.codeSysteme)));
+    case ResultatDeTransfert::Issue::reponse:
+        break;
+    }
+    const QJsonObject reponse = LectureDeReponse::objetDuCorps(transfert.corps);
+    if (transfert.statut >= 200 && transfert.statut <= 299)
+        return reponse;
+    return PVError::depuisRefus(int(transfert.statut), reponse);
+}
