@@ -28,10 +28,12 @@ if [ ! -d "$seeds" ]; then
   cp "$work/image.heic" "$seeds/heif/"
 fi
 
-for target in jpeg tiff psd heif app13; do
+for target in jpeg tiff psd heif app13 reponses; do
   corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
+  seedDir="$seeds/$target"
+  [ "$target" = reponses ] && seedDir="$top/fuzz/seeds/reponses" # replies of the service, kept in the tree
   echo "fuzz_$target: ${seconds} s"
   (cd "$build" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
-    -print_final_stats=1 "$@" "$corpus" "$seeds/$target")
+    -print_final_stats=1 "$@" "$corpus" "$seedDir")
 done

@@ -8,25 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString codeDeLangue(LangueInterface langue)
-{
-    switch (langue) {
-    case LangueInterface::francais:
-        return u"fr"_s;
-    case LangueInterface::anglais:
-        return u"en"_s;
-    case LangueInterface::allemand:
-        return u"de"_s;
-    case LangueInterface::espagnol:
-        return u"es"_s;
-    case LangueInterface::chinois:
-        return u"zh"_s;
-    }
-    return u"fr"_s;
-}
-} // namespace
-
 std::optional<Avertissement> Avertissement::depuisJSON(const QJsonObject& objet)
 {
     using namespace LectureDeReponse;
@@ -46,7 +27,9 @@ std::optional<Avertissement> Avertissement::depuisJSON(const QJsonObject& objet)
 
 QString Avertissement::texte(const QMap<QString, QString>& textes)
 {
-    for (const QString& code : {codeDeLangue(langueCourante()), u"fr"_s, u"en"_s}) {
+    // "fr_FR", "en_GB"... begin with the language's code.
+    const QString codeDeLInterface = Langues::nomDeLocale(langueCourante()).left(2);
+    for (const QString& code : {codeDeLInterface, u"fr"_s, u"en"_s}) {
         const auto trouve = textes.constFind(code);
         if (trouve != textes.constEnd())
             return *trouve;
