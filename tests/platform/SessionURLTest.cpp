@@ -147,5 +147,6 @@ TEST_F(AURLSession, reportsTheLibrarysReasonForAFailedTransfer)
         EXPECT_EQ(resultat.codeCurl, c.code) << resultat.description.toStdString();
         EXPECT_FALSE(resultat.description.isEmpty());
     }
-    EXPECT_EQ(serveur.requetes().size(), 3U); // the header with a line break never left
+    for (const auto& recue : serveur.requetes())
+        EXPECT_NE(recue.chemin, "/x"); // the header with a line break never left
 }
