@@ -4,8 +4,14 @@
 #include "Sending/Coffre.h"
 #include "platform/Trousseau/Trousseau.h"
 
+#include <QHash>
+
+#include <mutex>
+
 // The vault of the application: one keychain item per server, under the vault's service and the
-// server's identifier in upper case, holding the JSON of its secrets.
+// server's identifier in upper case, holding the JSON of its secrets. A locked or unreachable
+// keychain reads as no secrets; the vault remembers why, and refuses to let empty secrets saved
+// afterwards delete the item it could not read.
 class CoffreDuTrousseau : public Coffre {
 public:
     // The vault of the server list, service "com.pictavo.metadata.serveurs".
@@ -23,4 +29,7 @@ public:
 
 private:
     Trousseau trousseau;
+    std::mutex verrou;
+    // Why the keychain failed at the last reading of each item that could not be read.
+    QHash<QUuid, ErreurDeTrousseau> illisibles;
 };

@@ -63,9 +63,10 @@ public:
     [[nodiscard]] bool secretManquant(const ServeurDEnvoi& serveur) const;
 
     // Saves the list edited in the server form with the secrets it supplies (servers without an
-    // entry keep what the vault holds; empty secrets delete the entry). Calls the hook for every
-    // server removed, added or changed, then stores the list. The servers whose secrets the vault
-    // refused come back, so that the user learns of them; their previous secrets stay.
+    // entry keep what the vault holds; empty secrets delete the entry, unless the vault could not
+    // read it). Calls the hook for every server removed, added or changed, then stores the list.
+    // The servers whose secrets the vault refused come back, so that the user learns of them;
+    // their previous secrets stay.
     [[nodiscard]] QList<EchecDuCoffre> remplacer(
         const QList<ServeurDEnvoi>& nouvelle, const QHash<QUuid, SecretsDuServeur>& secrets);
 

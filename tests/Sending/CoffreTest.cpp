@@ -132,4 +132,41 @@ TEST_F(AKeychainVault, erasingAllLeavesTheItemsOfOtherServices)
     EXPECT_EQ(jetonDuCompte.lire(u"compte"_s), QByteArray("jeton"));
 }
 
+// The form reads the secrets while the keychain is locked and shows them empty; the keychain is
+// unlocked again by the time the form is saved.
+TEST_F(AKeychainVault, refusesToDeleteForEmptySecretsAnItemItCouldNotRead)
+{
+    const SecretsDuServeur secrets{u"mot de passe"_s, {}, {}};
+    ASSERT_EQ(coffre.enregistrer(secrets, id, u"l"_s), std::nullopt);
+    {
+        const ServiceDeSecretsDeTest::Verrouillage verrouillage;
+        ASSERT_EQ(verrouillage.echec, QString());
+        EXPECT_EQ(coffre.lire(id), std::nullopt);
+    }
+
+    const std::optional<ErreurDeTrousseau> refus = coffre.enregistrer(SecretsDuServeur{}, id, u"l"_s);
+
+    ASSERT_TRUE(refus.has_value());
+    EXPECT_EQ(refus->cause, ErreurDeTrousseau::Cause::verrouille);
+    EXPECT_EQ(coffre.lire(id), secrets);
+    // Read fine this time, the secrets the user clears go.
+    EXPECT_EQ(coffre.enregistrer(SecretsDuServeur{}, id, u"l"_s), std::nullopt);
+    EXPECT_TRUE(ServiceDeSecretsDeTest::items(coffre.service()).isEmpty());
+}
+
+TEST_F(AKeychainVault, storesTypedSecretsOverAnItemItCouldNotReadAndDeletesWhenTheyAreClearedLater)
+{
+    ASSERT_EQ(coffre.enregistrer({u"ancien"_s, {}, {}}, id, u"l"_s), std::nullopt);
+    {
+        const ServiceDeSecretsDeTest::Verrouillage verrouillage;
+        ASSERT_EQ(verrouillage.echec, QString());
+        EXPECT_EQ(coffre.lire(id), std::nullopt);
+    }
+
+    EXPECT_EQ(coffre.enregistrer({u"tapé"_s, {}, {}}, id, u"l"_s), std::nullopt);
+    EXPECT_EQ(coffre.lire(id), (SecretsDuServeur{u"tapé"_s, {}, {}}));
+    EXPECT_EQ(coffre.enregistrer(SecretsDuServeur{}, id, u"l"_s), std::nullopt);
+    EXPECT_TRUE(ServiceDeSecretsDeTest::items(coffre.service()).isEmpty());
+}
+
 } // namespace

@@ -136,6 +136,31 @@ TEST_F(AServerList, tellsTheUserWhichSecretsTheKeychainRefusedAndStillSavesTheSe
     EXPECT_EQ(stockee().size(), 2);
 }
 
+TEST_F(AServerList, keepsTheKeychainItemOfSecretsTheFormCouldNotReadAndTellsTheUser)
+{
+    ASSERT_TRUE(ServiceDeSecretsDeTest::demarrer().isEmpty());
+    CoffreDuTrousseau trousseau(u"com.pictavo.tests.liste."_s + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    ServeursDEnvoi liste(defauts, trousseau);
+    const ServeurDEnvoi a = serveur(u"Studio"_s);
+    ASSERT_TRUE(liste.remplacer({a}, {{a.id, secrets}}).isEmpty());
+
+    // The form opens while the keychain is locked: it shows the secrets empty.
+    SecretsDuServeur affiches;
+    {
+        const ServiceDeSecretsDeTest::Verrouillage verrouillage;
+        ASSERT_EQ(verrouillage.echec, QString());
+        EXPECT_TRUE(liste.secretManquant(a));
+        affiches = liste.coffre().lire(a.id).value_or(SecretsDuServeur{});
+    }
+    const QList<EchecDuCoffre> echecs = liste.remplacer({a}, {{a.id, affiches}});
+
+    ASSERT_EQ(echecs.size(), 1);
+    EXPECT_EQ(echecs[0].message(), u"Les secrets du serveur « Studio » n'ont pas été enregistrés : Le trousseau de "
+                                   u"clés est verrouillé : déverrouillez-le, puis recommencez."_s);
+    EXPECT_EQ(trousseau.lire(a.id), secrets);
+    EXPECT_FALSE(liste.secretManquant(a));
+}
+
 TEST_F(AServerList, knowsWhichServersLackTheSecretTheyNeed)
 {
     const struct {

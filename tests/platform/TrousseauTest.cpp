@@ -66,6 +66,27 @@ TEST_F(AKeychain, erasingAllTakesEveryAccountOfItsServiceAndNothingOfAnother)
     EXPECT_FALSE(trousseau.toutEffacer());
 }
 
+TEST_F(AKeychain, failsToReadAnItemOfALockedKeyringInsteadOfFindingNothing)
+{
+    trousseau.ecrire(u"A"_s, "secret", u"a"_s);
+    const ServiceDeSecretsDeTest::Verrouillage verrouillage;
+    ASSERT_EQ(verrouillage.echec, QString());
+
+    std::optional<ErreurDeTrousseau> echec;
+    try {
+        (void)trousseau.lire(u"A"_s);
+    } catch (const ErreurDeTrousseau& erreur) {
+        echec = erreur;
+    }
+    const std::optional<QByteArray> absent = trousseau.lire(u"absent"_s);
+    ASSERT_EQ(ServiceDeSecretsDeTest::deverrouiller(), QString());
+
+    ASSERT_TRUE(echec.has_value());
+    EXPECT_EQ(echec->cause, ErreurDeTrousseau::Cause::verrouille);
+    EXPECT_EQ(absent, std::nullopt);
+    EXPECT_EQ(trousseau.lire(u"A"_s), QByteArray("secret"));
+}
+
 // Run alone in a child process, so that the session bus it reaches is the missing one.
 TEST(AKeychainWithoutService, reportsTheServiceAsUnreachable)
 {

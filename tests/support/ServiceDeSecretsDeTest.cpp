@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
 #include <memory>
@@ -16,10 +17,13 @@ namespace ServiceDeSecretsDeTest {
 
 namespace {
 
-// The daemon unlocks (and, the first time, creates) the login keyring with the password read on
-// its input, then the script prints the bus address and waits on its input: when this program
+// The password of the test keyring.
+const char* const motDePasse = "pictavo-tests";
+
+// The daemon unlocks (and, the first time, creates) the login keyring with the password it reads
+// on its input, then the script prints the bus address and waits on its input: when this program
 // closes it, or ends in any way, the session and the daemon end with it.
-const QString script = uR"(printf %s pictavo-tests | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
+const QString script = uR"(printf %s "$1" | gnome-keyring-daemon --unlock --components=secrets >/dev/null || exit 1
 echo "$DBUS_SESSION_BUS_ADDRESS"
 exec cat >/dev/null)"_s;
 
@@ -56,10 +60,13 @@ QString lancer()
     env.insert(u"XDG_CONFIG_HOME"_s, racine + u"/config"_s);
     env.insert(u"XDG_RUNTIME_DIR"_s, racine + u"/run"_s);
     env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    // No window may open: an unlock prompt fails at once, as a dismissed one does.
     env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
     service->session.setProcessEnvironment(env);
     service->session.setProcessChannelMode(QProcess::SeparateChannels);
-    service->session.start(u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script});
+    service->session.start(
+        u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, QString::fromLatin1(motDePasse)});
     if (!service->session.waitForStarted(10000))
         return u"dbus-run-session does not start: "_s + service->session.errorString();
     while (!service->session.canReadLine()) {
@@ -73,7 +80,71 @@ QString lancer()
     return {};
 }
 
+QString message(GError* erreur)
+{
+    const QString texte = QString::fromUtf8(erreur->message);
+    g_error_free(erreur);
+    return texte;
+}
+
+struct Liberer {
+    void operator()(gpointer objet) const { g_object_unref(objet); }
+};
+template <class T>
+using Possede = std::unique_ptr<T, Liberer>;
+
+// The keyring's default collection, on the service with a session open.
+QString collectionParDefaut(Possede<SecretService>& secrets, Possede<SecretCollection>& collection)
+{
+    GError* erreur = nullptr;
+    secrets.reset(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &erreur));
+    if (erreur)
+        return message(erreur);
+    collection.reset(secret_collection_for_alias_sync(
+        secrets.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &erreur));
+    if (erreur)
+        return message(erreur);
+    return collection ? QString() : u"no default collection"_s;
+}
+
 } // namespace
+
+QString verrouiller()
+{
+    Possede<SecretService> secrets;
+    Possede<SecretCollection> collection;
+    if (QString echec = collectionParDefaut(secrets, collection); !echec.isEmpty())
+        return echec;
+    GList* collections = g_list_append(nullptr, collection.get());
+    GError* erreur = nullptr;
+    const gint verrouillees = secret_service_lock_sync(secrets.get(), collections, nullptr, nullptr, &erreur);
+    g_list_free(collections);
+    if (erreur)
+        return message(erreur);
+    return verrouillees == 1 ? QString() : u"the collection did not lock"_s;
+}
+
+// The daemon's own unlocking with the keyring's password, which shows no prompt.
+QString deverrouiller()
+{
+    Possede<SecretService> secrets;
+    Possede<SecretCollection> collection;
+    if (QString echec = collectionParDefaut(secrets, collection); !echec.isEmpty())
+        return echec;
+    SecretValue* valeur = secret_value_new(motDePasse, -1, "text/plain");
+    GVariant* secret = secret_service_encode_dbus_secret(secrets.get(), valeur);
+    secret_value_unref(valeur);
+    GError* erreur = nullptr;
+    GVariant* reponse = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(G_DBUS_PROXY(secrets.get())),
+        "org.freedesktop.secrets", "/org/freedesktop/secrets",
+        "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
+        g_variant_new("(o@(oayays))", g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection.get())), secret),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &erreur);
+    if (erreur)
+        return message(erreur);
+    g_variant_unref(reponse);
+    return {};
+}
 
 QString demarrer()
 {

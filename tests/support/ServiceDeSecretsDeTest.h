@@ -13,6 +13,24 @@ namespace ServiceDeSecretsDeTest {
 // program ends. Empty on success, otherwise what went wrong.
 [[nodiscard]] QString demarrer();
 
+// Locks the keyring's default collection, as the session does when the user steps away. Empty on
+// success, otherwise what went wrong.
+[[nodiscard]] QString verrouiller();
+// Unlocks it again with its password, without a prompt. Empty on success, otherwise what went wrong.
+[[nodiscard]] QString deverrouiller();
+
+// Keeps the keyring locked from its creation (`echec` tells whether that took) to its end, so that
+// a test that stops early still leaves it unlocked for the next one.
+class Verrouillage {
+public:
+    Verrouillage() : echec(verrouiller()) {}
+    ~Verrouillage() { (void)deverrouiller(); }
+    Verrouillage(const Verrouillage&) = delete;
+    Verrouillage& operator=(const Verrouillage&) = delete;
+
+    const QString echec;
+};
+
 struct Item {
     QString compte;
     QString libelle;

@@ -77,6 +77,17 @@ void echouerSi(GError* erreur)
     throw echec;
 }
 
+// Whether the keychain holds an item matching the search, whether or not it is locked.
+bool existe(const Attributs& recherche)
+{
+    GError* erreur = nullptr;
+    GList* trouves = secret_password_searchv_sync(&schema, recherche.get(), SECRET_SEARCH_NONE, nullptr, &erreur);
+    echouerSi(erreur);
+    const bool trouve = trouves != nullptr;
+    g_list_free_full(trouves, g_object_unref);
+    return trouve;
+}
+
 } // namespace
 
 Trousseau::Trousseau(QString service) : service_(std::move(service)) {}
@@ -87,8 +98,13 @@ std::optional<QByteArray> Trousseau::lire(const QString& compte) const
     GError* erreur = nullptr;
     SecretValue* valeur = secret_password_lookupv_binary_sync(&schema, recherche.get(), nullptr, &erreur);
     echouerSi(erreur);
-    if (!valeur)
+    if (!valeur) {
+        // The lookup also finds nothing in an item it could not unlock (the keyring stays locked
+        // or its prompt was dismissed); that item is there all the same.
+        if (existe(recherche))
+            throw ErreurDeTrousseau{ErreurDeTrousseau::Cause::verrouille, {}};
         return std::nullopt;
+    }
     gsize taille = 0;
     const gchar* octets = secret_value_get(valeur, &taille);
     QByteArray secret(octets, static_cast<qsizetype>(taille));

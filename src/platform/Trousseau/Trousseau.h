@@ -21,7 +21,8 @@ public:
 
     [[nodiscard]] const QString& service() const { return service_; }
 
-    // The secret of the account's item, or none when the keychain holds no such item.
+    // The secret of the account's item, or none when the keychain holds no such item. An item that
+    // stays locked is no missing item: that fails.
     [[nodiscard]] std::optional<QByteArray> lire(const QString& compte) const;
     // Creates the account's item, or replaces the secret and the label of the existing one.
     // On failure the previous item, if any, is left as it was.
