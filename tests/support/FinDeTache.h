@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Threads/TachePrincipale.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -16,8 +18,10 @@ template <class T>
 struct ValeurAttendue<QCoro::Task<T>> { using type = T; };
 template <class T>
 struct ValeurAttendue<QFuture<T>> { using type = T; };
+template <class T>
+struct ValeurAttendue<TachePrincipale<T>> { using type = T; };
 
-// Turns the main loop until `attendu` (a QCoro::Task, a QFuture) ends,
+// Turns the main loop until `attendu` (a QCoro::Task, a TachePrincipale, a QFuture...) ends,
 // then gives its result or throws its exception. QCoro::waitFor never returns from a task that
 // ends with an exception; this does. Ends the test program after 10 s so that a fault hangs no run.
 template <class Attendu>
