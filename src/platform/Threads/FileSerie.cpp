@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/FileSerie.h"
+
+FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(std::make_unique<QThreadPool>())
+{
+    reserve->setObjectName(nom);
+    reserve->setMaxThreadCount(1);
+    // The thread never expires: work that binds itself to its thread (a model context) finds
+    // the same thread every time.
+    reserve->setExpiryTimeout(-1);
+    reserve->setThreadPriority(priorite);
+}
+
+FileSerie::~FileSerie()
+{
+    reserve->waitForDone();
+}
+
+void FileSerie::ajouter(std::function<void()> travail)
+{
+    reserve->start(std::move(travail));
+}
+
+void FileSerie::attendre()
+{
+    reserve->waitForDone();
+}
+
+QString FileSerie::nom() const
+{
+    return reserve->objectName();
+}
