@@ -8,6 +8,7 @@
 #include "platform/Threads/TachePrincipale.h"
 
 #include "support/FinDeTache.h"
+#include "support/NumeroDuFil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,28 +43,28 @@ TEST_F(AModelActor, keepsItsContextAndThreadAcrossTheAwaitedStepsOfATaskAndItsSa
         });
 
     ActeurDeModele acteur(conteneur, QStringLiteral("essai.acteur"));
-    std::set<QThread*> fils;
+    std::set<int> fils;
     TachePrincipale<qsizetype> import([&](std::stop_token) -> QCoro::Task<qsizetype> {
         co_await acteur.executer([&](ModelContext& contexte) {
-            fils.insert(QThread::currentThread());
+            fils.insert(numeroDuFil());
             for (int n = 0; n < 3; ++n)
                 contexte.insert(photo(n));
         });
         co_await ceder();
         // The records inserted by the first step are still pending in the same context.
         const qsizetype enAttente = co_await acteur.executer([&](ModelContext& contexte) {
-            fils.insert(QThread::currentThread());
+            fils.insert(numeroDuFil());
             return contexte.hasChanges() ? contexte.fetch<Photo>().size() : -1;
         });
         co_await acteur.executer([&](ModelContext& contexte) {
-            fils.insert(QThread::currentThread());
+            fils.insert(numeroDuFil());
             contexte.save();
         });
         co_return enAttente;
     });
     EXPECT_EQ(finDe(import), 3);
     ASSERT_EQ(fils.size(), 1u);
-    EXPECT_NE(*fils.begin(), QCoreApplication::instance()->thread());
+    EXPECT_NE(*fils.begin(), numeroDuFil());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !annonces.isEmpty(); }));
     QObject::disconnect(connexion);

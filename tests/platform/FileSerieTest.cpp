@@ -3,8 +3,7 @@
 #include "platform/Threads/TachePrincipale.h"
 
 #include "support/FinDeTache.h"
-
-#include <QCoreApplication>
+#include "support/NumeroDuFil.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,7 @@ TEST(ASerialQueue, runsOneItemAtATimeOnOneThreadAndKeepsTheOrderOfEachOfManyProd
 
     std::mutex verrou;
     std::vector<std::pair<int, int>> servis;
-    std::set<QThread*> fils;
+    std::set<int> fils;
     std::atomic<int> enCours = 0;
     std::atomic<int> auPlus = 0;
     {
@@ -36,7 +35,7 @@ TEST(ASerialQueue, runsOneItemAtATimeOnOneThreadAndKeepsTheOrderOfEachOfManyProd
                         {
                             std::lock_guard garde(verrou);
                             servis.push_back({p, n});
-                            fils.insert(QThread::currentThread());
+                            fils.insert(numeroDuFil());
                         }
                         --enCours;
                     });
@@ -47,15 +46,15 @@ TEST(ASerialQueue, runsOneItemAtATimeOnOneThreadAndKeepsTheOrderOfEachOfManyProd
     ASSERT_EQ(servis.size(), std::size_t(producteurs * parProducteur));
     EXPECT_EQ(auPlus, 1);
     ASSERT_EQ(fils.size(), 1u);
-    EXPECT_NE(*fils.begin(), QCoreApplication::instance()->thread());
+    EXPECT_NE(*fils.begin(), numeroDuFil());
     std::vector<int> suivant(producteurs, 0);
     for (const auto& [p, n] : servis)
         ASSERT_EQ(n, suivant[p]++) << "producer " << p;
 
     // Awaited work runs behind the work already queued, on the same thread.
-    QThread* filDeLAttente = nullptr;
+    int filDeLAttente = 0;
     TachePrincipale<int> tache([&](std::stop_token) -> QCoro::Task<int> {
-        filDeLAttente = co_await file.executer([] { return QThread::currentThread(); });
+        filDeLAttente = co_await file.executer([] { return numeroDuFil(); });
         co_return int(servis.size());
     });
     EXPECT_EQ(finDe(tache), producteurs * parProducteur);

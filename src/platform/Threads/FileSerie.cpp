@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Threads/FileSerie.h"
 
+#include <latch>
+
 FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(std::make_unique<QThreadPool>())
 {
     reserve->setObjectName(nom);
@@ -23,7 +25,10 @@ void FileSerie::ajouter(std::function<void()> travail)
 
 void FileSerie::attendre()
 {
-    reserve->waitForDone();
+    // A barrier behind the queued work: the pool's own wait would also end its thread.
+    std::latch fait(1);
+    reserve->start([&fait] { fait.count_down(); });
+    fait.wait();
 }
 
 QString FileSerie::nom() const
