@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Threads/FileSerie.h"
 
+#include "platform/Threads/PassageEntreFils.h"
+
 #include <latch>
 
 FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(std::make_unique<QThreadPool>())
@@ -20,14 +22,19 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    reserve->start(std::move(travail));
+    auto passage = std::make_shared<std::function<void()>>(std::move(travail));
+    publierLePassage(passage.get());
+    reserve->start([passage] {
+        recevoirLePassage(passage.get());
+        (*passage)();
+    });
 }
 
 void FileSerie::attendre()
 {
     // A barrier behind the queued work: the pool's own wait would also end its thread.
     std::latch fait(1);
-    reserve->start([&fait] { fait.count_down(); });
+    ajouter([&fait] { fait.count_down(); });
     fait.wait();
 }
 

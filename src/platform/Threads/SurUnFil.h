@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Threads/Annulation.h"
+#include "platform/Threads/PassageEntreFils.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -49,6 +50,7 @@ QFuture<R> surLaReserve(QThreadPool& pool, F&& travail, std::stop_token jeton = 
     QFuture<R> futur = etat->promesse.future();
     etat->promesse.start();
     const auto executer = [etat] {
+        recevoirLePassage(etat.get());
         try {
             verifierLAnnulation(etat->jeton);
             if constexpr (std::is_void_v<R>)
@@ -58,8 +60,10 @@ QFuture<R> surLaReserve(QThreadPool& pool, F&& travail, std::stop_token jeton = 
         } catch (...) {
             etat->promesse.setException(std::current_exception());
         }
+        publierLePassage(etat.get());
         etat->promesse.finish();
     };
+    publierLePassage(etat.get());
     if (etat->jeton.stop_requested())
         executer();
     else

@@ -51,7 +51,16 @@ public:
             etat->source.request_stop();
     }
     TachePrincipale(TachePrincipale&&) noexcept = default;
-    TachePrincipale& operator=(TachePrincipale&&) noexcept = default;
+    // The task that was held is cancelled, as when its handle is destroyed.
+    TachePrincipale& operator=(TachePrincipale&& autre) noexcept
+    {
+        if (this != &autre) {
+            if (etat)
+                etat->source.request_stop();
+            etat = std::move(autre.etat);
+        }
+        return *this;
+    }
 
     void annuler() { etat->source.request_stop(); }
     [[nodiscard]] std::stop_token jeton() const { return etat->source.get_token(); }
