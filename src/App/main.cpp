@@ -12,7 +12,6 @@
 #include "platform/Store/StoreError.h"
 
 #include <QCoreApplication>
-#include <QFuture>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -39,7 +38,7 @@ int main(int argc, char** argv)
         return 1;
     }
     configurerLeDossierDesVignettes(*conteneur);
-    QFuture<void> demenagement = demenagerLesVignettes(conteneur);
+    QCoro::Task<void> demenagement = demenagerLesVignettes(conteneur);
 
     auto& contexte = conteneur->mainContext();
     rangerLesLanguesDesImports167(contexte);
@@ -51,7 +50,7 @@ int main(int argc, char** argv)
     });
     if (!migrationsFinies)
         QCoreApplication::exec();
-    demenagement.waitForFinished();
+    QCoro::waitFor(demenagement);
     QCoreApplication::processEvents(); // the mover's saves reach the main context
 
     Bibliotheque bibliotheque(conteneur);

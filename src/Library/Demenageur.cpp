@@ -6,11 +6,10 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
+#include "platform/Threads/ActeurDeModele.h"
 
+#include <QCoro/QCoroFuture>
 #include <QFileInfo>
-#include <QPromise>
-#include <QThread>
-#include <QThreadPool>
 
 namespace {
 
@@ -18,18 +17,11 @@ constexpr int enregistrementToutesLes = 200;
 
 } // namespace
 
-Demenageur::Demenageur(std::shared_ptr<ModelContainer> conteneur)
-    : conteneur(std::move(conteneur)), contexte(this->conteneur->nouveauContexte())
-{
-}
-
-Demenageur::~Demenageur() = default;
-
 void Demenageur::demenager()
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
-        photos = contexte->fetch<Photo>();
+        photos = contexte.fetch<Photo>();
     } catch (const ErreurDeStockage&) {
         return;
     }
@@ -55,30 +47,18 @@ void Demenageur::demenager()
 void Demenageur::enregistrer()
 {
     try {
-        contexte->save();
+        contexte.save();
     } catch (const ErreurDeStockage&) {
         // The cleared records stay pending; the next save takes them along.
     }
 }
 
-QFuture<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur)
+QCoro::Task<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur)
 {
-    auto promesse = std::make_shared<QPromise<void>>();
-    QFuture<void> futur = promesse->future();
-    promesse->start();
-    // The global pool is waited for when the application object goes, so the move never outlives it.
-    QThreadPool::globalInstance()->start([promesse, conteneur = std::move(conteneur)] {
-        QThread* fil = QThread::currentThread();
-        const QThread::Priority priorite = fil->priority();
-        fil->setPriority(QThread::LowPriority);
-        try {
-            Demenageur demenageur(conteneur);
-            demenageur.demenager();
-        } catch (const ErreurDeStockage&) {
-            // No connection of its own on the store: like a failed fetch, nothing is moved.
-        }
-        fil->setPriority(priorite == QThread::InheritPriority ? QThread::NormalPriority : priorite);
-        promesse->finish();
-    });
-    return futur;
+    ActeurDeModele acteur(std::move(conteneur), QStringLiteral("pictavo.vignettes.demenagement"), QThread::LowPriority);
+    try {
+        co_await acteur.executer([](ModelContext& contexte) { Demenageur(contexte).demenager(); });
+    } catch (const ErreurDeStockage&) {
+        // No connection of its own on the store: like a failed fetch, nothing is moved.
+    }
 }

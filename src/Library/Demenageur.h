@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFuture>
+#include <QCoro/QCoroTask>
 
 #include <memory>
 
@@ -9,14 +9,11 @@ class ModelContainer;
 class ModelContext;
 
 // The thumbnail mover: moves the thumbnail bytes that older libraries kept in the photo records
-// into thumbnail files, and clears them from the records. It works on a model context of its own,
-// bound to the thread that makes the mover; make it, run it and drop it on that one thread.
+// into thumbnail files, and clears them from the records. It works on a model context that is not
+// the main one (a model actor's), on that context's thread.
 class Demenageur {
 public:
-    explicit Demenageur(std::shared_ptr<ModelContainer> conteneur);
-    ~Demenageur();
-    Demenageur(const Demenageur&) = delete;
-    Demenageur& operator=(const Demenageur&) = delete;
+    explicit Demenageur(ModelContext& contexte) : contexte(contexte) {}
 
     // Every photo whose record still holds thumbnail bytes gets its thumbnail file (kept as it is
     // when it already exists) and loses the bytes; the context is saved after every 200 cleared
@@ -27,10 +24,9 @@ public:
 private:
     void enregistrer();
 
-    std::shared_ptr<ModelContainer> conteneur;
-    std::unique_ptr<ModelContext> contexte;
+    ModelContext& contexte;
 };
 
-// Runs the move on a worker thread of low priority, with a mover of its own. The future finishes
-// when the move is over. Start it after configurerLeDossierDesVignettes.
-QFuture<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur);
+// A main-thread task that runs the move on a model actor of low priority and ends when the move
+// is over. Start it after configurerLeDossierDesVignettes.
+QCoro::Task<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur);

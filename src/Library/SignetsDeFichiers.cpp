@@ -8,25 +8,20 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
 #include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/FileSerie.h"
 
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 namespace {
 
 using Lot = QList<std::pair<QUuid, QByteArray>>;
 
-// The serial queue: one thread, requests served in the order they were queued.
-QThreadPool& fileDesSignets()
+// Requests are served in the order they were queued. Never destroyed: the queue outlives every
+// caller, up to the end of the process.
+FileSerie& fileDesSignets()
 {
-    static QThreadPool* const file = [] {
-        auto* pool = new QThreadPool;
-        pool->setObjectName(QStringLiteral("com.pictavo.signets"));
-        pool->setMaxThreadCount(1);
-        pool->setThreadPriority(QThread::LowPriority);
-        return pool;
-    }();
+    static FileSerie* const file = new FileSerie(QStringLiteral("com.pictavo.signets"), QThread::LowPriority);
     return *file;
 }
 
@@ -77,7 +72,7 @@ void enregistrerLesSignets(const QList<std::pair<QUuid, QString>>& fichiers, con
     if (fichiers.isEmpty())
         return;
     std::weak_ptr<ModelContainer> faible = conteneur;
-    fileDesSignets().start([fichiers, faible] { servir(fichiers, faible); });
+    fileDesSignets().ajouter([fichiers, faible] { servir(fichiers, faible); });
 }
 
 void actualiserLesSignets(const QList<std::shared_ptr<Photo>>& photos, const std::shared_ptr<ModelContainer>& conteneur)
@@ -91,5 +86,5 @@ void actualiserLesSignets(const QList<std::shared_ptr<Photo>>& photos, const std
 
 void attendreLesSignets()
 {
-    fileDesSignets().waitForDone();
+    fileDesSignets().attendre();
 }

@@ -7,6 +7,7 @@
 #include "platform/Store/ModelContext.h"
 
 #include "MagasinDeTest.h"
+#include "support/FinDeTache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ struct AThumbnailMover : ::testing::Test {
 
     void demenager()
     {
-        demenagerLesVignettes(conteneur).waitForFinished();
+        finDe(demenagerLesVignettes(conteneur));
         QCoreApplication::processEvents();
     }
 

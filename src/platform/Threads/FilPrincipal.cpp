@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Threads/FilPrincipal.h"
 
+#include "platform/Threads/PassageEntreFils.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -28,7 +30,15 @@ void plusTard(std::function<void()> travail)
     auto* app = QCoreApplication::instance();
     if (!app)
         return;
-    QMetaObject::invokeMethod(app, std::move(travail), Qt::QueuedConnection);
+    auto passage = std::make_shared<std::function<void()>>(std::move(travail));
+    publierLePassage(passage.get());
+    QMetaObject::invokeMethod(
+        app,
+        [passage] {
+            recevoirLePassage(passage.get());
+            (*passage)();
+        },
+        Qt::QueuedConnection);
 }
 
 void apresDelai(int millisecondes, std::function<void()> travail, const QObject* contexte)

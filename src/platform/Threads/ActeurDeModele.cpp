@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/ActeurDeModele.h"
+
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+ActeurDeModele::ActeurDeModele(std::shared_ptr<ModelContainer> conteneur, const QString& nom, QThread::Priority priorite)
+    : conteneur(std::move(conteneur)), file(nom, priorite)
+{
+    file.ajouter([this] {
+        try {
+            contexte = this->conteneur->nouveauContexte();
+        } catch (...) {
+            echec = std::current_exception();
+        }
+    });
+}
+
+ActeurDeModele::~ActeurDeModele()
+{
+    file.ajouter([this] { contexte.reset(); });
+    file.attendre();
+}
+
+ModelContext& ActeurDeModele::leContexte()
+{
+    if (!contexte)
+        std::rethrow_exception(echec);
+    return *contexte;
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/FileSerie.h"
+
+#include "platform/Threads/PassageEntreFils.h"
+
+#include <latch>
+
+FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(std::make_unique<QThreadPool>())
+{
+    reserve->setObjectName(nom);
+    reserve->setMaxThreadCount(1);
+    // The thread never expires: work that binds itself to its thread (a model context) finds
+    // the same thread every time.
+    reserve->setExpiryTimeout(-1);
+    reserve->setThreadPriority(priorite);
+}
+
+FileSerie::~FileSerie()
+{
+    reserve->waitForDone();
+}
+
+void FileSerie::ajouter(std::function<void()> travail)
+{
+    auto passage = std::make_shared<std::function<void()>>(std::move(travail));
+    publierLePassage(passage.get());
+    reserve->start([passage] {
+        recevoirLePassage(passage.get());
+        (*passage)();
+    });
+}
+
+void FileSerie::attendre()
+{
+    // A barrier behind the queued work: the pool's own wait would also end its thread.
+    std::latch fait(1);
+    ajouter([&fait] { fait.count_down(); });
+    fait.wait();
+}
+
+QString FileSerie::nom() const
+{
+    return reserve->objectName();
+}

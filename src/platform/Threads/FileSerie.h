@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Threads/SurUnFil.h"
+
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+// A serial queue: one worker thread, kept for the queue's whole life, that runs the work given
+// to it one item at a time in the order it was queued (from any number of threads: each
+// producer's items keep their order). Destroying the queue waits for the work already queued.
+class FileSerie {
+public:
+    explicit FileSerie(const QString& nom, QThread::Priority priorite = QThread::InheritPriority);
+    ~FileSerie();
+    FileSerie(const FileSerie&) = delete;
+    FileSerie& operator=(const FileSerie&) = delete;
+
+    // Queues work whose end nobody awaits. It must not throw.
+    void ajouter(std::function<void()> travail);
+
+    // Queues work and returns the future of its result (see surLaReserve): `co_await` it from a
+    // main-thread task.
+    template <class F>
+    auto executer(F&& travail, std::stop_token jeton = {})
+    {
+        return surLaReserve(*reserve, std::forward<F>(travail), std::move(jeton));
+    }
+
+    // Blocks until the work queued so far is done. Not from the queue's own thread.
+    void attendre();
+
+    [[nodiscard]] QString nom() const;
+
+private:
+    std::unique_ptr<QThreadPool> reserve;
+};

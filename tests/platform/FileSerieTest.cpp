@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/FileSerie.h"
+#include "platform/Threads/TachePrincipale.h"
+
+#include "support/FinDeTache.h"
+#include "support/NumeroDuFil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <semaphore>
+#include <set>
+#include <thread>
+#include <vector>
+
+TEST(ASerialQueue, runsOneItemAtATimeOnOneThreadAndKeepsTheOrderOfEachOfManyProducers)
+{
+    constexpr int producteurs = 8;
+    constexpr int parProducteur = 300;
+    FileSerie file(QStringLiteral("essai.ordre"));
+
+    std::mutex verrou;
+    std::vector<std::pair<int, int>> servis;
+    std::set<int> fils;
+    std::atomic<int> enCours = 0;
+    std::atomic<int> auPlus = 0;
+    {
+        std::vector<std::jthread> fabriques;
+        for (int p = 0; p < producteurs; ++p)
+            fabriques.emplace_back([&, p] {
+                for (int n = 0; n < parProducteur; ++n)
+                    file.ajouter([&, p, n] {
+                        auPlus = std::max(auPlus.load(), ++enCours);
+                        {
+                            std::lock_guard garde(verrou);
+                            servis.push_back({p, n});
+                            fils.insert(numeroDuFil());
+                        }
+                        --enCours;
+                    });
+            });
+    }
+    file.attendre();
+
+    ASSERT_EQ(servis.size(), std::size_t(producteurs * parProducteur));
+    EXPECT_EQ(auPlus, 1);
+    ASSERT_EQ(fils.size(), 1u);
+    EXPECT_NE(*fils.begin(), numeroDuFil());
+    std::vector<int> suivant(producteurs, 0);
+    for (const auto& [p, n] : servis)
+        ASSERT_EQ(n, suivant[p]++) << "producer " << p;
+
+    // Awaited work runs behind the work already queued, on the same thread.
+    int filDeLAttente = 0;
+    TachePrincipale<int> tache([&](std::stop_token) -> QCoro::Task<int> {
+        filDeLAttente = co_await file.executer([] { return numeroDuFil(); });
+        co_return int(servis.size());
+    });
+    EXPECT_EQ(finDe(tache), producteurs * parProducteur);
+    EXPECT_EQ(filDeLAttente, *fils.begin());
+}
+
+TEST(ASerialQueue, runsTheWorkAlreadyQueuedBeforeItIsDestroyed)
+{
+    std::atomic<int> faits = 0;
+    std::binary_semaphore depart(0);
+    {
+        FileSerie file(QStringLiteral("essai.fin"), QThread::LowPriority);
+        EXPECT_EQ(file.nom(), QStringLiteral("essai.fin"));
+        file.ajouter([&] { depart.acquire(); });
+        for (int n = 0; n < 50; ++n)
+            file.ajouter([&] { ++faits; });
+        depart.release();
+    }
+    EXPECT_EQ(faits, 50);
+}

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/Sommeil.h"
+#include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TachePrincipale.h"
+
+#include "support/FinDeTache.h"
+#include "support/HorlogeFactice.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <semaphore>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QThread* filPrincipal()
+{
+    return QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+TEST(AMainThreadTask, awaitsWorkOnAWorkerWhileTheMainLoopRunsAndResumesOnTheMainThread)
+{
+    std::latch laBoucleTourne(1);
+    QThread* filDuTravail = nullptr;
+    TachePrincipale<QThread*> tache([&](std::stop_token) -> QCoro::Task<QThread*> {
+        // The worker waits for a call queued on the main loop: the await must not block it.
+        FilPrincipal::plusTard([&] { laBoucleTourne.count_down(); });
+        filDuTravail = co_await surUnFil([&] {
+            laBoucleTourne.wait();
+            return QThread::currentThread();
+        });
+        co_return QThread::currentThread();
+    });
+    EXPECT_FALSE(tache.estFinie());
+    EXPECT_EQ(finDe(tache), filPrincipal());
+    EXPECT_NE(filDuTravail, filPrincipal());
+    EXPECT_NE(filDuTravail, nullptr);
+}
+
+TEST(AMainThreadTask, receivesTheExceptionOfItsWorkerAtTheAwaitAndPassesItToWhoAwaitsIt)
+{
+    TachePrincipale<int> tache([](std::stop_token) -> QCoro::Task<int> {
+        co_return co_await surUnFil([]() -> int { throw std::runtime_error("disque plein"); });
+    });
+    TachePrincipale<QString> lecteur([&](std::stop_token) -> QCoro::Task<QString> {
+        try {
+            co_await tache;
+        } catch (const std::runtime_error& e) {
+            co_return QString::fromUtf8(e.what());
+        }
+        co_return QString();
+    });
+    EXPECT_EQ(finDe(lecteur), QStringLiteral("disque plein"));
+    EXPECT_TRUE(tache.estFinie());
+    EXPECT_FALSE(tache.aEteAnnulee());
+    EXPECT_THROW(finDe(tache), std::runtime_error);
+}
+
+TEST(AMainThreadTask, cancelledWhileAStepRunsFinishesThatStepAndStartsNoFurtherOne)
+{
+    QList<int> etapes; // main thread only
+    std::atomic<bool> laDeuxiemeTourne = false;
+    std::atomic<bool> arretVuParLeTravail = false;
+    std::binary_semaphore reprendre(0);
+    TachePrincipale<void> tache([&](std::stop_token jeton) -> QCoro::Task<void> {
+        for (int i = 0; i < 5; ++i) {
+            const int faite = co_await surUnFil(
+                [&, i](std::stop_token jetonDuTravail) {
+                    if (i == 1) {
+                        laDeuxiemeTourne = true;
+                        reprendre.acquire();
+                        arretVuParLeTravail = jetonDuTravail.stop_requested();
+                    }
+                    return i;
+                },
+                jeton);
+            etapes.push_back(faite);
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laDeuxiemeTourne.load(); }));
+    tache.annuler();
+    reprendre.release();
+
+    EXPECT_THROW(finDe(tache), TacheAnnulee);
+    EXPECT_TRUE(tache.aEteAnnulee());
+    EXPECT_TRUE(arretVuParLeTravail);
+    EXPECT_EQ(etapes, (QList<int>{0, 1}));
+}
+
+TEST(AMainThreadTask, whoseHandleIsDroppedIsCancelledAndKeepsItsBodyUntilItEnds)
+{
+    HorlogeFactice horloge;
+    auto temoin = std::make_shared<int>(0);
+    std::weak_ptr<int> faible = temoin;
+    {
+        TachePrincipale<void> tache([&horloge, temoin](std::stop_token jeton) -> QCoro::Task<void> {
+            try {
+                co_await dormir(1h, jeton, horloge);
+            } catch (const TacheAnnulee&) {
+                ++*temoin; // the capture is still there
+                throw;
+            }
+        });
+        temoin.reset();
+    }
+    EXPECT_FALSE(faible.expired());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faible.expired(); }));
+    EXPECT_EQ(horloge.alarmesArmees(), 0);
+}
+
+TEST(AMainThreadTask, thatYieldsLetsTheMainLoopRunWhatWaitsBeforeItGoesOn)
+{
+    QStringList ordre;
+    FilPrincipal::plusTard([&] { ordre.push_back(QStringLiteral("en file")); });
+    TachePrincipale<void> tache([&](std::stop_token) -> QCoro::Task<void> {
+        ordre.push_back(QStringLiteral("avant"));
+        co_await ceder();
+        ordre.push_back(QStringLiteral("après"));
+    });
+    EXPECT_EQ(ordre, QStringList{QStringLiteral("avant")});
+    finDe(tache);
+    EXPECT_EQ(ordre, (QStringList{QStringLiteral("avant"), QStringLiteral("en file"), QStringLiteral("après")}));
+}
+
+TEST(WorkOnAWorker, thatWasStoppedBeforeItStartedNeverRuns)
+{
+    std::stop_source arret;
+    arret.request_stop();
+    std::atomic<int> executions = 0;
+    QFuture<void> futur = surUnFil([&] { ++executions; }, arret.get_token());
+    EXPECT_TRUE(futur.isFinished());
+    EXPECT_THROW(finDe(futur), TacheAnnulee);
+
+    // Stopped while waiting for a busy pool.
+    QThreadPool reserve;
+    reserve.setMaxThreadCount(1);
+    std::binary_semaphore libre(0);
+    std::stop_source arretDiffere;
+    QFuture<void> occupe = surLaReserve(reserve, [&] { libre.acquire(); });
+    QFuture<void> enAttente = surLaReserve(reserve, [&] { ++executions; }, arretDiffere.get_token());
+    arretDiffere.request_stop();
+    libre.release();
+    finDe(occupe);
+    EXPECT_THROW(finDe(enAttente), TacheAnnulee);
+    EXPECT_EQ(executions, 0);
+}
