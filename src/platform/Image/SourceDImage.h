@@ -31,7 +31,8 @@ public:
     // Writes at `destination` a file with this source's image data, untouched, and its metadata
     // merged with `metadonnees`: each top-level XMP property that `metadonnees` holds replaces the
     // file's, and its IIM datasets replace the file's (written as UTF-8); EXIF, ICC profiles and
-    // the other Photoshop resources stay. A HEIF file without XMP gains an XMP item. None on
+    // the other Photoshop resources stay. A HEIF file carries no IIM: only the XMP twins go into
+    // it, and a HEIF file without XMP gains an XMP item. None on
     // success; on failure nothing is written at `destination`.
     [[nodiscard]] std::optional<ErreurDImage> copierAvecMetadonnees(const QString& destination,
                                                                     const MetadonneesDImage& metadonnees) const;
