@@ -21,6 +21,7 @@ if [ ! -d "$seeds" ]; then
   convert -size 16x16 gradient:red-blue "$work/source.png"
   for ext in jpg tif psd; do convert "$work/source.png" "$work/image.$ext"; done
   heif-enc -q 50 -o "$work/image.heic" "$work/source.png" >/dev/null
+  cp "$work/image.heic" "$seeds/heif/sans-xmp.heic"
   exiftool -q -overwrite_original -XMP-dc:Title=Seed -IPTC:Caption-Abstract=Seed \
     "$work/image.jpg" "$work/image.tif" "$work/image.psd" "$work/image.heic"
   cp "$work/image.jpg" "$seeds/jpeg/"; cp "$work/image.jpg" "$seeds/app13/"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConteneursDeTest.h"
-#include "ImagesDeTest.h"
+#include "support/ImagesDeTest.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
 #include "Metadata/Conteneurs/PaquetXMPRoutes.h"
 

@@ -53,4 +53,8 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 [[nodiscard]] ResultatDeFormat<QByteArray> remplacer(const QByteArray& fichier, QStringView type,
                                                      const QByteArray& paquet);
 
+// HEIF only: the packet replaced as remplacer() does; when the file has no XMP item at all, the
+// file with a new item holding `paquet`, every other item's bytes unchanged and still located.
+[[nodiscard]] ResultatDeFormat<QByteArray> ecrireHEIF(const QByteArray& fichier, const QByteArray& paquet);
+
 } // namespace PaquetXMP

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace PaquetXMP {
 
 struct SegmentXMP {
@@ -60,6 +62,14 @@ struct ElementHEIF {
 // The consecutive boxes between two offsets. The list stops, keeping what it found, at fewer
 // than 8 remaining bytes, a size that breaks the rules or a box that runs past `fin`.
 [[nodiscard]] QList<Boite> boites(const QByteArray& fichier, qint64 debut, qint64 fin);
+
+// The number of the first `infe` entry of `iinf` that declares an "application/rdf+xml" item.
+[[nodiscard]] std::optional<qint64> numeroDeLElementXMP(const QByteArray& fichier, const Boite& iinf);
+
+// A HEIF file without an XMP item given one: an `infe` entry, an `iloc` entry, a `cdsc`
+// reference to the primary item and the packet in a new `mdat` at the end; `meta` and every box
+// size and file offset it holds that the growth of `meta` moves are fixed.
+[[nodiscard]] ResultatDeFormat<QByteArray> insererHEIF(const QByteArray& fichier, const QByteArray& paquet);
 
 // The UTF-8 text from `position` to the first NUL byte or `fin`; `position` moves past the NUL,
 // never past `fin`.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Resultat/Resultat.h"
+
 #include <cstdint>
-#include <utility>
-#include <variant>
 
 // Why a container file could not be read or rebuilt at byte level.
 enum class EchecDeFormat : std::uint8_t {
@@ -22,24 +22,4 @@ enum class EchecDeFormat : std::uint8_t {
 
 // A value, or the reason why there is none.
 template <typename T>
-class ResultatDeFormat {
-public:
-    ResultatDeFormat(T valeur) : contenu_(std::in_place_index<0>, std::move(valeur)) {}
-    ResultatDeFormat(EchecDeFormat echec) : contenu_(std::in_place_index<1>, echec) {}
-
-    [[nodiscard]] bool aUneValeur() const { return contenu_.index() == 0; }
-    explicit operator bool() const { return aUneValeur(); }
-
-    // Only when aUneValeur().
-    [[nodiscard]] const T& operator*() const& { return std::get<0>(contenu_); }
-    [[nodiscard]] T& operator*() & { return std::get<0>(contenu_); }
-    [[nodiscard]] T&& operator*() && { return std::get<0>(std::move(contenu_)); }
-    const T* operator->() const { return &std::get<0>(contenu_); }
-    T* operator->() { return &std::get<0>(contenu_); }
-
-    // Only when !aUneValeur().
-    [[nodiscard]] EchecDeFormat echec() const { return std::get<1>(contenu_); }
-
-private:
-    std::variant<T, EchecDeFormat> contenu_;
-};
+using ResultatDeFormat = Resultat<T, EchecDeFormat>;

@@ -18,6 +18,16 @@ namespace ImagesDeTest {
 [[nodiscard]] QString lireAvecExiftool(const QByteArray& fichier, const QString& extension,
                                        const QString& etiquette);
 
+// What a program prints on its standard output when given the file (written to disk) last.
+[[nodiscard]] QString sortieDeCommande(const QByteArray& fichier, const QString& extension, const QString& programme,
+                                       const QStringList& arguments);
+
+// The value of one key (e.g. "Xmp.dc.subject") as the exiv2 command prints it.
+[[nodiscard]] QString lireAvecExiv2(const QByteArray& fichier, const QString& extension, const QString& cle);
+
+// ImageMagick's digest of the decoded pixels (libheif decodes HEIF files for it).
+[[nodiscard]] QString empreinteDesPixels(const QByteArray& fichier, const QString& extension);
+
 // Runs a program over the file bytes written to disk and gives the file back afterwards.
 [[nodiscard]] QByteArray apresCommande(const QByteArray& fichier, const QString& extension,
                                        const QString& programme, const QStringList& arguments);

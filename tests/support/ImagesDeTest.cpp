@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ImagesDeTest.h"
+#include "support/ImagesDeTest.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,9 +61,28 @@ QByteArray image(const QString& extension, const QStringList& etiquettes)
 
 QString lireAvecExiftool(const QByteArray& fichier, const QString& extension, const QString& etiquette)
 {
+    return sortieDeCommande(fichier, extension, u"exiftool"_s, {u"-s3"_s, u"-"_s + etiquette});
+}
+
+QString sortieDeCommande(const QByteArray& fichier, const QString& extension, const QString& programme,
+                         const QStringList& arguments)
+{
     QTemporaryDir dossier;
     const QString chemin = ecrire(dossier, fichier, extension);
-    return QString::fromUtf8(lancer(u"exiftool"_s, {u"-s3"_s, u"-"_s + etiquette, chemin})).trimmed();
+    return QString::fromUtf8(lancer(programme, QStringList(arguments) << chemin)).trimmed();
+}
+
+QString lireAvecExiv2(const QByteArray& fichier, const QString& extension, const QString& cle)
+{
+    return sortieDeCommande(fichier, extension, u"exiv2"_s, {u"-q"_s, u"-K"_s, cle, u"-Pv"_s});
+}
+
+QString empreinteDesPixels(const QByteArray& fichier, const QString& extension)
+{
+    // The first frame only: a Photoshop file also holds its layers.
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier, fichier, extension);
+    return QString::fromUtf8(lancer(u"identify"_s, {u"-format"_s, u"%#"_s, chemin + u"[0]"_s})).trimmed();
 }
 
 QByteArray apresCommande(const QByteArray& fichier, const QString& extension, const QString& programme,

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Resultat/Resultat.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Why an image file could not be opened, read or written. The user text is the caller's.
+struct ErreurDImage {
+    enum class Cause : std::uint8_t {
+        fichierInaccessible, // the file could not be read from disk (missing, no rights, I/O error)
+        formatIllisible,     // not an image of a known type, a damaged one, or a Photoshop large
+                             // document (PSB), which the metadata library cannot rewrite
+        sansMetadonnees,     // the image type cannot carry the metadata written here
+        ecritureRefusee,     // the metadata could not be put into the image
+        destinationEnEchec,  // the new file could not be written
+    };
+
+    Cause cause = Cause::formatIllisible;
+    // The library's or the system's own description, untranslated.
+    QString description;
+
+    bool operator==(const ErreurDImage&) const = default;
+};
+
+template <typename T>
+using ResultatDImage = Resultat<T, ErreurDImage>;

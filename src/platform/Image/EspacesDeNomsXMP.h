@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The XMP namespaces the metadata writer names by prefix, bound once for the whole process (the
+// metadata library keeps one registry shared by every thread).
+namespace EspacesDeNomsXMP {
+
+struct EspaceDeNoms {
+    QString prefixe;
+    QString uri;
+};
+
+// The application's own namespace, prefix "pv".
+inline constexpr QStringView pictavo = u"http://ns.pictavo.app/xmp/1.0/";
+
+// dc, photoshop, Iptc4xmpCore, xmpRights, Iptc4xmpExt, plus, xmpMM and pv, in this order.
+[[nodiscard]] const QList<EspaceDeNoms>& tous();
+
+} // namespace EspacesDeNomsXMP

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Private to src/platform/Image: the metadata library's types behind the layer's own.
+
+#include "platform/Image/ErreurDImage.h"
+#include "platform/Image/MetadonneesDImage.h"
+#include "platform/Image/ProprietesDImage.h"
+
+#include <QMap>
+
+#include <exiv2/exif.hpp>
+#include <exiv2/iptc.hpp>
+#include <exiv2/xmp_exiv2.hpp>
+
+struct MetadonneesDImage::Interne {
+    Exiv2::XmpData xmp;
+    QMap<CleIPTC, QStringList> iptc; // the datasets set, to write
+};
+
+namespace Exiv2Prive {
+
+// The file's XMP with every top-level property that `donnees` holds taken from `donnees`.
+[[nodiscard]] Exiv2::XmpData fusionner(const Exiv2::XmpData& fichier, const Exiv2::XmpData& donnees);
+
+// Writes the datasets set into the file's IIM record, marked as UTF-8 (1:90); values of the file
+// that were in another character set are converted first.
+void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& valeurs);
+
+// The datasets of CleIPTC, decoded (UTF-8 when the record says so or the bytes are valid UTF-8,
+// Latin-1 otherwise); none when the record is empty.
+[[nodiscard]] std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc);
+
+// The EXIF groups; the orientation only when `avecOrientation`.
+void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool avecOrientation);
+
+// The packet of the XMP data; ecritureRefusee when the library cannot write it.
+[[nodiscard]] ResultatDImage<QByteArray> paquet(const Exiv2::XmpData& xmp);
+
+// The library's exception as a failure with the given cause.
+[[nodiscard]] ErreurDImage erreur(ErreurDImage::Cause cause, const std::exception& e);
+
+} // namespace Exiv2Prive

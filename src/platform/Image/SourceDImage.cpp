@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Image/SourceDImage.h"
+
+#include "platform/Image/Exiv2Prive.h"
+#include "platform/Image/InitialisationExiv2.h"
+#include "platform/Image/LectureHEIF.h"
+
+#include "Metadata/Conteneurs/PaquetXMP.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <exiv2/error.hpp>
+#include <exiv2/image.hpp>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Enough of a file's start to tell a HEIF or Photoshop file.
+constexpr qint64 tailleDeLEntete = 256;
+
+// A Photoshop large document: the Photoshop signature with version 2.
+bool estUnPSB(const QByteArray& entete)
+{
+    return entete.startsWith(QByteArray("8BPS\0\2", 6));
+}
+
+QString typeDuMime(const std::string& mime)
+{
+    static const QHash<QString, QString> types{
+        {u"image/jpeg"_s, PaquetXMP::typeJPEG.toString()},
+        {u"image/tiff"_s, PaquetXMP::typeTIFF.toString()},
+        {u"image/x-photoshop"_s, PaquetXMP::typePhotoshop.toString()},
+        {u"image/png"_s, u"public.png"_s},
+        {u"image/gif"_s, u"com.compuserve.gif"_s},
+        {u"image/x-ms-bmp"_s, u"com.microsoft.bmp"_s},
+        {u"image/webp"_s, u"org.webmproject.webp"_s},
+        {u"image/jp2"_s, u"public.jpeg-2000"_s},
+    };
+    // Every other type the library reads is a camera's raw format.
+    return types.value(QString::fromStdString(mime), u"public.camera-raw-image"_s);
+}
+
+std::optional<MetadonneesDImage> depuisXMP(const Exiv2::XmpData& xmp)
+{
+    if (xmp.empty())
+        return std::nullopt;
+    MetadonneesDImage metadonnees;
+    metadonnees.interne().xmp = xmp;
+    return metadonnees;
+}
+
+ErreurDImage illisible(const QString& description)
+{
+    return {ErreurDImage::Cause::formatIllisible, description};
+}
+
+} // namespace
+
+ResultatDImage<SourceDImage> SourceDImage::ouvrir(const QString& chemin)
+{
+    return lire(chemin, nullptr);
+}
+
+ResultatDImage<SourceDImage> SourceDImage::depuisOctets(const QByteArray& octets)
+{
+    return lire({}, &octets);
+}
+
+ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QByteArray* octets)
+{
+    initialiserExiv2();
+    SourceDImage source;
+    source.chemin_ = chemin;
+    QByteArray entete;
+    if (octets) {
+        source.octets_ = *octets;
+        entete = octets->first(std::min<qsizetype>(octets->size(), tailleDeLEntete));
+    } else {
+        QFile fichier(chemin);
+        if (!fichier.open(QIODevice::ReadOnly))
+            return ErreurDImage{ErreurDImage::Cause::fichierInaccessible, fichier.errorString()};
+        entete = fichier.read(tailleDeLEntete);
+        if (fichier.error() != QFileDevice::NoError)
+            return ErreurDImage{ErreurDImage::Cause::fichierInaccessible, fichier.errorString()};
+    }
+    if (entete.isEmpty())
+        return illisible(u"empty file"_s);
+    if (estUnPSB(entete))
+        return illisible(u"Photoshop large document (PSB)"_s);
+
+    if (const auto type = typeHEIF(entete)) {
+        auto lecture = octets ? lireHEIF(*octets) : lireHEIF(chemin);
+        if (!lecture)
+            return lecture.echec();
+        source.type_ = *type;
+        source.estHEIF_ = true;
+        source.nombreDImages_ = lecture->nombreDImages;
+        source.proprietes_.pixelWidth = lecture->largeur;
+        source.proprietes_.pixelHeight = lecture->hauteur;
+        try {
+            if (!lecture->exif.isEmpty()) {
+                Exiv2::ExifData exif;
+                Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(lecture->exif.constData()),
+                                          uint32_t(lecture->exif.size()));
+                // libheif has already turned the image as its own boxes say, which take precedence.
+                Exiv2Prive::lireExif(exif, source.proprietes_, false);
+            }
+            Exiv2::XmpData xmp;
+            if (!lecture->xmp.isEmpty() && Exiv2::XmpParser::decode(xmp, lecture->xmp.toStdString()) != 0)
+                return illisible(u"unreadable XMP packet"_s);
+            source.metadonnees_ = depuisXMP(xmp);
+        } catch (const Exiv2::AnyError& e) {
+            return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
+        }
+        return source;
+    }
+
+    try {
+        auto image = octets ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(octets->constData()),
+                                                        long(octets->size()))
+                            : Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
+        if (image.get() == nullptr)
+            return illisible(u"not an image"_s);
+        image->readMetadata();
+        source.type_ = typeDuMime(image->mimeType());
+        source.nombreDImages_ = 1;
+        if (image->pixelWidth() > 0)
+            source.proprietes_.pixelWidth = image->pixelWidth();
+        if (image->pixelHeight() > 0)
+            source.proprietes_.pixelHeight = image->pixelHeight();
+        Exiv2Prive::lireExif(image->exifData(), source.proprietes_, true);
+        source.proprietes_.iptc = Exiv2Prive::lireIPTC(image->iptcData());
+        source.metadonnees_ = depuisXMP(image->xmpData());
+    } catch (const Exiv2::AnyError& e) {
+        return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
+    } catch (const std::exception& e) {
+        return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
+    }
+    return source;
+}
+
+ResultatDImage<QByteArray> SourceDImage::contenu() const
+{
+    if (octets_)
+        return *octets_;
+    QFile fichier(chemin_);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return ErreurDImage{ErreurDImage::Cause::fichierInaccessible, fichier.errorString()};
+    QByteArray octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        return ErreurDImage{ErreurDImage::Cause::fichierInaccessible, fichier.errorString()};
+    return octets;
+}

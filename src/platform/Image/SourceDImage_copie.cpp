@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Image/SourceDImage.h"
+
+#include "platform/Image/Exiv2Prive.h"
+#include "platform/Image/LectureHEIF.h"
+
+#include "Metadata/Conteneurs/PaquetXMP.h"
+
+#include <QSaveFile>
+
+#include <exiv2/basicio.hpp>
+#include <exiv2/error.hpp>
+#include <exiv2/image.hpp>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString raison(EchecDeFormat echec)
+{
+    switch (echec) {
+    case EchecDeFormat::nonExtensible:
+    case EchecDeFormat::tropGrand:
+        return u"the HEIF item layout leaves no room for a larger XMP packet"_s;
+    case EchecDeFormat::introuvable:
+        return u"the HEIF file has an XMP item of an unsupported layout, or no item table"_s;
+    default:
+        return u"the HEIF file structure is not supported"_s;
+    }
+}
+
+Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
+{
+    return metadonnees ? metadonnees->interne().xmp : Exiv2::XmpData();
+}
+
+} // namespace
+
+std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(const QString& destination,
+                                                                const MetadonneesDImage& metadonnees) const
+{
+    const auto octets = contenu();
+    if (!octets)
+        return octets.echec();
+    const auto nouveau = estHEIF_ ? reecrireHEIF(*octets, metadonnees) : reecrireAvecExiv2(*octets, metadonnees);
+    if (!nouveau)
+        return nouveau.echec();
+    QSaveFile fichier(destination);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(*nouveau) != nouveau->size() || !fichier.commit())
+        return ErreurDImage{ErreurDImage::Cause::destinationEnEchec, fichier.errorString()};
+    return std::nullopt;
+}
+
+ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(const QByteArray& contenu,
+                                                           const MetadonneesDImage& metadonnees) const
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(contenu.constData()),
+                                               long(contenu.size()));
+        if (image.get() == nullptr)
+            return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"not an image"_s};
+        image->readMetadata();
+        const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;
+        const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
+        if (!xmpPossible)
+            return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
+        image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
+        if (iptcPossible)
+            Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
+        image->writeMetadata();
+
+        Exiv2::BasicIo& io = image->io();
+        if (io.open() != 0)
+            return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, u"the rewritten image cannot be read back"_s};
+        const long taille = long(io.size());
+        const Exiv2::DataBuf donnees = io.read(taille);
+        io.close();
+        if (donnees.size_ != taille)
+            return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, u"the rewritten image cannot be read back"_s};
+        return QByteArray(reinterpret_cast<const char*>(donnees.pData_), qsizetype(donnees.size_));
+    } catch (const Exiv2::AnyError& e) {
+        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+    } catch (const std::exception& e) {
+        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+    }
+}
+
+ResultatDImage<QByteArray> SourceDImage::reecrireHEIF(const QByteArray& contenu,
+                                                      const MetadonneesDImage& metadonnees) const
+{
+    const Exiv2::XmpData fusion = Exiv2Prive::fusionner(xmpDe(metadonnees_), metadonnees.interne().xmp);
+    if (fusion.empty())
+        return contenu;
+    const auto paquet = Exiv2Prive::paquet(fusion);
+    if (!paquet)
+        return paquet.echec();
+    auto nouveau = PaquetXMP::ecrireHEIF(contenu, *paquet);
+    if (!nouveau)
+        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, raison(nouveau.echec())};
+    // libheif must still find the same image and now the new packet.
+    const auto relue = lireHEIF(*nouveau);
+    if (!relue || relue->largeur != proprietes_.pixelWidth || relue->hauteur != proprietes_.pixelHeight
+        || relue->xmp != QByteArray(*paquet).replace('\0', QByteArray()))
+        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, u"the rewritten HEIF file does not read back"_s};
+    return std::move(*nouveau);
+}
