@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Image/EspacesDeNomsXMP.h"
+
 #include <QLatin1StringView>
 
-// The application's own XMP namespace and its two properties. The URI is part of every file the
-// application has written: it never changes.
+// The application's own XMP namespace and its two properties.
 namespace EspacePictavo {
 
-inline constexpr QLatin1StringView uri{"http://ns.pictavo.app/xmp/1.0/"};
+inline constexpr QLatin1StringView uri = EspacesDeNomsXMP::pictavo;
 inline constexpr QLatin1StringView prefixe{"pv"};
 
 // The JSON text of the photo's EditorialPayload.

@@ -15,7 +15,7 @@ const QList<EspaceDeNoms>& tous()
         {u"Iptc4xmpExt"_s, u"http://iptc.org/std/Iptc4xmpExt/2008-02-29/"_s},
         {u"plus"_s, u"http://ns.useplus.org/ldf/xmp/1.0/"_s},
         {u"xmpMM"_s, u"http://ns.adobe.com/xap/1.0/mm/"_s},
-        {u"pv"_s, pictavo.toString()},
+        {u"pv"_s, QString(pictavo)},
     };
     return espaces;
 }

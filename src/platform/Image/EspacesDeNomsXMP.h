@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 
@@ -13,8 +14,9 @@ struct EspaceDeNoms {
     QString uri;
 };
 
-// The application's own namespace, prefix "pv".
-inline constexpr QStringView pictavo = u"http://ns.pictavo.app/xmp/1.0/";
+// The application's own namespace, prefix "pv". The URI is part of every file the application
+// has written: it never changes.
+inline constexpr QLatin1StringView pictavo{"http://ns.pictavo.app/xmp/1.0/"};
 
 // dc, photoshop, Iptc4xmpCore, xmpRights, Iptc4xmpExt, plus, xmpMM and pv, in this order.
 [[nodiscard]] const QList<EspaceDeNoms>& tous();
