@@ -2,6 +2,7 @@
 #include "Metadata/XMPSidecar.h"
 
 #include "SidecarsDeTest.h"
+#include "support/AffichageQt.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QTemporaryDir>
