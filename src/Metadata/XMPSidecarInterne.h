@@ -89,6 +89,9 @@ const std::array<ChampTexte, 3>& membresDuContact();
 // Equal tags after lower-casing, or tags of the same metadata language.
 [[nodiscard]] bool memeLangue(const QString& a, const QString& b);
 
+// ecrireChamps() into `description`, where the creator's contact and the subject terms are
+// edited in the first of `toutes` (the document's descriptions) that holds them.
+void ecrireChampsDans(const Fields& champs, XMLElement& description, const QList<XMLElement>& toutes);
 // Declares on the element each namespace the writer uses whose prefix is not bound there.
 void declarerEspaces(XMLElement& element);
 // Replaces the file at this path by these bytes, atomically. Throws SidecarError.

@@ -66,7 +66,22 @@ void retirerLaPropriete(XMLElement& conteneur, const QString& nom)
     }
 }
 
-void ecrireContact(const Fields& champs, XMLElement& description)
+// The first element child of these descriptions that answers the condition.
+template <typename Condition>
+std::optional<XMLElement> premierDans(const QList<XMLElement>& descriptions, Condition condition)
+{
+    for (const XMLElement& description : descriptions) {
+        for (const XMLElement& enfant : description.elementsEnfants()) {
+            if (condition(enfant))
+                return enfant;
+        }
+    }
+    return std::nullopt;
+}
+
+// The contact structure is edited where a description already holds it, so that the file never
+// holds it twice (XMP readers refuse a property given twice); a new one goes into `description`.
+void ecrireContact(const Fields& champs, XMLElement& description, const QList<XMLElement>& toutes)
 {
     QList<const ChampTexte*> aEcrire;
     for (const ChampTexte& membre : membresDuContact()) {
@@ -76,7 +91,9 @@ void ecrireContact(const Fields& champs, XMLElement& description)
     if (aEcrire.isEmpty())
         return;
     XMLElement conteneur;
-    if (const std::optional<XMLElement> structure = enfantParNom(description, Noms::contact)) {
+    const QString local = Noms::contact.section(u':', -1);
+    if (const std::optional<XMLElement> structure = premierDans(
+            toutes, [&](const XMLElement& e) { return e.nom() == Noms::contact || e.nomLocal() == local; })) {
         conteneur = premierEnfantLocal(*structure, {u"Description"}).value_or(*structure);
     } else {
         conteneur = description.ajouterElement(Noms::contact);
@@ -108,18 +125,15 @@ QStringList vocabulairesDe(const XMLElement& item)
     return trouves;
 }
 
-void ecrireTermes(const Fields& champs, XMLElement& description)
+// The same for the subject terms.
+void ecrireTermes(const Fields& champs, XMLElement& description, const QList<XMLElement>& toutes)
 {
     if (champs.termesMediaTopics.isEmpty())
         return;
     const QString& vocabulaire = champs.termesMediaTopics.first().vocabulaire;
-    std::optional<XMLElement> existant;
-    for (const XMLElement& enfant : description.elementsEnfants()) {
-        if (enfant.nom() == Noms::termes || (enfant.nomLocal() == u"AboutCvTerm" && enfant.uri() == uriIptc4xmpExt)) {
-            existant = enfant;
-            break;
-        }
-    }
+    const std::optional<XMLElement> existant = premierDans(toutes, [](const XMLElement& e) {
+        return e.nom() == Noms::termes || (e.nomLocal() == u"AboutCvTerm" && e.uri() == uriIptc4xmpExt);
+    });
     std::optional<XMLElement> sac = existant ? premierEnfantLocal(*existant, {u"Bag"}) : std::nullopt;
     if (sac) {
         const QList<XMLElement> items = sac->elementsEnfants();
@@ -215,6 +229,11 @@ XMLDocument nouveauDocument(const Fields& champs)
 
 void ecrireChamps(const Fields& champs, XMLElement& description)
 {
+    ecrireChampsDans(champs, description, {description});
+}
+
+void Interne::ecrireChampsDans(const Fields& champs, XMLElement& description, const QList<XMLElement>& toutes)
+{
     const auto attribut = [&](const QString& nom, const QString& valeur) {
         if (!valeur.isEmpty())
             description.definirAttribut(nom, valeur);
@@ -252,8 +271,8 @@ void ecrireChamps(const Fields& champs, XMLElement& description)
         if (!(champs.*simple.champ).isEmpty())
             ecrireTableau(description, simple.nom, u"rdf:Bag"_s, champs.*simple.champ);
     }
-    ecrireContact(champs, description);
-    ecrireTermes(champs, description);
+    ecrireContact(champs, description, toutes);
+    ecrireTermes(champs, description, toutes);
     if (!champs.payload.isEmpty())
         description.ajouterElement(Noms::payload, champs.payload);
     if (!champs.langues.isEmpty())

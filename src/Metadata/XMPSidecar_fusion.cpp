@@ -221,9 +221,11 @@ QSet<QString> nomsARetirer(const Fields& f, const QList<XMLElement>& d)
     return noms;
 }
 
+// Last description first: one nested in a removed property is seen before it goes with it.
 void retirer(const QSet<QString>& noms, const QList<XMLElement>& descriptions)
 {
-    for (XMLElement description : descriptions) {
+    for (auto courante = descriptions.crbegin(); courante != descriptions.crend(); ++courante) {
+        XMLElement description = *courante;
         for (const XMLElement::Attribut& attribut : description.attributs()) {
             if (noms.contains(attribut.nom) && attributsRetirables().contains(attribut.nom))
                 description.retirerAttribut(attribut.nom);
@@ -269,7 +271,7 @@ void Interne::fusionner(const Fields& champs, const QString& chemin)
     XMLElement cible = d.first();
     declarerEspaces(cible);
     retirer(nomsARetirer(f, d), d);
-    ecrireChamps(f, cible);
+    ecrireChampsDans(f, cible, descriptions(document));
     ecrireAtomiquement(chemin, serialiser(document));
 }
 

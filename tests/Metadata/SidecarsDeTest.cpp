@@ -81,7 +81,6 @@ const QByteArray etranger = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?
     <Iptc4xmpCore:CiTelWork>+33 1 23 45 67 89</Iptc4xmpCore:CiTelWork>
    </Iptc4xmpCore:CreatorContactInfo>
    <lr:Hierarchie><rdf:Bag><rdf:li>Lieux|France|Lyon</rdf:li></rdf:Bag></lr:Hierarchie>
-   <xmpRights:Marked>True</xmpRights:Marked>
   </rdf:Description>
  </rdf:RDF>
 </x:xmpmeta>
