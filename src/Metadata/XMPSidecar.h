@@ -55,7 +55,7 @@ struct Fields {
     QString country;      // photoshop:Country
     QString credit;       // photoshop:Credit
     QString source;       // photoshop:Source
-    // The eleven simple texts (see textesSimples()).
+    // The eleven simple texts, read and written in this order.
     QString fonctionAuteur;        // photoshop:AuthorsPosition
     QString urlDroits;             // xmpRights:WebStatement
     QString codePays;              // Iptc4xmpCore:CountryCode

@@ -103,6 +103,14 @@ QByteArray lire(const QString& chemin)
     return fichier.readAll();
 }
 
+XMLDocument parse(const QByteArray& octets)
+{
+    auto lu = XMLDocument::lire(octets);
+    if (const auto* erreur = std::get_if<ErreurXML>(&lu))
+        ADD_FAILURE() << erreur->description().toStdString();
+    return std::get<XMLDocument>(std::move(lu));
+}
+
 namespace {
 QByteArray lancer(const QString& programme, const QStringList& arguments)
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QTemporaryDir;
+class XMLDocument;
 
 // Small sidecar files for the tests, and the two independent readers that check what we write.
 namespace SidecarsDeTest {
@@ -24,6 +25,8 @@ extern const QByteArray etranger;
 // Writes the bytes as "photo.xmp" (or the given name) in the folder and gives its path.
 QString ecrire(const QTemporaryDir& dossier, const QByteArray& octets, const QString& nom = QStringLiteral("photo.xmp"));
 [[nodiscard]] QByteArray lire(const QString& chemin);
+// The parsed document; a test failure when the bytes do not parse.
+[[nodiscard]] XMLDocument parse(const QByteArray& octets);
 
 // exiftool -X of the file: each tag (as "XMP-dc:Title-de") with its value, items of a list
 // joined with "|".

@@ -17,13 +17,7 @@ using XMPSidecar::Traductions;
 
 namespace {
 
-XMLDocument parse(const QByteArray& octets)
-{
-    auto lu = XMLDocument::lire(octets);
-    if (const auto* erreur = std::get_if<ErreurXML>(&lu))
-        ADD_FAILURE() << erreur->description().toStdString();
-    return std::get<XMLDocument>(std::move(lu));
-}
+using SidecarsDeTest::parse;
 
 QList<XMLElement> descriptions(const XMLDocument& document)
 {
