@@ -178,6 +178,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"l'adresse du serveur", u"die Serveradresse"},
     {u"l'identifiant de clé d'accès", u"die Zugriffsschlüssel-ID"},
     {u"la clé SSH", u"den SSH-Schlüssel"},
+    {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"die vorhandene .xmp-Datei konnte nicht gelesen werden — sie wurde nicht geändert"},
     {u"le nom d'utilisateur", u"den Benutzernamen"},
     {u"le nom du bucket", u"den Bucket-Namen"},
     {u"le service a refusé la demande", u"der Dienst hat die Anfrage abgelehnt"},

@@ -178,6 +178,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"l'adresse du serveur", u"the server address"},
     {u"l'identifiant de clé d'accès", u"the access key ID"},
     {u"la clé SSH", u"the SSH key"},
+    {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"the existing .xmp file could not be read — it was not changed"},
     {u"le nom d'utilisateur", u"the user name"},
     {u"le nom du bucket", u"the bucket name"},
     {u"le service a refusé la demande", u"the service refused the request"},

@@ -178,6 +178,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"l'adresse du serveur", u"服务器地址"},
     {u"l'identifiant de clé d'accès", u"访问密钥 ID"},
     {u"la clé SSH", u"SSH 密钥"},
+    {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"无法读取现有的 .xmp 文件——该文件未被修改"},
     {u"le nom d'utilisateur", u"用户名"},
     {u"le nom du bucket", u"存储桶名称"},
     {u"le service a refusé la demande", u"服务拒绝了该请求"},

@@ -178,6 +178,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"l'adresse du serveur", u"la dirección del servidor"},
     {u"l'identifiant de clé d'accès", u"el ID de clave de acceso"},
     {u"la clé SSH", u"la clave SSH"},
+    {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"no se ha podido leer el archivo .xmp existente — no se ha modificado"},
     {u"le nom d'utilisateur", u"el nombre de usuario"},
     {u"le nom du bucket", u"el nombre del bucket"},
     {u"le service a refusé la demande", u"el servicio rechazó la solicitud"},
