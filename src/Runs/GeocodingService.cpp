@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/GeocodingService.h"
 
-#include "Runs/Echeancier.h"
 #include "platform/Geocodeur/Geocodeur.h"
+#include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/FileSerie.h"
 
 #include <QHash>
 #include <QPromise>
 
-#include <exception>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -39,14 +40,14 @@ struct GeocodingService::Etat {
     const std::shared_ptr<const Geocodeur> geocodeur;
     std::mutex verrou; // guards the two fields below
     QHash<QString, Place> cache;
-    Echeancier::Instant prochainCreneau = Echeancier::Instant::min();
+    Horloge::Instant prochainCreneau = Horloge::Instant::min();
 
     Outcome demander(const QString& cle, double latitude, double longitude)
     {
         ReponseDuGeocodeur reponse;
         try {
             reponse = geocodeur->geocoderALEnvers(latitude, longitude);
-        } catch (const std::exception&) {
+        } catch (...) {
             return Outcome::temporaryFailure();
         }
         if (reponse.erreur) {
@@ -62,16 +63,38 @@ struct GeocodingService::Etat {
     }
 };
 
-GeocodingService::GeocodingService(std::shared_ptr<const Geocodeur> geocodeur, std::shared_ptr<Echeancier> contexte)
-    : m_etat(std::make_shared<Etat>(std::move(geocodeur)))
-    , m_contexte(std::move(contexte))
+struct GeocodingService::Attentes {
+    Horloge& horloge;
+    const std::shared_ptr<FileSerie> requetes;
+    // The alarm of each lookup waiting for its slot, under the slot's moment: no two are alike.
+    std::map<Horloge::Instant, Alarme> alarmes;
+
+    void attendreLeCreneau(Horloge::Instant creneau, std::function<void()> requete)
+    {
+        const auto delai = std::chrono::ceil<Horloge::Duree>(creneau - horloge.maintenant());
+        alarmes[creneau] = horloge.programmer(delai, [this, creneau, requete = std::move(requete)]() mutable {
+            requetes->ajouter(std::move(requete));
+            alarmes.erase(creneau);
+        });
+    }
+};
+
+GeocodingService::GeocodingService(
+    std::shared_ptr<const Geocodeur> geocodeur, std::shared_ptr<FileSerie> requetes, Horloge& horloge)
+    : m_horloge(horloge)
+    , m_etat(std::make_shared<Etat>(std::move(geocodeur)))
+    , m_attentes(std::make_shared<Attentes>(horloge, std::move(requetes)))
 {
 }
 
+GeocodingService::~GeocodingService() = default;
+
 GeocodingService& GeocodingService::shared()
 {
-    static GeocodingService service(Geocodeur::systeme(), Echeancier::surUnFilDedie());
-    return service;
+    // Never destroyed: it serves every caller up to the end of the process.
+    static GeocodingService* const service =
+        new GeocodingService(Geocodeur::systeme(), std::make_shared<FileSerie>(QStringLiteral("com.pictavo.geocodage")));
+    return *service;
 }
 
 QString GeocodingService::cleDuCache(double latitude, double longitude)
@@ -81,27 +104,29 @@ QString GeocodingService::cleDuCache(double latitude, double longitude)
 
 QFuture<GeocodingService::Outcome> GeocodingService::lookup(double latitude, double longitude)
 {
-    auto promesse = std::make_shared<QPromise<Outcome>>();
-    promesse->start();
-    QFuture<Outcome> futur = promesse->future();
     const QString cle = cleDuCache(latitude, longitude);
-
-    Echeancier::Instant creneau;
+    Horloge::Instant creneau;
     {
         std::lock_guard garde(m_etat->verrou);
         if (const auto trouvee = m_etat->cache.constFind(cle); trouvee != m_etat->cache.cend()) {
-            promesse->addResult(Outcome::found(*trouvee));
-            promesse->finish();
-            return futur;
+            return QtFuture::makeReadyFuture(Outcome::found(*trouvee));
         }
         // The slot is taken before any wait, so that lookups made at the same moment start their
         // requests one interval apart, in the order they got here.
-        creneau = std::max(m_etat->prochainCreneau, m_contexte->maintenant());
+        creneau = std::max(m_etat->prochainCreneau, m_horloge.maintenant());
         m_etat->prochainCreneau = creneau + intervalle;
     }
-    m_contexte->programmer(creneau, [etat = m_etat, promesse, cle, latitude, longitude] {
+    auto promesse = std::make_shared<QPromise<Outcome>>();
+    promesse->start();
+    QFuture<Outcome> futur = promesse->future();
+    auto requete = [etat = m_etat, promesse, cle, latitude, longitude] {
         promesse->addResult(etat->demander(cle, latitude, longitude));
         promesse->finish();
+    };
+    FilPrincipal::executer([attentes = std::weak_ptr(m_attentes), creneau, requete = std::move(requete)]() mutable {
+        if (const auto vivantes = attentes.lock()) {
+            vivantes->attendreLeCreneau(creneau, std::move(requete));
+        }
     });
     return futur;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Threads/Horloge.h"
+
 #include <QFuture>
 #include <QString>
 
@@ -8,12 +10,12 @@
 #include <cstdint>
 #include <memory>
 
-class Echeancier;
+class FileSerie;
 class Geocodeur;
 
 // The one object that asks the geocoder for the place of a GPS position. It keeps the places it
 // found, keyed by the position written with two decimals, and starts its requests at least 1.2 s
-// apart. Its requests run in a serial context of their own.
+// apart. Its requests run one at a time on a serial queue.
 class GeocodingService {
 public:
     struct Place {
@@ -42,8 +44,11 @@ public:
 
     static constexpr std::chrono::milliseconds intervalle{1200};
 
-    // A service over `geocodeur` whose requests run in `contexte`, at its moments.
-    GeocodingService(std::shared_ptr<const Geocodeur> geocodeur, std::shared_ptr<Echeancier> contexte);
+    // A service over `geocodeur` whose requests run on `requetes` once their slot has come on
+    // `horloge`. Made, used for its waits and destroyed on the main thread; `horloge` outlives it.
+    GeocodingService(std::shared_ptr<const Geocodeur> geocodeur, std::shared_ptr<FileSerie> requetes,
+        Horloge& horloge = Horloge::systeme());
+    ~GeocodingService();
     GeocodingService(const GeocodingService&) = delete;
     GeocodingService& operator=(const GeocodingService&) = delete;
 
@@ -51,10 +56,12 @@ public:
     [[nodiscard]] static GeocodingService& shared();
 
     // The place at a position. A cached position is answered at once, with no request. Otherwise
-    // the lookup takes the next free request slot at once, then its request starts in the
-    // service's context when the slot comes; only a found place is cached. May be called from any
-    // thread; never fails: failures are outcomes. Cancelling the future does not cancel the
-    // request, whose place is still cached.
+    // the lookup takes the next free request slot at once; an alarm on the main thread hands the
+    // request to the serial queue when the slot comes, so the main loop must run meanwhile (await
+    // the future, never block the main thread on it). Only a found place is cached. May be called
+    // from any thread; never fails: failures are outcomes. Cancelling the future does not cancel
+    // the request, whose place is still cached. Lookups still waiting for their slot when the
+    // service goes are dropped: their futures end cancelled.
     [[nodiscard]] QFuture<Outcome> lookup(double latitude, double longitude);
 
     // The cache key of a position: latitude and longitude with two decimals, a point as decimal
@@ -64,6 +71,8 @@ public:
 
 private:
     struct Etat;
-    std::shared_ptr<Etat> m_etat;
-    std::shared_ptr<Echeancier> m_contexte;
+    struct Attentes;
+    Horloge& m_horloge;
+    std::shared_ptr<Etat> m_etat;         // shared with the requests on the queue
+    std::shared_ptr<Attentes> m_attentes; // main thread; other threads reach it weakly
 };

@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/GeocodingService.h"
 
-#include "Runs/Echeancier.h"
 #include "platform/Geocodeur/Geocodeur.h"
+#include "platform/Threads/FileSerie.h"
+#include "support/AffichageQt.h"
+#include "support/FinDeTache.h"
+#include "support/HorlogeFactice.h"
+#include "support/NumeroDuFil.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
 using Outcome = GeocodingService::Outcome;
 using Place = GeocodingService::Place;
-
-static void PrintTo(const QString& texte, std::ostream* os)
-{
-    *os << '"' << texte.toStdString() << '"';
-}
 
 void PrintTo(const Outcome& issue, std::ostream* os)
 {
@@ -35,45 +35,6 @@ void PrintTo(const Outcome& issue, std::ostream* os)
 
 namespace {
 
-// A clock that stands still until the test moves it on, running the work that falls due.
-class EcheancierFactice final : public Echeancier {
-public:
-    Instant maintenant() const override
-    {
-        std::lock_guard garde(m_verrou);
-        return m_maintenant;
-    }
-
-    void programmer(Instant moment, std::function<void()> travail) override
-    {
-        std::lock_guard garde(m_verrou);
-        m_travaux.emplace(moment, std::move(travail));
-    }
-
-    // Moves the clock on by `duree`, running on this thread, in order, the work due meanwhile.
-    void avancer(std::chrono::milliseconds duree)
-    {
-        std::unique_lock garde(m_verrou);
-        const Instant fin = m_maintenant + duree;
-        while (!m_travaux.empty() && m_travaux.begin()->first <= fin) {
-            m_maintenant = std::max(m_maintenant, m_travaux.begin()->first);
-            auto travail = std::move(m_travaux.begin()->second);
-            m_travaux.erase(m_travaux.begin());
-            garde.unlock();
-            travail();
-            garde.lock();
-        }
-        m_maintenant = fin;
-    }
-
-    static constexpr Instant debut = Instant{} + 1000h;
-
-private:
-    mutable std::mutex m_verrou;
-    Instant m_maintenant = debut;
-    std::multimap<Instant, std::function<void()>> m_travaux;
-};
-
 struct Demande {
     double latitude;
     double longitude;
@@ -81,15 +42,16 @@ struct Demande {
     friend bool operator==(const Demande&, const Demande&) = default;
 };
 
-// A geocoder that gives one scripted answer and notes each request with the fake clock's time.
+// A geocoder that gives one scripted answer and notes each request with the fake clock's time
+// and the thread it came on.
 class GeocodeurFactice final : public Geocodeur {
 public:
-    explicit GeocodeurFactice(const EcheancierFactice& horloge) : m_horloge(horloge) {}
+    explicit GeocodeurFactice(const HorlogeFactice& horloge) : m_horloge(horloge) {}
 
     ReponseDuGeocodeur geocoderALEnvers(double latitude, double longitude) const override
     {
-        demandes.push_back({latitude, longitude,
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_horloge.maintenant() - EcheancierFactice::debut)});
+        demandes.push_back({latitude, longitude, m_horloge.ecoule()});
+        fils.insert(numeroDuFil());
         if (jette)
             throw std::runtime_error("panne");
         return reponse;
@@ -100,20 +62,31 @@ public:
         std::nullopt};
     bool jette = false;
     mutable std::vector<Demande> demandes;
+    mutable std::set<int> fils;
 
 private:
-    const EcheancierFactice& m_horloge;
+    const HorlogeFactice& m_horloge;
 };
 
 const Place lyon{QStringLiteral("Lyon"), QStringLiteral("Auvergne-Rhône-Alpes"), QStringLiteral("France"),
     QStringLiteral("FR"), QStringLiteral("Rhône")};
 
-class AGeocodingService : public ::testing::Test {
-protected:
-    std::shared_ptr<EcheancierFactice> horloge = std::make_shared<EcheancierFactice>();
-    std::shared_ptr<GeocodeurFactice> geocodeur = std::make_shared<GeocodeurFactice>(*horloge);
-    GeocodingService service{geocodeur, horloge};
+// A service over the scripted geocoder, with a clock and a request queue of the test's own.
+struct Banc {
+    // Moves the clock on, then waits for the requests whose slot came meanwhile.
+    void avancer(Horloge::Duree duree)
+    {
+        horloge.avancer(duree);
+        requetes->attendre();
+    }
+
+    HorlogeFactice horloge;
+    std::shared_ptr<FileSerie> requetes = std::make_shared<FileSerie>(QStringLiteral("geocodage"));
+    std::shared_ptr<GeocodeurFactice> geocodeur = std::make_shared<GeocodeurFactice>(horloge);
+    GeocodingService service{geocodeur, requetes, horloge};
 };
+
+class AGeocodingService : public ::testing::Test, protected Banc {};
 
 } // namespace
 
@@ -124,21 +97,21 @@ TEST_F(AGeocodingService, startsOneRequestPerSlotOfOnePointTwoSecondsInTheOrderO
     auto c = service.lookup(43.30, 5.37);
     EXPECT_FALSE(a.isFinished()); // even the first request runs in the service's context
 
-    horloge->avancer(0ms);
+    avancer(0ms);
     ASSERT_TRUE(a.isFinished());
     EXPECT_EQ(a.result(), Outcome::found(lyon));
-    horloge->avancer(1199ms);
+    avancer(1199ms);
     EXPECT_FALSE(b.isFinished());
     EXPECT_EQ(geocodeur->demandes.size(), 1u);
-    horloge->avancer(1ms);
+    avancer(1ms);
     EXPECT_TRUE(b.isFinished());
-    horloge->avancer(1200ms);
+    avancer(1200ms);
     EXPECT_TRUE(c.isFinished());
 
     // After a quiet spell the next request starts at once: unused slots do not pile up.
-    horloge->avancer(10s);
+    avancer(10s);
     auto d = service.lookup(50.63, 3.06);
-    horloge->avancer(0ms);
+    avancer(0ms);
     EXPECT_TRUE(d.isFinished());
 
     EXPECT_EQ(geocodeur->demandes,
@@ -148,7 +121,7 @@ TEST_F(AGeocodingService, startsOneRequestPerSlotOfOnePointTwoSecondsInTheOrderO
 TEST_F(AGeocodingService, answersACachedPositionAtOnceWithoutARequestOrASlot)
 {
     auto premiere = service.lookup(45.764, 4.8357);
-    horloge->avancer(0ms);
+    avancer(0ms);
     ASSERT_EQ(premiere.result(), Outcome::found(lyon));
 
     // 45.7649 is written 45.76 too: the same entry.
@@ -158,7 +131,7 @@ TEST_F(AGeocodingService, answersACachedPositionAtOnceWithoutARequestOrASlot)
 
     // The hit took no slot: the next request still comes one interval after the first.
     auto autre = service.lookup(45.77, 4.8357);
-    horloge->avancer(1200ms);
+    avancer(1200ms);
     EXPECT_TRUE(autre.isFinished());
     EXPECT_EQ(geocodeur->demandes, (std::vector<Demande>{{45.764, 4.8357, 0ms}, {45.77, 4.8357, 1200ms}}));
 }
@@ -207,12 +180,10 @@ TEST(AGeocodingLookup, buildsThePlaceFromTheFirstPlacemark)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        auto horloge = std::make_shared<EcheancierFactice>();
-        auto geocodeur = std::make_shared<GeocodeurFactice>(*horloge);
-        geocodeur->reponse = {c.reperes, std::nullopt};
-        GeocodingService service(geocodeur, horloge);
-        auto issue = service.lookup(10, 20);
-        horloge->avancer(0ms);
+        Banc banc;
+        banc.geocodeur->reponse = {c.reperes, std::nullopt};
+        auto issue = banc.service.lookup(10, 20);
+        banc.avancer(0ms);
         ASSERT_TRUE(issue.isFinished());
         EXPECT_EQ(issue.result(), c.attendue);
     }
@@ -238,7 +209,7 @@ TEST_F(AGeocodingService, turnsGeocoderErrorsIntoOutcomesAndAsksAgainNextTime)
         geocodeur->demandes.clear();
         for (int fois = 0; fois < 2; ++fois) {
             auto issue = service.lookup(45.76, 4.84);
-            horloge->avancer(GeocodingService::intervalle);
+            avancer(GeocodingService::intervalle);
             ASSERT_TRUE(issue.isFinished());
             EXPECT_EQ(issue.result(), c.attendue);
         }
@@ -251,13 +222,37 @@ TEST_F(AGeocodingService, makesAndCachesTheRequestOfALookupCancelledWhileWaiting
     auto premiere = service.lookup(48.85, 2.35);
     auto annulee = service.lookup(45.76, 4.84);
     annulee.cancel();
-    horloge->avancer(GeocodingService::intervalle);
+    avancer(GeocodingService::intervalle);
     EXPECT_EQ(geocodeur->demandes.size(), 2u);
 
     auto encore = service.lookup(45.76, 4.84);
     ASSERT_TRUE(encore.isFinished());
     EXPECT_EQ(encore.result(), Outcome::found(lyon));
     EXPECT_EQ(geocodeur->demandes.size(), 2u);
+}
+
+TEST(AGeocodingServiceThatGoes, dropsTheLookupsStillWaitingForTheirSlot)
+{
+    HorlogeFactice horloge;
+    const auto requetes = std::make_shared<FileSerie>(QStringLiteral("geocodage"));
+    const auto geocodeur = std::make_shared<GeocodeurFactice>(horloge);
+    QFuture<Outcome> premiere, suivante, dUnAutreFil;
+    {
+        GeocodingService service(geocodeur, requetes, horloge);
+        premiere = service.lookup(45.76, 4.84);
+        suivante = service.lookup(48.85, 2.35);
+        // Made on another thread: its wait reaches the main thread only once the service is gone.
+        std::jthread([&] { dUnAutreFil = service.lookup(43.30, 5.37); }).join();
+    }
+    QCoreApplication::sendPostedEvents();
+    horloge.avancer(1h);
+    requetes->attendre();
+
+    EXPECT_TRUE(geocodeur->demandes.empty());
+    for (const auto* issue : {&premiere, &suivante, &dUnAutreFil}) {
+        EXPECT_TRUE(issue->isFinished());
+        EXPECT_TRUE(issue->isCanceled());
+    }
 }
 
 TEST_F(AGeocodingService, givesLookupsFromManyThreadsAtOnceSlotsOneIntervalApart)
@@ -276,22 +271,25 @@ TEST_F(AGeocodingService, givesLookupsFromManyThreadsAtOnceSlotsOneIntervalApart
                 }
             });
     }
-    horloge->avancer(0ms);
+    // The lookups made on other threads hand their wait for the slot over to the main thread.
+    QCoreApplication::sendPostedEvents();
+    avancer(0ms);
     for (int i = 1; i < fils * parFil; ++i)
-        horloge->avancer(GeocodingService::intervalle);
+        avancer(GeocodingService::intervalle);
 
     ASSERT_EQ(geocodeur->demandes.size(), std::size_t{fils * parFil});
     for (std::size_t i = 0; i < geocodeur->demandes.size(); ++i)
         EXPECT_EQ(geocodeur->demandes[i].moment, GeocodingService::intervalle * static_cast<int>(i));
     for (const auto& issue : issues)
         EXPECT_TRUE(issue.isFinished());
+    // Every request ran on the service's one queue thread, none on the callers' or the main thread.
+    EXPECT_EQ(geocodeur->fils.size(), 1u);
+    EXPECT_FALSE(geocodeur->fils.contains(numeroDuFil()));
 }
 
 TEST(TheSharedGeocodingService, findsThePlaceOfAPositionWithTheSystemsGeocoder)
 {
-    auto issue = GeocodingService::shared().lookup(48.853, 2.3499);
-    issue.waitForFinished();
-    EXPECT_EQ(issue.result(),
+    EXPECT_EQ(finDe(GeocodingService::shared().lookup(48.853, 2.3499)),
         Outcome::found({QStringLiteral("Paris"), QStringLiteral("Île-de-France Region"), QStringLiteral("France"),
             QStringLiteral("FR"), {}}));
 }
