@@ -7,8 +7,10 @@
 #include "Library/Vignettes.h"
 #include "Models/AppSettings.h"
 #include "Models/SchemaDeLaBibliotheque.h"
+#include "Sending/Protocols/SFTP.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/SSH/JournalisationSSH.h"
 #include "platform/Store/StoreError.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,10 @@ int main(int argc, char** argv)
     QTextStream erreurs(stderr);
 
     (void)AppSettings::shared(); // reads every setting and sets the interface language
+
+    // Before any send can run: the SSH library's logging, then the SFTP protocol.
+    journalisationSSH();
+    SFTP::enregistrer();
 
     const QString chemin = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     // The safety copy never stops the start; a failure is logged where it happens.

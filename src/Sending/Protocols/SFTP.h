@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Sending/Destination.h"
+#include "Sending/ErreurDEnvoi.h"
+#include "Sending/FabriquesDeDestination.h"
+#include "Sending/Protocols/DelaisSFTP.h"
+#include "Sending/SecretsDuServeur.h"
+#include "Sending/ServeurDEnvoi.h"
+#include "platform/SSH/CleSSH.h"
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <variant>
+
+class ConnexionSSH;
+class ValidateurDHote;
+
+// A server reached over SSH, files sent with SFTP. Authenticates with the password or with an
+// OpenSSH private key (Ed25519 or RSA, passphrase or not) of its secrets; checks the host key
+// against the recorded fingerprint before any credential is sent, and reports the fingerprint it
+// saw. One connection stays open from connecter to deconnecter; an operation that finds it dead
+// opens a new one. Every request is bounded in time; a server that passes the limit gets its
+// connection dropped (a half-read reply leaves it unusable) and a new one at the next operation.
+class SFTP : public Destination, public ObservateurDeLHote {
+public:
+    SFTP(ServeurDEnvoi serveur, SecretsDuServeur secrets, DelaisSFTP delais = {});
+    ~SFTP() override;
+
+    // Adds the "sftp" factory to a registry (the process's by default).
+    static void enregistrer(RegistreDeDestinations& registre = fabriquesDeDestination());
+
+    QCoro::Task<> connecter() override;
+    QCoro::Task<> deconnecter() override;
+    QCoro::Task<> creerDossier(QString chemin) override;
+    QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override;
+    QCoro::Task<> envoyer(QString fichierLocal, QString cheminDistant, qint64 decalage,
+        std::function<void(qint64)> progression) override;
+    QCoro::Task<QStringList> lister(QString chemin) override;
+    QCoro::Task<> supprimer(QString chemin) override;
+
+    [[nodiscard]] std::optional<QString> empreinte() const override;
+
+    // For a first contact: runs the key exchange only, records and returns the fingerprint of the
+    // host key, and closes again without sending any credential (the host key is not checked).
+    QCoro::Task<QString> releverLEmpreinte();
+
+    // Sorts any failure met by an operation onto the send errors; `chemin` is the remote path it
+    // concerned ("/" for connecting).
+    [[nodiscard]] static ErreurDEnvoi erreurDEnvoi(const std::exception_ptr& erreur, const QString& chemin);
+    // The SFTP status code a failure carries, none when it is no status reply.
+    [[nodiscard]] static std::optional<quint32> codeDeStatut(const std::exception_ptr& erreur);
+
+    // Upload sizes: chunks read from the local file, and the writes a chunk is cut into.
+    static constexpr qint64 tailleDeBloc = 1 << 20;
+    static constexpr qint64 tailleDeMorceau = 1 << 16;
+
+private:
+    using Authentification = std::variant<QString, CleSSH>;
+    using Connexion = std::shared_ptr<ConnexionSSH>;
+
+    // The password, or the key read from the secrets. Throws cleIllisible.
+    [[nodiscard]] Authentification methodeDAuthentification() const;
+    // The live connection, opened again when the stored one is dead.
+    QCoro::Task<Connexion> sessionSFTP();
+    // Runs one blocking request on the connection under `limite`; after the limit the connection
+    // is dropped, so that the next operation opens a new one.
+    template <typename Travail>
+    auto requete(Connexion connexion, std::chrono::milliseconds limite, Travail travail)
+        -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>;
+    void abandonner(const Connexion& connexion);
+
+    const ServeurDEnvoi serveur;
+    const SecretsDuServeur secrets;
+    const DelaisSFTP delais;
+
+    mutable std::mutex verrou; // guards the two fields below
+    Connexion client;
+    std::optional<QString> empreinte_;
+};

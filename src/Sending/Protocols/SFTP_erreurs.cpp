@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The SFTP destination: how the failures of the SSH layers become send errors.
+#include "Sending/Protocols/SFTP.h"
+
+#include "Models/LangueInterface.h"
+#include "Sending/DepuisErreur.h"
+#include "Sending/Protocols/HoteInconnu.h"
+#include "platform/SSH/ErreurSSH.h"
+
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool contientUn(const QString& texte, std::initializer_list<QStringView> morceaux)
+{
+    for (QStringView morceau : morceaux) {
+        if (texte.contains(morceau))
+            return true;
+    }
+    return false;
+}
+
+// A failure of the SSH session known only by the SSH library's text, which embeds the C
+// library's texts for socket and name-resolution failures.
+ErreurDEnvoi depuisTexte(const QString& texte)
+{
+    if (contientUn(texte, {u"Socket error: disconnected", u"Connection reset by peer", u"Broken pipe",
+                              u"Socket exception", u"Channel closed", u"Remote channel is closed", u"EOF", u"eof"}))
+        return ErreurDEnvoi::reseau();
+    if (contientUn(texte, {u"Connection refused", u"No route to host", u"Network is unreachable",
+                              u"Name or service not known", u"Temporary failure in name resolution",
+                              u"No address associated with hostname", u"Failed to resolve hostname",
+                              u"Timeout connecting", u"Connection timed out"}))
+        return ErreurDEnvoi::injoignable();
+    if (contientUn(texte, {u"no match for method", u"Couldn't agree"}))
+        return ErreurDEnvoi::autre(traduire(u"Le serveur n'accepte aucun des algorithmes SSH de l'app."_s));
+    return ErreurDEnvoi::autre(texte);
+}
+
+ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
+{
+    switch (erreur.genre) {
+    case ErreurSSH::Genre::statutSFTP:
+        if (erreur.code == 2) // SSH_FX_NO_SUCH_FILE
+            return ErreurDEnvoi::dossierIntrouvable(chemin);
+        if (erreur.code == 3) // SSH_FX_PERMISSION_DENIED
+            return ErreurDEnvoi::accesRefuse(chemin);
+        return ErreurDEnvoi::reseau(erreur.description);
+    case ErreurSSH::Genre::authentificationRefusee:
+        return ErreurDEnvoi::identifiantsRefuses();
+    case ErreurSSH::Genre::canal:
+    case ErreurSSH::Genre::connexionPerdue:
+        return ErreurDEnvoi::reseau();
+    case ErreurSSH::Genre::cle:
+        return ErreurDEnvoi::cleIllisible();
+    case ErreurSSH::Genre::connexion:
+        return depuisTexte(erreur.description);
+    }
+    return ErreurDEnvoi::autre(erreur.description);
+}
+
+} // namespace
+
+ErreurDEnvoi SFTP::erreurDEnvoi(const std::exception_ptr& erreur, const QString& chemin)
+{
+    try {
+        if (erreur)
+            std::rethrow_exception(erreur);
+    } catch (const HoteInconnu& hote) {
+        return ErreurDEnvoi::hoteInconnu(hote.empreinte);
+    } catch (const ErreurSSH& ssh) {
+        return depuisSSH(ssh, chemin);
+    } catch (...) {
+    }
+    // Send errors as they are, local files and everything else by the shared mapping.
+    return depuisErreur(erreur);
+}
+
+std::optional<quint32> SFTP::codeDeStatut(const std::exception_ptr& erreur)
+{
+    try {
+        if (erreur)
+            std::rethrow_exception(erreur);
+    } catch (const ErreurSSH& ssh) {
+        if (ssh.genre == ErreurSSH::Genre::statutSFTP)
+            return static_cast<quint32>(ssh.code);
+    } catch (...) {
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The SFTP destination: the file operations, each request under its time limit.
+#include "Sending/Protocols/SFTP.h"
+
+#include "Models/ErreurSysteme.h"
+#include "Sending/CheminsDistants.h"
+#include "Sending/Protocols/AvecDelai.h"
+#include "platform/SSH/ConnexionSSH.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The SFTP status of a missing file.
+constexpr quint32 fichierAbsent = 2;
+
+// The local file of an upload, read on the request threads at explicit offsets.
+class FichierLocal {
+public:
+    explicit FichierLocal(const QString& chemin) : descripteur(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (descripteur < 0)
+            throw ErreurSysteme::depuisErrno(errno);
+    }
+    ~FichierLocal() { ::close(descripteur); }
+    FichierLocal(const FichierLocal&) = delete;
+    FichierLocal& operator=(const FichierLocal&) = delete;
+
+    // Up to `taille` bytes from `position`; fewer only at the end of the file.
+    QByteArray lire(qint64 position, qint64 taille) const
+    {
+        QByteArray octets(taille, Qt::Uninitialized);
+        qint64 lus = 0;
+        while (lus < taille) {
+            const ssize_t n = ::pread(descripteur, octets.data() + lus, static_cast<size_t>(taille - lus), position + lus);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw ErreurSysteme::depuisErrno(errno);
+            if (n == 0)
+                break;
+            lus += n;
+        }
+        octets.truncate(lus);
+        return octets;
+    }
+
+private:
+    int descripteur;
+};
+
+} // namespace
+
+template <typename Travail>
+auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travail travail)
+    -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>
+{
+    try {
+        co_return co_await avecDelai(
+            limite, [connexion] { connexion->interrompre(); },
+            [connexion, travail = std::move(travail)]() mutable { return travail(*connexion); });
+    } catch (const ErreurDEnvoi&) {
+        // Only the time limit fails with a send error here: the connection was cut in the middle
+        // of an exchange and cannot serve again.
+        abandonner(connexion);
+        throw;
+    }
+}
+
+QCoro::Task<> SFTP::creerDossier(QString chemin)
+{
+    Connexion connexion = co_await sessionSFTP();
+    for (const QString& niveau : cheminsSuccessifs(chemin)) {
+        bool present = false;
+        try {
+            // A file of that name counts as present: the upload will say what is wrong.
+            co_await requete(connexion, delais.requete, [niveau](ConnexionSSH& c) { (void)c.taille(niveau); });
+            present = true;
+        } catch (...) {
+        }
+        if (present)
+            continue;
+        std::exception_ptr echec;
+        try {
+            // A request that timed out dropped the connection: the creation goes over a new one.
+            connexion = co_await sessionSFTP();
+            co_await requete(connexion, delais.requete, [niveau](ConnexionSSH& c) { c.creerDossier(niveau); });
+        } catch (...) {
+            echec = std::current_exception();
+        }
+        if (echec)
+            throw erreurDEnvoi(echec, niveau);
+    }
+}
+
+QCoro::Task<std::optional<qint64>> SFTP::tailleDistante(QString chemin)
+{
+    Connexion connexion = co_await sessionSFTP();
+    std::exception_ptr echec;
+    try {
+        const std::optional<quint64> taille =
+            co_await requete(connexion, delais.requete, [chemin](ConnexionSSH& c) { return c.taille(chemin); });
+        if (!taille)
+            co_return std::nullopt;
+        co_return static_cast<qint64>(std::min<quint64>(*taille, std::numeric_limits<qint64>::max()));
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (codeDeStatut(echec) == fichierAbsent)
+        co_return std::nullopt;
+    throw erreurDEnvoi(echec, chemin);
+}
+
+QCoro::Task<> SFTP::envoyer(
+    QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression)
+{
+    Connexion connexion = co_await sessionSFTP();
+    ConnexionSSH::Fichier fichier = nullptr;
+    std::exception_ptr echec;
+    try {
+        // From the start the remote file is emptied; a resumed upload keeps the bytes before the
+        // offset and writes over the rest.
+        fichier = co_await requete(connexion, delais.requete, [cheminDistant, vider = decalage < 1](ConnexionSSH& c) {
+            return c.ouvrirEnEcriture(cheminDistant, vider);
+        });
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (echec)
+        throw erreurDEnvoi(echec, cheminDistant);
+
+    bool ouvert = true;
+    try {
+        const auto local = std::make_shared<const FichierLocal>(fichierLocal);
+        qint64 position = decalage;
+        for (;;) {
+            // One chunk read and written per request, so the limit applies per chunk and a large
+            // file on a slow link does not time out while it progresses.
+            const qint64 ecrits = co_await requete(connexion, delais.bloc, [local, fichier, position](ConnexionSSH& c) {
+                const QByteArray bloc = local->lire(position, tailleDeBloc);
+                for (qint64 debut = 0; debut < bloc.size(); debut += tailleDeMorceau) {
+                    const qint64 taille = std::min(tailleDeMorceau, bloc.size() - debut);
+                    c.ecrire(fichier, bloc.constData() + debut, taille, static_cast<quint64>(position + debut));
+                }
+                return static_cast<qint64>(bloc.size());
+            });
+            if (ecrits == 0)
+                break;
+            position += ecrits;
+            if (progression)
+                progression(position - decalage);
+        }
+        // The handle is gone after a close, whether it succeeded or not.
+        ouvert = false;
+        co_await requete(connexion, delais.requete, [fichier](ConnexionSSH& c) { c.fermer(fichier); });
+        co_return;
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    if (ouvert) {
+        try {
+            co_await requete(connexion, delais.fermetureApresEchec, [fichier](ConnexionSSH& c) { c.fermer(fichier); });
+        } catch (...) {
+        }
+    }
+    throw erreurDEnvoi(echec, cheminDistant);
+}
+
+QCoro::Task<QStringList> SFTP::lister(QString chemin)
+{
+    Connexion connexion = co_await sessionSFTP();
+    std::exception_ptr echec;
+    try {
+        const QString envoye = chemin.isEmpty() ? u"."_s : chemin;
+        co_return co_await requete(connexion, delais.requete, [envoye](ConnexionSSH& c) { return c.lister(envoye); });
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    throw erreurDEnvoi(echec, chemin);
+}
+
+QCoro::Task<> SFTP::supprimer(QString chemin)
+{
+    Connexion connexion = co_await sessionSFTP();
+    std::exception_ptr echec;
+    try {
+        co_await requete(connexion, delais.requete, [chemin](ConnexionSSH& c) { c.supprimer(chemin); });
+        co_return;
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    // Nothing was there: nothing to remove.
+    if (codeDeStatut(echec) == fichierAbsent)
+        co_return;
+    throw erreurDEnvoi(echec, chemin);
+}

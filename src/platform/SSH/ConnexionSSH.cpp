@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/SSH/ConnexionSSH.h"
+
+#include "platform/SSH/CleSSH.h"
+#include "platform/SSH/ErreurSSH.h"
+#include "platform/SSH/JournalisationSSH.h"
+
+#include <libssh/libssh.h>
+#include <libssh/sftp.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/socket.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The library's default key exchanges and host-key signatures, then the older ones that some
+// servers still need (group 14 with SHA-1, RSA host keys signed with SHA-1), kept last so that
+// a server offering better is never talked down. aes128-ctr is among the default ciphers.
+constexpr const char* echangesDeCles = "curve25519-sha256,curve25519-sha256@libssh.org,ecdh-sha2-nistp256,"
+                                       "ecdh-sha2-nistp384,ecdh-sha2-nistp521,diffie-hellman-group18-sha512,"
+                                       "diffie-hellman-group16-sha512,diffie-hellman-group-exchange-sha256,"
+                                       "diffie-hellman-group14-sha256,diffie-hellman-group14-sha1";
+constexpr const char* clesDHote = "ssh-ed25519,ecdsa-sha2-nistp521,ecdsa-sha2-nistp384,ecdsa-sha2-nistp256,"
+                                  "rsa-sha2-512,rsa-sha2-256,ssh-rsa";
+
+// Long enough never to cut a request before the caller's own time limit does.
+constexpr long delaiDesRequetes = 24 * 3600;
+
+// The text the SFTP layer gives a server's status ("SFTP server: <message>"), without its prefix.
+QString sansPrefixe(const char* texte)
+{
+    QString message = QString::fromUtf8(texte);
+    const QString prefixe = u"SFTP server: "_s;
+    return message.startsWith(prefixe) ? message.mid(prefixe.size()) : message;
+}
+
+} // namespace
+
+ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
+{
+    journalisationSSH();
+    session = ssh_new();
+    if (session == nullptr)
+        throw ErreurSSH{ErreurSSH::Genre::connexion, 0, u"the SSH session could not be made"_s};
+    const QByteArray hote = parametres.hote.toUtf8();
+    const QByteArray utilisateur = parametres.utilisateur.toUtf8();
+    const unsigned int port = static_cast<unsigned int>(std::clamp(parametres.port, 0, 65535));
+    const long delai = static_cast<long>(parametres.delaiDeConnexion.count());
+    const int verbosite = SSH_LOG_WARNING;
+    const int non = 0;
+    if (ssh_options_set(session, SSH_OPTIONS_HOST, hote.constData()) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_PORT, &port) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_USER, utilisateur.constData()) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosite) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &non) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_KEY_EXCHANGE, echangesDeCles) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, clesDHote) != SSH_OK)
+        echecDeSession("options");
+}
+
+ConnexionSSH::~ConnexionSSH()
+{
+    {
+        const std::scoped_lock garde(verrou);
+        prise = -1;
+    }
+    // Files left open after an interruption: the close fails at once and frees them.
+    for (Fichier fichier : fichiers)
+        sftp_close(fichier);
+    if (sftp != nullptr)
+        sftp_free(sftp);
+    if (ssh_is_connected(session))
+        ssh_disconnect(session);
+    ssh_free(session);
+}
+
+void ConnexionSSH::echecDeSession(const char* etape) const
+{
+    const QString texte = QString::fromUtf8(ssh_get_error(session));
+    throw ErreurSSH{ErreurSSH::Genre::connexion, ssh_get_error_code(session),
+        texte.isEmpty() ? QString::fromLatin1(etape) + u" failed"_s : texte};
+}
+
+ErreurSSH ConnexionSSH::erreurSFTP() const
+{
+    const QString texte = QString::fromUtf8(ssh_get_error(session));
+    if (interrompue || !ssh_is_connected(session) || ssh_channel_is_closed(sftp->channel))
+        return {ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session), texte};
+    if (const int statut = sftp_get_error(sftp); statut != SSH_FX_OK)
+        return {ErreurSSH::Genre::statutSFTP, statut, sansPrefixe(ssh_get_error(session))};
+    return {ErreurSSH::Genre::connexion, ssh_get_error_code(session), texte};
+}
+
+void ConnexionSSH::remettreLeStatut()
+{
+    // The status of the last reply stays in the session until the next one: cleared before each
+    // request, so that a failure without a reply is not taken for an old status.
+    sftp->errnum = SSH_FX_OK;
+}
+
+void ConnexionSSH::etablir()
+{
+    journalisationSSH();
+    if (ssh_connect(session) != SSH_OK)
+        echecDeSession("connect");
+    const std::scoped_lock garde(verrou);
+    prise = ssh_get_fd(session);
+}
+
+QByteArray ConnexionSSH::condenseDeLaCleDHote() const
+{
+    ssh_key cle = nullptr;
+    if (ssh_get_server_publickey(session, &cle) != SSH_OK)
+        echecDeSession("host key");
+    unsigned char* condense = nullptr;
+    size_t taille = 0;
+    const int resultat = ssh_get_publickey_hash(cle, SSH_PUBLICKEY_HASH_SHA256, &condense, &taille);
+    ssh_key_free(cle);
+    if (resultat != SSH_OK)
+        echecDeSession("host key digest");
+    QByteArray octets(reinterpret_cast<const char*>(condense), static_cast<qsizetype>(taille));
+    ssh_clean_pubkey_hash(&condense);
+    return octets;
+}
+
+namespace {
+[[noreturn]] void refus(ssh_session session, int resultat)
+{
+    throw ErreurSSH{resultat == SSH_AUTH_ERROR ? ErreurSSH::Genre::connexion : ErreurSSH::Genre::authentificationRefusee,
+        resultat, QString::fromUtf8(ssh_get_error(session))};
+}
+} // namespace
+
+void ConnexionSSH::authentifier(const QString& motDePasse)
+{
+    journalisationSSH();
+    const QByteArray octets = motDePasse.toUtf8();
+    if (const int resultat = ssh_userauth_password(session, nullptr, octets.constData()); resultat != SSH_AUTH_SUCCESS)
+        refus(session, resultat);
+}
+
+void ConnexionSSH::authentifier(const CleSSH& cle)
+{
+    journalisationSSH();
+    if (const int resultat = ssh_userauth_publickey(session, nullptr, cle.cle.get()); resultat != SSH_AUTH_SUCCESS)
+        refus(session, resultat);
+}
+
+void ConnexionSSH::ouvrirSFTP()
+{
+    journalisationSSH();
+    sftp = sftp_new(session);
+    if (sftp == nullptr)
+        throw ErreurSSH{ErreurSSH::Genre::canal, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
+    if (sftp_init(sftp) != SSH_OK) {
+        const ErreurSSH erreur{ErreurSSH::Genre::canal, sftp_get_error(sftp), QString::fromUtf8(ssh_get_error(session))};
+        sftp_free(sftp);
+        sftp = nullptr;
+        throw erreur;
+    }
+    // The handshake is over: from now on only the caller's time limits apply.
+    const long delai = delaiDesRequetes;
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai);
+}
+
+bool ConnexionSSH::active() const
+{
+    return !interrompue && sftp != nullptr && ssh_is_connected(session) && ssh_channel_is_open(sftp->channel);
+}
+
+void ConnexionSSH::interrompre()
+{
+    const std::scoped_lock garde(verrou);
+    interrompue = true;
+    if (prise >= 0)
+        ::shutdown(prise, SHUT_RDWR);
+}
+
+std::optional<quint64> ConnexionSSH::taille(const QString& chemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    sftp_attributes attributs = sftp_stat(sftp, chemin.toUtf8().constData());
+    if (attributs == nullptr)
+        throw erreurSFTP();
+    const std::optional<quint64> resultat = (attributs->flags & SSH_FILEXFER_ATTR_SIZE) != 0
+        ? std::optional<quint64>(attributs->size)
+        : std::nullopt;
+    sftp_attributes_free(attributs);
+    return resultat;
+}
+
+void ConnexionSSH::creerDossier(const QString& chemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    if (sftp_mkdir(sftp, chemin.toUtf8().constData(), 0755) != SSH_OK)
+        throw erreurSFTP();
+}
+
+ConnexionSSH::Fichier ConnexionSSH::ouvrirEnEcriture(const QString& chemin, bool vider)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    Fichier fichier = sftp_open(sftp, chemin.toUtf8().constData(), O_WRONLY | O_CREAT | (vider ? O_TRUNC : 0), 0644);
+    if (fichier == nullptr)
+        throw erreurSFTP();
+    fichiers.push_back(fichier);
+    return fichier;
+}
+
+void ConnexionSSH::ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position)
+{
+    journalisationSSH();
+    while (taille > 0) {
+        remettreLeStatut();
+        if (sftp_seek64(fichier, position) != 0)
+            throw erreurSFTP();
+        const ssize_t ecrits = sftp_write(fichier, octets, static_cast<size_t>(taille));
+        if (ecrits <= 0)
+            throw erreurSFTP();
+        octets += ecrits;
+        taille -= ecrits;
+        position += static_cast<quint64>(ecrits);
+    }
+}
+
+void ConnexionSSH::fermer(Fichier fichier)
+{
+    journalisationSSH();
+    std::erase(fichiers, fichier);
+    remettreLeStatut();
+    // The handle is freed whatever the server answers.
+    if (sftp_close(fichier) != SSH_NO_ERROR)
+        throw erreurSFTP();
+}
+
+QStringList ConnexionSSH::lister(const QString& chemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    sftp_dir dossier = sftp_opendir(sftp, chemin.toUtf8().constData());
+    if (dossier == nullptr)
+        throw erreurSFTP();
+    QStringList noms;
+    while (sftp_attributes entree = sftp_readdir(sftp, dossier)) {
+        const QString nom = QString::fromUtf8(entree->name);
+        sftp_attributes_free(entree);
+        if (nom != u"."_s && nom != u".."_s)
+            noms.append(nom);
+    }
+    const bool complet = sftp_dir_eof(dossier) != 0;
+    // Failures of the listing itself count; the closing's are the server's business.
+    const std::optional<ErreurSSH> echec = complet ? std::nullopt : std::optional(erreurSFTP());
+    sftp_closedir(dossier);
+    if (echec)
+        throw *echec;
+    return noms;
+}
+
+void ConnexionSSH::supprimer(const QString& chemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    if (sftp_unlink(sftp, chemin.toUtf8().constData()) != SSH_OK)
+        throw erreurSFTP();
+}

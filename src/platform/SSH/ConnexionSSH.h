@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class CleSSH;
+struct ErreurSSH;
+struct ssh_session_struct;
+struct sftp_session_struct;
+struct sftp_file_struct;
+
+// What a connection is opened with.
+struct ParametresSSH {
+    QString hote;
+    int port = 22;
+    QString utilisateur;
+    // How long the TCP connection and each exchange of the handshake may wait.
+    std::chrono::seconds delaiDeConnexion{30};
+};
+
+// One SSH connection with one SFTP session over it, in the SSH library's blocking mode. The
+// calls block the calling thread: callers run them on a thread of their own, one call at a time,
+// and bound them in time with interrompre(). The user's ~/.ssh/config and known_hosts are never
+// read: the caller checks the host key itself. Every failure is thrown as ErreurSSH.
+class ConnexionSSH {
+public:
+    // Nothing touches the network yet.
+    explicit ConnexionSSH(const ParametresSSH& parametres);
+    // Closes what is open; does not wait for a server that no longer answers once interrupted.
+    ~ConnexionSSH();
+    ConnexionSSH(const ConnexionSSH&) = delete;
+    ConnexionSSH& operator=(const ConnexionSSH&) = delete;
+
+    // Opens the TCP connection and runs the key exchange; no credential is sent.
+    void etablir();
+    // The SHA-256 digest of the host key's public-key blob, after etablir.
+    [[nodiscard]] QByteArray condenseDeLaCleDHote() const;
+    void authentifier(const QString& motDePasse);
+    void authentifier(const CleSSH& cle);
+    // Opens the SFTP channel and subsystem.
+    void ouvrirSFTP();
+
+    // Whether the connection is up and the SFTP channel open.
+    [[nodiscard]] bool active() const;
+    // Breaks the connection from any thread: a call blocked on the server returns with a failure
+    // at once, and every later call fails. The object is then only good for destruction.
+    void interrompre();
+
+    // The size in the attributes of a path (SFTP stat), none when the server sends none.
+    [[nodiscard]] std::optional<quint64> taille(const QString& chemin);
+    void creerDossier(const QString& chemin);
+    using Fichier = sftp_file_struct*;
+    // Opens a remote file for writing, made when missing, emptied when `vider`.
+    [[nodiscard]] Fichier ouvrirEnEcriture(const QString& chemin, bool vider);
+    // Writes all `taille` bytes at `position`.
+    void ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position);
+    void fermer(Fichier fichier);
+    // The names of a folder's entries, "." and ".." left out.
+    [[nodiscard]] QStringList lister(const QString& chemin);
+    void supprimer(const QString& chemin);
+
+private:
+    [[noreturn]] void echecDeSession(const char* etape) const;
+    // What the last failed SFTP request met: a status, a lost connection, or else.
+    [[nodiscard]] ErreurSSH erreurSFTP() const;
+    void remettreLeStatut();
+
+    ssh_session_struct* session = nullptr;
+    sftp_session_struct* sftp = nullptr;
+    std::vector<Fichier> fichiers;
+    // Guards `prise` between interrompre and the destructor.
+    mutable std::mutex verrou;
+    int prise = -1;
+    std::atomic<bool> interrompue = false;
+};
