@@ -23,6 +23,9 @@
 
 // Runs a blocking request under a time limit: its value, or its failure, or serveurMuet() once
 // `interrompre` has made it end after `limite`.
+//
+// GCC 12 destroys twice a temporary with a destructor (a lambda's closure, a std::function)
+// passed to a coroutine inside a co_await expression: callers pass named objects, moved.
 template <typename Travail>
 QCoro::Task<std::invoke_result_t<Travail&>> avecDelai(
     std::chrono::milliseconds limite, std::function<void()> interrompre, Travail travail)
@@ -33,18 +36,17 @@ QCoro::Task<std::invoke_result_t<Travail&>> avecDelai(
         std::exception_ptr erreur;
     };
     auto fin = std::make_shared<Fin>();
-    const bool depasse = co_await attendreAvecDelai(
-        [fin, travail = std::move(travail)]() mutable {
-            try {
-                if constexpr (std::is_void_v<Resultat>)
-                    travail();
-                else
-                    fin->valeur.emplace(travail());
-            } catch (...) {
-                fin->erreur = std::current_exception();
-            }
-        },
-        limite, std::move(interrompre));
+    std::function<void()> enveloppe = [fin, travail = std::move(travail)]() mutable {
+        try {
+            if constexpr (std::is_void_v<Resultat>)
+                travail();
+            else
+                fin->valeur.emplace(travail());
+        } catch (...) {
+            fin->erreur = std::current_exception();
+        }
+    };
+    const bool depasse = co_await attendreAvecDelai(std::move(enveloppe), limite, std::move(interrompre));
     if (depasse)
         serveurMuet();
     if (fin->erreur)

@@ -85,15 +85,15 @@ QCoro::Task<> SFTP::connecter()
     std::exception_ptr echec;
     try {
         connexion = std::make_shared<ConnexionSSH>(parametresDe(serveur, delais));
-        co_await avecDelai(
-            delais.connexion, [connexion] { connexion->interrompre(); },
-            [connexion, validateur, authentification = std::move(authentification)] {
-                connexion->etablir();
-                // The host key is checked before any credential leaves.
-                validateur->verifier(connexion->condenseDeLaCleDHote());
-                std::visit([&](const auto& moyen) { connexion->authentifier(moyen); }, authentification);
-                connexion->ouvrirSFTP();
-            });
+        std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+        auto ouvrir = [connexion, validateur, authentification = std::move(authentification)] {
+            connexion->etablir();
+            // The host key is checked before any credential leaves.
+            validateur->verifier(connexion->condenseDeLaCleDHote());
+            std::visit([&](const auto& moyen) { connexion->authentifier(moyen); }, authentification);
+            connexion->ouvrirSFTP();
+        };
+        co_await avecDelai(delais.connexion, std::move(interrompre), std::move(ouvrir));
     } catch (...) {
         echec = std::current_exception();
     }
@@ -111,10 +111,12 @@ QCoro::Task<QString> SFTP::releverLEmpreinte()
     std::exception_ptr echec;
     try {
         auto connexion = std::make_shared<ConnexionSSH>(parametresDe(serveur, delais));
-        co_await avecDelai(delais.connexion, [connexion] { connexion->interrompre(); }, [connexion, validateur] {
+        std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+        auto echanger = [connexion, validateur] {
             connexion->etablir();
             validateur->verifier(connexion->condenseDeLaCleDHote());
-        });
+        };
+        co_await avecDelai(delais.connexion, std::move(interrompre), std::move(echanger));
     } catch (...) {
         echec = std::current_exception();
     }
@@ -140,14 +142,13 @@ QCoro::Task<> SFTP::deconnecter()
     // Closing talks to the server: done on a thread of its own, and cut short when the server
     // does not answer. Failures do not matter any more.
     const std::weak_ptr<ConnexionSSH> suivie = connexion;
+    std::function<void()> interrompre = [suivie] {
+        if (const Connexion encore = suivie.lock())
+            encore->interrompre();
+    };
+    auto fermer = [connexion = std::move(connexion)]() mutable { connexion.reset(); };
     try {
-        co_await avecDelai(
-            delais.requete,
-            [suivie] {
-                if (const Connexion encore = suivie.lock())
-                    encore->interrompre();
-            },
-            [connexion = std::move(connexion)]() mutable { connexion.reset(); });
+        co_await avecDelai(delais.requete, std::move(interrompre), std::move(fermer));
     } catch (...) {
     }
 }
@@ -163,10 +164,15 @@ QCoro::Task<SFTP::Connexion> SFTP::sessionSFTP()
         co_return connexion;
     co_await deconnecter();
     co_await connecter();
-    const std::scoped_lock garde(verrou);
-    if (!client)
+    Connexion nouvelle;
+    {
+        const std::scoped_lock garde(verrou);
+        nouvelle = client;
+    }
+    if (!nouvelle)
         throw ErreurDEnvoi::reseau();
-    co_return client;
+    // A local: QCoro moves from a non-const lvalue given to co_return.
+    co_return nouvelle;
 }
 
 void SFTP::abandonner(const Connexion& connexion)

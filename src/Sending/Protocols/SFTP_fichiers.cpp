@@ -64,10 +64,10 @@ template <typename Travail>
 auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travail travail)
     -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>
 {
+    std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+    auto surLaConnexion = [connexion, travail = std::move(travail)]() mutable { return travail(*connexion); };
     try {
-        co_return co_await avecDelai(
-            limite, [connexion] { connexion->interrompre(); },
-            [connexion, travail = std::move(travail)]() mutable { return travail(*connexion); });
+        co_return co_await avecDelai(limite, std::move(interrompre), std::move(surLaConnexion));
     } catch (const ErreurDEnvoi&) {
         // Only the time limit fails with a send error here: the connection was cut in the middle
         // of an exchange and cannot serve again.
@@ -83,7 +83,8 @@ QCoro::Task<> SFTP::creerDossier(QString chemin)
         bool present = false;
         try {
             // A file of that name counts as present: the upload will say what is wrong.
-            co_await requete(connexion, delais.requete, [niveau](ConnexionSSH& c) { (void)c.taille(niveau); });
+            auto attributs = [niveau](ConnexionSSH& c) { (void)c.taille(niveau); };
+            co_await requete(connexion, delais.requete, std::move(attributs));
             present = true;
         } catch (...) {
         }
@@ -93,7 +94,8 @@ QCoro::Task<> SFTP::creerDossier(QString chemin)
         try {
             // A request that timed out dropped the connection: the creation goes over a new one.
             connexion = co_await sessionSFTP();
-            co_await requete(connexion, delais.requete, [niveau](ConnexionSSH& c) { c.creerDossier(niveau); });
+            auto creer = [niveau](ConnexionSSH& c) { c.creerDossier(niveau); };
+            co_await requete(connexion, delais.requete, std::move(creer));
         } catch (...) {
             echec = std::current_exception();
         }
@@ -107,8 +109,8 @@ QCoro::Task<std::optional<qint64>> SFTP::tailleDistante(QString chemin)
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
     try {
-        const std::optional<quint64> taille =
-            co_await requete(connexion, delais.requete, [chemin](ConnexionSSH& c) { return c.taille(chemin); });
+        auto attributs = [chemin](ConnexionSSH& c) { return c.taille(chemin); };
+        const std::optional<quint64> taille = co_await requete(connexion, delais.requete, std::move(attributs));
         if (!taille)
             co_return std::nullopt;
         co_return static_cast<qint64>(std::min<quint64>(*taille, std::numeric_limits<qint64>::max()));
@@ -129,9 +131,10 @@ QCoro::Task<> SFTP::envoyer(
     try {
         // From the start the remote file is emptied; a resumed upload keeps the bytes before the
         // offset and writes over the rest.
-        fichier = co_await requete(connexion, delais.requete, [cheminDistant, vider = decalage < 1](ConnexionSSH& c) {
+        auto ouvrir = [cheminDistant, vider = decalage < 1](ConnexionSSH& c) {
             return c.ouvrirEnEcriture(cheminDistant, vider);
-        });
+        };
+        fichier = co_await requete(connexion, delais.requete, std::move(ouvrir));
     } catch (...) {
         echec = std::current_exception();
     }
@@ -145,14 +148,15 @@ QCoro::Task<> SFTP::envoyer(
         for (;;) {
             // One chunk read and written per request, so the limit applies per chunk and a large
             // file on a slow link does not time out while it progresses.
-            const qint64 ecrits = co_await requete(connexion, delais.bloc, [local, fichier, position](ConnexionSSH& c) {
+            auto ecrireUnBloc = [local, fichier, position](ConnexionSSH& c) {
                 const QByteArray bloc = local->lire(position, tailleDeBloc);
                 for (qint64 debut = 0; debut < bloc.size(); debut += tailleDeMorceau) {
                     const qint64 taille = std::min(tailleDeMorceau, bloc.size() - debut);
                     c.ecrire(fichier, bloc.constData() + debut, taille, static_cast<quint64>(position + debut));
                 }
                 return static_cast<qint64>(bloc.size());
-            });
+            };
+            const qint64 ecrits = co_await requete(connexion, delais.bloc, std::move(ecrireUnBloc));
             if (ecrits == 0)
                 break;
             position += ecrits;
@@ -161,14 +165,16 @@ QCoro::Task<> SFTP::envoyer(
         }
         // The handle is gone after a close, whether it succeeded or not.
         ouvert = false;
-        co_await requete(connexion, delais.requete, [fichier](ConnexionSSH& c) { c.fermer(fichier); });
+        auto fermer = [fichier](ConnexionSSH& c) { c.fermer(fichier); };
+        co_await requete(connexion, delais.requete, std::move(fermer));
         co_return;
     } catch (...) {
         echec = std::current_exception();
     }
     if (ouvert) {
         try {
-            co_await requete(connexion, delais.fermetureApresEchec, [fichier](ConnexionSSH& c) { c.fermer(fichier); });
+            auto fermer = [fichier](ConnexionSSH& c) { c.fermer(fichier); };
+            co_await requete(connexion, delais.fermetureApresEchec, std::move(fermer));
         } catch (...) {
         }
     }
@@ -180,8 +186,8 @@ QCoro::Task<QStringList> SFTP::lister(QString chemin)
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
     try {
-        const QString envoye = chemin.isEmpty() ? u"."_s : chemin;
-        co_return co_await requete(connexion, delais.requete, [envoye](ConnexionSSH& c) { return c.lister(envoye); });
+        auto lister = [envoye = chemin.isEmpty() ? u"."_s : chemin](ConnexionSSH& c) { return c.lister(envoye); };
+        co_return co_await requete(connexion, delais.requete, std::move(lister));
     } catch (...) {
         echec = std::current_exception();
     }
@@ -193,7 +199,8 @@ QCoro::Task<> SFTP::supprimer(QString chemin)
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
     try {
-        co_await requete(connexion, delais.requete, [chemin](ConnexionSSH& c) { c.supprimer(chemin); });
+        auto supprimer = [chemin](ConnexionSSH& c) { c.supprimer(chemin); };
+        co_await requete(connexion, delais.requete, std::move(supprimer));
         co_return;
     } catch (...) {
         echec = std::current_exception();

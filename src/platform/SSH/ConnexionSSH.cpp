@@ -57,6 +57,8 @@ ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
         || ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosite) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &non) != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK
+        || ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_KEY_EXCHANGE, echangesDeCles) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, clesDHote) != SSH_OK)
         echecDeSession("options");

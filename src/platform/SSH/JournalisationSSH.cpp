@@ -10,8 +10,10 @@
 namespace {
 
 // The library's messages never carry a password or a key.
-void versErreurStandard(int, const char*, const char* message, void*)
+void versErreurStandard(int priorite, const char*, const char* message, void*)
 {
+    if (priorite > SSH_LOG_WARNING)
+        return;
     std::fprintf(stderr, "libssh: %s\n", message);
 }
 

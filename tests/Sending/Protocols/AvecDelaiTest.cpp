@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/ErreurDEnvoi.h"
+#include "Sending/Protocols/AvecDelai.h"
+
+#include "support/Attendre.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(ARequestUnderATimeLimit, givesItsValueOrItsFailureOnceItHasEnded)
+{
+    std::atomic<bool> fini = false;
+    const int valeur = attendre(avecDelai(5s, [] {}, [&] {
+        std::this_thread::sleep_for(100ms);
+        fini = true;
+        return 42;
+    }));
+    EXPECT_EQ(valeur, 42);
+    EXPECT_TRUE(fini);
+    EXPECT_THROW(attendre(avecDelai(5s, [] {}, [] { throw std::runtime_error("non"); })), std::runtime_error);
+}
+
+TEST(ARequestUnderATimeLimit, isInterruptedAfterTheLimitAndReportedOnceItHasEnded)
+{
+    std::atomic<bool> interrompue = false;
+    std::atomic<bool> finie = false;
+    try {
+        attendre(avecDelai(
+            200ms, [&] { interrompue = true; },
+            [&] {
+                while (!interrompue)
+                    std::this_thread::sleep_for(5ms);
+                std::this_thread::sleep_for(50ms);
+                finie = true;
+                throw std::runtime_error("coupée");
+            }));
+        FAIL() << "no time-out";
+    } catch (const ErreurDEnvoi& erreur) {
+        EXPECT_EQ(erreur, ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s));
+    }
+    EXPECT_TRUE(finie);
+}
+
+} // namespace

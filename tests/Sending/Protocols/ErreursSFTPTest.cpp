@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/ErreurSysteme.h"
+#include "Sending/Protocols/HoteInconnu.h"
+#include "Sending/Protocols/SFTP.h"
+#include "platform/SSH/ErreurSSH.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Genre = ErreurSSH::Genre;
+
+template <typename E>
+ErreurDEnvoi trie(const E& echec, const QString& chemin = u"/photos/a.jpg"_s)
+{
+    return SFTP::erreurDEnvoi(std::make_exception_ptr(echec), chemin);
+}
+
+TEST(SFTPFailures, becomeTheSendErrorOfWhatTheyMean)
+{
+    const QString algorithmes = u"Le serveur n'accepte aucun des algorithmes SSH de l'app."_s;
+    const struct {
+        ErreurSSH echec;
+        ErreurDEnvoi attendue;
+    } cas[] = {
+        // Status replies: the path concerned, not the server's text, for the two that name one.
+        {{Genre::statutSFTP, 2, u"No such file"_s}, ErreurDEnvoi::dossierIntrouvable(u"/photos/a.jpg"_s)},
+        {{Genre::statutSFTP, 3, u"Permission denied"_s}, ErreurDEnvoi::accesRefuse(u"/photos/a.jpg"_s)},
+        {{Genre::statutSFTP, 4, u"Failure"_s}, ErreurDEnvoi::reseau(u"Failure"_s)},
+        {{Genre::statutSFTP, 14, u"No space left"_s}, ErreurDEnvoi::reseau(u"No space left"_s)},
+        {{Genre::authentificationRefusee, 1, u"Access denied"_s}, ErreurDEnvoi::identifiantsRefuses()},
+        {{Genre::canal, 0, u"Channel request subsystem failed"_s}, ErreurDEnvoi::reseau()},
+        {{Genre::connexionPerdue, 2, u"Socket error: disconnected"_s}, ErreurDEnvoi::reseau()},
+        {{Genre::cle, -1, u"the key could not be read"_s}, ErreurDEnvoi::cleIllisible()},
+        // Other session failures by the texts of libssh and of the C library.
+        {{Genre::connexion, 2, u"Socket error: disconnected"_s}, ErreurDEnvoi::reseau()},
+        {{Genre::connexion, 2, u"Received premature eof while reading"_s}, ErreurDEnvoi::reseau()},
+        {{Genre::connexion, 2, u"Connection refused"_s}, ErreurDEnvoi::injoignable()},
+        {{Genre::connexion, 2, u"Failed to resolve hostname nulle.part (Name or service not known)"_s},
+            ErreurDEnvoi::injoignable()},
+        {{Genre::connexion, 2, u"Timeout connecting to 10.255.255.1"_s}, ErreurDEnvoi::injoignable()},
+        {{Genre::connexion, 2,
+             u"kex error : no match for method kex algos: server [diffie-hellman-group1-sha1], client [curve25519-sha256]"_s},
+            ErreurDEnvoi::autre(algorithmes)},
+        {{Genre::connexion, 2, u"Unsupported key type"_s}, ErreurDEnvoi::autre(u"Unsupported key type"_s)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.echec.description.toStdString());
+        EXPECT_EQ(trie(c.echec), c.attendue) << trie(c.echec).message().toStdString();
+    }
+}
+
+TEST(SFTPFailures, keepSendErrorsAndFingerprintsAndMapLocalFilesLikeEveryProtocol)
+{
+    const ErreurDEnvoi muet = ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s);
+    EXPECT_EQ(trie(muet), muet);
+    EXPECT_EQ(trie(ErreurDEnvoi::cleIllisible(u"x"_s)), ErreurDEnvoi::cleIllisible(u"x"_s));
+    EXPECT_EQ(trie(HoteInconnu{u"SHA256:abc"_s}), ErreurDEnvoi::hoteInconnu(u"SHA256:abc"_s));
+    EXPECT_EQ(trie(ErreurSysteme::depuisErrno(ENOENT)), ErreurDEnvoi::autre(u"Fichier introuvable."_s));
+    EXPECT_EQ(trie(std::runtime_error("bizarre")), ErreurDEnvoi::autre(u"bizarre"_s));
+}
+
+TEST(SFTPFailures, giveTheirStatusCodeOnlyForStatusReplies)
+{
+    EXPECT_EQ(SFTP::codeDeStatut(std::make_exception_ptr(ErreurSSH{Genre::statutSFTP, 2, {}})), 2u);
+    EXPECT_EQ(SFTP::codeDeStatut(std::make_exception_ptr(ErreurSSH{Genre::connexion, 2, {}})), std::nullopt);
+    EXPECT_EQ(SFTP::codeDeStatut(std::make_exception_ptr(ErreurDEnvoi::dossierIntrouvable(u"/"_s))), std::nullopt);
+    EXPECT_EQ(SFTP::codeDeStatut(nullptr), std::nullopt);
+}
+
+} // namespace
