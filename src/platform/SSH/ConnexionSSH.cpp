@@ -51,12 +51,15 @@ ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
     const long delai = static_cast<long>(parametres.delaiDeConnexion.count());
     const int verbosite = SSH_LOG_WARNING;
     const int non = 0;
+    const int oui = 1;
     if (ssh_options_set(session, SSH_OPTIONS_HOST, hote.constData()) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_PORT, &port) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_USER, utilisateur.constData()) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosite) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &non) != SSH_OK
+        // Each write waits for its reply: Nagle's delay would hold the last segment back.
+        || ssh_options_set(session, SSH_OPTIONS_NODELAY, &oui) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_KEY_EXCHANGE, echangesDeCles) != SSH_OK

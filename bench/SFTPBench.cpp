@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Uploading 200 MB over loopback SFTP: our destination, then OpenSSH's sftp command on the same
+// server and the same file.
+#include "Sending/Protocols/SFTP.h"
+
+#include "support/Attendre.h"
+#include "support/ServeurSSHDeTest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 taille = 200'000'000;
+
+struct Banc {
+    ServeurSSHDeTest sshd;
+    QTemporaryDir dossier;
+    QString fichier;
+    QString cle;
+
+    Banc()
+    {
+        fichier = dossier.filePath(u"photo.bin"_s);
+        QFile sortie(fichier);
+        if (!sortie.open(QIODevice::WriteOnly))
+            return;
+        QByteArray bloc(1 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bloc.size(); ++i)
+            bloc[i] = static_cast<char>((i * 2654435761u) >> 24);
+        for (qint64 ecrit = 0; ecrit < taille; ecrit += bloc.size())
+            sortie.write(bloc.constData(), std::min<qint64>(bloc.size(), taille - ecrit));
+        cle = sshd.nouvelleCle(u"ed25519"_s);
+        QFile fichierCle(dossier.filePath(u"cle"_s));
+        if (fichierCle.open(QIODevice::WriteOnly))
+            fichierCle.write(cle.toUtf8());
+        fichierCle.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+};
+
+Banc& banc()
+{
+    static Banc b;
+    return b;
+}
+
+void EnvoiParLaDestination(benchmark::State& etat)
+{
+    Banc& b = banc();
+    if (!b.sshd.pret()) {
+        etat.SkipWithError(b.sshd.erreur().toStdString().c_str());
+        return;
+    }
+    ServeurDEnvoi serveur;
+    serveur.adresse = u"127.0.0.1"_s;
+    serveur.port = b.sshd.port();
+    serveur.utilisateur = b.sshd.utilisateur();
+    serveur.authentificationParCle = true;
+    for (auto _ : etat) {
+        SFTP sftp(serveur, SecretsDuServeur{{}, b.cle, {}});
+        attendre(sftp.connecter());
+        attendre(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}));
+        attendre(sftp.deconnecter());
+    }
+    etat.SetBytesProcessed(etat.iterations() * taille);
+}
+
+void EnvoiParLaCommandeSftp(benchmark::State& etat)
+{
+    Banc& b = banc();
+    if (!b.sshd.pret()) {
+        etat.SkipWithError(b.sshd.erreur().toStdString().c_str());
+        return;
+    }
+    const QString lot = b.dossier.filePath(u"lot"_s);
+    QFile fichierLot(lot);
+    if (fichierLot.open(QIODevice::WriteOnly))
+        fichierLot.write(u"put %1 commande.bin\n"_s.arg(b.fichier).toUtf8());
+    fichierLot.close();
+    for (auto _ : etat) {
+        QProcess sftp;
+        sftp.start(u"sftp"_s, {u"-q"_s, u"-i"_s, b.dossier.filePath(u"cle"_s), u"-o"_s, u"StrictHostKeyChecking=no"_s,
+                                  u"-o"_s, u"UserKnownHostsFile=/dev/null"_s, u"-P"_s, QString::number(b.sshd.port()),
+                                  u"-b"_s, lot, b.sshd.utilisateur() + u"@127.0.0.1"_s});
+        if (!sftp.waitForFinished(600'000) || sftp.exitCode() != 0) {
+            etat.SkipWithError("sftp failed");
+            return;
+        }
+    }
+    etat.SetBytesProcessed(etat.iterations() * taille);
+}
+
+BENCHMARK(EnvoiParLaDestination)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(EnvoiParLaCommandeSftp)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
