@@ -3,7 +3,7 @@
 // server and the same file.
 #include "Sending/Protocols/SFTP.h"
 
-#include "support/Attendre.h"
+#include "support/FinDeTache.h"
 #include "support/ServeurSSHDeTest.h"
 
 #include <QCoreApplication>
@@ -64,9 +64,9 @@ void EnvoiParLaDestination(benchmark::State& etat)
     serveur.authentificationParCle = true;
     for (auto _ : etat) {
         SFTP sftp(serveur, SecretsDuServeur{{}, b.cle, {}});
-        attendre(sftp.connecter());
-        attendre(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}));
-        attendre(sftp.deconnecter());
+        finDe(sftp.connecter());
+        finDe(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}), 600000);
+        finDe(sftp.deconnecter());
     }
     etat.SetBytesProcessed(etat.iterations() * taille);
 }

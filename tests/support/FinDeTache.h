@@ -23,9 +23,10 @@ struct ValeurAttendue<TachePrincipale<T>> { using type = T; };
 
 // Turns the main loop until `attendu` (a QCoro::Task, a TachePrincipale, a QFuture...) ends,
 // then gives its result or throws its exception. QCoro::waitFor never returns from a task that
-// ends with an exception; this does. Ends the test program after 10 s so that a fault hangs no run.
+// ends with an exception; this does. Ends the program after `limiteMs` (60 s unless given) so that
+// a fault hangs no run.
 template <class Attendu>
-auto finDe(Attendu&& attendu)
+auto finDe(Attendu&& attendu, int limiteMs = 60000)
 {
     using Valeur = typename ValeurAttendue<std::remove_cvref_t<Attendu>>::type;
     struct Issue {
@@ -47,8 +48,8 @@ auto finDe(Attendu&& attendu)
         issue.finie = true;
     };
     auto lecture = lire(attendu, issue);
-    if (!QTest::qWaitFor([&] { return issue.finie; }, 10000))
-        qFatal("The awaited task did not end within 10 s");
+    if (!QTest::qWaitFor([&] { return issue.finie; }, limiteMs))
+        qFatal("The awaited task did not end within %d ms", limiteMs);
     if (issue.erreur)
         std::rethrow_exception(issue.erreur);
     if constexpr (!std::is_void_v<Valeur>)

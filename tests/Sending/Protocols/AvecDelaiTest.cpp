@@ -2,7 +2,7 @@
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/Protocols/AvecDelai.h"
 
-#include "support/Attendre.h"
+#include "support/FinDeTache.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ namespace {
 TEST(ARequestUnderATimeLimit, givesItsValueOrItsFailureOnceItHasEnded)
 {
     std::atomic<bool> fini = false;
-    const int valeur = attendre(avecDelai(5s, [] {}, [&] {
+    const int valeur = finDe(avecDelai(5s, [] {}, [&] {
         std::this_thread::sleep_for(100ms);
         fini = true;
         return 42;
     }));
     EXPECT_EQ(valeur, 42);
     EXPECT_TRUE(fini);
-    EXPECT_THROW(attendre(avecDelai(5s, [] {}, [] { throw std::runtime_error("non"); })), std::runtime_error);
+    EXPECT_THROW(finDe(avecDelai(5s, [] {}, [] { throw std::runtime_error("non"); })), std::runtime_error);
 }
 
 TEST(ARequestUnderATimeLimit, isInterruptedAfterTheLimitAndReportedOnceItHasEnded)
@@ -33,7 +33,7 @@ TEST(ARequestUnderATimeLimit, isInterruptedAfterTheLimitAndReportedOnceItHasEnde
     std::atomic<bool> interrompue = false;
     std::atomic<bool> finie = false;
     try {
-        attendre(avecDelai(
+        finDe(avecDelai(
             200ms, [&] { interrompue = true; },
             [&] {
                 while (!interrompue)

@@ -3,7 +3,7 @@
 
 #include "support/ServeurSSHDeTest.h"
 
-#include "support/Attendre.h"
+#include "support/FinDeTache.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -30,7 +30,7 @@ template <typename T>
 std::optional<ErreurDEnvoi> echec(QCoro::Task<T>&& tache)
 {
     try {
-        attendre(std::move(tache));
+        finDe(std::move(tache));
     } catch (const ErreurDEnvoi& erreur) {
         return erreur;
     }
@@ -140,7 +140,7 @@ TEST_F(ADestinationSFTP, logsInWithEveryUsableKindOfOpenSSHKey)
         SFTP sftp(serveur, SecretsDuServeur{u"pas utilisé"_s, cle, c.phraseDonnee});
         EXPECT_EQ(echec(sftp.connecter()), std::nullopt);
         EXPECT_EQ(echec(sftp.lister({})), std::nullopt);
-        attendre(sftp.deconnecter());
+        finDe(sftp.deconnecter());
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ADestinationSFTP, readsTheFingerprintOfAFirstContactWithoutLoggingIn)
     ServeurDEnvoi serveur = fiche();
     serveur.adresse = u" 127.0.0.1\n"_s;
     SFTP sftp(serveur, SecretsDuServeur{u"faux"_s, {}, {}});
-    EXPECT_EQ(attendre(sftp.releverLEmpreinte()), sshd.empreinteSelonSshKeygen());
+    EXPECT_EQ(finDe(sftp.releverLEmpreinte()), sshd.empreinteSelonSshKeygen());
     EXPECT_EQ(sftp.empreinte(), sshd.empreinteSelonSshKeygen());
     EXPECT_FALSE(sshd.journal().contains(u"password for"_s)) << sshd.journal().toStdString();
 }
@@ -234,8 +234,8 @@ TEST_F(ADestinationSFTP, saysWhenTheServerCannotBeReached)
         EXPECT_EQ(echec(sftp.connecter()), ErreurDEnvoi::injoignable());
         EXPECT_EQ(sftp.empreinte(), std::nullopt);
         // Never connected: leaving is harmless, twice too.
-        attendre(sftp.deconnecter());
-        attendre(sftp.deconnecter());
+        finDe(sftp.deconnecter());
+        finDe(sftp.deconnecter());
     }
 }
 
@@ -260,8 +260,8 @@ TEST_F(ADestinationSFTP, makesFoldersLevelByLevelAndSendsFilesChunkByChunk)
         std::nullopt);
     EXPECT_EQ(progres, (QList<qint64>{SFTP::tailleDeBloc, 2 * SFTP::tailleDeBloc, taille}));
     EXPECT_EQ(lire(sshd.depot() + u"/existant/photos/2024/a.jpg"_s), contenu);
-    EXPECT_EQ(attendre(sftp->tailleDistante(u"existant/photos/2024/a.jpg"_s)), taille);
-    EXPECT_EQ(attendre(sftp->tailleDistante(u"existant/photos/2024/b.jpg"_s)), std::nullopt);
+    EXPECT_EQ(finDe(sftp->tailleDistante(u"existant/photos/2024/a.jpg"_s)), taille);
+    EXPECT_EQ(finDe(sftp->tailleDistante(u"existant/photos/2024/b.jpg"_s)), std::nullopt);
 
     // A shorter file sent over it from the start replaces it whole; an empty one empties it.
     EXPECT_EQ(echec(sftp->envoyer(local(u"court"_s, "court"), u"existant/photos/2024/a.jpg"_s, 0, {})), std::nullopt);
@@ -308,17 +308,17 @@ TEST_F(ADestinationSFTP, listsAndRemovesFilesAndTakesAMissingOneForDone)
     deposer(u"un.jpg"_s, "1");
     deposer(u"deux.jpg"_s, "2");
 
-    QStringList noms = attendre(sftp->lister({}));
+    QStringList noms = finDe(sftp->lister({}));
     noms.sort();
     EXPECT_EQ(noms, (QStringList{u"deux.jpg"_s, u"un.jpg"_s}));
-    EXPECT_EQ(attendre(sftp->lister(sshd.depot())).size(), 2);
+    EXPECT_EQ(finDe(sftp->lister(sshd.depot())).size(), 2);
 
     EXPECT_EQ(echec(sftp->supprimer(u"un.jpg"_s)), std::nullopt);
     EXPECT_FALSE(QFile::exists(sshd.depot() + u"/un.jpg"_s));
     EXPECT_EQ(echec(sftp->supprimer(u"un.jpg"_s)), std::nullopt);
-    EXPECT_EQ(attendre(sftp->lister(u"."_s)), QStringList{u"deux.jpg"_s});
+    EXPECT_EQ(finDe(sftp->lister(u"."_s)), QStringList{u"deux.jpg"_s});
     deposer(u"vide"_s);
-    EXPECT_EQ(attendre(sftp->lister(u"vide"_s)), QStringList());
+    EXPECT_EQ(finDe(sftp->lister(u"vide"_s)), QStringList());
 }
 
 TEST_F(ADestinationSFTP, namesThePathThatIsMissingOrForbidden)
@@ -354,7 +354,7 @@ TEST_F(ADestinationSFTP, givesUpOnAStalledServerAndReconnectsForTheNextOperation
     EXPECT_EQ(echec(sftp->tailleDistante(u"a.jpg"_s)), muet);
     sshd.reprendre();
     deposer(u"a.jpg"_s, "abc");
-    EXPECT_EQ(attendre(sftp->tailleDistante(u"a.jpg"_s)), 3);
+    EXPECT_EQ(finDe(sftp->tailleDistante(u"a.jpg"_s)), 3);
 
     // A write that stalls: the chunk's limit, then the file is closed under its own short limit.
     const QString gros = local(u"gros"_s, octetsAuHasard(8 * SFTP::tailleDeBloc, 3));
