@@ -2,7 +2,10 @@
 #include "support/StandInDuService.h"
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QTemporaryDir>
+
+#include <httplib.h>
 
 #include <algorithm>
 #include <csignal>
@@ -75,4 +78,26 @@ QString StandInDuService::adresse() const
 QString StandInDuService::certificatDeLAutorite()
 {
     return dossierDesCertificats() + u"/ca.pem"_s;
+}
+
+StandInDuService::Reponse StandInDuService::envoyer(
+    const QByteArray& methode, const QString& cible, const QJsonObject& corps) const
+{
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(certificatDeLAutorite().toLocal8Bit().constData());
+    client.enable_server_certificate_verification(true);
+    client.set_read_timeout(30, 0);
+    const std::string chemin = '/' + cible.toStdString();
+    const std::string texte = QJsonDocument(corps).toJson(QJsonDocument::Compact).toStdString();
+    httplib::Result resultat = methode == "GET" ? client.Get(chemin)
+        : methode == "DELETE"                   ? client.Delete(chemin)
+        : methode == "PUT"                      ? client.Put(chemin, texte, "application/json")
+                                                : client.Post(chemin, texte, "application/json");
+    Reponse reponse;
+    if (!resultat)
+        return reponse;
+    reponse.statut = resultat->status;
+    reponse.objet = QJsonDocument::fromJson(QByteArray::fromStdString(resultat->body)).object();
+    reponse.location = QString::fromStdString(resultat->get_header_value("Location"));
+    return reponse;
 }
