@@ -301,3 +301,209 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
         EXPECT_EQ(requete[u"contentType"].toString(), u"application/json"_s);
     }
 }
+
+TEST_F(AClientOfTheStandIn, chargesABatchOncePerPhotoAndTranslatesItsOwnAnalysesBetweenLanguages)
+{
+    const Compte compte = ouvrirUnCompte(25);
+    const PVClient c = client(compte.jeton);
+    const auto lot = c.openBatch(4);
+    ASSERT_TRUE(lot.reussi());
+    const QString id = lot.valeur().id;
+
+    const auto francais = c.analyze(id, id + u":1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s));
+    const auto anglais = c.analyze(id, id + u":2"_s, image, u"image/jpeg"_s, contexte(u"en"_s));
+    ASSERT_TRUE(francais.reussi() && anglais.reussi());
+    const QJsonObject fr = francais.valeur().fields;
+    const QJsonObject en = anglais.valeur().fields;
+    EXPECT_NE(fr.value(u"title"), en.value(u"title"));
+
+    DemandeDeTraduction demande;
+    demande.de = MetadataLanguage::francais;
+    demande.vers = MetadataLanguage::anglais;
+    demande.titre = fr.value(u"title").toString();
+    demande.legende = fr.value(u"caption").toString();
+    demande.motsCles = fr.value(u"tags").toVariant().toStringList();
+    const auto traduction = c.translate(id, id + u":1:traduction"_s, demande);
+    ASSERT_TRUE(traduction.reussi());
+    EXPECT_EQ(traduction.valeur().fields,
+        (QJsonObject{{u"title"_s, en.value(u"title")}, {u"caption"_s, en.value(u"caption")}, {u"keywords"_s, en.value(u"tags")}}));
+
+    // The same key again is answered from what the batch kept, for nothing.
+    const auto repetee = c.analyze(id, id + u":1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s));
+    ASSERT_TRUE(repetee.reussi());
+    EXPECT_EQ(repetee.valeur().fields, fr);
+    EXPECT_EQ(repetee.valeur().creditsCharged, 0);
+
+    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{compte.email, 21, 1}));
+    const auto fermeture = c.closeBatch(id, u"terminé"_s);
+    ASSERT_TRUE(fermeture.reussi());
+    EXPECT_EQ(fermeture.valeur(), (PVClient::Liberation{1, 22}));
+    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{compte.email, 22, 0}));
+
+    const PVError ferme = c.analyze(id, id + u":3"_s, image, u"image/jpeg"_s, contexte(u"fr"_s)).erreur();
+    EXPECT_EQ(ferme.code(), u"lot_ferme"_s);
+    EXPECT_EQ(ferme.errorDescription(), u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s);
+    EXPECT_FALSE(ferme.fatalMessage());
+}
+
+TEST_F(AClientOfTheStandIn, keepsManyAnalysesOfOneBatchInFlightAtOnce)
+{
+    constexpr int photos = 30;
+    const Compte compte = ouvrirUnCompte(photos);
+    const PVClient c = client(compte.jeton);
+    const auto lot = c.openBatch(photos);
+    ASSERT_TRUE(lot.reussi());
+    const QString id = lot.valeur().id;
+
+    std::vector<std::future<ResultatDuService<TravailDuService>>> analyses;
+    for (int i = 0; i < photos; ++i) {
+        analyses.push_back(std::async(std::launch::async, [&c, &id, i] {
+            return c.analyze(id, u"%1:%2"_s.arg(id).arg(i), image + QByteArray::number(i), u"image/jpeg"_s, contexte(u"de"_s));
+        }));
+    }
+    qint64 factures = 0;
+    for (auto& analyse : analyses) {
+        const auto travail = analyse.get();
+        ASSERT_TRUE(travail.reussi()) << travail.erreur().errorDescription().toStdString();
+        EXPECT_TRUE(travail.valeur().fields.value(u"title").isString());
+        factures += travail.valeur().creditsCharged;
+    }
+    EXPECT_EQ(factures, photos);
+    EXPECT_EQ(c.closeBatch(id, u"terminé"_s).valeur(), (PVClient::Liberation{0, 0}));
+}
+
+TEST_F(AClientOfTheStandIn, signsInWithTheEmailedCodeAndReportsWhatBecameOfTheReferralCode)
+{
+    const Compte parrain = ouvrirUnCompte();
+    const struct {
+        const char* nom;
+        bool compteExistant;
+        QString codeDeParrainage;
+        std::optional<IssueDeConnexion::Parrainage> attendu;
+        QString phrase; // the wording of a refused code
+    } cas[] = {
+        {"without a code", false, QString(), std::nullopt, QString()},
+        {"a friend's code on a new account", false, parrain.codeDeParrainage, IssueDeConnexion::Parrainage{true, {}},
+            QString()},
+        {"an unknown code", false, u"PV-ZZZZZZ"_s, IssueDeConnexion::Parrainage{false, u"code_inconnu"_s},
+            u"Ce code de parrainage n'existe pas : il n'a pas été pris en compte. Vérifiez-le auprès de votre parrain."_s},
+        {"a code on an existing account", true, parrain.codeDeParrainage,
+            IssueDeConnexion::Parrainage{false, u"compte_ancien"_s},
+            u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte."_s},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString email = c.compteExistant ? ouvrirUnCompte(7).email : nouvelleAdresse();
+        const PVClient anonyme = client();
+        ASSERT_TRUE(anonyme.requestCode(email).reussi());
+
+        const PVError mauvais = anonyme.verify(email, u"abcdef"_s, u"Poste"_s, {}).erreur();
+        EXPECT_EQ(mauvais.code(), u"code_invalide"_s);
+        EXPECT_EQ(mauvais.errorDescription(), u"Code incorrect ou expiré. Demandez-en un nouveau."_s);
+
+        const auto issue = anonyme.verify(email, dernierCode(email), u"Poste"_s, c.codeDeParrainage);
+        ASSERT_TRUE(issue.reussi()) << issue.erreur().errorDescription().toStdString();
+        EXPECT_EQ(issue.valeur().email, email);
+        EXPECT_EQ(issue.valeur().credits, c.compteExistant ? 7 : 10);
+        EXPECT_EQ(issue.valeur().parrainage, c.attendu);
+        if (c.attendu && c.attendu->erreur) {
+            EXPECT_EQ(PVError::messageForCode(400, *c.attendu->erreur, {}), c.phrase);
+        }
+        EXPECT_EQ(client(issue.valeur().token).account().valeur().email, email);
+    }
+    EXPECT_EQ(client(parrain.jeton).referral().valeur().filleuls, 1);
+}
+
+TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStopsARunOnlyForTheFatalOnes)
+{
+    const struct {
+        const char* nom;
+        std::function<PVError(const Compte&)> refus;
+        const char* code;
+        int statut;
+        QString phrase;
+        bool fatale;
+    } cas[] = {
+        {"an address that is not one", [](const Compte&) { return client().requestCode(u"pas-une-adresse"_s).erreur(); },
+            "email_invalide", 400, u"Adresse électronique invalide."_s, false},
+        {"a sixth code within the quarter of an hour",
+            [](const Compte& compte) {
+                for (int i = 0; i < 5; ++i)
+                    EXPECT_TRUE(client().requestCode(compte.email).reussi());
+                return client().requestCode(compte.email).erreur();
+            },
+            "trop_de_demandes", 429, u"Trop de demandes. Réessayez dans quelques minutes."_s, false},
+        {"a provider code the stand-in never gave",
+            [](const Compte&) { return client().exchange(FournisseurDeConnexion::apple, u"inconnu"_s, verificateur).erreur(); },
+            "apple_requete", 400, u"La connexion avec Apple a expiré. Recommencez."_s, false},
+        {"a help message of two words",
+            [](const Compte& compte) {
+                return client().support({compte.email, u"Aide"_s, u"Ça plante"_s, {}, std::nullopt}).erreur();
+            },
+            "message_trop_court", 400, u"Décrivez le problème en quelques mots."_s, false},
+        {"an attachment over 4 MB",
+            [](const Compte& compte) {
+                const MessageDAide message{compte.email, u"Aide"_s, u"Voici l'original qui ne s'ouvre pas."_s, {},
+                    MessageDAide::Piece{u"original.jpg"_s, QByteArray(4 * 1024 * 1024 + 1, 'x')}};
+                return client(compte.jeton).support(message).erreur();
+            },
+            "piece_trop_lourde", 413, u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s, false},
+        {"a token signed out",
+            [](const Compte& compte) {
+                EXPECT_TRUE(client(compte.jeton).signOut().reussi());
+                return client(compte.jeton).account().erreur();
+            },
+            "jeton_invalide", 401, u"Votre session a expiré. Reconnectez-vous depuis les réglages."_s, true},
+        {"a suspended account",
+            [](const Compte& compte) {
+                EXPECT_EQ(standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, compte.email}, {u"suspended"_s, true}}).statut, 200);
+                return client(compte.jeton).openBatch(1).erreur();
+            },
+            "compte_suspendu", 403,
+            u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la colonne de gauche."_s,
+            true},
+        {"a batch the account does not hold",
+            [](const Compte& compte) { return client(compte.jeton).closeBatch(u"inconnu"_s, u"annulé"_s).erreur(); },
+            "lot_introuvable", 404, u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s, false},
+        {"a photo more than the batch reserved",
+            [](const Compte& compte) {
+                const PVClient c = client(compte.jeton);
+                const QString lot = c.openBatch(1).valeur().id;
+                EXPECT_TRUE(c.analyze(lot, u"1"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).reussi());
+                return c.analyze(lot, u"2"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).erreur();
+            },
+            "reservation_epuisee", 409, u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s, false},
+        {"a language the service does not write",
+            [](const Compte& compte) {
+                const PVClient c = client(compte.jeton);
+                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"pt"_s)).erreur();
+            },
+            "langue_inconnue", 400, u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s,
+            true},
+        {"more keywords than the service writes",
+            [](const Compte& compte) {
+                const PVClient c = client(compte.jeton);
+                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s, 200, 81))
+                    .erreur();
+            },
+            "requete_invalide", 400,
+            u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre)."_s,
+            false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const PVError erreur = c.refus(ouvrirUnCompte(25));
+        EXPECT_EQ(erreur.cas(), PVError::Cas::http);
+        EXPECT_EQ(erreur.code(), QLatin1String(c.code));
+        EXPECT_EQ(erreur.status(), c.statut);
+        EXPECT_EQ(erreur.errorDescription(), c.phrase);
+        EXPECT_EQ(erreur.fatalMessage(), c.fatale ? std::optional(c.phrase) : std::nullopt);
+    }
+
+    // A balance too small for the batch carries the counts instead of a message.
+    const PVError solde = client(ouvrirUnCompte(2).jeton).openBatch(5).erreur();
+    EXPECT_EQ(solde, PVError::insufficientCredits(5, 2));
+    EXPECT_EQ(solde.errorDescription(), u"Il faut 5 crédits, il en reste 2."_s);
+    EXPECT_EQ(solde.fatalMessage(),
+        u"Crédits insuffisants : il en faut 5, il en reste 2. Rechargez votre compte depuis les réglages."_s);
+}
