@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the client makes of the stand-in's failures: every error code of the service, success
 // replies it cannot use, a connection dropped, a reply that comes too late, a stop.
+#include "PhrasesDesCodes.h"
 #include "StandInDeTest.h"
 
 #include "support/SousLInterface.h"
@@ -73,106 +74,52 @@ PVError erreurDe(Requete requete, const PVClient& c)
     return PVError::badResponse();
 }
 
+// The request that meets the code in the service's own use.
+Requete requeteDuCode(const QString& code)
+{
+    if (code.startsWith(u"google_"))
+        return Requete::google;
+    if (code.startsWith(u"apple_"))
+        return Requete::apple;
+    const struct {
+        QStringList codes;
+        Requete requete;
+    } groupes[] = {
+        {{u"code_invalide"_s, u"code_inconnu"_s, u"compte_ancien"_s}, Requete::verification},
+        {{u"email_invalide"_s, u"trop_de_demandes"_s, u"envoi_impossible"_s, u"envoi_non_configure"_s}, Requete::code},
+        {{u"message_trop_court"_s, u"aide_indisponible"_s, u"piece_trop_lourde"_s}, Requete::aide},
+        {{u"jeton_invalide"_s}, Requete::compte},
+        {{u"compte_suspendu"_s, u"erreur_interne"_s}, Requete::lot},
+        {{u"lot_ferme"_s, u"langue_inconnue"_s, u"surcharge"_s}, Requete::traduction},
+    };
+    for (const auto& groupe : groupes) {
+        if (groupe.codes.contains(code))
+            return groupe.requete;
+    }
+    return Requete::analyse;
+}
+
 } // namespace
 
 TEST_F(AClientOfTheStandIn, wordsEveryErrorCodeOfTheServiceInFrenchAndInEnglish)
 {
-    const QString session = u"Votre session a expiré. Reconnectez-vous depuis les réglages."_s;
-    const QString suspendu =
-        u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la colonne de gauche."_s;
-    const QString lot = u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s;
-    const QString indisponible = u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment."_s;
-    const QString incorrect = u"Le service n'a pas répondu correctement. Réessayez dans un moment."_s;
-    const QString langue = u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s;
-    const QString sessionEn = u"Your session has expired. Sign in again in Settings."_s;
-    const QString suspenduEn =
-        u"This account is suspended. To ask for it to be unblocked, write to us from \"Need help?\" at the bottom of the left column."_s;
-    const QString lotEn = u"This batch is no longer open on the service. Start the analysis again."_s;
-    const QString indisponibleEn = u"The analysis service is temporarily unavailable. Try again in a moment."_s;
-    const QString incorrectEn = u"The service did not respond correctly. Try again in a moment."_s;
-    const QString langueEn = u"The service cannot write in this language yet: choose another one."_s;
-    const struct {
-        const char* code;
-        Requete requete;
-        QString francais;
-        QString anglais;
-        bool fatale; // ends a whole analysis or translation run
-    } cas[] = {
-        {"code_invalide", Requete::verification, u"Code incorrect ou expiré. Demandez-en un nouveau."_s,
-            u"Incorrect or expired code. Ask for a new one."_s, false},
-        {"email_invalide", Requete::code, u"Adresse électronique invalide."_s, u"Invalid email address."_s, false},
-        {"google_expire", Requete::google, u"La connexion avec Google a expiré. Recommencez."_s,
-            u"Sign-in with Google has expired. Try again."_s, false},
-        {"google_requete", Requete::google, u"La connexion avec Google a expiré. Recommencez."_s,
-            u"Sign-in with Google has expired. Try again."_s, false},
-        {"google_non_configure", Requete::google,
-            u"La connexion avec Google n'est pas disponible pour le moment. Utilisez le code par courriel."_s,
-            u"Sign-in with Google is not available at the moment. Use the code by email."_s, false},
-        {"apple_expire", Requete::apple, u"La connexion avec Apple a expiré. Recommencez."_s,
-            u"Sign-in with Apple has expired. Try again."_s, false},
-        {"apple_requete", Requete::apple, u"La connexion avec Apple a expiré. Recommencez."_s,
-            u"Sign-in with Apple has expired. Try again."_s, false},
-        {"apple_non_configure", Requete::apple,
-            u"La connexion avec Apple n'est pas disponible pour le moment. Utilisez le code par courriel."_s,
-            u"Sign-in with Apple is not available at the moment. Use the code by email."_s, false},
-        {"message_trop_court", Requete::aide, u"Décrivez le problème en quelques mots."_s,
-            u"Describe the problem in a few words."_s, false},
-        {"jeton_invalide", Requete::compte, session, sessionEn, true},
-        {"non_authentifie", Requete::analyse, session, sessionEn, true},
-        {"compte_suspendu", Requete::lot, suspendu, suspenduEn, true},
-        {"trop_de_demandes", Requete::code, u"Trop de demandes. Réessayez dans quelques minutes."_s,
-            u"Too many requests. Try again in a few minutes."_s, false},
-        {"envoi_impossible", Requete::code, u"L'envoi du courriel a échoué. Réessayez dans un moment."_s,
-            u"The email could not be sent. Try again in a moment."_s, false},
-        {"envoi_non_configure", Requete::code,
-            u"Les codes de connexion ne peuvent pas être envoyés pour le moment. Écrivez-nous depuis « Besoin d'aide ? », en bas de la fenêtre."_s,
-            u"Sign-in codes cannot be sent at the moment. Write to us from \"Need help?\" at the bottom of the window."_s,
-            false},
-        {"aide_indisponible", Requete::aide, u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement."_s,
-            u"The help service is not set up yet. Write to us directly."_s, false},
-        {"piece_trop_lourde", Requete::aide,
-            u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s,
-            u"The attachment is larger than 4 MB. Send a screenshot rather than an original."_s, false},
-        {"lot_introuvable", Requete::analyse, lot, lotEn, false},
-        {"lot_ferme", Requete::traduction, lot, lotEn, false},
-        {"reservation_epuisee", Requete::analyse, lot, lotEn, false},
-        {"refus", Requete::analyse,
-            u"Le modèle a refusé de décrire cette image. Réessayer n'y changera rien : complétez-la à la main."_s,
-            u"The model refused to describe this image. Trying again will not help: fill it in by hand."_s, false},
-        {"langue_inconnue", Requete::traduction, langue, langueEn, true},
-        {"requete_invalide", Requete::analyse,
-            u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre)."_s,
-            u"The service refused this photo: one of its fields exceeds what it accepts (80 keywords, 2,500 caption characters, 300 title characters)."_s,
-            false},
-        {"analyse_en_cours", Requete::analyse, u"Cette photo est déjà en cours d'analyse."_s,
-            u"This photo is already being analysed."_s, false},
-        {"code_inconnu", Requete::verification,
-            u"Ce code de parrainage n'existe pas : il n'a pas été pris en compte. Vérifiez-le auprès de votre parrain."_s,
-            u"This referral code does not exist: it was not applied. Check it with the person who referred you."_s, false},
-        {"compte_ancien", Requete::verification,
-            u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte."_s,
-            u"Referral only works when the account is created: this code was not applied."_s, false},
-        {"service_indisponible", Requete::analyse, indisponible, indisponibleEn, false},
-        {"surcharge", Requete::traduction, indisponible, indisponibleEn, false},
-        {"reseau", Requete::analyse, incorrect, incorrectEn, false},
-        {"reponse_illisible", Requete::analyse, incorrect, incorrectEn, false},
-        {"erreur_interne", Requete::lot, incorrect, incorrectEn, false},
-    };
     const Compte compte = ouvrirUnCompte();
-    for (const auto& c : cas) {
+    for (const PhraseDUnCode& c : phrasesDesCodes()) {
         SCOPED_TRACE(c.code);
         const QString code = QLatin1String(c.code);
-        programmerPanne({{u"path"_s, cheminDe(c.requete)}, {u"error"_s, code}, {u"times"_s, 2}});
+        const Requete requete = requeteDuCode(code);
+        programmerPanne({{u"path"_s, cheminDe(requete)}, {u"error"_s, code}, {u"times"_s, 2}});
 
-        const PVError erreur = erreurDe(c.requete, client(compte.jeton));
+        const PVError erreur = erreurDe(requete, client(compte.jeton));
         ASSERT_EQ(erreur.cas(), PVError::Cas::http) << erreur.errorDescription().toStdString();
         EXPECT_EQ(erreur.code(), code);
+        EXPECT_EQ(erreur.status(), c.statut);
         EXPECT_FALSE(erreur.texte().isEmpty()); // the stand-in's own message, kept
         EXPECT_EQ(erreur.errorDescription(), c.francais);
         EXPECT_EQ(erreur.fatalMessage(), c.fatale ? std::optional(c.francais) : std::nullopt);
 
         const SousLInterface anglais(LangueInterface::anglais);
-        const PVError enAnglais = erreurDe(c.requete, client(compte.jeton));
+        const PVError enAnglais = erreurDe(requete, client(compte.jeton));
         EXPECT_EQ(enAnglais, erreur);
         EXPECT_EQ(enAnglais.errorDescription(), c.anglais);
         EXPECT_EQ(enAnglais.fatalMessage(), c.fatale ? std::optional(c.anglais) : std::nullopt);
