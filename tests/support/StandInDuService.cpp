@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/StandInDuService.h"
 
+#include "support/AutoriteDeTest.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 #include <httplib.h>
 
@@ -14,26 +15,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The test authority and the server certificate, made once per test program.
-const QString& dossierDesCertificats()
-{
-    static QTemporaryDir dossier;
-    static const bool fait = [] {
-        QProcess script;
-        script.start(u"bash"_s, {QStringLiteral(PICTAVO_TEST_CA_SCRIPT), dossier.path()});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }();
-    static const QString chemin = fait ? dossier.path() : QString();
-    return chemin;
-}
-
-} // namespace
-
 StandInDuService::StandInDuService(bool modeTest)
 {
-    const QString certificats = dossierDesCertificats();
+    const QString certificats = AutoriteDeTest::dossier();
     if (certificats.isEmpty()) {
         raison = u"the test certificate authority could not be made"_s;
         return;
@@ -77,7 +61,7 @@ QString StandInDuService::adresse() const
 
 QString StandInDuService::certificatDeLAutorite()
 {
-    return dossierDesCertificats() + u"/ca.pem"_s;
+    return AutoriteDeTest::dossier() + u"/ca.pem"_s;
 }
 
 StandInDuService::Reponse StandInDuService::envoyer(
