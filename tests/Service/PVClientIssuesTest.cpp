@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhrasesDesCodes.h"
 #include "ServiceDeTest.h"
 
 #include "support/SousLInterface.h"
@@ -44,58 +45,7 @@ TEST_F(AServiceClient, failsWithBadResponseWhenASuccessLacksWhatTheOperationNeed
 
 TEST_F(AServiceClient, wordsEveryCodeOfTheServiceInFrenchAndEnglish)
 {
-    const QString suspendu =
-        u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la colonne de gauche."_s;
-    const QString session = u"Votre session a expiré. Reconnectez-vous depuis les réglages."_s;
-    const QString lot = u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s;
-    const QString indisponible = u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment."_s;
-    const QString incorrect = u"Le service n'a pas répondu correctement. Réessayez dans un moment."_s;
-    const struct {
-        const char* code;
-        int statut;
-        QString francais;
-    } cas[] = {
-        {"code_invalide", 400, u"Code incorrect ou expiré. Demandez-en un nouveau."_s},
-        {"email_invalide", 400, u"Adresse électronique invalide."_s},
-        {"google_expire", 400, u"La connexion avec Google a expiré. Recommencez."_s},
-        {"google_requete", 400, u"La connexion avec Google a expiré. Recommencez."_s},
-        {"google_non_configure", 503,
-            u"La connexion avec Google n'est pas disponible pour le moment. Utilisez le code par courriel."_s},
-        {"apple_expire", 400, u"La connexion avec Apple a expiré. Recommencez."_s},
-        {"apple_requete", 400, u"La connexion avec Apple a expiré. Recommencez."_s},
-        {"apple_non_configure", 503,
-            u"La connexion avec Apple n'est pas disponible pour le moment. Utilisez le code par courriel."_s},
-        {"message_trop_court", 400, u"Décrivez le problème en quelques mots."_s},
-        {"jeton_invalide", 401, session},
-        {"non_authentifie", 401, session},
-        {"compte_suspendu", 403, suspendu},
-        {"trop_de_demandes", 429, u"Trop de demandes. Réessayez dans quelques minutes."_s},
-        {"envoi_impossible", 502, u"L'envoi du courriel a échoué. Réessayez dans un moment."_s},
-        {"envoi_non_configure", 503,
-            u"Les codes de connexion ne peuvent pas être envoyés pour le moment. Écrivez-nous depuis « Besoin d'aide ? », en bas de la fenêtre."_s},
-        {"aide_indisponible", 503, u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement."_s},
-        {"piece_trop_lourde", 413, u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s},
-        {"lot_introuvable", 404, lot},
-        {"lot_ferme", 409, lot},
-        {"reservation_epuisee", 409, lot},
-        {"refus", 422,
-            u"Le modèle a refusé de décrire cette image. Réessayer n'y changera rien : complétez-la à la main."_s},
-        {"langue_inconnue", 400,
-            u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s},
-        {"requete_invalide", 400,
-            u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre)."_s},
-        {"analyse_en_cours", 409, u"Cette photo est déjà en cours d'analyse."_s},
-        {"code_inconnu", 400,
-            u"Ce code de parrainage n'existe pas : il n'a pas été pris en compte. Vérifiez-le auprès de votre parrain."_s},
-        {"compte_ancien", 400,
-            u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte."_s},
-        {"service_indisponible", 503, indisponible},
-        {"surcharge", 503, indisponible},
-        {"reseau", 502, incorrect},
-        {"reponse_illisible", 502, incorrect},
-        {"erreur_interne", 500, incorrect},
-    };
-    for (const auto& c : cas) {
+    for (const PhraseDUnCode& c : phrasesDesCodes()) {
         SCOPED_TRACE(c.code);
         repondre("POST", "v1/batches/L/analyses", c.statut,
             std::string(R"({"error":")") + c.code + R"(","message":"texte du service"})");
@@ -105,8 +55,7 @@ TEST_F(AServiceClient, wordsEveryCodeOfTheServiceInFrenchAndEnglish)
         EXPECT_EQ(erreur, PVError::http(c.statut, QString::fromLatin1(c.code), u"texte du service"_s));
         EXPECT_EQ(erreur.errorDescription(), c.francais);
         const SousLInterface anglais(LangueInterface::anglais);
-        EXPECT_EQ(erreur.errorDescription(), traduireEn(LangueInterface::anglais, c.francais));
-        EXPECT_NE(erreur.errorDescription(), c.francais);
+        EXPECT_EQ(erreur.errorDescription(), c.anglais);
     }
 
     // The 32nd code carries the counts instead of a message.

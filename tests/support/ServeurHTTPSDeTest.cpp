@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServeurHTTPSDeTest.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/AutoriteDeTest.h"
 
 #include <httplib.h>
 
@@ -79,17 +78,9 @@ struct ServeurHTTPSDeTest::Etat {
 namespace {
 QString dossierDeLAutorite()
 {
-    static QTemporaryDir dossier;
-    static const bool fait = [] {
-        QProcess script;
-        script.start(QStringLiteral("bash"),
-            {QStringLiteral(PICTAVO_TEST_CA_SCRIPT), dossier.path()});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit
-               && script.exitCode() == 0;
-    }();
-    if (!fait)
+    if (AutoriteDeTest::dossier().isEmpty())
         throw std::runtime_error("the test certificate authority could not be made");
-    return dossier.path();
+    return AutoriteDeTest::dossier();
 }
 } // namespace
 

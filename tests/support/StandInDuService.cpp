@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/StandInDuService.h"
 
+#include "support/AutoriteDeTest.h"
+
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
+#include <QJsonDocument>
+
+#include <httplib.h>
 
 #include <algorithm>
 #include <csignal>
@@ -11,26 +15,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The test authority and the server certificate, made once per test program.
-const QString& dossierDesCertificats()
-{
-    static QTemporaryDir dossier;
-    static const bool fait = [] {
-        QProcess script;
-        script.start(u"bash"_s, {QStringLiteral(PICTAVO_TEST_CA_SCRIPT), dossier.path()});
-        return script.waitForFinished(60'000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
-    }();
-    static const QString chemin = fait ? dossier.path() : QString();
-    return chemin;
-}
-
-} // namespace
-
 StandInDuService::StandInDuService(bool modeTest)
 {
-    const QString certificats = dossierDesCertificats();
+    const QString certificats = AutoriteDeTest::dossier();
     if (certificats.isEmpty()) {
         raison = u"the test certificate authority could not be made"_s;
         return;
@@ -74,5 +61,27 @@ QString StandInDuService::adresse() const
 
 QString StandInDuService::certificatDeLAutorite()
 {
-    return dossierDesCertificats() + u"/ca.pem"_s;
+    return AutoriteDeTest::dossier() + u"/ca.pem"_s;
+}
+
+StandInDuService::Reponse StandInDuService::envoyer(
+    const QByteArray& methode, const QString& cible, const QJsonObject& corps) const
+{
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(certificatDeLAutorite().toLocal8Bit().constData());
+    client.enable_server_certificate_verification(true);
+    client.set_read_timeout(30, 0);
+    const std::string chemin = '/' + cible.toStdString();
+    const std::string texte = QJsonDocument(corps).toJson(QJsonDocument::Compact).toStdString();
+    httplib::Result resultat = methode == "GET" ? client.Get(chemin)
+        : methode == "DELETE"                   ? client.Delete(chemin)
+        : methode == "PUT"                      ? client.Put(chemin, texte, "application/json")
+                                                : client.Post(chemin, texte, "application/json");
+    Reponse reponse;
+    if (!resultat)
+        return reponse;
+    reponse.statut = resultat->status;
+    reponse.objet = QJsonDocument::fromJson(QByteArray::fromStdString(resultat->body)).object();
+    reponse.location = QString::fromStdString(resultat->get_header_value("Location"));
+    return reponse;
 }
