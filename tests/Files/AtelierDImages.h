@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A scratch folder where the tests make image files with ImageMagick, heif-enc and exiftool, and
+// read them back with `exiftool -n` as the independent reader.
+class AtelierDImages {
+public:
+    // The path of a file of that name in the folder.
+    [[nodiscard]] QString chemin(const QString& nom) const;
+    // A picture of the given size, a red left half and a blue right half, in the format of the
+    // name's extension (jpg, tif, psd, heic), then exiftool's tag assignments when there are any.
+    QString image(const QString& nom, int largeur, int hauteur, const QStringList& etiquettes = {});
+    // Runs exiftool's assignments on an existing file.
+    void etiqueter(const QString& chemin, const QStringList& etiquettes);
+    // A file holding these bytes.
+    QString fichier(const QString& nom, const QByteArray& octets);
+    // exiftool's numeric value of one tag ("GPSLatitude", "Composite:GPSLatitude").
+    [[nodiscard]] QString exiftool(const QString& chemin, const QString& etiquette) const;
+
+    // Runs a program and expects it to succeed; its standard output.
+    static QByteArray lancer(const QString& programme, const QStringList& arguments);
+
+private:
+    QTemporaryDir dossier_;
+};
