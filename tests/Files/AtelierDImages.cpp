@@ -20,7 +20,8 @@ QString AtelierDImages::image(const QString& nom, int largeur, int hauteur, cons
     const QStringList dessin{u"-size"_s, taille, u"xc:red"_s, u"-size"_s, taille, u"xc:blue"_s, u"+append"_s};
     if (nom.endsWith(u".heic"_s)) {
         const QString png = chemin(nom + u".png"_s);
-        lancer(u"convert"_s, QStringList(dessin) << png);
+        // heif-enc misreads palette PNG files: a true-colour one.
+        lancer(u"convert"_s, QStringList(dessin) << u"PNG24:"_s + png);
         lancer(u"heif-enc"_s, {u"-q"_s, u"90"_s, u"-o"_s, cible, png});
         QFile::remove(png);
     } else {
