@@ -56,10 +56,11 @@ const QStringList& photos()
     return chemins;
 }
 
-void BM_FactsAndThumbnailsOnAllCores(benchmark::State& state)
+// Argument: the number of threads, 0 for one per core.
+void BM_FactsAndThumbnails(benchmark::State& state)
 {
     const QStringList& chemins = photos();
-    const unsigned coeurs = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned coeurs = state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
     for (auto _ : state) {
         std::atomic<int> reussies = 0;
         std::atomic<qsizetype> suivante = 0;
@@ -83,9 +84,9 @@ void BM_FactsAndThumbnailsOnAllCores(benchmark::State& state)
             state.SkipWithError("a photo was not read");
     }
     state.SetItemsProcessed(state.iterations() * chemins.size());
-    state.counters["coeurs"] = coeurs;
+    state.counters["fils"] = coeurs;
 }
-BENCHMARK(BM_FactsAndThumbnailsOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+BENCHMARK(BM_FactsAndThumbnails)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 void BM_VipsthumbnailInOneProcess(benchmark::State& state)
 {

@@ -5,12 +5,14 @@
 #include "platform/Image/LectureHEIF.h"
 
 #include "Metadata/Conteneurs/ImagePhotoshop.h"
+#include "Metadata/Conteneurs/SegmentJPEG.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QTransform>
 
 #include <exiv2/error.hpp>
+#include <exiv2/exif.hpp>
 #include <exiv2/image.hpp>
 #include <exiv2/preview.hpp>
 #include <libheif/heif.h>
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr qint64 tailleDeLEntete = 256;
+// The EXIF segment of a JPEG file comes among its first segments, each at most 64 KiB.
+constexpr qint64 tailleDesSegmentsLus = 256 * 1024;
 
 // The size within `cotemax` on its long side, the short side rounded to the nearest pixel.
 QSize tailleReduite(const QSize& taille, int cotemax)
@@ -63,26 +67,63 @@ QImage orientee(const QImage& image, int orientation)
     }
 }
 
+// The EXIF thumbnail, upright.
+std::optional<QImage> vignetteDe(const Exiv2::ExifData& exif)
+{
+    const Exiv2::ExifThumbC vignette(exif);
+    const Exiv2::DataBuf octets = vignette.copy();
+    if (octets.size_ <= 0)
+        return std::nullopt;
+    QImage decodee;
+    if (!decodee.loadFromData(octets.pData_, int(octets.size_)))
+        return std::nullopt;
+    const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    const long valeur = orientation != exif.end() && orientation->count() >= 1 ? orientation->toLong(0) : 1;
+    return orientee(decodee, int(valeur));
+}
+
+// The EXIF block of a JPEG file (empty when it has none), from its first segments: reading it
+// alone spares the parsing of the file's XMP, which the metadata library serialises across
+// threads. None when the file is no JPEG.
+std::optional<Exiv2::ExifData> exifDuJPEG(QFile& fichier)
+{
+    static const QByteArray entete("Exif\0\0", 6);
+    const QByteArray debut = fichier.read(tailleDesSegmentsLus);
+    if (!commenceCommeUnJPEG(debut))
+        return std::nullopt;
+    qint64 position = 2;
+    while (true) {
+        const auto segment = marqueurSuivant(debut, position);
+        if (!segment || segment->marqueur == MarqueurJPEG::debutDuScan || segment->fin > debut.size())
+            return Exiv2::ExifData();
+        const qint64 charge = segment->debut + 4;
+        if (segment->marqueur == MarqueurJPEG::app1 && debut.mid(charge, entete.size()) == entete) {
+            const QByteArray tiff = debut.mid(charge + entete.size(), segment->fin - charge - entete.size());
+            Exiv2::ExifData exif;
+            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
+                                      uint32_t(tiff.size()));
+            return exif;
+        }
+        position = segment->fin;
+    }
+}
+
 // The EXIF thumbnail of a JPEG or TIFF file, upright.
 std::optional<QImage> vignetteExif(const QString& chemin)
 {
     initialiserExiv2();
     try {
+        QFile fichier(chemin);
+        if (!fichier.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        if (const auto exif = exifDuJPEG(fichier))
+            return vignetteDe(*exif);
+        fichier.close();
         auto image = Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
         if (image.get() == nullptr)
             return std::nullopt;
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        const Exiv2::ExifThumbC vignette(exif);
-        const Exiv2::DataBuf octets = vignette.copy();
-        if (octets.size_ <= 0)
-            return std::nullopt;
-        QImage decodee;
-        if (!decodee.loadFromData(octets.pData_, int(octets.size_)))
-            return std::nullopt;
-        const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        const long valeur = orientation != exif.end() && orientation->count() >= 1 ? orientation->toLong(0) : 1;
-        return orientee(decodee, int(valeur));
+        return vignetteDe(image->exifData());
     } catch (const std::exception&) {
         return std::nullopt;
     }
