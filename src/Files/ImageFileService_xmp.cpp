@@ -2,6 +2,7 @@
 #include "Files/ImageFileService.h"
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
+#include "Metadata/XMPSidecarInterne.h"
 #include "platform/Image/ArbreXMP.h"
 #include "platform/Image/SourceDImage.h"
 #include "platform/XML/XMLDocument.h"
@@ -32,29 +33,21 @@ struct Collected {
     QMap<QString, XMPSidecar::Traductions> traductions;
 };
 
-// The simple properties copied into the fields of the same meaning.
-using ChampSimple = std::pair<QString, QString XMPSidecar::Fields::*>;
+using XMPSidecar::Interne::ChampTexte;
+namespace Noms = XMPSidecar::Interne::Noms;
 
-const QList<ChampSimple>& simples()
+// The fifteen simple properties copied into the fields of the same meaning: the eleven simple
+// texts of sidecars, the event and the three members of the creator's contact.
+const QList<ChampTexte>& simples()
 {
-    using F = XMPSidecar::Fields;
-    static const QList<ChampSimple> table{
-        {u"photoshop:AuthorsPosition"_s, &F::fonctionAuteur},
-        {u"xmpRights:WebStatement"_s, &F::urlDroits},
-        {u"Iptc4xmpCore:CountryCode"_s, &F::codePays},
-        {u"Iptc4xmpCore:IntellectualGenre"_s, &F::genre},
-        {u"photoshop:Instructions"_s, &F::instructions},
-        {u"photoshop:TransmissionReference"_s, &F::reference},
-        {u"photoshop:CaptionWriter"_s, &F::redacteur},
-        {u"photoshop:Category"_s, &F::categorie},
-        {u"Iptc4xmpExt:DigitalSourceType"_s, &F::sourceNumerique},
-        {u"Iptc4xmpExt:Event"_s, &F::evenement},
-        {u"plus:ModelReleaseStatus"_s, &F::autorisationModele},
-        {u"plus:PropertyReleaseStatus"_s, &F::autorisationPropriete},
-        {u"Iptc4xmpCore:CiEmailWork"_s, &F::contactEmail},
-        {u"Iptc4xmpCore:CiUrlWork"_s, &F::contactSite},
-        {u"Iptc4xmpCore:CiTelWork"_s, &F::contactTelephone},
-    };
+    static const QList<ChampTexte> table = [] {
+        const auto& textes = XMPSidecar::Interne::textesSimples();
+        const auto& contact = XMPSidecar::Interne::membresDuContact();
+        QList<ChampTexte> liste(textes.cbegin(), textes.cend());
+        liste.append({XMPSidecar::Nom::evenement, &XMPSidecar::Fields::evenement});
+        liste.append(QList<ChampTexte>(contact.cbegin(), contact.cend()));
+        return liste;
+    }();
     return table;
 }
 
@@ -67,15 +60,15 @@ std::optional<QString> premierTexte(const BaliseXMP& balise)
 void recueillir(const BaliseXMP& balise, Collected& c)
 {
     const QString cle = balise.prefixe + u':' + balise.nom;
-    for (const auto& [nom, champ] : simples()) {
-        if (nom == cle) {
+    for (const ChampTexte& simple : simples()) {
+        if (simple.nom == cle) {
             if (const auto texte = premierTexte(balise))
-                c.neufs.*champ = *texte;
+                c.neufs.*simple.champ = *texte;
         }
     }
-    if (cle == u"Iptc4xmpExt:PersonInImage"_s)
+    if (cle == Noms::personnes)
         c.neufs.personnes = texts(balise);
-    else if (cle == u"photoshop:SupplementalCategories"_s)
+    else if (cle == Noms::categoriesSupp)
         c.neufs.categoriesSupp = texts(balise);
     else if (cle == XMPSidecar::Nom::titre) {
         c.titre = premierTexte(balise);
@@ -84,25 +77,25 @@ void recueillir(const BaliseXMP& balise, Collected& c)
         c.traductions[XMPSidecar::Nom::description] = translations(balise);
     else if (cle == XMPSidecar::Nom::droits)
         c.droits = premierTexte(balise);
-    else if (cle == u"photoshop:Source"_s)
+    else if (cle == Noms::source)
         c.source = premierTexte(balise);
-    else if (cle == u"photoshop:DateCreated"_s)
+    else if (cle == Noms::dateCreation)
         c.dateCreee = premierTexte(balise);
     else if (cle == XMPSidecar::Nom::conditions)
         c.usageTerms = premierTexte(balise);
-    else if (cle == u"xmpMM:PreservedFileName"_s)
+    else if (cle == Noms::nomOrigine)
         c.nomOrigine = premierTexte(balise);
 
     if (balise.type == Type::texte) {
-        if (cle == u"pv:Fields"_s)
+        if (cle == Noms::payload)
             c.payload = balise.texte;
-        else if (cle == u"pv:Langues"_s)
+        else if (cle == Noms::langues)
             c.langues = balise.texte;
-        else if (cle == u"photoshop:Headline"_s)
+        else if (cle == Noms::titreCourt)
             c.headline = balise.texte;
         else if (cle == XMPSidecar::Nom::conditions)
             c.usageTerms = balise.texte;
-        else if (cle == u"Iptc4xmpCore:Location"_s)
+        else if (cle == Noms::lieu)
             c.location = balise.texte;
     }
     for (const BaliseXMP& element : balise.elements)
@@ -179,7 +172,7 @@ XMPSidecar::Traductions translations(const BaliseXMP& balise)
         return traductions;
     for (const BaliseXMP& item : balise.elements) {
         if (item.type != Type::texte || item.langue.isEmpty()
-            || item.langue.compare(u"x-default"_s, Qt::CaseInsensitive) == 0)
+            || item.langue.compare(XMPSidecar::Interne::xDefault, Qt::CaseInsensitive) == 0)
             continue;
         traductions.append({item.langue, item.texte});
     }
@@ -226,9 +219,9 @@ void readXMP(const SourceDImage& source, const QString& chemin, FileFacts& facts
             facts.dateDuFichier = *c.dateCreee;
         }
     }
-    for (const auto& [nom, champ] : simples()) {
-        if (!estBlanc(c.neufs.*champ))
-            facts.existants15.*champ = c.neufs.*champ;
+    for (const ChampTexte& simple : simples()) {
+        if (!estBlanc(c.neufs.*simple.champ))
+            facts.existants15.*simple.champ = c.neufs.*simple.champ;
     }
     if (!c.neufs.personnes.isEmpty())
         facts.existants15.personnes = c.neufs.personnes;

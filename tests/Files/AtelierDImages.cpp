@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/AtelierDImages.h"
 
+#include "support/ImagesDeTest.h"
+
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,11 @@ QString AtelierDImages::image(const QString& nom, int largeur, int hauteur, cons
     if (nom.endsWith(u".heic"_s)) {
         const QString png = chemin(nom + u".png"_s);
         // heif-enc misreads palette PNG files: a true-colour one.
-        lancer(u"convert"_s, QStringList(dessin) << u"PNG24:"_s + png);
-        lancer(u"heif-enc"_s, {u"-q"_s, u"90"_s, u"-o"_s, cible, png});
+        ImagesDeTest::lancer(u"convert"_s, QStringList(dessin) << u"PNG24:"_s + png);
+        ImagesDeTest::lancer(u"heif-enc"_s, {u"-q"_s, u"90"_s, u"-o"_s, cible, png});
         QFile::remove(png);
     } else {
-        lancer(u"convert"_s, QStringList(dessin) << cible);
+        ImagesDeTest::lancer(u"convert"_s, QStringList(dessin) << cible);
     }
     if (!etiquettes.isEmpty())
         etiqueter(cible, etiquettes);
@@ -34,7 +35,7 @@ QString AtelierDImages::image(const QString& nom, int largeur, int hauteur, cons
 
 void AtelierDImages::etiqueter(const QString& fichier, const QStringList& etiquettes)
 {
-    lancer(u"exiftool"_s, QStringList{u"-q"_s, u"-m"_s, u"-overwrite_original"_s} << etiquettes << fichier);
+    ImagesDeTest::lancer(u"exiftool"_s, QStringList{u"-q"_s, u"-m"_s, u"-overwrite_original"_s} << etiquettes << fichier);
 }
 
 QString AtelierDImages::fichier(const QString& nom, const QByteArray& octets)
@@ -47,17 +48,5 @@ QString AtelierDImages::fichier(const QString& nom, const QByteArray& octets)
 
 QString AtelierDImages::exiftool(const QString& fichier, const QString& etiquette) const
 {
-    return QString::fromUtf8(lancer(u"exiftool"_s, {u"-n"_s, u"-s3"_s, u"-"_s + etiquette, fichier})).trimmed();
-}
-
-QByteArray AtelierDImages::lancer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    processus.start(programme, arguments);
-    const bool fini = processus.waitForFinished(120000);
-    const QByteArray sortie = processus.readAllStandardOutput();
-    EXPECT_TRUE(fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0)
-        << programme.toStdString() << " " << arguments.join(u' ').toStdString() << ": "
-        << processus.readAllStandardError().toStdString();
-    return sortie;
+    return QString::fromUtf8(ImagesDeTest::lancer(u"exiftool"_s, {u"-n"_s, u"-s3"_s, u"-"_s + etiquette, fichier})).trimmed();
 }

@@ -21,9 +21,6 @@ public:
     // exiftool's numeric value of one tag ("GPSLatitude", "Composite:GPSLatitude").
     [[nodiscard]] QString exiftool(const QString& chemin, const QString& etiquette) const;
 
-    // Runs a program and expects it to succeed; its standard output.
-    static QByteArray lancer(const QString& programme, const QStringList& arguments);
-
 private:
     QTemporaryDir dossier_;
 };

@@ -2,6 +2,7 @@
 #include "Files/AtelierDImages.h"
 
 #include "Files/ImageFileService.h"
+#include "support/ImagesDeTest.h"
 
 #include <QImage>
 
@@ -34,7 +35,7 @@ protected:
     QString avecVignette(const QString& nom, QSize taille, QSize vignette, const QStringList& etiquettes = {})
     {
         const QString apercu = atelier.chemin(nom + u".vignette.jpg"_s);
-        AtelierDImages::lancer(u"convert"_s, {u"-size"_s, QString::number(vignette.width()) + u'x'
+        ImagesDeTest::lancer(u"convert"_s, {u"-size"_s, QString::number(vignette.width()) + u'x'
                                               + QString::number(vignette.height()), u"xc:green"_s, apercu});
         return atelier.image(nom, taille.width(), taille.height(),
                              QStringList{u"-ThumbnailImage<="_s + apercu} << etiquettes);

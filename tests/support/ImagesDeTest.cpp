@@ -13,18 +13,6 @@ namespace ImagesDeTest {
 
 namespace {
 
-QByteArray lancer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    processus.start(programme, arguments);
-    const bool fini = processus.waitForFinished(60000);
-    const QByteArray sortie = processus.readAllStandardOutput();
-    EXPECT_TRUE(fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0)
-        << programme.toStdString() << " " << arguments.join(u' ').toStdString() << ": "
-        << processus.readAllStandardError().toStdString();
-    return sortie;
-}
-
 QByteArray lire(const QString& chemin)
 {
     QFile fichier(chemin);
@@ -42,6 +30,18 @@ QString ecrire(const QTemporaryDir& dossier, const QByteArray& octets, const QSt
 }
 
 } // namespace
+
+QByteArray lancer(const QString& programme, const QStringList& arguments)
+{
+    QProcess processus;
+    processus.start(programme, arguments);
+    const bool fini = processus.waitForFinished(60000);
+    const QByteArray sortie = processus.readAllStandardOutput();
+    EXPECT_TRUE(fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0)
+        << programme.toStdString() << " " << arguments.join(u' ').toStdString() << ": "
+        << processus.readAllStandardError().toStdString();
+    return sortie;
+}
 
 QByteArray image(const QString& extension, const QStringList& etiquettes)
 {

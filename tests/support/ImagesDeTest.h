@@ -10,6 +10,9 @@
 // as an independent reader. Each call works in a scratch folder of its own.
 namespace ImagesDeTest {
 
+// Runs a program, expects it to end well within a minute, and gives its standard output.
+QByteArray lancer(const QString& programme, const QStringList& arguments);
+
 // A small image in the format of the extension ("jpg", "tif", "psd", "heic"), through exiftool
 // with the given tag assignments (e.g. "-XMP-dc:Title=Bonjour") when there are any.
 [[nodiscard]] QByteArray image(const QString& extension, const QStringList& etiquettes = {});
