@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 #include <httplib.h>

@@ -5,7 +5,7 @@
 #include "support/AffichageQt.h"
 #include "support/Ecoute.h"
 
-#include <QSignalSpy>
+
 
 using namespace Qt::StringLiterals;
 
