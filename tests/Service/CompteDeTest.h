@@ -5,6 +5,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Reseau/SessionURL.h"
 #include "platform/Trousseau/RangementEnMemoire.h"
+#include "support/AttenteDeTache.h"
 #include "support/StandInDuService.h"
 
 #include <QCoro/QCoroTask>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -56,16 +56,11 @@ protected:
         return *compte_;
     }
 
-    // Turns the main loop until a task of the account ends, and gives its result.
+    // Runs a task of the account to its end.
     template <class T>
     static T attendre(QCoro::Task<T> tache)
     {
-        std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> valeur;
-        auto lecture = lire(tache, valeur);
-        if (!QTest::qWaitFor([&] { return valeur.has_value(); }, 30000))
-            qFatal("A task of the account did not end within 30 s");
-        if constexpr (!std::is_void_v<T>)
-            return std::move(*valeur);
+        return attendreLaFin(std::move(tache));
     }
 
     // A test control of the stand-in (or any request of its API, from a browser's point of view).
@@ -116,17 +111,6 @@ protected:
         return lignes;
     }
     static QJsonArray journal() { return objet(controler("GET", "/test/requests")).value(u"requests").toArray(); }
-
-    template <class T, class V>
-    static QCoro::Task<void> lire(QCoro::Task<T>& tache, std::optional<V>& valeur)
-    {
-        if constexpr (std::is_void_v<T>) {
-            co_await tache;
-            valeur = true;
-        } else {
-            valeur.emplace(co_await tache);
-        }
-    }
 
     QTemporaryDir dossier;
     UserDefaults defaults{dossier.filePath(QStringLiteral("defaults.json"))};

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslError>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,23 +29,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The authorities trusted besides the system's ones (tests only).
-QList<QSslCertificate>& autoritesDeTest()
-{
-    static QList<QSslCertificate> autorites;
-    return autorites;
-}
+// Whether tests made their authority one of Qt's roots.
+bool autoritesDeTestPresentes = false;
 
-// Whether the chain of a refused certificate ends on a trusted test authority.
+// Whether the web engine's refusal of a chain is lifted by a test authority: the chain verifies
+// once the authorities that tests trust are among Qt's roots.
 bool signeParUneAutoriteDeTest(const QList<QSslCertificate>& chaine, const QString& hote)
 {
-    if (autoritesDeTest().isEmpty() || chaine.isEmpty())
-        return false;
-    for (const QSslCertificate& autorite : autoritesDeTest()) {
-        if (QSslCertificate::verify(chaine + QList{autorite}, hote).isEmpty())
-            return true;
-    }
-    return false;
+    return autoritesDeTestPresentes && !chaine.isEmpty() && QSslCertificate::verify(chaine, hote).isEmpty();
 }
 
 // The page, which hands each navigation to the window's rule.
@@ -107,12 +98,15 @@ void FenetreApple::preparer()
 
 void FenetreApple::faireConfianceEnTest(const QString& fichierPEM)
 {
-    autoritesDeTest().clear();
-    if (fichierPEM.isEmpty())
-        return;
-    QFile fichier(fichierPEM);
-    if (fichier.open(QIODevice::ReadOnly))
-        autoritesDeTest() = QSslCertificate::fromData(fichier.readAll(), QSsl::Pem);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates());
+    autoritesDeTestPresentes = false;
+    if (!fichierPEM.isEmpty()) {
+        const QList<QSslCertificate> autorites = QSslCertificate::fromPath(fichierPEM, QSsl::Pem);
+        configuration.addCaCertificates(autorites);
+        autoritesDeTestPresentes = !autorites.isEmpty();
+    }
+    QSslConfiguration::setDefaultConfiguration(configuration);
 }
 
 FenetreApple* FenetreApple::courante()

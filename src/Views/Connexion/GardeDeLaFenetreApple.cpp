@@ -24,7 +24,9 @@ GardeDeLaFenetreApple::Decision GardeDeLaFenetreApple::decision(const QUrl& dema
 
 bool GardeDeLaFenetreApple::echecIgnore(OrigineDEchec origine, int code)
 {
-    return origine == OrigineDEchec::http || code == chargementAbandonne;
+    // The engine reports an HTTP status as a positive code, its own failures as negative ones
+    // (those of the HTTP layer in the same domain).
+    return (origine == OrigineDEchec::http && code > 0) || code == chargementAbandonne;
 }
 
 bool GardeDeLaFenetreApple::surLaPageDApple(const QUrl& courante)

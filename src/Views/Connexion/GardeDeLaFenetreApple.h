@@ -27,8 +27,8 @@ public:
     // Where a failed load comes from, as the web engine reports it.
     enum class OrigineDEchec { connexion, certificat, http, autre };
     // Whether a failed load leaves the window waiting: a load the engine aborted itself (our own
-    // refusal, a newer navigation, a redirection to the callback), and an HTTP status, whose page
-    // is shown.
+    // refusal, a newer navigation, a redirection to the callback), and an HTTP status (a positive
+    // code), whose page is shown.
     [[nodiscard]] static bool echecIgnore(OrigineDEchec origine, int code);
 
     [[nodiscard]] static bool surLaPageDApple(const QUrl& courante);
