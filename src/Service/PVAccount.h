@@ -5,14 +5,15 @@
 #include "Service/Avertissement.h"
 #include "Service/CreditPack.h"
 #include "Service/FournisseurDeConnexion.h"
-#include "Service/HorsDuFilPrincipal.h"
 #include "Service/IssueDeConnexion.h"
 #include "Service/Offre.h"
 #include "Service/PVClient.h"
 #include "Service/Parrainage.h"
 #include "Service/PurchaseRecord.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Threads/SurUnFil.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
@@ -190,8 +191,8 @@ private:
     template <class F>
     auto appeler(F requete, std::stop_token arret) const
     {
-        return horsDuFilPrincipal(
-            [requete = std::move(requete), client = client(), arret] { return requete(client, arret); });
+        // The stop reaches the client's exchange, which then fails as cancelled.
+        return surUnFil([requete = std::move(requete), client = client(), arret] { return requete(client, arret); });
     }
     QCoro::Task<ResultatDuService<QUrl>> ouvrirLaSurface(FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret);
 

@@ -5,7 +5,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Reseau/SessionURL.h"
 #include "platform/Trousseau/RangementEnMemoire.h"
-#include "support/AttenteDeTache.h"
+#include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 
 #include <QCoro/QCoroTask>
@@ -60,7 +60,7 @@ protected:
     template <class T>
     static T attendre(QCoro::Task<T> tache)
     {
-        return attendreLaFin(std::move(tache));
+        return finDe(std::move(tache));
     }
 
     // A test control of the stand-in (or any request of its API, from a browser's point of view).

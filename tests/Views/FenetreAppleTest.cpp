@@ -4,7 +4,7 @@
 
 #include "Service/SurfaceDeConnexion.h"
 #include "support/AffichageQt.h"
-#include "support/AttenteDeTache.h"
+#include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 
 #include <QLabel>
@@ -53,7 +53,7 @@ TEST_F(TheAppleWindow, followsTheServicesPageToTheCallbackAndHandsBackItsWholeAd
     EXPECT_EQ(fenetre->barreDAdresse()->text(), u"127.0.0.1/v1/auth/apple/start"_s);
     EXPECT_FALSE(fenetre->padlock()->isHidden());
 
-    const auto retour = attendreLaFin(std::move(attente));
+    const auto retour = finDe(std::move(attente));
     ASSERT_TRUE(retour.reussi()) << retour.erreur().errorDescription().toStdString();
     EXPECT_EQ(retour.valeur().scheme(), u"pictavo"_s);
     EXPECT_FALSE(QUrlQuery(retour.valeur()).queryItemValue(u"code"_s).isEmpty());
@@ -66,21 +66,21 @@ TEST_F(TheAppleWindow, endsWithACancellationWhenClosedOrReplacedByAnotherOne)
     const QUrl attenteSansFin(standIn->adresse() + u"/v1/packs"_s);
     auto premiere = FenetreApple::ouvrir(attenteSansFin);
     auto seconde = FenetreApple::ouvrir(attenteSansFin);
-    const auto remplacee = attendreLaFin(std::move(premiere));
+    const auto remplacee = finDe(std::move(premiere));
     ASSERT_FALSE(remplacee.reussi());
     EXPECT_EQ(remplacee.erreur(), PVError::cancelled());
 
     FenetreApple* ouverte = FenetreApple::courante();
     ASSERT_NE(ouverte, nullptr);
     ouverte->close();
-    const auto fermee = attendreLaFin(std::move(seconde));
+    const auto fermee = finDe(std::move(seconde));
     ASSERT_FALSE(fermee.reussi());
     EXPECT_EQ(fermee.erreur(), PVError::cancelled());
 }
 
 TEST_F(TheAppleWindow, endsWithTheFailureOfALoadTheEngineCannotMake)
 {
-    const auto retour = attendreLaFin(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s))); // a port the engine refuses
+    const auto retour = finDe(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s))); // a port the engine refuses
     ASSERT_FALSE(retour.reussi());
     EXPECT_EQ(retour.erreur().cas(), PVError::Cas::transport);
 }
@@ -91,7 +91,7 @@ TEST_F(TheAppleWindow, isTheAccountsSurfaceAndClosesWhenTheWaitIsStopped)
     auto attente = FenetreApple::surface()->ouvrir(QUrl(standIn->adresse() + u"/v1/packs"_s), arret.get_token());
     ASSERT_NE(FenetreApple::courante(), nullptr);
     arret.request_stop();
-    const auto retour = attendreLaFin(std::move(attente));
+    const auto retour = finDe(std::move(attente));
     ASSERT_FALSE(retour.reussi());
     EXPECT_EQ(retour.erreur(), PVError::cancelled());
 }

@@ -19,6 +19,9 @@ int main(int argc, char** argv)
     // The web engine's sandbox refuses to run as root (containers, CI).
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Widget tests run offscreen, the test discovery of the build included.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     FenetreApple::preparer();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
