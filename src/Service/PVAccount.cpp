@@ -204,41 +204,44 @@ QCoro::Task<QList<CreditPack>> PVAccount::chargerPacks(std::stop_token arret)
     co_return seconde.valeur().packs;
 }
 
-QCoro::Task<void> PVAccount::actualiserOffre(std::stop_token arret)
+QCoro::Task<std::optional<PVError>> PVAccount::relireLOffre(std::stop_token arret)
 {
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
     const auto offre = co_await appel;
-    if (offre.reussi())
-        appliquerOffre(offre.valeur());
+    if (!offre.reussi())
+        co_return offre.erreur();
+    appliquerOffre(offre.valeur());
+    co_return std::nullopt;
 }
 
-namespace {
-bool toujoursEcrite(MetadataLanguage langue)
+QCoro::Task<void> PVAccount::actualiserOffre(std::stop_token arret)
 {
-    return langue == MetadataLanguage::anglais || langue == MetadataLanguage::francais;
+    auto lecture = relireLOffre(std::move(arret));
+    (void)co_await lecture;
 }
-} // namespace
+
+bool PVAccount::estAnnoncee(MetadataLanguage langue) const
+{
+    return langue == MetadataLanguage::anglais || langue == MetadataLanguage::francais
+        || (languesAnnoncees_ && languesAnnoncees_->contains(langue));
+}
 
 QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(MetadataLanguage langue, std::stop_token arret)
 {
-    if (toujoursEcrite(langue) || (languesAnnoncees_ && languesAnnoncees_->contains(langue)))
+    if (estAnnoncee(langue))
         co_return langue;
-    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
-    const auto offre = co_await appel;
-    if (offre.reussi())
-        appliquerOffre(offre.valeur());
-    else if (!languesAnnoncees_)
-        co_return offre.erreur();
+    auto lecture = relireLOffre(std::move(arret));
+    const auto echec = co_await lecture;
+    if (echec && !languesAnnoncees_)
+        co_return *echec;
     co_return siDisponible(langue, *languesAnnoncees_);
 }
 
 QCoro::Task<bool> PVAccount::langueAnnoncee(MetadataLanguage langue, std::stop_token arret)
 {
-    if (toujoursEcrite(langue) || (languesAnnoncees_ && languesAnnoncees_->contains(langue)))
+    if (estAnnoncee(langue))
         co_return true;
-    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
-    const auto offre = co_await appel;
-    if (offre.reussi())
-        appliquerOffre(offre.valeur());
-    co_return languesAnnoncees_ ? languesAnnoncees_->contains(langue) : toujoursEcrite(langue);
+    auto lecture = relireLOffre(std::move(arret));
+    (void)co_await lecture;
+    co_return estAnnoncee(langue);
 }

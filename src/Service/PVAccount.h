@@ -194,6 +194,10 @@ private:
         // The stop reaches the client's exchange, which then fails as cancelled.
         return surUnFil([requete = std::move(requete), client = client(), arret] { return requete(client, arret); });
     }
+    // Reads the offer once and applies it; the error when it could not be read.
+    QCoro::Task<std::optional<PVError>> relireLOffre(std::stop_token arret);
+    // anglais and francais always, the others when the known offer lists them.
+    [[nodiscard]] bool estAnnoncee(MetadataLanguage langue) const;
     QCoro::Task<ResultatDuService<QUrl>> ouvrirLaSurface(FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret);
 
     UserDefaults& defaults;
