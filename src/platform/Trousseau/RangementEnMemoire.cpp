@@ -36,12 +36,3 @@ void RangementEnMemoire::programmerEchec(std::optional<ErreurDeTrousseau> erreur
     const std::scoped_lock garde(verrou);
     echec = std::move(erreur);
 }
-
-std::optional<QString> RangementEnMemoire::libelle(const QString& compte) const
-{
-    const std::scoped_lock garde(verrou);
-    const auto item = items.constFind(compte);
-    if (item == items.cend())
-        return std::nullopt;
-    return item->libelle;
-}

@@ -18,8 +18,6 @@ public:
 
     // Every later call throws `erreur` (none: calls succeed again).
     void programmerEchec(std::optional<ErreurDeTrousseau> erreur);
-    // The label the account's item was written with, none without item.
-    [[nodiscard]] std::optional<QString> libelle(const QString& compte) const;
 
 private:
     struct Item {
