@@ -8,6 +8,8 @@
 #include "Models/AppSettings.h"
 #include "Models/SchemaDeLaBibliotheque.h"
 #include "Sending/Protocols/SFTP.h"
+#include "Service/RetoursDeConnexion.h"
+#include "platform/Instance/InstanceUnique.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/SSH/JournalisationSSH.h"
@@ -24,6 +26,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pictavo"));
+    // A second launch (the browser handing back a "pictavo:" address) gives its arguments to the
+    // running instance and leaves.
+    InstanceUnique instance;
+    if (instance.demarrer(QCoreApplication::arguments().mid(1)) == InstanceUnique::Role::transmise)
+        return 0;
+    QObject::connect(&instance, &InstanceUnique::argumentsRecus, &instance, &RetoursDeConnexion::recevoir);
     QTextStream sortie(stdout);
     QTextStream erreurs(stderr);
 

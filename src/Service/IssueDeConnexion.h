@@ -13,6 +13,7 @@ struct IssueDeConnexion {
     struct Parrainage {
         bool applique = false;
         std::optional<QString> erreur; // the service's code of a refused referral
+        qint64 pourcentage = 20;       // the discount an applied code gives
         friend bool operator==(const Parrainage&, const Parrainage&) = default;
     };
 

@@ -11,25 +11,22 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// The base URL with the path appended, exactly one slash between them.
-QUrl adresseDe(const QUrl& base, const QString& path)
+QUrl PVClient::adresseDe(const QString& path) const
 {
-    QUrl adresse = base;
-    QString chemin = base.path(QUrl::FullyDecoded);
+    QUrl adresse = baseURL;
+    QString chemin = baseURL.path(QUrl::FullyDecoded);
     if (!chemin.endsWith(u'/'))
         chemin += u'/';
     adresse.setPath(chemin + path, QUrl::DecodedMode);
     return adresse;
 }
-} // namespace
 
 ResultatDuService<QJsonObject> PVClient::request(const QString& method, const QString& path,
     const std::optional<QJsonObject>& body, bool auth, std::stop_token arret) const
 {
     RequeteURL requete;
     requete.methode = method.toLatin1();
-    requete.adresse = adresseDe(baseURL, path);
+    requete.adresse = adresseDe(path);
     requete.limites = limites;
     requete.entetes.append("Content-Type: application/json");
     if (auth) {

@@ -40,6 +40,9 @@ public:
     std::optional<QString> token;
     LimitesDeTemps limites; // the request's own limits; shorter ones only in tests
 
+    // The base URL with `path` appended to its path, one slash between them.
+    [[nodiscard]] QUrl adresseDe(const QString& path) const;
+
     // One exchange: `path` is appended to the base URL's path, the body goes as compact JSON,
     // "Content-Type: application/json" always, the token when `auth` asks for it. The reply's
     // JSON object for any status from 200 to 299.

@@ -89,7 +89,10 @@ TEST(TheReplyReader, readsASignInOutcome)
         (IssueDeConnexion{u"t"_s, u"a@b.fr"_s, 5, std::nullopt}));
     EXPECT_EQ(IssueDeConnexion::depuisJSON(
                   objet(R"({"token":"t","account":{},"referral":{"applied":false,"error":"compte_ancien"}})"), {}),
-        (IssueDeConnexion{u"t"_s, {}, 0, IssueDeConnexion::Parrainage{false, u"compte_ancien"_s}}));
+        (IssueDeConnexion{u"t"_s, {}, 0, IssueDeConnexion::Parrainage{false, u"compte_ancien"_s, 20}}));
+    EXPECT_EQ(IssueDeConnexion::depuisJSON(
+                  objet(R"({"token":"t","account":{},"referral":{"applied":true,"percent":15}})"), {}),
+        (IssueDeConnexion{u"t"_s, {}, 0, IssueDeConnexion::Parrainage{true, std::nullopt, 15}}));
     EXPECT_EQ(IssueDeConnexion::depuisJSON(objet(R"({"token":"t","account":[]})"), {}), std::nullopt);
     EXPECT_EQ(IssueDeConnexion::depuisJSON(objet(R"({"token":1,"account":{}})"), {}), std::nullopt);
 }

@@ -125,7 +125,7 @@ TEST_F(AStandIn, appliesAReferralCodeOnlyToANewAccountAndDiscountsItsFirstPack)
         QString parrainage;
         QJsonObject issue;
     } cas[] = {
-        {u"filleul@example.org"_s, code.toLower(), QJsonObject{{u"applied"_s, true}}},
+        {u"filleul@example.org"_s, code.toLower(), QJsonObject{{u"applied"_s, true}, {u"percent"_s, 20}}},
         {u"ancien@example.org"_s, code, QJsonObject{{u"applied"_s, false}, {u"error"_s, u"compte_ancien"_s}}},
         {u"inconnu@example.org"_s, u"PV-ZZZZZZ"_s, QJsonObject{{u"applied"_s, false}, {u"error"_s, u"code_inconnu"_s}}},
     };

@@ -146,6 +146,7 @@ ReponseHttp ServiceSimule::ouvrirSession(const QString& email, const QString& ap
             ++parrain->filleuls;
             compte.parraine = true;
             issue.insert(u"applied"_s, true);
+            issue.insert(u"percent"_s, pourcentageDeParrainage);
         }
         reponse.insert(u"referral"_s, issue);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Trousseau/ErreurDeTrousseau.h"
+#include "platform/Trousseau/RangementDeSecrets.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,7 @@
 // Every call is synchronous and may be made from any thread. Failures throw ErreurDeTrousseau;
 // a missing item is no failure. Secrets go to the service over the session bus only: nothing
 // here writes them to a file or a log.
-class Trousseau {
+class Trousseau : public RangementDeSecrets {
 public:
     explicit Trousseau(QString service);
 
@@ -23,12 +24,12 @@ public:
 
     // The secret of the account's item, or none when the keychain holds no such item. An item that
     // stays locked is no missing item: that fails.
-    [[nodiscard]] std::optional<QByteArray> lire(const QString& compte) const;
+    [[nodiscard]] std::optional<QByteArray> lire(const QString& compte) const override;
     // Creates the account's item, or replaces the secret and the label of the existing one.
     // On failure the previous item, if any, is left as it was.
-    void ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const;
+    void ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const override;
     // Removes the account's item; false when there was none.
-    bool effacer(const QString& compte) const;
+    bool effacer(const QString& compte) const override;
     // Removes every item of this service, whatever its account; false when there was none.
     bool toutEffacer() const;
 

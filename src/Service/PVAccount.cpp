@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The account's fields, its cache, the reading of the account and of the offer, the language asked
+// of the service and the message of an error.
+#include "Service/PVAccount.h"
+
+#include "Models/AppSettings.h"
+#include "Models/LangueInterface.h"
+#include "Service/FenetreDeConnexion.h"
+#include "Service/JetonDeSession.h"
+#include "platform/Defaults/UserDefaults.h"
+
+#include <QSysInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString cleEmail = u"accountEmail"_s;
+const QString cleCredits = u"accountCredits"_s;
+
+bool estEcritToujours(PVAccount::Champ champ)
+{
+    return champ == PVAccount::Champ::bilanParrainage;
+}
+} // namespace
+
+PVAccount& PVAccount::shared()
+{
+    // Never destroyed: the account lives as long as the process.
+    static PVAccount* const instance = new PVAccount(
+        UserDefaults::standard(), JetonDeSession::trousseauDuJeton(), [] { return AppSettings::shared().serverURL(); });
+    return *instance;
+}
+
+PVAccount::PVAccount(UserDefaults& d, RangementDeSecrets& t, std::function<QUrl()> adresse, QObject* parent)
+    : QObject(parent), defaults(d), trousseau(t), adresseDuService(std::move(adresse)),
+      surfaceGoogle(std::make_shared<FenetreDeConnexion>())
+{
+    token_ = readSessionToken(trousseau);
+    isSignedIn_ = token_.has_value();
+    email_ = defaults.string(cleEmail).value_or(QString());
+    credits_ = defaults.integer(cleCredits).value_or(0);
+}
+
+PVAccount::~PVAccount() = default;
+
+const QString& PVAccount::nomSessionOuverte()
+{
+    static const QString nom = u"PVAccount.sessionOuverte"_s;
+    return nom;
+}
+
+template <class T>
+void PVAccount::ecrire(Champ champ, T& valeur, T nouvelle)
+{
+    if (valeur == nouvelle && !estEcritToujours(champ))
+        valeur = std::move(nouvelle);
+    else
+        observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
+}
+
+template <class T>
+const T& PVAccount::lire(Champ champ, const T& valeur) const
+{
+    observation.acces(int(champ));
+    return valeur;
+}
+
+QString PVAccount::email() const { return lire(Champ::email, email_); }
+qint64 PVAccount::credits() const { return lire(Champ::credits, credits_); }
+qint64 PVAccount::reserved() const { return lire(Champ::reserved, reserved_); }
+bool PVAccount::isSignedIn() const { return lire(Champ::isSignedIn, isSignedIn_); }
+bool PVAccount::isWorking() const { return lire(Champ::isWorking, isWorking_); }
+std::optional<QString> PVAccount::lastError() const { return lire(Champ::lastError, lastError_); }
+std::optional<qint64> PVAccount::creditsOfferts() const { return lire(Champ::creditsOfferts, creditsOfferts_); }
+bool PVAccount::googleDisponible() const { return lire(Champ::googleDisponible, googleDisponible_); }
+bool PVAccount::appleDisponible() const { return lire(Champ::appleDisponible, appleDisponible_); }
+std::optional<QList<MetadataLanguage>> PVAccount::languesAnnoncees() const
+{
+    return lire(Champ::languesAnnoncees, languesAnnoncees_);
+}
+QList<Avertissement> PVAccount::avertissements() const { return lire(Champ::avertissements, avertissements_); }
+bool PVAccount::awaitingCode() const { return lire(Champ::awaitingCode, awaitingCode_); }
+QString PVAccount::pendingEmail() const { return lire(Champ::pendingEmail, pendingEmail_); }
+QString PVAccount::pendingParrainage() const { return lire(Champ::pendingParrainage, pendingParrainage_); }
+std::optional<Parrainage> PVAccount::parrainage() const { return lire(Champ::parrainage, parrainage_); }
+std::optional<PVAccount::Bilan> PVAccount::bilanParrainage() const { return lire(Champ::bilanParrainage, bilanParrainage_); }
+std::optional<QString> PVAccount::token() const { return lire(Champ::token, token_); }
+
+void PVAccount::setCredits(qint64 credits) { ecrire(Champ::credits, credits_, credits); }
+void PVAccount::setReserved(qint64 reserved) { ecrire(Champ::reserved, reserved_, reserved); }
+void PVAccount::setEmail(QString email) { ecrire(Champ::email, email_, std::move(email)); }
+void PVAccount::setWorking(bool enCours) { ecrire(Champ::isWorking, isWorking_, enCours); }
+void PVAccount::setLastError(std::optional<QString> message) { ecrire(Champ::lastError, lastError_, std::move(message)); }
+void PVAccount::setAwaitingCode(bool attente) { ecrire(Champ::awaitingCode, awaitingCode_, attente); }
+void PVAccount::setPendingEmail(QString email) { ecrire(Champ::pendingEmail, pendingEmail_, std::move(email)); }
+void PVAccount::setPendingParrainage(QString code) { ecrire(Champ::pendingParrainage, pendingParrainage_, std::move(code)); }
+void PVAccount::setParrainage(std::optional<Parrainage> p) { ecrire(Champ::parrainage, parrainage_, std::move(p)); }
+void PVAccount::setBilanParrainage(std::optional<Bilan> b) { ecrire(Champ::bilanParrainage, bilanParrainage_, std::move(b)); }
+
+void PVAccount::setSignedIn(std::optional<QString> token)
+{
+    const bool present = token.has_value();
+    ecrire(Champ::token, token_, std::move(token));
+    ecrire(Champ::isSignedIn, isSignedIn_, present);
+}
+
+void PVAccount::saveCache()
+{
+    defaults.set(cleEmail, email_);
+    defaults.set(cleCredits, credits_);
+}
+
+void PVAccount::revenirALAdresse()
+{
+    setAwaitingCode(false);
+    setPendingEmail({});
+    setPendingParrainage({});
+    setLastError(std::nullopt);
+}
+
+void PVAccount::setSurfaceGoogle(std::shared_ptr<SurfaceDeConnexion> surface) { surfaceGoogle = std::move(surface); }
+void PVAccount::setSurfaceApple(std::shared_ptr<SurfaceDeConnexion> surface) { surfaceApple = std::move(surface); }
+void PVAccount::setLotsRetenus(LotsRetenus lots) { lotsRetenus = std::move(lots); }
+
+PVClient PVAccount::client() const
+{
+    return PVClient{adresseDuService(), token_, {}};
+}
+
+QString PVAccount::nomDeLAppareil()
+{
+    const QString nom = QSysInfo::machineHostName();
+    return nom.isEmpty() ? u"Linux"_s : nom;
+}
+
+std::optional<QString> PVAccount::messagePour(const PVError& erreur)
+{
+    if (erreur.cas() == PVError::Cas::cancelled)
+        return std::nullopt;
+    return erreur.errorDescription();
+}
+
+QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
+{
+    if (!isSignedIn_)
+        co_return;
+    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
+    const auto compte = co_await appel;
+    if (!compte.reussi()) {
+        const PVError& erreur = compte.erreur();
+        if (erreur.cas() == PVError::Cas::http && erreur.status() == 401) {
+            deleteSessionToken(trousseau);
+            setSignedIn(std::nullopt);
+            setLastError(traduire(u"Votre session a expiré, reconnectez-vous."_s));
+        } else {
+            setLastError(messagePour(erreur));
+        }
+        co_return;
+    }
+    setEmail(compte.valeur().email);
+    setCredits(compte.valeur().credits);
+    setReserved(compte.valeur().reserved);
+    setLastError(std::nullopt);
+    saveCache();
+
+    if (!lotsRetenus.existent || !lotsRetenus.reprendre || !lotsRetenus.existent())
+        co_return;
+    auto reprise = lotsRetenus.reprendre();
+    co_await reprise;
+    auto relecture = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
+    const auto apres = co_await relecture;
+    if (!apres.reussi())
+        co_return;
+    setCredits(apres.valeur().credits);
+    setReserved(apres.valeur().reserved);
+    saveCache();
+}
+
+void PVAccount::appliquerOffre(const Offre& offre)
+{
+    ecrire(Champ::creditsOfferts, creditsOfferts_, std::optional(offre.welcomeCredits));
+    ecrire(Champ::googleDisponible, googleDisponible_, offre.googleLogin);
+    ecrire(Champ::appleDisponible, appleDisponible_, offre.appleLogin);
+    ecrire(Champ::languesAnnoncees, languesAnnoncees_, std::optional(offre.langues));
+    ecrire(Champ::avertissements, avertissements_, offre.avertissements);
+}
+
+QCoro::Task<QList<CreditPack>> PVAccount::chargerPacks(std::stop_token arret)
+{
+    const auto lirePacks = [](const PVClient& c, std::stop_token a) { return c.packs(a); };
+    auto appel = appeler(lirePacks, arret);
+    const auto offre = co_await appel;
+    if (offre.reussi() && !offre.valeur().packs.isEmpty()) {
+        appliquerOffre(offre.valeur());
+        co_return offre.valeur().packs;
+    }
+    if (arret.stop_requested())
+        co_return {};
+    auto dernierAppel = appeler(lirePacks, arret);
+    const auto seconde = co_await dernierAppel;
+    if (!seconde.reussi())
+        co_return {};
+    appliquerOffre(seconde.valeur());
+    co_return seconde.valeur().packs;
+}
+
+QCoro::Task<std::optional<PVError>> PVAccount::relireLOffre(std::stop_token arret)
+{
+    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
+    const auto offre = co_await appel;
+    if (!offre.reussi())
+        co_return offre.erreur();
+    appliquerOffre(offre.valeur());
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> PVAccount::actualiserOffre(std::stop_token arret)
+{
+    auto lecture = relireLOffre(std::move(arret));
+    (void)co_await lecture;
+}
+
+bool PVAccount::estAnnoncee(MetadataLanguage langue) const
+{
+    return langue == MetadataLanguage::anglais || langue == MetadataLanguage::francais
+        || (languesAnnoncees_ && languesAnnoncees_->contains(langue));
+}
+
+QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(MetadataLanguage langue, std::stop_token arret)
+{
+    if (estAnnoncee(langue))
+        co_return langue;
+    auto lecture = relireLOffre(std::move(arret));
+    const auto echec = co_await lecture;
+    if (echec && !languesAnnoncees_)
+        co_return *echec;
+    co_return siDisponible(langue, *languesAnnoncees_);
+}
+
+QCoro::Task<bool> PVAccount::langueAnnoncee(MetadataLanguage langue, std::stop_token arret)
+{
+    if (estAnnoncee(langue))
+        co_return true;
+    auto lecture = relireLOffre(std::move(arret));
+    (void)co_await lecture;
+    co_return estAnnoncee(langue);
+}

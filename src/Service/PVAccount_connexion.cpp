@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sign-in by e-mail code, with Google or Apple, the opening of the session and the sign-out.
+#include "Service/PVAccount.h"
+
+#include "Models/LangueInterface.h"
+#include "Models/MessageDuTrousseau.h"
+#include "Service/ConnexionWeb.h"
+#include "Service/JetonDeSession.h"
+#include "Service/SurfaceDeConnexion.h"
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<void> PVAccount::requestCode(QString email, QString parrainage, std::stop_token arret)
+{
+    setWorking(true);
+    setLastError(std::nullopt);
+    auto appel = appeler(
+        [email](const PVClient& c, std::stop_token a) { return c.requestCode(email, a); }, arret);
+    const auto envoi = co_await appel;
+    if (envoi.reussi()) {
+        setPendingEmail(email.trimmed());
+        setPendingParrainage(parrainage.trimmed());
+        setAwaitingCode(true);
+    } else {
+        setLastError(messagePour(envoi.erreur()));
+    }
+    setWorking(false);
+}
+
+QCoro::Task<void> PVAccount::verifyCode(QString code, std::stop_token arret)
+{
+    const QString email = pendingEmail_;
+    setWorking(true);
+    setLastError(std::nullopt);
+    auto appel = appeler(
+        [email, code, parrainage = pendingParrainage_](const PVClient& c, std::stop_token a) {
+            return c.verify(email, code, nomDeLAppareil(), parrainage, a);
+        },
+        arret);
+    const auto issue = co_await appel;
+    if (issue.reussi()) {
+        setPendingParrainage({});
+        ouvrirSession(issue.valeur());
+    } else {
+        setLastError(messagePour(issue.erreur()));
+    }
+    setWorking(false);
+}
+
+void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
+{
+    if (const auto& parrainage = issue.parrainage) {
+        QString texte;
+        if (parrainage->applique) {
+            texte = formaterTraduit(u"Parrainage enregistré : −%d %% sur votre premier pack de crédits."_s,
+                {parrainage->pourcentage});
+        } else {
+            const QString code = parrainage->erreur.value_or(QString());
+            texte = PVError::messageForCode(400, code, {});
+            if (texte.isEmpty())
+                texte = traduire(u"Le code de parrainage n'a pas été retenu."_s);
+        }
+        setBilanParrainage(Bilan{texte, parrainage->applique});
+    }
+    std::optional<QString> refusDuTrousseau;
+    try {
+        saveSessionToken(issue.token, trousseau);
+    } catch (const ErreurDeTrousseau& erreur) {
+        refusDuTrousseau = formaterTraduit(
+            u"Vous êtes connecté, mais le jeton de session n'a pas pu être gardé : vous devrez vous reconnecter au prochain lancement. %@"_s,
+            {messagePourErreur(erreur)});
+    }
+    setSignedIn(issue.token);
+    setEmail(issue.email);
+    setCredits(issue.credits);
+    setAwaitingCode(false);
+    setPendingEmail({});
+    saveCache();
+    if (refusDuTrousseau)
+        setLastError(refusDuTrousseau);
+    Q_EMIT sessionOuverte();
+}
+
+QCoro::Task<ResultatDuService<QUrl>> PVAccount::ouvrirLaSurface(
+    FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret)
+{
+    const std::shared_ptr<SurfaceDeConnexion> surface =
+        fournisseur == FournisseurDeConnexion::google ? surfaceGoogle : surfaceApple;
+    if (!surface) {
+        co_return PVError::message(traduire(
+            u"La connexion avec Apple n'est pas disponible pour le moment. Utilisez le code par courriel."_s));
+    }
+    auto ouverture = surface->ouvrir(std::move(depart), std::move(arret));
+    co_return co_await ouverture;
+}
+
+QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString parrainage, std::stop_token arret)
+{
+    setWorking(true);
+    setLastError(std::nullopt);
+    const auto preuve = ConnexionWeb::PaireDePreuve::nouvelle();
+    const QUrl depart =
+        ConnexionWeb::adresseDeDepart(client(), fournisseur, preuve.challenge, nomDeLAppareil(), parrainage);
+    auto ouverture = ouvrirLaSurface(fournisseur, depart, arret);
+    const auto retour = co_await ouverture;
+    const auto code = retour.ensuite(
+        [fournisseur](const QUrl& adresse) { return ConnexionWeb::codeDuRetour(adresse, fournisseur); });
+    if (!code.reussi()) {
+        setLastError(messagePour(code.erreur()));
+        setWorking(false);
+        co_return;
+    }
+    auto appel = appeler(
+        [fournisseur, code = code.valeur(), verifier = preuve.verifier](const PVClient& c, std::stop_token a) {
+            return c.exchange(fournisseur, code, verifier, a);
+        },
+        arret);
+    const auto issue = co_await appel;
+    if (issue.reussi())
+        ouvrirSession(issue.valeur());
+    else
+        setLastError(messagePour(issue.erreur()));
+    setWorking(false);
+}
+
+void PVAccount::signerLocalementLaSortie(bool effacerLeCompte)
+{
+    deleteSessionToken(trousseau);
+    setSignedIn(std::nullopt);
+    if (!effacerLeCompte)
+        return;
+    setEmail({});
+    setCredits(0);
+    setReserved(0);
+    setParrainage(std::nullopt);
+    setBilanParrainage(std::nullopt);
+    saveCache();
+}
+
+QCoro::Task<void> PVAccount::signOut(std::stop_token arret)
+{
+    // Whatever the service answers, the session ends here.
+    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.signOut(a); }, arret);
+    (void)co_await appel;
+    signerLocalementLaSortie(true);
+}
+
+QCoro::Task<std::optional<qint64>> PVAccount::revokeOtherDevices(std::stop_token arret)
+{
+    if (!isSignedIn_)
+        co_return std::nullopt;
+    auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.revokeOtherDevices(a); }, arret);
+    const auto nombre = co_await appel;
+    if (nombre.reussi())
+        co_return nombre.valeur();
+    const QString description = nombre.erreur().errorDescription();
+    setLastError(description.isEmpty() ? traduire(u"Impossible de joindre le service."_s) : description);
+    co_return std::nullopt;
+}
