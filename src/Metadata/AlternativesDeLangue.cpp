@@ -11,7 +11,6 @@
 #include "platform/Image/MetadonneesDImage.h"
 #include "platform/XML/XMLDocument.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -345,21 +344,4 @@ std::optional<QByteArray> appliquerLePlan(const QByteArray& fichier, const QStri
     if (!verification || !verification->isEmpty())
         return std::nullopt;
     return std::move(*nouveau);
-}
-
-bool poserLesAlternatives(const QString& chemin, const QString& type, const AlternativesParPropriete& plan)
-{
-    QFile lecture(chemin);
-    if (!lecture.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray fichier = lecture.readAll();
-    lecture.close();
-    const auto nouveau = appliquerLePlan(fichier, type, plan);
-    if (!nouveau)
-        return false;
-    if (*nouveau == fichier)
-        return true;
-    QFile ecriture(chemin);
-    return ecriture.open(QIODevice::WriteOnly | QIODevice::Truncate) && ecriture.write(*nouveau) == nouveau->size()
-        && ecriture.flush();
 }

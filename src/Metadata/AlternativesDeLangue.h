@@ -70,11 +70,8 @@ struct SourceDuPlan {
 [[nodiscard]] std::optional<QStringList> alternativesDifferentes(
     const QByteArray& fichier, const QString& type, const AlternativesParPropriete& attendues);
 
-// The file's packet after the patch of every differing property, checked again; none when the
-// patch cannot be made or does not hold.
+// The file with its packet patched so that every property holds the planned alternatives (the
+// file itself when nothing differs), checked again; none when the patch cannot be made or does
+// not hold: the file must then not be kept.
 [[nodiscard]] std::optional<QByteArray> appliquerLePlan(
     const QByteArray& fichier, const QString& type, const AlternativesParPropriete& plan);
-
-// Patches the file at the path so that its packet holds the planned alternatives; false when
-// that cannot be done (the file may then hold anything and must not be kept).
-[[nodiscard]] bool poserLesAlternatives(const QString& chemin, const QString& type, const AlternativesParPropriete& plan);

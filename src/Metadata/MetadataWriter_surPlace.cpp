@@ -109,22 +109,29 @@ WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeText
     if (Interne::apresLaCopie)
         Interne::apresLaCopie(temporaire);
 
-    if (source.type() == PaquetXMP::typeJPEG) {
-        const auto ecrit = lireTout(temporaire);
-        if (!ecrit)
-            return WriteResult::echec(texteAbime());
-        const auto complet = BlocPhotoshop::apresEcriture(*ecrit, ressources);
-        if (!complet || (*complet != *ecrit && !ecrireTout(temporaire, *complet)))
-            return WriteResult::echec(texteAbime());
-    }
-    if (plan && !poserLesAlternatives(temporaire, source.type(), *plan))
+    // The copy is completed and checked in memory, then written back once when it changed.
+    const auto ecrit = lireTout(temporaire);
+    if (!ecrit)
         return WriteResult::echec(texteAbime());
+    QByteArray complet = *ecrit;
+    if (source.type() == PaquetXMP::typeJPEG) {
+        auto remis = BlocPhotoshop::apresEcriture(complet, ressources);
+        if (!remis)
+            return WriteResult::echec(texteAbime());
+        complet = std::move(*remis);
+    }
+    if (plan) {
+        auto patche = appliquerLePlan(complet, source.type(), *plan);
+        if (!patche)
+            return WriteResult::echec(texteAbime());
+        complet = std::move(*patche);
+    }
 
     const auto avant = taillesEnPixels(&source);
     if (avant.first < 1 || avant.second < 1)
         return WriteResult::echec(traduire(u"format illisible"_s));
-    const auto relue = SourceDImage::ouvrir(temporaire);
-    if (taillesEnPixels(relue ? &*relue : nullptr) != avant)
+    const auto relue = SourceDImage::depuisOctets(complet);
+    if (taillesEnPixels(relue ? &*relue : nullptr) != avant || (complet != *ecrit && !ecrireTout(temporaire, complet)))
         return WriteResult::echec(texteAbime());
 
     // The new file takes the original's permissions, then its place in one step.
