@@ -45,20 +45,8 @@ std::unique_ptr<Photo> photoDecrite(const QString& chemin)
     return photo;
 }
 
-QString ecrire(const QTemporaryDir& dossier, const QString& nom, const QByteArray& octets)
-{
-    const QString chemin = dossier.filePath(nom);
-    QFile fichier(chemin);
-    EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write(octets);
-    return chemin;
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
+using SidecarsDeTest::ecrire;
+using SidecarsDeTest::lire;
 
 // The folder holds nothing but these names.
 void neContientQue(const QTemporaryDir& dossier, const QStringList& noms)
@@ -81,16 +69,19 @@ void enLectureSeule(const QString& dossier, bool oui)
             | (oui ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::WriteOwner)));
 }
 
-class UnEcrivainSurPlace : public ::testing::TestWithParam<const char*> {};
+// A file of the format under test holding a foreign Italian caption, and its described photo.
+class UnEcrivainSurPlace : public ::testing::TestWithParam<const char*> {
+protected:
+    QString extension = QString::fromLatin1(GetParam());
+    QTemporaryDir dossier;
+    QString chemin = ecrire(dossier,
+        ImagesDeTest::image(extension, {u"-XMP-dc:Description-it=Barche nel porto"_s, u"-XMP-dc:Description=Vecchio"_s}),
+        u"photo."_s + extension);
+    std::unique_ptr<Photo> photo = photoDecrite(chemin);
+};
 
 TEST_P(UnEcrivainSurPlace, writesEveryFieldInIptcAndXmpWithTheLanguageAlternatives)
 {
-    const QString extension = QString::fromLatin1(GetParam());
-    QTemporaryDir dossier;
-    const QString chemin = ecrire(dossier, u"photo."_s + extension,
-        ImagesDeTest::image(extension, {u"-XMP-dc:Description-it=Barche nel porto"_s, u"-XMP-dc:Description=Vecchio"_s}));
-    auto photo = photoDecrite(chemin);
-
     ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
     neContientQue(dossier, {photo->fileName()});
     EXPECT_EQ(photo->nomOrigine(), photo->fileName());
@@ -140,18 +131,13 @@ TEST_P(UnEcrivainSurPlace, writesEveryFieldInIptcAndXmpWithTheLanguageAlternativ
 
 TEST_P(UnEcrivainSurPlace, removesItsOwnStaleAlternativeWhenACaptionIsClearedAndKeepsForeignOnes)
 {
-    const QString extension = QString::fromLatin1(GetParam());
-    QTemporaryDir dossier;
-    const QString chemin = ecrire(dossier, u"photo."_s + extension,
-        ImagesDeTest::image(extension, {u"-XMP-dc:Description-it=Barche"_s, u"-XMP-dc:Description=Vecchio"_s}));
-    auto photo = photoDecrite(chemin);
     ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
     photo->setCaptionFR({});
     ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
 
     const auto exiftool = SidecarsDeTest::exiftool(chemin);
     EXPECT_FALSE(exiftool.contains(u"XMP-dc:Description-fr"_s));
-    EXPECT_EQ(exiftool.value(u"XMP-dc:Description-it"_s), u"Barche"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Description-it"_s), u"Barche nel porto"_s);
     EXPECT_EQ(exiftool.value(u"XMP-dc:Description-de"_s), u"Boote im Hafen"_s);
 }
 
@@ -206,7 +192,7 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
         SCOPED_TRACE(c.nom);
         QTemporaryDir dossier;
         const QByteArray original = ImagesDeTest::image(c.extension, {u"-XMP-dc:Description=Ancien"_s, u"-IPTC:Caption-Abstract=Ancien"_s});
-        const QString chemin = ecrire(dossier, u"photo."_s + c.extension, original);
+        const QString chemin = ecrire(dossier, original, u"photo."_s + c.extension);
         auto photo = photoDecrite(chemin);
         Dommage dommage(c.dommage);
         if (c.lectureSeule)
@@ -224,7 +210,7 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
 {
     QTemporaryDir dossier;
     for (const QByteArray& octets : {QByteArray(), QByteArray("pas une image")}) {
-        const QString chemin = ecrire(dossier, u"photo.jpg"_s, octets);
+        const QString chemin = ecrire(dossier, octets, u"photo.jpg"_s);
         auto photo = photoDecrite(chemin);
         EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
             WriteResult::echec(u"format illisible"_s));
@@ -235,7 +221,7 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
 {
     QTemporaryDir dossier;
-    const QString chemin = ecrire(dossier, u"photo.jpg"_s, ImagesDeTest::image(u"jpg"_s));
+    const QString chemin = ecrire(dossier, ImagesDeTest::image(u"jpg"_s), u"photo.jpg"_s);
     const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QFile::setPermissions(chemin, permissions);
     auto photo = photoDecrite(chemin);
@@ -247,7 +233,7 @@ class UneRouteSidecar : public ::testing::Test {
 protected:
     QTemporaryDir dossier;
     QByteArray raw = ImagesDeTest::image(u"tif"_s);
-    QString chemin = ecrire(dossier, u"IMG_1.DNG"_s, raw);
+    QString chemin = ecrire(dossier, raw, u"IMG_1.DNG"_s);
     QString sidecar = dossier.filePath(u"IMG_1.xmp"_s);
 };
 
