@@ -74,11 +74,9 @@ TEST(AlternativesPerimees, markOnlyOurOwnEarlierTextOfALanguageThatNoLongerHasOn
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        // "FR" in capitals matches through the keyword folding; "fr-CA" is not an exact tag.
-        auto attendu = c.attendu;
-        if (attendu.contains(description))
-            attendu[description].insert(u"fr"_s);
-        EXPECT_EQ(alternativesPerimees(existantes, c.precedent, c.fiches, JeuDeChamps::parDefaut(), sansRegle), attendu);
+        // "FR" with its upper-cased text is ours too (its tag comes out lower-cased); "fr-CA" is
+        // not an exact tag and stays.
+        EXPECT_EQ(alternativesPerimees(existantes, c.precedent, c.fiches, JeuDeChamps::parDefaut(), sansRegle), c.attendu);
     }
 }
 
