@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/AlternativesDeLangue.h"
 
+#include "Files/ImageFileService.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
 #include "Metadata/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
-#include "Metadata/LecturesDuFichier.h"
 #include "Models/JeuDeChamps.h"
 #include "Models/MotsCles.h"
 #include "platform/Image/MetadonneesDImage.h"
@@ -154,16 +154,8 @@ std::pair<AlternativesParPropriete, bool> alternativesDuFichier(const SourceDuPl
         }
     }
     for (const QString& nom : {Nom::description, Nom::titre}) {
-        Traductions alternatives;
-        if (source.metadonnees != nullptr) {
-            if (const auto balise = source.metadonnees->balise(nom)) {
-                for (const BaliseXMP& element : balise->elements) {
-                    if (auto alternative = LecturesDuFichier::traductionDeLaBalise(element))
-                        alternatives.append(std::move(*alternative));
-                }
-            }
-        }
-        existantes.insert(nom, alternatives);
+        const auto balise = source.metadonnees != nullptr ? source.metadonnees->balise(nom) : std::nullopt;
+        existantes.insert(nom, balise ? ImageFileService::translations(*balise) : Traductions());
     }
     return {existantes, false};
 }

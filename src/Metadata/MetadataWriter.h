@@ -65,7 +65,4 @@ inline const QString vocabulaireMediaTopics = QStringLiteral("http://cv.iptc.org
 [[nodiscard]] WriteResult writeSidecar(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
     const JeuDeChamps& jeu);
 
-// The sidecar of a file: its path without extension, followed by ".xmp".
-[[nodiscard]] QString cheminDuSidecar(const QString& chemin);
-
 } // namespace MetadataWriter

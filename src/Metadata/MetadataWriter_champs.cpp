@@ -94,11 +94,4 @@ QMap<QString, QSet<QString>> valeursARetirer(const std::optional<EditorialPayloa
     return retraits;
 }
 
-QString cheminDuSidecar(const QString& chemin)
-{
-    const qsizetype barre = chemin.lastIndexOf(u'/');
-    const qsizetype point = chemin.lastIndexOf(u'.');
-    return (point > barre ? chemin.first(point) : chemin) + u".xmp"_s;
-}
-
 } // namespace MetadataWriter

@@ -2,10 +2,10 @@
 // RAW files: their metadata go into the .xmp sidecar beside them; the RAW file is only read.
 #include "Metadata/MetadataWriterInterne.h"
 
+#include "Files/ImageFileService.h"
 #include "Metadata/ChoixParLangue.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
-#include "Metadata/LecturesDuFichier.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
 #include "Models/JeuDeChamps.h"
@@ -37,7 +37,7 @@ std::optional<EditorialPayload> recordDuSidecar(const std::optional<XMPSidecar::
 
 WriteResult writeSidecar(Photo& photo, const QString& chemin, const ReglesDeTexte& regles, const JeuDeChamps& jeu)
 {
-    const QString sidecar = cheminDuSidecar(chemin);
+    const QString sidecar = ImageFileService::cheminDuSidecar(chemin);
     const FichesParLangue fiches = photo.fiches();
     XMPSidecar::Fields champs = champsSimples(photo, jeu, regles);
 
@@ -78,8 +78,8 @@ WriteResult writeSidecar(Photo& photo, const QString& chemin, const ReglesDeText
     if (coche(jeu, ChampXMP::dateDeVue) && date && !photo.dateIsUncertain()) {
         const auto raw = SourceDImage::ouvrir(chemin);
         const auto existant = XMPSidecar::lire(sidecar);
-        const auto dateExistante = existant ? LecturesDuFichier::parseXMPDate(existant->dateCreated) : std::nullopt;
-        if (dateAEcrire(*date, dateExistante, LecturesDuFichier::exifDates(raw ? &raw->proprietes() : nullptr)))
+        const auto dateExistante = existant ? ImageFileService::parseXMPDate(existant->dateCreated) : std::nullopt;
+        if (dateAEcrire(*date, dateExistante, ImageFileService::exifDates(raw ? &raw->proprietes() : nullptr)))
             champs.dateCreated = date;
     }
 

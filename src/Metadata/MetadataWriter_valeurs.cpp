@@ -2,17 +2,16 @@
 // The photo's values set into the image metadata of a file rewritten in place, field by field.
 #include "Metadata/MetadataWriterInterne.h"
 
+#include "Files/ImageFileService.h"
 #include "Metadata/ChoixParLangue.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/EspacePictavo.h"
 #include "Metadata/FormationDuTexte.h"
-#include "Metadata/LecturesDuFichier.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
 #include "Models/JeuDeChamps.h"
 #include "Models/Photo.h"
 #include "platform/Image/MetadonneesDImage.h"
-#include "platform/Image/ProprietesDImage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -229,8 +228,8 @@ std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuD
     // Date.
     const std::optional<QDateTime> date = photo.dateTaken();
     if (coche(jeu, ChampXMP::dateDeVue) && date && !photo.dateIsUncertain()
-        && dateAEcrire(*date, LecturesDuFichier::parseXMPDate(texteDe(source, u"photoshop:DateCreated"_s)),
-            LecturesDuFichier::exifDates(fichier.proprietes))) {
+        && dateAEcrire(*date, ImageFileService::parseXMPDate(texteDe(source, u"photoshop:DateCreated"_s)),
+            ImageFileService::exifDates(fichier.proprietes))) {
         destination.poserIPTC(CleIPTC::dateCreated, {texteDateIIM(*date)});
         destination.poserTexte(u"photoshop:DateCreated"_s, texteDateXMP(*date));
     }
