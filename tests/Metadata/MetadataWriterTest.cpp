@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Metadata/MetadataWriter.h"
+#include "Metadata/MetadataWriterInterne.h"
+
+#include "Models/JeuDeChamps.h"
+#include "Models/Photo.h"
+#include "SidecarsDeTest.h"
+#include "support/ImagesDeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using MetadataWriter::WriteResult;
+
+namespace {
+
+const ReglesDeTexte sansRegle{false, {}, false};
+
+// A photo described in the five languages, with places, credits and keywords.
+std::unique_ptr<Photo> photoDecrite(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    auto photo = std::make_unique<Photo>(info.fileName(), chemin, info.suffix());
+    photo->enregistrerFiche({u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s}}, MetadataLanguage::anglais);
+    photo->enregistrerFiche({{}, u"Bateaux au port, été"_s, {u"bateau"_s}}, MetadataLanguage::francais);
+    photo->enregistrerFiche({{}, u"Boote im Hafen"_s, {}}, MetadataLanguage::allemand);
+    photo->enregistrerFiche({{}, u"Barcos en el puerto"_s, {}}, MetadataLanguage::espagnol);
+    photo->enregistrerFiche({u"港口"_s, u"港口的船"_s, {}}, MetadataLanguage::chinois);
+    photo->setCity(u"Besançon"_s);
+    photo->setCountry(u"France"_s);
+    photo->setCodePays(u"fr "_s);
+    photo->setPseudonym(u"Zoé"_s);
+    photo->setCredit(u"Agence"_s);
+    photo->setCopyright(u"© Zoé"_s);
+    photo->setPrimaryCategory(u"medtop:04000000"_s);
+    photo->setModelRelease(true);
+    return photo;
+}
+
+using SidecarsDeTest::ecrire;
+using SidecarsDeTest::lire;
+
+// The folder holds nothing but these names.
+void neContientQue(const QTemporaryDir& dossier, const QStringList& noms)
+{
+    QStringList trouves = QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    trouves.sort();
+    QStringList attendus = noms;
+    attendus.sort();
+    EXPECT_EQ(trouves, attendus);
+}
+
+// No entry can be added to the folder (permissions ignore the superuser: the immutable flag then).
+void enLectureSeule(const QString& dossier, bool oui)
+{
+    if (::geteuid() == 0) {
+        ASSERT_EQ(QProcess::execute(u"chattr"_s, {oui ? u"+i"_s : u"-i"_s, dossier}), 0);
+        return;
+    }
+    QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | (oui ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::WriteOwner)));
+}
+
+// A file of the format under test holding a foreign Italian caption, and its described photo.
+class UnEcrivainSurPlace : public ::testing::TestWithParam<const char*> {
+protected:
+    QString extension = QString::fromLatin1(GetParam());
+    QTemporaryDir dossier;
+    QString chemin = ecrire(dossier,
+        ImagesDeTest::image(extension, {u"-XMP-dc:Description-it=Barche nel porto"_s, u"-XMP-dc:Description=Vecchio"_s}),
+        u"photo."_s + extension);
+    std::unique_ptr<Photo> photo = photoDecrite(chemin);
+};
+
+TEST_P(UnEcrivainSurPlace, writesEveryFieldInIptcAndXmpWithTheLanguageAlternatives)
+{
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    neContientQue(dossier, {photo->fileName()});
+    EXPECT_EQ(photo->nomOrigine(), photo->fileName());
+
+    const auto exiftool = SidecarsDeTest::exiftool(chemin);
+    const QMap<QString, QString> attendu{
+        {u"XMP-dc:Description"_s, u"Boats in the harbour"_s},
+        {u"XMP-dc:Description-en"_s, u"Boats in the harbour"_s},
+        {u"XMP-dc:Description-fr"_s, u"Bateaux au port, été"_s},
+        {u"XMP-dc:Description-de"_s, u"Boote im Hafen"_s},
+        {u"XMP-dc:Description-es"_s, u"Barcos en el puerto"_s},
+        {u"XMP-dc:Description-zh-hans"_s, u"港口的船"_s},
+        {u"XMP-dc:Description-it"_s, u"Barche nel porto"_s},
+        {u"XMP-dc:Title"_s, u"Harbour at dusk"_s},
+        {u"XMP-dc:Title-zh-hans"_s, u"港口"_s},
+        {u"XMP-photoshop:Headline"_s, u"Harbour at dusk"_s},
+        {u"XMP-dc:Subject"_s, u"boat|sea"_s},
+        {u"XMP-photoshop:City"_s, u"Besançon"_s},
+        {u"XMP-photoshop:Country"_s, u"France"_s},
+        {u"XMP-iptcCore:CountryCode"_s, u"FR"_s},
+        {u"XMP-dc:Creator"_s, u"Zoé"_s},
+        {u"XMP-photoshop:Credit"_s, u"Agence"_s},
+        {u"XMP-dc:Rights"_s, u"© Zoé"_s},
+        {u"XMP-xmpRights:UsageTerms"_s, u"Model released."_s},
+        {u"XMP-xmpMM:PreservedFileName"_s, photo->fileName()},
+    };
+    for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+        EXPECT_EQ(exiftool.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_TRUE(exiftool.value(u"XMP-pv:Fields"_s).contains(u"Boats in the harbour"_s));
+
+    // The exiv2 command of this system reads no HEIF file, and HEIF files carry no IIM.
+    if (extension != u"heic") {
+        const auto exiv2 = SidecarsDeTest::exiv2(chemin);
+        // Tags are written in lower case, as xml:lang compares them.
+        EXPECT_TRUE(exiv2.value(u"Xmp.dc.description"_s).contains(u"lang=\"zh-hans\" 港口的船"_s))
+            << exiv2.value(u"Xmp.dc.description"_s).toStdString();
+        EXPECT_EQ(exiv2.value(u"Xmp.plus.ModelReleaseStatus"_s), u"Unlimited Model Releases"_s);
+        EXPECT_EQ(exiv2.value(u"Xmp.iptcExt.AboutCvTerm[1]/Iptc4xmpExt:CvTermId"_s),
+            MetadataWriter::vocabulaireMediaTopics + u"04000000"_s);
+        const QByteArray octets = lire(chemin);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:Caption-Abstract"_s), u"Boats in the harbour"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:City"_s), u"Besançon"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, extension, u"Iptc.Application2.Headline"_s), u"Harbour at dusk"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, extension, u"Iptc.Application2.Keywords"_s), u"boat\nsea"_s);
+    }
+}
+
+TEST_P(UnEcrivainSurPlace, removesItsOwnStaleAlternativeWhenACaptionIsClearedAndKeepsForeignOnes)
+{
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    photo->setCaptionFR({});
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+    const auto exiftool = SidecarsDeTest::exiftool(chemin);
+    EXPECT_FALSE(exiftool.contains(u"XMP-dc:Description-fr"_s));
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Description-it"_s), u"Barche nel porto"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Description-de"_s), u"Boote im Hafen"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlace, ::testing::Values("jpg", "tif", "psd", "heic"));
+
+// Damages the temporary copy in one way, for one test.
+struct Dommage {
+    explicit Dommage(std::function<void(const QString&)> action) { MetadataWriter::Interne::apresLaCopie = std::move(action); }
+    ~Dommage() { MetadataWriter::Interne::apresLaCopie = nullptr; }
+};
+
+TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile)
+{
+    const QString abime = u"l'écriture aurait abîmé le fichier : il n'a pas été modifié"_s;
+    struct Cas {
+        const char* nom;
+        QString extension;
+        std::function<void(const QString&)> dommage;
+        bool lectureSeule;
+        QString raison;
+    };
+    const QList<Cas> cas{
+        {"read-only folder", u"jpg"_s, {}, true, u"impossible de préparer l'écriture sur ce volume"_s},
+        {"pixel size changed", u"tif"_s,
+            [](const QString& temporaire) {
+                const QByteArray autre = ImagesDeTest::apresCommande(
+                    ImagesDeTest::image(u"tif"_s), u"tif"_s, u"mogrify"_s, {u"-resize"_s, u"200%"_s});
+                QFile f(temporaire);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(autre);
+            },
+            false, abime},
+        {"packet that cannot be patched", u"tif"_s,
+            [](const QString& temporaire) {
+                QFile f(temporaire);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                QByteArray octets = f.readAll();
+                octets.replace("rdf:Alt", "rdf:Bag");
+                f.seek(0);
+                f.write(octets);
+            },
+            false, abime},
+        {"Photoshop block that cannot be put back", u"jpg"_s,
+            [](const QString& temporaire) {
+                QFile f(temporaire);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("pas une image");
+            },
+            false, abime},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir dossier;
+        const QByteArray original = ImagesDeTest::image(c.extension, {u"-XMP-dc:Description=Ancien"_s, u"-IPTC:Caption-Abstract=Ancien"_s});
+        const QString chemin = ecrire(dossier, original, u"photo."_s + c.extension);
+        auto photo = photoDecrite(chemin);
+        Dommage dommage(c.dommage);
+        if (c.lectureSeule)
+            enLectureSeule(dossier.path(), true);
+        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+            WriteResult::echec(c.raison));
+        if (c.lectureSeule)
+            enLectureSeule(dossier.path(), false);
+        EXPECT_EQ(lire(chemin), original);
+        neContientQue(dossier, {u"photo."_s + c.extension});
+    }
+}
+
+TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
+{
+    QTemporaryDir dossier;
+    for (const QByteArray& octets : {QByteArray(), QByteArray("pas une image")}) {
+        const QString chemin = ecrire(dossier, octets, u"photo.jpg"_s);
+        auto photo = photoDecrite(chemin);
+        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+            WriteResult::echec(u"format illisible"_s));
+        EXPECT_EQ(lire(chemin), octets);
+    }
+}
+
+TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
+{
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier, ImagesDeTest::image(u"jpg"_s), u"photo.jpg"_s);
+    const auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(chemin, permissions);
+    auto photo = photoDecrite(chemin);
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    EXPECT_EQ(QFile::permissions(chemin) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), permissions);
+}
+
+class UneRouteSidecar : public ::testing::Test {
+protected:
+    QTemporaryDir dossier;
+    QByteArray raw = ImagesDeTest::image(u"tif"_s);
+    QString chemin = ecrire(dossier, raw, u"IMG_1.DNG"_s);
+    QString sidecar = dossier.filePath(u"IMG_1.xmp"_s);
+};
+
+TEST_F(UneRouteSidecar, createsTheSidecarAndNeverTouchesTheRawFile)
+{
+    const QDateTime modifie = QFileInfo(chemin).lastModified();
+    auto photo = photoDecrite(chemin);
+    photo->setDateTaken(QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30)));
+    EXPECT_EQ(MetadataWriter::writeSidecar(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+        WriteResult::versSidecar(sidecar));
+    EXPECT_EQ(lire(chemin), raw);
+    EXPECT_EQ(QFileInfo(chemin).lastModified(), modifie);
+    EXPECT_EQ(photo->nomOrigine(), u"IMG_1.DNG"_s);
+
+    const auto exiftool = SidecarsDeTest::exiftool(sidecar);
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Description-zh-hans"_s), u"港口的船"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Title"_s), u"Harbour at dusk"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-photoshop:City"_s), u"Besançon"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-iptcCore:CountryCode"_s), u"FR"_s);
+    EXPECT_EQ(exiftool.value(u"XMP-xmpMM:PreservedFileName"_s), u"IMG_1.DNG"_s);
+    EXPECT_TRUE(exiftool.value(u"XMP-photoshop:DateCreated"_s).startsWith(u"2024:05:01 10:20:30"_s));
+}
+
+TEST_F(UneRouteSidecar, mergesIntoARawDevelopersSidecarAndKeepsItsSettings)
+{
+    SidecarsDeTest::ecrire(dossier, SidecarsDeTest::etranger, u"IMG_1.xmp"_s);
+    auto photo = photoDecrite(chemin);
+    EXPECT_EQ(MetadataWriter::writeSidecar(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+        WriteResult::versSidecar(sidecar));
+    const QByteArray ecrit = lire(sidecar);
+    EXPECT_TRUE(ecrit.contains("dev:Exposition=\"+0.35\"")) << ecrit.constData();
+    EXPECT_TRUE(QFile::exists(XMPSidecar::cheminDeSauvegarde(sidecar)));
+    EXPECT_EQ(SidecarsDeTest::exiftool(sidecar).value(u"XMP-dc:Description-de"_s), u"Boote im Hafen"_s);
+}
+
+TEST_F(UneRouteSidecar, failsOnASidecarThatDoesNotParseAndLeavesIt)
+{
+    const QByteArray casse = "<x:xmpmeta><rdf:RDF>";
+    SidecarsDeTest::ecrire(dossier, casse, u"IMG_1.xmp"_s);
+    auto photo = photoDecrite(chemin);
+    const WriteResult resultat = MetadataWriter::writeSidecar(*photo, chemin, sansRegle, JeuDeChamps::parDefaut());
+    EXPECT_EQ(resultat.cas, WriteResult::Cas::failed);
+    EXPECT_FALSE(resultat.valeur.isEmpty());
+    EXPECT_EQ(lire(sidecar), casse);
+    EXPECT_EQ(photo->nomOrigine(), u"IMG_1.DNG"_s);
+}
+
+} // namespace
