@@ -17,7 +17,7 @@ public:
     struct Requete {
         std::string methode;
         std::string chemin;
-        std::map<std::string, std::string> entetes; // names in lower case
+        std::map<std::string, std::string> entetes = {}; // names in lower case
         std::string corps;
         int portDuClient = 0;
         std::multimap<std::string, std::string> parametres; // of the query, decoded
@@ -35,7 +35,7 @@ public:
         std::string corps = "{}";
         Maniere maniere = Maniere::normale;
         std::chrono::milliseconds delai{0}; // waited before answering
-        std::map<std::string, std::string> entetes;
+        std::map<std::string, std::string> entetes = {};
     };
 
     // The host is an address of the loopback network ("127.0.0.1", "127.0.0.2"...).

@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -136,6 +137,11 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     }
     // No "Expect: 100-continue" round trip before a large body.
     t.entetes = curl_slist_append(t.entetes, "Expect:");
+    // No content type but the request's own: the library would call every body a form.
+    const bool typeDonne = std::any_of(requete.entetes.cbegin(), requete.entetes.cend(),
+        [](const QByteArray& ligne) { return ligne.toLower().startsWith("content-type:"); });
+    if (!typeDonne)
+        t.entetes = curl_slist_append(t.entetes, "Content-Type:");
     if (contientUnSautDeLigne(requete.methode) || requete.methode.isEmpty())
         return false;
 
