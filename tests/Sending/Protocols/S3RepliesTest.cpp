@@ -2,7 +2,7 @@
 #include "Sending/Protocols/S3.h"
 
 #include "platform/Reseau/SessionURL.h"
-#include "support/Attendre.h"
+#include "support/ResultatDEnvoi.h"
 #include "support/ServeurHTTPSDeTest.h"
 
 #include <QFile>
@@ -53,16 +53,6 @@ protected:
     QTemporaryDir dossier;
 };
 
-ErreurDEnvoi echecDe(auto&& operation)
-{
-    try {
-        attendre(operation());
-    } catch (const ErreurDEnvoi& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the operation succeeded";
-    return ErreurDEnvoi::autre({});
-}
 
 } // namespace
 

@@ -2,7 +2,7 @@
 #include "Sending/Protocols/S3.h"
 
 #include "platform/Reseau/SessionURL.h"
-#include "support/Attendre.h"
+#include "support/ResultatDEnvoi.h"
 #include "support/ServeurHTTPSDeTest.h"
 #include "support/ServeurS3DeTest.h"
 
@@ -47,28 +47,7 @@ struct Progression {
     }
 };
 
-// Waits for an operation that must succeed; a send error fails the test with its case and text.
-template <typename T>
-T reussir(QCoro::Task<T>&& tache)
-{
-    try {
-        return attendre(std::move(tache));
-    } catch (const ErreurDEnvoi& e) {
-        ADD_FAILURE() << "send error " << int(e.cas()) << ": " << e.texte().toStdString();
-        throw;
-    }
-}
 
-ErreurDEnvoi echecDe(auto&& operation)
-{
-    try {
-        attendre(operation());
-    } catch (const ErreurDEnvoi& e) {
-        return e;
-    }
-    ADD_FAILURE() << "the operation succeeded";
-    return ErreurDEnvoi::autre({});
-}
 
 class AnS3Bucket : public ::testing::Test {
 protected:
