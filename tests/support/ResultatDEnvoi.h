@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
-#include "support/Attendre.h"
+#include "support/FinDeTache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ template <typename T>
 T reussir(QCoro::Task<T>&& tache)
 {
     try {
-        return attendre(std::move(tache));
+        return finDe(std::move(tache));
     } catch (const ErreurDEnvoi& e) {
         ADD_FAILURE() << "send error " << int(e.cas()) << ": " << e.texte().toStdString();
         throw;
@@ -23,7 +23,7 @@ T reussir(QCoro::Task<T>&& tache)
 ErreurDEnvoi echecDe(auto&& operation)
 {
     try {
-        attendre(operation());
+        finDe(operation());
     } catch (const ErreurDEnvoi& e) {
         return e;
     }

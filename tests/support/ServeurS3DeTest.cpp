@@ -4,10 +4,10 @@
 #include "Sending/Protocols/ReponseS3.h"
 #include "Sending/Protocols/SignatureS3.h"
 #include "platform/Reseau/SessionURL.h"
+#include "support/AutoriteDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -39,7 +39,7 @@ ResultatDeTransfert iam(int port, const QString& action, const QList<std::pair<Q
 ServeurS3DeTest::ServeurS3DeTest()
 {
     SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
-    const QString dossierDeLAutorite = QFileInfo(ServeurHTTPSDeTest::autorite()).path();
+    const QString dossierDeLAutorite = AutoriteDeTest::dossier();
     // The server reads it from the environment it inherits.
     qputenv("INITIAL_NO_AUTH_ACTION_COUNT", QByteArray::number(requetesSansSignature));
     echec_ = pair.demarrer(u"moto_server"_s, [&](int port) {

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ServeurWebDAVDeTest.h"
 
-#include "support/ServeurHTTPSDeTest.h"
+#include "support/AutoriteDeTest.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +30,7 @@ QString ServeurWebDAVDeTest::racine() const
 ServeurWebDAVDeTest::ServeurWebDAVDeTest()
 {
     const QString dossier = pair.dossier();
-    const QString autorite = QFileInfo(ServeurHTTPSDeTest::autorite()).path();
+    const QString autorite = AutoriteDeTest::dossier();
     QDir().mkpath(racine());
     QDir().mkpath(dossier + u"/verrous"_s);
     for (const QString& ecrit : QStringList{racine(), dossier + u"/verrous"_s})

@@ -61,7 +61,7 @@ TEST_F(AScriptedS3Server, signsOnceMoreForTheRegionAReplyNamesAndKeepsIt)
     serveur_.repondreUneFois("HEAD", "/photos/", reponse(400, {}, {{"x-amz-bucket-region", "eu-west-3"}}));
     serveur_.repondre("HEAD", "/photos/", reponse(200, {}, {{"x-amz-bucket-region", "eu-west-3"}}));
     S3 s3 = destination();
-    attendre(s3.connecter());
+    reussir(s3.connecter());
     EXPECT_EQ(s3.region(), u"eu-west-3"_s);
     const auto tetes = requetes("HEAD");
     ASSERT_EQ(tetes.size(), 2U);
@@ -86,14 +86,14 @@ TEST_F(AScriptedS3Server, listsTheObjectsThenTheSubFoldersOfOneFolder)
 <Contents><Key>a/x.jpg</Key></Contents><Contents><Key>a/</Key></Contents>
 <CommonPrefixes><Prefix>a/sub/</Prefix></CommonPrefixes></ListBucketResult>)"));
     S3 s3 = destination();
-    EXPECT_EQ(attendre(s3.lister(u"/photos/a"_s)), (QStringList{u"x.jpg"_s, u"sub"_s}));
+    EXPECT_EQ(reussir(s3.lister(u"/photos/a"_s)), (QStringList{u"x.jpg"_s, u"sub"_s}));
     const auto liste = requetes("GET").back();
     const std::multimap<std::string, std::string> attendus{
         {"delimiter", "/"}, {"list-type", "2"}, {"max-keys", "200"}, {"prefix", "a/"}};
     EXPECT_EQ(liste.parametres, attendus);
 
     serveur_.repondre("GET", "/photos/", reponse(200, "<ListBucketResult><Contents><Key>x.jpg</Key></Contents><Conte"));
-    EXPECT_EQ(attendre(s3.lister(u"/photos"_s)), (QStringList{u"x.jpg"_s})) << "a broken body gives what came before";
+    EXPECT_EQ(reussir(s3.lister(u"/photos"_s)), (QStringList{u"x.jpg"_s})) << "a broken body gives what came before";
 }
 
 TEST_F(AScriptedS3Server, resumesAMultipartUploadAtTheFirstPartWithoutETagAndEscapesTheETags)
@@ -114,7 +114,7 @@ TEST_F(AScriptedS3Server, resumesAMultipartUploadAtTheFirstPartWithoutETagAndEsc
     EXPECT_TRUE(requetes("DELETE").empty()) << "a failure the queue retries keeps the upload open";
 
     QList<qint64> progression;
-    attendre(s3.envoyer(local, u"/photos/grand.jpg"_s, 0, [&](qint64 n) { progression.append(n); }));
+    reussir(s3.envoyer(local, u"/photos/grand.jpg"_s, 0, [&](qint64 n) { progression.append(n); }));
     EXPECT_EQ(requetes("POST").size(), 2U) << "one opening, one completion";
     EXPECT_EQ(requetes("PUT").size(), 3U + 3U) << "parts 3 to 5 sent again after the failure";
     EXPECT_EQ(progression.first(), S3::tailleDePartie) << "recorded parts reported first";

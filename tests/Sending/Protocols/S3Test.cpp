@@ -88,13 +88,14 @@ ServeurS3DeTest* AnS3Bucket::moto = nullptr;
 
 TEST_F(AnS3Bucket, connectsOnlyToAnExistingBucketWithTheRightKeys)
 {
-    EXPECT_EQ(echecDe([&] { return destination(u"/photos"_s, u"wrong"_s)->connecter(); }).cas(), Cas::identifiantsRefuses);
-    EXPECT_NO_THROW(attendre(destination()->connecter()));
-    EXPECT_EQ(echecDe([&] { return destination(u"/absent"_s)->connecter(); }), ErreurDEnvoi::dossierIntrouvable(u"absent"_s));
-    EXPECT_EQ(echecDe([&] { return destination(u"/photos"_s, u"wrong"_s)->connecter(); }).cas(), Cas::identifiantsRefuses) << echecDe([&] { return destination(u"/photos"_s, u"wrong"_s)->connecter(); }).texte().toStdString();
+    auto bonne = destination();
+    EXPECT_NO_THROW(reussir(bonne->connecter()));
+    auto absente = destination(u"/absent"_s);
+    EXPECT_EQ(echecDe([&] { return absente->connecter(); }), ErreurDEnvoi::dossierIntrouvable(u"absent"_s));
     // A wrong secret fails every operation the same way, the upload included.
-    const QString petit = fichierDeTest(dossier, u"p.jpg"_s, 10);
     auto mauvaise = destination(u"/photos"_s, u"wrong"_s);
+    EXPECT_EQ(echecDe([&] { return mauvaise->connecter(); }).cas(), Cas::identifiantsRefuses);
+    const QString petit = fichierDeTest(dossier, u"p.jpg"_s, 10);
     EXPECT_EQ(echecDe([&] { return mauvaise->envoyer(petit, u"/photos/p.jpg"_s, 0, [](qint64) {}); }).cas(),
         Cas::identifiantsRefuses);
 }
