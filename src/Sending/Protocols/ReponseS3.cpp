@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/ReponseS3.h"
 
-#include "Models/LangueInterface.h"
+#include "Sending/Protocols/TransfertHTTP.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QStringDecoder>
@@ -45,12 +45,9 @@ ErreurDEnvoi erreurPourS3(long statut, const QByteArray& corps, const QString& c
     default:
         break;
     }
-    const QString repondu = formaterTraduit(u"Le serveur a répondu %d."_s, {int(statut)});
-    if (statut >= 500 && statut <= 599)
-        return ErreurDEnvoi::reseau(repondu);
-    if (!code.isEmpty())
+    if (!code.isEmpty() && (statut < 500 || statut > 599))
         return ErreurDEnvoi::autre(code + u" ("_s + QString::number(statut) + u')');
-    return ErreurDEnvoi::autre(repondu);
+    return serveurARepondu(statut);
 }
 
 std::optional<QString> regionDeLaReponse(const ResultatDeTransfert& reponse)

@@ -2,6 +2,7 @@
 #include "Sending/Protocols/TransfertHTTP.h"
 
 #include "Models/ErreurSysteme.h"
+#include "Models/LangueInterface.h"
 #include "Sending/DepuisErreur.h"
 #include "platform/Reseau/SessionURL.h"
 #include "platform/Threads/SurUnFil.h"
@@ -43,4 +44,12 @@ std::optional<qint64> entierDecimal(QByteArrayView texte)
     if (!valide)
         return std::nullopt;
     return valeur;
+}
+
+ErreurDEnvoi serveurARepondu(long statut)
+{
+    const QString repondu = formaterTraduit(QStringLiteral("Le serveur a répondu %d."), {int(statut)});
+    if (statut >= 500 && statut <= 599)
+        return ErreurDEnvoi::reseau(repondu);
+    return ErreurDEnvoi::autre(repondu);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Sending/ErreurDEnvoi.h"
 #include "platform/Reseau/RequeteURL.h"
 #include "platform/Reseau/ResultatDeTransfert.h"
 
@@ -19,3 +20,8 @@ QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete);
 // A signed decimal integer: an optional "+" or "-" then digits only, within 64 bits; none
 // otherwise (empty, spaces, anything around it).
 [[nodiscard]] std::optional<qint64> entierDecimal(QByteArrayView texte);
+
+// A status that no rule of the protocol names: "Le serveur a répondu %d." in the interface
+// language, as `reseau` for a server error (500 to 599, which the send queue retries), else as
+// `autre`.
+[[nodiscard]] ErreurDEnvoi serveurARepondu(long statut);

@@ -84,10 +84,7 @@ ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
     default:
         break;
     }
-    const QString repondu = formaterTraduit(u"Le serveur a répondu %d."_s, {int(statut)});
-    if (statut >= 500 && statut <= 599)
-        return ErreurDEnvoi::reseau(repondu);
-    return ErreurDEnvoi::autre(repondu);
+    return serveurARepondu(statut);
 }
 
 RequeteURL WebDAV::requete(
