@@ -7,7 +7,9 @@
 #include "Library/Vignettes.h"
 #include "Models/AppSettings.h"
 #include "Models/SchemaDeLaBibliotheque.h"
+#include "Sending/Protocols/S3.h"
 #include "Sending/Protocols/SFTP.h"
+#include "Sending/Protocols/WebDAV.h"
 #include "Service/RetoursDeConnexion.h"
 #include "platform/Instance/InstanceUnique.h"
 #include "platform/Store/ModelContainer.h"
@@ -37,9 +39,11 @@ int main(int argc, char** argv)
 
     (void)AppSettings::shared(); // reads every setting and sets the interface language
 
-    // Before any send can run: the SSH library's logging, then the SFTP protocol.
+    // Before any send can run: the SSH library's logging, then the transfer protocols.
     journalisationSSH();
     SFTP::enregistrer();
+    S3::enregistrer();
+    WebDAV::enregistrer();
 
     const QString chemin = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     // The safety copy never stops the start; a failure is logged where it happens.

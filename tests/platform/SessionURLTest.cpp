@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cerrno>
 #include <future>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -149,4 +155,48 @@ TEST_F(AURLSession, reportsTheLibrarysReasonForAFailedTransfer)
     }
     for (const auto& recue : serveur.requetes())
         EXPECT_NE(recue.chemin, "/x"); // the header with a line break never left
+}
+
+TEST_F(AURLSession, streamsTheBodyFromAFileReportingProgressAndReturnsTheReplyHeaders)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("corps.bin"));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    const QByteArray contenu(300'000, 'p');
+    fichier.write(contenu);
+    fichier.close();
+    serveur.repondre("PUT", "/f", {201, "", ServeurHTTPSDeTest::Maniere::normale, 0ms, {{"ETag", "\"abc\""}}});
+
+    std::mutex verrou;
+    QList<qint64> comptes;
+    RequeteURL r = requete("PUT", QStringLiteral("f"));
+    r.fichierACorps = chemin;
+    r.progression = [&](qint64 n) {
+        const std::scoped_lock garde(verrou);
+        comptes.append(n);
+    };
+    const ResultatDeTransfert resultat = SessionURL::partagee().executer(r);
+    ASSERT_EQ(resultat.issue, Issue::reponse) << resultat.description.toStdString();
+    EXPECT_EQ(resultat.statut, 201);
+    EXPECT_EQ(resultat.entete("etag"), QByteArray("\"abc\""));
+    EXPECT_FALSE(resultat.entete("x-absent"));
+    EXPECT_EQ(serveur.requetes().back().corps, contenu.toStdString());
+    ASSERT_FALSE(comptes.isEmpty());
+    EXPECT_EQ(comptes.last(), contenu.size());
+    EXPECT_TRUE(std::is_sorted(comptes.begin(), comptes.end()));
+
+    r.fichierACorps = dossier.filePath(QStringLiteral("absent"));
+    const ResultatDeTransfert absent = SessionURL::partagee().executer(r);
+    EXPECT_EQ(absent.issue, Issue::echec);
+    EXPECT_EQ(absent.codeSysteme, ENOENT);
+}
+
+TEST_F(AURLSession, asksAHeadRequestWithoutWaitingForABody)
+{
+    serveur.repondre("HEAD", "/h", {200, "0123456789"});
+    const ResultatDeTransfert resultat = SessionURL::partagee().executer(requete("HEAD", QStringLiteral("h")));
+    ASSERT_EQ(resultat.issue, Issue::reponse) << resultat.description.toStdString();
+    EXPECT_EQ(resultat.entete("Content-Length"), QByteArray("10"));
+    EXPECT_TRUE(resultat.corps.isEmpty());
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@ struct ServeurHTTPSDeTest::Etat {
     std::condition_variable changement;
     std::map<std::string, Reponse> reponses; // "METHOD path"
     std::optional<Reponse> reponseATout;
+    std::map<std::string, std::deque<Reponse>> uneFois; // "METHOD path"
     std::vector<Requete> recues;
     bool libere = false;
     int enCours = 0;
@@ -32,6 +34,12 @@ struct ServeurHTTPSDeTest::Etat {
 
     Reponse reponsePour(const std::string& methode, const std::string& chemin)
     {
+        auto file = uneFois.find(methode + ' ' + chemin);
+        if (file != uneFois.end() && !file->second.empty()) {
+            Reponse premiere = std::move(file->second.front());
+            file->second.pop_front();
+            return premiere;
+        }
         const auto trouvee = reponses.find(methode + ' ' + chemin);
         if (trouvee != reponses.end())
             return trouvee->second;
@@ -43,7 +51,8 @@ struct ServeurHTTPSDeTest::Etat {
         Reponse choisie;
         {
             std::unique_lock garde(verrou);
-            Requete recue{requete.method, requete.path, {}, requete.body, requete.remote_port};
+            Requete recue{requete.method, requete.path, {}, requete.body, requete.remote_port,
+                {requete.params.begin(), requete.params.end()}};
             for (const auto& [nom, valeur] : requete.headers) {
                 std::string minuscules = nom;
                 std::transform(minuscules.begin(), minuscules.end(), minuscules.begin(), ::tolower);
@@ -62,6 +71,8 @@ struct ServeurHTTPSDeTest::Etat {
             --enCours;
         }
         reponse.status = choisie.statut;
+        for (const auto& [nom, valeur] : choisie.entetes)
+            reponse.set_header(nom, valeur);
         if (choisie.maniere == Maniere::coupee) {
             const std::string debut = choisie.corps.substr(0, choisie.corps.size() / 2);
             reponse.set_content_provider(choisie.corps.size(), "application/json",
@@ -132,6 +143,12 @@ void ServeurHTTPSDeTest::repondreATout(Reponse reponse)
 {
     const std::lock_guard garde(etat->verrou);
     etat->reponseATout = std::move(reponse);
+}
+
+void ServeurHTTPSDeTest::repondreUneFois(const std::string& methode, const std::string& chemin, Reponse reponse)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->uneFois[methode + ' ' + chemin].push_back(std::move(reponse));
 }
 
 void ServeurHTTPSDeTest::liberer()

@@ -17,9 +17,10 @@ public:
     struct Requete {
         std::string methode;
         std::string chemin;
-        std::map<std::string, std::string> entetes; // names in lower case
+        std::map<std::string, std::string> entetes = {}; // names in lower case
         std::string corps;
         int portDuClient = 0;
+        std::multimap<std::string, std::string> parametres; // of the query, decoded
         [[nodiscard]] bool aLEntete(const std::string& nom) const { return entetes.count(nom) != 0; }
     };
 
@@ -34,6 +35,7 @@ public:
         std::string corps = "{}";
         Maniere maniere = Maniere::normale;
         std::chrono::milliseconds delai{0}; // waited before answering
+        std::map<std::string, std::string> entetes = {};
     };
 
     // The host is an address of the loopback network ("127.0.0.1", "127.0.0.2"...).
@@ -47,6 +49,9 @@ public:
     // The reply to requests of this method and path ("POST", "/api/v1/packs").
     void repondre(const std::string& methode, const std::string& chemin, Reponse reponse);
     void repondreATout(Reponse reponse);
+    // The reply to the next request of this method and path only, before the table's; several
+    // calls make a queue.
+    void repondreUneFois(const std::string& methode, const std::string& chemin, Reponse reponse);
     // Lets the held requests go; they are answered 503.
     void liberer();
     // Waits until at least `nombre` requests have arrived (at most a few seconds).

@@ -5,7 +5,10 @@
 #include <QList>
 #include <QUrl>
 
+#include <QString>
+
 #include <chrono>
+#include <functional>
 
 // How long a transfer may take.
 struct LimitesDeTemps {
@@ -22,8 +25,17 @@ struct RequeteURL {
     QUrl adresse;
     // Whole header lines, "Name: value". A line that holds a line break is refused.
     QList<QByteArray> entetes;
-    // Sent as the request body when not empty, or with any method other than GET.
+    // Sent as the request body when not empty, or with any method other than GET and HEAD.
     QByteArray corps;
+    // When not empty, the body is read from this local file as it is sent (`corps` unused). A file
+    // that cannot be opened ends the transfer as a read failure, with the errno behind it.
+    QString fichierACorps;
+    // Called on the session's thread with the body bytes sent so far, each time that count grows;
+    // it starts again from 0 when the body is sent again (a login asked for).
+    std::function<void(qint64)> progression;
+    // When the user is not empty, answers the server's Basic or Digest login with these.
+    QString utilisateur;
+    QString motDePasse;
     LimitesDeTemps limites;
     // A reply body larger than this ends the transfer with an error.
     qint64 tailleMaximaleDeLaReponse = qint64{64} * 1024 * 1024;

@@ -3,12 +3,18 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,7 +31,11 @@ QByteArray fichierDeLAutoriteDeTest()
 struct Transfert {
     CURL* easy = nullptr;
     curl_slist* entetes = nullptr;
+    std::FILE* fichier = nullptr;
+    std::function<void(qint64)> progression;
+    curl_off_t dernierEnvoi = -1;
     QByteArray recu;
+    QList<std::pair<QByteArray, QByteArray>> entetesRecus;
     qint64 tailleMaximale = 0;
     bool tropGrand = false;
     char tampon[CURL_ERROR_SIZE] = {};
@@ -40,6 +50,8 @@ struct Transfert {
     {
         curl_slist_free_all(entetes);
         curl_easy_cleanup(easy);
+        if (fichier)
+            std::fclose(fichier);
     }
 
     void terminer(CURLcode resultat, bool parAnnulation)
@@ -64,6 +76,49 @@ size_t recevoir(char* donnees, size_t taille, size_t nombre, void* utilisateur)
     return octets;
 }
 
+// One header line of a reply. A status line starts a new reply (an interim one, or the one after
+// a login), whose fields replace those kept so far.
+size_t recevoirUnEntete(char* donnees, size_t taille, size_t nombre, void* utilisateur)
+{
+    auto* transfert = static_cast<Transfert*>(utilisateur);
+    const size_t octets = taille * nombre;
+    const QByteArray ligne = QByteArray(donnees, qsizetype(octets)).trimmed();
+    if (ligne.startsWith("HTTP/")) {
+        transfert->entetesRecus.clear();
+        return octets;
+    }
+    const qsizetype deuxPoints = ligne.indexOf(':');
+    if (deuxPoints > 0)
+        transfert->entetesRecus.emplace_back(ligne.left(deuxPoints).trimmed(), ligne.mid(deuxPoints + 1).trimmed());
+    return octets;
+}
+
+size_t lireLeFichier(char* tampon, size_t taille, size_t nombre, void* utilisateur)
+{
+    auto* transfert = static_cast<Transfert*>(utilisateur);
+    const size_t lus = std::fread(tampon, 1, taille * nombre, transfert->fichier);
+    if (lus == 0 && std::ferror(transfert->fichier))
+        return CURL_READFUNC_ABORT;
+    return lus;
+}
+
+// The body is sent again from its start when the server asks for a login after reading it.
+int chercherDansLeFichier(void* utilisateur, curl_off_t position, int origine)
+{
+    auto* transfert = static_cast<Transfert*>(utilisateur);
+    return ::fseeko(transfert->fichier, off_t(position), origine) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+}
+
+int suivreLEnvoi(void* utilisateur, curl_off_t, curl_off_t, curl_off_t, curl_off_t envoye)
+{
+    auto* transfert = static_cast<Transfert*>(utilisateur);
+    if (envoye != transfert->dernierEnvoi) {
+        transfert->dernierEnvoi = envoye;
+        transfert->progression(qint64(envoye));
+    }
+    return 0;
+}
+
 bool contientUnSautDeLigne(const QByteArray& ligne)
 {
     return ligne.contains('\r') || ligne.contains('\n');
@@ -82,6 +137,11 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     }
     // No "Expect: 100-continue" round trip before a large body.
     t.entetes = curl_slist_append(t.entetes, "Expect:");
+    // No content type but the request's own: the library would call every body a form.
+    const bool typeDonne = std::any_of(requete.entetes.cbegin(), requete.entetes.cend(),
+        [](const QByteArray& ligne) { return ligne.toLower().startsWith("content-type:"); });
+    if (!typeDonne)
+        t.entetes = curl_slist_append(t.entetes, "Content-Type:");
     if (contientUnSautDeLigne(requete.methode) || requete.methode.isEmpty())
         return false;
 
@@ -95,6 +155,19 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.entetes);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, recevoir);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, recevoirUnEntete);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    if (!requete.utilisateur.isEmpty()) {
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        curl_easy_setopt(e, CURLOPT_USERNAME, requete.utilisateur.toUtf8().constData());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, requete.motDePasse.toUtf8().constData());
+    }
+    if (requete.progression) {
+        t.progression = requete.progression;
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, suivreLEnvoi);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+    }
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray autorite = fichierDeLAutoriteDeTest();
@@ -107,7 +180,20 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long((limites.inactivite.count() + 999) / 1000));
 
-    if (requete.methode == "GET" && requete.corps.isEmpty()) {
+    if (t.fichier) {
+        struct stat etat {};
+        const curl_off_t taille = ::fstat(::fileno(t.fichier), &etat) == 0 ? curl_off_t(etat.st_size) : -1;
+        curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, taille);
+        curl_easy_setopt(e, CURLOPT_READFUNCTION, lireLeFichier);
+        curl_easy_setopt(e, CURLOPT_READDATA, &t);
+        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, chercherDansLeFichier);
+        curl_easy_setopt(e, CURLOPT_SEEKDATA, &t);
+        if (requete.methode != "PUT")
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, requete.methode.constData());
+    } else if (requete.methode == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (requete.methode == "GET" && requete.corps.isEmpty()) {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
         // The library copies the body, so the request may go before the transfer ends.
@@ -130,6 +216,7 @@ ResultatDeTransfert resultat(Transfert& t)
         r.issue = ResultatDeTransfert::Issue::reponse;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.statut);
         r.corps = std::move(t.recu);
+        r.entetes = std::move(t.entetesRecus);
         return r;
     }
     const CURLcode code = t.tropGrand ? CURLE_FILESIZE_EXCEEDED : t.code;
@@ -274,6 +361,15 @@ ResultatDeTransfert SessionURL::executer(const RequeteURL& requete, std::stop_to
         return refus;
     }
     Transfert transfert;
+    if (!requete.fichierACorps.isEmpty()) {
+        transfert.fichier = std::fopen(requete.fichierACorps.toLocal8Bit().constData(), "rb");
+        if (!transfert.fichier) {
+            refus.codeSysteme = errno;
+            refus.codeCurl = int(CURLE_READ_ERROR);
+            refus.description = QString::fromLocal8Bit(std::strerror(refus.codeSysteme));
+            return refus;
+        }
+    }
     if (!preparer(transfert, requete)) {
         refus.codeCurl = int(CURLE_BAD_FUNCTION_ARGUMENT);
         refus.description = QStringLiteral("Invalid request line or header");

@@ -104,6 +104,15 @@ std::variant<XMLDocument, ErreurXML> XMLDocument::lire(const QByteArray& octets)
     return document;
 }
 
+XMLDocument XMLDocument::lireCeQuiSeLit(const QByteArray& octets)
+{
+    XMLDocument document;
+    // On a fault the parser leaves the tree read so far in place.
+    (void)document.document_->load_buffer(
+        octets.constData(), static_cast<size_t>(octets.size()), optionsDeLecture, pugi::encoding_auto);
+    return document;
+}
+
 XMLDocument XMLDocument::avecRacine(const QString& nom)
 {
     XMLDocument document;

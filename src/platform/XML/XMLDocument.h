@@ -31,6 +31,9 @@ public:
 
     // Parses a whole document (UTF-8, or UTF-16/32 with a byte-order mark or declaration).
     [[nodiscard]] static std::variant<XMLDocument, ErreurXML> lire(const QByteArray& octets);
+    // Parses as far as the bytes are well formed, for readers that take what they can of a reply:
+    // a document broken off keeps the nodes before the fault (possibly none, never an error).
+    [[nodiscard]] static XMLDocument lireCeQuiSeLit(const QByteArray& octets);
     // A new document with the declaration <?xml version="1.0" encoding="UTF-8"?> and an empty
     // root element of that name.
     [[nodiscard]] static XMLDocument avecRacine(const QString& nom);

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The resources of a WebDAV multi-status reply, in document order. Elements are matched by their
+// local name, whatever their namespace prefix; a body broken off gives the entries before the
+// fault.
+struct LecteurPropfind {
+    struct Entree {
+        QString chemin;               // the path of the href, percent-decoded
+        std::optional<qint64> taille; // from getcontentlength
+    };
+
+    explicit LecteurPropfind(const QByteArray& donnees);
+    QList<Entree> entrees;
+};

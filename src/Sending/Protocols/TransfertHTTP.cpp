@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/Protocols/TransfertHTTP.h"
+
+#include "Models/ErreurSysteme.h"
+#include "Models/LangueInterface.h"
+#include "Sending/DepuisErreur.h"
+#include "platform/Reseau/SessionURL.h"
+#include "platform/Threads/SurUnFil.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+LimitesDeTemps limitesHTTPDEnvoi()
+{
+    return {60s, 24h};
+}
+
+QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete)
+{
+    auto travail = [requete = std::move(requete)] { return SessionURL::partagee().executer(requete); };
+    QFuture<ResultatDeTransfert> futur = surUnFil(std::move(travail));
+    ResultatDeTransfert resultat = co_await futur;
+    switch (resultat.issue) {
+    case ResultatDeTransfert::Issue::reponse:
+        break;
+    case ResultatDeTransfert::Issue::annule:
+        throw ErreurDEnvoi::annule();
+    case ResultatDeTransfert::Issue::echec:
+        throw depuisErreur(ErreurSysteme::depuisCurl(resultat.codeCurl, resultat.description, resultat.codeSysteme));
+    }
+    co_return resultat;
+}
+
+std::optional<qint64> entierDecimal(QByteArrayView texte)
+{
+    const QByteArrayView chiffres = (texte.startsWith('+') || texte.startsWith('-')) ? texte.sliced(1) : texte;
+    if (chiffres.isEmpty() || !std::ranges::all_of(chiffres, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool valide = false;
+    const qint64 valeur = texte.toLongLong(&valide);
+    if (!valide)
+        return std::nullopt;
+    return valeur;
+}
+
+ErreurDEnvoi serveurARepondu(long statut)
+{
+    const QString repondu = formaterTraduit(QStringLiteral("Le serveur a répondu %d."), {int(statut)});
+    if (statut >= 500 && statut <= 599)
+        return ErreurDEnvoi::reseau(repondu);
+    return ErreurDEnvoi::autre(repondu);
+}

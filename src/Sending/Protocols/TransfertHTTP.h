@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Sending/ErreurDEnvoi.h"
+#include "platform/Reseau/RequeteURL.h"
+#include "platform/Reseau/ResultatDeTransfert.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+// The time limits of S3 and WebDAV requests: a minute without activity, a day in all.
+[[nodiscard]] LimitesDeTemps limitesHTTPDEnvoi();
+
+// Runs one request of the shared URL session on a worker thread, without blocking the caller.
+// Gives the reply whatever its status; a transfer that gets no reply is thrown as the
+// ErreurDEnvoi of its failure (depuisErreur), a cancelled one as `annule`.
+QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete);
+
+// A signed decimal integer: an optional "+" or "-" then digits only, within 64 bits; none
+// otherwise (empty, spaces, anything around it).
+[[nodiscard]] std::optional<qint64> entierDecimal(QByteArrayView texte);
+
+// A status that no rule of the protocol names: "Le serveur a répondu %d." in the interface
+// language, as `reseau` for a server error (500 to 599, which the send queue retries), else as
+// `autre`.
+[[nodiscard]] ErreurDEnvoi serveurARepondu(long statut);

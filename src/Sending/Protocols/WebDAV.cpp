@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/Protocols/WebDAV.h"
+
+#include "Models/LangueInterface.h"
+#include "Sending/CheminsDistants.h"
+#include "Sending/Protocols/LecteurPropfind.h"
+#include "Sending/Protocols/TransfertHTTP.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool reussi(long statut)
+{
+    return statut >= 200 && statut <= 299;
+}
+
+std::optional<QUrl> baseDe(const ServeurDEnvoi& serveur)
+{
+    QUrl url;
+    url.setScheme(u"https"_s);
+    url.setHost(serveur.adresse.trimmed(), QUrl::StrictMode);
+    if (serveur.port != 443)
+        url.setPort(int(serveur.port));
+    url.setPath(u"/"_s);
+    if (!url.isValid() || url.host().isEmpty() || serveur.port <= 0 || serveur.port > 65535)
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+const QByteArray WebDAV::corpsPropfind = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                         "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getcontentlength/>"
+                                         "<d:resourcetype/></d:prop></d:propfind>";
+
+WebDAV::WebDAV(ServeurDEnvoi serveur_, SecretsDuServeur secrets_)
+    : serveur(std::move(serveur_)), secrets(std::move(secrets_)), base_(baseDe(serveur))
+{
+}
+
+void WebDAV::enregistrer(RegistreDeDestinations& registre)
+{
+    registre.enregistrer(ProtocoleDEnvoi::webdav, [](const ServeurDEnvoi& serveur, const SecretsDuServeur& secrets) {
+        return std::make_unique<WebDAV>(serveur, secrets);
+    });
+}
+
+QUrl WebDAV::urlDElement(const QString& chemin) const
+{
+    QUrl url = base_.value_or(QUrl());
+    QByteArray encode = "/";
+    QList<QByteArray> segments;
+    for (const QString& composant : composantsDeChemin(chemin))
+        segments.append(QUrl::toPercentEncoding(composant));
+    encode += segments.join('/');
+    url.setPath(QString::fromLatin1(encode), QUrl::StrictMode);
+    return url;
+}
+
+QUrl WebDAV::urlDeDossier(const QString& chemin) const
+{
+    if (composantsDeChemin(chemin).isEmpty())
+        return base_.value_or(QUrl());
+    QUrl url = urlDElement(chemin);
+    url.setPath(url.path(QUrl::FullyEncoded) + u'/', QUrl::StrictMode);
+    return url;
+}
+
+ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
+{
+    switch (statut) {
+    case 401:
+        return ErreurDEnvoi::identifiantsRefuses();
+    case 403:
+        return ErreurDEnvoi::accesRefuse(chemin);
+    case 404:
+    case 409:
+        return ErreurDEnvoi::dossierIntrouvable(chemin);
+    case 507:
+        return ErreurDEnvoi::espaceInsuffisant();
+    default:
+        break;
+    }
+    return serveurARepondu(statut);
+}
+
+RequeteURL WebDAV::requete(
+    const QByteArray& methode, const QUrl& url, const QList<QByteArray>& entetes, const QByteArray& corps) const
+{
+    // An address that makes no URL is refused rather than replaced: the password goes nowhere else.
+    if (!base_)
+        throw ErreurDEnvoi::autre(traduire(u"L'adresse du serveur n'est pas valide."_s));
+    RequeteURL r;
+    r.methode = methode;
+    r.adresse = url;
+    r.entetes = entetes;
+    r.corps = corps;
+    r.utilisateur = serveur.utilisateur;
+    r.motDePasse = secrets.motDePasse;
+    r.limites = limitesHTTPDEnvoi();
+    return r;
+}
+
+QCoro::Task<> WebDAV::connecter()
+{
+    RequeteURL envoi = requete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    if (!reussi(reponse.statut) && reponse.statut != 404)
+        throw erreurPourStatut(reponse.statut, serveur.cheminDistant);
+}
+
+QCoro::Task<> WebDAV::deconnecter()
+{
+    // Each request runs to its end in the shared session: nothing stays open here.
+    co_return;
+}
+
+QCoro::Task<> WebDAV::creerDossier(QString chemin)
+{
+    for (const QString& niveau : cheminsSuccessifs(chemin)) {
+        RequeteURL envoi = requete("MKCOL", urlDeDossier(niveau), {});
+        const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+        if (!reussi(reponse.statut) && reponse.statut != 405)
+            throw erreurPourStatut(reponse.statut, niveau);
+    }
+}
+
+QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
+{
+    const QUrl url = urlDElement(chemin);
+    RequeteURL envoi = requete("HEAD", url, {});
+    const ResultatDeTransfert tete = co_await transfererHTTP(std::move(envoi));
+    if (tete.statut == 404)
+        co_return std::nullopt;
+    if (!reussi(tete.statut))
+        throw erreurPourStatut(tete.statut, chemin);
+    if (const std::optional<QByteArray> longueur = tete.entete("Content-Length")) {
+        if (const std::optional<qint64> taille = entierDecimal(*longueur))
+            co_return taille;
+    }
+    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
+    const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind));
+    if (!reussi(proprietes.statut))
+        throw erreurPourStatut(proprietes.statut, chemin);
+    const LecteurPropfind lecteur(proprietes.corps);
+    co_return lecteur.entrees.isEmpty() ? std::nullopt : lecteur.entrees.first().taille;
+}
+
+QCoro::Task<> WebDAV::envoyer(QString fichierLocal, QString cheminDistant, qint64, std::function<void(qint64)> progression)
+{
+    // Every upload sends the whole file: a PUT cannot write from an offset.
+    RequeteURL envoi = requete("PUT", urlDElement(cheminDistant), {"Content-Type: application/octet-stream"});
+    envoi.fichierACorps = fichierLocal;
+    envoi.progression = std::move(progression);
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    if (!reussi(reponse.statut))
+        throw erreurPourStatut(reponse.statut, cheminDistant);
+}
+
+QCoro::Task<QStringList> WebDAV::lister(QString chemin)
+{
+    const QUrl url = urlDeDossier(chemin);
+    RequeteURL envoi = requete("PROPFIND", url, {"Depth: 1"}, corpsPropfind);
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    if (!reussi(reponse.statut))
+        throw erreurPourStatut(reponse.statut, chemin);
+    QString dossier = url.path(QUrl::FullyDecoded);
+    if (dossier.endsWith(u'/'))
+        dossier.chop(1);
+    QStringList noms;
+    for (LecteurPropfind::Entree entree : LecteurPropfind(reponse.corps).entrees) {
+        if (entree.chemin.endsWith(u'/'))
+            entree.chemin.chop(1);
+        if (entree.chemin.isEmpty() || entree.chemin == dossier)
+            continue;
+        noms.append(entree.chemin.mid(entree.chemin.lastIndexOf(u'/') + 1));
+    }
+    co_return noms;
+}
+
+QCoro::Task<> WebDAV::supprimer(QString chemin)
+{
+    RequeteURL envoi = requete("DELETE", urlDElement(chemin), {});
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    if (!reussi(reponse.statut) && reponse.statut != 404)
+        throw erreurPourStatut(reponse.statut, chemin);
+}

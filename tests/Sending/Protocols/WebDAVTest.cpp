@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/Protocols/LecteurPropfind.h"
+#include "Sending/Protocols/WebDAV.h"
+
+#include "platform/Reseau/SessionURL.h"
+#include "support/ResultatDEnvoi.h"
+#include "support/ServeurHTTPSDeTest.h"
+#include "support/ServeurWebDAVDeTest.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Cas = ErreurDEnvoi::Cas;
+
+namespace {
+
+ServeurDEnvoi serveurWebDAV(const QString& adresse, qint64 port, const QString& utilisateur = {})
+{
+    ServeurDEnvoi serveur;
+    serveur.protocole = ProtocoleDEnvoi::webdav;
+    serveur.adresse = adresse;
+    serveur.port = port;
+    serveur.utilisateur = utilisateur;
+    serveur.cheminDistant = u"/dav/photos"_s;
+    return serveur;
+}
+
+
+
+class AWebDAVFolder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { apache = new ServeurWebDAVDeTest; }
+    static void TearDownTestSuite()
+    {
+        delete apache;
+        apache = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(apache->echec().isEmpty()) << apache->echec().toStdString();
+        SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    }
+
+    [[nodiscard]] static WebDAV destination(const QString& motDePasse = ServeurWebDAVDeTest::motDePasse)
+    {
+        return WebDAV(serveurWebDAV(u"127.0.0.1"_s, apache->port(), ServeurWebDAVDeTest::utilisateur),
+            SecretsDuServeur{motDePasse, {}, {}});
+    }
+
+    static ServeurWebDAVDeTest* apache;
+    QTemporaryDir dossier;
+};
+ServeurWebDAVDeTest* AWebDAVFolder::apache = nullptr;
+
+} // namespace
+
+TEST(WebDAVAddressing, writesThePortUnless443AndEncodesEachSegment)
+{
+    const WebDAV standard(serveurWebDAV(u" dav.example.org\n"_s, 443), {});
+    EXPECT_EQ(standard.base()->toString(), u"https://dav.example.org/"_s);
+    const WebDAV autre(serveurWebDAV(u"dav.example.org"_s, 8443), {});
+    EXPECT_EQ(autre.urlDElement(u"/photos//./été 1.jpg"_s).toString(QUrl::FullyEncoded),
+        u"https://dav.example.org:8443/photos/%C3%A9t%C3%A9%201.jpg"_s);
+    EXPECT_EQ(autre.urlDeDossier(u"/a/b"_s).path(), u"/a/b/"_s);
+    EXPECT_EQ(autre.urlDeDossier({}).path(), u"/"_s);
+    EXPECT_EQ(WebDAV::corpsPropfind.size(), 134);
+}
+
+TEST(WebDAVAddressing, refusesAnAddressThatMakesNoURLRatherThanSendTheLoginElsewhere)
+{
+    WebDAV invalide(serveurWebDAV(u"bad host/x"_s, 443, u"u"_s), SecretsDuServeur{u"p"_s, {}, {}});
+    EXPECT_FALSE(invalide.base());
+    EXPECT_EQ(echecDe([&] { return invalide.connecter(); }).cas(), Cas::autre);
+}
+
+TEST(WebDAVReplies, sortsStatusesOntoSendErrors)
+{
+    const QString repondu = u"Le serveur a répondu %1."_s;
+    const struct {
+        long statut;
+        ErreurDEnvoi attendue;
+    } cas[] = {
+        {401, ErreurDEnvoi::identifiantsRefuses()},
+        {403, ErreurDEnvoi::accesRefuse(u"/a"_s)},
+        {404, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
+        {409, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
+        {507, ErreurDEnvoi::espaceInsuffisant()},
+        {502, ErreurDEnvoi::reseau(repondu.arg(502))},
+        {302, ErreurDEnvoi::autre(repondu.arg(302))},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, u"/a"_s), c.attendue) << c.statut;
+}
+
+TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
+{
+    const QByteArray corps = R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">
+<D:response><D:href>/photos/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype></D:prop></D:propstat></D:response>
+<D:response><D:href> https://h/photos/a%20b.jpg </D:href><D:propstat><D:prop><D:getcontentlength>1234</D:getcontentlength></D:prop></D:propstat></D:response>
+<x:response xmlns:x="DAV:"><x:href>/photos/sub/</x:href><x:propstat><x:prop><x:getcontentlength>12a</x:getcontentlength></x:prop></x:propstat></x:response>
+</D:multistatus>)";
+    const LecteurPropfind lecteur(corps);
+    ASSERT_EQ(lecteur.entrees.size(), 3);
+    EXPECT_EQ(lecteur.entrees[1].chemin, u"/photos/a b.jpg"_s);
+    EXPECT_EQ(lecteur.entrees[1].taille, 1234);
+    EXPECT_EQ(lecteur.entrees[2].chemin, u"/photos/sub/"_s);
+    EXPECT_EQ(lecteur.entrees[2].taille, std::nullopt);
+    EXPECT_EQ(LecteurPropfind(corps.left(corps.indexOf("<x:response"))).entrees.size(), 2);
+}
+
+TEST_F(AWebDAVFolder, makesFoldersUploadsListsSizesAndDeletes)
+{
+    WebDAV dav = destination();
+    reussir(dav.connecter()); // the folder does not exist yet: 404 is success
+    reussir(dav.creerDossier(u"/dav/photos/2024"_s));
+    reussir(dav.creerDossier(u"/dav/photos/2024"_s)); // existing levels are success
+
+    const QString local = dossier.filePath(u"a.jpg"_s);
+    {
+        QFile fichier(local);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(QByteArray(200'000, 'x'));
+    }
+    QList<qint64> progression;
+    reussir(dav.envoyer(local, u"/dav/photos/2024/a b é.jpg"_s, 5, [&](qint64 n) { progression.append(n); }));
+    ASSERT_FALSE(progression.isEmpty());
+    EXPECT_EQ(progression.last(), 200'000) << "the whole file, counted from 0";
+    EXPECT_EQ(QFileInfo(apache->racine() + u"/photos/2024/a b é.jpg"_s).size(), 200'000);
+
+    reussir(dav.creerDossier(u"/dav/photos/2024/sous"_s));
+    EXPECT_EQ(reussir(dav.lister(u"/dav/photos/2024"_s)), (QStringList{u"a b é.jpg"_s, u"sous"_s}))
+        << "the server's order is kept; this one lists them so";
+    EXPECT_EQ(reussir(dav.tailleDistante(u"/dav/photos/2024/a b é.jpg"_s)), 200'000);
+    EXPECT_EQ(reussir(dav.tailleDistante(u"/dav/photos/2024/absent.jpg"_s)), std::nullopt);
+
+    reussir(dav.supprimer(u"/dav/photos/2024/a b é.jpg"_s));
+    reussir(dav.supprimer(u"/dav/photos/2024/a b é.jpg"_s)); // already gone: success
+    EXPECT_EQ(reussir(dav.lister(u"/dav/photos/2024"_s)), (QStringList{u"sous"_s}));
+}
+
+TEST_F(AWebDAVFolder, refusesAWrongPasswordAndAFolderWithoutParent)
+{
+    WebDAV mauvais = destination(u"faux"_s);
+    EXPECT_EQ(echecDe([&] { return mauvais.connecter(); }).cas(), Cas::identifiantsRefuses);
+    WebDAV dav = destination();
+    EXPECT_EQ(echecDe([&] { return dav.lister(u"/dav/absent"_s); }), ErreurDEnvoi::dossierIntrouvable(u"/dav/absent"_s));
+    const QString local = dossier.filePath(u"b.jpg"_s);
+    {
+        QFile fichier(local);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write("b");
+    }
+    EXPECT_EQ(echecDe([&] { return dav.envoyer(local, u"/dav/absent/b.jpg"_s, 0, [](qint64) {}); }),
+        ErreurDEnvoi::dossierIntrouvable(u"/dav/absent/b.jpg"_s));
+}
