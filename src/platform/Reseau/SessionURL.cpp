@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Reseau/SessionURL.h"
 
-#include <curl/curl.h>
+#include "platform/Reseau/Curl.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -11,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::mutex verrouDeLAutoriteDeTest;
-QByteArray autoriteDeTest; // guarded by verrouDeLAutoriteDeTest
-
-QByteArray fichierDeLAutoriteDeTest()
-{
-    const std::lock_guard garde(verrouDeLAutoriteDeTest);
-    return autoriteDeTest;
-}
 
 // One transfer between its submission and its end; it lives on the stack of the waiting caller.
 struct Transfert {
@@ -95,11 +86,7 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.entetes);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, recevoir);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray autorite = fichierDeLAutoriteDeTest();
-    if (!autorite.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, autorite.constData()); // the system's folder stays trusted
+    verifierLesCertificats(e);
 
     const auto& limites = requete.limites;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limites.inactivite.count()));
@@ -247,7 +234,7 @@ private:
 
 SessionURL::SessionURL()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    initialiserCurl();
     boucle = std::make_unique<Boucle>();
 }
 
@@ -262,8 +249,7 @@ SessionURL& SessionURL::partagee()
 
 void SessionURL::faireConfianceEnTest(const QString& fichierPEM)
 {
-    const std::lock_guard garde(verrouDeLAutoriteDeTest);
-    autoriteDeTest = fichierPEM.toLocal8Bit();
+    definirLAutoriteDeTest(fichierPEM);
 }
 
 ResultatDeTransfert SessionURL::executer(const RequeteURL& requete, std::stop_token arret)
