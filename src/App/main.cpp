@@ -7,6 +7,7 @@
 #include "Library/Vignettes.h"
 #include "Models/AppSettings.h"
 #include "Models/SchemaDeLaBibliotheque.h"
+#include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/SFTP.h"
 #include "Service/RetoursDeConnexion.h"
 #include "platform/Instance/InstanceUnique.h"
@@ -37,9 +38,10 @@ int main(int argc, char** argv)
 
     (void)AppSettings::shared(); // reads every setting and sets the interface language
 
-    // Before any send can run: the SSH library's logging, then the SFTP protocol.
+    // Before any send can run: the SSH library's logging, then the transfer protocols.
     journalisationSSH();
     SFTP::enregistrer();
+    FTP::enregistrer();
 
     const QString chemin = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     // The safety copy never stops the start; a failure is logged where it happens.
