@@ -57,6 +57,8 @@ RequeteFTP FTP::requete(QByteArray adresse, RequeteFTP::Operation operation) con
     return requete;
 }
 
+// GCC 12 destroys twice a temporary with a destructor that is passed to a coroutine inside a
+// co_await expression: the requests are named locals, moved in.
 QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
 {
     auto drapeauDeLOperation = std::make_shared<DrapeauDAnnulation>();
@@ -87,7 +89,8 @@ QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
 
 QCoro::Task<> FTP::connecter()
 {
-    const ResultatFTP resultat = co_await executer(requete(urlDeBase(serveur), RequeteFTP::Operation::sonder));
+    RequeteFTP sonde = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    const ResultatFTP resultat = co_await executer(std::move(sonde));
     if (resultat.code != CURLE_OK)
         throw erreur(resultat, u"/"_s);
 }
@@ -115,8 +118,8 @@ QCoro::Task<> FTP::creerDossier(QString chemin)
 QCoro::Task<std::optional<qint64>> FTP::tailleDistante(QString chemin)
 {
     verifierLeChemin(chemin);
-    const ResultatFTP resultat =
-        co_await executer(requete(urlDuChemin(serveur, chemin, false), RequeteFTP::Operation::sonder));
+    RequeteFTP size = requete(urlDuChemin(serveur, chemin, false), RequeteFTP::Operation::sonder);
+    const ResultatFTP resultat = co_await executer(std::move(size));
     switch (resultat.code) {
     case CURLE_OK:
         co_return resultat.longueur >= 0 ? std::optional(resultat.longueur) : std::nullopt;
@@ -155,8 +158,8 @@ QCoro::Task<> FTP::envoyer(
 QCoro::Task<QStringList> FTP::lister(QString chemin)
 {
     verifierLeChemin(chemin);
-    const ResultatFTP resultat =
-        co_await executer(requete(urlDuChemin(serveur, chemin, true), RequeteFTP::Operation::lister));
+    RequeteFTP nlst = requete(urlDuChemin(serveur, chemin, true), RequeteFTP::Operation::lister);
+    const ResultatFTP resultat = co_await executer(std::move(nlst));
     if (resultat.code != CURLE_OK)
         throw erreur(resultat, chemin);
     co_return nomsDuListage(resultat.sortie);
@@ -171,6 +174,7 @@ QCoro::Task<> FTP::supprimer(QString chemin)
     const ResultatFTP resultat = co_await executer(std::move(dele));
     if (resultat.code != CURLE_OK)
         throw erreur(resultat, chemin);
-    if ((co_await tailleDistante(chemin)).has_value())
+    const std::optional<qint64> restant = co_await tailleDistante(chemin);
+    if (restant.has_value())
         throw ErreurDEnvoi::accesRefuse(chemin);
 }

@@ -90,6 +90,8 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(requete.delaiDeConnexion.count()));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(requete.delaiDInactivite.count()));
+    // A server that stops answering commands is given as long as a stalled transfer.
+    curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(requete.delaiDInactivite.count()));
     // The data connection goes to the address of the control connection, whatever the server
     // names in its PASV reply.
     curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
@@ -97,6 +99,9 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
         curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
     if (requete.tls) {
         curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        // Not TLS 1.3: over it, the library in use ends an upload's data connection in a way
+        // that common servers take for a broken one, and the file arrives cut short.
+        curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         verifierLesCertificats(e);
     }
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &contexte);

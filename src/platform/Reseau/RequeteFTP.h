@@ -48,7 +48,8 @@ struct RequeteFTP {
     // Called on the transfer's thread with the bytes this transfer has uploaded.
     std::function<void(qint64)> progression;
 
-    // Longest wait to connect and log in; longest stretch below one byte per second.
+    // Longest wait to connect and log in; longest stretch below one byte per second, or
+    // without the answer to a command.
     std::chrono::seconds delaiDeConnexion{30};
     std::chrono::seconds delaiDInactivite{60};
     // A listing longer than this ends the transfer with an error.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/FTP.h"
 
-#include "support/Attendre.h"
+#include "EchecDEnvoi.h"
 
 #include <gtest/gtest.h>
 
@@ -85,25 +85,17 @@ TEST(AnFTPDestination, refusesControlCharactersInRemotePathsBeforeConnecting)
         u"Le chemin distant contient un caractère de contrôle (retour à la ligne, tabulation…) qu'un serveur FTP ne "
         u"peut pas recevoir."_s);
     const QString injection = u"/photos\r\nDELE /autre.jpg"_s;
-    const auto erreurDe = [](auto tache) -> std::optional<ErreurDEnvoi> {
-        try {
-            (void)attendre(std::move(tache));
-        } catch (const ErreurDEnvoi& erreur) {
-            return erreur;
-        }
-        return std::nullopt;
-    };
-    EXPECT_EQ(erreurDe(ftp.creerDossier(injection)), controle);
-    EXPECT_EQ(erreurDe(ftp.supprimer(injection)), controle);
-    EXPECT_EQ(erreurDe(ftp.envoyer(u"/etc/hostname"_s, injection, 0, {})), controle);
-    EXPECT_EQ(erreurDe(ftp.lister(u"a\tb"_s)), controle);
-    EXPECT_EQ(erreurDe(ftp.tailleDistante(u"a\u0085b"_s)), controle);
+    EXPECT_EQ(echecDe(ftp.creerDossier(injection)), controle);
+    EXPECT_EQ(echecDe(ftp.supprimer(injection)), controle);
+    EXPECT_EQ(echecDe(ftp.envoyer(u"/etc/hostname"_s, injection, 0, {})), controle);
+    EXPECT_EQ(echecDe(ftp.lister(u"a\tb"_s)), controle);
+    EXPECT_EQ(echecDe(ftp.tailleDistante(u"a\u0085b"_s)), controle);
     for (const QString& sain : {u"/été/a b.jpg"_s, u"/x\u2028y"_s})
         EXPECT_NO_THROW(FTP::verifierLeChemin(sain)) << sain.toStdString();
     // The same path without the line break reaches the network, and finds nobody.
-    EXPECT_EQ(erreurDe(ftp.creerDossier(u"/photos"_s)), ErreurDEnvoi::injoignable());
+    EXPECT_EQ(echecDe(ftp.creerDossier(u"/photos"_s)), ErreurDEnvoi::injoignable());
     // A local file that cannot be opened stops the upload before any connection.
-    EXPECT_EQ(erreurDe(ftp.envoyer(u"/nonexistent/a.jpg"_s, u"/a.jpg"_s, 0, {})),
+    EXPECT_EQ(echecDe(ftp.envoyer(u"/nonexistent/a.jpg"_s, u"/a.jpg"_s, 0, {})),
         ErreurDEnvoi::autre(u"Fichier introuvable."_s));
 }
 
