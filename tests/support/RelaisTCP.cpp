@@ -22,15 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-sockaddr_in boucleLocale(int port)
-{
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons(static_cast<uint16_t>(port));
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return adresse;
-}
-
 bool toutEcrire(int prise, const char* octets, ssize_t nombre)
 {
     while (nombre > 0) {
@@ -88,7 +79,7 @@ struct RelaisTCP::Etat {
     void relier(int client)
     {
         const int serveur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in cible = boucleLocale(portCible);
+        const sockaddr_in cible{AF_INET, htons(static_cast<uint16_t>(portCible)), {htonl(INADDR_LOOPBACK)}, {}};
         if (serveur < 0 || ::connect(serveur, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) != 0) {
             ::close(client);
             if (serveur >= 0)
@@ -127,7 +118,7 @@ RelaisTCP::RelaisTCP(int portDEcoute, int portCible) : etat(std::make_unique<Eta
     etat->ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int oui = 1;
     ::setsockopt(etat->ecoute, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
-    const sockaddr_in adresse = boucleLocale(portDEcoute);
+    const sockaddr_in adresse{AF_INET, htons(static_cast<uint16_t>(portDEcoute)), {htonl(INADDR_LOOPBACK)}, {}};
     // Another test program may hold the port for a while.
     const QDeadlineTimer delai(120'000);
     while (::bind(etat->ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
