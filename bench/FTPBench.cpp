@@ -3,21 +3,13 @@
 // and the same file.
 #include "Sending/Protocols/FTP.h"
 
-#include "support/Attendre.h"
+#include "BancDEnvoi.h"
+#include "support/FinDeTache.h"
 #include "support/ServeurFTPDeTest.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qint64 taille = 200'000'000;
 
 struct Banc {
     ServeurFTPDeTest vsftpd;
@@ -27,15 +19,7 @@ struct Banc {
 
     Banc()
     {
-        fichier = dossier.filePath(u"photo.bin"_s);
-        QFile sortie(fichier);
-        if (!sortie.open(QIODevice::WriteOnly))
-            return;
-        QByteArray bloc(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 0; i < bloc.size(); ++i)
-            bloc[i] = static_cast<char>((i * 2654435761u) >> 24);
-        for (qint64 ecrit = 0; ecrit < taille; ecrit += bloc.size())
-            sortie.write(bloc.constData(), std::min<qint64>(bloc.size(), taille - ecrit));
+        fichier = bancDEnvoi::fichierAEnvoyer(dossier);
         // The credentials reach curl through a file, not its command line.
         netrc = dossier.filePath(u"netrc"_s);
         QFile identifiants(netrc);
@@ -62,11 +46,11 @@ void EnvoiParLaDestination(benchmark::State& etat)
     }
     for (auto _ : etat) {
         FTP ftp(b.vsftpd.serveur(), b.vsftpd.secrets());
-        attendre(ftp.connecter());
-        attendre(ftp.envoyer(b.fichier, u"/destination.bin"_s, 0, {}));
-        attendre(ftp.deconnecter());
+        finDe(ftp.connecter());
+        finDe(ftp.envoyer(b.fichier, u"/destination.bin"_s, 0, {}), 600'000);
+        finDe(ftp.deconnecter());
     }
-    etat.SetBytesProcessed(etat.iterations() * taille);
+    etat.SetBytesProcessed(etat.iterations() * bancDEnvoi::tailleDeLEnvoi);
 }
 
 void EnvoiParLaCommandeCurl(benchmark::State& etat)
@@ -77,15 +61,7 @@ void EnvoiParLaCommandeCurl(benchmark::State& etat)
         return;
     }
     const QString adresse = u"ftp://127.0.0.1:%1/commande.bin"_s.arg(b.vsftpd.port());
-    for (auto _ : etat) {
-        QProcess curl;
-        curl.start(u"curl"_s, {u"-sS"_s, u"--netrc-file"_s, b.netrc, u"-T"_s, b.fichier, adresse});
-        if (!curl.waitForFinished(600'000) || curl.exitCode() != 0) {
-            etat.SkipWithError("curl failed");
-            return;
-        }
-    }
-    etat.SetBytesProcessed(etat.iterations() * taille);
+    bancDEnvoi::commandeParIteration(etat, u"curl"_s, {u"-sS"_s, u"--netrc-file"_s, b.netrc, u"-T"_s, b.fichier, adresse});
 }
 
 BENCHMARK(EnvoiParLaDestination)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -95,9 +71,5 @@ BENCHMARK(EnvoiParLaCommandeCurl)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bancDEnvoi::executer(argc, argv);
 }
