@@ -137,7 +137,7 @@ QCoro::Task<> FTP::envoyer(
     verifierLeChemin(cheminDistant);
     FichierC fichier(std::fopen(QFile::encodeName(fichierLocal).constData(), "rb"));
     struct stat etat {};
-    if (!fichier || fstat(fileno(fichier.get()), &etat) != 0)
+    if (!fichier || fstat(fileno(fichier.get()), &etat) != 0 || !S_ISREG(etat.st_mode))
         throw ErreurDEnvoi::autre(traduire(u"Fichier introuvable."_s));
     const qint64 depuis = std::max<qint64>(decalage, 0);
     if (depuis > 0 && fseeko(fichier.get(), off_t(depuis), SEEK_SET) != 0)

@@ -94,9 +94,9 @@ TEST(AnFTPDestination, refusesControlCharactersInRemotePathsBeforeConnecting)
         EXPECT_NO_THROW(FTP::verifierLeChemin(sain)) << sain.toStdString();
     // The same path without the line break reaches the network, and finds nobody.
     EXPECT_EQ(echecDe(ftp.creerDossier(u"/photos"_s)), ErreurDEnvoi::injoignable());
-    // A local file that cannot be opened stops the upload before any connection.
-    EXPECT_EQ(echecDe(ftp.envoyer(u"/nonexistent/a.jpg"_s, u"/a.jpg"_s, 0, {})),
-        ErreurDEnvoi::autre(u"Fichier introuvable."_s));
+    // A local file that cannot be read (absent, or a folder) stops the upload before any connection.
+    for (const QString& introuvable : {u"/nonexistent/a.jpg"_s, u"/tmp"_s})
+        EXPECT_EQ(echecDe(ftp.envoyer(introuvable, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::autre(u"Fichier introuvable."_s));
 }
 
 } // namespace
