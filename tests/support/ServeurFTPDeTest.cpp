@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ServeurFTPDeTest.h"
 
-#include "support/ServeurHTTPSDeTest.h"
+#include "support/AutoriteDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,8 +62,10 @@ QString ServeurFTPDeTest::preparer(Chiffrement chiffrement, Certificat certifica
         return u"the read-only account's settings could not be written"_s;
     lecteur.close();
 
-    QString certificatPEM = QFileInfo(ServeurHTTPSDeTest::autorite()).path() + u"/server.pem"_s;
-    QString clePEM = QFileInfo(ServeurHTTPSDeTest::autorite()).path() + u"/server.key"_s;
+    if (AutoriteDeTest::dossier().isEmpty())
+        return u"the test certificate authority could not be made"_s;
+    QString certificatPEM = AutoriteDeTest::dossier() + u"/server.pem"_s;
+    QString clePEM = AutoriteDeTest::dossier() + u"/server.key"_s;
     if (certificat == Certificat::etranger) {
         certificatPEM = dossier + u"/etranger.pem"_s;
         clePEM = dossier + u"/etranger.key"_s;

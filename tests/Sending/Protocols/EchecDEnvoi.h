@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
-#include "support/Attendre.h"
+#include "support/FinDeTache.h"
 
 #include <optional>
 #include <ostream>
@@ -13,9 +13,9 @@ std::optional<ErreurDEnvoi> echecDe(QCoro::Task<T>&& tache)
 {
     try {
         if constexpr (std::is_void_v<T>)
-            attendre(std::move(tache));
+            finDe(std::move(tache));
         else
-            (void)attendre(std::move(tache));
+            (void)finDe(std::move(tache));
     } catch (const ErreurDEnvoi& erreur) {
         return erreur;
     }

@@ -4,7 +4,7 @@
 #include "EchecDEnvoi.h"
 #include "platform/Reseau/SessionURL.h"
 #include "support/ServeurFTPDeTest.h"
-#include "support/ServeurHTTPSDeTest.h"
+#include "support/AutoriteDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "vsftpd and the throw-away accounts need root";
-        SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+        SessionURL::faireConfianceEnTest(AutoriteDeTest::dossier() + u"/ca.pem"_s);
     }
     void TearDown() override { SessionURL::faireConfianceEnTest({}); }
 
@@ -118,33 +118,33 @@ TEST_P(AnFTPServerInEveryMode, takesFoldersAndFilesAndGivesTheirSizesNamesAndDel
 
     ASSERT_EQ(echecDe(ftp.creerDossier(u"/photos/2024/juin"_s)), std::nullopt) << vsftpd.journal().toStdString();
     EXPECT_TRUE(QFileInfo(vsftpd.depot() + u"/photos/2024/juin"_s).isDir());
-    attendre(ftp.creerDossier(u"/photos/2024"_s)); // already there
+    finDe(ftp.creerDossier(u"/photos/2024"_s)); // already there
 
     QByteArray octets;
     const QString local = fichierLocal(u"local.jpg"_s, 300'000, &octets);
     const QString chemin = u"/photos/2024/juin/été 1 #2.jpg"_s;
     Progression progression;
-    attendre(ftp.envoyer(local, chemin, 0, progression.rappel()));
+    finDe(ftp.envoyer(local, chemin, 0, progression.rappel()));
     EXPECT_EQ(lire(vsftpd.depot() + chemin), octets);
     const std::vector<qint64> comptes = progression.valeurs();
     ASSERT_FALSE(comptes.empty());
     EXPECT_TRUE(std::is_sorted(comptes.begin(), comptes.end()));
     EXPECT_EQ(comptes.back(), octets.size());
 
-    EXPECT_EQ(attendre(ftp.tailleDistante(chemin)), std::optional<qint64>(octets.size()));
-    EXPECT_EQ(attendre(ftp.tailleDistante(u"/photos/absente.jpg"_s)), std::nullopt);
-    EXPECT_EQ(attendre(ftp.lister(u"/photos/2024/juin"_s)), QStringList{u"été 1 #2.jpg"_s});
-    EXPECT_EQ(attendre(ftp.lister(u"photos"_s)), QStringList{u"2024"_s});
+    EXPECT_EQ(finDe(ftp.tailleDistante(chemin)), std::optional<qint64>(octets.size()));
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/photos/absente.jpg"_s)), std::nullopt);
+    EXPECT_EQ(finDe(ftp.lister(u"/photos/2024/juin"_s)), QStringList{u"été 1 #2.jpg"_s});
+    EXPECT_EQ(finDe(ftp.lister(u"photos"_s)), QStringList{u"2024"_s});
 
     // Folders missing on the way of an upload are made.
-    attendre(ftp.envoyer(local, u"/neuf/a/b.jpg"_s, 0, {}));
+    finDe(ftp.envoyer(local, u"/neuf/a/b.jpg"_s, 0, {}));
     EXPECT_EQ(lire(vsftpd.depot() + u"/neuf/a/b.jpg"_s), octets);
 
-    attendre(ftp.supprimer(chemin));
+    finDe(ftp.supprimer(chemin));
     EXPECT_FALSE(QFileInfo::exists(vsftpd.depot() + chemin));
-    EXPECT_EQ(attendre(ftp.tailleDistante(chemin)), std::nullopt);
-    attendre(ftp.supprimer(chemin)); // nothing left to remove
-    attendre(ftp.deconnecter());
+    EXPECT_EQ(finDe(ftp.tailleDistante(chemin)), std::nullopt);
+    finDe(ftp.supprimer(chemin)); // nothing left to remove
+    finDe(ftp.deconnecter());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AnFTPServerInEveryMode,
@@ -162,12 +162,12 @@ TEST_F(AnFTPServer, resumesAPartialUploadToIdenticalBytesAndReplacesFromTheStart
 
     ASSERT_TRUE(vsftpd.deposer(u"reprise/a.jpg"_s, octets.left(1000)));
     Progression progression;
-    attendre(ftp.envoyer(local, u"/reprise/a.jpg"_s, 1000, progression.rappel()));
+    finDe(ftp.envoyer(local, u"/reprise/a.jpg"_s, 1000, progression.rappel()));
     EXPECT_EQ(lire(vsftpd.depot() + u"/reprise/a.jpg"_s), octets);
     EXPECT_EQ(progression.valeurs().back(), 4000); // the bytes of this call, the offset not counted
 
     ASSERT_TRUE(vsftpd.deposer(u"reprise/b.jpg"_s, QByteArray(9000, 'x')));
-    attendre(ftp.envoyer(local, u"/reprise/b.jpg"_s, 0, {}));
+    finDe(ftp.envoyer(local, u"/reprise/b.jpg"_s, 0, {}));
     EXPECT_EQ(lire(vsftpd.depot() + u"/reprise/b.jpg"_s), octets);
 }
 
@@ -189,10 +189,10 @@ TEST_F(AnFTPServer, stopsAnUploadWhenCancelledAndResumesItFromWhatArrived)
     // The server has written what it got once it logs the upload as ended.
     for (int essai = 0; essai < 200 && !vsftpd.journal().contains(u"UPLOAD"_s); ++essai)
         QThread::msleep(25);
-    const std::optional<qint64> arrive = attendre(ftp.tailleDistante(u"/grand.jpg"_s));
+    const std::optional<qint64> arrive = finDe(ftp.tailleDistante(u"/grand.jpg"_s));
     ASSERT_TRUE(arrive.has_value());
     ASSERT_LT(*arrive, octets.size());
-    attendre(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}));
+    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}));
     EXPECT_TRUE(lire(vsftpd.depot() + u"/grand.jpg"_s) == octets);
 }
 
@@ -204,15 +204,15 @@ TEST_F(AnFTPServer, keepsOneControlConnectionAcrossOperationsUntilDisconnected)
     // One log-in per control connection (starting the server took a connection without one).
     const auto connexions = [&vsftpd] { return vsftpd.journal().count(u"OK LOGIN"_s); };
 
-    attendre(ftp.connecter());
-    attendre(ftp.creerDossier(u"/a/b"_s));
-    attendre(ftp.envoyer(fichierLocal(u"x.jpg"_s, 1000), u"/a/b/x.jpg"_s, 0, {}));
-    EXPECT_EQ(attendre(ftp.tailleDistante(u"/a/b/x.jpg"_s)), 1000);
-    EXPECT_EQ(attendre(ftp.lister(u"/a/b"_s)), QStringList{u"x.jpg"_s});
+    finDe(ftp.connecter());
+    finDe(ftp.creerDossier(u"/a/b"_s));
+    finDe(ftp.envoyer(fichierLocal(u"x.jpg"_s, 1000), u"/a/b/x.jpg"_s, 0, {}));
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/a/b/x.jpg"_s)), 1000);
+    EXPECT_EQ(finDe(ftp.lister(u"/a/b"_s)), QStringList{u"x.jpg"_s});
     EXPECT_EQ(connexions(), 1);
 
-    attendre(ftp.deconnecter());
-    attendre(ftp.connecter());
+    finDe(ftp.deconnecter());
+    finDe(ftp.connecter());
     EXPECT_EQ(connexions(), 2);
     EXPECT_FALSE(vsftpd.journal().contains(vsftpd.secrets().motDePasse));
 }
@@ -240,10 +240,10 @@ TEST_F(AnFTPServer, letsAReadOnlyAccountReadButReportsWhatItRefuses)
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
     ASSERT_TRUE(vsftpd.deposer(u"lecture/x.jpg"_s, "abc"));
     FTP ftp(vsftpd.serveur(true), vsftpd.secrets(true));
-    attendre(ftp.connecter());
+    finDe(ftp.connecter());
 
-    EXPECT_EQ(attendre(ftp.lister(u"/lecture"_s)), QStringList{u"x.jpg"_s});
-    EXPECT_EQ(attendre(ftp.tailleDistante(u"/lecture/x.jpg"_s)), 3);
+    EXPECT_EQ(finDe(ftp.lister(u"/lecture"_s)), QStringList{u"x.jpg"_s});
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/lecture/x.jpg"_s)), 3);
     EXPECT_EQ(echecDe(ftp.envoyer(fichierLocal(u"y.jpg"_s, 10), u"/lecture/y.jpg"_s, 0, {})),
         ErreurDEnvoi::accesRefuse(u"/lecture/y.jpg"_s));
     // A refused deletion is told apart from a file that was not there.
@@ -260,7 +260,7 @@ TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
     ASSERT_TRUE(vsftpd.deposer(u"garde.jpg"_s, "abc"));
     FTP ftp(vsftpd.serveur(), vsftpd.secrets());
-    attendre(ftp.connecter());
+    finDe(ftp.connecter());
 
     const QString injection = u"/rien.jpg\r\nDELE /garde.jpg"_s;
     ASSERT_TRUE(echecDe(ftp.supprimer(injection)).has_value());
@@ -274,11 +274,11 @@ TEST_F(AnFTPServer, givesUpOnAServerThatStopsAnswering)
     ServeurFTPDeTest vsftpd;
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
     FTP ftp(vsftpd.serveur(), vsftpd.secrets(), DelaisFTP{std::chrono::seconds(2), std::chrono::seconds(2)});
-    attendre(ftp.connecter());
+    finDe(ftp.connecter());
 
     vsftpd.suspendre();
     EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), delaiDepasse); // on the open connection
-    attendre(ftp.deconnecter());
+    finDe(ftp.deconnecter());
     EXPECT_EQ(echecDe(ftp.connecter()), delaiDepasse); // a new one, never greeted
     vsftpd.reprendre();
 }
