@@ -3,21 +3,13 @@
 // server and the same file.
 #include "Sending/Protocols/SFTP.h"
 
+#include "BancDEnvoi.h"
 #include "support/FinDeTache.h"
 #include "support/ServeurSSHDeTest.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr qint64 taille = 200'000'000;
 
 struct Banc {
     ServeurSSHDeTest sshd;
@@ -27,15 +19,7 @@ struct Banc {
 
     Banc()
     {
-        fichier = dossier.filePath(u"photo.bin"_s);
-        QFile sortie(fichier);
-        if (!sortie.open(QIODevice::WriteOnly))
-            return;
-        QByteArray bloc(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 0; i < bloc.size(); ++i)
-            bloc[i] = static_cast<char>((i * 2654435761u) >> 24);
-        for (qint64 ecrit = 0; ecrit < taille; ecrit += bloc.size())
-            sortie.write(bloc.constData(), std::min<qint64>(bloc.size(), taille - ecrit));
+        fichier = bancDEnvoi::fichierAEnvoyer(dossier);
         cle = sshd.nouvelleCle(u"ed25519"_s);
         QFile fichierCle(dossier.filePath(u"cle"_s));
         if (fichierCle.open(QIODevice::WriteOnly))
@@ -68,7 +52,7 @@ void EnvoiParLaDestination(benchmark::State& etat)
         finDe(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}), 600000);
         finDe(sftp.deconnecter());
     }
-    etat.SetBytesProcessed(etat.iterations() * taille);
+    etat.SetBytesProcessed(etat.iterations() * bancDEnvoi::tailleDeLEnvoi);
 }
 
 void EnvoiParLaCommandeSftp(benchmark::State& etat)
@@ -83,17 +67,10 @@ void EnvoiParLaCommandeSftp(benchmark::State& etat)
     if (fichierLot.open(QIODevice::WriteOnly))
         fichierLot.write(u"put %1 commande.bin\n"_s.arg(b.fichier).toUtf8());
     fichierLot.close();
-    for (auto _ : etat) {
-        QProcess sftp;
-        sftp.start(u"sftp"_s, {u"-q"_s, u"-i"_s, b.dossier.filePath(u"cle"_s), u"-o"_s, u"StrictHostKeyChecking=no"_s,
-                                  u"-o"_s, u"UserKnownHostsFile=/dev/null"_s, u"-P"_s, QString::number(b.sshd.port()),
-                                  u"-b"_s, lot, b.sshd.utilisateur() + u"@127.0.0.1"_s});
-        if (!sftp.waitForFinished(600'000) || sftp.exitCode() != 0) {
-            etat.SkipWithError("sftp failed");
-            return;
-        }
-    }
-    etat.SetBytesProcessed(etat.iterations() * taille);
+    bancDEnvoi::commandeParIteration(etat, u"sftp"_s,
+        {u"-q"_s, u"-i"_s, b.dossier.filePath(u"cle"_s), u"-o"_s, u"StrictHostKeyChecking=no"_s, u"-o"_s,
+            u"UserKnownHostsFile=/dev/null"_s, u"-P"_s, QString::number(b.sshd.port()), u"-b"_s, lot,
+            b.sshd.utilisateur() + u"@127.0.0.1"_s});
 }
 
 BENCHMARK(EnvoiParLaDestination)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -103,9 +80,5 @@ BENCHMARK(EnvoiParLaCommandeSftp)->Unit(benchmark::kMillisecond)->Iterations(3)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bancDEnvoi::executer(argc, argv);
 }

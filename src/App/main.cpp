@@ -7,6 +7,7 @@
 #include "Library/Vignettes.h"
 #include "Models/AppSettings.h"
 #include "Models/SchemaDeLaBibliotheque.h"
+#include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
 #include "Sending/Protocols/SFTP.h"
 #include "Sending/Protocols/WebDAV.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     // Before any send can run: the SSH library's logging, then the transfer protocols.
     journalisationSSH();
     SFTP::enregistrer();
+    FTP::enregistrer();
     S3::enregistrer();
     WebDAV::enregistrer();
 

@@ -59,6 +59,7 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_COULDNT_CONNECT:
         return ErreurDEnvoi::injoignable();
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT: // the server never opened the data connection in active mode
         return delaiDepasse();
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:

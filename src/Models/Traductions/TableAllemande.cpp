@@ -100,6 +100,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original.", u"Der Anhang ist größer als 4 MB. Senden Sie lieber einen Screenshot als ein Original."},
     {u"Langue de l'interface", u"Sprache der Oberfläche"},
     {u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée est refusée.", u"Ihr Computer erkennt das Zertifikat des Servers nicht: Die verschlüsselte Verbindung wird abgelehnt."},
+    {u"Le chemin distant contient un caractère de contrôle (retour à la ligne, tabulation…) qu'un serveur FTP ne peut pas recevoir.", u"Der entfernte Pfad enthält ein Steuerzeichen (Zeilenumbruch, Tabulator …), das ein FTP-Server nicht empfangen kann."},
     {u"Le code de parrainage n'a pas été retenu.", u"Der Empfehlungscode wurde nicht angenommen."},
     {u"Le disque est en lecture seule.", u"Das Volume ist schreibgeschützt."},
     {u"Le disque est plein.", u"Das Volume ist voll."},

@@ -100,6 +100,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original.", u"The attachment is larger than 4 MB. Send a screenshot rather than an original."},
     {u"Langue de l'interface", u"Interface language"},
     {u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée est refusée.", u"Your computer does not recognise the server's certificate: the encrypted connection is refused."},
+    {u"Le chemin distant contient un caractère de contrôle (retour à la ligne, tabulation…) qu'un serveur FTP ne peut pas recevoir.", u"The remote path contains a control character (line break, tab…) that an FTP server cannot receive."},
     {u"Le code de parrainage n'a pas été retenu.", u"The referral code was not accepted."},
     {u"Le disque est en lecture seule.", u"The disk is read-only."},
     {u"Le disque est plein.", u"The disk is full."},

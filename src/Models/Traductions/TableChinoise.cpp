@@ -100,6 +100,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original.", u"附件超过 4 MB。请发送截图而非原图。"},
     {u"Langue de l'interface", u"界面语言"},
     {u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée est refusée.", u"您的电脑无法识别服务器证书：已拒绝加密连接。"},
+    {u"Le chemin distant contient un caractère de contrôle (retour à la ligne, tabulation…) qu'un serveur FTP ne peut pas recevoir.", u"远程路径包含 FTP 服务器无法接收的控制字符（换行符、制表符…）。"},
     {u"Le code de parrainage n'a pas été retenu.", u"推荐码未被接受。"},
     {u"Le disque est en lecture seule.", u"磁盘为只读。"},
     {u"Le disque est plein.", u"磁盘已满。"},

@@ -100,6 +100,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original.", u"El archivo adjunto supera los 4 MB. Envíe una captura en lugar de un original."},
     {u"Langue de l'interface", u"Idioma de la interfaz"},
     {u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée est refusée.", u"Su ordenador no reconoce el certificado del servidor: se rechaza la conexión cifrada."},
+    {u"Le chemin distant contient un caractère de contrôle (retour à la ligne, tabulation…) qu'un serveur FTP ne peut pas recevoir.", u"La ruta remota contiene un carácter de control (salto de línea, tabulación…) que un servidor FTP no puede recibir."},
     {u"Le code de parrainage n'a pas été retenu.", u"El código de recomendación no se ha aceptado."},
     {u"Le disque est en lecture seule.", u"El disco es de solo lectura."},
     {u"Le disque est plein.", u"El disco está lleno."},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Reseau/SessionURL.h"
 
-#include <curl/curl.h>
+#include "platform/Reseau/Curl.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,15 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::mutex verrouDeLAutoriteDeTest;
-QByteArray autoriteDeTest; // guarded by verrouDeLAutoriteDeTest
-
-QByteArray fichierDeLAutoriteDeTest()
-{
-    const std::lock_guard garde(verrouDeLAutoriteDeTest);
-    return autoriteDeTest;
-}
 
 // One transfer between its submission and its end; it lives on the stack of the waiting caller.
 struct Transfert {
@@ -168,11 +159,7 @@ bool preparer(Transfert& t, const RequeteURL& requete)
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, suivreLEnvoi);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     }
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray autorite = fichierDeLAutoriteDeTest();
-    if (!autorite.isEmpty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, autorite.constData()); // the system's folder stays trusted
+    verifierLesCertificats(e);
 
     const auto& limites = requete.limites;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limites.inactivite.count()));
@@ -334,7 +321,7 @@ private:
 
 SessionURL::SessionURL()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    initialiserCurl();
     boucle = std::make_unique<Boucle>();
 }
 
@@ -349,8 +336,7 @@ SessionURL& SessionURL::partagee()
 
 void SessionURL::faireConfianceEnTest(const QString& fichierPEM)
 {
-    const std::lock_guard garde(verrouDeLAutoriteDeTest);
-    autoriteDeTest = fichierPEM.toLocal8Bit();
+    definirLAutoriteDeTest(fichierPEM);
 }
 
 ResultatDeTransfert SessionURL::executer(const RequeteURL& requete, std::stop_token arret)

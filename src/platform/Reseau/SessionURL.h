@@ -24,7 +24,8 @@ public:
     [[nodiscard]] ResultatDeTransfert executer(const RequeteURL& requete, std::stop_token arret = {});
 
     // Tests only: trusts the certificate authority of this PEM file besides the system's ones,
-    // for every later transfer of the process; an empty path trusts the system's ones alone.
+    // for every later transfer of the process (FTP transfers included); an empty path trusts the
+    // system's ones alone.
     static void faireConfianceEnTest(const QString& fichierPEM);
 
     SessionURL(const SessionURL&) = delete;

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The FTP destination: its operations, each one transfer on a thread of its own.
+#include "Sending/Protocols/FTP.h"
+
+#include "Models/LangueInterface.h"
+#include "Sending/CheminsDistants.h"
+#include "Sending/DrapeauDAnnulation.h"
+#include "platform/Reseau/PoigneeFTP.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFile>
+#include <QPromise>
+#include <QThread>
+
+#include <curl/curl.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+FTP::FTP(ServeurDEnvoi serveur, SecretsDuServeur secrets, DelaisFTP delais)
+    : serveur(std::move(serveur)), secrets(std::move(secrets)), delais(delais),
+      poignee(std::make_shared<PoigneeFTP>())
+{
+}
+
+FTP::~FTP() = default;
+
+void FTP::enregistrer(RegistreDeDestinations& registre)
+{
+    registre.enregistrer(ProtocoleDEnvoi::ftp, [](const ServeurDEnvoi& serveur, const SecretsDuServeur& secrets) {
+        return std::make_unique<FTP>(serveur, secrets);
+    });
+}
+
+void FTP::annuler()
+{
+    const std::scoped_lock garde(verrou);
+    if (drapeau)
+        drapeau->lever();
+}
+
+RequeteFTP FTP::requete(QByteArray adresse, RequeteFTP::Operation operation) const
+{
+    RequeteFTP requete;
+    requete.adresse = std::move(adresse);
+    requete.utilisateur = serveur.utilisateur;
+    requete.motDePasse = secrets.motDePasse;
+    requete.passif = serveur.modePassif;
+    requete.tls = serveur.tls;
+    requete.operation = operation;
+    requete.delaiDeConnexion = delais.connexion;
+    requete.delaiDInactivite = delais.inactivite;
+    return requete;
+}
+
+// GCC 12 destroys twice a temporary with a destructor that is passed to a coroutine inside a
+// co_await expression: the requests are named locals, moved in.
+QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
+{
+    auto drapeauDeLOperation = std::make_shared<DrapeauDAnnulation>();
+    {
+        const std::scoped_lock garde(verrou);
+        drapeau = drapeauDeLOperation;
+    }
+    QPromise<ResultatFTP> promesse;
+    QFuture<ResultatFTP> fin = promesse.future();
+    promesse.start();
+    // A thread of its own: the library blocks it for as long as the server takes.
+    std::unique_ptr<QThread> fil(QThread::create(
+        [poignee = poignee, drapeauDeLOperation, requete = std::move(requete), promesse = std::move(promesse)]() mutable {
+            promesse.addResult(poignee->executer(std::move(requete), drapeauDeLOperation->jeton()));
+            promesse.finish();
+        }));
+    fil->setObjectName(u"pictavo.ftp"_s);
+    fil->setStackSize(pileDuFil);
+    fil->start();
+    ResultatFTP resultat = co_await fin;
+    fil->wait(); // the thread is past its last step
+    {
+        const std::scoped_lock garde(verrou);
+        drapeau.reset();
+    }
+    co_return resultat;
+}
+
+QCoro::Task<> FTP::connecter()
+{
+    RequeteFTP sonde = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    const ResultatFTP resultat = co_await executer(std::move(sonde));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, u"/"_s);
+}
+
+QCoro::Task<> FTP::deconnecter()
+{
+    poignee->liberer();
+    co_return;
+}
+
+QCoro::Task<> FTP::creerDossier(QString chemin)
+{
+    verifierLeChemin(chemin);
+    const QStringList niveaux = cheminsSuccessifs(chemin);
+    if (niveaux.isEmpty())
+        co_return;
+    RequeteFTP mkd = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    for (const QString& niveau : niveaux)
+        mkd.commandes.append("*MKD " + niveau.toUtf8());
+    const ResultatFTP resultat = co_await executer(std::move(mkd));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, chemin);
+}
+
+QCoro::Task<std::optional<qint64>> FTP::tailleDistante(QString chemin)
+{
+    verifierLeChemin(chemin);
+    RequeteFTP size = requete(urlDuChemin(serveur, chemin, false), RequeteFTP::Operation::sonder);
+    const ResultatFTP resultat = co_await executer(std::move(size));
+    switch (resultat.code) {
+    case CURLE_OK:
+        co_return resultat.longueur >= 0 ? std::optional(resultat.longueur) : std::nullopt;
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        co_return std::nullopt;
+    default:
+        throw erreur(resultat, chemin);
+    }
+}
+
+QCoro::Task<> FTP::envoyer(
+    QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression)
+{
+    verifierLeChemin(cheminDistant);
+    FichierC fichier(std::fopen(QFile::encodeName(fichierLocal).constData(), "rb"));
+    struct stat etat {};
+    if (!fichier || fstat(fileno(fichier.get()), &etat) != 0 || !S_ISREG(etat.st_mode))
+        throw ErreurDEnvoi::autre(traduire(u"Fichier introuvable."_s));
+    const qint64 depuis = std::max<qint64>(decalage, 0);
+    if (depuis > 0 && fseeko(fichier.get(), off_t(depuis), SEEK_SET) != 0)
+        throw ErreurDEnvoi::autre(traduire(u"Fichier introuvable."_s));
+
+    RequeteFTP stor = requete(urlDuChemin(serveur, cheminDistant, false), RequeteFTP::Operation::envoyer);
+    stor.fichier = std::move(fichier);
+    stor.depuis = depuis;
+    stor.taille = std::max<qint64>(qint64(etat.st_size) - depuis, 0);
+    // A resumed upload adds to the partial remote file instead of replacing it.
+    stor.ajouter = depuis > 0;
+    stor.progression = std::move(progression);
+    const ResultatFTP resultat = co_await executer(std::move(stor));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, cheminDistant);
+}
+
+QCoro::Task<QStringList> FTP::lister(QString chemin)
+{
+    verifierLeChemin(chemin);
+    RequeteFTP nlst = requete(urlDuChemin(serveur, chemin, true), RequeteFTP::Operation::lister);
+    const ResultatFTP resultat = co_await executer(std::move(nlst));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, chemin);
+    co_return nomsDuListage(resultat.sortie);
+}
+
+QCoro::Task<> FTP::supprimer(QString chemin)
+{
+    verifierLeChemin(chemin);
+    RequeteFTP dele = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    // Refused both when the file is absent and when it may not be removed: its size tells which.
+    dele.commandes.append("*DELE " + chemin.toUtf8());
+    const ResultatFTP resultat = co_await executer(std::move(dele));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, chemin);
+    const std::optional<qint64> restant = co_await tailleDistante(chemin);
+    if (restant.has_value())
+        throw ErreurDEnvoi::accesRefuse(chemin);
+}

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/Protocols/FTP.h"
+
+#include "EchecDEnvoi.h"
+#include "platform/Reseau/SessionURL.h"
+#include "support/ServeurFTPDeTest.h"
+#include "support/AutoriteDeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using Chiffrement = ServeurFTPDeTest::Chiffrement;
+
+namespace {
+
+const ErreurDEnvoi delaiDepasse = ErreurDEnvoi::reseau(u"Le service n'a pas répondu à temps."_s);
+
+// The byte counts an upload reported, from whichever thread.
+class Progression {
+public:
+    std::function<void(qint64)> rappel()
+    {
+        return [this](qint64 octets) {
+            const std::scoped_lock garde(verrou);
+            comptes.push_back(octets);
+        };
+    }
+    std::vector<qint64> valeurs()
+    {
+        const std::scoped_lock garde(verrou);
+        return comptes;
+    }
+
+private:
+    std::mutex verrou;
+    std::vector<qint64> comptes;
+};
+
+class AnFTPServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "vsftpd and the throw-away accounts need root";
+        SessionURL::faireConfianceEnTest(AutoriteDeTest::dossier() + u"/ca.pem"_s);
+    }
+    void TearDown() override { SessionURL::faireConfianceEnTest({}); }
+
+    // A local file of `taille` bytes that no pattern would hide a misplaced block in.
+    QString fichierLocal(const QString& nom, qint64 taille, QByteArray* octets = nullptr)
+    {
+        QByteArray contenu(taille, Qt::Uninitialized);
+        QRandomGenerator generateur(static_cast<quint32>(taille));
+        for (char& octet : contenu)
+            octet = static_cast<char>(generateur.bounded(256));
+        const QString chemin = dossierLocal.filePath(nom);
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == taille);
+        if (octets)
+            *octets = contenu;
+        return chemin;
+    }
+
+    static QByteArray lire(const QString& chemin)
+    {
+        QFile fichier(chemin);
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }
+
+    // Whether this process still has the file open.
+    static bool ouvertIci(const QString& chemin)
+    {
+        const QString cible = QFileInfo(chemin).canonicalFilePath();
+        for (const QFileInfo& lien : QDir(u"/proc/self/fd"_s).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+            if (lien.symLinkTarget() == cible)
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir dossierLocal;
+};
+
+struct Mode {
+    Chiffrement chiffrement;
+    bool passif;
+    const char* nom;
+};
+
+void PrintTo(const Mode& mode, std::ostream* sortie)
+{
+    *sortie << mode.nom;
+}
+
+class AnFTPServerInEveryMode : public AnFTPServer, public ::testing::WithParamInterface<Mode> {};
+
+TEST_P(AnFTPServerInEveryMode, takesFoldersAndFilesAndGivesTheirSizesNamesAndDeletion)
+{
+    ServeurFTPDeTest vsftpd(GetParam().chiffrement);
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ServeurDEnvoi serveur = vsftpd.serveur();
+    serveur.modePassif = GetParam().passif;
+    FTP ftp(serveur, vsftpd.secrets());
+    ASSERT_EQ(echecDe(ftp.connecter()), std::nullopt);
+
+    ASSERT_EQ(echecDe(ftp.creerDossier(u"/photos/2024/juin"_s)), std::nullopt) << vsftpd.journal().toStdString();
+    EXPECT_TRUE(QFileInfo(vsftpd.depot() + u"/photos/2024/juin"_s).isDir());
+    finDe(ftp.creerDossier(u"/photos/2024"_s)); // already there
+
+    QByteArray octets;
+    const QString local = fichierLocal(u"local.jpg"_s, 300'000, &octets);
+    const QString chemin = u"/photos/2024/juin/été 1 #2.jpg"_s;
+    Progression progression;
+    finDe(ftp.envoyer(local, chemin, 0, progression.rappel()));
+    EXPECT_EQ(lire(vsftpd.depot() + chemin), octets);
+    const std::vector<qint64> comptes = progression.valeurs();
+    ASSERT_FALSE(comptes.empty());
+    EXPECT_TRUE(std::is_sorted(comptes.begin(), comptes.end()));
+    EXPECT_EQ(comptes.back(), octets.size());
+
+    EXPECT_EQ(finDe(ftp.tailleDistante(chemin)), std::optional<qint64>(octets.size()));
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/photos/absente.jpg"_s)), std::nullopt);
+    EXPECT_EQ(finDe(ftp.lister(u"/photos/2024/juin"_s)), QStringList{u"été 1 #2.jpg"_s});
+    EXPECT_EQ(finDe(ftp.lister(u"photos"_s)), QStringList{u"2024"_s});
+
+    // Folders missing on the way of an upload are made.
+    finDe(ftp.envoyer(local, u"/neuf/a/b.jpg"_s, 0, {}));
+    EXPECT_EQ(lire(vsftpd.depot() + u"/neuf/a/b.jpg"_s), octets);
+
+    finDe(ftp.supprimer(chemin));
+    EXPECT_FALSE(QFileInfo::exists(vsftpd.depot() + chemin));
+    EXPECT_EQ(finDe(ftp.tailleDistante(chemin)), std::nullopt);
+    finDe(ftp.supprimer(chemin)); // nothing left to remove
+    finDe(ftp.deconnecter());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AnFTPServerInEveryMode,
+    ::testing::Values(Mode{Chiffrement::aucun, true, "plainPassive"}, Mode{Chiffrement::aucun, false, "plainActive"},
+        Mode{Chiffrement::tlsExplicite, true, "explicitTLS"}, Mode{Chiffrement::tlsImplicite, true, "implicitTLSOn990"}),
+    [](const ::testing::TestParamInfo<Mode>& mode) { return std::string(mode.param.nom); });
+
+TEST_F(AnFTPServer, resumesAPartialUploadToIdenticalBytesAndReplacesFromTheStart)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+    QByteArray octets;
+    const QString local = fichierLocal(u"a.jpg"_s, 5000, &octets);
+
+    ASSERT_TRUE(vsftpd.deposer(u"reprise/a.jpg"_s, octets.left(1000)));
+    Progression progression;
+    finDe(ftp.envoyer(local, u"/reprise/a.jpg"_s, 1000, progression.rappel()));
+    EXPECT_EQ(lire(vsftpd.depot() + u"/reprise/a.jpg"_s), octets);
+    EXPECT_EQ(progression.valeurs().back(), 4000); // the bytes of this call, the offset not counted
+
+    ASSERT_TRUE(vsftpd.deposer(u"reprise/b.jpg"_s, QByteArray(9000, 'x')));
+    finDe(ftp.envoyer(local, u"/reprise/b.jpg"_s, 0, {}));
+    EXPECT_EQ(lire(vsftpd.depot() + u"/reprise/b.jpg"_s), octets);
+}
+
+TEST_F(AnFTPServer, stopsAnUploadWhenCancelledAndResumesItFromWhatArrived)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+    QByteArray octets;
+    const QString local = fichierLocal(u"grand.jpg"_s, 32 << 20, &octets);
+
+    const auto annulerDesLesPremiersOctets = [&ftp](qint64 envoyes) {
+        if (envoyes > 0)
+            ftp.annuler();
+    };
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, annulerDesLesPremiersOctets)), ErreurDEnvoi::annule());
+    EXPECT_FALSE(ouvertIci(local));
+
+    // The server has written what it got once it logs the upload as ended.
+    for (int essai = 0; essai < 200 && !vsftpd.journal().contains(u"UPLOAD"_s); ++essai)
+        QThread::msleep(25);
+    const std::optional<qint64> arrive = finDe(ftp.tailleDistante(u"/grand.jpg"_s));
+    ASSERT_TRUE(arrive.has_value());
+    ASSERT_LT(*arrive, octets.size());
+    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}));
+    EXPECT_TRUE(lire(vsftpd.depot() + u"/grand.jpg"_s) == octets);
+}
+
+TEST_F(AnFTPServer, keepsOneControlConnectionAcrossOperationsUntilDisconnected)
+{
+    ServeurFTPDeTest vsftpd(Chiffrement::tlsExplicite);
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+    // One log-in per control connection (starting the server took a connection without one).
+    const auto connexions = [&vsftpd] { return vsftpd.journal().count(u"OK LOGIN"_s); };
+
+    finDe(ftp.connecter());
+    finDe(ftp.creerDossier(u"/a/b"_s));
+    finDe(ftp.envoyer(fichierLocal(u"x.jpg"_s, 1000), u"/a/b/x.jpg"_s, 0, {}));
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/a/b/x.jpg"_s)), 1000);
+    EXPECT_EQ(finDe(ftp.lister(u"/a/b"_s)), QStringList{u"x.jpg"_s});
+    EXPECT_EQ(connexions(), 1);
+
+    finDe(ftp.deconnecter());
+    finDe(ftp.connecter());
+    EXPECT_EQ(connexions(), 2);
+    EXPECT_FALSE(vsftpd.journal().contains(vsftpd.secrets().motDePasse));
+}
+
+TEST_F(AnFTPServer, refusesAWrongPasswordAndACertificateNotFromATrustedAuthority)
+{
+    {
+        ServeurFTPDeTest vsftpd;
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        FTP ftp(vsftpd.serveur(), {u"pas le bon"_s, {}, {}});
+        EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::identifiantsRefuses());
+    }
+    for (const Chiffrement chiffrement : {Chiffrement::tlsExplicite, Chiffrement::tlsImplicite}) {
+        ServeurFTPDeTest vsftpd(chiffrement, ServeurFTPDeTest::Certificat::etranger);
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+        EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::certificatRefuse()) << int(chiffrement);
+        EXPECT_FALSE(vsftpd.journal().contains(u"PASS"_s)) << "the password left before the certificate was checked";
+    }
+}
+
+TEST_F(AnFTPServer, letsAReadOnlyAccountReadButReportsWhatItRefuses)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.deposer(u"lecture/x.jpg"_s, "abc"));
+    FTP ftp(vsftpd.serveur(true), vsftpd.secrets(true));
+    finDe(ftp.connecter());
+
+    EXPECT_EQ(finDe(ftp.lister(u"/lecture"_s)), QStringList{u"x.jpg"_s});
+    EXPECT_EQ(finDe(ftp.tailleDistante(u"/lecture/x.jpg"_s)), 3);
+    EXPECT_EQ(echecDe(ftp.envoyer(fichierLocal(u"y.jpg"_s, 10), u"/lecture/y.jpg"_s, 0, {})),
+        ErreurDEnvoi::accesRefuse(u"/lecture/y.jpg"_s));
+    // A refused deletion is told apart from a file that was not there.
+    EXPECT_EQ(echecDe(ftp.supprimer(u"/lecture/x.jpg"_s)), ErreurDEnvoi::accesRefuse(u"/lecture/x.jpg"_s));
+    EXPECT_TRUE(QFileInfo::exists(vsftpd.depot() + u"/lecture/x.jpg"_s));
+    // A level the server refuses to make is no error of its own.
+    EXPECT_EQ(echecDe(ftp.creerDossier(u"/lecture/neuf"_s)), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(vsftpd.depot() + u"/lecture/neuf"_s));
+}
+
+TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.deposer(u"garde.jpg"_s, "abc"));
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+    finDe(ftp.connecter());
+
+    const QString injection = u"/rien.jpg\r\nDELE /garde.jpg"_s;
+    ASSERT_TRUE(echecDe(ftp.supprimer(injection)).has_value());
+    ASSERT_TRUE(echecDe(ftp.creerDossier(injection)).has_value());
+    EXPECT_TRUE(QFileInfo::exists(vsftpd.depot() + u"/garde.jpg"_s));
+    EXPECT_FALSE(vsftpd.journal().contains(u"DELE"_s));
+}
+
+TEST_F(AnFTPServer, givesUpOnAServerThatStopsAnswering)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets(), DelaisFTP{std::chrono::seconds(2), std::chrono::seconds(2)});
+    finDe(ftp.connecter());
+
+    vsftpd.suspendre();
+    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), delaiDepasse); // on the open connection
+    finDe(ftp.deconnecter());
+    EXPECT_EQ(echecDe(ftp.connecter()), delaiDepasse); // a new one, never greeted
+    vsftpd.reprendre();
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/Protocols/FTP.h"
+
+#include <curl/curl.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(AFailedFTPTransfer, becomesTheSendErrorOfItsCodeAndReply)
+{
+    const QString chemin = u"/photos/a.jpg"_s;
+    const ErreurDEnvoi delai = ErreurDEnvoi::reseau(u"Le service n'a pas répondu à temps."_s);
+    const struct {
+        int code;
+        long reponse;
+        ErreurDEnvoi attendue;
+    } cas[] = {
+        {CURLE_COULDNT_CONNECT, 0, ErreurDEnvoi::injoignable()},
+        {CURLE_COULDNT_RESOLVE_HOST, 0, ErreurDEnvoi::injoignable()},
+        {CURLE_WEIRD_SERVER_REPLY, 0, ErreurDEnvoi::injoignable()},
+        {CURLE_FTP_WEIRD_PASS_REPLY, 0, ErreurDEnvoi::injoignable()},
+        {CURLE_REMOTE_ACCESS_DENIED, 550, ErreurDEnvoi::dossierIntrouvable(chemin)},
+        {CURLE_REMOTE_FILE_NOT_FOUND, 550, ErreurDEnvoi::dossierIntrouvable(chemin)},
+        {CURLE_PARTIAL_FILE, 0, ErreurDEnvoi::reseau(u"texte de la bibliothèque"_s)},
+        {CURLE_RECV_ERROR, 0, ErreurDEnvoi::reseau(u"texte de la bibliothèque"_s)},
+        {CURLE_FTP_ACCEPT_TIMEOUT, 0, delai},
+        {CURLE_OPERATION_TIMEDOUT, 0, delai},
+        {CURLE_QUOTE_ERROR, 550, ErreurDEnvoi::accesRefuse(chemin)},
+        {CURLE_UPLOAD_FAILED, 553, ErreurDEnvoi::accesRefuse(chemin)},
+        {CURLE_QUOTE_ERROR, 501, ErreurDEnvoi::reseau(u"Le serveur a répondu 501."_s)},
+        {CURLE_PEER_FAILED_VERIFICATION, 0, ErreurDEnvoi::certificatRefuse()},
+        {CURLE_USE_SSL_FAILED, 0, ErreurDEnvoi::certificatRefuse()},
+        {CURLE_SSL_CONNECT_ERROR, 0, ErreurDEnvoi::certificatRefuse()},
+        {CURLE_ABORTED_BY_CALLBACK, 0, ErreurDEnvoi::annule()},
+        {CURLE_LOGIN_DENIED, 530, ErreurDEnvoi::identifiantsRefuses()},
+        {CURLE_REMOTE_DISK_FULL, 452, ErreurDEnvoi::espaceInsuffisant()},
+        {CURLE_WRITE_ERROR, 0, ErreurDEnvoi::autre(u"texte de la bibliothèque (23)"_s)},
+        {CURLE_UPLOAD_FAILED + 1, 0, ErreurDEnvoi::autre(u"texte de la bibliothèque (26)"_s)},
+    };
+    for (const auto& c : cas) {
+        const ResultatFTP resultat{c.code, c.reponse, -1, {}, u"texte de la bibliothèque"_s};
+        EXPECT_EQ(FTP::erreur(resultat, chemin), c.attendue) << "code " << c.code << ", reply " << c.reponse;
+    }
+}
+
+} // namespace
