@@ -180,8 +180,13 @@ TEST_F(ADestinationSFTP, refusesAChangedHostKeyBeforeAnyCredentialIsSent)
 {
     const QString vraie = sshd.empreinteSelonSshKeygen();
     ASSERT_TRUE(vraie.startsWith(u"SHA256:"_s));
+    // The same fingerprint with one letter in the other case (digits, "+" and "/" have no case).
     QString autreCasse = vraie;
-    autreCasse[10] = autreCasse[10].isUpper() ? autreCasse[10].toLower() : autreCasse[10].toUpper();
+    qsizetype lettre = 7;
+    while (!autreCasse[lettre].isLetter())
+        ++lettre;
+    autreCasse[lettre] = autreCasse[lettre].isUpper() ? autreCasse[lettre].toLower() : autreCasse[lettre].toUpper();
+    ASSERT_NE(autreCasse, vraie);
     for (const QString& enregistree : QStringList{vraie + u"="_s, autreCasse, u"SHA256:uneAutreCleQuiNEstPasLaSienne"_s}) {
         SCOPED_TRACE(enregistree.toStdString());
         ServeurDEnvoi serveur = fiche();
