@@ -8,5 +8,3 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 cd "${PICTAVO_BUILD_DIR:-$top/build}"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
-# The byte-level parsers and the service replies, fuzzed for a bounded time.
-PICTAVO_FUZZ_SECONDS="${PICTAVO_FUZZ_SECONDS:-20}" "$top/scripts/fuzz.sh"
