@@ -3,7 +3,7 @@
 
 #include "platform/Fichiers/Fichiers.h"
 #include "platform/Journal/JournalSysteme.h"
-#include "platform/Store/BaseSQLite.h"
+#include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContainer.h"
 
 #include <QDir>
@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,9 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr qint64 margeDePlace = 64 * 1024 * 1024;
-
-using Base = BaseSQLite;
-using Requete = RequeteSQLite;
 
 fs::path chemin(const QString& texte)
 {
@@ -41,19 +37,18 @@ QString descriptionSysteme(const std::error_code& erreur)
 }
 
 
-QString echecSQLite(int code)
+QString echecSQLite(const Echec& echec)
 {
-    return QStringLiteral("sauvegarde SQLite (") + QString::number(code) + QStringLiteral(") : ")
-        + QString::fromUtf8(sqlite3_errstr(code));
+    return QStringLiteral("sauvegarde SQLite (") + QString::number(echec.code) + QStringLiteral(") : ") + echec.message;
 }
 
 // A store that cannot be read is not "nothing to copy": unless it is not a database at all, it is
 // a library we could not look at now, and the store is about to be opened and migrated anyway.
-SauvegardeAvantLa17 lectureImpossible(int code)
+SauvegardeAvantLa17 lectureImpossible(const Echec& echec)
 {
-    if ((code & 0xff) == SQLITE_NOTADB)
+    if (FichierDeMagasin::estPasUneBase(echec.code))
         return SauvegardeAvantLa17::inutile();
-    return SauvegardeAvantLa17::echec(echecSQLite(code));
+    return SauvegardeAvantLa17::echec(echecSQLite(echec));
 }
 
 SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLibre& placeLibreDe)
@@ -66,29 +61,13 @@ SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLib
     if (!infosDuMagasin.exists())
         return SauvegardeAvantLa17::inutile();
 
-    sqlite3* ouverte = nullptr;
-    const int ouverture =
-        sqlite3_open_v2(QFile::encodeName(magasin).constData(), &ouverte, SQLITE_OPEN_READWRITE, nullptr);
-    const Base source(ouverte);
-    if (ouverture != SQLITE_OK)
-        return lectureImpossible(ouverture);
-    sqlite3_busy_timeout(source.get(), 5000);
-
-    QSet<QString> colonnes;
-    {
-        sqlite3_stmt* preparee = nullptr;
-        const int preparation = sqlite3_prepare_v2(source.get(), "PRAGMA table_info(ZPHOTO)", -1, &preparee, nullptr);
-        const Requete requete(preparee);
-        if (preparation != SQLITE_OK)
-            return lectureImpossible(preparation);
-        int pas = SQLITE_ROW;
-        while ((pas = sqlite3_step(requete.get())) == SQLITE_ROW) {
-            if (const unsigned char* nom = sqlite3_column_text(requete.get(), 1))
-                colonnes.insert(QString::fromUtf8(reinterpret_cast<const char*>(nom)));
-        }
-        if (pas != SQLITE_DONE)
-            return lectureImpossible(pas);
-    }
+    const auto source = FichierDeMagasin::ouvrir(magasin, {false, 5000});
+    if (!source)
+        return lectureImpossible(source.echec());
+    const auto lues = source->colonnes(QStringLiteral("ZPHOTO"));
+    if (!lues)
+        return lectureImpossible(lues.echec());
+    const QSet<QString>& colonnes = *lues;
     if (colonnes.isEmpty() || colonnes.contains(QStringLiteral("ZAUTRESLANGUES")))
         return SauvegardeAvantLa17::inutile();
 
@@ -106,28 +85,8 @@ SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLib
         return SauvegardeAvantLa17::echec(abandonnerLaCopie(descriptionSysteme(erreur), enCours));
 
     const QString fichierDeLaCopie = QDir(enCours).filePath(infosDuMagasin.fileName());
-    int resultat = SQLITE_OK;
-    {
-        sqlite3* ouverteCopie = nullptr;
-        const int ouvertureCopie = sqlite3_open_v2(QFile::encodeName(fichierDeLaCopie).constData(), &ouverteCopie,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Base copie(ouverteCopie);
-        if (ouvertureCopie != SQLITE_OK) {
-            copie.reset();
-            return SauvegardeAvantLa17::echec(abandonnerLaCopie(QStringLiteral("ouverture de la copie"), enCours));
-        }
-        if (sqlite3_backup* sauvegarde = sqlite3_backup_init(copie.get(), "main", source.get(), "main")) {
-            resultat = sqlite3_backup_step(sauvegarde, -1);
-            sqlite3_backup_finish(sauvegarde);
-        } else {
-            resultat = sqlite3_errcode(copie.get());
-        }
-        if (resultat == SQLITE_DONE)
-            sqlite3_exec(copie.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    }
-    QFile::remove(fichierDeLaCopie + QStringLiteral("-shm"));
-    if (resultat != SQLITE_DONE)
-        return SauvegardeAvantLa17::echec(abandonnerLaCopie(echecSQLite(resultat), enCours));
+    if (const auto copie = source->copierVers(fichierDeLaCopie); !copie)
+        return SauvegardeAvantLa17::echec(abandonnerLaCopie(echecSQLite(copie.echec()), enCours));
 
     const QString nomDuSupport = ModelContainer::nomDuDossierDeSupport(magasin);
     const QString support = dossier.filePath(nomDuSupport);
