@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         return 1;
     }
     configurerLeDossierDesVignettes(*conteneur);
-    QCoro::Task<void> demenagement = demenagerLesVignettes(conteneur);
+    QCoro::Task<Resultat<int>> demenagement = demenagerLesVignettes(conteneur);
 
     auto& contexte = conteneur->mainContext();
     rangerLesLanguesDesImports167(contexte);

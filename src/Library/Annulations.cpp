@@ -72,7 +72,7 @@ using interne::etat;
 
 void inscrire(const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire)
 {
-    Q_ASSERT(FilPrincipal::estCourant());
+    FilPrincipal::exiger(Q_FUNC_INFO);
     if (gestionnaire == nullptr)
         return;
     auto& e = etat();
@@ -86,7 +86,7 @@ void inscrire(const QString& nom, QUndoStack* gestionnaire, std::function<void()
 void rejouer(const std::function<void()>& action, Inscription& inscription)
 {
     // Undo and redo come from the menu commands, on the main thread.
-    Q_ASSERT(FilPrincipal::estCourant());
+    FilPrincipal::exiger(Q_FUNC_INFO);
     appliquer(action, inscription);
 }
 
@@ -116,8 +116,15 @@ void appliquer(const std::function<void()>& action, Inscription& inscription)
     const QSet<QUuid> identifiants(clesParPhoto.keyBegin(), clesParPhoto.keyEnd());
     const QList<ChampSuivi>& table = champs();
 
+    // Photos that cannot be read now are not rebased: the step replays as recorded.
+    const auto avantLAction = photosAvecIdentifiants(identifiants, contexte);
+    if (!avantLAction) {
+        Enregistrement::signalerEchec(avantLAction.echec().message);
+        executer();
+        return;
+    }
     QHash<CleDeChamp, QVariant> courantes;
-    for (const auto& photo : photosAvecIdentifiants(identifiants, contexte)) {
+    for (const auto& photo : *avantLAction) {
         Lecture lecture(photo);
         for (const CleDeChamp& cle : clesParPhoto.value(photo->identifier()))
             courantes.insert(cle, table[cle.champ].lire(lecture));
@@ -125,8 +132,13 @@ void appliquer(const std::function<void()>& action, Inscription& inscription)
 
     executer();
 
+    const auto apresLAction = photosAvecIdentifiants(identifiants, contexte);
+    if (!apresLAction) {
+        Enregistrement::signalerEchec(apresLAction.echec().message);
+        return;
+    }
     bool ecrit = false;
-    for (const auto& photo : photosAvecIdentifiants(identifiants, contexte)) {
+    for (const auto& photo : *apresLAction) {
         Lecture lecture(photo);
         for (const CleDeChamp& cle : clesParPhoto.value(photo->identifier())) {
             const auto courante = courantes.constFind(cle);

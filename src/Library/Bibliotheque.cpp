@@ -14,8 +14,8 @@
 Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container) : conteneur(std::move(container))
 {
     recharger();
-    abonnement = QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre,
-        &CentreDesSauvegardes::instance(), [this](const NotificationDeSauvegarde& n) { recevoirEnregistrement(n); });
+    abonnement = QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
+        &conteneur->sauvegardes(), [this](const NotificationDeSauvegarde& n) { appliquerEnregistrement(n); });
 }
 
 Bibliotheque::~Bibliotheque()
@@ -47,23 +47,14 @@ void Bibliotheque::recharger()
     leverRevision();
 }
 
-void Bibliotheque::recevoirEnregistrement(const NotificationDeSauvegarde& notification)
+void Bibliotheque::appliquerEnregistrement(const NotificationDeSauvegarde& notification)
 {
-    if (notification.conteneur != conteneur.get())
-        return; // another container, such as a demonstration library
-    appliquerEnregistrement(notification.contexte, notification.duContextePrincipal, notification.toutInvalide,
-        notification.inseres, notification.supprimes);
-}
-
-void Bibliotheque::appliquerEnregistrement(const ModelContext* contexte, bool duContextePrincipal, bool toutInvalide,
-    const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes)
-{
-    Q_ASSERT(FilPrincipal::estCourant());
-    if (toutInvalide)
+    FilPrincipal::exiger(Q_FUNC_INFO);
+    if (notification.toutInvalide)
         recharger();
     else
-        integrer(inseres, supprimes);
-    if (contexte && !duContextePrincipal)
+        integrer(notification.inseres, notification.supprimes);
+    if (notification.contexte != 0 && !notification.duContextePrincipal)
         leverRevision();
 }
 
@@ -81,21 +72,19 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
         presents.reserve(copie.size());
         for (const auto& photo : std::as_const(copie))
             presents.insert(photo->persistentModelID());
-        bool ajoute = false;
-        for (const auto& id : inseres) {
-            if (presents.contains(id) || id.type != &Photo::entite())
-                continue;
+        QList<PersistentIdentifier> nouvelles;
+        for (const auto& id : inseres)
+            if (!presents.contains(id) && id.type == &Photo::entite())
+                nouvelles.push_back(id);
+        if (!nouvelles.isEmpty()) {
             try {
-                if (auto record = conteneur->mainContext().model(id)) {
+                for (const auto& record : conteneur->mainContext().models(nouvelles))
                     copie.push_back(std::static_pointer_cast<Photo>(record));
-                    ajoute = true;
-                }
             } catch (const ErreurDeStockage& erreur) {
                 JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
             }
-        }
-        if (ajoute)
             trierLesPhotos(copie);
+        }
     }
     changerPhotos(std::move(copie));
 }

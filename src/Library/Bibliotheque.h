@@ -32,9 +32,9 @@ public:
     [[nodiscard]] ModelContainer& container() const { return *conteneur; }
 
     void recharger();
-    // The did-save handler: `contexte` is the saving context, or none.
-    void appliquerEnregistrement(const ModelContext* contexte, bool duContextePrincipal, bool toutInvalide,
-        const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes);
+    // The did-save handler of the container.
+    void appliquerEnregistrement(const NotificationDeSauvegarde& notification);
+    // Takes deleted photos out and inserted ones in (read in one batch).
     void integrer(const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes);
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
@@ -42,7 +42,6 @@ public:
     ObservationRegistrar& registrar() const { return observation; }
 
 private:
-    void recevoirEnregistrement(const NotificationDeSauvegarde& notification);
     void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles);
     void leverRevision();
 

@@ -49,8 +49,14 @@ QList<std::shared_ptr<Photo>> CopieDePhoto::remettre(const QList<CopieDePhoto>& 
     QSet<QUuid> identifiants;
     for (const CopieDePhoto& copie : copies)
         identifiants.insert(copie.identifiant());
+    // Unreadable is not absent: recreating them now could make copies of photos still there.
+    const auto trouvees = photosAvecIdentifiants(identifiants, contexte);
+    if (!trouvees) {
+        Enregistrement::signalerEchec(trouvees.echec().message);
+        return {};
+    }
     QSet<QUuid> presents;
-    for (const auto& photo : photosAvecIdentifiants(identifiants, contexte))
+    for (const auto& photo : *trouvees)
         presents.insert(photo->identifier());
 
     QList<std::shared_ptr<Photo>> remises;

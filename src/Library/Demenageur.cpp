@@ -3,6 +3,7 @@
 
 #include "Library/Vignettes.h"
 #include "Models/Photo.h"
+#include "platform/Journal/JournalSysteme.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
@@ -17,16 +18,18 @@ constexpr int enregistrementToutesLes = 200;
 
 } // namespace
 
-void Demenageur::demenager()
+Resultat<int> Demenageur::demenager()
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
         photos = contexte.fetch<Photo>();
-    } catch (const ErreurDeStockage&) {
-        return;
+    } catch (const ErreurDeStockage& erreur) {
+        return Echec{erreur.codeSQLite, erreur.message};
     }
 
+    int videes = 0;
     int depuisLeDernierEnregistrement = 0;
+    Resultat<void> dernier;
     for (const auto& photo : photos) {
         const std::optional<QByteArray> donnees = photo->thumbnailData();
         if (!donnees)
@@ -35,30 +38,41 @@ void Demenageur::demenager()
         if (!QFileInfo::exists(cheminDeLaVignette(identifiant)) && !ecrireLaVignette(*donnees, identifiant))
             continue;
         photo->setThumbnailData(std::nullopt);
+        ++videes;
         if (++depuisLeDernierEnregistrement == enregistrementToutesLes) {
-            enregistrer();
+            dernier = enregistrer();
             depuisLeDernierEnregistrement = 0;
         }
     }
     if (depuisLeDernierEnregistrement > 0)
-        enregistrer();
+        dernier = enregistrer();
+    if (!dernier)
+        return dernier.echec();
+    return videes;
 }
 
-void Demenageur::enregistrer()
+Resultat<void> Demenageur::enregistrer()
 {
     try {
         contexte.save();
-    } catch (const ErreurDeStockage&) {
+    } catch (const ErreurDeStockage& erreur) {
         // The cleared records stay pending; the next save takes them along.
+        return Echec{erreur.codeSQLite, erreur.message};
     }
+    return {};
 }
 
-QCoro::Task<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur)
+QCoro::Task<Resultat<int>> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur)
 {
     ActeurDeModele acteur(std::move(conteneur), QStringLiteral("pictavo.vignettes.demenagement"), QThread::LowPriority);
+    Resultat<int> resultat = Echec{};
     try {
-        co_await acteur.executer([](ModelContext& contexte) { Demenageur(contexte).demenager(); });
-    } catch (const ErreurDeStockage&) {
-        // No connection of its own on the store: like a failed fetch, nothing is moved.
+        resultat = co_await acteur.executer([](ModelContext& contexte) { return Demenageur(contexte).demenager(); });
+    } catch (const ErreurDeStockage& erreur) {
+        // No connection of its own on the store.
+        resultat = Echec{erreur.codeSQLite, erreur.message};
     }
+    if (!resultat)
+        JournalSysteme::erreur(QStringLiteral("Pictavo — déplacement des vignettes interrompu : ") + resultat.echec().message);
+    co_return resultat;
 }

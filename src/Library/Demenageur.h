@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Resultat/Resultat.h"
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
@@ -18,15 +20,18 @@ public:
     // Every photo whose record still holds thumbnail bytes gets its thumbnail file (kept as it is
     // when it already exists) and loses the bytes; the context is saved after every 200 cleared
     // records and once at the end. A photo whose file cannot be written keeps its bytes for the
-    // next launch. Reports nothing: a failed fetch stops the move, a failed save is dropped.
-    void demenager();
+    // next launch. Gives the number of photos cleared, or why the move did not get through: a
+    // failed fetch stops it; the records of a failed save stay pending and go with the next save,
+    // so the move fails when its last save does.
+    Resultat<int> demenager();
 
 private:
-    void enregistrer();
+    Resultat<void> enregistrer();
 
     ModelContext& contexte;
 };
 
 // A main-thread task that runs the move on a model actor of low priority and ends when the move
-// is over. Start it after configurerLeDossierDesVignettes.
-QCoro::Task<void> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur);
+// is over, with its result; a failure is also written to the system log. Start it after
+// configurerLeDossierDesVignettes.
+QCoro::Task<Resultat<int>> demenagerLesVignettes(std::shared_ptr<ModelContainer> conteneur);

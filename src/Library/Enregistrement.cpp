@@ -3,6 +3,7 @@
 
 #include "Models/LangueInterface.h"
 #include "platform/Journal/JournalSysteme.h"
+#include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
 
@@ -27,7 +28,7 @@ bool Enregistrement::save(ModelContext& contexte)
     try {
         contexte.save();
     } catch (const ErreurDeStockage& erreur) {
-        signalerEchec(erreur.message);
+        signalerEchec(erreur.message, erreur.codeSQLite);
         return false;
     } catch (const std::exception& erreur) {
         signalerEchec(QString::fromUtf8(erreur.what()));
@@ -37,9 +38,23 @@ bool Enregistrement::save(ModelContext& contexte)
     return true;
 }
 
-void Enregistrement::signalerEchec(const QString& texte)
+void Enregistrement::signalerEchec(const QString& texte, int codeSQLite)
 {
-    shared().echec(texte);
+    shared().echec(texte, codeSQLite);
+}
+
+QString Enregistrement::texteDuProbleme(int codeSQLite)
+{
+    if (FichierDeMagasin::estOccupe(codeSQLite))
+        return QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. "
+                              "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
+                              "prochain essai.");
+    if (FichierDeMagasin::estPlein(codeSQLite))
+        return QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). "
+                              "Les dernières modifications ne sont gardées qu'en mémoire : "
+                              "libérez de la place sur le disque de démarrage.");
+    return QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). "
+                          "Les dernières modifications ne sont gardées qu'en mémoire.");
 }
 
 void Enregistrement::reussite()
@@ -51,14 +66,11 @@ void Enregistrement::reussite()
     changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>());
 }
 
-void Enregistrement::echec(const QString& texte)
+void Enregistrement::echec(const QString& texte, int codeSQLite)
 {
     changer(observation, cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
     changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
-    changer(observation, cleProbleme, probleme_,
-        std::optional<QString>(traduire(QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). "
-                                                       "Les dernières modifications ne sont gardées qu'en mémoire : "
-                                                       "libérez de la place sur le disque de démarrage."))));
+    changer(observation, cleProbleme, probleme_, std::optional<QString>(traduire(texteDuProbleme(codeSQLite))));
     JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
 }
 

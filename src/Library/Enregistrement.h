@@ -20,8 +20,11 @@ public:
     // Saves the context; true on success. A failure is recorded (signalerEchec) and the changes
     // stay pending in the context. Never throws.
     static bool save(ModelContext& contexte);
-    // Records a failure to save, described by `texte`.
-    static void signalerEchec(const QString& texte);
+    // Records a failure to save, described by `texte`, with SQLite's result code when known.
+    static void signalerEchec(const QString& texte, int codeSQLite = 0);
+    // The user text (French key, shown through traduire) of a failure: a store busy with another
+    // writer, a full disk, or any other write error.
+    static QString texteDuProbleme(int codeSQLite);
 
     // The user text to show while saving fails.
     [[nodiscard]] std::optional<QString> probleme() const;
@@ -35,7 +38,7 @@ public:
 private:
     Enregistrement() = default;
     void reussite();
-    void echec(const QString& texte);
+    void echec(const QString& texte, int codeSQLite);
 
     std::optional<QString> probleme_;
     int echecsDeSuite_ = 0;

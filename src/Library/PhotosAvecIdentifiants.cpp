@@ -4,13 +4,13 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
 
-QList<std::shared_ptr<Photo>> photosAvecIdentifiants(const QSet<QUuid>& identifiants, ModelContext& contexte)
+Resultat<QList<std::shared_ptr<Photo>>> photosAvecIdentifiants(const QSet<QUuid>& identifiants, ModelContext& contexte)
 {
     if (identifiants.isEmpty())
-        return {};
+        return QList<std::shared_ptr<Photo>>();
     try {
         return contexte.fetch<Photo>(identifiants);
-    } catch (const ErreurDeStockage&) {
-        return {};
+    } catch (const ErreurDeStockage& erreur) {
+        return Echec{erreur.codeSQLite, erreur.message};
     }
 }

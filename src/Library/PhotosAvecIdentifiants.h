@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Models/Photo.h"
+#include "platform/Resultat/Resultat.h"
 
 #include <QList>
 #include <QSet>
@@ -12,5 +13,5 @@
 class ModelContext;
 
 // The photos of a context whose identifier is in the set, in no particular order; an empty set
-// or a failed fetch gives the empty list.
-QList<std::shared_ptr<Photo>> photosAvecIdentifiants(const QSet<QUuid>& identifiants, ModelContext& contexte);
+// gives the empty list, a failed read its reason (SQLite's code and message).
+Resultat<QList<std::shared_ptr<Photo>>> photosAvecIdentifiants(const QSet<QUuid>& identifiants, ModelContext& contexte);

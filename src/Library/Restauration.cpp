@@ -13,7 +13,12 @@ bool restaurer(const QHash<QUuid, T>& valeurs, ModelContext& contexte, void (Pho
     const PuisPourChaquePhoto& puis)
 {
     const QSet<QUuid> identifiants(valeurs.keyBegin(), valeurs.keyEnd());
-    for (const auto& photo : photosAvecIdentifiants(identifiants, contexte)) {
+    const auto photos = photosAvecIdentifiants(identifiants, contexte);
+    if (!photos) {
+        Enregistrement::signalerEchec(photos.echec().message);
+        return false;
+    }
+    for (const auto& photo : *photos) {
         const auto valeur = valeurs.constFind(photo->identifier());
         if (valeur != valeurs.cend())
             ((*photo).*setter)(*valeur);

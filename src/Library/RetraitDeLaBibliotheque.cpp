@@ -25,7 +25,7 @@ void supprimerPlusTard(const QList<QUuid>& identifiants)
 // except for a photo that is back in the library by then (its removal undone). Main thread only.
 struct RetraitEnAttente {
     std::weak_ptr<ModelContainer> conteneur;
-    const ModelContext* contexte;
+    quint64 contexte;
     QSet<QUuid> identifiants;
 };
 
@@ -44,7 +44,7 @@ void apresUneSauvegarde(const NotificationDeSauvegarde& notification)
             liste.removeAt(i);
             continue;
         }
-        if (notification.conteneur != conteneur.get() || notification.contexte != liste[i].contexte) {
+        if (notification.conteneur != conteneur->identite() || notification.contexte != liste[i].contexte) {
             ++i;
             continue;
         }
@@ -63,13 +63,15 @@ void apresUneSauvegarde(const NotificationDeSauvegarde& notification)
 
 void attendreLaProchaineSauvegarde(ModelContext& contexte, const QList<QUuid>& identifiants)
 {
-    static const bool relie = [] {
-        QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre,
-            &CentreDesSauvegardes::instance(), &apresUneSauvegarde);
-        return true;
-    }();
-    Q_UNUSED(relie);
-    retraitsEnAttente().push_back({contexte.container().weak_from_this(), &contexte,
+    // One listener per container, which goes with it.
+    static QSet<quint64> ecoutes;
+    ModelContainer& conteneur = contexte.container();
+    if (!ecoutes.contains(conteneur.identite().ouverture)) {
+        ecoutes.insert(conteneur.identite().ouverture);
+        QObject::connect(&conteneur.sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &conteneur.sauvegardes(),
+            &apresUneSauvegarde);
+    }
+    retraitsEnAttente().push_back({conteneur.weak_from_this(), contexte.numero(),
         QSet<QUuid>(identifiants.cbegin(), identifiants.cend())});
 }
 

@@ -36,7 +36,7 @@ std::weak_ptr<ModelContainer> conteneurDe(const Photo& photo)
 
 void suivre(const QList<std::shared_ptr<Photo>>& photos, const std::function<void()>& pendant)
 {
-    Q_ASSERT(FilPrincipal::estCourant());
+    FilPrincipal::exiger(Q_FUNC_INFO);
     const auto executer = [&] {
         if (pendant)
             pendant();

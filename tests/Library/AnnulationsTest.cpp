@@ -216,7 +216,7 @@ TEST_F(AnUndoEngine, savesOnceMoreOnlyWhenTheRebaseWroteSomething)
     auto photo = nouvellePhoto("Avant");
     modifierLeTitre(photo, "Utilisateur");
     QCoreApplication::processEvents();
-    QSignalSpy sauvegardes(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre);
+    QSignalSpy sauvegardes(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre);
     pile.undo();
     QCoreApplication::processEvents();
     EXPECT_EQ(sauvegardes.size(), 1) << "only the step's own save";
@@ -351,6 +351,6 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
     auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
-    EXPECT_TRUE(photosAvecIdentifiants({}, conteneur->mainContext()).isEmpty());
-    EXPECT_EQ(photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext()).size(), 1);
+    EXPECT_TRUE(photosAvecIdentifiants({}, conteneur->mainContext()).valeur().isEmpty());
+    EXPECT_EQ(photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext()).valeur().size(), 1);
 }

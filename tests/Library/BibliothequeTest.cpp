@@ -115,3 +115,51 @@ TEST_F(ALibraryList, reloadsWhenEverythingIsInvalidatedAndIgnoresOtherContainers
     EXPECT_EQ(noms(bibliotheque.photos()), QStringList{QStringLiteral("a")});
     EXPECT_EQ(bibliotheque.revision(), 3);
 }
+
+TEST_F(ALibraryList, ignoresASaveQueuedByAClosedContainerOfTheSameStore)
+{
+    const IdentiteDuConteneur ancienne = conteneur->identite();
+    enregistrer({photo("partie.jpg", 100)});
+    // A background save deletes it; its notification is still queued when the container closes.
+    std::async(std::launch::async, [&] {
+        auto fond = conteneur->nouveauContexte();
+        fond->remove(fond->fetch<Photo>().value(0));
+        fond->save();
+    }).get();
+    conteneur.reset();
+
+    // The same store opened again: its new photo takes the freed row number.
+    conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+    EXPECT_EQ(conteneur->identite().magasin, ancienne.magasin);
+    EXPECT_NE(conteneur->identite(), ancienne);
+    enregistrer({photo("nouvelle.jpg", 200)});
+    Bibliotheque bibliotheque(conteneur);
+    ASSERT_EQ(noms(bibliotheque.photos()), QStringList{QStringLiteral("nouvelle.jpg")});
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(noms(bibliotheque.photos()), QStringList{QStringLiteral("nouvelle.jpg")});
+}
+
+TEST_F(ALibraryList, takesInManyBackgroundInsertsInOneSave)
+{
+    Bibliotheque bibliotheque(conteneur);
+    enFond([&](ModelContext& fond) {
+        for (int i = 0; i < 1100; ++i)
+            fond.insert(photo("fond.jpg", i));
+        fond.save();
+    });
+    ASSERT_EQ(bibliotheque.photos().size(), 1100);
+    EXPECT_EQ(bibliotheque.photos().first()->importedAt(), QDateTime::fromSecsSinceEpoch(1099, Qt::UTC));
+}
+
+TEST(ALibraryListDeathTest, endsTheProgramWhenASaveIsAppliedOffTheMainThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+            Bibliotheque bibliotheque(conteneur);
+            std::async(std::launch::async, [&] { bibliotheque.appliquerEnregistrement(NotificationDeSauvegarde{}); }).get();
+        },
+        "outside the main thread");
+}

@@ -29,9 +29,9 @@ struct AThumbnailMover : ::testing::Test {
     void SetUp() override
     {
         configurerLeDossierDesVignettes(*conteneur);
-        connexion = QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre,
+        connexion = QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
             [this](const NotificationDeSauvegarde& n) {
-                if (n.conteneur == conteneur.get() && !n.duContextePrincipal)
+                if (!n.duContextePrincipal)
                     ++sauvegardesDuDemenageur;
             });
     }

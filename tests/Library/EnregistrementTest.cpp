@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <future>
+#include <thread>
+
 #include "support/Ecoute.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +64,8 @@ TEST_F(SavingTheLibrary, countsFailuresInARowAndResetsEverythingAtTheNextSuccess
     EXPECT_EQ(etat.echecsDeSuite(), 3);
     EXPECT_TRUE(etat.derniereErreur().value_or(QString()).contains(QStringLiteral("disque plein")));
     const QString probleme = etat.probleme().value_or(QString());
-    EXPECT_EQ(probleme, traduire(QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.")));
+    // A refusal of the store itself is a write error, not a full disk.
+    EXPECT_EQ(probleme, traduire(QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les dernières modifications ne sont gardées qu'en mémoire.")));
     definirLangueCourante(LangueInterface::francais);
     EXPECT_EQ(etat.probleme(), probleme); // kept until the next failure
 
@@ -79,4 +83,52 @@ TEST_F(SavingTheLibrary, recordsAFailureReportedByOtherMeans)
     Enregistrement::signalerEchec(QStringLiteral("import"));
     EXPECT_EQ(Enregistrement::shared().derniereErreur(), QStringLiteral("import"));
     EXPECT_EQ(Enregistrement::shared().echecsDeSuite(), 1);
+}
+
+TEST(ASaveFailureNotice, tellsABusyStoreAndAFullDiskFromOtherWriteErrorsInEveryLanguage)
+{
+    const QString occupee = QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications sont gardées en mémoire : elles seront enregistrées au prochain essai.");
+    const QString pleine = QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.");
+    const QString ecriture = QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les dernières modifications ne sont gardées qu'en mémoire.");
+    const struct {
+        int code;
+        const QString& texte;
+    } cas[] = {
+        {SQLITE_BUSY, occupee}, {SQLITE_BUSY_SNAPSHOT, occupee}, {SQLITE_LOCKED, occupee},
+        {SQLITE_FULL, pleine},
+        {SQLITE_IOERR_WRITE, ecriture}, {SQLITE_IOERR_FSYNC, ecriture}, {SQLITE_READONLY, ecriture},
+        {SQLITE_CONSTRAINT_TRIGGER, ecriture}, {0, ecriture},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(Enregistrement::texteDuProbleme(c.code), c.texte) << c.code;
+    for (const QString* texte : {&occupee, &pleine, &ecriture})
+        for (auto langue : {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois}) {
+            definirLangueCourante(langue);
+            EXPECT_NE(traduire(*texte), *texte) << int(langue) << " " << texte->toStdString();
+        }
+    definirLangueCourante(LangueInterface::francais);
+}
+
+TEST_F(SavingTheLibrary, reportsABusyStoreWhenABackgroundWriterHoldsItInsteadOfFreezingUntilItLetsGo)
+{
+    // Another writer holds the store for two seconds: far more than the main context may wait.
+    std::promise<void> tenu;
+    std::thread ecrivain([&] {
+        sqlite3* base = nullptr;
+        sqlite3_open(QFile::encodeName(chemin).constData(), &base);
+        sqlite3_exec(base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        tenu.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        sqlite3_exec(base, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(base);
+    });
+    tenu.get_future().wait();
+    inserer();
+    const bool enregistre = Enregistrement::save(conteneur->mainContext());
+    ecrivain.join();
+
+    EXPECT_FALSE(enregistre);
+    EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(SQLITE_BUSY)));
+    EXPECT_TRUE(conteneur->mainContext().hasChanges());
+    EXPECT_TRUE(Enregistrement::save(conteneur->mainContext())); // the writer is gone
 }

@@ -55,12 +55,15 @@ protected:
     {
         UserDefaults::setStandard(&defaults);
         ouvrir();
-        QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre, &garde,
-            [this](const NotificationDeSauvegarde& n) { sauvegardes.push_back(n); });
     }
     void TearDown() override { UserDefaults::setStandard(nullptr); }
 
-    void ouvrir() { conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin)); }
+    void ouvrir()
+    {
+        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+        QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
+            [this](const NotificationDeSauvegarde& n) { sauvegardes.push_back(n); });
+    }
     ModelContext& contexte() { return conteneur->mainContext(); }
 
     static QString legendeDe(int i)

@@ -59,7 +59,7 @@ TEST_F(AFieldRestore, savesOnceEvenWhenNothingWasToRestore)
     auto a = photo("a");
     a->setTitre(QStringLiteral("en attente"));
     QCoreApplication::processEvents();
-    QSignalSpy sauvegardes(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre);
+    QSignalSpy sauvegardes(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre);
     int suites = 0;
     EXPECT_TRUE(restaurerTexte({}, contexte(), &Photo::setTitre, [&](Photo&) { ++suites; }));
     QCoreApplication::processEvents();

@@ -28,9 +28,9 @@ struct ALibraryOfFiles : ::testing::Test {
     {
         QDir().mkpath(QFileInfo(cheminDuMagasin).path());
         conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(cheminDuMagasin));
-        QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre,
+        QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
             &contexteDesConnexions, [this](const NotificationDeSauvegarde& n) {
-                if (n.conteneur == conteneur.get() && n.duContextePrincipal)
+                if (n.duContextePrincipal)
                     sauvegardes.push_back(int(n.modifies.size()));
             });
     }

@@ -119,7 +119,7 @@ TEST_F(DefaultValues, overTheWholeLibrarySaveOnlyWhenAPhotoChanged)
     EXPECT_FALSE(contexte().hasChanges());
 
     QCoreApplication::processEvents();
-    QSignalSpy sauvegardes(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre);
+    QSignalSpy sauvegardes(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre);
     appliquerLesValeursParDefautATout(contexte(), &reglages);
     QCoreApplication::processEvents();
     EXPECT_EQ(sauvegardes.size(), 0);

@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "Library/MagasinDeTest.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -160,11 +163,11 @@ TEST_F(AStore, announcesInsertedAndDeletedIdentifiersOfTheMainAndBackgroundConte
     auto conteneur = ouvrir();
     QList<NotificationDeSauvegarde> recues;
     QObject garde;
-    QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre, &garde,
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
         [&](const NotificationDeSauvegarde& n) {
             EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
-            if (n.conteneur == conteneur.get())
-                recues.push_back(n);
+            EXPECT_EQ(n.conteneur, conteneur->identite());
+            recues.push_back(n);
         });
 
     auto& principal = conteneur->mainContext();
@@ -325,4 +328,141 @@ TEST(AStoreInMemory, takesSavesFromTwoThreadsAtOnceAndLeavesNoFileBehind)
         EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 200);
     }
     EXPECT_TRUE(fichiersTemporaires().isEmpty());
+}
+
+TEST_F(AStore, mergesABackgroundSaveIntoARecordWholeBeforeTellingItsObservers)
+{
+    auto conteneur = ouvrir();
+    auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString());
+    photo->setCaptionEN(QStringLiteral("old caption"));
+    photo->setTitre(QStringLiteral("old title"));
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+
+    // What an observer of both fields sees each time it is told, re-armed every time.
+    QStringList vus;
+    std::function<void()> observer = [&] {
+        suivreLesChangements([&] { (void)photo->captionEN(); (void)photo->titre(); },
+            [&] {
+                vus.push_back(photo->captionEN() + QStringLiteral(" / ") + photo->titre());
+                observer();
+            });
+    };
+    observer();
+
+    const QUuid identifiant = photo->identifier();
+    std::async(std::launch::async, [&] {
+        auto fond = conteneur->nouveauContexte();
+        auto copie = fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0);
+        copie->setCaptionEN(QStringLiteral("new caption"));
+        copie->setTitre(QStringLiteral("new title"));
+        fond->save();
+    }).get();
+    traiterLesEvenements();
+    EXPECT_EQ(vus, QStringList{QStringLiteral("new caption / new title")});
+}
+
+TEST_F(AStore, keepsAPendingChangeOfTheMainContextOverABackgroundSaveOfTheSamePhoto)
+{
+    auto conteneur = ouvrir();
+    auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString());
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+    photo->setTitre(QStringLiteral("from the window"));
+
+    const QUuid identifiant = photo->identifier();
+    std::async(std::launch::async, [&] {
+        auto fond = conteneur->nouveauContexte();
+        auto copie = fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0);
+        copie->setTitre(QStringLiteral("from the background"));
+        copie->setCaptionEN(QStringLiteral("from the background"));
+        fond->save();
+    }).get();
+    traiterLesEvenements();
+    EXPECT_EQ(photo->titre(), QStringLiteral("from the window"));
+    EXPECT_EQ(photo->captionEN(), QStringLiteral("from the background"));
+    ASSERT_TRUE(conteneur->mainContext().hasChanges());
+
+    conteneur->mainContext().save();
+    const auto relue = ouvrir()->mainContext().fetch<Photo>().value(0);
+    EXPECT_EQ(relue->titre(), QStringLiteral("from the window"));
+    EXPECT_EQ(relue->captionEN(), QStringLiteral("from the background"));
+}
+
+TEST_F(AStore, givesBackTheTemporaryRowNumbersWhenASaveFailsOnItsSecondStatement)
+{
+    auto conteneur = ouvrir();
+    auto& contexte = conteneur->mainContext();
+    auto premiere = std::make_shared<Photo>(QStringLiteral("first.jpg"), QString(), QString());
+    auto seconde = std::make_shared<Photo>(QStringLiteral("second.jpg"), QString(), QString());
+    contexte.insert(premiere);
+    contexte.insert(seconde);
+    const auto idsAvant = QList{premiere->persistentModelID(), seconde->persistentModelID()};
+    {
+        MagasinDeTest base(chemin());
+        base.executer("CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO WHEN NEW.ZFILENAME = 'second.jpg'"
+                      " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    EXPECT_THROW(contexte.save(), ErreurDeStockage);
+    EXPECT_EQ((QList{premiere->persistentModelID(), seconde->persistentModelID()}), idsAvant);
+    EXPECT_EQ(contexte.model(idsAvant[0]), premiere);
+    EXPECT_EQ(contexte.fetch<Photo>().size(), 2);
+
+    MagasinDeTest(chemin()).executer("DROP TRIGGER refus;");
+    contexte.save();
+    EXPECT_FALSE(premiere->persistentModelID().estTemporaire());
+    EXPECT_EQ(contexte.model(premiere->persistentModelID()), premiere);
+    EXPECT_EQ(ouvrir()->mainContext().fetch<Photo>().size(), 2);
+}
+
+TEST_F(AStore, setsOneDurabilityModeOnEveryConnectionAndWaitsLongerOffTheMainThread)
+{
+    auto conteneur = ouvrir();
+    auto memoire = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    const auto fond = conteneur->nouveauContexte();
+    const struct {
+        const char* nom;
+        ModelContext& contexte;
+        const char* attente;
+    } cas[] = {
+        {"main", conteneur->mainContext(), "250"},
+        {"background", *fond, "5000"},
+        {"main in memory", memoire->mainContext(), "250"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.contexte.reglage(QStringLiteral("synchronous")).valeurOu({}), QStringLiteral("1")) << c.nom; // NORMAL
+        EXPECT_EQ(c.contexte.reglage(QStringLiteral("journal_mode")).valeurOu({}), QStringLiteral("wal")) << c.nom;
+        EXPECT_EQ(c.contexte.reglage(QStringLiteral("busy_timeout")).valeurOu({}), QLatin1String(c.attente)) << c.nom;
+    }
+    EXPECT_FALSE(fond->reglage(QStringLiteral("synchronous = OFF")).reussi());
+}
+
+TEST_F(AStore, letsABackgroundSaveWaitOutAWriterThatTheMainContextWouldNot)
+{
+    auto conteneur = ouvrir();
+    std::promise<void> tenu;
+    std::thread ecrivain([&] {
+        MagasinDeTest base(chemin());
+        base.executer("BEGIN IMMEDIATE");
+        tenu.set_value();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        base.executer("ROLLBACK");
+    });
+    tenu.get_future().wait();
+    conteneur->mainContext().insert(std::make_shared<Photo>(QStringLiteral("main.jpg"), QString(), QString()));
+    try {
+        conteneur->mainContext().save();
+        ADD_FAILURE() << "the main context waited the writer out";
+    } catch (const ErreurDeStockage& e) {
+        EXPECT_EQ(e.codeSQLite & 0xff, SQLITE_BUSY) << e.message.toStdString();
+    }
+    auto fond = std::async(std::launch::async, [&] {
+        auto contexte = conteneur->nouveauContexte();
+        contexte->insert(std::make_shared<Photo>(QStringLiteral("fond.jpg"), QString(), QString()));
+        contexte->save();
+    });
+    EXPECT_NO_THROW(fond.get());
+    ecrivain.join();
+    traiterLesEvenements();
+    EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 2); // the failed insert is still pending
 }

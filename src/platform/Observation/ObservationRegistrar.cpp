@@ -86,6 +86,11 @@ void ObservationRegistrar::avantModification(int /*propriete*/)
 
 void ObservationRegistrar::apresModification(int propriete)
 {
+    apresModifications({propriete});
+}
+
+void ObservationRegistrar::apresModifications(const std::vector<int>& proprietes)
+{
     // No tracked read yet means nobody to tell.
     const Etat* e = publie.load(std::memory_order_acquire);
     if (!e || e->nombreDeSuivis.load(std::memory_order_acquire) == 0)
@@ -93,12 +98,14 @@ void ObservationRegistrar::apresModification(int propriete)
     std::vector<std::shared_ptr<Suivi>> aPrevenir;
     {
         std::lock_guard garde(etat->verrou);
-        auto it = etat->suivis.find(propriete);
-        if (it == etat->suivis.end())
-            return;
-        aPrevenir = std::move(it->second);
-        etat->nombreDeSuivis.fetch_sub(int(aPrevenir.size()), std::memory_order_release);
-        etat->suivis.erase(it);
+        for (int propriete : proprietes) {
+            auto it = etat->suivis.find(propriete);
+            if (it == etat->suivis.end())
+                continue;
+            etat->nombreDeSuivis.fetch_sub(int(it->second.size()), std::memory_order_release);
+            aPrevenir.insert(aPrevenir.end(), std::make_move_iterator(it->second.begin()), std::make_move_iterator(it->second.end()));
+            etat->suivis.erase(it);
+        }
     }
     for (const auto& suivi : aPrevenir) {
         if (suivi->declenche.exchange(true))
@@ -106,8 +113,7 @@ void ObservationRegistrar::apresModification(int propriete)
         // A tracker fires once: take it off every other property it was waiting on.
         for (const auto& inscription : suivi->inscriptions)
             if (auto registrar = inscription.registrar.lock())
-                if (registrar.get() != etat.get() || inscription.propriete != propriete)
-                    registrar->retirer(inscription.propriete, suivi.get());
+                registrar->retirer(inscription.propriete, suivi.get());
         auto surChangement = std::move(suivi->surChangement);
         if (surChangement)
             surChangement();

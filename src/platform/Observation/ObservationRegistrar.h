@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Observation of properties: every observable object owns one registrar. A read reports the
 // property to the tracking frame open on the current thread (if any); a write is announced before
@@ -22,6 +23,9 @@ public:
     void acces(int propriete) const;
     void avantModification(int propriete);
     void apresModification(int propriete);
+    // After several properties changed together: each tracker waiting on any of them is called
+    // once, when every new value is in place.
+    void apresModifications(const std::vector<int>& proprietes);
 
     // Runs `ecrire` between the two announcements.
     template <class F>

@@ -1,74 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/ModelContainer.h"
-#include "platform/Texte/IdentifiantEnMajuscules.h"
 
+#include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/StoreError.h"
 #include "platform/Store/ValeursSQLite.h"
-#include "platform/Threads/FilPrincipal.h"
+#include "platform/Texte/IdentifiantEnMajuscules.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QThread>
-#include <QUuid>
 
 #include <sqlite3.h>
 
-
-using namespace ValeursSQLite;
+#include <atomic>
 
 namespace {
 
-constexpr int attenteSurVerrouMs = 5000;
-
-QSet<QString> tablesDe(sqlite3* connexion, int* code)
+quint64 prochaineOuverture()
 {
-    QSet<QString> tables;
-    Requete requete(connexion, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    *code = requete.codePreparation();
-    if (!requete.estPrete())
-        return tables;
-    int pas;
-    while ((pas = sqlite3_step(requete)) == SQLITE_ROW)
-        tables.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(requete, 0))));
-    if (pas != SQLITE_DONE)
-        *code = pas;
-    return tables;
+    static std::atomic<quint64> compteur{0};
+    return ++compteur;
 }
 
-QSet<QString> colonnesDe(sqlite3* connexion, const QString& table)
+[[noreturn]] void echouer(const Echec& echec, const QString& etape)
 {
-    QSet<QString> colonnes;
-    Requete requete(connexion, QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (requete.estPrete() && sqlite3_step(requete) == SQLITE_ROW)
-        colonnes.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(requete, 1))).toUpper());
-    return colonnes;
+    const auto genre = FichierDeMagasin::estPasUneBase(echec.code) ? ErreurDeStockage::Genre::pasUneBase
+                                                                    : ErreurDeStockage::Genre::ouverture;
+    throw ErreurDeStockage(genre, echec.code, etape + QStringLiteral(" : ") + echec.message);
 }
 
-[[noreturn]] void echouer(ErreurDeStockage::Genre genre, sqlite3* connexion, int code, const QString& contexte)
+template <class T>
+T exiger(Resultat<T>&& resultat, const QString& etape)
 {
-    throw ErreurDeStockage(genre, code, contexte + QStringLiteral(": ") + (connexion ? message(connexion) : QString::fromUtf8(sqlite3_errstr(code))));
+    if (!resultat)
+        echouer(resultat.echec(), etape);
+    return std::move(resultat).valeur();
+}
+
+void exigerReussite(const Resultat<void>& resultat, const QString& etape)
+{
+    if (!resultat)
+        echouer(resultat.echec(), etape);
+}
+
+// The UUID the store was created with (Z_METADATA), or a null one for a store without it.
+QUuid uuidDuMagasin(const FichierDeMagasin& fichier)
+{
+    ValeursSQLite::Requete requete(fichier.connexion(), QStringLiteral("SELECT Z_UUID FROM Z_METADATA LIMIT 1"));
+    if (!requete.estPrete() || sqlite3_step(requete) != SQLITE_ROW)
+        return {};
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(requete, 0));
+    return texte ? QUuid::fromString(QLatin1String(texte)) : QUuid();
 }
 
 } // namespace
 
-CentreDesSauvegardes& CentreDesSauvegardes::instance()
-{
-    static CentreDesSauvegardes* centre = [] {
-        auto* c = new CentreDesSauvegardes;
-        if (auto* app = QCoreApplication::instance())
-            c->moveToThread(app->thread());
-        return c;
-    }();
-    return *centre;
-}
-
 ModelContainer::ModelContainer(const Schema& schema, const ConfigurationDuStockage& configuration)
-    : schema_(schema), configuration_(configuration)
+    : schema_(schema), configuration_(configuration), fil(QThread::currentThread()),
+      annonceur(std::make_unique<SauvegardesDuConteneur>())
 {
     if (configuration_.enMemoire())
         fichierDeTravail = QDir::tempPath() + QStringLiteral("/pictavo-memoire-%1-%2.store")
@@ -78,9 +72,22 @@ ModelContainer::ModelContainer(const Schema& schema, const ConfigurationDuStocka
 
 std::shared_ptr<ModelContainer> ModelContainer::ouvrir(const Schema& schema, const ConfigurationDuStockage& configuration)
 {
-    std::shared_ptr<ModelContainer> conteneur(new ModelContainer(schema, configuration));
+    std::shared_ptr<ModelContainer> conteneur(new ModelContainer(schema, configuration), &ModelContainer::detruire);
     conteneur->preparer();
     return conteneur;
+}
+
+void ModelContainer::detruire(ModelContainer* conteneur)
+{
+    QThread* fil = conteneur->fil;
+    QAbstractEventDispatcher* boucle = QThread::currentThread() == fil ? nullptr : QAbstractEventDispatcher::instance(fil);
+    if (boucle == nullptr) {
+        delete conteneur;
+        return;
+    }
+    // The last holder was a background context on another thread: the main context and its
+    // records belong to the container's thread, so the container goes there.
+    QMetaObject::invokeMethod(boucle, [conteneur] { delete conteneur; }, Qt::QueuedConnection);
 }
 
 ModelContainer::~ModelContainer()
@@ -103,106 +110,85 @@ QString ModelContainer::nomDuDossierDeSupport(const QString& cheminDuMagasin)
     return QLatin1Char('.') + QFileInfo(cheminDuMagasin).completeBaseName() + QStringLiteral("_SUPPORT");
 }
 
-sqlite3* ModelContainer::ouvrirConnexion() const
+FichierDeMagasin ModelContainer::ouvrirConnexion(bool principale) const
 {
-    sqlite3* connexion = nullptr;
-    const int drapeaux = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const QByteArray chemin = QFile::encodeName(configuration_.enMemoire() ? fichierDeTravail : configuration_.chemin);
-    const int code = sqlite3_open_v2(chemin.constData(), &connexion, drapeaux, nullptr);
-    if (code != SQLITE_OK) {
-        const QString texte = connexion ? message(connexion) : QString::fromUtf8(sqlite3_errstr(code));
-        sqlite3_close_v2(connexion);
-        throw ErreurDeStockage(ErreurDeStockage::Genre::ouverture, code, texte);
-    }
-    sqlite3_extended_result_codes(connexion, 1);
-    sqlite3_busy_timeout(connexion, attenteSurVerrouMs);
+    auto fichier = FichierDeMagasin::ouvrir(configuration_.enMemoire() ? fichierDeTravail : configuration_.chemin,
+        {true, principale ? attentePrincipaleMs : attenteDeFondMs});
+    if (!fichier)
+        throw ErreurDeStockage(ErreurDeStockage::Genre::ouverture, fichier.echec().code, fichier.echec().message);
+    // One durability mode for every connection: a commit is durable at the next checkpoint.
+    exigerReussite(fichier->executer(QStringLiteral("PRAGMA synchronous = NORMAL")), QStringLiteral("durabilité"));
     // Whole-library loads read every page: map the file rather than copy it page by page.
-    executer(connexion, "PRAGMA mmap_size = 1073741824");
-    return connexion;
+    (void)fichier->executer(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    return std::move(fichier).valeur();
 }
 
 void ModelContainer::preparer()
 {
-    if (!configuration_.enMemoire()) {
-        const QFileInfo fichier(configuration_.chemin);
-        QDir().mkpath(fichier.absolutePath());
+    if (!configuration_.enMemoire())
+        QDir().mkpath(QFileInfo(configuration_.chemin).absolutePath());
+    FichierDeMagasin fichier = ouvrirConnexion(true);
+
+    // Look before touching anything: a file that is not ours is left exactly as it is.
+    const QSet<QString> tables = exiger(fichier.tables(), QStringLiteral("lecture du schéma"));
+    bool connu = tables.contains(QStringLiteral("Z_METADATA"));
+    for (const auto* type : schema_.types)
+        connu = connu || tables.contains(type->table());
+    QSet<QString> autres = tables;
+    autres.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sqlite_")); });
+    if (!autres.isEmpty() && !connu)
+        throw ErreurDeStockage(ErreurDeStockage::Genre::baseEtrangere, 0,
+            QStringLiteral("le fichier contient les tables d'une autre application"));
+
+    exigerReussite(fichier.executer(QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("journal"));
+    exigerReussite(fichier.executer(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("schéma"));
+    auto faire = [&](const QString& sql) {
+        if (auto fait = fichier.executer(sql); !fait) {
+            (void)fichier.executer(QStringLiteral("ROLLBACK"));
+            echouer(fait.echec(), QStringLiteral("schéma"));
+        }
+    };
+    if (!tables.contains(QStringLiteral("Z_METADATA"))) {
+        faire(QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION INTEGER PRIMARY KEY, Z_UUID VARCHAR(255), Z_PLIST BLOB)"));
+        const QByteArray plist = QJsonDocument(QJsonObject{{QStringLiteral("version"), schema_.version}}).toJson(QJsonDocument::Compact);
+        faire(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_UUID, Z_PLIST) VALUES (1, '%1', CAST('%2' AS BLOB))")
+                  .arg(identifiantEnMajuscules(QUuid::createUuid()), QString::fromUtf8(plist)));
     }
-    sqlite3* connexion = ouvrirConnexion();
-    try {
-        // Look before touching anything: a file that is not ours is left exactly as it is.
-        int code = SQLITE_OK;
-        const QSet<QString> tables = tablesDe(connexion, &code);
-        if (code == SQLITE_NOTADB)
-            throw ErreurDeStockage(ErreurDeStockage::Genre::pasUneBase, code, message(connexion));
-        if (code != SQLITE_OK)
-            echouer(ErreurDeStockage::Genre::ouverture, connexion, code, QStringLiteral("lecture du schéma"));
-
-        bool connu = tables.contains(QStringLiteral("Z_METADATA"));
-        for (const auto* type : schema_.types)
-            connu = connu || tables.contains(type->table());
-        QSet<QString> autres = tables;
-        autres.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sqlite_")); });
-        if (!autres.isEmpty() && !connu)
-            throw ErreurDeStockage(ErreurDeStockage::Genre::baseEtrangere, 0,
-                QStringLiteral("le fichier contient les tables d'une autre application"));
-
-        {
-            Requete wal(connexion, QStringLiteral("PRAGMA journal_mode = WAL"));
-            if (!wal.estPrete() || sqlite3_step(wal) != SQLITE_ROW)
-                echouer(ErreurDeStockage::Genre::ouverture, connexion, sqlite3_errcode(connexion), QStringLiteral("journal"));
-            executer(connexion, "PRAGMA synchronous = NORMAL");
-        }
-
-        if (executer(connexion, "BEGIN IMMEDIATE") != SQLITE_OK)
-            echouer(ErreurDeStockage::Genre::ouverture, connexion, sqlite3_errcode(connexion), QStringLiteral("schéma"));
-        auto faire = [&](const QString& sql) {
-            const QByteArray utf8 = sql.toUtf8();
-            const int resultat = executer(connexion, utf8.constData());
-            if (resultat != SQLITE_OK) {
-                const int erreur = sqlite3_extended_errcode(connexion);
-                const QString texte = message(connexion);
-                executer(connexion, "ROLLBACK");
-                throw ErreurDeStockage(ErreurDeStockage::Genre::ouverture, erreur, texte);
-            }
-        };
-        if (!tables.contains(QStringLiteral("Z_METADATA"))) {
-            faire(QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION INTEGER PRIMARY KEY, Z_UUID VARCHAR(255), Z_PLIST BLOB)"));
-            const QByteArray plist = QJsonDocument(QJsonObject{{QStringLiteral("version"), schema_.version}}).toJson(QJsonDocument::Compact);
-            faire(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_UUID, Z_PLIST) VALUES (1, '%1', CAST('%2' AS BLOB))")
-                      .arg(identifiantEnMajuscules(QUuid::createUuid()), QString::fromUtf8(plist)));
-        }
-        for (const auto* type : schema_.types) {
-            if (!tables.contains(type->table())) {
-                QStringList colonnes{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT INTEGER"), QStringLiteral("Z_OPT INTEGER")};
-                for (const auto& propriete : type->proprietes)
-                    colonnes.push_back(propriete.colonne() + QLatin1Char(' ') + typeDeColonne(propriete.genre));
-                faire(QStringLiteral("CREATE TABLE %1 (%2)").arg(type->table(), colonnes.join(QStringLiteral(", "))));
-                continue;
-            }
-            // A store written before a property existed gains its column; NULL reads as the default.
-            const QSet<QString> presentes = colonnesDe(connexion, type->table());
+    for (const auto* type : schema_.types) {
+        if (!tables.contains(type->table())) {
+            QStringList colonnes{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT INTEGER"), QStringLiteral("Z_OPT INTEGER")};
             for (const auto& propriete : type->proprietes)
-                if (!presentes.contains(propriete.colonne()))
-                    faire(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(type->table(), propriete.colonne(), typeDeColonne(propriete.genre)));
+                colonnes.push_back(propriete.colonne() + QLatin1Char(' ') + ValeursSQLite::typeDeColonne(propriete.genre));
+            faire(QStringLiteral("CREATE TABLE %1 (%2)").arg(type->table(), colonnes.join(QStringLiteral(", "))));
+            continue;
         }
-        faire(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_close_v2(connexion);
-        throw;
+        // A store written before a property existed gains its column; NULL reads as the default.
+        const auto presentes = fichier.colonnes(type->table());
+        if (!presentes) {
+            (void)fichier.executer(QStringLiteral("ROLLBACK"));
+            echouer(presentes.echec(), QStringLiteral("schéma"));
+        }
+        for (const auto& propriete : type->proprietes)
+            if (!presentes->contains(propriete.colonne()))
+                faire(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(type->table(), propriete.colonne(), ValeursSQLite::typeDeColonne(propriete.genre)));
     }
-    principal = std::make_unique<ModelContext>(*this, connexion, true);
+    faire(QStringLiteral("COMMIT"));
+
+    identite_ = IdentiteDuConteneur{uuidDuMagasin(fichier), prochaineOuverture()};
+    principal.reset(new ModelContext(*this, nullptr, std::move(fichier), true));
 }
 
 std::unique_ptr<ModelContext> ModelContainer::nouveauContexte()
 {
-    return std::make_unique<ModelContext>(*this, ouvrirConnexion(), false);
+    return std::unique_ptr<ModelContext>(new ModelContext(*this, shared_from_this(), ouvrirConnexion(false), false));
 }
 
 void ModelContainer::toutInvalider(const ModelContext* contexte)
 {
     NotificationDeSauvegarde notification;
-    notification.conteneur = this;
-    notification.contexte = contexte;
+    notification.conteneur = identite_;
+    notification.contexte = contexte ? contexte->numero() : 0;
     notification.duContextePrincipal = contexte && contexte == principal.get();
     notification.toutInvalide = true;
     annoncer(std::move(notification));
@@ -210,12 +196,20 @@ void ModelContainer::toutInvalider(const ModelContext* contexte)
 
 void ModelContainer::annoncer(NotificationDeSauvegarde notification)
 {
-    std::weak_ptr<ModelContainer> faible = weak_from_this();
-    FilPrincipal::executer([faible, notification = std::move(notification)] {
-        // The main context takes the changes in first, so that observers of the notification
-        // find them there.
-        if (auto conteneur = faible.lock(); conteneur && conteneur->principal && !notification.duContextePrincipal)
-            conteneur->principal->fusionner(notification);
-        Q_EMIT CentreDesSauvegardes::instance().contexteEnregistre(notification);
-    });
+    if (QThread::currentThread() == fil) {
+        delivrer(notification);
+        return;
+    }
+    // Queued on the announcer: dropped if the container closes first. The container cannot go
+    // while the call runs, since it is only ever destroyed on its own thread.
+    QMetaObject::invokeMethod(annonceur.get(), [this, notification = std::move(notification)] { delivrer(notification); },
+        Qt::QueuedConnection);
+}
+
+void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)
+{
+    // The main context takes the changes in first, so that listeners find them there.
+    if (principal && !notification.duContextePrincipal)
+        principal->fusionner(notification);
+    Q_EMIT annonceur->contexteEnregistre(notification);
 }

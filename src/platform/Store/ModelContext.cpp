@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/ModelContext.h"
-#include "platform/Texte/IdentifiantEnMajuscules.h"
 
+#include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/StoreError.h"
 #include "platform/Store/ValeursSQLite.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QDateTime>
 #include <QThread>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -22,15 +19,25 @@ using namespace ValeursSQLite;
 
 namespace {
 
-// Bytes of an external property above this size go to a file of the support folder.
-constexpr qsizetype seuilExterne = 16 * 1024;
 // Parameters per statement when fetching by a set of identifiers.
 constexpr int identifiantsParRequete = 500;
+
+quint64 prochainNumeroDeContexte()
+{
+    static std::atomic<quint64> compteur{0};
+    return ++compteur;
+}
 
 qint64 prochainIdentifiantTemporaire()
 {
     static std::atomic<qint64> compteur{0};
     return -(++compteur);
+}
+
+// "?,?,?": the parameters of `nombre` values.
+QString marques(qsizetype nombre)
+{
+    return QStringList(nombre, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
 QString listeDeColonnes(const DescriptionDeType& type)
@@ -76,44 +83,40 @@ struct CleDeTri {
     }
 };
 
-// Undoes the bookkeeping of a save that did not commit.
-struct Transaction {
-    sqlite3* connexion = nullptr;
-    bool ouverte = false;
-    QStringList fichiersEcrits;
-    QList<std::pair<ModelRecord*, qint64>> lignesAttribuees;
-
-    void annuler()
-    {
-        if (ouverte)
-            executer(connexion, "ROLLBACK");
-        ouverte = false;
-        for (const auto& chemin : fichiersEcrits)
-            QFile::remove(chemin);
-    }
-};
-
 } // namespace
 
-ModelContext::ModelContext(ModelContainer& conteneur, sqlite3* connexion, bool principal)
-    : conteneur(conteneur), connexion(connexion), principal(principal), fil(QThread::currentThread())
+ModelContext::ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal)
+    : conteneur(&conteneur), garde(std::move(garde)), connexion(std::move(connexion)), principal(principal),
+      numero_(prochainNumeroDeContexte()), fil(QThread::currentThread())
 {
 }
 
 ModelContext::~ModelContext()
 {
     for (auto& record : enregistres)
-        if (record->contexte == this) {
-            record->contexte = nullptr;
-            record->etat = ModelRecord::Etat::detache;
-        }
-    sqlite3_close_v2(connexion);
+        if (record->contexte == this)
+            detacher(*record);
+    for (auto& record : inseres)
+        if (record->contexte == this)
+            detacher(*record);
 }
 
 void ModelContext::verifierLeFil() const
 {
     if (QThread::currentThread() != fil)
-        qFatal("A model context was used outside the thread it is bound to");
+        qFatal("A model context or one of its records was used outside the thread the context is bound to");
+}
+
+Resultat<QString> ModelContext::reglage(const QString& nom) const
+{
+    verifierLeFil();
+    return connexion.reglage(nom);
+}
+
+void ModelContext::detacher(ModelRecord& record)
+{
+    record.contexte = nullptr;
+    record.etat = ModelRecord::Etat::detache;
 }
 
 void ModelContext::insert(const std::shared_ptr<ModelRecord>& record)
@@ -124,7 +127,7 @@ void ModelContext::insert(const std::shared_ptr<ModelRecord>& record)
     if (record->contexte)
         qFatal("A record was inserted into a second model context");
     record->contexte = this;
-    record->conteneur = &conteneur;
+    record->conteneur = conteneur->identite();
     record->ligne = prochainIdentifiantTemporaire();
     record->etat = ModelRecord::Etat::insere;
     enregistres.insert(record->persistentModelID(), record);
@@ -141,8 +144,7 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
         inseres.removeOne(record);
         modifies.remove(record.get());
         enregistres.remove(record->persistentModelID());
-        record->contexte = nullptr;
-        record->etat = ModelRecord::Etat::detache;
+        detacher(*record);
         break;
     case ModelRecord::Etat::persistant:
         record->etat = ModelRecord::Etat::supprime;
@@ -161,18 +163,19 @@ bool ModelContext::hasChanges() const
 
 void ModelContext::marquerModifie(ModelRecord* record)
 {
+    verifierLeFil();
     if (record->etat == ModelRecord::Etat::persistant)
         modifies.insert(record);
 }
 
 std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& type, qint64 ligne, QList<QVariant>&& valeurs)
 {
-    const PersistentIdentifier id{&conteneur, &type, ligne};
+    const PersistentIdentifier id{conteneur->identite(), &type, ligne};
     if (auto present = enregistres.value(id))
         return present;
     std::shared_ptr<ModelRecord> record = type.fabriquer(type, std::move(valeurs));
     record->contexte = this;
-    record->conteneur = &conteneur;
+    record->conteneur = id.conteneur;
     record->ligne = ligne;
     record->etat = ModelRecord::Etat::persistant;
     enregistres.insert(id, record);
@@ -182,12 +185,12 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& 
 QList<std::shared_ptr<ModelRecord>> ModelContext::lire(
     const DescriptionDeType& type, const QString& sql, const std::function<void(sqlite3_stmt*)>& lier)
 {
-    Requete requete(connexion, sql);
+    Requete requete(connexion.connexion(), sql);
     if (!requete.estPrete())
-        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, requete.codePreparation(), message(connexion));
+        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, requete.codePreparation(), message(connexion.connexion()));
     if (lier)
         lier(requete);
-    const QString support = conteneur.dossierDeSupport();
+    const QString support = conteneur->dossierDeSupport();
     const int nombre = int(type.proprietes.size());
     std::vector<LecteurDeColonne> lecteurs;
     lecteurs.reserve(size_t(nombre));
@@ -197,8 +200,7 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::lire(
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
-        const PersistentIdentifier id{&conteneur, &type, ligne};
-        if (auto present = enregistres.value(id)) {
+        if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
             resultat.push_back(present);
             continue;
         }
@@ -209,7 +211,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::lire(
         resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
     }
     if (pas != SQLITE_DONE)
-        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, pas, message(connexion));
+        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, sqlite3_extended_errcode(connexion.connexion()),
+            message(connexion.connexion()));
     return resultat;
 }
 
@@ -259,9 +262,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(const Descr
     QList<std::shared_ptr<ModelRecord>> resultat;
     for (qsizetype debut = 0; debut < liste.size(); debut += identifiantsParRequete) {
         const auto morceau = liste.mid(debut, identifiantsParRequete);
-        QStringList marques(morceau.size(), QStringLiteral("?"));
         const QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE %3 IN (%4)")
-                                .arg(listeDeColonnes(type), type.table(), propriete.colonne(), marques.join(QLatin1Char(',')));
+                                .arg(listeDeColonnes(type), type.table(), propriete.colonne(), marques(morceau.size()));
         resultat += lire(type, sql, [&](sqlite3_stmt* requete) {
             for (int i = 0; i < morceau.size(); ++i)
                 ValeursSQLite::lier(requete, i + 1, propriete, morceau[i]);
@@ -276,15 +278,40 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(const Descr
 
 std::shared_ptr<ModelRecord> ModelContext::model(const PersistentIdentifier& id)
 {
+    return models({id}).value(0);
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::models(const QList<PersistentIdentifier>& ids)
+{
     verifierLeFil();
-    if (auto present = enregistres.value(id))
-        return present;
-    if (id.conteneur != &conteneur || !id.type || id.ligne <= 0)
-        return nullptr;
-    const auto trouves = lire(*id.type,
-        QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(*id.type), id.type->table()),
-        [&](sqlite3_stmt* requete) { sqlite3_bind_int64(requete, 1, id.ligne); });
-    return trouves.isEmpty() ? nullptr : trouves.first();
+    QList<std::shared_ptr<ModelRecord>> resultat;
+    // Rows to read, by type, in the order asked.
+    QHash<const DescriptionDeType*, QList<qint64>> aLire;
+    QList<const DescriptionDeType*> types;
+    for (const auto& id : ids) {
+        if (auto present = enregistres.value(id)) {
+            resultat.push_back(present);
+            continue;
+        }
+        if (id.conteneur != conteneur->identite() || !id.type || id.ligne <= 0)
+            continue;
+        if (!aLire.contains(id.type))
+            types.push_back(id.type);
+        aLire[id.type].push_back(id.ligne);
+    }
+    for (const auto* type : std::as_const(types)) {
+        const QList<qint64>& lignes = aLire[type];
+        for (qsizetype debut = 0; debut < lignes.size(); debut += identifiantsParRequete) {
+            const auto morceau = lignes.mid(debut, identifiantsParRequete);
+            resultat += lire(*type,
+                QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE Z_PK IN (%3)").arg(listeDeColonnes(*type), type->table(), marques(morceau.size())),
+                [&](sqlite3_stmt* requete) {
+                    for (int i = 0; i < morceau.size(); ++i)
+                        sqlite3_bind_int64(requete, i + 1, morceau[i]);
+                });
+        }
+    }
+    return resultat;
 }
 
 void ModelContext::save()
@@ -292,136 +319,87 @@ void ModelContext::save()
     verifierLeFil();
     if (!hasChanges())
         return;
-
-    const QString support = conteneur.dossierDeSupport();
-    Transaction transaction;
-    transaction.connexion = connexion;
-    auto echec = [&](int code) {
-        const int etendu = sqlite3_extended_errcode(connexion);
-        throw ErreurDeStockage(ErreurDeStockage::Genre::enregistrement, etendu ? etendu : code, message(connexion));
-    };
-    auto ecrireExterne = [&](const QByteArray& octets) -> QByteArray {
-        if (support.isEmpty() || octets.size() <= seuilExterne)
-            return enLigne(octets);
-        const QString dossier = support + QStringLiteral("/_EXTERNAL_DATA");
-        QDir().mkpath(dossier);
-        const QString nom = identifiantEnMajuscules(QUuid::createUuid());
-        QSaveFile fichier(dossier + QLatin1Char('/') + nom);
-        if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit())
-            throw ErreurDeStockage(ErreurDeStockage::Genre::enregistrement, SQLITE_IOERR, fichier.errorString());
-        transaction.fichiersEcrits.push_back(fichier.fileName());
-        return reference(nom);
-    };
-    // Support files that a committed save no longer references.
-    QStringList fichiersARetirer;
-    auto noterAncienFichier = [&](const DescriptionDeType& type, int index, qint64 ligne) {
-        Requete requete(connexion, QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(type.proprietes[index].colonne(), type.table()));
-        if (!requete.estPrete())
-            return;
-        sqlite3_bind_int64(requete, 1, ligne);
-        if (sqlite3_step(requete) == SQLITE_ROW) {
-            const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, 0));
-            const QString nom = nomDeFichierReference(QByteArray(octets, sqlite3_column_bytes(requete, 0)));
-            if (!nom.isEmpty())
-                fichiersARetirer.push_back(support + QStringLiteral("/_EXTERNAL_DATA/") + nom);
-        }
-    };
-    auto lierValeur = [&](sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, const QVariant& valeur) {
-        if (propriete.stockageExterne && propriete.genre == GenreDePropriete::donnees && valeur.isValid()) {
-            const QByteArray colonne = ecrireExterne(valeur.toByteArray());
-            return sqlite3_bind_blob(requete, position, colonne.constData(), int(colonne.size()), SQLITE_TRANSIENT);
-        }
-        return ValeursSQLite::lier(requete, position, propriete, valeur);
-    };
-
-    NotificationDeSauvegarde notification;
-    notification.conteneur = &conteneur;
-    notification.contexte = this;
-    notification.duContextePrincipal = principal;
-
+    TransactionDeSauvegarde ecriture(connexion.connexion(), conteneur->dossierDeSupport());
     try {
-        if (executer(connexion, "BEGIN IMMEDIATE") != SQLITE_OK)
-            echec(sqlite3_errcode(connexion));
-        transaction.ouverte = true;
-        // One prepared statement per record type and per set of changed columns, for the whole save.
-        std::unordered_map<QString, std::unique_ptr<Requete>> requetes;
-        auto preparee = [&](const QString& sql) -> sqlite3_stmt* {
-            auto& requete = requetes[sql];
-            if (!requete) {
-                requete = std::make_unique<Requete>(connexion, sql);
-                if (!requete->estPrete())
-                    echec(requete->codePreparation());
-            }
-            sqlite3_reset(*requete);
-            sqlite3_clear_bindings(*requete);
-            return *requete;
-        };
-        std::unordered_map<const DescriptionDeType*, std::unique_ptr<Requete>> insertions;
-        for (const auto& record : std::as_const(inseres)) {
-            const auto& type = record->description();
-            const int nombre = int(type.proprietes.size());
-            auto& insertion = insertions[&type];
-            if (!insertion) {
-                insertion = std::make_unique<Requete>(connexion, QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, %2) VALUES (%3)")
-                    .arg(type.table(), listeDeColonnes(type), QStringList(nombre + 2, QStringLiteral("?")).join(QLatin1Char(','))));
-                if (!insertion->estPrete())
-                    echec(insertion->codePreparation());
-            }
-            sqlite3_stmt* requete = *insertion;
-            sqlite3_reset(requete);
-            sqlite3_bind_int(requete, 1, int(conteneur.schema().types.indexOf(&type)) + 1);
-            sqlite3_bind_int(requete, 2, 1);
-            for (int i = 0; i < nombre; ++i)
-                lierValeur(requete, i + 3, type.proprietes[i], record->brute(i));
-            if (sqlite3_step(requete) != SQLITE_DONE)
-                echec(sqlite3_errcode(connexion));
-            transaction.lignesAttribuees.push_back({record.get(), record->ligne});
-            record->ligne = sqlite3_last_insert_rowid(connexion);
-        }
-        for (ModelRecord* record : std::as_const(modifies)) {
-            if (record->etat != ModelRecord::Etat::persistant)
-                continue;
-            const auto& type = record->description();
-            QStringList affectations{QStringLiteral("Z_OPT = COALESCE(Z_OPT, 0) + 1")};
-            QList<int> indices;
-            for (int i = 0; i < int(type.proprietes.size()); ++i)
-                if (record->modifiees[size_t(i)]) {
-                    affectations.push_back(type.proprietes[i].colonne() + QStringLiteral(" = ?"));
-                    indices.push_back(i);
-                    if (type.proprietes[i].stockageExterne)
-                        noterAncienFichier(type, i, record->ligne);
-                }
-            sqlite3_stmt* requete = preparee(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(type.table(), affectations.join(QStringLiteral(", "))));
-            int position = 1;
-            for (int i : indices)
-                lierValeur(requete, position++, type.proprietes[i], record->brute(i));
-            sqlite3_bind_int64(requete, position, record->ligne);
-            if (sqlite3_step(requete) != SQLITE_DONE)
-                echec(sqlite3_errcode(connexion));
-        }
-        for (const auto& record : std::as_const(supprimes)) {
-            const auto& type = record->description();
-            for (int i = 0; i < int(type.proprietes.size()); ++i)
-                if (type.proprietes[i].stockageExterne)
-                    noterAncienFichier(type, i, record->ligne);
-            sqlite3_stmt* requete = preparee(QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(type.table()));
-            sqlite3_bind_int64(requete, 1, record->ligne);
-            if (sqlite3_step(requete) != SQLITE_DONE)
-                echec(sqlite3_errcode(connexion));
-        }
-        if (executer(connexion, "COMMIT") != SQLITE_OK)
-            echec(sqlite3_errcode(connexion));
-        transaction.ouverte = false;
+        ecriture.commencer();
+        insererLesNouveaux(ecriture);
+        ecrireLesModifies(ecriture);
+        supprimerLesRetires(ecriture);
+        ecriture.valider();
     } catch (const ErreurDeStockage&) {
-        transaction.annuler();
-        for (const auto& [record, ligne] : transaction.lignesAttribuees)
-            record->ligne = ligne;
+        ecriture.annuler();
+        for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees))
+            record->ligne = temporaire;
         throw;
     }
+    conclure(ecriture);
+}
 
-    // Committed: the bookkeeping follows.
-    for (const auto& [record, ancienne] : std::as_const(transaction.lignesAttribuees)) {
-        enregistres.remove(PersistentIdentifier{&conteneur, &record->description(), ancienne});
+void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
+{
+    std::unordered_map<const DescriptionDeType*, QString> sqlParType;
+    for (const auto& record : std::as_const(inseres)) {
+        const auto& type = record->description();
+        const int nombre = int(type.proprietes.size());
+        QString& sql = sqlParType[&type];
+        if (sql.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, %2) VALUES (%3)").arg(type.table(), listeDeColonnes(type), marques(nombre + 2));
+        sqlite3_stmt* requete = ecriture.requete(sql);
+        sqlite3_bind_int(requete, 1, int(conteneur->schema().types.indexOf(&type)) + 1);
+        sqlite3_bind_int(requete, 2, 1);
+        for (int i = 0; i < nombre; ++i)
+            ecriture.lier(requete, i + 3, type.proprietes[i], record->brute(i));
+        ecriture.executer(requete);
+        ecriture.lignesAttribuees.push_back({record.get(), record->ligne});
+        record->ligne = ecriture.derniereLigneInseree();
+    }
+}
+
+void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
+{
+    for (ModelRecord* record : std::as_const(modifies)) {
+        if (record->etat != ModelRecord::Etat::persistant)
+            continue;
+        const auto& type = record->description();
+        QStringList affectations{QStringLiteral("Z_OPT = COALESCE(Z_OPT, 0) + 1")};
+        QList<int> indices;
+        for (int i = 0; i < int(type.proprietes.size()); ++i)
+            if (record->modifiees[size_t(i)]) {
+                affectations.push_back(type.proprietes[i].colonne() + QStringLiteral(" = ?"));
+                indices.push_back(i);
+                if (type.proprietes[i].stockageExterne)
+                    ecriture.remplacerLeFichierDe(type, i, record->ligne);
+            }
+        sqlite3_stmt* requete = ecriture.requete(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(type.table(), affectations.join(QStringLiteral(", "))));
+        int position = 1;
+        for (int i : indices)
+            ecriture.lier(requete, position++, type.proprietes[i], record->brute(i));
+        sqlite3_bind_int64(requete, position, record->ligne);
+        ecriture.executer(requete);
+    }
+}
+
+void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
+{
+    for (const auto& record : std::as_const(supprimes)) {
+        const auto& type = record->description();
+        for (int i = 0; i < int(type.proprietes.size()); ++i)
+            if (type.proprietes[i].stockageExterne)
+                ecriture.remplacerLeFichierDe(type, i, record->ligne);
+        sqlite3_stmt* requete = ecriture.requete(QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(type.table()));
+        sqlite3_bind_int64(requete, 1, record->ligne);
+        ecriture.executer(requete);
+    }
+}
+
+void ModelContext::conclure(TransactionDeSauvegarde& ecriture)
+{
+    NotificationDeSauvegarde notification;
+    notification.conteneur = conteneur->identite();
+    notification.contexte = numero_;
+    notification.duContextePrincipal = principal;
+    for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees)) {
+        enregistres.remove(PersistentIdentifier{conteneur->identite(), &record->description(), temporaire});
         record->etat = ModelRecord::Etat::persistant;
         record->modifiees.reset();
     }
@@ -438,22 +416,19 @@ void ModelContext::save()
     for (const auto& record : std::as_const(supprimes)) {
         notification.supprimes.push_back(record->persistentModelID());
         enregistres.remove(record->persistentModelID());
-        record->etat = ModelRecord::Etat::detache;
-        record->contexte = nullptr;
+        detacher(*record);
     }
     inseres.clear();
     modifies.clear();
     supprimes.clear();
-    for (const auto& chemin : std::as_const(fichiersARetirer))
-        QFile::remove(chemin);
-
-    conteneur.annoncer(std::move(notification));
+    ecriture.retirerLesFichiersLiberes();
+    conteneur->annoncer(std::move(notification));
 }
 
 void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
 {
     verifierLeFil();
-    if (notification.contexte == this)
+    if (notification.contexte == numero_)
         return;
     for (const auto& id : notification.supprimes) {
         auto record = enregistres.take(id);
@@ -461,14 +436,20 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             continue;
         modifies.remove(record.get());
         supprimes.removeOne(record);
-        record->etat = ModelRecord::Etat::detache;
-        record->contexte = nullptr;
+        detacher(*record);
     }
     QList<PersistentIdentifier> aRelire = notification.modifies;
     if (notification.toutInvalide)
         aRelire = enregistres.keys();
-    const QString support = conteneur.dossierDeSupport();
-    // One statement per record type for the whole merge.
+    const QString support = conteneur->dossierDeSupport();
+
+    // Every record takes all its stored values first; only then are the changes announced, so
+    // that no observer sees a record half merged.
+    struct Changement {
+        std::shared_ptr<ModelRecord> record;
+        std::vector<int> proprietes;
+    };
+    std::vector<Changement> changements;
     std::unordered_map<const DescriptionDeType*, std::unique_ptr<Requete>> lectures;
     for (const auto& id : std::as_const(aRelire)) {
         auto record = enregistres.value(id);
@@ -477,7 +458,8 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         const auto& type = record->description();
         auto& lecture = lectures[&type];
         if (!lecture)
-            lecture = std::make_unique<Requete>(connexion, QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table()));
+            lecture = std::make_unique<Requete>(connexion.connexion(),
+                QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table()));
         if (!lecture->estPrete())
             continue;
         sqlite3_stmt* requete = *lecture;
@@ -490,17 +472,23 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             // The row is gone.
             enregistres.remove(id);
             modifies.remove(record.get());
-            record->etat = ModelRecord::Etat::detache;
-            record->contexte = nullptr;
+            detacher(*record);
             continue;
         }
+        Changement changement{record, {}};
         for (int i = 0; i < int(type.proprietes.size()); ++i) {
             if (record->modifiees[size_t(i)])
                 continue; // a pending change of this context wins
             QVariant stockee = ValeursSQLite::lire(requete, i, type.proprietes[i], support);
             if (stockee == record->valeurs[i])
                 continue;
-            record->observation.modifier(i, [&] { record->valeurs[i] = std::move(stockee); });
+            record->valeurs[i] = std::move(stockee);
+            changement.proprietes.push_back(i);
         }
+        if (!changement.proprietes.empty())
+            changements.push_back(std::move(changement));
     }
+    lectures.clear();
+    for (const auto& changement : changements)
+        changement.record->observation.apresModifications(changement.proprietes);
 }

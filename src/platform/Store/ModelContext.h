@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelRecord.h"
 #include "platform/Store/PersistentIdentifier.h"
 
@@ -13,10 +14,11 @@
 #include <memory>
 #include <optional>
 
+class TransactionDeSauvegarde;
 class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
-struct sqlite3;
+struct sqlite3_stmt;
 
 // The sort of a fetch: one property, ascending or not.
 struct TriDeRecherche {
@@ -24,18 +26,23 @@ struct TriDeRecherche {
     bool croissant = true;
 };
 
-// A working set of records over one connection, bound to one thread. Records fetched or inserted
-// here are registered once (the same row gives the same object); changes stay pending until
-// save(). The main context takes in the saves of the other contexts of its container.
+// A working set of records over one connection, bound to the thread that made it. Records fetched
+// or inserted here are registered once (the same row gives the same object); changes stay pending
+// until save(). The main context takes in the saves of the other contexts of its container.
+//
+// Every method, and every setter of a record of the context, ends the program when called on
+// another thread: a context is never shared between threads, each worker makes its own
+// (ModelContainer::nouveauContexte), and a background context keeps its container open.
 class ModelContext {
 public:
-    ModelContext(ModelContainer& conteneur, sqlite3* connexion, bool principal);
     ~ModelContext();
     ModelContext(const ModelContext&) = delete;
     ModelContext& operator=(const ModelContext&) = delete;
 
-    [[nodiscard]] ModelContainer& container() const { return conteneur; }
+    [[nodiscard]] ModelContainer& container() const { return *conteneur; }
     [[nodiscard]] bool estPrincipal() const { return principal; }
+    // A number no other context of this process has (NotificationDeSauvegarde::contexte).
+    [[nodiscard]] quint64 numero() const { return numero_; }
 
     void insert(const std::shared_ptr<ModelRecord>& record);
     void remove(const std::shared_ptr<ModelRecord>& record);
@@ -47,6 +54,8 @@ public:
     QList<std::shared_ptr<ModelRecord>> fetchByIdentifiers(const DescriptionDeType& type, const QSet<QUuid>& identifiants);
     // The registered record, or the stored row, of an identifier; nullptr when there is none.
     std::shared_ptr<ModelRecord> model(const PersistentIdentifier& id);
+    // The records of several identifiers, read in batches; identifiers without a row are left out.
+    QList<std::shared_ptr<ModelRecord>> models(const QList<PersistentIdentifier>& ids);
 
     template <class T>
     QList<std::shared_ptr<T>> fetch(const std::optional<TriDeRecherche>& tri = {})
@@ -59,16 +68,21 @@ public:
         return convertir<T>(fetchByIdentifiers(T::entite(), identifiants));
     }
 
+    // A setting of the context's connection (see FichierDeMagasin::reglage), for diagnostics.
+    Resultat<QString> reglage(const QString& nom) const;
+
     // Writes every pending change in one transaction. Throws ErreurDeStockage on failure; the
-    // changes then stay pending. A successful save announces itself on the main thread.
+    // changes then stay pending. A successful save announces itself on the container's thread.
     void save();
 
-    // Internal: takes in a save of another context of the same container.
-    void fusionner(const NotificationDeSauvegarde& notification);
-    // Internal: a record changed (called by ModelRecord).
-    void marquerModifie(ModelRecord* record);
-
 private:
+    friend class ModelContainer;
+    friend class ModelRecord;
+
+    // `garde` holds the container open (background contexts); the main context, owned by the
+    // container, has none.
+    ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal);
+
     template <class T>
     static QList<std::shared_ptr<T>> convertir(const QList<std::shared_ptr<ModelRecord>>& records)
     {
@@ -79,13 +93,26 @@ private:
         return resultat;
     }
     void verifierLeFil() const;
+    void marquerModifie(ModelRecord* record);
+    // Takes in a save of another context of the same container.
+    void fusionner(const NotificationDeSauvegarde& notification);
+    void detacher(ModelRecord& record);
+
     QList<std::shared_ptr<ModelRecord>> lire(const DescriptionDeType& type, const QString& sql,
-        const std::function<void(struct sqlite3_stmt*)>& lier);
+        const std::function<void(sqlite3_stmt*)>& lier);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, QList<QVariant>&& valeurs);
 
-    ModelContainer& conteneur;
-    sqlite3* connexion;
+    // The steps of save().
+    void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
+    void ecrireLesModifies(TransactionDeSauvegarde& ecriture);
+    void supprimerLesRetires(TransactionDeSauvegarde& ecriture);
+    void conclure(TransactionDeSauvegarde& ecriture);
+
+    ModelContainer* conteneur;
+    std::shared_ptr<ModelContainer> garde;
+    FichierDeMagasin connexion;
     bool principal;
+    quint64 numero_;
     QThread* fil;
     QHash<PersistentIdentifier, std::shared_ptr<ModelRecord>> enregistres;
     QList<std::shared_ptr<ModelRecord>> inseres;

@@ -55,6 +55,8 @@ QVariant ModelRecord::valeur(int index) const
 
 void ModelRecord::setValeur(int index, const QVariant& nouvelle)
 {
+    if (contexte)
+        contexte->verifierLeFil();
     observation.modifier(index, [&] {
         valeurs[index] = nouvelle;
         if (contexte && etat != Etat::detache) {

@@ -73,7 +73,7 @@ private:
     std::bitset<128> modifiees;
     mutable ObservationRegistrar observation;
     ModelContext* contexte = nullptr;
-    const void* conteneur = nullptr;
+    IdentiteDuConteneur conteneur;
     qint64 ligne = 0;
     Etat etat = Etat::nouveau;
 };

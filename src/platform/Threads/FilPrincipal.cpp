@@ -17,6 +17,12 @@ bool estCourant()
     return app && QThread::currentThread() == app->thread();
 }
 
+void exiger(const char* qui)
+{
+    if (!estCourant())
+        qFatal("%s was used outside the main thread", qui);
+}
+
 void executer(std::function<void()> travail)
 {
     if (estCourant())

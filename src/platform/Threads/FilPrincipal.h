@@ -10,6 +10,10 @@ namespace FilPrincipal {
 // True on the thread of the application object (the GUI thread).
 bool estCourant();
 
+// Ends the program when called off the main thread, in every build: for code whose state belongs
+// to the main thread. `qui` names the caller in the message.
+void exiger(const char* qui);
+
 // Runs `travail` on the main thread: at once when already there, otherwise queued.
 void executer(std::function<void()> travail);
 
