@@ -11,7 +11,10 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUndoStack>
+
+#include "MagasinDeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -353,4 +356,20 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
     conteneur->mainContext().save();
     EXPECT_TRUE(photosAvecIdentifiants({}, conteneur->mainContext()).valeur().isEmpty());
     EXPECT_EQ(photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext()).valeur().size(), 1);
+}
+
+TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("default.store"));
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+    EXPECT_TRUE(photosAvecIdentifiants({QUuid::createUuid()}, conteneur->mainContext()).valeur().isEmpty());
+
+    MagasinDeTest(chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
+    const auto lues = photosAvecIdentifiants({photo->identifier()}, conteneur->mainContext());
+    ASSERT_FALSE(lues.reussi());
+    EXPECT_TRUE(lues.echec().message.contains(QStringLiteral("ZPHOTO"))) << lues.echec().message.toStdString();
 }

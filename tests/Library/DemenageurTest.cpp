@@ -61,10 +61,11 @@ struct AThumbnailMover : ::testing::Test {
         return identifiants;
     }
 
-    void demenager()
+    Resultat<int> demenager()
     {
-        finDe(demenagerLesVignettes(conteneur));
+        Resultat<int> resultat = finDe(demenagerLesVignettes(conteneur));
         QCoreApplication::processEvents();
+        return resultat;
     }
 
     // The thumbnail bytes still held by the records, read afresh from the store.
@@ -82,7 +83,7 @@ struct AThumbnailMover : ::testing::Test {
 TEST_F(AThumbnailMover, movesTheBytesOfFourHundredAndFiftyPhotosIntoFilesSavingEveryTwoHundred)
 {
     const QList<QUuid> identifiants = remplir(450);
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 450);
 
     EXPECT_EQ(sauvegardesDuDemenageur, 3);
     EXPECT_EQ(photosAvecDonnees(), 0);
@@ -95,7 +96,7 @@ TEST_F(AThumbnailMover, movesTheBytesOfFourHundredAndFiftyPhotosIntoFilesSavingE
 
     // Nothing is left to do the second time: no write, no save.
     const QDateTime ecriture = QFileInfo(cheminDeLaVignette(identifiants[0])).lastModified();
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 0);
     EXPECT_EQ(sauvegardesDuDemenageur, 3);
     EXPECT_EQ(QFileInfo(cheminDeLaVignette(identifiants[0])).lastModified(), ecriture);
 }
@@ -103,7 +104,7 @@ TEST_F(AThumbnailMover, movesTheBytesOfFourHundredAndFiftyPhotosIntoFilesSavingE
 TEST_F(AThumbnailMover, skipsPhotosWithoutBytesAndSavesOnceForFewerThanTwoHundred)
 {
     const QList<QUuid> identifiants = remplir(10, 3); // photos 0, 3, 6 and 9 hold nothing
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 6);
     EXPECT_EQ(sauvegardesDuDemenageur, 1);
     EXPECT_EQ(photosAvecDonnees(), 0);
     EXPECT_EQ(QDir(dossierDesVignettes()).entryList(QDir::Files).size(), 6);
@@ -114,7 +115,7 @@ TEST_F(AThumbnailMover, keepsAThumbnailFileThatAlreadyExistsAndClearsTheBytes)
 {
     const QList<QUuid> identifiants = remplir(2);
     ASSERT_TRUE(ecrireLaVignette("faite par l'import", identifiants[0]));
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 2);
     EXPECT_EQ(lireLeFichier(cheminDeLaVignette(identifiants[0])), "faite par l'import");
     EXPECT_EQ(lireLeFichier(cheminDeLaVignette(identifiants[1])), octets(1));
     EXPECT_EQ(photosAvecDonnees(), 0);
@@ -124,13 +125,24 @@ TEST_F(AThumbnailMover, leavesTheBytesInTheRecordsWhenTheFilesCannotBeWritten)
 {
     remplir(5);
     ecrireLeFichier(dossierDesVignettes(), "un fichier à la place du dossier");
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 0); // nothing cleared is not a failure
     EXPECT_EQ(sauvegardesDuDemenageur, 0);
     EXPECT_EQ(photosAvecDonnees(), 5);
 
     // The next launch moves them.
     QFile::remove(dossierDesVignettes());
-    demenager();
+    EXPECT_EQ(demenager().valeurOu(-1), 5);
     EXPECT_EQ(sauvegardesDuDemenageur, 1);
     EXPECT_EQ(photosAvecDonnees(), 0);
+}
+
+TEST_F(AThumbnailMover, reportsWhyTheMoveDidNotGetThroughWhenItsSaveFails)
+{
+    remplir(5);
+    MagasinDeTest(conteneur->configuration().chemin)
+        .executer("CREATE TRIGGER refus BEFORE UPDATE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    const Resultat<int> resultat = demenager();
+    ASSERT_FALSE(resultat.reussi());
+    EXPECT_TRUE(resultat.echec().message.contains(QStringLiteral("refused"))) << resultat.echec().message.toStdString();
+    EXPECT_EQ(photosAvecDonnees(), 5);
 }

@@ -45,6 +45,16 @@ struct AStore : ::testing::Test {
     QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
     std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
 
+    // Changes one photo in a background context of its own thread and saves it there.
+    static void modifierEnFond(ModelContainer& conteneur, const QUuid& identifiant, const std::function<void(Photo&)>& modifier)
+    {
+        std::async(std::launch::async, [&] {
+            auto fond = conteneur.nouveauContexte();
+            modifier(*fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0));
+            fond->save();
+        }).get();
+    }
+
     // Delivers the main-thread notifications queued so far.
     static void traiterLesEvenements() { QCoreApplication::processEvents(); QCoreApplication::sendPostedEvents(); }
 };
@@ -350,14 +360,10 @@ TEST_F(AStore, mergesABackgroundSaveIntoARecordWholeBeforeTellingItsObservers)
     };
     observer();
 
-    const QUuid identifiant = photo->identifier();
-    std::async(std::launch::async, [&] {
-        auto fond = conteneur->nouveauContexte();
-        auto copie = fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0);
-        copie->setCaptionEN(QStringLiteral("new caption"));
-        copie->setTitre(QStringLiteral("new title"));
-        fond->save();
-    }).get();
+    modifierEnFond(*conteneur, photo->identifier(), [](Photo& copie) {
+        copie.setCaptionEN(QStringLiteral("new caption"));
+        copie.setTitre(QStringLiteral("new title"));
+    });
     traiterLesEvenements();
     EXPECT_EQ(vus, QStringList{QStringLiteral("new caption / new title")});
 }
@@ -370,14 +376,10 @@ TEST_F(AStore, keepsAPendingChangeOfTheMainContextOverABackgroundSaveOfTheSamePh
     conteneur->mainContext().save();
     photo->setTitre(QStringLiteral("from the window"));
 
-    const QUuid identifiant = photo->identifier();
-    std::async(std::launch::async, [&] {
-        auto fond = conteneur->nouveauContexte();
-        auto copie = fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0);
-        copie->setTitre(QStringLiteral("from the background"));
-        copie->setCaptionEN(QStringLiteral("from the background"));
-        fond->save();
-    }).get();
+    modifierEnFond(*conteneur, photo->identifier(), [](Photo& copie) {
+        copie.setTitre(QStringLiteral("from the background"));
+        copie.setCaptionEN(QStringLiteral("from the background"));
+    });
     traiterLesEvenements();
     EXPECT_EQ(photo->titre(), QStringLiteral("from the window"));
     EXPECT_EQ(photo->captionEN(), QStringLiteral("from the background"));
