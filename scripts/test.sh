@@ -1,10 +1,44 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds everything, and runs every test (no display needed).
-set -euo pipefail
+# Installs what is missing, then builds and runs the tests in three builds, each in its own folder
+# (see CMakePresets.json): the whole suite in the default build (build/) and in the Debug build
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the store and thread
+# tests under ThreadSanitizer (build-tsan/). No display needed. Prints the time of each stage and
+# fails when any stage fails. Extra arguments go to ctest; PICTAVO_STAGES picks stages (default
+# "default asan tsan").
+set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh" -DPICTAVO_BUILD_TESTS=ON -DPICTAVO_BUILD_BENCH=ON
+"$top/scripts/install-deps.sh" || exit 1
+cd "$top"
 export QT_QPA_PLATFORM=offscreen
-cd "${PICTAVO_BUILD_DIR:-$top/build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
+jobs="$(nproc)"
+
+build_and_test() {
+  local preset="$1"
+  shift
+  cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" --parallel "$jobs" &&
+    ctest --preset "$preset" --parallel "$jobs" "$@"
+}
+
+thread_tests() {
+  cmake --preset tsan >/dev/null &&
+    cmake --build --preset tsan --parallel "$jobs" &&
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/test_platform
+}
+
+summary=()
+failed=0
+for stage in ${PICTAVO_STAGES:-default asan tsan}; do
+  start=$SECONDS
+  case "$stage" in
+    default | asan) build_and_test "$stage" "$@" ;;
+    tsan) thread_tests ;;
+    *) echo "test.sh: unknown stage $stage" >&2; false ;;
+  esac
+  status=$?
+  [ "$status" -eq 0 ] && result=passed || { result=FAILED; failed=1; }
+  summary+=("$(printf '%-8s %-7s %4d s' "$stage" "$result" $((SECONDS - start)))")
+done
+printf 'test.sh: %s\n' "${summary[@]}"
+exit "$failed"
