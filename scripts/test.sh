@@ -21,10 +21,14 @@ build_and_test() {
     ctest --preset "$preset" --parallel "$jobs" "$@"
 }
 
+# The suites of the store, the observation and the threads: add a suite here when it shares work
+# between threads.
+thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
+
 thread_tests() {
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan --parallel "$jobs" &&
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/test_platform
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/test_platform --gtest_filter="$thread_suites"
 }
 
 summary=()
