@@ -58,7 +58,10 @@ int main(int argc, char** argv)
         return 1;
     }
     configurerLeDossierDesVignettes(*conteneur);
-    QCoro::Task<Resultat<int>> demenagement = demenagerLesVignettes(conteneur);
+    // The move logs its own failure; the start only waits for its end.
+    QCoro::Task<void> demenagement = [](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
+        (void)co_await demenagerLesVignettes(std::move(c));
+    }(conteneur);
 
     auto& contexte = conteneur->mainContext();
     rangerLesLanguesDesImports167(contexte);

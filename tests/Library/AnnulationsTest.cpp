@@ -354,8 +354,8 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
     auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
-    EXPECT_TRUE(photosAvecIdentifiants({}, conteneur->mainContext()).valeur().isEmpty());
-    EXPECT_EQ(photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext()).valeur().size(), 1);
+    EXPECT_TRUE((*photosAvecIdentifiants({}, conteneur->mainContext())).isEmpty());
+    EXPECT_EQ((*photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext())).size(), 1);
 }
 
 TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
@@ -366,10 +366,10 @@ TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
     auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
-    EXPECT_TRUE(photosAvecIdentifiants({QUuid::createUuid()}, conteneur->mainContext()).valeur().isEmpty());
+    EXPECT_TRUE((*photosAvecIdentifiants({QUuid::createUuid()}, conteneur->mainContext())).isEmpty());
 
     MagasinDeTest(chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
     const auto lues = photosAvecIdentifiants({photo->identifier()}, conteneur->mainContext());
-    ASSERT_FALSE(lues.reussi());
+    ASSERT_FALSE(lues.aUneValeur());
     EXPECT_TRUE(lues.echec().message.contains(QStringLiteral("ZPHOTO"))) << lues.echec().message.toStdString();
 }

@@ -56,7 +56,7 @@ struct APhotoRemoval : ::testing::Test {
 
     static void retirer(const QSet<QUuid>& identifiants, ModelContext& contexte)
     {
-        for (const auto& photo : photosAvecIdentifiants(identifiants, contexte).valeur())
+        for (const auto& photo : *photosAvecIdentifiants(identifiants, contexte))
             contexte.remove(photo);
         Enregistrement::save(contexte);
     }

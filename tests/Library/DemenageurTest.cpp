@@ -142,7 +142,7 @@ TEST_F(AThumbnailMover, reportsWhyTheMoveDidNotGetThroughWhenItsSaveFails)
     MagasinDeTest(conteneur->configuration().chemin)
         .executer("CREATE TRIGGER refus BEFORE UPDATE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const Resultat<int> resultat = demenager();
-    ASSERT_FALSE(resultat.reussi());
+    ASSERT_FALSE(resultat.aUneValeur());
     EXPECT_TRUE(resultat.echec().message.contains(QStringLiteral("refused"))) << resultat.echec().message.toStdString();
     EXPECT_EQ(photosAvecDonnees(), 5);
 }

@@ -36,9 +36,9 @@ struct AModelActor : ::testing::Test {
 TEST_F(AModelActor, keepsItsContextAndThreadAcrossTheAwaitedStepsOfATaskAndItsSavesReachTheMainThread)
 {
     QList<std::pair<QThread*, int>> annonces; // thread of each announcement, photos inserted
-    const auto connexion = QObject::connect(&CentreDesSauvegardes::instance(), &CentreDesSauvegardes::contexteEnregistre,
+    const auto connexion = QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
         [&](const NotificationDeSauvegarde& n) {
-            if (n.conteneur == conteneur.get() && !n.duContextePrincipal)
+            if (!n.duContextePrincipal)
                 annonces.push_back({QThread::currentThread(), int(n.inseres.size())});
         });
 

@@ -23,25 +23,25 @@ TEST_F(AStoreFile, listsTablesAndColumnsInCapitals)
         base.executer("CREATE TABLE ZPHOTO (Z_PK INTEGER PRIMARY KEY, zTitle VARCHAR)");
     }
     const auto fichier = FichierDeMagasin::ouvrir(chemin);
-    ASSERT_TRUE(fichier.reussi()) << fichier.echec().message.toStdString();
-    EXPECT_EQ(fichier->tables().valeur(), QSet<QString>{QStringLiteral("ZPHOTO")});
-    EXPECT_EQ(fichier->colonnes(QStringLiteral("ZPHOTO")).valeur(), (QSet<QString>{QStringLiteral("Z_PK"), QStringLiteral("ZTITLE")}));
-    EXPECT_TRUE(fichier->colonnes(QStringLiteral("ZPHOTO'; DROP TABLE ZPHOTO; --")).valeur().isEmpty());
-    EXPECT_TRUE(fichier->tables().valeur().contains(QStringLiteral("ZPHOTO")));
+    ASSERT_TRUE(fichier.aUneValeur()) << fichier.echec().message.toStdString();
+    EXPECT_EQ((*fichier->tables()), QSet<QString>{QStringLiteral("ZPHOTO")});
+    EXPECT_EQ((*fichier->colonnes(QStringLiteral("ZPHOTO"))), (QSet<QString>{QStringLiteral("Z_PK"), QStringLiteral("ZTITLE")}));
+    EXPECT_TRUE((*fichier->colonnes(QStringLiteral("ZPHOTO'; DROP TABLE ZPHOTO; --"))).isEmpty());
+    EXPECT_TRUE((*fichier->tables()).contains(QStringLiteral("ZPHOTO")));
 }
 
 TEST_F(AStoreFile, givesTheReasonWhenTheFileCannotBeOpenedOrIsNoDatabase)
 {
     const auto absent = FichierDeMagasin::ouvrir(chemin);
-    ASSERT_FALSE(absent.reussi());
+    ASSERT_FALSE(absent.aUneValeur());
     EXPECT_FALSE(FichierDeMagasin::estPasUneBase(absent.echec().code));
     EXPECT_FALSE(QFile::exists(chemin));
 
     ecrireLeFichier(chemin, QByteArray("these are my notes, not a database\n").repeated(200));
     const auto texte = FichierDeMagasin::ouvrir(chemin);
-    ASSERT_TRUE(texte.reussi());
+    ASSERT_TRUE(texte.aUneValeur());
     const auto tables = texte->tables();
-    ASSERT_FALSE(tables.reussi());
+    ASSERT_FALSE(tables.aUneValeur());
     EXPECT_TRUE(FichierDeMagasin::estPasUneBase(tables.echec().code)) << tables.echec().code;
     EXPECT_FALSE(tables.echec().message.isEmpty());
 }
@@ -56,9 +56,9 @@ TEST_F(AStoreFile, copiesAStoreInWriteAheadModeIntoOneStandaloneFile)
     const QString copie = dossier.filePath(QStringLiteral("copie/default.store"));
     QDir().mkpath(QFileInfo(copie).path());
     const auto source = FichierDeMagasin::ouvrir(chemin);
-    ASSERT_TRUE(source.reussi());
+    ASSERT_TRUE(source.aUneValeur());
     const auto faite = source->copierVers(copie);
-    ASSERT_TRUE(faite.reussi()) << faite.echec().message.toStdString();
+    ASSERT_TRUE(faite.aUneValeur()) << faite.echec().message.toStdString();
     EXPECT_FALSE(existeIci(copie + QStringLiteral("-wal")));
     EXPECT_FALSE(existeIci(copie + QStringLiteral("-shm")));
     MagasinDeTest lue(copie);

@@ -436,7 +436,7 @@ TEST_F(AStore, setsOneDurabilityModeOnEveryConnectionAndWaitsLongerOffTheMainThr
         EXPECT_EQ(c.contexte.reglage(QStringLiteral("journal_mode")).valeurOu({}), QStringLiteral("wal")) << c.nom;
         EXPECT_EQ(c.contexte.reglage(QStringLiteral("busy_timeout")).valeurOu({}), QLatin1String(c.attente)) << c.nom;
     }
-    EXPECT_FALSE(fond->reglage(QStringLiteral("synchronous = OFF")).reussi());
+    EXPECT_FALSE(fond->reglage(QStringLiteral("synchronous = OFF")).aUneValeur());
 }
 
 TEST_F(AStore, letsABackgroundSaveWaitOutAWriterThatTheMainContextWouldNot)

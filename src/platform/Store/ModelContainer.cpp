@@ -39,7 +39,7 @@ T exiger(Resultat<T>&& resultat, const QString& etape)
 {
     if (!resultat)
         echouer(resultat.echec(), etape);
-    return std::move(resultat).valeur();
+    return *std::move(resultat);
 }
 
 void exigerReussite(const Resultat<void>& resultat, const QString& etape)
@@ -120,7 +120,7 @@ FichierDeMagasin ModelContainer::ouvrirConnexion(bool principale) const
     exigerReussite(fichier->executer(QStringLiteral("PRAGMA synchronous = NORMAL")), QStringLiteral("durabilité"));
     // Whole-library loads read every page: map the file rather than copy it page by page.
     (void)fichier->executer(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-    return std::move(fichier).valeur();
+    return *std::move(fichier);
 }
 
 void ModelContainer::preparer()
