@@ -36,7 +36,10 @@ failed=0
 for stage in ${PICTAVO_STAGES:-default asan tsan}; do
   start=$SECONDS
   case "$stage" in
-    default | asan) build_and_test "$stage" "$@" ;;
+    default) build_and_test default "$@" ;;
+    # Qt WebEngine's Chromium deletes through a mismatched type under AddressSanitizer: the web
+    # sign-in window is tested in the default build only.
+    asan) build_and_test asan -E '^TheAppleWindow\.' "$@" ;;
     tsan) thread_tests ;;
     *) echo "test.sh: unknown stage $stage" >&2; false ;;
   esac
