@@ -2,6 +2,8 @@
 #include "Metadata/EcritureParLot.h"
 #include "Metadata/FamilleACopier.h"
 
+#include "Library/Vignettes.h"
+
 #include "Models/AppSettings.h"
 #include "Models/JeuDeChamps.h"
 #include "Models/LangueInterface.h"
@@ -15,6 +17,7 @@
 #include "support/FinDeTache.h"
 #include "support/ImagesDeTest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,6 +55,22 @@ QByteArray contenu(const QString& chemin)
 {
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<absent>");
+}
+
+// A thumbnail file for the photo, dated a day back.
+QString vieilleVignette(const Photo& photo)
+{
+    EXPECT_TRUE(ecrireLaVignette("jpeg", photo.identifier()));
+    const QString chemin = cheminDeLaVignette(photo.identifier());
+    QFile fichier(chemin);
+    EXPECT_TRUE(fichier.open(QIODevice::ReadWrite));
+    fichier.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    return chemin;
+}
+
+bool recente(const QString& chemin)
+{
+    return QFileInfo(chemin).lastModified() > QDateTime::currentDateTime().addSecs(-600);
 }
 
 QStringList fichiersDe(const QString& dossier)
@@ -118,8 +137,10 @@ TEST_F(ABatchWrite, writesOriginalsAndTheirTwinsAndSortsEachPhotoByItsOutcome)
     const auto jpg = photo(originaux + u"/a.jpg"_s, jpeg());
     const auto paire = photo(originaux + u"/r.CR2"_s, raw, originaux + u"/r.jpg"_s);
     const auto sansFichier = photo(originaux + u"/m.CR2"_s, raw, originaux + u"/m.jpg"_s, false);
+    const QString vignette = vieilleVignette(*jpg);
 
     const Summary resume = ecrire({jpg, paire, sansFichier}, std::nullopt);
+    EXPECT_TRUE(recente(vignette)) << "a photo rewritten in place has a fresh thumbnail";
 
     EXPECT_EQ(resume.written, 1);
     EXPECT_EQ(resume.sidecars, 1);
@@ -182,7 +203,9 @@ TEST_F(ABatchWrite, copiesUnderFreeNamesAndNeverOntoALibraryFile)
                  paire->filePath(), paire->companionPath(), originaux + u"/r.xmp"_s})
             avant.insert(chemin, contenu(chemin));
 
+        const QString vignette = vieilleVignette(*a);
         const Summary resume = ecrire({a, autreA, paire}, dossier, c.nouveauNom);
+        EXPECT_FALSE(recente(vignette)) << "a written copy leaves the photo's thumbnail alone";
 
         QStringList trouves = fichiersDe(dossier);
         EXPECT_EQ(trouves, c.attendus);
