@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Title, caption and keywords written in place into 100 JPEG files of 3000 x 2000 pixels.
+// Title, caption and keywords written in place into JPEG files of 3000 x 2000 pixels: 100 files
+// one by one, and 1,000 files as one batch (the export sheet's road).
 //
 // Besides the Google Benchmark run, two modes let the whole command be timed from outside
 // against the exiv2 and exiftool commands doing the same fields:
-//   bench_MetadataWriterBench --preparer DIR   makes the 100 files in DIR
-//   bench_MetadataWriterBench --ecrire DIR     writes the three fields into every .jpg of DIR
+//   bench_MetadataWriterBench --preparer DIR [N]   makes N files in DIR (1,000 unless given)
+//   bench_MetadataWriterBench --ecrire DIR         writes the three fields into every .jpg of DIR,
+//                                                  as one batch
+#include "Metadata/EcritureParLot.h"
 #include "Metadata/MetadataWriter.h"
+#include "Models/AppSettings.h"
 #include "Models/JeuDeChamps.h"
 #include "Models/Photo.h"
+#include "platform/Defaults/UserDefaults.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +23,12 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <QCoro/QCoroTask>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -28,6 +37,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int nombreDeFichiers = 100;
+constexpr int nombreDuLot = 1000;
 
 // A photo-like JPEG: smooth gradients with grain, about 1.9 MB at quality 85.
 QByteArray jpeg()
@@ -52,12 +62,12 @@ QByteArray jpeg()
     return octets;
 }
 
-void preparer(const QString& dossier)
+void preparer(const QString& dossier, int nombre = nombreDeFichiers)
 {
     QDir().mkpath(dossier);
     const QByteArray octets = jpeg();
-    for (int i = 0; i < nombreDeFichiers; ++i) {
-        QFile fichier(QDir(dossier).filePath(u"photo-%1.jpg"_s.arg(i, 3, 10, QChar(u'0'))));
+    for (int i = 0; i < nombre; ++i) {
+        QFile fichier(QDir(dossier).filePath(u"photo-%1.jpg"_s.arg(i, 4, 10, QChar(u'0'))));
         if (fichier.open(QIODevice::WriteOnly))
             fichier.write(octets);
     }
@@ -70,15 +80,34 @@ const JeuDeChamps& jeu()
     return trois;
 }
 
+std::shared_ptr<Photo> photoDecrite(const QString& chemin)
+{
+    auto photo = std::make_shared<Photo>(QFileInfo(chemin).fileName(), chemin, u"jpg"_s);
+    photo->setTitre(u"Harbour at dusk"_s);
+    photo->setCaptionEN(u"Fishing boats moored in the old harbour at dusk, Besançon"_s);
+    photo->setTagsEN({u"boat"_s, u"harbour"_s, u"dusk"_s, u"sea"_s, u"fishing"_s});
+    return photo;
+}
+
 // Writes the three fields into one file; false on failure.
 bool ecrire(const QString& chemin)
 {
-    Photo photo(QFileInfo(chemin).fileName(), chemin, u"jpg"_s);
-    photo.setTitre(u"Harbour at dusk"_s);
-    photo.setCaptionEN(u"Fishing boats moored in the old harbour at dusk, Besançon"_s);
-    photo.setTagsEN({u"boat"_s, u"harbour"_s, u"dusk"_s, u"sea"_s, u"fishing"_s});
-    const auto resultat = MetadataWriter::writeInPlace(photo, chemin, ReglesDeTexte{}, jeu());
+    const auto resultat = MetadataWriter::writeInPlace(*photoDecrite(chemin), chemin, ReglesDeTexte{}, jeu());
     return resultat.cas == MetadataWriter::WriteResult::Cas::written;
+}
+
+// Writes the three fields into every file as one batch; the number of files that failed.
+int ecrireEnLot(const QStringList& chemins)
+{
+    QTemporaryDir reglages;
+    UserDefaults defauts(reglages.filePath(u"reglages.json"_s));
+    const AppSettings settings(defauts, {u"en"_s});
+    QList<std::shared_ptr<Photo>> photos;
+    for (const QString& chemin : chemins)
+        photos.append(photoDecrite(chemin));
+    const MetadataWriter::Summary resume =
+        QCoro::waitFor(MetadataWriter::write(photos, settings, jeu(), MetadataWriter::DemandeDEcriture{}));
+    return int(chemins.size()) - resume.written;
 }
 
 QStringList fichiers(const QString& dossier)
@@ -104,20 +133,30 @@ void BM_EcritureSurPlace(benchmark::State& etat)
 }
 BENCHMARK(BM_EcritureSurPlace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_EcritureParLot(benchmark::State& etat)
+{
+    QTemporaryDir dossier;
+    preparer(dossier.path(), nombreDuLot);
+    const QStringList chemins = fichiers(dossier.path());
+    for (auto _ : etat) {
+        if (ecrireEnLot(chemins) != 0)
+            etat.SkipWithError("write failed");
+    }
+    etat.SetItemsProcessed(etat.iterations() * chemins.size());
+}
+BENCHMARK(BM_EcritureParLot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--preparer") == 0) {
-        preparer(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication application(argc, argv);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--preparer") == 0) {
+        preparer(QString::fromLocal8Bit(argv[2]), argc == 4 ? std::atoi(argv[3]) : nombreDuLot);
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--ecrire") == 0) {
-        int echecs = 0;
-        for (const QString& chemin : fichiers(QString::fromLocal8Bit(argv[2])))
-            echecs += ecrire(chemin) ? 0 : 1;
-        return echecs == 0 ? 0 : 1;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--ecrire") == 0)
+        return ecrireEnLot(fichiers(QString::fromLocal8Bit(argv[2]))) == 0 ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,8 +31,8 @@ struct FichierSource {
 [[nodiscard]] std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu,
     const ReglesDeTexte& regles, const FichierSource& fichier, MetadonneesDImage& destination);
 
-// Called with the temporary file once the image layer has written it, before the checks; tests
-// set it to damage the copy. Empty otherwise.
-extern std::function<void(const QString& cheminTemporaire)> apresLaCopie;
+// Called with the new file's bytes once the image layer has made them, before they are completed
+// and checked; tests set it to damage the copy. Empty otherwise.
+extern std::function<void(QByteArray& copie)> apresLaCopie;
 
 } // namespace MetadataWriter::Interne

@@ -216,13 +216,13 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
         QString fichier = photo.filePath();
         std::optional<QString> jumeau;
 
-        bool copiee = true;
+        bool aEcrire = true;
         if (demande.destination) {
             auto copie = copyIntoFolder(photo, *demande.destination, usedPaths, demande.protectedPaths,
                 demande.addUnderNewName);
             if (const auto* refus = std::get_if<CopieImpossible>(&copie)) {
                 lot.refuser(photo, *refus);
-                copiee = false;
+                aEcrire = false;
             } else {
                 const auto& faite = std::get<CopieFaite>(copie);
                 fichier = faite.copie;
@@ -231,7 +231,7 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
                 lot.resume.copiesRenommees += faite.nouveauNom ? 1 : 0;
             }
         }
-        if (copiee) {
+        if (aEcrire) {
             IssueDeLaPhoto issue;
             lot.ecrirePrincipal(photos.at(i), fichier, issue);
             // The originals' twin is read after the main file's write, which may change the photo.
@@ -242,7 +242,7 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
         }
         if (demande.progress)
             demande.progress(i + 1, total);
-        if (copiee && i % 4 == 3 && i + 1 < total)
+        if (aEcrire && i % 4 == 3 && i + 1 < total)
             co_await ceder();
     }
     lot.actualiser();

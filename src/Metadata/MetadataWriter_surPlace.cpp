@@ -17,13 +17,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace MetadataWriter {
 
 namespace Interne {
-std::function<void(const QString&)> apresLaCopie;
+std::function<void(QByteArray&)> apresLaCopie;
 }
 
 namespace {
@@ -54,11 +55,17 @@ std::optional<QByteArray> lireTout(const QString& chemin)
     return fichier.readAll();
 }
 
-bool ecrireTout(const QString& chemin, const QByteArray& octets)
+// Writes the whole file and waits until it is on the disk, so that the rename that follows never
+// puts an unwritten file in the original's place.
+std::optional<ErreurSysteme> ecrireTout(const QString& chemin, const QByteArray& octets)
 {
     QFile fichier(chemin);
-    return fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) && fichier.write(octets) == octets.size()
-        && fichier.flush();
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size()
+        || !fichier.flush())
+        return ErreurSysteme::depuisFichierQt(fichier.error(), fichier.errorString());
+    if (::fdatasync(fichier.handle()) != 0)
+        return ErreurSysteme::depuisErrno(errno);
+    return std::nullopt;
 }
 
 // Width and height of image 0; 0 for what is missing.
@@ -104,16 +111,13 @@ WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeText
         return WriteResult::echec(traduire(u"impossible de préparer l'écriture sur ce volume"_s));
     const QString temporaire = dossier.filePath(original.fileName());
 
-    if (const auto erreur = source.copierAvecMetadonnees(temporaire, metadonnees))
-        return WriteResult::echec(raisonDeLaCopie(*erreur));
-    if (Interne::apresLaCopie)
-        Interne::apresLaCopie(temporaire);
-
-    // The copy is completed and checked in memory, then written back once when it changed.
-    const auto ecrit = lireTout(temporaire);
+    // The copy is made, completed and checked in memory, then written once beside the original.
+    auto ecrit = source.copieAvecMetadonnees(metadonnees);
     if (!ecrit)
-        return WriteResult::echec(texteAbime());
-    QByteArray complet = *ecrit;
+        return WriteResult::echec(raisonDeLaCopie(ecrit.echec()));
+    QByteArray complet = std::move(*ecrit);
+    if (Interne::apresLaCopie)
+        Interne::apresLaCopie(complet);
     if (source.type() == PaquetXMP::typeJPEG) {
         auto remis = BlocPhotoshop::apresEcriture(complet, ressources);
         if (!remis)
@@ -131,8 +135,10 @@ WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeText
     if (avant.first < 1 || avant.second < 1)
         return WriteResult::echec(traduire(u"format illisible"_s));
     const auto relue = SourceDImage::depuisOctets(complet);
-    if (taillesEnPixels(relue ? &*relue : nullptr) != avant || (complet != *ecrit && !ecrireTout(temporaire, complet)))
+    if (taillesEnPixels(relue ? &*relue : nullptr) != avant)
         return WriteResult::echec(texteAbime());
+    if (const auto erreur = ecrireTout(temporaire, complet))
+        return WriteResult::echec(messagePourErreur(*erreur));
 
     // The new file takes the original's permissions, then its place in one step.
     struct stat etat {};

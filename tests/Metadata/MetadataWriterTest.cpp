@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlace, ::testing::Values("jpg", "
 
 // Damages the temporary copy in one way, for one test.
 struct Dommage {
-    explicit Dommage(std::function<void(const QString&)> action) { MetadataWriter::Interne::apresLaCopie = std::move(action); }
+    explicit Dommage(std::function<void(QByteArray&)> action) { MetadataWriter::Interne::apresLaCopie = std::move(action); }
     ~Dommage() { MetadataWriter::Interne::apresLaCopie = nullptr; }
 };
 
@@ -155,37 +155,23 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
     struct Cas {
         const char* nom;
         QString extension;
-        std::function<void(const QString&)> dommage;
+        std::function<void(QByteArray&)> dommage;
         bool lectureSeule;
         QString raison;
     };
     const QList<Cas> cas{
         {"read-only folder", u"jpg"_s, {}, true, u"impossible de préparer l'écriture sur ce volume"_s},
         {"pixel size changed", u"tif"_s,
-            [](const QString& temporaire) {
-                const QByteArray autre = ImagesDeTest::apresCommande(
+            [](QByteArray& copie) {
+                copie = ImagesDeTest::apresCommande(
                     ImagesDeTest::image(u"tif"_s), u"tif"_s, u"mogrify"_s, {u"-resize"_s, u"200%"_s});
-                QFile f(temporaire);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write(autre);
             },
             false, abime},
         {"packet that cannot be patched", u"tif"_s,
-            [](const QString& temporaire) {
-                QFile f(temporaire);
-                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                QByteArray octets = f.readAll();
-                octets.replace("rdf:Alt", "rdf:Bag");
-                f.seek(0);
-                f.write(octets);
-            },
+            [](QByteArray& copie) { copie.replace("rdf:Alt", "rdf:Bag"); },
             false, abime},
         {"Photoshop block that cannot be put back", u"jpg"_s,
-            [](const QString& temporaire) {
-                QFile f(temporaire);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write("pas une image");
-            },
+            [](QByteArray& copie) { copie = "pas une image"; },
             false, abime},
     };
     for (const Cas& c : cas) {

@@ -28,12 +28,15 @@ public:
     // The file's XMP; none when it has none.
     [[nodiscard]] const std::optional<MetadonneesDImage>& metadonnees() const { return metadonnees_; }
 
-    // Writes at `destination` a file with this source's image data, untouched, and its metadata
-    // merged with `metadonnees`: each top-level XMP property that `metadonnees` holds replaces the
-    // file's, and its IIM datasets replace the file's (written as UTF-8); EXIF, ICC profiles and
-    // the other Photoshop resources stay. A HEIF file carries no IIM: only the XMP twins go into
-    // it, and a HEIF file without XMP gains an XMP item. None on
-    // success; on failure nothing is written at `destination`.
+    // This source's image data, untouched, with its metadata merged with `metadonnees`: each
+    // top-level XMP property that `metadonnees` holds replaces the file's, and its IIM datasets
+    // replace the file's (written as UTF-8); EXIF, ICC profiles and the other Photoshop resources
+    // stay. A HEIF file carries no IIM: only the XMP twins go into it, and a HEIF file without
+    // XMP gains an XMP item. The whole new file, in memory.
+    [[nodiscard]] ResultatDImage<QByteArray> copieAvecMetadonnees(const MetadonneesDImage& metadonnees) const;
+
+    // The same, written at `destination`. None on success; on failure nothing is written at
+    // `destination`.
     [[nodiscard]] std::optional<ErreurDImage> copierAvecMetadonnees(const QString& destination,
                                                                     const MetadonneesDImage& metadonnees) const;
 

@@ -36,13 +36,18 @@ Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
 
 } // namespace
 
-std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(const QString& destination,
-                                                                const MetadonneesDImage& metadonnees) const
+ResultatDImage<QByteArray> SourceDImage::copieAvecMetadonnees(const MetadonneesDImage& metadonnees) const
 {
     const auto octets = contenu();
     if (!octets)
         return octets.echec();
-    const auto nouveau = estHEIF_ ? reecrireHEIF(*octets, metadonnees) : reecrireAvecExiv2(*octets, metadonnees);
+    return estHEIF_ ? reecrireHEIF(*octets, metadonnees) : reecrireAvecExiv2(*octets, metadonnees);
+}
+
+std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(const QString& destination,
+                                                                const MetadonneesDImage& metadonnees) const
+{
+    const auto nouveau = copieAvecMetadonnees(metadonnees);
     if (!nouveau)
         return nouveau.echec();
     QSaveFile fichier(destination);
@@ -69,15 +74,20 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(const QByteArray& con
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
         image->writeMetadata();
 
+        // The rewritten file lies in the image's memory buffer: one copy out of it, no read.
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
             return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, u"the rewritten image cannot be read back"_s};
         const long taille = long(io.size());
-        const Exiv2::DataBuf donnees = io.read(taille);
-        io.close();
-        if (donnees.size_ != taille)
+        const Exiv2::byte* donnees = taille > 0 ? io.mmap() : nullptr;
+        if (donnees == nullptr) {
+            io.close();
             return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, u"the rewritten image cannot be read back"_s};
-        return QByteArray(reinterpret_cast<const char*>(donnees.pData_), qsizetype(donnees.size_));
+        }
+        QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
+        io.munmap();
+        io.close();
+        return copie;
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
