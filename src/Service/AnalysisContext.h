@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
+class AppSettings;
+class Photo;
+enum class MetadataLanguage : std::uint8_t;
+
 // What the service is told about one photo to analyse: five writing instructions, then twelve
 // facts of the photo. The analysis run fills it.
 struct AnalysisContext {
@@ -25,6 +31,15 @@ struct AnalysisContext {
     QString imposedCategory;
     QStringList existingTags;
     QString orientation; // "Paysage", "Portrait", "Panoramique" or "Carré"
+
+    // The context of a photo for a run in `langue`: the settings' instructions, the category lines,
+    // the photo's date, place, note and orientation and, unless `remplacer`, the category and the
+    // keywords to keep. Reads the photo: main thread. Built by the analysis run.
+    [[nodiscard]] static AnalysisContext pour(
+        const Photo& photo, const AppSettings& reglages, MetadataLanguage langue, bool remplacer);
+    // Whether the service is asked to check the place: replacing, a place but no coordinates, and
+    // a context note that is not blank.
+    [[nodiscard]] static bool lieuARevoirPour(const Photo& photo, bool remplacer);
 
     // The instructions, "taxonomy": "mediatopic" and the "photo" object; every key is present.
     [[nodiscard]] QJsonObject versJSON() const;

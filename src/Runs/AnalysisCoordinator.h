@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Models/MetadataLanguage.h"
+#include "Models/ReglesDeTexte.h"
+#include "Runs/BilanDeLot.h"
+#include "Runs/DrapeauDArret.h"
+#include "Service/AnalysisContext.h"
+#include "Service/PVClient.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Threads/Horloge.h"
+#include "platform/Threads/TachePrincipale.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppSettings;
+class ModelContainer;
+class PVAccount;
+class Photo;
+
+// The state of the analysis of photos by the remote service: the counters, failures, credits and
+// messages of the current or last run, the start of a run with its refusals, the progress figures
+// and the time left. The main window owns one (made with std::make_shared: the run holds it weakly
+// until it begins); the analysis sheet, the progress bar and the banners watch it.
+//
+// Every field is observed: a read registers the reader, a write notifies only when the value
+// changes (the stop flag by identity), `failures` on every write. Main thread only.
+class AnalysisCoordinator : public std::enable_shared_from_this<AnalysisCoordinator> {
+public:
+    // One failed photo, as the failures bar lists it.
+    struct Failure {
+        QUuid id; // new for each failure
+        QUuid photoID;
+        QString fileName;
+        QString message;
+        friend bool operator==(const Failure&, const Failure&) = default;
+    };
+
+    struct Coordonnees {
+        double latitude = 0;
+        double longitude = 0;
+        friend bool operator==(const Coordonnees&, const Coordonnees&) = default;
+    };
+
+    // One photo's work in a run.
+    struct PhotoJob {
+        QUuid id;
+        QString fileName;
+        QUrl url; // the file whose pixels are sent
+        AnalysisContext context;
+        std::optional<Coordonnees> coordonnees; // only when the place is to be looked up
+        friend bool operator==(const PhotoJob&, const PhotoJob&) = default;
+    };
+
+    // What a started run carries to the batch run.
+    struct Lancement {
+        QList<PhotoJob> travaux; // for `langue`
+        // For the settings' language, when the start fell back to English because the service had
+        // not announced it: the run asks the service again and keeps one of the two lists.
+        std::optional<QList<PhotoJob>> travauxDuReglage;
+        QSet<QUuid> identifiants;
+        std::shared_ptr<ModelContainer> conteneur;
+        PVClient client;
+        bool remplacer = false;
+        MetadataLanguage langue{};
+        MetadataLanguage langueDuReglage{};
+        QStringList categories;
+        ReglesDeTexte regles;
+        bool reverseGeocode = false;
+    };
+
+    // Photos whose result was lost in flight: identifier to file name.
+    using Attentes = QHash<QUuid, QString>;
+
+    // The batch run: opens the batch, analyses the photos, closes it and ends the run.
+    using AnalyseDuLot = std::function<QCoro::Task<void>(AnalysisCoordinator&, Lancement, std::stop_token)>;
+
+    // The observed fields, as the registrar names them.
+    enum class Champ : int {
+        plafondMotsCles,
+        remplacerDuLot,
+        isRunning,
+        total,
+        completed,
+        failed,
+        barreDesEchecsMasquee,
+        cancelledCount,
+        currentFileNames,
+        failures,
+        creditsUsed,
+        creditsRemaining,
+        startedAt,
+        throttleNotice,
+        fatalMessage,
+        dernierBilan,
+        task,
+        arret,
+        enAttente,
+        geocodagesEnCours,
+        langueDuLot,
+    };
+
+    // Over the shared settings and account and the system's clock.
+    explicit AnalysisCoordinator(AnalyseDuLot analyserLeLot);
+    AnalysisCoordinator(AnalyseDuLot analyserLeLot, AppSettings& settings, PVAccount& compte, Horloge& horloge);
+    // A coordinator whose run never began gives its place back to the runs of the process.
+    ~AnalysisCoordinator();
+    AnalysisCoordinator(const AnalysisCoordinator&) = delete;
+    AnalysisCoordinator& operator=(const AnalysisCoordinator&) = delete;
+
+#define PICTAVO_CHAMPS_DE_L_ANALYSE(C)                                    \
+    C(plafondMotsCles, setPlafondMotsCles, qint64)                        \
+    C(remplacerDuLot, setRemplacerDuLot, bool)                            \
+    C(total, setTotal, qint64)                                            \
+    C(completed, setCompleted, qint64)                                    \
+    C(failed, setFailed, qint64)                                          \
+    C(barreDesEchecsMasquee, setBarreDesEchecsMasquee, bool)              \
+    C(cancelledCount, setCancelledCount, qint64)                          \
+    C(currentFileNames, setCurrentFileNames, QStringList)                 \
+    C(failures, setFailures, QList<AnalysisCoordinator::Failure>)                            \
+    C(creditsUsed, setCreditsUsed, qint64)                                \
+    C(creditsRemaining, setCreditsRemaining, qint64)                      \
+    C(startedAt, setStartedAt, std::optional<Horloge::Instant>)           \
+    C(throttleNotice, setThrottleNotice, std::optional<QString>)          \
+    C(fatalMessage, setFatalMessage, std::optional<QString>)              \
+    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)           \
+    C(arret, setArret, std::shared_ptr<DrapeauDArret>)                    \
+    C(enAttente, setEnAttente, AnalysisCoordinator::Attentes)                 \
+    C(geocodagesEnCours, setGeocodagesEnCours, QSet<QUuid>)               \
+    C(langueDuLot, setLangueDuLot, std::optional<MetadataLanguage>)
+
+#define PICTAVO_ACCESSEURS_DE_L_ANALYSE(nom, Setter, Type) \
+    [[nodiscard]] const Type& nom() const;                 \
+    void Setter(Type valeur);
+    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_ACCESSEURS_DE_L_ANALYSE)
+#undef PICTAVO_ACCESSEURS_DE_L_ANALYSE
+
+    // A run is under way. Every change moves the process's count of running analyses and
+    // translations by one.
+    [[nodiscard]] bool isRunning() const;
+    void setIsRunning(bool enCours);
+
+    // The task of the current or last run; none before the first.
+    [[nodiscard]] const std::optional<TachePrincipale<void>>& task() const;
+
+    [[nodiscard]] AppSettings& settings() const { return settings_; }
+
+    // Starts a run over `photos` of the library `conteneur`, in `langue` (none: the last batch's
+    // language, else the settings' one when the service writes it, else English for now) with
+    // the replace flag. Nothing happens while a run is under way or without photos; a refusal
+    // (not signed in, another run in this process, the marked photos cannot be saved) shows in
+    // `fatalMessage` and an interrupted `dernierBilan`. The run itself begins on a later turn of
+    // the main loop.
+    void start(const QList<std::shared_ptr<Photo>>& photos, const std::shared_ptr<ModelContainer>& conteneur,
+        std::optional<MetadataLanguage> langue, bool remplacer);
+
+    // (completed + failed + cancelledCount) / total; 0 for an empty run.
+    [[nodiscard]] double progress() const;
+    // Photos not yet handled, never below 0.
+    [[nodiscard]] qint64 remaining() const;
+    // "environ 42 s restantes" or "environ 3 min restantes", translated, from the pace so far;
+    // none while idle, before the first success or without a finite positive estimate.
+    [[nodiscard]] std::optional<QString> remainingTimeText() const;
+
+    // One job per photo, in order, for a run in `langue`: coordinates only when reverse geocoding
+    // is on, the photo has no place yet and both coordinates are known.
+    [[nodiscard]] QList<PhotoJob> preparerLesTravaux(
+        const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue, bool remplacer) const;
+
+    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+
+private:
+    template <class T>
+    void changer(Champ champ, T& valeur, T nouvelle);
+    template <class T>
+    const T& lire(Champ champ, const T& valeur) const;
+
+    // A refused start: the message and an interrupted summary, nothing else.
+    void refuser(const QString& message);
+    // The language of the batch, and whether the start fell back to English.
+    [[nodiscard]] std::pair<MetadataLanguage, bool> choisirLaLangue(std::optional<MetadataLanguage> langue) const;
+
+    AnalyseDuLot analyserLeLot;
+    AppSettings& settings_;
+    PVAccount& compte;
+    Horloge& horloge;
+
+#define PICTAVO_MEMBRES_DE_L_ANALYSE(nom, Setter, Type) Type nom##_{};
+    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_MEMBRES_DE_L_ANALYSE)
+#undef PICTAVO_MEMBRES_DE_L_ANALYSE
+    bool isRunning_ = false;
+    std::optional<TachePrincipale<void>> task_;
+    mutable ObservationRegistrar observation;
+};

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Runs/TravauxEnCours.h"
+
+#include "platform/Threads/FilPrincipal.h"
+
+namespace TravauxEnCours {
+
+int& compteurDeTravaux()
+{
+    FilPrincipal::exiger("compteurDeTravaux");
+    static int compteur = 0;
+    return compteur;
+}
+
+QSet<QString>& lotsEnCours()
+{
+    FilPrincipal::exiger("lotsEnCours");
+    static QSet<QString> lots;
+    return lots;
+}
+
+std::weak_ptr<ModelContainer>& conteneurDesReprises()
+{
+    FilPrincipal::exiger("conteneurDesReprises");
+    static std::weak_ptr<ModelContainer> conteneur;
+    return conteneur;
+}
+
+} // namespace TravauxEnCours

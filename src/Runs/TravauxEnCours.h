@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class ModelContainer;
+
+// What the runs of this process share, one of each per process, touched on the main thread only.
+namespace TravauxEnCours {
+
+// The analysis and translation coordinators whose run is under way: a second run is refused
+// while it is not 0. Each coordinator adds 1 when its run starts and removes 1 when it ends.
+[[nodiscard]] int& compteurDeTravaux();
+
+// The held batches that a run of this process is using: the recovery of held batches leaves them
+// alone.
+[[nodiscard]] QSet<QString>& lotsEnCours();
+
+// The library the recovery of held batches applies its results to; held weakly, so that it never
+// keeps the store open.
+[[nodiscard]] std::weak_ptr<ModelContainer>& conteneurDesReprises();
+
+} // namespace TravauxEnCours
