@@ -50,6 +50,7 @@ protected:
     {
         definirLangueCourante(LangueInterface::francais);
         coordinateur.reset(); // gives back the count of a run left under way
+        laisserCommencer();   // a run that had not begun ends without effect
         Enregistrement::save(conteneur->mainContext());
         ASSERT_EQ(TravauxEnCours::compteurDeTravaux(), 0);
     }
