@@ -152,6 +152,7 @@ std::pair<MetadataLanguage, bool> AnalysisCoordinator::choisirLaLangue(std::opti
 void AnalysisCoordinator::start(const QList<std::shared_ptr<Photo>>& photos,
     const std::shared_ptr<ModelContainer>& conteneur, std::optional<MetadataLanguage> langue, bool remplacer)
 {
+    Q_ASSERT_X(!weak_from_this().expired(), "AnalysisCoordinator::start", "made without std::make_shared");
     if (isRunning() || photos.isEmpty())
         return;
     if (!compte.isSignedIn()) {

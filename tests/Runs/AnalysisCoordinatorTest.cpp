@@ -124,12 +124,13 @@ TEST_F(AnAnalysisCoordinator, refusesWithoutAnAccountOrBesideAnotherRunAndChange
         coordinateur.reset();
         lancements.clear();
         TravauxEnCours::compteurDeTravaux() = c.autresTravaux;
-        AnalysisCoordinator refusant(
+        const auto proprietaire = std::make_shared<AnalysisCoordinator>(
             [this](AnalysisCoordinator&, AnalysisCoordinator::Lancement l, std::stop_token) -> QCoro::Task<void> {
                 lancements.append(std::move(l));
                 co_return;
             },
             reglages, c.connecte ? compte : autreCompte, horloge);
+        AnalysisCoordinator& refusant = *proprietaire;
         refusant.setTotal(7);
         refusant.start({p}, conteneur, MetadataLanguage::anglais, false);
         laisserCommencer();
