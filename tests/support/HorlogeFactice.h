@@ -6,26 +6,28 @@
 #include <QList>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 // A clock that only moves when the test moves it. avancer() rings, in the order of their times,
 // every alarm that falls due, also those set by the wake-ups themselves, with maintenant() set
 // to each alarm's time while it rings; so a retry schedule of seconds plays out at once and in
-// order. Main thread only, like the alarms.
+// order. Main thread only, like the alarms, except maintenant() and ecoule(), which a fake peer may
+// read on its own thread.
 class HorlogeFactice final : public Horloge {
 public:
-    Instant maintenant() const override { return instant; }
+    Instant maintenant() const override { return instant.load(); }
 
     Alarme programmer(Duree duree, std::function<void()> reveil) override
     {
         auto etat = std::make_shared<Alarme::Etat>(Alarme::Etat{std::move(reveil)});
-        alarmes.push_back({instant + std::max(duree, Duree::zero()), numero++, etat});
+        alarmes.push_back({instant.load() + std::max(duree, Duree::zero()), numero++, etat});
         return Alarme(std::move(etat));
     }
 
     void avancer(Duree duree)
     {
-        const Instant fin = instant + duree;
+        const Instant fin = instant.load() + duree;
         while (auto prochaine = extraireLaProchaine(fin)) {
             instant = prochaine->echeance;
             prochaine->etat->sonner();
@@ -41,7 +43,7 @@ public:
     }
 
     // How far the clock has moved since it was made.
-    [[nodiscard]] Duree ecoule() const { return std::chrono::duration_cast<Duree>(instant - Instant{}); }
+    [[nodiscard]] Duree ecoule() const { return std::chrono::duration_cast<Duree>(instant.load() - Instant{}); }
 
 private:
     struct Programmee {
@@ -76,7 +78,7 @@ private:
         return due;
     }
 
-    Instant instant{};
+    std::atomic<Instant> instant{Instant{}};
     quint64 numero = 0;
     QList<Programmee> alarmes;
 };
