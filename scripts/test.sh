@@ -22,16 +22,19 @@ build_and_test() {
     ctest --preset "$preset" --parallel "$jobs" "$@"
 }
 
-# The suites of the store, the observation, the threads and the URL session: add a suite here
-# when it shares work between threads.
+# The suites of the store, the observation and the threads: add a suite here when it shares work
+# between threads.
 thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
-thread_suites+=":AURLSession*"
+# The URL session's suites run in a process of their own: after the suites above, the sanitizer
+# takes the session's lock for one that was destroyed earlier at the same address.
+network_suites="AURLSession*"
 
 thread_tests() {
+  local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan --parallel "$jobs" &&
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt" \
-      build-tsan/tests/test_platform --gtest_filter="$thread_suites"
+    TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
+    TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$network_suites"
 }
 
 summary=()
