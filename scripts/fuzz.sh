@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of the byte-level container parsers with clang, AddressSanitizer
 # and UBSan, makes a seed corpus with ImageMagick, heif-enc and exiftool, and runs each target for
-# a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default). Build folder: $PICTAVO_FUZZ_BUILD_DIR or
-# build-fuzz/. Extra arguments go to every fuzzer run (e.g. -jobs=2). Fails on the first crash.
+# a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default). Each run starts from the corpus saved by
+# earlier runs in the build folder, the seeds and the inputs of fuzz/crashes/ that once failed.
+# Build folder: $PICTAVO_FUZZ_BUILD_DIR or build-fuzz/. Extra arguments go to every fuzzer run
+# (e.g. -jobs=2). Fails on the first crash.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PICTAVO_FUZZ_BUILD_DIR:-$top/build-fuzz}"
@@ -34,7 +36,9 @@ for target in jpeg tiff psd heif app13 reponses; do
   mkdir -p "$corpus"
   seedDir="$seeds/$target"
   [ "$target" = reponses ] && seedDir="$top/fuzz/seeds/reponses" # replies of the service, kept in the tree
+  inputs=("$corpus" "$seedDir")
+  [ -d "$top/fuzz/crashes/$target" ] && inputs+=("$top/fuzz/crashes/$target")
   echo "fuzz_$target: ${seconds} s"
   (cd "$build" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
-    -print_final_stats=1 "$@" "$corpus" "$seedDir")
+    -print_final_stats=1 "$@" "${inputs[@]}")
 done

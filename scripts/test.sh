@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs the tests in three builds, each in its own folder
 # (see CMakePresets.json): the whole suite in the default build (build/) and in the Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the store and thread
-# tests under ThreadSanitizer (build-tsan/). No display needed. Prints the time of each stage and
-# fails when any stage fails. Extra arguments go to ctest; PICTAVO_STAGES picks stages (default
-# "default asan tsan").
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the store, thread and
+# network tests under ThreadSanitizer (build-tsan/); last, the byte parsers and the service replies
+# are fuzzed for a bounded time with clang (build-fuzz/, PICTAVO_FUZZ_SECONDS per target, 20 by
+# default). No display needed. Prints the time of each stage and fails when any stage fails.
+# Extra arguments go to ctest; PICTAVO_STAGES picks stages (default "default asan tsan fuzz").
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/install-deps.sh" || exit 1
@@ -24,16 +25,21 @@ build_and_test() {
 # The suites of the store, the observation and the threads: add a suite here when it shares work
 # between threads.
 thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
+# The URL session's suites run in a process of their own: after the suites above, the sanitizer
+# takes the session's lock for one that was destroyed earlier at the same address.
+network_suites="AURLSession*"
 
 thread_tests() {
+  local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan --parallel "$jobs" &&
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/tests/test_platform --gtest_filter="$thread_suites"
+    TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
+    TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$network_suites"
 }
 
 summary=()
 failed=0
-for stage in ${PICTAVO_STAGES:-default asan tsan}; do
+for stage in ${PICTAVO_STAGES:-default asan tsan fuzz}; do
   start=$SECONDS
   case "$stage" in
     default) build_and_test default "$@" ;;
@@ -41,6 +47,7 @@ for stage in ${PICTAVO_STAGES:-default asan tsan}; do
     # sign-in window is tested in the default build only.
     asan) build_and_test asan -E '^TheAppleWindow\.' "$@" ;;
     tsan) thread_tests ;;
+    fuzz) PICTAVO_FUZZ_SECONDS="${PICTAVO_FUZZ_SECONDS:-20}" scripts/fuzz.sh ;;
     *) echo "test.sh: unknown stage $stage" >&2; false ;;
   esac
   status=$?

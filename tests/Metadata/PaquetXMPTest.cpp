@@ -4,6 +4,8 @@
 #include "Metadata/Conteneurs/PaquetXMP.h"
 #include "Metadata/Conteneurs/PaquetXMPRoutes.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -218,6 +220,24 @@ TEST(PaquetXMP, growsATiffValueAtTheEndOnAnEvenOffsetAndShrinksItInPlace)
         EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x/>").echec(), EchecDeFormat::tropPetit);
         EXPECT_TRUE(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x />"));
     }
+}
+
+// Its first IFD declares 8 entries, but the file ends after the first one, tag 700, whose
+// 8-byte value lies before the directory.
+TEST(PaquetXMP, growsNoTiffValueIntoADirectoryThatRunsPastTheEndOfTheFile)
+{
+    QFile fixture(QStringLiteral(PICTAVO_FIXTURES_DIR "/tiff/repertoire-au-dela-de-la-fin.tif"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray avant = fixture.readAll();
+    ASSERT_EQ(*PaquetXMP::localiser(avant, PaquetXMP::typeTIFF), (PlageDOctets{12, 20}));
+
+    const auto retreci = PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, "<x />");
+    ASSERT_TRUE(retreci);
+    EXPECT_EQ(*PaquetXMP::localiser(*retreci, PaquetXMP::typeTIFF), (PlageDOctets{12, 17}));
+
+    // Appended at the end, the value would take the place of the missing entries.
+    EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, paquet(u"Titre"_s)).echec(),
+              EchecDeFormat::structureInvalide);
 }
 
 // A Photoshop file whose image-resource section holds `ressources`, then the layer section.

@@ -21,6 +21,7 @@ struct EntreeTIFF {
     qint64 entree = 0; // offset of the IFD entry of tag 700
     bool petitBoutiste = false;
     PlageDOctets valeur;
+    PlageDOctets repertoire; // the first IFD as its entry count declares it, next-IFD offset included
 };
 
 struct RessourceXMP {

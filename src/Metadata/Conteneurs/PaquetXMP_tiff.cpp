@@ -51,9 +51,10 @@ ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier)
             return EchecDeFormat::structureInvalide;
         // A value lying over the header or the directory would overwrite them when replaced.
         const PlageDOctets plage{valeur, valeur + qint64(*compte)};
-        if (plage.chevauche({0, 8}) || plage.chevauche({ifd, ifd + 2 + 12 * qint64(*nombre) + 4}))
+        const PlageDOctets repertoire{ifd, ifd + 2 + 12 * qint64(*nombre) + 4};
+        if (plage.chevauche({0, 8}) || plage.chevauche(repertoire))
             return EchecDeFormat::structureInvalide;
-        return EntreeTIFF{entree, petitBoutiste, plage};
+        return EntreeTIFF{entree, petitBoutiste, plage, repertoire};
     }
     return EchecDeFormat::introuvable;
 }
@@ -76,6 +77,10 @@ ResultatDeFormat<QByteArray> remplacerTIFF(const QByteArray& fichier, const QByt
         const qint64 debut = nouveau.size();
         if (debut + n > maximum32)
             return EchecDeFormat::tropGrand;
+        // Only the entries up to tag 700 need to be in the file to find the packet; when the
+        // rest of the directory runs past the end, an appended value would be read as entries.
+        if (entree.repertoire.chevauche({debut, debut + n}))
+            return EchecDeFormat::structureInvalide;
         nouveau.append(paquet);
         Octets::ecrireEntier(nouveau, entree.entree + 8, quint64(debut), 4, entree.petitBoutiste);
     }
