@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Bibliotheque.h"
-#include "Models/Preset.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Preset.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 

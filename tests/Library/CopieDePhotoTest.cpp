@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations.h"
-#include "Library/CopieDePhoto.h"
-#include "Library/Enregistrement.h"
-#include "Library/PhotosAvecIdentifiants.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/CopieDePhoto.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Demenageur.h"
-#include "Library/Vignettes.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Ouverture/Demenageur.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 

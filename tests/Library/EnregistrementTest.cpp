@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 

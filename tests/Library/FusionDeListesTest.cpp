@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/FusionDeListes.h"
+#include "Library/Annulations/FusionDeListes.h"
 
 #include <gtest/gtest.h>
 

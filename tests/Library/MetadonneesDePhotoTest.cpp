@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/MetadonneesDePhoto.h"
-#include "Models/Photo.h"
+#include "Library/Annulations/MetadonneesDePhoto.h"
+#include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
 
 #include <QSet>

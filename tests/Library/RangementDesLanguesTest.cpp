@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/RangementDesLangues.h"
-#include "Metadata/CouperAuMot.h"
-#include "Models/Photo.h"
+#include "Library/Ouverture/RangementDesLangues.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Library/RetraitDeLaBibliotheque.h"
-#include "Library/ThumbnailCache.h"
-#include "Library/Vignettes.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/RetraitDeLaBibliotheque.h"
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QTemporaryDir>
 #include <QThreadPool>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Library/SignetsDeFichiers.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Bookmarks/SignetDeFichier.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

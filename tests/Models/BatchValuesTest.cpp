@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/BatchValues.h"
+#include "Models/Calculs/BatchValues.h"
 
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Caracteres.h"
+#include "Models/Texte/Caracteres.h"
 
 #include <gtest/gtest.h>
 

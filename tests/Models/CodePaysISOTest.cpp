@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/CodePaysISO.h"
+#include "Models/Referentiels/CodePaysISO.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ComparaisonDeTextes.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <gtest/gtest.h>
 

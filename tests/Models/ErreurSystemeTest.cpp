@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ErreurSysteme.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <gtest/gtest.h>
 

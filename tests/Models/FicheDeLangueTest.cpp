@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/FicheDeLangue.h"
+#include "Models/Langues/FicheDeLangue.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

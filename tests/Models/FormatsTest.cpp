@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/FormateurDeDate.h"
-#include "Models/Formats.h"
-#include "Models/LangueInterface.h"
+#include "Models/Formats/FormateurDeDate.h"
+#include "Models/Formats/Formats.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <QDateTime>
 

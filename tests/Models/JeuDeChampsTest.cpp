@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/JeuDeChamps.h"
+#include "Models/Reglages/JeuDeChamps.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

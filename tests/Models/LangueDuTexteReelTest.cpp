@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real recogniser on short metadata texts, as photo files and users write them.
-#include "Models/LangueDuTexte.h"
+#include "Models/Langues/LangueDuTexte.h"
 
 #include <QMap>
 

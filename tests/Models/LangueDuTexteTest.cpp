@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LangueDuTexte.h"
-#include "Models/VocabulaireAnglais.h"
-#include "platform/Langue/ReconnaisseurDeLangue.h"
+#include "Models/Langues/LangueDuTexte.h"
+#include "Models/Langues/VocabulaireAnglais.h"
+#include "platform/Language/ReconnaisseurDeLangue.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include "Models/Traductions/TableDeTraduction.h"
 

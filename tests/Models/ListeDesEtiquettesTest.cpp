@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ListeDesEtiquettes.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/MotsCles.h"
-#include "Models/RawExtensions.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Referentiels/RawExtensions.h"
 
 #include <gtest/gtest.h>
 

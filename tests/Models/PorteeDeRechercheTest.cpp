@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/PorteeDeRecherche.h"
+#include "Models/Vocabulaires/PorteeDeRecherche.h"
 
-#include "Models/FicheDeLangue.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/DigitalSourceType.h"
-#include "Models/LangueInterface.h"
-#include "Models/LicenseType.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/PeopleCount.h"
-#include "Models/PhotoOrientation.h"
-#include "Models/PhotoStatus.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Vocabulaires/LicenseType.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Vocabulaires/PeopleCount.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ExportProfile.h"
-#include "Models/Photo.h"
-#include "Models/Preset.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Models/Records/ExportProfile.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/Preset.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

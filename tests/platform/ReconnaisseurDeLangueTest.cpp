@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Langue/ReconnaisseurDeLangue.h"
+#include "platform/Language/ReconnaisseurDeLangue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Calculs/BatchValues.h"
+
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
+
+#include <algorithm>
+
+namespace {
+bool contientMotCle(const QStringList& liste, const QString& motCle)
+{
+    return std::any_of(liste.cbegin(), liste.cend(), [&](const QString& element) { return memeTexteSansCasse(element, motCle); });
+}
+
+// Each element of `liste` that `autre` lacks, in the order of `liste`.
+QStringList absentsDe(const QStringList& liste, const QStringList& autre)
+{
+    QStringList resultat;
+    for (const QString& element : liste) {
+        if (!contientMotCle(autre, element))
+            resultat.append(element);
+    }
+    return resultat;
+}
+
+bool memesTextes(const QStringList& a, const QStringList& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), memeTexte);
+}
+} // namespace
+
+ChangementDeMotsCles ChangementDeMotsCles::entre(const QStringList& avant, const QStringList& apres)
+{
+    return {absentsDe(apres, avant), absentsDe(avant, apres)};
+}
+
+bool operator==(const ChangementDeMotsCles& a, const ChangementDeMotsCles& b)
+{
+    return memesTextes(a.ajouts, b.ajouts) && memesTextes(a.retraits, b.retraits);
+}
+
+bool operator==(const DescriptionDuLot& a, const DescriptionDuLot& b)
+{
+    const auto memeOptionnel = [](const std::optional<QString>& x, const std::optional<QString>& y) {
+        return x.has_value() == y.has_value() && (!x || memeTexte(*x, *y));
+    };
+    return memeOptionnel(a.titre, b.titre) && memeOptionnel(a.legende, b.legende) && a.motsCles == b.motsCles;
+}
+
+QStringList appliquerChangement(const QStringList& liste, const QStringList& ajouts, const QStringList& retraits)
+{
+    QStringList resultat;
+    for (const QString& element : liste) {
+        if (!contientMotCle(retraits, element))
+            resultat.append(element);
+    }
+    for (const QString& ajout : ajouts) {
+        if (!contientMotCle(resultat, ajout))
+            resultat.append(ajout);
+    }
+    return resultat;
+}
+
+QStringList BatchValues::fusionnerAjouts(const QStringList& liste, const QStringList& ajoutsNettoyes) const
+{
+    if (replaceTags)
+        return ajoutsNettoyes;
+    return appliquerChangement(liste, ajoutsNettoyes, {});
+}
+
+void updateManualTags(Photo& photo, const QStringList& ajouts, const QStringList& retraits)
+{
+    if (ajouts.isEmpty() && retraits.isEmpty())
+        return;
+    // Every keyword of the five languages as they are now (fiches() reads the shared sheets once).
+    QStringList tousLesMotsCles;
+    for (const FicheDeLangue& fiche : photo.fiches())
+        tousLesMotsCles += fiche.motsCles;
+    QStringList retraitsGardes;
+    for (const QString& retrait : retraits) {
+        if (!contientMotCle(tousLesMotsCles, retrait))
+            retraitsGardes.append(retrait);
+    }
+    photo.setManualTags(appliquerChangement(photo.manualTags(), ajouts, retraitsGardes));
+}
