@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 #include "support/FinDeTache.h"
 
 #include <QCoreApplication>

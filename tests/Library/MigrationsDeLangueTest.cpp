@@ -3,7 +3,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Annulations/Restauration.h"
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Defaults/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QDateTime>
 #include <QDir>
