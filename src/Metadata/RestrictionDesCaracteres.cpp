@@ -2,6 +2,7 @@
 #include "Metadata/RestrictionDesCaracteres.h"
 
 #include "Models/Texte/Caracteres.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/LangueDuTexte.h"
 
 #include <QSet>

@@ -3,7 +3,6 @@
 #include "Metadata/XMPSidecar.h"
 #include "Metadata/XMPSidecarInterne.h"
 
-#include "Models/Texte/Caracteres.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "platform/Files/Fichiers.h"
 #include "platform/XML/XMLDocument.h"

@@ -2,6 +2,7 @@
 #include "Library/Annulations/ChampSuivi.h"
 
 #include "Library/Annulations/FusionDeListes.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Records/Photo.h"
 
 #include <QDateTime>

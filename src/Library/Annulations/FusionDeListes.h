@@ -6,16 +6,10 @@
 
 namespace Annulations {
 
-// The same text for the undo engine: equal up to Unicode canonical equivalence, letter case
-// included ("é" precomposed equals "e" followed by a combining acute accent).
-[[nodiscard]] bool memeTexte(const QString& a, const QString& b);
-// Same length and the same text (memeTexte) at every position.
-[[nodiscard]] bool memeListe(const QStringList& a, const QStringList& b);
-
 // The keyword list to keep when an undo or redo wants `cible` in a list that now holds
 // `courante`, `reference` being what the step expected to find there. The step's own removals
 // (texts of `reference` missing from `cible`) are taken out of `courante` whatever their letter
-// case there; its own additions (texts of `cible` missing from `reference`) are appended unless
+// case there (full case folding: "Straße" and "STRASSE" are one keyword); its own additions (texts of `cible` missing from `reference`) are appended unless
 // already present in some letter case; the rest of `courante`, including what a later background
 // write added, stays in place with its duplicates and letter case.
 [[nodiscard]] QStringList fusionnerListes(

@@ -44,11 +44,6 @@ std::optional<QList<std::shared_ptr<Photo>>> toutesLesPhotos(ModelContext& conte
     }
 }
 
-bool contientSansCasse(const QStringList& liste, const QString& texte)
-{
-    return std::any_of(liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
-}
-
 // True while a 1.7 pass runs; main thread only, in memory only.
 bool rangementEnCours = false;
 

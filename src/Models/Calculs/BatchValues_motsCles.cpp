@@ -5,28 +5,17 @@
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 
-#include <algorithm>
 
 namespace {
-bool contientMotCle(const QStringList& liste, const QString& motCle)
-{
-    return std::any_of(liste.cbegin(), liste.cend(), [&](const QString& element) { return memeTexteSansCasse(element, motCle); });
-}
-
 // Each element of `liste` that `autre` lacks, in the order of `liste`.
 QStringList absentsDe(const QStringList& liste, const QStringList& autre)
 {
     QStringList resultat;
     for (const QString& element : liste) {
-        if (!contientMotCle(autre, element))
+        if (!contientSansCasse(autre, element))
             resultat.append(element);
     }
     return resultat;
-}
-
-bool memesTextes(const QStringList& a, const QStringList& b)
-{
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), memeTexte);
 }
 } // namespace
 
@@ -37,7 +26,7 @@ ChangementDeMotsCles ChangementDeMotsCles::entre(const QStringList& avant, const
 
 bool operator==(const ChangementDeMotsCles& a, const ChangementDeMotsCles& b)
 {
-    return memesTextes(a.ajouts, b.ajouts) && memesTextes(a.retraits, b.retraits);
+    return memeListe(a.ajouts, b.ajouts) && memeListe(a.retraits, b.retraits);
 }
 
 bool operator==(const DescriptionDuLot& a, const DescriptionDuLot& b)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Referentiels/CodePaysISO.h"
 
+#include "Models/Texte/ComparaisonDeTextes.h"
+
 #include <QSet>
 
 #include <unicode/uloc.h>
@@ -81,16 +83,7 @@ QHash<QString, QString> construireLaTable()
 
 QString normaliserNomDePays(const QString& nom)
 {
-    // Accents are the non-spacing marks of the canonical decomposition; what is left is folded
-    // and composed again.
-    const QString decompose = nom.normalized(QString::NormalizationForm_D);
-    QString sansAccents;
-    sansAccents.reserve(decompose.size());
-    for (const char32_t point : decompose.toUcs4()) {
-        if (QChar::category(point) != QChar::Mark_NonSpacing)
-            sansAccents += QString::fromUcs4(&point, 1);
-    }
-    return sansAccents.toCaseFolded().normalized(QString::NormalizationForm_C).trimmed();
+    return plierCasseEtDiacritiques(nom).normalized(QString::NormalizationForm_C).trimmed();
 }
 
 const QHash<QString, QString>& codesPaysParNom()

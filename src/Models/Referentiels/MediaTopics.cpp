@@ -2,11 +2,9 @@
 #include "Models/Referentiels/MediaTopics.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <QTextBoundaryFinder>
-
-#include <unicode/stringoptions.h>
-#include <unicode/ustring.h>
 
 #include <algorithm>
 
@@ -17,50 +15,6 @@ using MediaTopics::Sujet;
 bool estChiffre(char32_t c)
 {
     return QChar::isDigit(c); // any decimal digit (Nd), as "\d" means in Unicode patterns
-}
-
-// Full Unicode case folding ("ß" and "SS" fold alike), without locale rules.
-QString plierLaCasse(const QString& texte)
-{
-    QString resultat(texte.size() + 8, Qt::Uninitialized);
-    for (int essai = 0; essai < 2; ++essai) {
-        UErrorCode erreur = U_ZERO_ERROR;
-        const int32_t longueur = u_strFoldCase(reinterpret_cast<UChar*>(resultat.data()),
-            int32_t(resultat.size()), reinterpret_cast<const UChar*>(texte.utf16()),
-            int32_t(texte.size()), U_FOLD_CASE_DEFAULT, &erreur);
-        if (erreur == U_BUFFER_OVERFLOW_ERROR) {
-            resultat.resize(longueur);
-            continue;
-        }
-        if (U_FAILURE(erreur))
-            return texte.toCaseFolded();
-        resultat.truncate(longueur);
-        return resultat;
-    }
-    return texte.toCaseFolded();
-}
-
-// The text made comparable while ignoring case and diacritics: canonical decomposition, Unicode
-// case folding, then every non-spacing mark removed. No locale rule applies, so Chinese texts
-// come out as they went in.
-QString plier(QStringView texte)
-{
-    const QString decompose =
-        plierLaCasse(texte.toString().normalized(QString::NormalizationForm_D))
-            .normalized(QString::NormalizationForm_D);
-    QString resultat;
-    resultat.reserve(decompose.size());
-    for (const char32_t c : decompose.toUcs4()) {
-        if (QChar::category(c) == QChar::Mark_NonSpacing)
-            continue;
-        if (QChar::requiresSurrogates(c)) {
-            resultat.append(QChar(QChar::highSurrogate(c)));
-            resultat.append(QChar(QChar::lowSurrogate(c)));
-        } else {
-            resultat.append(QChar(static_cast<char16_t>(c)));
-        }
-    }
-    return resultat;
 }
 
 QStringView libelleDans(const Sujet& sujet, LangueInterface langue)
@@ -171,9 +125,9 @@ bool Sujet::correspond(const QString& requete) const
         nette.chop(1);
     if (nette.isEmpty())
         return true;
-    const QString cherche = plier(nette);
+    const QString cherche = plierCasseEtDiacritiques(nette.toString());
     for (const QStringView texte : {en, fr, de, es, zh, code}) {
-        if (plier(texte).contains(cherche))
+        if (plierCasseEtDiacritiques(texte.toString()).contains(cherche))
             return true;
     }
     return false;
@@ -257,12 +211,12 @@ std::optional<QString> resoudre(const QString& texte)
     }
 
     // Every English label before any French one, and so on, each language in table order.
-    const QString plie = plier(net);
+    const QString plie = plierCasseEtDiacritiques(net);
     static constexpr QStringView Sujet::*colonnes[] = {
         &Sujet::en, &Sujet::fr, &Sujet::de, &Sujet::es, &Sujet::zh};
     for (const auto colonne : colonnes) {
         for (const Sujet& sujet : sujets()) {
-            if (plier(sujet.*colonne) == plie)
+            if (plierCasseEtDiacritiques((sujet.*colonne).toString()) == plie)
                 return sujet.code.toString();
         }
     }

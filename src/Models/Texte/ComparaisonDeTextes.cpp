@@ -6,7 +6,9 @@
 #include <QTextBoundaryFinder>
 
 #include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -43,7 +45,70 @@ struct CollateurDuFil {
     QString nomDeLocale;
     std::unique_ptr<QCollator> collateur;
 };
+// The text with every non-spacing mark dropped.
+QString sansMarques(const QString& texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (const char32_t point : texte.toUcs4()) {
+        if (QChar::category(point) != QChar::Mark_NonSpacing)
+            resultat += QString::fromUcs4(&point, 1);
+    }
+    return resultat;
+}
 } // namespace
+
+QString plierLaCasse(const QString& texte)
+{
+    if (texte.isEmpty())
+        return texte;
+    const auto longueur = int32_t(texte.size());
+    UErrorCode erreur = U_ZERO_ERROR;
+    const int32_t requis = u_strFoldCase(nullptr, 0, utf16(texte), longueur, U_FOLD_CASE_DEFAULT, &erreur);
+    if (erreur != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(erreur))
+        return texte.toCaseFolded();
+    QString plie(requis, Qt::Uninitialized);
+    erreur = U_ZERO_ERROR;
+    u_strFoldCase(reinterpret_cast<UChar*>(plie.data()), requis, utf16(texte), longueur, U_FOLD_CASE_DEFAULT, &erreur);
+    if (U_FAILURE(erreur))
+        return texte.toCaseFolded();
+    return plie;
+}
+
+QString sansDiacritiques(const QString& texte)
+{
+    return sansMarques(texte.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_C);
+}
+
+QString plierCasseEtDiacritiques(const QString& texte)
+{
+    return sansMarques(
+        plierLaCasse(texte.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_D));
+}
+
+std::optional<char32_t> formeSansLargeur(char32_t point)
+{
+    const QChar::Decomposition etiquette = QChar::decompositionTag(point);
+    if (etiquette != QChar::Wide && etiquette != QChar::Narrow)
+        return std::nullopt;
+    // Every width form of Unicode decomposes to exactly one code point.
+    const QString decomposition = QChar::decomposition(point);
+    if (decomposition.isEmpty())
+        return std::nullopt;
+    return decomposition.toUcs4().constFirst();
+}
+
+QString sansLargeur(const QString& texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (char32_t point : texte.toUcs4()) {
+        if (const auto ordinaire = formeSansLargeur(point))
+            point = *ordinaire;
+        resultat += QString::fromUcs4(&point, 1);
+    }
+    return resultat;
+}
 
 int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b)
 {
@@ -63,9 +128,20 @@ bool memeTexte(const QString& a, const QString& b)
     return a == b || egauxSelonICU(a, b, 0);
 }
 
+bool memeListe(const QStringList& a, const QStringList& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), memeTexte);
+}
+
 bool memeTexteSansCasse(const QString& a, const QString& b)
 {
     return egauxSelonICU(a, b, U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT);
+}
+
+bool contientSansCasse(const QStringList& liste, const QString& texte)
+{
+    return std::any_of(
+        liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
 }
 
 bool contientTexte(const QString& texte, const QString& motif)
