@@ -23,69 +23,6 @@ bool estUneAutreLangue(L langue)
     return langue == L::allemand || langue == L::espagnol || langue == L::chinois;
 }
 
-bool contientSansCasse(const QStringList& liste, const QString& texte)
-{
-    return std::any_of(liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
-}
-
-// The title, caption and keywords of any of the five languages on a photo.
-QString titreDe(const Photo& photo, L langue)
-{
-    switch (langue) {
-    case L::anglais: return photo.titre();
-    case L::francais: return photo.titreFR();
-    case L::allemand: return photo.titreAllemand();
-    case L::espagnol: return photo.titreEspagnol();
-    case L::chinois: return photo.titreChinois();
-    }
-    return {};
-}
-
-void ecrireTitre(Photo& photo, L langue, const QString& valeur)
-{
-    switch (langue) {
-    case L::anglais: photo.setTitre(valeur); return;
-    case L::francais: photo.setTitreFR(valeur); return;
-    case L::allemand: photo.setTitreAllemand(valeur); return;
-    case L::espagnol: photo.setTitreEspagnol(valeur); return;
-    case L::chinois: photo.setTitreChinois(valeur); return;
-    }
-}
-
-QString legendeDe(const Photo& photo, L langue)
-{
-    switch (langue) {
-    case L::anglais: return photo.captionEN();
-    case L::francais: return photo.captionFR();
-    case L::allemand: return photo.legendeAllemand();
-    case L::espagnol: return photo.legendeEspagnol();
-    case L::chinois: return photo.legendeChinois();
-    }
-    return {};
-}
-
-void ecrireLegende(Photo& photo, L langue, const QString& valeur)
-{
-    switch (langue) {
-    case L::anglais: photo.setCaptionEN(valeur); return;
-    case L::francais: photo.setCaptionFR(valeur); return;
-    case L::allemand: photo.setLegendeAllemand(valeur); return;
-    case L::espagnol: photo.setLegendeEspagnol(valeur); return;
-    case L::chinois: photo.setLegendeChinois(valeur); return;
-    }
-}
-
-void ecrireMotsCles(Photo& photo, L langue, const QStringList& valeur)
-{
-    switch (langue) {
-    case L::anglais: photo.setTagsEN(valeur); return;
-    case L::francais: photo.setTagsFR(valeur); return;
-    case L::allemand: photo.setMotsClesAllemand(valeur); return;
-    case L::espagnol: photo.setMotsClesEspagnol(valeur); return;
-    case L::chinois: photo.setMotsClesChinois(valeur); return;
-    }
-}
-
 // Keywords that may move to Chinese: one holds ideographs and none holds an English word.
 bool sontDesMotsClesChinois(const QStringList& motsCles)
 {
@@ -242,11 +179,11 @@ void appliquer(Photo& photo, const Fiches17& avant, const Fiches17& apres)
         const FicheDeLangue ficheAvant = avant.autres.value(langue);
         const FicheDeLangue ficheApres = apres.autres.value(langue);
         if (ficheAvant.legende != ficheApres.legende)
-            ecrireLegende(photo, langue, ficheApres.legende);
+            photo.changerChampDeFiche(langue, &FicheDeLangue::legende, ficheApres.legende);
         if (ficheAvant.titre != ficheApres.titre)
-            ecrireTitre(photo, langue, ficheApres.titre);
+            photo.changerChampDeFiche(langue, &FicheDeLangue::titre, ficheApres.titre);
         if (ficheAvant.motsCles != ficheApres.motsCles)
-            ecrireMotsCles(photo, langue, ficheApres.motsCles);
+            photo.changerChampDeFiche(langue, &FicheDeLangue::motsCles, ficheApres.motsCles);
     }
 }
 
@@ -258,8 +195,8 @@ void rangerALImport(Photo& photo, const std::optional<QString>& legendeLue, cons
     // Caption, French included.
     if (const QString legende = photo.captionEN(); !memeMotCle(legende, legendeAnglaise)) {
         std::optional<L> langue = LangueDuTexte::langue(legende, languesAttendues(legende, legendeAnglaise));
-        if (langue && *langue != L::anglais && legendeDe(photo, *langue).isEmpty()) {
-            ecrireLegende(photo, *langue, legende);
+        if (langue && *langue != L::anglais && photo.fiche(*langue).legende.isEmpty()) {
+            photo.changerChampDeFiche(*langue, &FicheDeLangue::legende, legende);
             photo.setCaptionEN({});
         }
     }
@@ -275,7 +212,7 @@ void rangerALImport(Photo& photo, const std::optional<QString>& legendeLue, cons
         std::optional<L> langueDeLaLegende;
         if (!lue.isEmpty() && !memeMotCle(photo.captionEN(), lue)) {
             for (const L langue : languesSupplementaires) {
-                if (memeMotCle(legendeDe(photo, langue), lue)) {
+                if (memeMotCle(photo.fiche(langue).legende, lue)) {
                     langueDeLaLegende = langue;
                     break;
                 }
@@ -298,11 +235,11 @@ void rangerALImport(Photo& photo, const std::optional<QString>& legendeLue, cons
                     if (!photo.captionEN().isEmpty() || !legendeAnglaise.isEmpty() || !photo.captionFR().isEmpty())
                         return true;
                     return std::any_of(languesSupplementaires.cbegin(), languesSupplementaires.cend(),
-                        [&](L autre) { return autre != langue && !legendeDe(photo, autre).isEmpty(); });
+                        [&](L autre) { return autre != langue && !photo.fiche(autre).legende.isEmpty(); });
                 },
             });
-            if (destination && titreDe(photo, *destination).isEmpty()) {
-                ecrireTitre(photo, *destination, titre);
+            if (destination && photo.fiche(*destination).titre.isEmpty()) {
+                photo.changerChampDeFiche(*destination, &FicheDeLangue::titre, titre);
                 photo.setTitre({});
             }
         }
@@ -365,7 +302,7 @@ QStringList ajouterSansDoublon(const QStringList& premiers, const QStringList& s
 {
     QStringList resultat = premiers;
     for (const QString& motCle : suivants) {
-        if (!RangementDesLangues::contientSansCasse(resultat, motCle))
+        if (!contientSansCasse(resultat, motCle))
             resultat.push_back(motCle);
     }
     return resultat;

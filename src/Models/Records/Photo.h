@@ -181,6 +181,10 @@ public:
     [[nodiscard]] QMap<MetadataLanguage, FicheDeLangue> fiches() const;
     // The languages whose sheet is not empty, in declaration order.
     [[nodiscard]] QList<MetadataLanguage> languesRemplies() const;
+    // One field of a language's sheet (QString or QStringList), written through enregistrerFiche.
+    // Writing the value it already has changes nothing.
+    template <class T>
+    void changerChampDeFiche(MetadataLanguage langue, T FicheDeLangue::*champ, const T& valeur);
 
     // One field of a shared language. Writing the value it already has changes nothing.
     [[nodiscard]] QString titreAllemand() const;
@@ -201,8 +205,4 @@ public:
     void setLegendeChinois(const QString& valeur);
     [[nodiscard]] QStringList motsClesChinois() const;
     void setMotsClesChinois(const QStringList& valeur);
-
-private:
-    template <class T>
-    void changerChampPartage(MetadataLanguage langue, T FicheDeLangue::*champ, const T& valeur);
 };

@@ -67,7 +67,7 @@ QList<MetadataLanguage> Photo::languesRemplies() const
 }
 
 template <class T>
-void Photo::changerChampPartage(MetadataLanguage langue, T FicheDeLangue::*champ, const T& valeur)
+void Photo::changerChampDeFiche(MetadataLanguage langue, T FicheDeLangue::*champ, const T& valeur)
 {
     FicheDeLangue actuelle = fiche(langue);
     if (actuelle.*champ == valeur)
@@ -75,24 +75,26 @@ void Photo::changerChampPartage(MetadataLanguage langue, T FicheDeLangue::*champ
     actuelle.*champ = valeur;
     enregistrerFiche(actuelle, langue);
 }
+template void Photo::changerChampDeFiche(MetadataLanguage, QString FicheDeLangue::*, const QString&);
+template void Photo::changerChampDeFiche(MetadataLanguage, QStringList FicheDeLangue::*, const QStringList&);
 
 QString Photo::titreAllemand() const { return fiche(MetadataLanguage::allemand).titre; }
-void Photo::setTitreAllemand(const QString& valeur) { changerChampPartage(MetadataLanguage::allemand, &FicheDeLangue::titre, valeur); }
+void Photo::setTitreAllemand(const QString& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::titre, valeur); }
 QString Photo::legendeAllemand() const { return fiche(MetadataLanguage::allemand).legende; }
-void Photo::setLegendeAllemand(const QString& valeur) { changerChampPartage(MetadataLanguage::allemand, &FicheDeLangue::legende, valeur); }
+void Photo::setLegendeAllemand(const QString& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::legende, valeur); }
 QStringList Photo::motsClesAllemand() const { return fiche(MetadataLanguage::allemand).motsCles; }
-void Photo::setMotsClesAllemand(const QStringList& valeur) { changerChampPartage(MetadataLanguage::allemand, &FicheDeLangue::motsCles, valeur); }
+void Photo::setMotsClesAllemand(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::motsCles, valeur); }
 
 QString Photo::titreEspagnol() const { return fiche(MetadataLanguage::espagnol).titre; }
-void Photo::setTitreEspagnol(const QString& valeur) { changerChampPartage(MetadataLanguage::espagnol, &FicheDeLangue::titre, valeur); }
+void Photo::setTitreEspagnol(const QString& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::titre, valeur); }
 QString Photo::legendeEspagnol() const { return fiche(MetadataLanguage::espagnol).legende; }
-void Photo::setLegendeEspagnol(const QString& valeur) { changerChampPartage(MetadataLanguage::espagnol, &FicheDeLangue::legende, valeur); }
+void Photo::setLegendeEspagnol(const QString& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::legende, valeur); }
 QStringList Photo::motsClesEspagnol() const { return fiche(MetadataLanguage::espagnol).motsCles; }
-void Photo::setMotsClesEspagnol(const QStringList& valeur) { changerChampPartage(MetadataLanguage::espagnol, &FicheDeLangue::motsCles, valeur); }
+void Photo::setMotsClesEspagnol(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::motsCles, valeur); }
 
 QString Photo::titreChinois() const { return fiche(MetadataLanguage::chinois).titre; }
-void Photo::setTitreChinois(const QString& valeur) { changerChampPartage(MetadataLanguage::chinois, &FicheDeLangue::titre, valeur); }
+void Photo::setTitreChinois(const QString& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::titre, valeur); }
 QString Photo::legendeChinois() const { return fiche(MetadataLanguage::chinois).legende; }
-void Photo::setLegendeChinois(const QString& valeur) { changerChampPartage(MetadataLanguage::chinois, &FicheDeLangue::legende, valeur); }
+void Photo::setLegendeChinois(const QString& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::legende, valeur); }
 QStringList Photo::motsClesChinois() const { return fiche(MetadataLanguage::chinois).motsCles; }
-void Photo::setMotsClesChinois(const QStringList& valeur) { changerChampPartage(MetadataLanguage::chinois, &FicheDeLangue::motsCles, valeur); }
+void Photo::setMotsClesChinois(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::motsCles, valeur); }
