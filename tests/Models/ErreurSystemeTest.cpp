@@ -74,7 +74,7 @@ TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
     };
     for (const ErreurSysteme& erreur : autres) {
         ASSERT_FALSE(erreur.description.isEmpty());
-        for (LangueInterface langue : Langues::toutes) {
+        for (LangueInterface langue : tousLesCas<LangueInterface>()) {
             definirLangueCourante(langue);
             EXPECT_EQ(messagePourErreur(erreur), erreur.description);
         }

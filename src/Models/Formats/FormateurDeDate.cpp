@@ -30,7 +30,7 @@ icu::DateFormat::EStyle styleIcu(StyleDeDate style)
 
 QString cleDe(StyleDeDate date, StyleDeDate heure, LangueInterface langue)
 {
-    return Langues::rawValue(langue) + u'-' + QString::number(static_cast<int>(date)) + u'-'
+    return rawValue(langue) + u'-' + QString::number(static_cast<int>(date)) + u'-'
         + QString::number(static_cast<int>(heure));
 }
 } // namespace

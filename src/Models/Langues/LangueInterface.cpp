@@ -61,7 +61,7 @@ QLocale localeDesFormats(LangueInterface langue)
 {
     static const QList<QLocale> locales = [] {
         QList<QLocale> liste;
-        for (LangueInterface l : Langues::toutes) {
+        for (LangueInterface l : tousLesCas<LangueInterface>()) {
             QLocale locale(Langues::nomDeLocale(l));
             locale.setNumberOptions(QLocale::OmitGroupSeparator);
             liste.append(locale);
@@ -77,7 +77,6 @@ QString texteDe(const ArgumentDeFormat& argument, const QLocale& locale)
 }
 } // namespace
 
-namespace Langues {
 QString rawValue(LangueInterface langue)
 {
     switch (langue) {
@@ -95,15 +94,7 @@ QString rawValue(LangueInterface langue)
     return u"francais"_s;
 }
 
-std::optional<LangueInterface> depuisRawValue(const QString& raw)
-{
-    for (LangueInterface langue : toutes) {
-        if (raw == rawValue(langue))
-            return langue;
-    }
-    return std::nullopt;
-}
-
+namespace Langues {
 std::optional<LangueInterface> depuisIdentifiant(const QString& identifiant)
 {
     QString normalise = identifiant;
@@ -293,7 +284,7 @@ QString joindreParTirets(const QStringList& textes)
 QSet<QString> toutesLesTraductions(const QString& francais)
 {
     QSet<QString> rendus{francais};
-    for (LangueInterface langue : Langues::toutes) {
+    for (LangueInterface langue : tousLesCas<LangueInterface>()) {
         if (langue != LangueInterface::francais)
             rendus.insert(traduireEn(langue, francais));
     }

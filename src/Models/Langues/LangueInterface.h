@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Models/Vocabulaires/Vocabulaire.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -13,14 +16,16 @@
 // and of every loop over the languages.
 enum class LangueInterface : std::uint8_t { francais, anglais, allemand, espagnol, chinois };
 
-namespace Langues {
-inline constexpr LangueInterface toutes[] = {LangueInterface::francais, LangueInterface::anglais,
-    LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois};
+template <>
+struct Vocabulaire<LangueInterface> {
+    static constexpr std::array cas{LangueInterface::francais, LangueInterface::anglais, LangueInterface::allemand,
+        LangueInterface::espagnol, LangueInterface::chinois};
+};
 
 // "francais", "anglais"... (the stored form).
-QString rawValue(LangueInterface langue);
-// Exact, case-sensitive: any other text gives none.
-std::optional<LangueInterface> depuisRawValue(const QString& raw);
+[[nodiscard]] QString rawValue(LangueInterface langue);
+
+namespace Langues {
 // A system language identifier ("en_GB", "zh-Hant-TW"...) mapped onto an interface language:
 // fr, en, de, es as such; Chinese only when simplified (Hans, or a CN, SG or MY region, or no
 // region at all), English for traditional Chinese; none for any other language.

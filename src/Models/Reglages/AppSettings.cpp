@@ -108,6 +108,22 @@ void AppSettings::changer(Reglage reglage, T& champ, const T& valeur)
 PICTAVO_REGLAGES(PICTAVO_REGLAGE_SETTER)
 #undef PICTAVO_REGLAGE_SETTER
 
+QString AppSettings::cleStockee(Reglage reglage)
+{
+    switch (reglage) {
+#define PICTAVO_REGLAGE_CLE_STOCKEE(nom, Setter, Type, cle)                                       \
+    case Reglage::nom: return QStringLiteral(cle);
+        PICTAVO_REGLAGES(PICTAVO_REGLAGE_CLE_STOCKEE)
+#undef PICTAVO_REGLAGE_CLE_STOCKEE
+    case Reglage::langueInterface:
+    case Reglage::ongletReglagesDemande:
+    case Reglage::jeuxDeChamps:
+    case Reglage::jeuCourantID:
+        break;
+    }
+    return {};
+}
+
 LangueInterface AppSettings::langueInterface() const
 {
     observation.acces(int(Reglage::langueInterface));
@@ -118,7 +134,7 @@ void AppSettings::setLangueInterface(LangueInterface langue)
 {
     changer(Reglage::langueInterface, valeurs.langueInterface, langue);
     definirLangueCourante(langue);
-    save(Langues::rawValue(langue), u"langueInterface"_s);
+    save(rawValue(langue), u"langueInterface"_s);
 }
 
 std::optional<qint64> AppSettings::ongletReglagesDemande() const
@@ -223,7 +239,7 @@ ReglesDeTexte AppSettings::sanitizeRules() const
 void AppSettings::incrementAnalyzedCount()
 {
     observation.modifier(int(Reglage::analyzedCount), [&] { ++valeurs.analyzedCount; });
-    save(formeStockee(valeurs.analyzedCount), u"analyzedCount"_s);
+    save(formeStockee(valeurs.analyzedCount), cleStockee(Reglage::analyzedCount));
 }
 
 void AppSettings::setSurReglageSynchronise(std::function<void(const QString&)> rappel)
@@ -234,17 +250,17 @@ void AppSettings::setSurReglageSynchronise(std::function<void(const QString&)> r
 const QList<QPair<QString, QString>>& AppSettings::clesSynchronisees()
 {
     static const QList<QPair<QString, QString>> cles{
-        {u"defaultPseudonym"_s, u"defauts"_s},
-        {u"defaultCredit"_s, u"defauts"_s},
-        {u"defaultSource"_s, u"defauts"_s},
-        {u"defaultCopyright"_s, u"defauts"_s},
-        {u"langueAnalyseParDefaut"_s, u"analyse"_s},
-        {u"targetTagCount"_s, u"analyse"_s},
-        {u"captionMaxChars"_s, u"analyse"_s},
-        {u"extraInstructions"_s, u"analyse"_s},
-        {u"asciiOnly"_s, u"analyse"_s},
-        {u"forbiddenCharacters"_s, u"analyse"_s},
-        {u"uppercaseMetadata"_s, u"analyse"_s},
+        {cleStockee(Reglage::defaultPseudonym), u"defauts"_s},
+        {cleStockee(Reglage::defaultCredit), u"defauts"_s},
+        {cleStockee(Reglage::defaultSource), u"defauts"_s},
+        {cleStockee(Reglage::defaultCopyright), u"defauts"_s},
+        {cleStockee(Reglage::metadataLanguage), u"analyse"_s},
+        {cleStockee(Reglage::targetTagCount), u"analyse"_s},
+        {cleStockee(Reglage::captionMaxChars), u"analyse"_s},
+        {cleStockee(Reglage::extraInstructions), u"analyse"_s},
+        {cleStockee(Reglage::asciiOnly), u"analyse"_s},
+        {cleStockee(Reglage::forbiddenCharacters), u"analyse"_s},
+        {cleStockee(Reglage::uppercaseMetadata), u"analyse"_s},
     };
     return cles;
 }

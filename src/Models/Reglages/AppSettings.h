@@ -144,6 +144,9 @@ public:
 
     [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
 
+    // The user-defaults key of a setting of PICTAVO_REGLAGES, as the table declares it.
+    [[nodiscard]] static QString cleStockee(Reglage reglage);
+
 private:
     struct Valeurs {
         MetadataLanguage metadataLanguage = MetadataLanguage::anglais;

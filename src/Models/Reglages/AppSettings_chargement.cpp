@@ -27,56 +27,56 @@ void AppSettings::charger(const QStringList& languesDuSysteme)
     // The older "lesDeux" depends on the interface language stored beside it.
     const std::optional<QString> langueInterfaceStockee = d.string(u"langueInterface"_s);
     const std::optional<LangueInterface> interfaceStockee
-        = langueInterfaceStockee ? Langues::depuisRawValue(*langueInterfaceStockee) : std::nullopt;
-    if (const auto langue = depuisReglage(d.string(u"langueAnalyseParDefaut"_s), interfaceStockee))
+        = langueInterfaceStockee ? depuisRawValue<LangueInterface>(*langueInterfaceStockee) : std::nullopt;
+    if (const auto langue = depuisReglage(d.string(cleStockee(Reglage::metadataLanguage)), interfaceStockee))
         setMetadataLanguage(*langue);
 
     // Read only when stored; a value of another type reads as 0 and is bounded below.
-    if (d.contains(u"concurrency"_s))
-        setConcurrency(d.integer(u"concurrency"_s).value_or(0));
-    if (d.contains(u"maxImageEdge"_s))
-        setMaxImageEdge(d.integer(u"maxImageEdge"_s).value_or(0));
-    if (d.contains(u"jpegQuality"_s))
-        setJpegQuality(d.real(u"jpegQuality"_s).value_or(0));
-    if (d.contains(u"targetTagCount"_s))
-        setTargetTagCount(d.integer(u"targetTagCount"_s).value_or(0));
+    if (d.contains(cleStockee(Reglage::concurrency)))
+        setConcurrency(d.integer(cleStockee(Reglage::concurrency)).value_or(0));
+    if (d.contains(cleStockee(Reglage::maxImageEdge)))
+        setMaxImageEdge(d.integer(cleStockee(Reglage::maxImageEdge)).value_or(0));
+    if (d.contains(cleStockee(Reglage::jpegQuality)))
+        setJpegQuality(d.real(cleStockee(Reglage::jpegQuality)).value_or(0));
+    if (d.contains(cleStockee(Reglage::targetTagCount)))
+        setTargetTagCount(d.integer(cleStockee(Reglage::targetTagCount)).value_or(0));
 
     corrigerLeNombreDeMotsCles();
     setTargetTagCount(std::min<qint64>(valeurs.targetTagCount, 40));
 
-    if (d.contains(u"captionMaxChars"_s))
-        setCaptionMaxChars(d.integer(u"captionMaxChars"_s).value_or(0));
-    setExtraInstructions(d.string(u"extraInstructions"_s).value_or(QString()));
-    setDefaultPseudonym(d.string(u"defaultPseudonym"_s).value_or(QString()));
-    setDefaultCredit(d.string(u"defaultCredit"_s).value_or(QString()));
-    setDefaultSource(d.string(u"defaultSource"_s).value_or(QString()));
-    setDefaultCopyright(d.string(u"defaultCopyright"_s).value_or(QString()));
-    if (const auto licence = d.string(u"defaultLicense"_s)) {
+    if (d.contains(cleStockee(Reglage::captionMaxChars)))
+        setCaptionMaxChars(d.integer(cleStockee(Reglage::captionMaxChars)).value_or(0));
+    setExtraInstructions(d.string(cleStockee(Reglage::extraInstructions)).value_or(QString()));
+    setDefaultPseudonym(d.string(cleStockee(Reglage::defaultPseudonym)).value_or(QString()));
+    setDefaultCredit(d.string(cleStockee(Reglage::defaultCredit)).value_or(QString()));
+    setDefaultSource(d.string(cleStockee(Reglage::defaultSource)).value_or(QString()));
+    setDefaultCopyright(d.string(cleStockee(Reglage::defaultCopyright)).value_or(QString()));
+    if (const auto licence = d.string(cleStockee(Reglage::defaultLicense))) {
         if (const auto lue = depuisRawValue<LicenseType>(*licence))
             setDefaultLicense(*lue);
     }
-    if (const auto categories = d.stringList(u"categories"_s); categories && !categories->isEmpty())
+    if (const auto categories = d.stringList(cleStockee(Reglage::categories)); categories && !categories->isEmpty())
         setCategories(*categories);
-    setAsciiOnly(d.boolean(u"asciiOnly"_s).value_or(false));
-    setForbiddenCharacters(d.string(u"forbiddenCharacters"_s).value_or(QString()));
-    setUppercaseMetadata(d.boolean(u"uppercaseMetadata"_s).value_or(false));
+    setAsciiOnly(d.boolean(cleStockee(Reglage::asciiOnly)).value_or(false));
+    setForbiddenCharacters(d.string(cleStockee(Reglage::forbiddenCharacters)).value_or(QString()));
+    setUppercaseMetadata(d.boolean(cleStockee(Reglage::uppercaseMetadata)).value_or(false));
 
     migrerReglesSansInterrupteur();
     migrerAccentsEtASCIIReunis();
 
-    if (d.contains(u"reverseGeocode"_s))
-        setReverseGeocode(d.boolean(u"reverseGeocode"_s).value_or(false));
-    if (const auto adresse = d.string(u"serverAddress"_s))
+    if (d.contains(cleStockee(Reglage::reverseGeocode)))
+        setReverseGeocode(d.boolean(cleStockee(Reglage::reverseGeocode)).value_or(false));
+    if (const auto adresse = d.string(cleStockee(Reglage::serverAddress)))
         setServerAddress(*adresse);
     if (interfaceStockee)
         setLangueInterface(*interfaceStockee);
     else
         setLangueInterface(langueDepuisLesIdentifiants(languesDuSysteme));
 
-    if (const auto apparence = d.string(u"appearance"_s))
+    if (const auto apparence = d.string(cleStockee(Reglage::appearance)))
         setAppearance(*apparence);
-    setTotalSpentUSD(d.real(u"totalSpentUSD"_s).value_or(0));
-    setAnalyzedCount(d.integer(u"analyzedCount"_s).value_or(0));
+    setTotalSpentUSD(d.real(cleStockee(Reglage::totalSpentUSD)).value_or(0));
+    setAnalyzedCount(d.integer(cleStockee(Reglage::analyzedCount)).value_or(0));
     lireLesJeuxDeChamps();
     const bool jeuParDefautAEcrire = valeurs.jeuxDeChamps.isEmpty() && !jeuxStockesIncomplets;
     if (valeurs.jeuxDeChamps.isEmpty())

@@ -24,7 +24,7 @@ void AppSettings::corrigerLeNombreDeMotsCles()
         return;
     if (valeurs.targetTagCount == 30) {
         setTargetTagCount(20);
-        defaults.set(u"targetTagCount"_s, qint64(20));
+        defaults.set(cleStockee(Reglage::targetTagCount), qint64(20));
     }
     defaults.set(drapeau, true);
 }
@@ -41,9 +41,9 @@ void AppSettings::migrerReglesSansInterrupteur()
             defaults.set(u"stripDiacritics"_s, true);
     } else {
         defaults.set(u"stripDiacritics"_s, false);
-        defaults.set(u"asciiOnly"_s, false);
-        defaults.set(u"uppercaseMetadata"_s, false);
-        defaults.set(u"forbiddenCharacters"_s, QString());
+        defaults.set(cleStockee(Reglage::asciiOnly), false);
+        defaults.set(cleStockee(Reglage::uppercaseMetadata), false);
+        defaults.set(cleStockee(Reglage::forbiddenCharacters), QString());
         setAsciiOnly(false);
         setUppercaseMetadata(false);
         setForbiddenCharacters(QString());
@@ -61,7 +61,7 @@ void AppSettings::migrerAccentsEtASCIIReunis()
         return;
     if (drapeauLeve(defaults, u"stripDiacritics"_s)) {
         setAsciiOnly(true);
-        defaults.set(u"asciiOnly"_s, true);
+        defaults.set(cleStockee(Reglage::asciiOnly), true);
     }
     defaults.remove(u"stripDiacritics"_s);
     defaults.set(drapeau, true);
