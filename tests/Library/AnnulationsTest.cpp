@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "support/MagasinDeTest.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,9 @@ constexpr int rangTitre = 2, rangTagsEN = 4, rangTitreAllemand = 8;
 // A library in memory, a window's undo stack, and the edits of a user and of background jobs as
 // the rest of the application makes them: a user edit is applied, saved and registered with
 // closures that fetch their photos again; a background write runs inside Annulations::suivre.
-struct AnUndoEngine : ::testing::Test {
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+struct AnUndoEngine : ::testing::Test, BibliothequeTemporaire {
+    AnUndoEngine() : BibliothequeTemporaire(enMemoire) {}
     QUndoStack pile;
-
-    ModelContext& contexte() { return conteneur->mainContext(); }
 
     std::shared_ptr<Photo> nouvellePhoto(const char* titre = "Avant")
     {

@@ -8,20 +8,17 @@
 
 #include "support/MagasinDeTest.h"
 #include "support/FinDeTache.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct AThumbnailMover : ::testing::Test {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.filePath(QStringLiteral("default.store"))));
+struct AThumbnailMover : ::testing::Test, BibliothequeTemporaire {
     const QString avant = dossierDesVignettes();
     int sauvegardesDuDemenageur = 0;
     QMetaObject::Connection connexion;

@@ -7,22 +7,19 @@
 #include "platform/Store/ModelContext.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <future>
 #include <thread>
 
 #include "support/Ecoute.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
-struct SavingTheLibrary : ::testing::Test {
-    QTemporaryDir dossier;
-    QString chemin = dossier.path() + QStringLiteral("/default.store");
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+struct SavingTheLibrary : ::testing::Test, BibliothequeTemporaire {
     sqlite3* autre = nullptr;
 
     void SetUp() override

@@ -35,13 +35,13 @@ bool CacheDeVignettes::contient(const QString& cle) const
     return images.contains(cle);
 }
 
-ThumbnailCache& ThumbnailCache::shared()
+CacheDeVignettes& CacheDeVignettes::partage()
 {
-    static ThumbnailCache instance;
+    static CacheDeVignettes instance;
     return instance;
 }
 
-QString ThumbnailCache::cle(const QUuid& identifiant)
+QString CacheDeVignettes::cle(const QUuid& identifiant)
 {
     return identifiantEnMajuscules(identifiant);
 }

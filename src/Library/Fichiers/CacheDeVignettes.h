@@ -13,6 +13,11 @@
 // name of the thumbnail file without ".jpg"). Safe to use from any thread.
 class CacheDeVignettes {
 public:
+    // The one thumbnail cache of the process.
+    static CacheDeVignettes& partage();
+    // "0A1B...-...": the upper-case identifier without braces, the key of a photo's thumbnail.
+    [[nodiscard]] static QString cle(const QUuid& identifiant);
+
     [[nodiscard]] std::optional<QImage> objet(const QString& cle) const;
     void ranger(const QImage& image, const QString& cle);
     // Removing a key that is absent does nothing.
@@ -23,18 +28,4 @@ public:
 private:
     mutable std::mutex verrou;
     QHash<QString, QImage> images;
-};
-
-// The one thumbnail cache of the process.
-class ThumbnailCache {
-public:
-    static ThumbnailCache& shared();
-
-    // "0A1B...-...": the upper-case identifier without braces, the key of `cache`.
-    [[nodiscard]] static QString cle(const QUuid& identifiant);
-
-    CacheDeVignettes cache;
-
-private:
-    ThumbnailCache() = default;
 };

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Library/Photos/SignalDeCalcul.h"
-#include "Library/Photos/SurLeFilPrincipal.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Threads/FilPrincipal.h"
 
 #include <QtGlobal>
 
@@ -104,7 +104,7 @@ private:
         std::optional<R> resultat;
         suivreLesChangements([&] { resultat.emplace(observer(corps)); },
             [faible = std::weak_ptr<CalculSuivi*>(vivant_), g] {
-                surLeFilPrincipal([faible, g] {
+                FilPrincipal::executer([faible, g] {
                     if (const auto memo = faible.lock())
                         (*memo)->invalider(g);
                 });

@@ -87,7 +87,7 @@ int retirerDeLaBibliotheque(const QList<std::shared_ptr<Photo>>& photos, ModelCo
     for (const auto& photo : photos)
         identifiants.push_back(photo->identifier());
     for (qsizetype i = 0; i < photos.size(); ++i) {
-        ThumbnailCache::shared().cache.retirer(ThumbnailCache::cle(identifiants[i]));
+        CacheDeVignettes::partage().retirer(CacheDeVignettes::cle(identifiants[i]));
         contexte.remove(photos[i]);
     }
     if (Enregistrement::save(contexte))
