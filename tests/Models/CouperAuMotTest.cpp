@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(CouperAuMot, unTexteTropLongEstCoupeAuDernierMotEntier)
+TEST(CouperAuMot, cutsATooLongTextAfterItsLastWholeWord)
 {
     struct Cas {
         QString texte;

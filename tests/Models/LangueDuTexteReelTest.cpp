@@ -301,7 +301,7 @@ QMap<Origine, Bilan> bilans(const std::function<std::optional<MetadataLanguage>(
     return resultat;
 }
 
-TEST(ReconnaissanceReelle, lesTextesCourtsSontReconnusSansReponseFausseAssuree)
+TEST(RealRecognition, recognisesShortTextsWithoutASureWrongAnswer)
 {
     struct Exigence {
         Origine origine;
@@ -332,7 +332,7 @@ TEST(ReconnaissanceReelle, lesTextesCourtsSontReconnusSansReponseFausseAssuree)
     }
 }
 
-TEST(ReconnaissanceReelle, plusieursFilsReconnaissentCommeUnSeul)
+TEST(RealRecognition, recognisesOnSeveralThreadsAsOnOne)
 {
     QList<std::optional<MetadataLanguage>> attendues;
     for (const Echantillon& e : echantillons())
