@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include "support/MagasinDeTest.h"
@@ -358,15 +357,14 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
 
 TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
 {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("default.store"));
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    BibliothequeTemporaire bibliotheque;
+    const auto& conteneur = bibliotheque.conteneur;
     auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
     EXPECT_TRUE((*photosAvecIdentifiants({QUuid::createUuid()}, conteneur->mainContext())).isEmpty());
 
-    MagasinDeTest(chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
+    MagasinDeTest(bibliotheque.chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
     const auto lues = photosAvecIdentifiants({photo->identifier()}, conteneur->mainContext());
     ASSERT_FALSE(lues.aUneValeur());
     EXPECT_TRUE(lues.echec().message.contains(QStringLiteral("ZPHOTO"))) << lues.echec().message.toStdString();

@@ -41,11 +41,11 @@ QStringList appliquerChangement(const QStringList& liste, const QStringList& ajo
 {
     QStringList resultat;
     for (const QString& element : liste) {
-        if (!contientMotCle(retraits, element))
+        if (!contientSansCasse(retraits, element))
             resultat.append(element);
     }
     for (const QString& ajout : ajouts) {
-        if (!contientMotCle(resultat, ajout))
+        if (!contientSansCasse(resultat, ajout))
             resultat.append(ajout);
     }
     return resultat;
@@ -68,7 +68,7 @@ void updateManualTags(Photo& photo, const QStringList& ajouts, const QStringList
         tousLesMotsCles += fiche.motsCles;
     QStringList retraitsGardes;
     for (const QString& retrait : retraits) {
-        if (!contientMotCle(tousLesMotsCles, retrait))
+        if (!contientSansCasse(tousLesMotsCles, retrait))
             retraitsGardes.append(retrait);
     }
     photo.setManualTags(appliquerChangement(photo.manualTags(), ajouts, retraitsGardes));
