@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading libgeonames' table, building the index of its cities once, and 100,000 reverse
 // geocodings over the built index: near cities (where photos are taken) and anywhere on Earth.
-#include "platform/Geocodeur/GeocodeurDesVilles.h"
-#include "platform/Geocodeur/IndexDesVilles.h"
-#include "platform/Geocodeur/VillesDeGeonames.h"
+#include "platform/Geocoder/GeocodeurDesVilles.h"
+#include "platform/Geocoder/IndexDesVilles.h"
+#include "platform/Geocoder/VillesDeGeonames.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 //                                                  as one batch
 #include "Metadata/EcritureParLot.h"
 #include "Metadata/MetadataWriter.h"
-#include "Models/AppSettings.h"
-#include "Models/JeuDeChamps.h"
-#include "Models/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Records/Photo.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // Feeds arbitrary bytes to every reader of the service's replies, as a success and as a refusal.
 #include "Service/LectureDeReponse.h"
 #include "Service/PVClient.h"
-#include "platform/Reseau/ResultatDeTransfert.h"
+#include "platform/Network/ResultatDeTransfert.h"
 
 #include <cstddef>
 #include <cstdint>

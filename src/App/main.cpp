@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Bibliotheque.h"
-#include "Library/Demenageur.h"
-#include "Library/EmplacementDeLaBibliotheque.h"
-#include "Library/MigrationsDeLangue.h"
-#include "Library/SauvegardeAvantLa17.h"
-#include "Library/Vignettes.h"
-#include "Models/AppSettings.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Library/Ouverture/Demenageur.h"
+#include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
+#include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Ouverture/SauvegardeAvantLa17.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
 #include "Sending/Protocols/SFTP.h"
@@ -16,7 +16,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/SSH/JournalisationSSH.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

@@ -3,9 +3,9 @@
 
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/XMPSidecar.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/RawExtensions.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Referentiels/RawExtensions.h"
 
 #include <QByteArray>
 #include <QDateTime>

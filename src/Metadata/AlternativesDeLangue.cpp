@@ -3,11 +3,11 @@
 
 #include "Files/ImageFileService.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
-#include "Metadata/CouperAuMot.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
-#include "Models/JeuDeChamps.h"
-#include "Models/MotsCles.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/MotsCles.h"
 #include "platform/Image/MetadonneesDImage.h"
 #include "platform/XML/XMLDocument.h"
 

@@ -3,7 +3,7 @@
 
 #include "Metadata/ChoixParLangue.h"
 #include "Metadata/XMPSidecar.h"
-#include "Models/ReglesDeTexte.h"
+#include "Models/Texte/ReglesDeTexte.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -3,10 +3,10 @@
 
 #include "Files/ImageFileService.h"
 #include "Metadata/XMPSidecar.h"
-#include "Models/ErreurSysteme.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
-#include "platform/Fichiers/Fichiers.h"
+#include "Models/Erreurs/ErreurSysteme.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "platform/Files/Fichiers.h"
 #include "platform/Trash/Trash.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/FormationDuTexte.h"
 
-#include "Metadata/CouperAuMot.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/RestrictionDesCaracteres.h"
-#include "Models/Caracteres.h"
+#include "Models/Texte/Caracteres.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Metadata/XMPSidecar.h"
-#include "Models/ReglesDeTexte.h"
+#include "Models/Texte/ReglesDeTexte.h"
 
 #include <QMap>
 #include <QSet>

@@ -5,10 +5,10 @@
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/DigitalSourceType.h"
-#include "Models/JeuDeChamps.h"
-#include "Models/MediaTopics.h"
-#include "Models/Photo.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Records/Photo.h"
 
 using namespace Qt::StringLiterals;
 

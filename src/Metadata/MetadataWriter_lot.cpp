@@ -2,17 +2,17 @@
 #include "Metadata/EcritureParLot.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/SignetsDeFichiers.h"
-#include "Library/Vignettes.h"
+#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Library/Fichiers/Vignettes.h"
 #include "Metadata/FamilleACopier.h"
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/XMPSidecar.h"
-#include "Models/AppSettings.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QDateTime>

@@ -8,8 +8,8 @@
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/JeuDeChamps.h"
-#include "Models/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Records/Photo.h"
 #include "platform/Image/SourceDImage.h"
 
 using namespace Qt::StringLiterals;

@@ -4,9 +4,9 @@
 
 #include "Metadata/Conteneurs/BlocPhotoshop.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
-#include "Models/ErreurSysteme.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Erreurs/ErreurSysteme.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 #include "platform/Image/SourceDImage.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 #include "Metadata/RelectureDesRetouches.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Annulations.h"
-#include "Library/RangementDesLangues.h"
-#include "Metadata/CouperAuMot.h"
-#include "Models/MotsCles.h"
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Ouverture/RangementDesLangues.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Threads/FileSerie.h"
 #include "platform/Threads/FilPrincipal.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/FicheDeLangue.h"
-#include "Models/MetadataLanguage.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <QHash>
 #include <QMap>

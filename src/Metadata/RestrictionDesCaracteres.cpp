@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/RestrictionDesCaracteres.h"
 
-#include "Models/Caracteres.h"
-#include "Models/LangueDuTexte.h"
+#include "Models/Texte/Caracteres.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Langues/LangueDuTexte.h"
 
 #include <QSet>
 

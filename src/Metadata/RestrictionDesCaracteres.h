@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/ReglesDeTexte.h"
+#include "Models/Texte/ReglesDeTexte.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "Metadata/ValeursEcrites.h"
 
 #include "Metadata/EditorialPayload.h"
-#include "Models/Photo.h"
+#include "Models/Records/Photo.h"
 
 #include <QStringList>
 

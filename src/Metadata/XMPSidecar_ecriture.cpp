@@ -5,7 +5,7 @@
 
 #include "Metadata/EspacePictavo.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QFileInfo>

@@ -3,9 +3,8 @@
 #include "Metadata/XMPSidecar.h"
 #include "Metadata/XMPSidecarInterne.h"
 
-#include "Models/Caracteres.h"
-#include "Models/ComparaisonDeTextes.h"
-#include "platform/Fichiers/Fichiers.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "platform/Files/Fichiers.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QFile>

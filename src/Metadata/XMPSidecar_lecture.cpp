@@ -3,7 +3,7 @@
 #include "Metadata/XMPSidecar.h"
 #include "Metadata/XMPSidecarInterne.h"
 
-#include "Models/MetadataLanguage.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QFile>

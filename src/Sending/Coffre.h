@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Sending/SecretsDuServeur.h"
-#include "platform/Trousseau/ErreurDeTrousseau.h"
+#include "platform/Keychain/ErreurDeTrousseau.h"
 
 #include <QString>
 #include <QUuid>

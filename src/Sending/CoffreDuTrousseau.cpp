@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/CoffreDuTrousseau.h"
 
-#include "platform/Texte/IdentifiantEnMajuscules.h"
+#include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <utility>
 

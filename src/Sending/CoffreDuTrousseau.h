@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Sending/Coffre.h"
-#include "platform/Trousseau/Trousseau.h"
+#include "platform/Keychain/Trousseau.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/DepuisErreur.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <curl/curl.h>
 #include <libssh/libssh.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/ErreurDEnvoi.h"
 
-#include "Models/Formats.h"
-#include "Models/LangueInterface.h"
+#include "Models/Formats/Formats.h"
+#include "Models/Langues/LangueInterface.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Vocabulaire.h"
+#include "Models/Vocabulaires/Vocabulaire.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/ServeursDEnvoi.h"
 
-#include "Models/ComparaisonDeTextes.h"
-#include "Models/LangueInterface.h"
-#include "Models/MessageDuTrousseau.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Erreurs/MessageDuTrousseau.h"
 #include "Sending/CoffreDuTrousseau.h"
 #include "Sending/ErreurDEnvoi.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Journal/JournalSysteme.h"
-#include "platform/Texte/IdentifiantEnMajuscules.h"
+#include "platform/Log/JournalSysteme.h"
+#include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/Avertissement.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/LectureDeReponse.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/ConnexionWeb.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/PVClient.h"
 
 #include <QCryptographicHash>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/JetonDeSession.h"
 
-#include "platform/Journal/JournalSysteme.h"
-#include "platform/Trousseau/Trousseau.h"
+#include "platform/Log/JournalSysteme.h"
+#include "platform/Keychain/Trousseau.h"
 
 #include <QStringDecoder>
 

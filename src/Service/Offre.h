@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/MetadataLanguage.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Service/Avertissement.h"
 #include "Service/CreditPack.h"
 

@@ -3,8 +3,8 @@
 // of the service and the message of an error.
 #include "Service/PVAccount.h"
 
-#include "Models/AppSettings.h"
-#include "Models/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/FenetreDeConnexion.h"
 #include "Service/JetonDeSession.h"
 #include "platform/Defaults/UserDefaults.h"

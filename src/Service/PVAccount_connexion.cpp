@@ -2,8 +2,8 @@
 // Sign-in by e-mail code, with Google or Apple, the opening of the session and the sign-out.
 #include "Service/PVAccount.h"
 
-#include "Models/LangueInterface.h"
-#include "Models/MessageDuTrousseau.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Erreurs/MessageDuTrousseau.h"
 #include "Service/ConnexionWeb.h"
 #include "Service/JetonDeSession.h"
 #include "Service/SurfaceDeConnexion.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/PVClient.h"
 
-#include "Models/AppSettings.h"
-#include "Models/ErreurSysteme.h"
-#include "Models/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Erreurs/ErreurSysteme.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/LectureDeReponse.h"
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 
 #include <QJsonDocument>
 

@@ -15,7 +15,7 @@
 #include "Service/ReglageRecu.h"
 #include "Service/ResultatDuService.h"
 #include "Service/TravailDuService.h"
-#include "platform/Reseau/RequeteURL.h"
+#include "platform/Network/RequeteURL.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations.h"
-#include "Library/Enregistrement.h"
-#include "Library/PhotosAvecIdentifiants.h"
-#include "Library/Restauration.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Library/Annulations/Restauration.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,9 @@ constexpr int rangTitre = 2, rangTagsEN = 4, rangTitreAllemand = 8;
 // A library in memory, a window's undo stack, and the edits of a user and of background jobs as
 // the rest of the application makes them: a user edit is applied, saved and registered with
 // closures that fetch their photos again; a background write runs inside Annulations::suivre.
-struct AnUndoEngine : ::testing::Test {
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+struct AnUndoEngine : ::testing::Test, BibliothequeTemporaire {
+    AnUndoEngine() : BibliothequeTemporaire(enMemoire) {}
     QUndoStack pile;
-
-    ModelContext& contexte() { return conteneur->mainContext(); }
 
     std::shared_ptr<Photo> nouvellePhoto(const char* titre = "Avant")
     {
@@ -360,15 +357,14 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
 
 TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
 {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("default.store"));
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    BibliothequeTemporaire bibliotheque;
+    const auto& conteneur = bibliotheque.conteneur;
     auto photo = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
     EXPECT_TRUE((*photosAvecIdentifiants({QUuid::createUuid()}, conteneur->mainContext())).isEmpty());
 
-    MagasinDeTest(chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
+    MagasinDeTest(bibliotheque.chemin).executer("ALTER TABLE ZPHOTO RENAME TO ZAUTRE;");
     const auto lues = photosAvecIdentifiants({photo->identifier()}, conteneur->mainContext());
     ASSERT_FALSE(lues.aUneValeur());
     EXPECT_TRUE(lues.echec().message.contains(QStringLiteral("ZPHOTO"))) << lues.echec().message.toStdString();

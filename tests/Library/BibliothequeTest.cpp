@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Bibliotheque.h"
-#include "Models/Preset.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Preset.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,7 @@
 
 namespace {
 
-struct ALibraryList : ::testing::Test {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+struct ALibraryList : ::testing::Test, BibliothequeTemporaire {
 
     std::shared_ptr<Photo> photo(const char* nom, qint64 secondes)
     {

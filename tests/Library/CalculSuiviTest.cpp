@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/CalculSuivi.h"
-#include "Library/SignalDeCalcul.h"
+#include "Library/Photos/CalculSuivi.h"
+#include "Library/Photos/SignalDeCalcul.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/ChampSuivi.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
+#include "Library/Annulations/ChampSuivi.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/CompletudeDesChamps.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/Photo.h"
+#include "Library/Photos/CompletudeDesChamps.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 

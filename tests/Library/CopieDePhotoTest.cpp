@@ -1,44 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations.h"
-#include "Library/CopieDePhoto.h"
-#include "Library/Enregistrement.h"
-#include "Library/PhotosAvecIdentifiants.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/CopieDePhoto.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
+#include "support/ValeursInhabituelles.h"
 
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A value unlike the default of each property, different for each one.
-QVariant valeurInhabituelle(const DescriptionDePropriete& p, int i)
-{
-    switch (p.genre) {
-    case GenreDePropriete::uuid: return QUuid::createUuid();
-    case GenreDePropriete::texte: return QStringLiteral("valeur %1 — ü 漢").arg(i);
-    case GenreDePropriete::booleen: return !p.valeurParDefaut().toBool();
-    case GenreDePropriete::entier: return qint64(1) << 40 | i;
-    case GenreDePropriete::reel: return -12.5 - i;
-    case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(1'700'000'000'123LL + i, Qt::UTC);
-    case GenreDePropriete::donnees: return QByteArray(QByteArray("\x00\x01\xff octets ", 12) + QByteArray::number(i));
-    case GenreDePropriete::listeDeTextes: return QStringList{QStringLiteral("un"), QStringLiteral("deux %1").arg(i)};
-    }
-    return {};
-}
-
 // The main window's removal of photos from a library on disk, with its undo step.
-struct APhotoRemoval : ::testing::Test {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+struct APhotoRemoval : ::testing::Test, BibliothequeTemporaire {
     QUndoStack pile;
-
-    ModelContext& contexte() { return conteneur->mainContext(); }
 
     std::shared_ptr<Photo> photoComplete(QList<QVariant>& valeurs)
     {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Corbeille.h"
+#include "Library/Fichiers/Corbeille.h"
 #include "platform/Trash/Trash.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Demenageur.h"
-#include "Library/Vignettes.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Ouverture/Demenageur.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 #include "support/FinDeTache.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct AThumbnailMover : ::testing::Test {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.filePath(QStringLiteral("default.store"))));
+struct AThumbnailMover : ::testing::Test, BibliothequeTemporaire {
     const QString avant = dossierDesVignettes();
     int sauvegardesDuDemenageur = 0;
     QMetaObject::Connection connexion;

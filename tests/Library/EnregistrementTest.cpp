@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <future>
 #include <thread>
 
 #include "support/Ecoute.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
-struct SavingTheLibrary : ::testing::Test {
-    QTemporaryDir dossier;
-    QString chemin = dossier.path() + QStringLiteral("/default.store");
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+struct SavingTheLibrary : ::testing::Test, BibliothequeTemporaire {
     sqlite3* autre = nullptr;
 
     void SetUp() override

@@ -1,29 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/MetadonneesDePhoto.h"
-#include "Models/Photo.h"
+#include "Library/Annulations/MetadonneesDePhoto.h"
+#include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "support/ValeursInhabituelles.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A value unlike the default for each kind of property, different per property.
-QVariant valeurInhabituelle(const DescriptionDePropriete& p, int i)
-{
-    switch (p.genre) {
-    case GenreDePropriete::uuid: return QUuid::createUuid();
-    case GenreDePropriete::texte: return QStringLiteral("valeur %1 — ü 漢").arg(i);
-    case GenreDePropriete::booleen: return true;
-    case GenreDePropriete::entier: return qint64(1000 + i);
-    case GenreDePropriete::reel: return 12.5 + i;
-    case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + i, Qt::UTC);
-    case GenreDePropriete::donnees: return QByteArray(QByteArray("{\"de\":{\"titre\":\"T ") + QByteArray::number(i) + "\"}}");
-    case GenreDePropriete::listeDeTextes: return QStringList{QStringLiteral("un %1").arg(i), QStringLiteral("deux")};
-    }
-    return {};
-}
 
 // The names of the 49 properties the snapshot covers.
 QSet<QString> proprietesCouvertes()

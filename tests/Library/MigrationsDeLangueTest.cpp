@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations.h"
-#include "Library/Enregistrement.h"
-#include "Library/MigrationsDeLangue.h"
-#include "Library/Restauration.h"
-#include "MagasinDeTest.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Annulations/Restauration.h"
+#include "support/MagasinDeTest.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -43,7 +43,7 @@ const QStringList motsClesChinois{u"海滩"_s, u"日落"_s};
 // A library on disk whose photos all carry a German, Spanish or Chinese caption in the English
 // field; every fourth one also has a French title in the English title, a keyword list kept twice
 // in English and French, or Chinese keywords read from its file among the English ones.
-class UneBibliothequeAncienne : public ::testing::Test {
+class AnOldLibrary : public ::testing::Test {
 protected:
     QTemporaryDir dossier;
     UserDefaults defaults{dossier.filePath(u"defaults.json"_s)};
@@ -129,7 +129,7 @@ protected:
     QObject garde;
 };
 
-TEST_F(UneBibliothequeAncienne, lesTroisPassesRangentUneFoisEtLaSecondeOuvertureNeChangeRien)
+TEST_F(AnOldLibrary, runsTheThreePassesOnceAndChangesNothingOnTheSecondOpening)
 {
     remplir(1200);
     rangerLesLanguesDesImports167(contexte());
@@ -183,7 +183,7 @@ TEST_F(UneBibliothequeAncienne, lesTroisPassesRangentUneFoisEtLaSecondeOuverture
     EXPECT_FALSE(contexte().hasChanges());
 }
 
-TEST_F(UneBibliothequeAncienne, unePasseDontLaSauvegardeEchoueRepartAuProchainLancement)
+TEST_F(AnOldLibrary, runsAPassWhoseSaveFailedAgainAtTheNextLaunch)
 {
     remplir(24);
     {
@@ -215,7 +215,7 @@ TEST_F(UneBibliothequeAncienne, unePasseDontLaSauvegardeEchoueRepartAuProchainLa
     EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM ZPHOTO WHERE ZCAPTIONEN <> ''"), u"0"_s);
 }
 
-TEST_F(UneBibliothequeAncienne, unMorceauQuiNeSEnregistrePasArreteLaPasseSansPerdreLesPrecedents)
+TEST_F(AnOldLibrary, stopsThePassAtAChunkThatDoesNotSaveWithoutLosingTheEarlierOnes)
 {
     remplir(1200);
     const QString poison = u"Die Katze schläft auf dem warmen Sofa im Wohnzimmer"_s;
@@ -244,7 +244,7 @@ TEST_F(UneBibliothequeAncienne, unMorceauQuiNeSEnregistrePasArreteLaPasseSansPer
     EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM ZPHOTO WHERE ZCAPTIONEN <> ''"), u"0"_s);
 }
 
-TEST_F(UneBibliothequeAncienne, uneBibliothequeVideEstRangeeEtSesDrapeauxPoses)
+TEST_F(AnOldLibrary, marksAnEmptyLibraryAsDone)
 {
     rangerLesLanguesDesImports167(contexte());
     rangerLesDoublonsDeLangue183(contexte());
@@ -254,7 +254,7 @@ TEST_F(UneBibliothequeAncienne, uneBibliothequeVideEstRangeeEtSesDrapeauxPoses)
     EXPECT_TRUE(drapeau(MigrationsDeLangue::drapeau17));
 }
 
-TEST_F(UneBibliothequeAncienne, unePhotoModifieePendantLeRangementGardeLaModification)
+TEST_F(AnOldLibrary, keepsAnEditMadeDuringThePass)
 {
     remplir(6);
     const auto photos = contexte().fetch<Photo>({TriDeRecherche{u"fileName"_s, true}});
@@ -282,7 +282,7 @@ TEST_F(UneBibliothequeAncienne, unePhotoModifieePendantLeRangementGardeLaModific
     EXPECT_TRUE(photos.at(1)->captionEN().isEmpty());
 }
 
-TEST_F(UneBibliothequeAncienne, annulerUneModificationAnterieureGardeLeTexteRange)
+TEST_F(AnOldLibrary, keepsTheMovedTextWhenAnEarlierEditIsUndone)
 {
     remplir(0);
     auto photo = std::make_shared<Photo>(u"a.jpg"_s, u"/a.jpg"_s, u"jpg"_s);
@@ -307,7 +307,7 @@ TEST_F(UneBibliothequeAncienne, annulerUneModificationAnterieureGardeLeTexteRang
     EXPECT_EQ(photo->legendeAllemand(), legendesAllemandes.first());
 }
 
-TEST_F(UneBibliothequeAncienne, auDemarrageLesTroisPassesPartentAuTourSuivant)
+TEST_F(AnOldLibrary, startsTheThreePassesOnTheNextTurnAtLaunch)
 {
     remplir(12);
     MigrationsDeLangue::planifier(conteneur);
@@ -324,7 +324,7 @@ TEST_F(UneBibliothequeAncienne, auDemarrageLesTroisPassesPartentAuTourSuivant)
         EXPECT_TRUE(photo->captionEN().isEmpty());
 }
 
-TEST_F(UneBibliothequeAncienne, laPasse167NeDeplaceQueVersUnChampFrancaisVide)
+TEST_F(AnOldLibrary, movesOnlyIntoAnEmptyFrenchFieldInThe167Pass)
 {
     remplir(0);
     auto libre = std::make_shared<Photo>(u"a.jpg"_s, u"/a.jpg"_s, u"jpg"_s);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/RangementDesLangues.h"
-#include "Metadata/CouperAuMot.h"
-#include "Models/Photo.h"
+#include "Library/Ouverture/RangementDesLangues.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::shared_ptr<Photo> nouvellePhoto()
     return std::make_shared<Photo>(u"a.jpg"_s, u"/photos/a.jpg"_s, u"jpg"_s);
 }
 
-TEST(RangementDesLangues, uneLegendeEtrangereVaDansLaFicheVideDeSaLangue)
+TEST(RangementDesLangues, movesAForeignCaptionIntoTheEmptySheetOfItsLanguage)
 {
     const Fiches17 rangees = ranger(fiches(legendeAllemande));
     EXPECT_TRUE(rangees.legende.isEmpty());
@@ -56,7 +56,7 @@ TEST(RangementDesLangues, uneLegendeEtrangereVaDansLaFicheVideDeSaLangue)
     EXPECT_EQ(chinoises.autres.value(L::chinois).legende, legendeChinoise);
 }
 
-TEST(RangementDesLangues, unTitreQuiReprendLaLegendeLaSuitDansSaLangue)
+TEST(RangementDesLangues, movesATitleThatRepeatsTheCaptionAlongWithIt)
 {
     const QString titre = couperAuMot(legendeEspagnole, 64);
     ASSERT_LT(titre.size(), legendeEspagnole.size());
@@ -74,7 +74,7 @@ TEST(RangementDesLangues, unTitreQuiReprendLaLegendeLaSuitDansSaLangue)
     EXPECT_EQ(rangeeOccupee.autres.value(L::espagnol).titre, u"El puerto"_s);
 }
 
-TEST(RangementDesLangues, unTitreEtrangerPresDUneLegendeAnglaiseNeBougeQueSIlEstAttendu)
+TEST(RangementDesLangues, movesAForeignTitleBesideAnEnglishCaptionOnlyWhenExpected)
 {
     const QString titre = u"Der Hund spielt mit dem Hasen im Garten"_s;
     EXPECT_EQ(ranger(fiches(legendeAnglaise, titre)), fiches(legendeAnglaise, titre));
@@ -89,7 +89,7 @@ TEST(RangementDesLangues, unTitreEtrangerPresDUneLegendeAnglaiseNeBougeQueSIlEst
     EXPECT_EQ(seul.autres.value(L::allemand).titre, titre);
 }
 
-TEST(RangementDesLangues, lesMotsClesChinoisLusDansLeFichierVontDansLaFicheChinoise)
+TEST(RangementDesLangues, movesChineseKeywordsReadFromTheFileIntoTheChineseSheet)
 {
     Fiches17 f = fiches({});
     f.motsCles = {u"sunset"_s, u"海滩"_s, u"日落"_s, u"港口"_s};
@@ -112,7 +112,7 @@ TEST(RangementDesLangues, lesMotsClesChinoisLusDansLeFichierVontDansLaFicheChino
     EXPECT_EQ(ranger(francais), francais);
 }
 
-TEST(RangementDesLangues, uneFicheSeLitSurLaPhotoEtSEcritChampParChamp)
+TEST(RangementDesLangues, readsASheetOnThePhotoAndWritesItFieldByField)
 {
     auto photo = nouvellePhoto();
     photo->setCaptionEN(legendeAllemande);
@@ -151,7 +151,7 @@ TEST(RangementDesLangues, uneFicheSeLitSurLaPhotoEtSEcritChampParChamp)
     EXPECT_EQ(photo->autresLangues(), octets);
 }
 
-TEST(RangementDesLangues, aLImportLeFrancaisEstUneLangueDArriveeCommeLesAutres)
+TEST(RangementDesLangues, takesFrenchAsADestinationLikeTheOthersAtImport)
 {
     auto photo = nouvellePhoto();
     photo->setCaptionEN(u"Coucher de soleil sur le vieux port de Marseille"_s);
@@ -171,7 +171,7 @@ TEST(RangementDesLangues, aLImportLeFrancaisEstUneLangueDArriveeCommeLesAutres)
         (QStringList{u"coucher de soleil"_s, u"vieux port"_s, u"bateaux de pêche"_s, u"mer"_s}));
 }
 
-TEST(RangementDesLangues, aLImportUnTitreSuitLaLegendeLueDansLaLangueOuElleEstAllee)
+TEST(RangementDesLangues, movesATitleAfterTheCaptionReadAtImport)
 {
     auto photo = nouvellePhoto();
     const QString titre = couperAuMot(legendeEspagnole, 64);
@@ -195,7 +195,7 @@ TEST(RangementDesLangues, aLImportUnTitreSuitLaLegendeLueDansLaLangueOuElleEstAl
     EXPECT_EQ(marquee->titre(), titre);
 }
 
-TEST(RangementDesLangues, unDoublonAnglaisFrancaisResteDansLaLangueDeSaLegende)
+TEST(RangementDesLangues, keepsAnEnglishFrenchDuplicateInTheLanguageOfItsCaption)
 {
     const QString francaise = u"Coucher de soleil sur le port de Marseille"_s;
     auto photo = nouvellePhoto();
@@ -234,7 +234,7 @@ TEST(RangementDesLangues, unDoublonAnglaisFrancaisResteDansLaLangueDeSaLegende)
     EXPECT_EQ(allemande->titre(), u"Coucher de soleil sur le port"_s);
 }
 
-TEST(RangementDesLangues, ajouterSansDoublonGardeLaPremiereForme)
+TEST(RangementDesLangues, keepsTheFirstFormWhenAddingWithoutDuplicates)
 {
     EXPECT_EQ(ajouterSansDoublon({u"Plage"_s, u"mer"_s}, {u"plage"_s, u"Sable"_s, u"MER"_s, u"sable"_s}),
         (QStringList{u"Plage"_s, u"mer"_s, u"Sable"_s}));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/ResolutionDuFichier.h"
+#include "Library/Fichiers/CacheDesResolutions.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QBuffer>
 #include <QImage>

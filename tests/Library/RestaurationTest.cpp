@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Restauration.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Restauration.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -12,10 +13,8 @@
 
 namespace {
 
-struct AFieldRestore : ::testing::Test {
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
-    ModelContext& contexte() { return conteneur->mainContext(); }
+struct AFieldRestore : ::testing::Test, BibliothequeTemporaire {
+    AFieldRestore() : BibliothequeTemporaire(enMemoire) {}
 
     std::shared_ptr<Photo> photo(const char* nom)
     {

@@ -1,33 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Library/RetraitDeLaBibliotheque.h"
-#include "Library/ThumbnailCache.h"
-#include "Library/Vignettes.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/RetraitDeLaBibliotheque.h"
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
+#include "support/BibliothequeTemporaire.h"
 
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ALibraryWithThumbnails : ::testing::Test {
-    QTemporaryDir dossier;
-    QString cheminDuMagasin = dossier.path() + QStringLiteral("/Pictavo/default.store");
-    std::shared_ptr<ModelContainer> conteneur;
+struct ALibraryWithThumbnails : ::testing::Test, BibliothequeTemporaire {
+    ALibraryWithThumbnails() : BibliothequeTemporaire(QStringLiteral("Pictavo/default.store")) {}
     QList<std::shared_ptr<Photo>> photos;
     QString fichierDePhoto = dossier.path() + QStringLiteral("/Photos/IMG_0001.jpg");
 
     void SetUp() override
     {
-        QDir().mkpath(QFileInfo(cheminDuMagasin).path());
-        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(cheminDuMagasin));
         configurerLeDossierDesVignettes(*conteneur);
         ecrireLeFichier(fichierDePhoto, "the photo itself");
         for (const char* nom : {"IMG_0001.jpg", "IMG_0002.jpg"}) {
@@ -35,12 +31,12 @@ struct ALibraryWithThumbnails : ::testing::Test {
             conteneur->mainContext().insert(photo);
             photos.push_back(photo);
             ASSERT_TRUE(ecrireLaVignette("jpeg bytes", photo->identifier()));
-            ThumbnailCache::shared().cache.ranger(QImage(4, 4, QImage::Format_RGB32), cle(photo));
+            CacheDeVignettes::partage().ranger(QImage(4, 4, QImage::Format_RGB32), cle(photo));
         }
         ASSERT_TRUE(Enregistrement::save(conteneur->mainContext()));
     }
 
-    static QString cle(const std::shared_ptr<Photo>& photo) { return ThumbnailCache::cle(photo->identifier()); }
+    static QString cle(const std::shared_ptr<Photo>& photo) { return CacheDeVignettes::cle(photo->identifier()); }
     static void attendreLesVignettes() { QThreadPool::globalInstance()->waitForDone(); }
 };
 
@@ -50,21 +46,21 @@ TEST_F(ALibraryWithThumbnails, removesRecordsAndThumbnailsButNeverThePhotoFile)
 {
     const QUuid identifiant = photos[0]->identifier();
     EXPECT_EQ(retirerDeLaBibliotheque({photos[0]}, conteneur->mainContext()), 1);
-    EXPECT_FALSE(ThumbnailCache::shared().cache.contient(cle(photos[0])));
+    EXPECT_FALSE(CacheDeVignettes::partage().contient(cle(photos[0])));
     attendreLesVignettes();
     EXPECT_FALSE(existeIci(cheminDeLaVignette(identifiant)));
     EXPECT_FALSE(conteneur->mainContext().hasChanges());
     EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 1);
 
     // The other photo keeps everything, and the photo file stays.
-    EXPECT_TRUE(ThumbnailCache::shared().cache.contient(cle(photos[1])));
+    EXPECT_TRUE(CacheDeVignettes::partage().contient(cle(photos[1])));
     EXPECT_TRUE(existeIci(cheminDeLaVignette(photos[1]->identifier())));
     EXPECT_EQ(lireLeFichier(fichierDePhoto), "the photo itself");
 }
 
 TEST_F(ALibraryWithThumbnails, keepsTheThumbnailFileWhenTheSaveFails)
 {
-    MagasinDeTest autre(cheminDuMagasin);
+    MagasinDeTest autre(chemin);
     autre.executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
     const QUuid identifiant = photos[0]->identifier();
@@ -86,7 +82,7 @@ TEST_F(ALibraryWithThumbnails, keepsTheThumbnailFileWhenTheSaveFails)
 
 TEST_F(ALibraryWithThumbnails, keepsTheThumbnailOfAPhotoPutBackBeforeTheLibraryCouldBeSaved)
 {
-    MagasinDeTest autre(cheminDuMagasin);
+    MagasinDeTest autre(chemin);
     autre.executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const QUuid identifiant = photos[0]->identifier();
     retirerDeLaBibliotheque({photos[0]}, conteneur->mainContext());
@@ -106,5 +102,5 @@ TEST_F(ALibraryWithThumbnails, removingNoPhotoDoesNothing)
     photos[0]->setTitre(QStringLiteral("pending edit"));
     EXPECT_EQ(retirerDeLaBibliotheque({}, conteneur->mainContext()), 0);
     EXPECT_TRUE(conteneur->mainContext().hasChanges()); // not saved
-    EXPECT_TRUE(ThumbnailCache::shared().cache.contient(cle(photos[0])));
+    EXPECT_TRUE(CacheDeVignettes::partage().contient(cle(photos[0])));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/SauvegardeAvantLa17.h"
+#include "Library/Ouverture/SauvegardeAvantLa17.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QTemporaryDir>
 

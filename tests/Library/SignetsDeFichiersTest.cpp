@@ -1,33 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Enregistrement.h"
-#include "Library/SignetsDeFichiers.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Bookmarks/SignetDeFichier.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ALibraryOfFiles : ::testing::Test {
-    QTemporaryDir dossier;
-    QString cheminDuMagasin = dossier.path() + QStringLiteral("/Pictavo/default.store");
-    std::shared_ptr<ModelContainer> conteneur;
+struct ALibraryOfFiles : ::testing::Test, BibliothequeTemporaire {
+    ALibraryOfFiles() : BibliothequeTemporaire(QStringLiteral("Pictavo/default.store")) {}
     QList<std::shared_ptr<Photo>> photos;
     QList<int> sauvegardes; // photos changed by each save of the main context
     QObject contexteDesConnexions;
 
     void SetUp() override
     {
-        QDir().mkpath(QFileInfo(cheminDuMagasin).path());
-        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(cheminDuMagasin));
         QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
             &contexteDesConnexions, [this](const NotificationDeSauvegarde& n) {
                 if (n.duContextePrincipal)
@@ -82,7 +78,7 @@ TEST_F(ALibraryOfFiles, storesBookmarksInBatchesOfTwoHundredEachSavedOnce)
     ASSERT_TRUE(QDir().mkpath(dossier.path() + QStringLiteral("/Tri")));
     const QString ailleurs = dossier.path() + QStringLiteral("/Tri/Marché.jpg");
     ASSERT_TRUE(QFile::rename(photos[7]->filePath(), ailleurs));
-    auto relu = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(cheminDuMagasin));
+    auto relu = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
     const auto photosRelues = relu->mainContext().fetch<Photo>(QSet<QUuid>{photos[7]->identifier()});
     ASSERT_EQ(photosRelues.size(), 1);
     EXPECT_EQ(fichierDe(*photosRelues.first()), ailleurs);
@@ -133,7 +129,7 @@ TEST_F(ALibraryOfFiles, skipsAPhotoRemovedBeforeItsBatchArrivesAndLetsTheLatestB
 TEST_F(ALibraryOfFiles, reportsAFailedSaveOfABatchLikeAnyOtherFailedSave)
 {
     ajouterDesPhotos(1);
-    MagasinDeTest autre(cheminDuMagasin);
+    MagasinDeTest autre(chemin);
     autre.executer("CREATE TRIGGER refus BEFORE UPDATE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     const int echecsAvant = Enregistrement::shared().echecsDeSuite();
 

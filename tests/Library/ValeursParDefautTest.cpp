@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations.h"
-#include "Library/Enregistrement.h"
-#include "Library/Restauration.h"
-#include "Library/ValeursParDefaut.h"
-#include "Models/AppSettings.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Annulations/Restauration.h"
+#include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -24,16 +24,12 @@ QString t(const char* texte)
     return QString::fromUtf8(texte);
 }
 
-struct DefaultValues : ::testing::Test {
-    QTemporaryDir dossier;
+struct DefaultValues : ::testing::Test, BibliothequeTemporaire {
+    DefaultValues() : BibliothequeTemporaire(enMemoire) {}
     UserDefaults defaults{dossier.path() + QStringLiteral("/defaults.json")};
     // French system languages: loading the settings sets the interface language of later tests.
     AppSettings reglages{defaults, {QStringLiteral("fr-FR")}};
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     QUndoStack pile;
-
-    ModelContext& contexte() { return conteneur->mainContext(); }
 
     void definir(const char* pseudonyme, const char* credit, const char* source, const char* copyright)
     {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Vignettes.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 
-#include "MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
 
 #include <QDateTime>
 #include <QDir>

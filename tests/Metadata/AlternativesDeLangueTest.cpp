@@ -3,7 +3,7 @@
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
 #include "Metadata/EditorialPayload.h"
-#include "Models/JeuDeChamps.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "support/ImagesDeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/ChoixParLangue.h"
 
-#include "Models/JeuDeChamps.h"
+#include "Models/Reglages/JeuDeChamps.h"
 
 #include "support/AffichageQt.h"
 

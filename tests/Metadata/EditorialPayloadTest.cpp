@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/EditorialPayload.h"
 
-#include "Models/Photo.h"
+#include "Models/Records/Photo.h"
 
 #include "support/Ecoute.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/CouperAuMot.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
 

@@ -2,8 +2,8 @@
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/MetadataWriterInterne.h"
 
-#include "Models/JeuDeChamps.h"
-#include "Models/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Records/Photo.h"
 #include "SidecarsDeTest.h"
 #include "support/ImagesDeTest.h"
 

@@ -2,7 +2,7 @@
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/ValeursEcrites.h"
 
-#include "Models/Photo.h"
+#include "Models/Records/Photo.h"
 
 #include <QTimeZone>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/AppSettings.h"
+#include "Models/Reglages/AppSettings.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/BatchValues.h"
+#include "Models/Calculs/BatchValues.h"
 
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
 
 #include <QSet>
 
@@ -32,7 +32,7 @@ QSet<QString> ecrituresPendant(Photo& photo, const std::function<void()>& ecrire
     return *ecrites;
 }
 
-TEST(BatchValues, estVideSansAucuneModification)
+TEST(BatchValues, isEmptyWithoutAnyChange)
 {
     BatchValues vide;
     EXPECT_TRUE(vide.isEmpty());
@@ -61,7 +61,7 @@ TEST(BatchValues, estVideSansAucuneModification)
     }
 }
 
-TEST(BatchValues, lesChampsPresentsSontEcritsMemeEgauxEtLesAbsentsNonTouches)
+TEST(BatchValues, writesThePresentFieldsEvenWhenEqualAndLeavesTheOthersAlone)
 {
     auto p = photo();
     p->setCity(u"Lyon"_s);
@@ -89,7 +89,7 @@ TEST(BatchValues, lesChampsPresentsSontEcritsMemeEgauxEtLesAbsentsNonTouches)
     EXPECT_TRUE(p->modelRelease());
 }
 
-TEST(BatchValues, chaquePhotoGardeSesAutresMotsCles)
+TEST(BatchValues, keepsTheOtherKeywordsOfEachPhoto)
 {
     // Keywords the selection shares, edited in the batch entry: "Mer" dropped, "Soleil" added.
     BatchValues valeurs;
@@ -116,7 +116,7 @@ TEST(BatchValues, chaquePhotoGardeSesAutresMotsCles)
     }
 }
 
-TEST(BatchValues, lesMotsClesAjoutesSEtendentOuRemplacent)
+TEST(BatchValues, extendsOrReplacesWithTheAddedKeywords)
 {
     struct Cas {
         QStringList ajoutes;
@@ -148,7 +148,7 @@ TEST(BatchValues, lesMotsClesAjoutesSEtendentOuRemplacent)
     }
 }
 
-TEST(ChangementDeMotsCles, retireSansCasseEtRajouteEnFin)
+TEST(ChangementDeMotsCles, removesIgnoringCaseAndAppendsAtTheEnd)
 {
     const QStringList liste{u"Paris"_s, u"Chat"_s, u"paris"_s, u"Été"_s, u"Chien"_s, u"Chien"_s};
     EXPECT_EQ(appliquerChangement(liste, {}, {u"PARIS"_s}), (QStringList{u"Chat"_s, u"Été"_s, u"Chien"_s, u"Chien"_s}));
@@ -160,7 +160,7 @@ TEST(ChangementDeMotsCles, retireSansCasseEtRajouteEnFin)
     EXPECT_EQ(appliquerChangement({}, {u"Loup"_s, u"LOUP"_s, u"Ours"_s}, {}), (QStringList{u"Loup"_s, u"Ours"_s}));
 }
 
-TEST(ChangementDeMotsCles, seDeduitDeDeuxListes)
+TEST(ChangementDeMotsCles, isTakenFromTwoLists)
 {
     EXPECT_EQ(ChangementDeMotsCles::entre({u"Paris"_s}, {u"paris"_s}), ChangementDeMotsCles{});
     EXPECT_EQ(ChangementDeMotsCles::entre({u"A"_s, u"B"_s, u"B"_s}, {u"C"_s, u"a"_s, u"D"_s, u"C"_s}),
@@ -169,7 +169,7 @@ TEST(ChangementDeMotsCles, seDeduitDeDeuxListes)
     EXPECT_FALSE((ChangementDeMotsCles{{u"a"_s}, {}}) == (ChangementDeMotsCles{{u"A"_s}, {}}));
 }
 
-TEST(BatchValues, uneNouvelleCategoriePrincipaleRetireUneSecondaireDUneAutreBranche)
+TEST(BatchValues, removesASecondaryCategoryOfAnotherBranchForANewPrimaryOne)
 {
     struct Cas {
         QString secondaireAvant;
@@ -208,7 +208,7 @@ struct AParis : ::testing::Test {
     QDateTime a(int annee, int mois, int jour, QTime heure) const { return QDateTime(QDate(annee, mois, jour), heure, paris); }
 };
 
-TEST_F(AParis, leJourImposeGardeLHeureLocaleDeLaPhotoAuTraversDuChangementDHeure)
+TEST_F(AParis, keepsThePhotosLocalTimeAcrossADaylightSavingChangeWhenTheDayIsSet)
 {
     auto p = photo();
     p->setDateTaken(a(2021, 3, 5, QTime(14, 22, 10, 500))); // heure d'hiver, UTC+1
@@ -227,7 +227,7 @@ TEST_F(AParis, leJourImposeGardeLHeureLocaleDeLaPhotoAuTraversDuChangementDHeure
     EXPECT_FALSE(sansDate->dateIsUncertain());
 }
 
-TEST_F(AParis, leJourImposePrendLHeureDeLaDateDuLot)
+TEST_F(AParis, takesTheTimeOfTheBatchDateWhenTheDayIsSet)
 {
     auto p = photo();
     p->setDateTaken(a(2020, 1, 1, QTime(8, 0)));
@@ -238,14 +238,14 @@ TEST_F(AParis, leJourImposePrendLHeureDeLaDateDuLot)
     EXPECT_EQ(p->dateTaken(), a(2023, 3, 26, QTime(1, 30)));
 }
 
-TEST_F(AParis, uneHeureSauteeParLePassageALHeureDEteEstLueAvantLeChangement)
+TEST_F(AParis, readsAnHourSkippedBySummerTimeAsBeforeTheChange)
 {
     const QDateTime jour = a(2024, 3, 31, QTime(12, 0));
     const QDateTime heure = a(2024, 1, 15, QTime(2, 30));
     EXPECT_EQ(combinerJourEtHeure(jour, heure, paris), a(2024, 3, 31, QTime(3, 30)));
 }
 
-TEST_F(AParis, leJourEstLuDansLeFuseauDeLUtilisateur)
+TEST_F(AParis, readsTheDayInTheUsersTimeZone)
 {
     // 23:30 in Paris on 30 June is already 1 July in UTC+3, but still 30 June here.
     const QDateTime jour = a(2024, 6, 30, QTime(23, 30));
@@ -254,7 +254,7 @@ TEST_F(AParis, leJourEstLuDansLeFuseauDeLUtilisateur)
     EXPECT_EQ(combinerJourEtHeure(jour, std::nullopt, paris), jour);
 }
 
-TEST(BatchValues, unRetraitEncoreListeDansUneLangueResteUnMotCleManuel)
+TEST(BatchValues, keepsARemovalStillListedInALanguageAsAManualKeyword)
 {
     auto p = photo();
     p->setTagsEN({u"Berlin"_s, u"Mur"_s});
@@ -267,7 +267,7 @@ TEST(BatchValues, unRetraitEncoreListeDansUneLangueResteUnMotCleManuel)
     EXPECT_EQ(p->manualTags(), QStringList{u"Berlin"_s});
 }
 
-TEST(BatchValues, unAjoutAllemandSeulRecritLAnglaisEtLeFrancaisALIdentique)
+TEST(BatchValues, rewritesEnglishAndFrenchUnchangedForAGermanOnlyAddition)
 {
     auto p = photo();
     p->setTagsEN({u"Train"_s});
@@ -285,7 +285,7 @@ TEST(BatchValues, unAjoutAllemandSeulRecritLAnglaisEtLeFrancaisALIdentique)
     EXPECT_EQ(p->manualTags(), (QStringList{u"Bahnhof"_s, u"zug"_s}));
 }
 
-TEST(BatchValues, lesTitresEtLegendesDesAutresLanguesRemplacentLeursFiches)
+TEST(BatchValues, replacesTheSheetsOfOtherLanguagesWithTheirTitlesAndCaptions)
 {
     auto p = photo();
     p->enregistrerFiche({u"Alt"_s, u"Legende"_s, {u"Hund"_s}}, MetadataLanguage::allemand);
@@ -300,7 +300,7 @@ TEST(BatchValues, lesTitresEtLegendesDesAutresLanguesRemplacentLeursFiches)
     EXPECT_TRUE(p->manualTags().isEmpty());
 }
 
-TEST(MotsClesManuels, neChangentPasSansAjoutNiRetrait)
+TEST(MotsClesManuels, stayTheSameWithoutAdditionOrRemoval)
 {
     auto p = photo();
     p->setManualTags({u"A"_s});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/CodePaysISO.h"
+#include "Models/Referentiels/CodePaysISO.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ void verifier(const std::vector<Cas>& cas)
         EXPECT_EQ(codePaysISO(c.entree), c.code) << c.entree.toStdString();
 }
 
-TEST(CodePaysISO, unNomDePaysDonneSonCodeDansLesCinqLangues)
+TEST(CodePaysISO, givesTheCodeOfACountryNamedInAnyOfTheFiveLanguages)
 {
     verifier({
         {u"France"_s, u"FR"_s},
@@ -48,7 +48,7 @@ TEST(CodePaysISO, unNomDePaysDonneSonCodeDansLesCinqLangues)
     });
 }
 
-TEST(CodePaysISO, lesAliasValentQuelsQueSoientLesNomsDesDonneesDeLocale)
+TEST(CodePaysISO, readsTheAliasesWhateverTheNamesOfTheLocaleData)
 {
     verifier({
         {u"USA"_s, u"US"_s},
@@ -66,7 +66,7 @@ TEST(CodePaysISO, lesAliasValentQuelsQueSoientLesNomsDesDonneesDeLocale)
     });
 }
 
-TEST(CodePaysISO, unCodeDeDeuxLettresSeReconnaitSansLaTable)
+TEST(CodePaysISO, readsATwoLetterCodeWithoutTheTable)
 {
     verifier({
         {u"fr"_s, u"FR"_s},
@@ -77,7 +77,7 @@ TEST(CodePaysISO, unCodeDeDeuxLettresSeReconnaitSansLaTable)
     });
 }
 
-TEST(CodePaysISO, unTexteVideOuInconnuNeDonneRien)
+TEST(CodePaysISO, givesNothingForAnEmptyOrUnknownText)
 {
     verifier({
         {QString(), std::nullopt},
@@ -88,14 +88,14 @@ TEST(CodePaysISO, unTexteVideOuInconnuNeDonneRien)
     });
 }
 
-TEST(CodePaysISO, laNormalisationPlieCasseEtAccentsEtNeRogneQueLesBords)
+TEST(CodePaysISO, foldsCaseAndAccentsAndTrimsOnlyTheEnds)
 {
     EXPECT_EQ(normaliserNomDePays(u"  États-Unis\n"_s), u"etats-unis"_s);
     EXPECT_EQ(normaliserNomDePays(u"E\u0301COSSE"_s), u"ecosse"_s);
     EXPECT_EQ(normaliserNomDePays(u"Côte d'Ivoire"_s), u"cote d'ivoire"_s);
 }
 
-TEST(CodePaysISO, laTableSeConstruitUneFoisSousPlusieursFils)
+TEST(CodePaysISO, buildsItsTableOnceUnderSeveralThreads)
 {
     std::vector<std::thread> fils;
     std::vector<std::optional<QString>> resultats(8);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ErreurSysteme.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
     };
     for (const ErreurSysteme& erreur : autres) {
         ASSERT_FALSE(erreur.description.isEmpty());
-        for (LangueInterface langue : Langues::toutes) {
+        for (LangueInterface langue : tousLesCas<LangueInterface>()) {
             definirLangueCourante(langue);
             EXPECT_EQ(messagePourErreur(erreur), erreur.description);
         }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/FicheDeLangue.h"
+#include "Models/Langues/FicheDeLangue.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -35,15 +35,15 @@ void PrintTo(const Ecriture& e, std::ostream* flux)
     *flux << e.cas;
 }
 
-class LEcritureDUneFiche : public ::testing::TestWithParam<Ecriture> {};
+class WritingASheet : public ::testing::TestWithParam<Ecriture> {};
 
-TEST_P(LEcritureDUneFiche, produitExactementLesOctetsAttendus)
+TEST_P(WritingASheet, producesExactlyTheExpectedBytes)
 {
     const Ecriture& e = GetParam();
     EXPECT_EQ(FicheDeLangue::fusionnerDansAutresLangues(e.fiche, e.langue, e.avant), e.apres);
 }
 
-TEST_P(LEcritureDUneFiche, seRelitCommeElleAEteEcrite)
+TEST_P(WritingASheet, readsBackAsItWasWritten)
 {
     const Ecriture& e = GetParam();
     const QByteArray apres = FicheDeLangue::fusionnerDansAutresLangues(e.fiche, e.langue, e.avant);
@@ -52,7 +52,7 @@ TEST_P(LEcritureDUneFiche, seRelitCommeElleAEteEcrite)
 
 const FicheDeLangue ficheAllemande{u"Titel"_s, u"Bildunterschrift"_s, {u"Berg"_s, u"Schnee"_s}};
 
-INSTANTIATE_TEST_SUITE_P(FicheDeLangue, LEcritureDUneFiche,
+INSTANTIATE_TEST_SUITE_P(FicheDeLangue, WritingASheet,
     ::testing::Values(
         Ecriture{"titreSeulSurRien", {}, MetadataLanguage::allemand, {u"Titel"_s, {}, {}}, R"({"de":{"titre":"Titel"}})"},
         Ecriture{"ficheComplete", {}, MetadataLanguage::allemand, ficheAllemande,
@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(FicheDeLangue, LEcritureDUneFiche,
             {u"T"_s, {}, {}}, R"({"de":{"titre":"T"}})"}),
     [](const ::testing::TestParamInfo<Ecriture>& info) { return std::string(info.param.cas); });
 
-TEST(FicheDeLangue, zeroOctetSeLitCommeDesFichesVides)
+TEST(FicheDeLangue, readsNoBytesAsEmptySheets)
 {
     for (const MetadataLanguage langue : tousLesCas<MetadataLanguage>())
         EXPECT_TRUE(FicheDeLangue::lireDansAutresLangues({}, langue).estVide());
     EXPECT_TRUE(FicheDeLangue::decoderAutresLangues({}).isEmpty());
 }
 
-TEST(FicheDeLangue, desOctetsIllisiblesSeLisentCommeDesFichesVides)
+TEST(FicheDeLangue, readsUnreadableBytesAsEmptySheets)
 {
     for (const QByteArray& octets : {QByteArray("[]"), QByteArray("texte"), QByteArray("{\"de\":"), QByteArray("\"de\"")}) {
         EXPECT_TRUE(FicheDeLangue::decoderAutresLangues(octets).isEmpty()) << octets.constData();
@@ -101,7 +101,7 @@ TEST(FicheDeLangue, desOctetsIllisiblesSeLisentCommeDesFichesVides)
     }
 }
 
-TEST(FicheDeLangue, leDecodageNeGardeQueLesFichesNonVidesDesTroisLanguesPartagees)
+TEST(FicheDeLangue, keepsOnlyTheNonEmptySheetsOfTheThreeSharedLanguages)
 {
     const QByteArray octets = R"({"de":{"titre":"T","legende":5},"en":{"titre":"Title"},"es":{"motsCles":[]},)"
                               R"("zh":{"motsCles":[1,"山",null,"水"],"autre":"x"}})";
@@ -113,7 +113,7 @@ TEST(FicheDeLangue, leDecodageNeGardeQueLesFichesNonVidesDesTroisLanguesPartagee
     EXPECT_TRUE(FicheDeLangue::lireDansAutresLangues(octets, MetadataLanguage::anglais).estVide());
 }
 
-TEST(FicheDeLangue, uneFicheNestVideQueSansTitreNiLegendeNiMotCle)
+TEST(FicheDeLangue, isEmptyOnlyWithoutTitleCaptionOrKeyword)
 {
     EXPECT_TRUE(FicheDeLangue{}.estVide());
     EXPECT_FALSE((FicheDeLangue{{}, {}, {QString()}}).estVide());
@@ -121,7 +121,7 @@ TEST(FicheDeLangue, uneFicheNestVideQueSansTitreNiLegendeNiMotCle)
     EXPECT_FALSE((FicheDeLangue{{}, u"l"_s, {}}).estVide());
 }
 
-TEST(FicheDeLangue, unDictionnaireMalTypeDonneDesChampsVides)
+TEST(FicheDeLangue, readsAWronglyTypedDictionaryAsEmptyFields)
 {
     QJsonObject objet{{u"titre"_s, 3}, {u"legende"_s, QJsonValue()}, {u"motsCles"_s, u"pas une liste"_s}};
     EXPECT_TRUE(FicheDeLangue::depuisDictionnaire(objet).estVide());
@@ -129,18 +129,18 @@ TEST(FicheDeLangue, unDictionnaireMalTypeDonneDesChampsVides)
     EXPECT_TRUE(FicheDeLangue::depuisDictionnaire(QJsonValue(u"titre"_s)).estVide());
 }
 
-TEST(FicheDeLangue, ecrireUneFicheVideLaOuRienNEstStockeNeChangeRien)
+TEST(FicheDeLangue, changesNothingWhenAnEmptySheetIsWrittenWhereNothingIsStored)
 {
     EXPECT_EQ(FicheDeLangue::ecritureDansAutresLangues({}, MetadataLanguage::allemand, {}), std::nullopt);
 }
 
-TEST(FicheDeLangue, ecrireLaFicheDejaStockeeSousSaFormeCompacteNeChangeRien)
+TEST(FicheDeLangue, changesNothingWhenTheStoredSheetIsWrittenAgainInCompactForm)
 {
     const QByteArray stockes = R"({"de":{"legende":"Bildunterschrift","motsCles":["Berg","Schnee"],"titre":"Titel"}})";
     EXPECT_EQ(FicheDeLangue::ecritureDansAutresLangues(ficheAllemande, MetadataLanguage::allemand, stockes), std::nullopt);
 }
 
-TEST(FicheDeLangue, uneFormeEcriteAutrementEstReecriteUneFoisSousLaFormeCompacte)
+TEST(FicheDeLangue, rewritesAnotherWrittenFormOnceInCompactForm)
 {
     const QByteArray stockes = "{ \"de\" : { \"titre\" : \"Titel\" } }\n";
     const std::optional<QByteArray> nouvelles =
@@ -151,7 +151,7 @@ TEST(FicheDeLangue, uneFormeEcriteAutrementEstReecriteUneFoisSousLaFormeCompacte
         std::nullopt);
 }
 
-TEST(FicheDeLangue, viderLaSeuleLangueStockeeDonneZeroOctetAEcrire)
+TEST(FicheDeLangue, writesNoBytesWhenTheOnlyStoredLanguageIsEmptied)
 {
     const std::optional<QByteArray> nouvelles =
         FicheDeLangue::ecritureDansAutresLangues({}, MetadataLanguage::allemand, R"({"de":{"titre":"T"}})");
@@ -159,7 +159,7 @@ TEST(FicheDeLangue, viderLaSeuleLangueStockeeDonneZeroOctetAEcrire)
     EXPECT_TRUE(nouvelles->isEmpty());
 }
 
-TEST(FicheDeLangue, lAnglaisEtLeFrancaisNeTouchentPasAuxOctetsPartages)
+TEST(FicheDeLangue, leavesTheSharedBytesAloneForEnglishAndFrench)
 {
     const QByteArray stockes = "texte d'une autre application";
     EXPECT_EQ(FicheDeLangue::fusionnerDansAutresLangues({u"T"_s, {}, {}}, MetadataLanguage::francais, stockes), stockes);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/FormateurDeDate.h"
-#include "Models/Formats.h"
-#include "Models/LangueInterface.h"
+#include "Models/Formats/FormateurDeDate.h"
+#include "Models/Formats/Formats.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <QDateTime>
 
@@ -15,7 +15,7 @@ protected:
     void TearDown() override { definirLangueCourante(LangueInterface::francais); }
 };
 
-// Expected texts per language, in the order of Langues::toutes.
+// Expected texts per language, in the order of tousLesCas<LangueInterface>().
 struct Attendus {
     const char16_t* textes[5];
 };
@@ -23,11 +23,11 @@ struct Attendus {
 void verifierDansChaqueLangue(const Attendus& attendus, const std::function<QString()>& formater)
 {
     for (int i = 0; i < 5; ++i) {
-        const LangueInterface langue = Langues::toutes[i];
+        const LangueInterface langue = tousLesCas<LangueInterface>()[i];
         definirLangueCourante(langue);
         const QString obtenu = formater();
         EXPECT_EQ(obtenu, QString::fromUtf16(attendus.textes[i]))
-            << Langues::rawValue(langue).toStdString() << ": " << obtenu.toStdString();
+            << rawValue(langue).toStdString() << ": " << obtenu.toStdString();
     }
     definirLangueCourante(LangueInterface::francais);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/JeuDeChamps.h"
+#include "Models/Reglages/JeuDeChamps.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,9 +36,9 @@ void PrintTo(const FormeStockee& f, std::ostream* flux)
     *flux << f.cas;
 }
 
-class UneFormeStockee : public ::testing::TestWithParam<FormeStockee> {};
+class AStoredFieldSet : public ::testing::TestWithParam<FormeStockee> {};
 
-TEST_P(UneFormeStockee, seLitEnVersion2)
+TEST_P(AStoredFieldSet, readsAsVersion2)
 {
     const FormeStockee& f = GetParam();
     const std::optional<JeuDeChamps> jeu = JeuDeChamps::depuisJson(QJsonDocument::fromJson(f.element).object());
@@ -54,7 +54,7 @@ TEST_P(UneFormeStockee, seLitEnVersion2)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(JeuDeChamps, UneFormeStockee,
+INSTANTIATE_TEST_SUITE_P(JeuDeChamps, AStoredFieldSet,
     ::testing::Values(
         FormeStockee{"ancienJeuNommeGagneLaSourceAvecLeCredit",
             R"({"nom":"Agence","noms":["photoshop:Credit","dc:title"],"langue":"lesDeux"})", u"Agence"_s,
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(JeuDeChamps, UneFormeStockee,
             LangueEcrite::anglais, u"/"_s}),
     [](const ::testing::TestParamInfo<FormeStockee>& info) { return std::string(info.param.cas); });
 
-TEST(JeuDeChamps, unElementIllisibleEstIgnoreEtLesAutresGardes)
+TEST(JeuDeChamps, skipsAnUnreadableItemAndKeepsTheOthers)
 {
     const QByteArray donnees = R"([{"id":")" + idStocke.toLatin1() + R"(","nom":"Bon","noms":["dc:title"],"version":2},)"
                                R"({"id":"pas-un-uuid","nom":"Mauvais id"},)"
@@ -108,7 +108,7 @@ TEST(JeuDeChamps, unElementIllisibleEstIgnoreEtLesAutresGardes)
     EXPECT_EQ(lecture.jeux.at(1).noms, (QStringList{u"photoshop:Credit"_s, u"photoshop:Source"_s}));
 }
 
-TEST(JeuDeChamps, desDonneesQuiNeSontPasUnTableauSontIllisibles)
+TEST(JeuDeChamps, cannotReadDataThatIsNotAnArray)
 {
     for (const QByteArray& donnees : {QByteArray(), QByteArray("{}"), QByteArray("[{"), QByteArray("texte")}) {
         const LectureDesJeuxDeChamps lecture = lireJeuxDeChamps(donnees);
@@ -120,7 +120,7 @@ TEST(JeuDeChamps, desDonneesQuiNeSontPasUnTableauSontIllisibles)
     EXPECT_TRUE(vide.jeux.isEmpty());
 }
 
-TEST(JeuDeChamps, lesJeuxEcritsSeRelisentALIdentique)
+TEST(JeuDeChamps, readsTheWrittenSetsBackUnchanged)
 {
     JeuDeChamps nomme(u"Agence / AFP"_s, {ChampXMP::legende, ChampXMP::titre}, LangueEcrite::espagnol, u";"_s);
     nomme.noms.append(u"xmp:Rating"_s);
@@ -131,7 +131,7 @@ TEST(JeuDeChamps, lesJeuxEcritsSeRelisentALIdentique)
     EXPECT_EQ(lecture.jeux, jeux);
 }
 
-TEST(JeuDeChamps, lIdentifiantEstEcritEnMajusculesSansAccolades)
+TEST(JeuDeChamps, writesItsIdentifierInUpperCaseWithoutBraces)
 {
     JeuDeChamps jeu = JeuDeChamps::parDefaut();
     jeu.id = QUuid::fromString(idStocke.toLower());
@@ -143,7 +143,7 @@ TEST(JeuDeChamps, lIdentifiantEstEcritEnMajusculesSansAccolades)
     EXPECT_EQ(objet.keys(), (QStringList{u"id"_s, u"langue"_s, u"nom"_s, u"noms"_s, u"separateur"_s, u"version"_s}));
 }
 
-TEST(JeuDeChamps, leJeuParDefautEcritLesVingtChampsEnAnglais)
+TEST(JeuDeChamps, writesTheTwentyFieldsInEnglishByDefault)
 {
     const JeuDeChamps jeu = JeuDeChamps::parDefaut();
     EXPECT_TRUE(jeu.nom.isEmpty());
@@ -155,7 +155,7 @@ TEST(JeuDeChamps, leJeuParDefautEcritLesVingtChampsEnAnglais)
     EXPECT_NE(jeu.id, JeuDeChamps::parDefaut().id);
 }
 
-TEST(JeuDeChamps, lesChampsSontRangesDansLOrdreDeDeclaration)
+TEST(JeuDeChamps, keepsTheFieldsInDeclarationOrder)
 {
     JeuDeChamps jeu(u"J"_s, {ChampXMP::sourceNumerique, ChampXMP::titre, ChampXMP::titre}, LangueEcrite::anglais, u"/"_s);
     EXPECT_EQ(jeu.noms, (QStringList{u"dc:title"_s, u"Iptc4xmpExt:DigitalSourceType"_s}));
@@ -165,7 +165,7 @@ TEST(JeuDeChamps, lesChampsSontRangesDansLOrdreDeDeclaration)
     EXPECT_EQ(jeu.champs(), (QList<ChampXMP>{ChampXMP::titre, ChampXMP::ville}));
 }
 
-TEST(JeuDeChamps, laLangueDuJeuPasseEnTeteDeLOrdreDesLangues)
+TEST(JeuDeChamps, putsItsLanguageFirstInTheOrderOfLanguages)
 {
     const JeuDeChamps allemand(u"J"_s, {}, LangueEcrite::allemand, u"/"_s);
     EXPECT_EQ(allemand.ordreDesLangues(), (QList<MetadataLanguage>{MetadataLanguage::allemand, MetadataLanguage::anglais,
@@ -175,7 +175,7 @@ TEST(JeuDeChamps, laLangueDuJeuPasseEnTeteDeLOrdreDesLangues)
                                               MetadataLanguage::allemand, MetadataLanguage::espagnol, MetadataLanguage::chinois}));
 }
 
-TEST(ChampXMP, seulsLesVingtNomsXMPExactsSontReconnus)
+TEST(ChampXMP, knowsOnlyTheTwentyExactXMPNames)
 {
     EXPECT_EQ(tousLesCas<ChampXMP>().size(), 20U);
     EXPECT_EQ(depuisRawValue<ChampXMP>(u"photoshop:SupplementalCategories"), ChampXMP::categoriesSupp);
@@ -184,7 +184,7 @@ TEST(ChampXMP, seulsLesVingtNomsXMPExactsSontReconnus)
     EXPECT_EQ(depuisRawValue<ChampXMP>(u"titre"), std::nullopt);
 }
 
-TEST(LangueEcrite, chaqueLangueEcriteDonneLaLangueDeMetadonneesDuMemeNom)
+TEST(LangueEcrite, givesTheMetadataLanguageOfTheSameName)
 {
     for (const LangueEcrite langue : tousLesCas<LangueEcrite>())
         EXPECT_EQ(rawValue(metadataLanguage(langue)), rawValue(langue));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real recogniser on short metadata texts, as photo files and users write them.
-#include "Models/LangueDuTexte.h"
+#include "Models/Langues/LangueDuTexte.h"
 
 #include <QMap>
 
@@ -301,7 +301,7 @@ QMap<Origine, Bilan> bilans(const std::function<std::optional<MetadataLanguage>(
     return resultat;
 }
 
-TEST(ReconnaissanceReelle, lesTextesCourtsSontReconnusSansReponseFausseAssuree)
+TEST(RealRecognition, recognisesShortTextsWithoutASureWrongAnswer)
 {
     struct Exigence {
         Origine origine;
@@ -332,7 +332,7 @@ TEST(ReconnaissanceReelle, lesTextesCourtsSontReconnusSansReponseFausseAssuree)
     }
 }
 
-TEST(ReconnaissanceReelle, plusieursFilsReconnaissentCommeUnSeul)
+TEST(RealRecognition, recognisesOnSeveralThreadsAsOnOne)
 {
     QList<std::optional<MetadataLanguage>> attendues;
     for (const Echantillon& e : echantillons())

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LangueDuTexte.h"
-#include "Models/VocabulaireAnglais.h"
-#include "platform/Langue/ReconnaisseurDeLangue.h"
+#include "Models/Langues/LangueDuTexte.h"
+#include "Models/Langues/VocabulaireAnglais.h"
+#include "platform/Language/ReconnaisseurDeLangue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,7 +33,7 @@ public:
 };
 
 // Puts a scripted recogniser in place for one test.
-class UnReconnaisseurScripte : public ::testing::Test {
+class AScriptedRecogniser : public ::testing::Test {
 protected:
     void SetUp() override { LangueDuTexte::utiliserLeReconnaisseur(&scripte); }
     void TearDown() override { LangueDuTexte::utiliserLeReconnaisseur(nullptr); }
@@ -46,7 +46,7 @@ std::string s(const QString& texte)
     return texte.toStdString();
 }
 
-TEST_F(UnReconnaisseurScripte, laMeilleureHypotheseDoitAtteindreLeSeuilEtBattreToutesLesAutres)
+TEST_F(AScriptedRecogniser, needsTheBestHypothesisToReachTheThresholdAndBeatAllOthers)
 {
     struct Cas {
         QList<HypotheseDeLangue> reponse;
@@ -69,7 +69,7 @@ TEST_F(UnReconnaisseurScripte, laMeilleureHypotheseDoitAtteindreLeSeuilEtBattreT
     }
 }
 
-TEST_F(UnReconnaisseurScripte, leReconnaisseurRecoitLeTexteEnMinusculesEtLesCinqLangues)
+TEST_F(AScriptedRecogniser, givesTheRecogniserTheTextInLowerCaseAndTheFiveLanguages)
 {
     repondre({{u"en"_s, 0.9}});
     EXPECT_EQ(LangueDuTexte::reconnaitre(u"SUNSET Über İstanbul"_s), L::anglais);
@@ -78,7 +78,7 @@ TEST_F(UnReconnaisseurScripte, leReconnaisseurRecoitLeTexteEnMinusculesEtLesCinq
     EXPECT_EQ(scripte.maximum, 5);
 }
 
-TEST_F(UnReconnaisseurScripte, unTexteTropCourtNEstPasSoumis)
+TEST_F(AScriptedRecogniser, doesNotSubmitATooShortText)
 {
     repondre({{u"fr"_s, 0.99}});
     for (const QString& court : {u"Le"_s, u"é"_s, u"e\u0301t"_s, u""_s, u"中"_s})
@@ -90,7 +90,7 @@ TEST_F(UnReconnaisseurScripte, unTexteTropCourtNEstPasSoumis)
     EXPECT_EQ(scripte.appels, 2);
 }
 
-TEST_F(UnReconnaisseurScripte, leChinoisNEstRetenuQueSimplifieEtSansKanaNiHangul)
+TEST_F(AScriptedRecogniser, acceptsChineseOnlySimplifiedAndWithoutKanaOrHangul)
 {
     repondre({{u"zh-Hans"_s, 0.95}});
     const std::pair<QString, bool> cas[] = {
@@ -108,7 +108,7 @@ TEST_F(UnReconnaisseurScripte, leChinoisNEstRetenuQueSimplifieEtSansKanaNiHangul
         EXPECT_EQ(LangueDuTexte::reconnaitre(texte), chinois ? std::optional(L::chinois) : std::nullopt) << s(texte);
 }
 
-TEST_F(UnReconnaisseurScripte, lAllemandEtLEspagnolNeSontRetenusQueConfirmesOuAttendus)
+TEST_F(AScriptedRecogniser, acceptsGermanAndSpanishOnlyWhenConfirmedOrExpected)
 {
     repondre({{u"de"_s, 0.9}});
     EXPECT_EQ(LangueDuTexte::langue(u"  Der Hund spielt mit dem Ball\n"_s), L::allemand);
@@ -126,7 +126,7 @@ TEST_F(UnReconnaisseurScripte, lAllemandEtLEspagnolNeSontRetenusQueConfirmesOuAt
     EXPECT_EQ(LangueDuTexte::langue(u"Coucher de soleil"_s), L::francais);
 }
 
-TEST_F(UnReconnaisseurScripte, estSurementEnDemandeLaLangueReconnueConfirmeeEtAucunMotAnglais)
+TEST_F(AScriptedRecogniser, requiresARecognisedConfirmedLanguageAndNoEnglishWordForCertainty)
 {
     EXPECT_TRUE(LangueDuTexte::estSurementEn(u"Der Hund spielt mit dem Hasen im Garten"_s, L::allemand, L::allemand));
     EXPECT_FALSE(LangueDuTexte::estSurementEn(u"Der Hund spielt mit dem Hasen im Garten"_s, L::allemand, L::espagnol));
@@ -144,7 +144,7 @@ TEST_F(UnReconnaisseurScripte, estSurementEnDemandeLaLangueReconnueConfirmeeEtAu
     EXPECT_EQ(scripte.appels, 0);
 }
 
-TEST(LangueDuTexte, lesMotsOutilsSuiventLesReglesDesMajusculesEtDeLAnglais)
+TEST(LangueDuTexte, findsFunctionWordsByTheRulesOfCapitalsAndEnglish)
 {
     struct Cas {
         QString texte;
@@ -175,7 +175,7 @@ TEST(LangueDuTexte, lesMotsOutilsSuiventLesReglesDesMajusculesEtDeLAnglais)
     }
 }
 
-TEST(LangueDuTexte, unTexteSembleEtrangerParSesIdeogrammesOuSesMotsOutils)
+TEST(LangueDuTexte, findsATextForeignByItsIdeographsOrFunctionWords)
 {
     EXPECT_TRUE(LangueDuTexte::sembleEtranger(u"  港口的日落 "_s));
     EXPECT_TRUE(LangueDuTexte::sembleEtranger(u"Die Kinder spielen am Strand mit dem Hund"_s));
@@ -185,7 +185,7 @@ TEST(LangueDuTexte, unTexteSembleEtrangerParSesIdeogrammesOuSesMotsOutils)
     EXPECT_FALSE(LangueDuTexte::sembleEtranger(u" \n\t"_s));
 }
 
-TEST(LangueDuTexte, lesMotsSontLesSuitesDeLettres)
+TEST(LangueDuTexte, takesRunsOfLettersAsWords)
 {
     EXPECT_EQ(LangueDuTexte::mots(u"l'été"_s), (QStringList{u"l"_s, u"été"_s}));
     EXPECT_EQ(LangueDuTexte::mots(u"  New-York, 2024 : 港口的日落!"_s),
@@ -194,7 +194,7 @@ TEST(LangueDuTexte, lesMotsSontLesSuitesDeLettres)
     EXPECT_TRUE(LangueDuTexte::mots(u"1984 — !"_s).isEmpty());
 }
 
-TEST(LangueDuTexte, lAnglaisSeReconnaitAuxMotsOutilsEtAuVocabulaire)
+TEST(LangueDuTexte, recognisesEnglishByFunctionWordsAndVocabulary)
 {
     EXPECT_TRUE(LangueDuTexte::contientDeLAnglais(u"港口 sunset"_s, L::chinois));
     EXPECT_TRUE(LangueDuTexte::contientDeLAnglais(u"Die Farben des Herbstes: colours"_s, L::allemand));
@@ -208,7 +208,7 @@ TEST(LangueDuTexte, lAnglaisSeReconnaitAuxMotsOutilsEtAuVocabulaire)
     EXPECT_FALSE(LangueDuTexte::contientDeLAnglais(u"港 a 口"_s, L::chinois));
 }
 
-TEST(LangueDuTexte, lesVariantesOrthographiquesAjoutentLesFormesAmericaines)
+TEST(LangueDuTexte, addsAmericanFormsAsSpellingVariants)
 {
     EXPECT_EQ(LangueDuTexte::variantesOrthographiques(u"organisations"_s),
         (QStringList{u"organisations"_s, u"organizations"_s}));
@@ -220,7 +220,7 @@ TEST(LangueDuTexte, lesVariantesOrthographiquesAjoutentLesFormesAmericaines)
     EXPECT_EQ(LangueDuTexte::variantesOrthographiques(u"hours"_s), QStringList{u"hours"_s});
 }
 
-TEST(LangueDuTexte, kanaEtHangulSuiventLeursPlages)
+TEST(LangueDuTexte, findsKanaAndHangulByTheirRanges)
 {
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"\u3041"_s));
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"カメラ"_s));
@@ -234,7 +234,7 @@ TEST(LangueDuTexte, kanaEtHangulSuiventLeursPlages)
     EXPECT_FALSE(LangueDuTexte::contientDesIdeogrammes(u"カメラ"_s));
 }
 
-TEST(LangueDuTexte, lesTablesOntLeursTailles)
+TEST(LangueDuTexte, hasTablesOfTheirSizes)
 {
     EXPECT_EQ(LangueDuTexte::motsMarqueurs().keys(), (QList<L>{L::allemand, L::espagnol}));
     EXPECT_EQ(LangueDuTexte::motsMarqueurs().value(L::espagnol).size(), 34);
@@ -245,7 +245,7 @@ TEST(LangueDuTexte, lesTablesOntLeursTailles)
     EXPECT_EQ(LangueDuTexte::languesReconnues().size(), 5);
 }
 
-TEST(VocabulaireAnglais, leVocabulaireReconnaitLesMotsEtLeursFormesAmericaines)
+TEST(VocabulaireAnglais, knowsTheWordsAndTheirAmericanForms)
 {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(u"mots"_s);
@@ -267,7 +267,7 @@ TEST(VocabulaireAnglais, leVocabulaireReconnaitLesMotsEtLeursFormesAmericaines)
     EXPECT_FALSE(sansListe.contient(u"color"_s));
 }
 
-TEST(VocabulaireAnglais, leVocabulaireDuSystemeReunitLesOrthographesAmericaineEtBritannique)
+TEST(VocabulaireAnglais, joinsTheAmericanAndBritishSpellingsOfTheSystem)
 {
     VocabulaireAnglais& vocabulaire = VocabulaireAnglais::partage();
     for (const QString& mot : {u"harbour"_s, u"color"_s, u"colour"_s, u"organisation"_s, u"sunset"_s})

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include "Models/Traductions/TableDeTraduction.h"
 
@@ -26,12 +26,12 @@ TEST(LangueInterface, startsInFrench)
 
 TEST(LangueInterface, convertsToAndFromItsRawValueExactly)
 {
-    for (LangueInterface langue : Langues::toutes)
-        EXPECT_EQ(Langues::depuisRawValue(Langues::rawValue(langue)), langue);
-    EXPECT_EQ(Langues::rawValue(LangueInterface::chinois), u"chinois"_s);
-    EXPECT_EQ(Langues::depuisRawValue(u"Francais"_s), std::nullopt);
-    EXPECT_EQ(Langues::depuisRawValue(u"français"_s), std::nullopt);
-    EXPECT_EQ(Langues::depuisRawValue(QString()), std::nullopt);
+    for (LangueInterface langue : tousLesCas<LangueInterface>())
+        EXPECT_EQ(depuisRawValue<LangueInterface>(rawValue(langue)), langue);
+    EXPECT_EQ(rawValue(LangueInterface::chinois), u"chinois"_s);
+    EXPECT_EQ(depuisRawValue<LangueInterface>(u"Francais"_s), std::nullopt);
+    EXPECT_EQ(depuisRawValue<LangueInterface>(u"français"_s), std::nullopt);
+    EXPECT_EQ(depuisRawValue<LangueInterface>(QString()), std::nullopt);
 }
 
 TEST(LangueInterface, mapsSystemIdentifiersOntoInterfaceLanguages)
@@ -103,7 +103,7 @@ TEST_F(AnInterfaceLanguage, translatesTheRowsThatShowTheRulesOfTheTables)
         for (int i = 0; i < 4; ++i) {
             definirLangueCourante(langues[i]);
             EXPECT_EQ(traduire(francais), QString::fromUtf16(ligne.traductions[i]))
-                << francais.toStdString() << " in " << Langues::rawValue(langues[i]).toStdString();
+                << francais.toStdString() << " in " << rawValue(langues[i]).toStdString();
             definirLangueCourante(LangueInterface::francais);
         }
     }
@@ -113,7 +113,7 @@ TEST_F(AnInterfaceLanguage, givesBackATextThatIsNoKeyUnchangedInEveryLanguage)
 {
     // Neither trimmed nor case-folded: a near key is no key.
     for (const QString& texte : {u"Une phrase inconnue"_s, u"interface"_s, u"Interface "_s, QString()}) {
-        for (LangueInterface langue : Langues::toutes) {
+        for (LangueInterface langue : tousLesCas<LangueInterface>()) {
             definirLangueCourante(langue);
             EXPECT_EQ(traduire(texte), texte);
         }
@@ -146,7 +146,7 @@ TEST_F(AnInterfaceLanguage, fillsPlaceholdersOfTheTranslatedFormatInOrder)
 
 TEST_F(AnInterfaceLanguage, printsIntegersInPlainDigitsWithoutGrouping)
 {
-    for (LangueInterface langue : Langues::toutes) {
+    for (LangueInterface langue : tousLesCas<LangueInterface>()) {
         definirLangueCourante(langue);
         EXPECT_TRUE(formaterTraduit(u"%d octets"_s, {1234567}).startsWith(u"1234567"_s)) << int(langue);
         EXPECT_EQ(remplirFormat(u"%d"_s, {qint64{-9007199254740993}}, langue), u"-9007199254740993"_s);
@@ -200,7 +200,7 @@ TEST_F(AnInterfaceLanguage, choosesTheSingularOrPluralKeyByTheRuleOfEachLanguage
     for (const auto& c : cas) {
         definirLangueCourante(c.langue);
         EXPECT_EQ(&selonLeNombre(c.nombre, singulier, pluriel), c.plurielAttendu ? &pluriel : &singulier)
-            << Langues::rawValue(c.langue).toStdString() << ' ' << c.nombre;
+            << rawValue(c.langue).toStdString() << ' ' << c.nombre;
     }
     definirLangueCourante(LangueInterface::francais);
     EXPECT_EQ(formaterSelonLeNombre(0, singulier, pluriel), u"0 photo importée"_s);
@@ -280,7 +280,7 @@ TEST_F(AnInterfaceLanguage, canChangeWhileOtherThreadsTranslate)
         });
     }
     for (int tour = 0; tour < 20000 || lectures.load() < 20000; ++tour)
-        definirLangueCourante(Langues::toutes[tour % 5]);
+        definirLangueCourante(tousLesCas<LangueInterface>()[tour % 5]);
     fini = true;
     for (std::thread& lecteur : lecteurs)
         lecteur.join();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LibraryStats.h"
+#include "Models/Calculs/LibraryStats.h"
 
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -19,12 +19,12 @@ std::shared_ptr<Photo> photo()
     return std::make_shared<Photo>(u"a.jpg"_s, u"/p/a.jpg"_s, u"jpg"_s);
 }
 
-TEST(LibraryStats, uneBibliothequeVideNeCompteRien)
+TEST(LibraryStats, countsNothingInAnEmptyLibrary)
 {
     EXPECT_EQ(LibraryStats::compute({}), LibraryStats{});
 }
 
-TEST(LibraryStats, compteChaqueCritereEnUnPassage)
+TEST(LibraryStats, countsEachCriterionInOnePass)
 {
     auto complete = photo(); // datée, située, rangée dans un lot
     complete->setDateTaken(QDateTime(QDate(2024, 1, 1), QTime(9, 0), QTimeZone::utc()));
@@ -60,7 +60,7 @@ TEST(LibraryStats, compteChaqueCritereEnUnPassage)
     EXPECT_EQ(stats, attendu);
 }
 
-TEST(NomDeLot, parDefautPrendLeJourLocalEnChiffresASCII)
+TEST(NomDeLot, takesTheLocalDayInASCIIDigitsByDefault)
 {
     const QTimeZone tokyo("Asia/Tokyo");
     const QTimeZone newYork("America/New_York");
@@ -75,7 +75,7 @@ TEST(NomDeLot, parDefautPrendLeJourLocalEnChiffresASCII)
     EXPECT_EQ(defaultBatchName(soir, tokyo), u"Import du 2025-12-31"_s);
 }
 
-TEST(NomDeLot, sAfficheSelonSaForme)
+TEST(NomDeLot, isShownAccordingToItsForm)
 {
     const QString bureau = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString telechargements = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -97,7 +97,7 @@ TEST(NomDeLot, sAfficheSelonSaForme)
     EXPECT_NE(nomAfficheDuLot(bureau), u"Bureau"_s);
 }
 
-TEST(NomDeLot, seRangeParNomAfficheAvecLesNombresParValeur)
+TEST(NomDeLot, sortsByShownNameWithNumbersByValue)
 {
     EXPECT_TRUE(lotAvant(u"Import 2"_s, u"import 10"_s));
     EXPECT_FALSE(lotAvant(u"import 10"_s, u"Import 2"_s));

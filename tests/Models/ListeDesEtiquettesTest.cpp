@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ListeDesEtiquettes.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ struct AListeDesEtiquettes : ::testing::Test {
     [[nodiscard]] UserDefaults relus() const { return UserDefaults(defauts.chemin()); }
 };
 
-TEST_F(AListeDesEtiquettes, creeUnTagNettoyeEtRendLeNomConnuSansTenirCompteDeLaCasse)
+TEST_F(AListeDesEtiquettes, createsATrimmedTagAndGivesBackTheKnownNameWhateverItsCase)
 {
     ListeDesEtiquettes liste(&defauts);
     EXPECT_EQ(liste.ajouter(u"  Voyage \n"_s), u"Voyage"_s);
@@ -47,7 +47,7 @@ TEST_F(AListeDesEtiquettes, creeUnTagNettoyeEtRendLeNomConnuSansTenirCompteDeLaC
     EXPECT_EQ(relus().dictionary(u"couleursEtiquettes"_s), (QVariantMap{{u"Plage"_s, u"bleu"_s}}));
 }
 
-TEST_F(AListeDesEtiquettes, comparentLesNomsAEquivalenceCanoniquePres)
+TEST_F(AListeDesEtiquettes, comparesNamesUpToCanonicalEquivalence)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Été"_s, CouleurDeTag::jaune);
@@ -56,7 +56,7 @@ TEST_F(AListeDesEtiquettes, comparentLesNomsAEquivalenceCanoniquePres)
     EXPECT_EQ(liste.ajouter(u"Ete"_s), u"Ete"_s); // sans accent : un autre tag
 }
 
-TEST_F(AListeDesEtiquettes, renommeDansLaListeLesCouleursEtLesPhotos)
+TEST_F(AListeDesEtiquettes, renamesInTheListTheColoursAndThePhotos)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Voyage"_s, CouleurDeTag::vert);
@@ -80,7 +80,7 @@ TEST_F(AListeDesEtiquettes, renommeDansLaListeLesCouleursEtLesPhotos)
     EXPECT_EQ(liste.couleurs(), (Couleurs{{u"Périple"_s, CouleurDeTag::vert}}));
 }
 
-TEST_F(AListeDesEtiquettes, refuseUnRenommageVersUnAutreTagMemeAUneCassePres)
+TEST_F(AListeDesEtiquettes, refusesARenamingToAnotherTagEvenInAnotherCase)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Voyage"_s, CouleurDeTag::rouge);
@@ -102,7 +102,7 @@ TEST_F(AListeDesEtiquettes, refuseUnRenommageVersUnAutreTagMemeAUneCassePres)
     EXPECT_EQ(photo->etiquettes(), QStringList{u"VOYAGE"_s});
 }
 
-TEST_F(AListeDesEtiquettes, supprimeUnTagPartoutMemeAbsentDeLaListe)
+TEST_F(AListeDesEtiquettes, deletesATagEverywhereEvenWhenMissingFromTheList)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Voyage"_s);
@@ -120,7 +120,7 @@ TEST_F(AListeDesEtiquettes, supprimeUnTagPartoutMemeAbsentDeLaListe)
     EXPECT_EQ(relus().stringList(u"etiquettesPerso"_s), QStringList{u"Plage"_s});
 }
 
-TEST_F(AListeDesEtiquettes, completeLaListeAvecLesTagsDesPhotosComparesExactement)
+TEST_F(AListeDesEtiquettes, completesTheListWithThePhotosTagsComparedExactly)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Paris"_s);
@@ -134,7 +134,7 @@ TEST_F(AListeDesEtiquettes, completeLaListeAvecLesTagsDesPhotosComparesExactemen
     EXPECT_FALSE(relus().contains(u"etiquettesPerso"_s));
 }
 
-TEST_F(AListeDesEtiquettes, netAnnonceQueLesVraisChangements)
+TEST_F(AListeDesEtiquettes, announcesOnlyRealChanges)
 {
     ListeDesEtiquettes liste(&defauts);
     liste.ajouter(u"Voyage"_s, CouleurDeTag::rouge);
@@ -156,7 +156,7 @@ TEST_F(AListeDesEtiquettes, netAnnonceQueLesVraisChangements)
     EXPECT_EQ(nomsChanges, 1);
 }
 
-TEST_F(AListeDesEtiquettes, relitCeQuElleAEcrit)
+TEST_F(AListeDesEtiquettes, readsBackWhatItWrote)
 {
     {
         ListeDesEtiquettes liste(&defauts);
@@ -170,7 +170,7 @@ TEST_F(AListeDesEtiquettes, relitCeQuElleAEcrit)
 
 // A colour dictionary with one value of the wrong type used to read as no colours at all, and
 // the next change then wrote that emptiness over every stored colour.
-TEST_F(AListeDesEtiquettes, nePerdQueLesCouleursIlliblesEtGardeLesAutres)
+TEST_F(AListeDesEtiquettes, losesOnlyUnreadableColoursAndKeepsTheOthers)
 {
     defauts.set(u"etiquettesPerso"_s, QStringList{u"Voyage"_s, u"Plage"_s});
     defauts.set(u"couleursEtiquettes"_s,
@@ -186,7 +186,7 @@ TEST_F(AListeDesEtiquettes, nePerdQueLesCouleursIlliblesEtGardeLesAutres)
     EXPECT_EQ(relus().stringList(u"etiquettesPerso"_s), (QStringList{u"Voyage"_s, u"Plage"_s, u"Montagne"_s}));
 }
 
-TEST_F(AListeDesEtiquettes, litUneListeDeNomsAbsenteOuDUnAutreTypeCommeVide)
+TEST_F(AListeDesEtiquettes, readsAMissingOrWronglyTypedListOfNamesAsEmpty)
 {
     defauts.set(u"etiquettesPerso"_s, u"Voyage"_s);
     defauts.set(u"couleursEtiquettes"_s, QStringList{u"rouge"_s});
@@ -195,7 +195,7 @@ TEST_F(AListeDesEtiquettes, litUneListeDeNomsAbsenteOuDUnAutreTypeCommeVide)
     EXPECT_TRUE(liste.couleurs().isEmpty());
 }
 
-TEST(CouleurDeTag, sesValeursBrutesSontExactesEtSesLibellesTraduits)
+TEST(CouleurDeTag, hasExactRawValuesAndTranslatedLabels)
 {
     EXPECT_EQ(tousLesCas<CouleurDeTag>().size(), 7u);
     for (const CouleurDeTag couleur : tousLesCas<CouleurDeTag>())
@@ -209,14 +209,14 @@ TEST(CouleurDeTag, sesValeursBrutesSontExactesEtSesLibellesTraduits)
     EXPECT_EQ(libelle(CouleurDeTag::jaune), u"Yellow"_s);
 }
 
-TEST(NomDEtiquette, seNettoieDesBlancsEtDesFinsDeLigne)
+TEST(NomDEtiquette, isTrimmedOfBlanksAndLineEnds)
 {
     EXPECT_EQ(nettoyerNomDEtiquette(u" \tVoyage d'été\n"_s), u"Voyage d'été"_s);
     EXPECT_EQ(nettoyerNomDEtiquette(u" \n "_s), std::nullopt);
     EXPECT_EQ(nettoyerNomDEtiquette(QString()), std::nullopt);
 }
 
-TEST(TexteDuGlisser, faitLAllerEtRetourDesIdentifiantsDansLOrdre)
+TEST(TexteDuGlisser, carriesTheIdentifiersThereAndBackInOrder)
 {
     const QUuid a = QUuid::createUuid();
     const QUuid b = QUuid::createUuid();
@@ -226,7 +226,7 @@ TEST(TexteDuGlisser, faitLAllerEtRetourDesIdentifiantsDansLOrdre)
     EXPECT_EQ(decoderPhotosGlissees(texte), (QList<QUuid>{b, a, b}));
 }
 
-TEST(TexteDuGlisser, neDecodeQueDesIdentifiantsBienFormesApresLePrefixe)
+TEST(TexteDuGlisser, decodesOnlyWellFormedIdentifiersAfterThePrefix)
 {
     const QString id = u"6F1C3A2B-0D4E-4F5A-8B9C-0123456789AB"_s;
     const QUuid uuid = QUuid::fromString(id);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/LangueInterface.h"
-#include "Models/MediaTopics.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Referentiels/MediaTopics.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -250,22 +250,22 @@ struct LigneDeCodes {
 };
 
 const LigneDeCodes donneesCodes[] = {
-#include "Models/MediaTopicsData/codes.inc"
+#include "Models/Referentiels/MediaTopicsData/codes.inc"
 };
 const LigneDeDonnees donneesEn[] = {
-#include "Models/MediaTopicsData/en.inc"
+#include "Models/Referentiels/MediaTopicsData/en.inc"
 };
 const LigneDeDonnees donneesFr[] = {
-#include "Models/MediaTopicsData/fr.inc"
+#include "Models/Referentiels/MediaTopicsData/fr.inc"
 };
 const LigneDeDonnees donneesDe[] = {
-#include "Models/MediaTopicsData/de.inc"
+#include "Models/Referentiels/MediaTopicsData/de.inc"
 };
 const LigneDeDonnees donneesEs[] = {
-#include "Models/MediaTopicsData/es.inc"
+#include "Models/Referentiels/MediaTopicsData/es.inc"
 };
 const LigneDeDonnees donneesZh[] = {
-#include "Models/MediaTopicsData/zh.inc"
+#include "Models/Referentiels/MediaTopicsData/zh.inc"
 };
 
 template <std::size_t N>

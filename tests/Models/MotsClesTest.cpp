@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/MotsCles.h"
-#include "Models/RawExtensions.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Referentiels/RawExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ struct Paire {
     bool meme;
 };
 
-TEST(MotsCles, deuxMotsClesSeComparentSansCasseNiAccentNiLargeur)
+TEST(MotsCles, compareTwoKeywordsIgnoringCaseAccentsAndWidth)
 {
     const Paire cas[] = {
         {u"Montagne"_s, u"montagne"_s, true},
@@ -41,12 +41,12 @@ TEST(MotsCles, deuxMotsClesSeComparentSansCasseNiAccentNiLargeur)
         EXPECT_EQ(memeMotCle(c.a, c.b), c.meme) << c.a.toStdString() << " / " << c.b.toStdString();
 }
 
-TEST(MotsCles, leSecondTexteVideNeRessembleAAucunMotCle)
+TEST(MotsCles, matchNoKeywordWithAnEmptyText)
 {
     EXPECT_FALSE(memeMotCle(u"mer"_s, u"--"_s));
 }
 
-TEST(MotsCles, deuxListesSeComparentCommeDesEnsemblesDeMotsPlies)
+TEST(MotsCles, compareTwoListsAsSetsOfFoldedKeywords)
 {
     EXPECT_TRUE(memesMotsCles({u"Mer"_s, u"Plage"_s}, {u"plage"_s, u"MER"_s, u"mer"_s}));
     EXPECT_TRUE(memesMotsCles({u"Mer"_s, u"..."_s}, {u"mer"_s}));
@@ -56,7 +56,7 @@ TEST(MotsCles, deuxListesSeComparentCommeDesEnsemblesDeMotsPlies)
     EXPECT_FALSE(memesMotsCles({u"?"_s, u""_s}, {}));
 }
 
-TEST(RawExtensions, lesVingtCinqExtensionsRawSontEnMinuscules)
+TEST(RawExtensions, areTheTwentyFiveRawExtensionsInLowerCase)
 {
     const QSet<QString>& extensions = rawExtensions();
     EXPECT_EQ(extensions.size(), 25);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/FicheDeLangue.h"
-#include "Models/LicenseType.h"
-#include "Models/PeopleCount.h"
-#include "Models/Photo.h"
-#include "Models/PhotoOrientation.h"
-#include "Models/PhotoStatus.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/LicenseType.h"
+#include "Models/Vocabulaires/PeopleCount.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <QDir>
 #include <QFile>

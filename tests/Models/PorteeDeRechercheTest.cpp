@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/PorteeDeRecherche.h"
+#include "Models/Vocabulaires/PorteeDeRecherche.h"
 
-#include "Models/FicheDeLangue.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 using Photos = QList<std::shared_ptr<Photo>>;
 
 // A small library where each photo holds its text in one place only.
-struct UneBibliotheque : ::testing::Test {
+struct ASearchedLibrary : ::testing::Test {
     std::shared_ptr<Photo> nouvelle(const QString& nom)
     {
         auto photo = std::make_shared<Photo>(nom, u"/home/moi/Reportages/Lyon 2024/"_s + nom, u"jpg"_s);
@@ -21,7 +21,7 @@ struct UneBibliotheque : ::testing::Test {
         return photo;
     }
 
-    UneBibliotheque()
+    ASearchedLibrary()
     {
         nouvelle(u"paris-nuit.jpg"_s);
         nouvelle(u"lieu.jpg"_s)->setCity(u"Paris"_s);
@@ -48,7 +48,7 @@ struct UneBibliotheque : ::testing::Test {
     Photos photos;
 };
 
-TEST_F(UneBibliotheque, chaquePorteeNeChercheQueSesTextes)
+TEST_F(ASearchedLibrary, searchesOnlyTheTextsOfEachScope)
 {
     struct Cas {
         PorteeDeRecherche portee;
@@ -78,7 +78,7 @@ TEST_F(UneBibliotheque, chaquePorteeNeChercheQueSesTextes)
         EXPECT_EQ(trouvees(c.portee, c.requete), c.attendues) << rawValue(c.portee).toStdString() << " " << c.requete.toStdString();
 }
 
-TEST_F(UneBibliotheque, lesAccentsComptentMaisPasLeurCodage)
+TEST_F(ASearchedLibrary, countsAccentsButNotTheirEncoding)
 {
     EXPECT_EQ(trouvees(PorteeDeRecherche::legende, u"ete"_s), QStringList());
     EXPECT_EQ(trouvees(PorteeDeRecherche::legende, u"ÉTÉ"_s), QStringList{u"ete.jpg"_s});
@@ -88,7 +88,7 @@ TEST_F(UneBibliotheque, lesAccentsComptentMaisPasLeurCodage)
     EXPECT_EQ(trouvees(PorteeDeRecherche::tout, u"vacances été"_s), QStringList{u"lot.jpg"_s});
 }
 
-TEST_F(UneBibliotheque, uneRequeteVideGardeToutEtUneEspaceNEstPasRognee)
+TEST_F(ASearchedLibrary, keepsEverythingForAnEmptyQueryAndDoesNotTrimASpace)
 {
     for (const PorteeDeRecherche portee : tousLesCas<PorteeDeRecherche>())
         EXPECT_EQ(filtrerParRecherche(photos, portee, QString()), photos) << rawValue(portee).toStdString();
@@ -98,7 +98,7 @@ TEST_F(UneBibliotheque, uneRequeteVideGardeToutEtUneEspaceNEstPasRognee)
     EXPECT_EQ(trouvees(PorteeDeRecherche::tout, u" jean"_s), QStringList());
 }
 
-TEST(PorteeDeRecherche, leTexteDUnePorteeSeJointParFinsDeLigneEnMinuscules)
+TEST(PorteeDeRecherche, joinsTheTextsOfAScopeByLineEndsInLowerCase)
 {
     Photo photo(u"IMG_1.JPG"_s, u"/p/IMG_1.JPG"_s, u"jpg"_s);
     photo.setTitre(u"Old Town"_s);
@@ -118,7 +118,7 @@ TEST(PorteeDeRecherche, leTexteDUnePorteeSeJointParFinsDeLigneEnMinuscules)
     EXPECT_EQ(searchText(photo, PorteeDeRecherche::tout), photo.fullSearchText());
 }
 
-TEST(PorteeDeRecherche, sesLibellesEtInvitesSuiventLaLangue)
+TEST(PorteeDeRecherche, showsLabelsAndPromptsInTheInterfaceLanguage)
 {
     QStringList bruts;
     for (const PorteeDeRecherche portee : tousLesCas<PorteeDeRecherche>())

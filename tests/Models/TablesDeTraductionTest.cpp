@@ -46,9 +46,9 @@ TEST(TablesDeTraduction, holdTheSameKeysInStrictCodePointOrder)
     ASSERT_FALSE(anglaises.empty());
     for (LangueInterface langue : languesTraduites) {
         const auto lignes = Traductions::lignesDe(langue);
-        ASSERT_EQ(lignes.size(), anglaises.size()) << Langues::rawValue(langue).toStdString();
+        ASSERT_EQ(lignes.size(), anglaises.size()) << rawValue(langue).toStdString();
         for (std::size_t i = 0; i < lignes.size(); ++i) {
-            EXPECT_EQ(lignes[i].francais, anglaises[i].francais) << Langues::rawValue(langue).toStdString();
+            EXPECT_EQ(lignes[i].francais, anglaises[i].francais) << rawValue(langue).toStdString();
             if (i > 0) {
                 EXPECT_TRUE(avant(lignes[i - 1].francais, lignes[i].francais))
                     << "out of order or repeated: " << texte(lignes[i].francais).toStdString();
@@ -64,7 +64,7 @@ TEST(TablesDeTraduction, keepThePlaceholdersOfEachKeyInOrderAndLeaveNoTranslatio
         for (const PaireDeTraduction& ligne : Traductions::lignesDe(langue)) {
             const QString francais = texte(ligne.francais);
             const QString traduction = texte(ligne.traduction);
-            const std::string contexte = Langues::rawValue(langue).toStdString() + ": " + francais.toStdString();
+            const std::string contexte = rawValue(langue).toStdString() + ": " + francais.toStdString();
             EXPECT_FALSE(traduction.trimmed().isEmpty()) << contexte;
             EXPECT_FALSE(francais.trimmed().isEmpty()) << contexte;
             EXPECT_EQ(placeholders(traduction), placeholders(francais)) << contexte;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/TriGrille.h"
+#include "Models/Vocabulaires/TriGrille.h"
 
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 
 #include <QTimeZone>
 
@@ -47,7 +47,7 @@ QDateTime le(int jour, int heure = 12)
     return QDateTime(QDate(2024, 5, jour), QTime(heure, 0), QTimeZone::utc());
 }
 
-TEST(TriGrille, parImportGardeOuRenverseLaListeDeLaBibliotheque)
+TEST(TriGrille, byImportKeepsOrReversesTheLibraryList)
 {
     const Photos bibliotheque{photo(u"recente.jpg"_s), photo(u"milieu.jpg"_s), photo(u"ancienne.jpg"_s)};
     EXPECT_EQ(noms(trier(bibliotheque, false, TriGrille::importe)), noms(bibliotheque));
@@ -55,7 +55,7 @@ TEST(TriGrille, parImportGardeOuRenverseLaListeDeLaBibliotheque)
         (QStringList{u"ancienne.jpg"_s, u"milieu.jpg"_s, u"recente.jpg"_s}));
 }
 
-TEST(TriGrille, parDateDePriseMetLesPhotosSansDateAlaFinDansLesDeuxSens)
+TEST(TriGrille, byDateTakenPutsPhotosWithoutADateLastInBothDirections)
 {
     const Photos photos{photoDatee(u"sans.jpg"_s, std::nullopt), photoDatee(u"vieille.jpg"_s, le(1)),
         photoDatee(u"sans2.jpg"_s, std::nullopt), photoDatee(u"neuve.jpg"_s, le(9)),
@@ -66,7 +66,7 @@ TEST(TriGrille, parDateDePriseMetLesPhotosSansDateAlaFinDansLesDeuxSens)
         (QStringList{u"vieille.jpg"_s, u"A-meme.jpg"_s, u"b-meme.jpg"_s, u"neuve.jpg"_s, u"sans.jpg"_s, u"sans2.jpg"_s}));
 }
 
-TEST(TriGrille, parNomCompareLesNombresParLeurValeurEtIgnoreLaCasse)
+TEST(TriGrille, byNameComparesNumbersByValueAndIgnoresCase)
 {
     const Photos photos{photo(u"IMG_10.jpg"_s), photo(u"img_9.JPG"_s), photo(u"IMG_2.jpg"_s), photo(u"b.jpg"_s),
         photo(u"A.jpg"_s)};
@@ -76,7 +76,7 @@ TEST(TriGrille, parNomCompareLesNombresParLeurValeurEtIgnoreLaCasse)
         (QStringList{u"IMG_10.jpg"_s, u"img_9.JPG"_s, u"IMG_2.jpg"_s, u"b.jpg"_s, u"A.jpg"_s}));
 }
 
-TEST(TriGrille, parAvancementRangeLesStatutsEtDepartageParNom)
+TEST(TriGrille, byProgressSortsTheStatesAndBreaksTiesByName)
 {
     const Photos photos{photoAuStatut(u"e.jpg"_s, u"erreur"_s), photoAuStatut(u"x.jpg"_s, u"exporte"_s),
         photoAuStatut(u"p.jpg"_s, u"pret"_s), photoAuStatut(u"ancien.jpg"_s, u"analyse"_s),
@@ -88,7 +88,7 @@ TEST(TriGrille, parAvancementRangeLesStatutsEtDepartageParNom)
         (QStringList{u"e.jpg"_s, u"x.jpg"_s, u"part.jpg"_s, u"p.jpg"_s, u"en.jpg"_s, u"ancien.jpg"_s, u"t.jpg"_s}));
 }
 
-TEST(TriGrille, parFormatCompareLesLibellesPuisLesNoms)
+TEST(TriGrille, byFormatComparesTheLabelsThenTheNames)
 {
     auto raw = photo(u"b.cr3"_s);
     raw->setIsRaw(true);
@@ -100,7 +100,7 @@ TEST(TriGrille, parFormatCompareLesLibellesPuisLesNoms)
     EXPECT_EQ(noms(trier(photos, false, TriGrille::format)), (QStringList{u"c.nef"_s, u"b.cr3"_s, u"a.jpg"_s, u"z.jpg"_s}));
 }
 
-TEST(TriGrille, ordreApresUnDeposerDeplaceLesPhotosGlisseesEnBloc)
+TEST(TriGrille, movesTheDraggedPhotosAsOneBlockOnADrop)
 {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(), d = QUuid::createUuid(),
                 e = QUuid::createUuid(), inconnu = QUuid::createUuid();
@@ -115,7 +115,7 @@ TEST(TriGrille, ordreApresUnDeposerDeplaceLesPhotosGlisseesEnBloc)
     EXPECT_EQ(ordreApresDeplacement({a, b, c}, {b}, a, true), std::nullopt);   // même ordre
 }
 
-TEST(TriGrille, unOrdreDeposeResteStableQuandOnRedeposeAuMemeEndroit)
+TEST(TriGrille, keepsADroppedOrderWhenDroppedAgainAtTheSamePlace)
 {
     const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid(), d = QUuid::createUuid();
     const auto premier = ordreApresDeplacement({a, b, c, d}, {c, a}, d, true);
@@ -124,7 +124,7 @@ TEST(TriGrille, unOrdreDeposeResteStableQuandOnRedeposeAuMemeEndroit)
     EXPECT_EQ(ordreApresDeplacement(*premier, {c, a}, b, true), (QList<QUuid>{b, a, c, d}));
 }
 
-TEST(TriGrille, sesValeursBrutesEtSesLibellesSuiventLaTable)
+TEST(TriGrille, hasTheRawValuesAndLabelsOfItsTable)
 {
     QStringList bruts;
     for (const TriGrille tri : tousLesCas<TriGrille>())

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/DigitalSourceType.h"
-#include "Models/LangueInterface.h"
-#include "Models/LicenseType.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/PeopleCount.h"
-#include "Models/PhotoOrientation.h"
-#include "Models/PhotoStatus.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Vocabulaires/LicenseType.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Vocabulaires/PeopleCount.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -40,20 +40,21 @@ void verifierLesFormesStockees(const QStringList& attendues)
     EXPECT_EQ(depuisRawValue<E>(QString()), std::nullopt);
 }
 
-TEST(Vocabulaires, chaqueFormeStockeeSeRelitExactementEtSensibleALaCasse)
+TEST(Vocabulaires, readEachStoredFormBackExactlyAndCaseSensitively)
 {
     verifierLesFormesStockees<MetadataLanguage>({u"anglais"_s, u"francais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
     verifierLesFormesStockees<PhotoStatus>(
         {u"aTraiter"_s, u"enAnalyse"_s, u"pret"_s, u"exportPartiel"_s, u"exporte"_s, u"erreur"_s});
     verifierLesFormesStockees<PeopleCount>({u"aucune"_s, u"une"_s, u"deux"_s, u"trois"_s, u"quatrePlus"_s});
     verifierLesFormesStockees<LicenseType>({u"rf"_s, u"rm"_s});
+    verifierLesFormesStockees<LangueInterface>({u"francais"_s, u"anglais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
     verifierLesFormesStockees<PhotoOrientation>({u"paysage"_s, u"portrait"_s, u"panoramique"_s, u"carre"_s});
     verifierLesFormesStockees<DigitalSourceType>({u"digitalCapture"_s, u"negativeFilm"_s, u"positiveFilm"_s,
         u"print"_s, u"minorHumanEdits"_s, u"compositeCapture"_s, u"algorithmicallyEnhanced"_s,
         u"compositeWithTrainedAlgorithmicMedia"_s, u"trainedAlgorithmicMedia"_s});
 }
 
-TEST(Vocabulaires, lesTextesVoisinsDesFormesStockeesNeDonnentAucunCas)
+TEST(Vocabulaires, readNoCaseFromTextsCloseToTheStoredForms)
 {
     EXPECT_EQ(depuisRawValue<PhotoStatus>(u"Pret"), std::nullopt);
     EXPECT_EQ(depuisRawValue<PhotoStatus>(u"prêt"), std::nullopt);
@@ -63,7 +64,7 @@ TEST(Vocabulaires, lesTextesVoisinsDesFormesStockeesNeDonnentAucunCas)
     EXPECT_EQ(depuisRawValue<DigitalSourceType>(uri(DigitalSourceType::print)), std::nullopt);
 }
 
-TEST(Vocabulaires, lesLibellesSontLesTextesFrancaisSousUneInterfaceFrancaise)
+TEST(Vocabulaires, labelInFrenchUnderAFrenchInterface)
 {
     const SousLInterface francais(LangueInterface::francais);
     QStringList statuts;
@@ -85,7 +86,7 @@ TEST(Vocabulaires, lesLibellesSontLesTextesFrancaisSousUneInterfaceFrancaise)
     EXPECT_EQ(libelle(DigitalSourceType::trainedAlgorithmicMedia), u"Générée par IA"_s);
 }
 
-TEST(Vocabulaires, lesLibellesSuiventLaLangueDeLInterfaceAChaqueLecture)
+TEST(Vocabulaires, labelInTheInterfaceLanguageOfEachRead)
 {
     const SousLInterface anglais(LangueInterface::anglais);
     EXPECT_EQ(libelle(PhotoStatus::pret), u"Analysed"_s);
@@ -94,7 +95,7 @@ TEST(Vocabulaires, lesLibellesSuiventLaLangueDeLInterfaceAChaqueLecture)
     EXPECT_EQ(libelle(PhotoStatus::pret), u"Analysé"_s);
 }
 
-TEST(DigitalSourceType, lUriEstLAdresseDuVocabulaireSuivieDuCode)
+TEST(DigitalSourceType, hasTheVocabularyAddressFollowedByTheCodeAsItsUri)
 {
     EXPECT_EQ(uri(DigitalSourceType::print), u"http://cv.iptc.org/newscodes/digitalsourcetype/print"_s);
     EXPECT_EQ(uri(DigitalSourceType::trainedAlgorithmicMedia),
@@ -106,7 +107,7 @@ struct TexteDuService {
     PeopleCount attendu;
 };
 
-TEST(PeopleCount, leTexteDuServiceSeLitExactementApresLesEspacesEtTabulations)
+TEST(PeopleCount, readsTheServiceTextExactlyOnceSpacesAndTabsAreTrimmed)
 {
     const TexteDuService cas[] = {
         {u"0"_s, PeopleCount::aucune},
@@ -135,7 +136,7 @@ struct Dimensions {
     PhotoOrientation attendue;
 };
 
-TEST(PhotoOrientation, laFormeSuitLeRapportDesCotes)
+TEST(PhotoOrientation, followsTheRatioOfTheSides)
 {
     const Dimensions cas[] = {
         {0, 500, PhotoOrientation::paysage},
@@ -153,7 +154,7 @@ TEST(PhotoOrientation, laFormeSuitLeRapportDesCotes)
         EXPECT_EQ(orientationDepuisPixels(c.largeur, c.hauteur), c.attendue) << c.largeur << " x " << c.hauteur;
 }
 
-TEST(MetadataLanguage, leCodeADeuxLettresEstCompareExactement)
+TEST(MetadataLanguage, comparesTheTwoLetterCodeExactly)
 {
     EXPECT_EQ(metadataLanguageDuCode(u"zh"), MetadataLanguage::chinois);
     EXPECT_EQ(metadataLanguageDuCode(u"de"), MetadataLanguage::allemand);
@@ -164,7 +165,7 @@ TEST(MetadataLanguage, leCodeADeuxLettresEstCompareExactement)
         EXPECT_EQ(metadataLanguageDuCode(code(langue)), langue);
 }
 
-TEST(MetadataLanguage, lesLanguesOffertesSuiventLOrdreDeDeclaration)
+TEST(MetadataLanguage, offersItsLanguagesInDeclarationOrder)
 {
     const QList<MetadataLanguage> deBase{MetadataLanguage::anglais, MetadataLanguage::francais};
     EXPECT_EQ(disponibles(QJsonValue(QJsonValue::Undefined)), deBase);
@@ -176,7 +177,7 @@ TEST(MetadataLanguage, lesLanguesOffertesSuiventLOrdreDeDeclaration)
             MetadataLanguage::chinois}));
 }
 
-TEST(MetadataLanguage, uneLangueNonOfferteSeRabatSurLAnglais)
+TEST(MetadataLanguage, fallsBackOnEnglishForALanguageNotOffered)
 {
     EXPECT_EQ(siDisponible(MetadataLanguage::espagnol, {MetadataLanguage::anglais, MetadataLanguage::francais}),
         MetadataLanguage::anglais);
@@ -184,14 +185,14 @@ TEST(MetadataLanguage, uneLangueNonOfferteSeRabatSurLAnglais)
     EXPECT_EQ(siDisponible(MetadataLanguage::chinois, {}), MetadataLanguage::anglais);
 }
 
-TEST(MetadataLanguage, lesAutresLanguesSontLesQuatreRestantesDansLOrdre)
+TEST(MetadataLanguage, givesTheFourOthersInOrderAsOtherLanguages)
 {
     EXPECT_EQ(autres(MetadataLanguage::allemand),
         (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais, MetadataLanguage::espagnol,
             MetadataLanguage::chinois}));
 }
 
-TEST(MetadataLanguage, leReglageLesDeuxDependDeLaLangueDeLInterface)
+TEST(MetadataLanguage, readsTheBothSettingByTheInterfaceLanguage)
 {
     EXPECT_EQ(depuisReglage(std::nullopt, LangueInterface::anglais), std::nullopt);
     EXPECT_EQ(depuisReglage(u"lesDeux"_s, LangueInterface::anglais), MetadataLanguage::anglais);
@@ -209,7 +210,7 @@ struct Etiquette {
     std::optional<LangueDuCode> attendue;
 };
 
-TEST(MetadataLanguage, lesEtiquettesDeLangueXMPSontReconnues)
+TEST(MetadataLanguage, readsXMPLanguageTags)
 {
     const Etiquette cas[] = {
         {u" EN "_s, LangueDuCode{MetadataLanguage::anglais, true}},

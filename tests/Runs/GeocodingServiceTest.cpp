@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/GeocodingService.h"
 
-#include "platform/Geocodeur/Geocodeur.h"
+#include "platform/Geocoder/Geocodeur.h"
 #include "platform/Threads/FileSerie.h"
 #include "support/AffichageQt.h"
 #include "support/FinDeTache.h"

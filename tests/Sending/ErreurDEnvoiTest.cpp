@@ -50,7 +50,7 @@ TEST(ASendError, saysWhatWentWrongWithOrWithoutItsDetail)
 
 TEST(ASendError, showsTheOtherCasesSentenceUntranslatedInEveryLanguage)
 {
-    for (LangueInterface langue : Langues::toutes) {
+    for (LangueInterface langue : tousLesCas<LangueInterface>()) {
         const SousLInterface sous(langue);
         EXPECT_EQ(ErreurDEnvoi::autre(u"Phrase telle quelle."_s).message(), u"Phrase telle quelle."_s);
     }

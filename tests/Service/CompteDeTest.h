@@ -3,8 +3,8 @@
 
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Reseau/SessionURL.h"
-#include "platform/Trousseau/RangementEnMemoire.h"
+#include "platform/Network/SessionURL.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 

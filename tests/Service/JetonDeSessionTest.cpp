@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session token in a real Secret Service (gnome-keyring on a private bus).
 #include "Service/JetonDeSession.h"
-#include "platform/Trousseau/Trousseau.h"
+#include "platform/Keychain/Trousseau.h"
 #include "support/AffichageQt.h"
 #include "support/ServiceDeSecretsDeTest.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Service/PVClient.h"
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "support/StandInDuService.h"
 
 #include <QJsonArray>

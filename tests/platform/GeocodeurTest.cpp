@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Geocodeur/Geocodeur.h"
-#include "platform/Geocodeur/GeocodeurDesVilles.h"
-#include "platform/Geocodeur/IndexDesVilles.h"
-#include "platform/Geocodeur/VillesDeGeonames.h"
+#include "platform/Geocoder/Geocodeur.h"
+#include "platform/Geocoder/GeocodeurDesVilles.h"
+#include "platform/Geocoder/IndexDesVilles.h"
+#include "platform/Geocoder/VillesDeGeonames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ExportProfile.h"
-#include "Models/Photo.h"
-#include "Models/Preset.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Models/Records/ExportProfile.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/Preset.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "Library/MagasinDeTest.h"
+#include "support/MagasinDeTest.h"
+#include "support/ValeursInhabituelles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,22 +24,6 @@
 #include <thread>
 
 namespace {
-
-// A value unlike the default for each kind of property, different per property.
-QVariant valeurInhabituelle(const DescriptionDePropriete& p, int i)
-{
-    switch (p.genre) {
-    case GenreDePropriete::uuid: return QUuid::createUuid();
-    case GenreDePropriete::texte: return QStringLiteral("« valeur %1 » — ü 漢 ✓").arg(i);
-    case GenreDePropriete::booleen: return !p.valeurParDefaut().toBool();
-    case GenreDePropriete::entier: return qint64(1) << 40 | i;
-    case GenreDePropriete::reel: return -12.5 - i;
-    case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(1'700'000'000'123LL + i, Qt::UTC);
-    case GenreDePropriete::donnees: return QByteArray(QByteArray("\x00\x01\xff octets ", 12) + QByteArray::number(i));
-    case GenreDePropriete::listeDeTextes: return QStringList{QStringLiteral("un"), QString(), QStringLiteral("\"trois\", %1").arg(i)};
-    }
-    return {};
-}
 
 struct AStore : ::testing::Test {
     QTemporaryDir dossier;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Photo.h"
+#include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
 
 #include <gtest/gtest.h>

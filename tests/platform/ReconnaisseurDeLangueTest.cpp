@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Langue/ReconnaisseurDeLangue.h"
+#include "platform/Language/ReconnaisseurDeLangue.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ double somme(const QList<HypotheseDeLangue>& hypotheses)
         [](double total, const HypotheseDeLangue& h) { return total + h.probabilite; });
 }
 
-TEST(ReconnaisseurDeLangue, lesProbabilitesSontRepartiesSurLesLanguesPermisesSeulement)
+TEST(ReconnaisseurDeLangue, spreadsItsProbabilitiesOverTheAllowedLanguagesOnly)
 {
     const auto& reconnaisseur = ReconnaisseurDeLangue::systeme();
     const QList<HypotheseDeLangue> toutes =
@@ -38,7 +38,7 @@ TEST(ReconnaisseurDeLangue, lesProbabilitesSontRepartiesSurLesLanguesPermisesSeu
         EXPECT_TRUE(h.langue == u"en"_s || h.langue == u"de"_s);
 }
 
-TEST(ReconnaisseurDeLangue, leMaximumLimiteLeNombreDHypotheses)
+TEST(ReconnaisseurDeLangue, limitsTheNumberOfHypothesesToTheMaximum)
 {
     const auto hypotheses = ReconnaisseurDeLangue::systeme().hypotheses(u"sunset over the harbour"_s, cinqLangues, 2);
     ASSERT_EQ(hypotheses.size(), 2);
@@ -46,7 +46,7 @@ TEST(ReconnaisseurDeLangue, leMaximumLimiteLeNombreDHypotheses)
     EXPECT_TRUE(ReconnaisseurDeLangue::systeme().hypotheses(u"sunset over the harbour"_s, cinqLangues, 0).isEmpty());
 }
 
-TEST(ReconnaisseurDeLangue, rienNeParlePourUneLangueSansLettresNiEcriturePermise)
+TEST(ReconnaisseurDeLangue, findsNoLanguageInATextWithoutLettersOrAnAllowedScript)
 {
     const auto& reconnaisseur = ReconnaisseurDeLangue::systeme();
     for (const QString& texte : {u""_s, u"1984 — 2024 !"_s, u"\u0001\u0002 \uFFFF"_s, u"Москва"_s, u"서울의 야경"_s})
@@ -55,7 +55,7 @@ TEST(ReconnaisseurDeLangue, rienNeParlePourUneLangueSansLettresNiEcriturePermise
     EXPECT_TRUE(reconnaisseur.hypotheses(u"sunset over the harbour"_s, {}, 5).isEmpty());
 }
 
-TEST(ReconnaisseurDeLangue, leChinoisSimplifieSeDistingueDuJaponaisQuandLesDeuxSontPermis)
+TEST(ReconnaisseurDeLangue, tellsSimplifiedChineseFromJapaneseWhenBothAreAllowed)
 {
     const auto& reconnaisseur = ReconnaisseurDeLangue::systeme();
     EXPECT_EQ(reconnaisseur.hypotheses(u"在公园里玩耍的孩子们"_s, {u"zh-Hans"_s, u"ja"_s}, 2).first().langue, u"zh-Hans"_s);
@@ -63,7 +63,7 @@ TEST(ReconnaisseurDeLangue, leChinoisSimplifieSeDistingueDuJaponaisQuandLesDeuxS
     EXPECT_EQ(reconnaisseur.hypotheses(u"在公園裡玩耍的孩子們"_s, {u"zh-Hans"_s, u"zh-Hant"_s}, 2).first().langue, u"zh-Hant"_s);
 }
 
-TEST(ReconnaisseurDeLangue, unTexteTresLongNeDebordePasLesScores)
+TEST(ReconnaisseurDeLangue, keepsTheScoresInBoundsForAVeryLongText)
 {
     QString texte;
     for (int i = 0; i < 20000; ++i)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 
 #include "support/ServeurHTTPSDeTest.h"
 

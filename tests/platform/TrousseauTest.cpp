@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Trousseau/Trousseau.h"
+#include "platform/Keychain/Trousseau.h"
 
 #include "support/ServiceDeSecretsDeTest.h"
 

@@ -3,7 +3,7 @@
 
 #include "Sending/Protocols/ReponseS3.h"
 #include "Sending/Protocols/SignatureS3.h"
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "support/AutoriteDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
 

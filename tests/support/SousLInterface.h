@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 
 // Makes a language the interface language for a scope, and puts the previous one back.
 class SousLInterface {

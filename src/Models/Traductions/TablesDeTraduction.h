@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Traductions/TableDeTraduction.h"
 
 #include <span>

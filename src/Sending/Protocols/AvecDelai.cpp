@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/AvecDelai.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/ErreurDEnvoi.h"
 
 #include <QCoro/QCoroFuture>

@@ -2,10 +2,10 @@
 // The FTP destination: its operations, each one transfer on a thread of its own.
 #include "Sending/Protocols/FTP.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/DrapeauDAnnulation.h"
-#include "platform/Reseau/PoigneeFTP.h"
+#include "platform/Network/PoigneeFTP.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
-#include "platform/Reseau/RequeteFTP.h"
-#include "platform/Reseau/ResultatFTP.h"
+#include "platform/Network/RequeteFTP.h"
+#include "platform/Network/ResultatFTP.h"
 
 #include <QByteArray>
 

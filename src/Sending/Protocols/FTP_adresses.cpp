@@ -2,7 +2,7 @@
 // The FTP destination: URLs of the server and of remote paths, listings, path checks.
 #include "Sending/Protocols/FTP.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/CheminsDistants.h"
 
 #include <QRegularExpression>

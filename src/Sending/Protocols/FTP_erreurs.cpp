@@ -2,7 +2,7 @@
 // The FTP destination: failed transfers sorted onto the send errors.
 #include "Sending/Protocols/FTP.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/DepuisErreur.h"
 
 #include <curl/curl.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
-#include "platform/Reseau/ResultatDeTransfert.h"
+#include "platform/Network/ResultatDeTransfert.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "Sending/Protocols/AdresseS3.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
-#include "platform/Reseau/RequeteURL.h"
-#include "platform/Reseau/ResultatDeTransfert.h"
+#include "platform/Network/RequeteURL.h"
+#include "platform/Network/ResultatDeTransfert.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/S3.h"
 
-#include "Models/ErreurSysteme.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 #include "Sending/DepuisErreur.h"
 #include "Sending/Protocols/ReponseS3.h"
 #include "Sending/Protocols/SignatureS3.h"

@@ -2,7 +2,7 @@
 // The SFTP destination: construction, credentials, connection and host-key check.
 #include "Sending/Protocols/SFTP.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/Protocols/AvecDelai.h"
 #include "Sending/Protocols/EnTeteDeCleOpenSSH.h"
 #include "Sending/Protocols/ValidateurDHote.h"

@@ -2,7 +2,7 @@
 // The SFTP destination: how the failures of the SSH layers become send errors.
 #include "Sending/Protocols/SFTP.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/DepuisErreur.h"
 #include "Sending/Protocols/HoteInconnu.h"
 #include "platform/SSH/ErreurSSH.h"

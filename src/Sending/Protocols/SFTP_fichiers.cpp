@@ -2,7 +2,7 @@
 // The SFTP destination: the file operations, each request under its time limit.
 #include "Sending/Protocols/SFTP.h"
 
-#include "Models/ErreurSysteme.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/Protocols/AvecDelai.h"
 #include "platform/SSH/ConnexionSSH.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Reseau/RequeteURL.h"
+#include "platform/Network/RequeteURL.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

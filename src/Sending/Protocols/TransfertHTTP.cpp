@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/TransfertHTTP.h"
 
-#include "Models/ErreurSysteme.h"
-#include "Models/LangueInterface.h"
+#include "Models/Erreurs/ErreurSysteme.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/DepuisErreur.h"
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>

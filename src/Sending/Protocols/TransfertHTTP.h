@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
-#include "platform/Reseau/RequeteURL.h"
-#include "platform/Reseau/ResultatDeTransfert.h"
+#include "platform/Network/RequeteURL.h"
+#include "platform/Network/ResultatDeTransfert.h"
 
 #include <QCoro/QCoroTask>
 

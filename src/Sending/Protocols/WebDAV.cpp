@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/WebDAV.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/Protocols/LecteurPropfind.h"
 #include "Sending/Protocols/TransfertHTTP.h"

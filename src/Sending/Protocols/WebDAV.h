@@ -6,7 +6,7 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
-#include "platform/Reseau/RequeteURL.h"
+#include "platform/Network/RequeteURL.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Connexion/FenetreApple.h"
 
-#include "Models/LangueInterface.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/SurfaceDeConnexion.h"
 
 #include <QApplication>

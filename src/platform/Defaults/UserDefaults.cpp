@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Defaults/UserDefaults.h"
 
-#include "platform/Journal/JournalSysteme.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include <QDir>
 #include <QFile>

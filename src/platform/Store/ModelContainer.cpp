@@ -3,9 +3,9 @@
 
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ValeursSQLite.h"
-#include "platform/Texte/IdentifiantEnMajuscules.h"
+#include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ModelContainer.h"
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ValeursSQLite.h"
 
 #include <QDateTime>

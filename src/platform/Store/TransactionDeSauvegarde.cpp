@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/TransactionDeSauvegarde.h"
 
-#include "platform/Store/StoreError.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ValeursSQLite.h"
-#include "platform/Texte/IdentifiantEnMajuscules.h"
+#include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Trash/Trash.h"
 
-#include "platform/Fichiers/Fichiers.h"
+#include "platform/Files/Fichiers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/ErreurSysteme.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 #include "Sending/Protocols/HoteInconnu.h"
 #include "Sending/Protocols/SFTP.h"
 #include "platform/SSH/ErreurSSH.h"

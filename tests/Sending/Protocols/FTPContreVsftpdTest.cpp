@@ -2,7 +2,7 @@
 #include "Sending/Protocols/FTP.h"
 
 #include "EchecDEnvoi.h"
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "support/ServeurFTPDeTest.h"
 #include "support/AutoriteDeTest.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/S3.h"
 
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurHTTPSDeTest.h"
 #include "support/ServeurS3DeTest.h"

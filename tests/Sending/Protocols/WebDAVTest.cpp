@@ -2,7 +2,7 @@
 #include "Sending/Protocols/LecteurPropfind.h"
 #include "Sending/Protocols/WebDAV.h"
 
-#include "platform/Reseau/SessionURL.h"
+#include "platform/Network/SessionURL.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurHTTPSDeTest.h"
 #include "support/ServeurWebDAVDeTest.h"

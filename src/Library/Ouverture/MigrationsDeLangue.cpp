@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Ouverture/MigrationsDeLangue.h"
+
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Ouverture/RangementDesLangues.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Langues/LangueDuTexte.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Records/Photo.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Threads/FilPrincipal.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using L = MetadataLanguage;
+using RangementDesLangues::Fiches17;
+
+namespace {
+
+bool estFait(const QString& drapeau)
+{
+    return UserDefaults::standard().boolean(drapeau).value_or(false);
+}
+
+void marquerFait(const QString& drapeau)
+{
+    UserDefaults::standard().set(drapeau, true);
+}
+
+std::optional<QList<std::shared_ptr<Photo>>> toutesLesPhotos(ModelContext& contexte)
+{
+    try {
+        return contexte.fetch<Photo>();
+    } catch (const ErreurDeStockage&) {
+        return std::nullopt;
+    }
+}
+
+// True while a 1.7 pass runs; main thread only, in memory only.
+bool rangementEnCours = false;
+
+// One 1.7 pass between its turns of the main loop.
+struct Rangement17 {
+    std::weak_ptr<ModelContainer> conteneur;
+    int taille = 1;
+    std::function<void(std::optional<int>)> fini;
+    QList<std::shared_ptr<Photo>> candidates;
+    QList<Fiches17> avant;
+    QList<Fiches17> apres;
+    qsizetype suivante = 0;
+    int changees = 0;
+
+    void terminer(std::optional<int> resultat)
+    {
+        rangementEnCours = false;
+        if (fini)
+            fini(resultat);
+    }
+
+    // Applies and saves one chunk, then queues the next one or the final save.
+    static void continuer(const std::shared_ptr<Rangement17>& etat)
+    {
+        const std::shared_ptr<ModelContainer> ouvert = etat->conteneur.lock();
+        if (!ouvert) {
+            etat->terminer(std::nullopt);
+            return;
+        }
+        ModelContext& contexte = ouvert->mainContext();
+        const qsizetype fin = std::min(etat->suivante + etat->taille, etat->candidates.size());
+        QList<std::shared_ptr<Photo>> gardees;
+        QList<qsizetype> indices;
+        for (qsizetype i = etat->suivante; i < fin; ++i) {
+            const std::shared_ptr<Photo>& photo = etat->candidates.at(i);
+            if (etat->apres.at(i) == etat->avant.at(i))
+                continue;
+            if (photo->modelContext() == nullptr || photo->estSupprime())
+                continue;
+            // Edited while the sorting ran: the user's edit wins.
+            if (Fiches17(*photo) != etat->avant.at(i))
+                continue;
+            gardees.push_back(photo);
+            indices.push_back(i);
+        }
+        etat->suivante = fin;
+
+        if (!gardees.isEmpty()) {
+            Annulations::suivre(gardees, [&] {
+                for (qsizetype k = 0; k < gardees.size(); ++k) {
+                    const qsizetype i = indices.at(k);
+                    RangementDesLangues::appliquer(*gardees.at(k), etat->avant.at(i), etat->apres.at(i));
+                }
+            });
+            if (!Enregistrement::save(contexte)) {
+                etat->terminer(std::nullopt);
+                return;
+            }
+            etat->changees += int(gardees.size());
+        }
+
+        if (etat->suivante < etat->candidates.size()) {
+            FilPrincipal::plusTard([etat] { continuer(etat); });
+            return;
+        }
+        if (!Enregistrement::save(contexte)) {
+            etat->terminer(std::nullopt);
+            return;
+        }
+        marquerFait(MigrationsDeLangue::drapeau17);
+        etat->terminer(etat->changees);
+    }
+};
+
+} // namespace
+
+void rangerLesLanguesDesImports167(ModelContext& contexte)
+{
+    if (estFait(MigrationsDeLangue::drapeau167))
+        return;
+    const auto photos = toutesLesPhotos(contexte);
+    if (!photos)
+        return;
+
+    QHash<QString, std::optional<L>> langues;
+    const auto langueDe = [&](const QString& texte) {
+        const auto trouvee = langues.constFind(texte);
+        if (trouvee != langues.cend())
+            return *trouvee;
+        return *langues.insert(texte, LangueDuTexte::langue(texte));
+    };
+
+    for (const std::shared_ptr<Photo>& photo : *photos) {
+        const QStringList lus = photo->importedTags();
+        if (!lus.isEmpty() && langueDe(lus.join(u", "_s)) == L::francais) {
+            const QStringList anglais = photo->tagsEN();
+            QStringList reste;
+            for (const QString& motCle : anglais) {
+                if (!contientSansCasse(lus, motCle))
+                    reste.push_back(motCle);
+            }
+            if (reste.size() < anglais.size()) {
+                QStringList deplaces;
+                for (const QString& motCle : lus) {
+                    if (contientSansCasse(anglais, motCle))
+                        deplaces.push_back(motCle);
+                }
+                photo->setTagsFR(ajouterSansDoublon(deplaces, photo->tagsFR()));
+                photo->setTagsEN(reste);
+            }
+        }
+        if (photo->captionFR().isEmpty() && langueDe(photo->captionEN()) == L::francais) {
+            photo->setCaptionFR(photo->captionEN());
+            photo->setCaptionEN({});
+        }
+        if (photo->titreFR().isEmpty() && langueDe(photo->titre()) == L::francais) {
+            photo->setTitreFR(photo->titre());
+            photo->setTitre({});
+        }
+    }
+    if (Enregistrement::save(contexte))
+        marquerFait(MigrationsDeLangue::drapeau167);
+}
+
+void rangerLesDoublonsDeLangue183(ModelContext& contexte)
+{
+    if (estFait(MigrationsDeLangue::drapeau183))
+        return;
+    const auto photos = toutesLesPhotos(contexte);
+    if (!photos)
+        return;
+
+    QList<std::shared_ptr<Photo>> doubles;
+    for (const std::shared_ptr<Photo>& photo : *photos) {
+        if (memeMotCle(photo->captionEN(), photo->captionFR()) || memeMotCle(photo->titre(), photo->titreFR())
+            || memesMotsCles(photo->tagsEN(), photo->tagsFR()))
+            doubles.push_back(photo);
+    }
+    if (!doubles.isEmpty()) {
+        Annulations::suivre(doubles, [&] {
+            for (const std::shared_ptr<Photo>& photo : std::as_const(doubles))
+                RangementDesLangues::retirerLesDoublonsDeLangue(*photo);
+        });
+    }
+    if (Enregistrement::save(contexte))
+        marquerFait(MigrationsDeLangue::drapeau183);
+}
+
+void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::function<void(std::optional<int>)> fini)
+{
+    if (estFait(MigrationsDeLangue::drapeau17) || rangementEnCours) {
+        if (fini)
+            fini(std::nullopt);
+        return;
+    }
+    rangementEnCours = true;
+    auto etat = std::make_shared<Rangement17>();
+    etat->conteneur = contexte.container().weak_from_this();
+    etat->taille = std::max(taille, 1);
+    etat->fini = std::move(fini);
+
+    const auto photos = toutesLesPhotos(contexte);
+    if (!photos) {
+        etat->terminer(std::nullopt);
+        return;
+    }
+    for (const std::shared_ptr<Photo>& photo : *photos) {
+        const QStringList lus = photo->importedTags();
+        const bool motsClesChinoisLus = !photo->tagsEN().isEmpty()
+            && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
+        if (LangueDuTexte::sembleEtranger(photo->captionEN()) || LangueDuTexte::sembleEtranger(photo->titre())
+            || motsClesChinoisLus) {
+            etat->candidates.push_back(photo);
+            etat->avant.push_back(Fiches17(*photo));
+        }
+    }
+    if (etat->candidates.isEmpty()) {
+        if (!Enregistrement::save(contexte)) {
+            etat->terminer(std::nullopt);
+            return;
+        }
+        marquerFait(MigrationsDeLangue::drapeau17);
+        etat->terminer(0);
+        return;
+    }
+
+    // The recognition works on plain records, off the main thread, one cache for the whole pass.
+    QThreadPool::globalInstance()->start([etat, avant = etat->avant] {
+        QThread* fil = QThread::currentThread();
+        const QThread::Priority priorite = fil->priority();
+        fil->setPriority(QThread::LowPriority);
+        RangementDesLangues::CacheDeReconnaissance cache;
+        QList<Fiches17> apres;
+        apres.reserve(avant.size());
+        for (const Fiches17& fiches : avant)
+            apres.push_back(RangementDesLangues::ranger(fiches, QString(), QString(), cache));
+        fil->setPriority(priorite == QThread::InheritPriority ? QThread::NormalPriority : priorite);
+        FilPrincipal::executer([etat, apres = std::move(apres)] {
+            etat->apres = apres;
+            Rangement17::continuer(etat);
+        });
+    });
+}
+
+void MigrationsDeLangue::planifier(const std::shared_ptr<ModelContainer>& conteneur)
+{
+    FilPrincipal::plusTard([faible = std::weak_ptr<ModelContainer>(conteneur)] {
+        const std::shared_ptr<ModelContainer> ouvert = faible.lock();
+        if (!ouvert)
+            return;
+        rangerLesLanguesDesImports167(ouvert->mainContext());
+        rangerLesDoublonsDeLangue183(ouvert->mainContext());
+        rangerLesLanguesDesImports17(ouvert->mainContext(), 500);
+    });
+}

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Photos/Enregistrement.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "platform/Log/JournalSysteme.h"
+#include "platform/Store/FichierDeMagasin.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Store/ErreurDeStockage.h"
+
+namespace {
+template <class T>
+void changer(ObservationRegistrar& registrar, int cle, T& champ, const T& valeur)
+{
+    if (champ == valeur)
+        return;
+    registrar.modifier(cle, [&] { champ = valeur; });
+}
+} // namespace
+
+Enregistrement& Enregistrement::shared()
+{
+    static Enregistrement instance;
+    return instance;
+}
+
+bool Enregistrement::save(ModelContext& contexte)
+{
+    try {
+        contexte.save();
+    } catch (const ErreurDeStockage& erreur) {
+        signalerEchec(erreur.message, erreur.codeSQLite);
+        return false;
+    } catch (const std::exception& erreur) {
+        signalerEchec(QString::fromUtf8(erreur.what()));
+        return false;
+    }
+    shared().reussite();
+    return true;
+}
+
+void Enregistrement::signalerEchec(const QString& texte, int codeSQLite)
+{
+    shared().echec(texte, codeSQLite);
+}
+
+QString Enregistrement::texteDuProbleme(int codeSQLite)
+{
+    if (FichierDeMagasin::estOccupe(codeSQLite))
+        return QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. "
+                              "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
+                              "prochain essai.");
+    if (FichierDeMagasin::estPlein(codeSQLite))
+        return QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). "
+                              "Les dernières modifications ne sont gardées qu'en mémoire : "
+                              "libérez de la place sur le disque de démarrage.");
+    return QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). "
+                          "Les dernières modifications ne sont gardées qu'en mémoire.");
+}
+
+void Enregistrement::reussite()
+{
+    if (!probleme_ && echecsDeSuite_ < 1)
+        return;
+    changer(observation, cleProbleme, probleme_, std::optional<QString>());
+    changer(observation, cleEchecsDeSuite, echecsDeSuite_, 0);
+    changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>());
+}
+
+void Enregistrement::echec(const QString& texte, int codeSQLite)
+{
+    changer(observation, cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
+    changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
+    changer(observation, cleProbleme, probleme_, std::optional<QString>(traduire(texteDuProbleme(codeSQLite))));
+    JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
+}
+
+std::optional<QString> Enregistrement::probleme() const
+{
+    observation.acces(cleProbleme);
+    return probleme_;
+}
+
+int Enregistrement::echecsDeSuite() const
+{
+    observation.acces(cleEchecsDeSuite);
+    return echecsDeSuite_;
+}
+
+std::optional<QString> Enregistrement::derniereErreur() const
+{
+    observation.acces(cleDerniereErreur);
+    return derniereErreur_;
+}

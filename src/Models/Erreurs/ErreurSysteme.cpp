@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Erreurs/ErreurSysteme.h"
+
+#include "Models/Langues/LangueInterface.h"
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The transfer library's codes that have a user text (values of its stable CURLcode list).
+namespace Curl {
+constexpr int couldntResolveProxy = 5;
+constexpr int couldntResolveHost = 6;
+constexpr int couldntConnect = 7;
+constexpr int partialFile = 18;
+constexpr int operationTimedOut = 28;
+constexpr int sslConnectError = 35;
+constexpr int gotNothing = 52;
+constexpr int sendError = 55;
+constexpr int recvError = 56;
+constexpr int sslCertProblem = 58;
+constexpr int sslCipher = 59;
+constexpr int peerFailedVerification = 60;
+constexpr int sslCaCertBadFile = 77;
+constexpr int sslIssuerError = 83;
+constexpr int sslPinnedPubKeyNotMatch = 90;
+constexpr int sslInvalidCertStatus = 91;
+} // namespace Curl
+
+constexpr int qtFichierPermissionsError = 13; // QFileDevice::PermissionsError
+constexpr int qtVerrouLockFailedError = 1;    // QLockFile::LockFailedError
+constexpr int qtVerrouPermissionError = 2;    // QLockFile::PermissionError
+
+bool parmi(int code, std::initializer_list<int> codes)
+{
+    for (int c : codes) {
+        if (c == code)
+            return true;
+    }
+    return false;
+}
+
+// The French text of a failure, or none when it has no user text of its own.
+const char16_t* texteFrancais(const ErreurSysteme& erreur)
+{
+    switch (erreur.domaine) {
+    case DomaineDErreur::curl:
+        if (erreur.code == Curl::couldntConnect && parmi(erreur.codeSysteme, {ENETUNREACH, ENETDOWN}))
+            return u"Pas de connexion à Internet.";
+        if (erreur.code == Curl::operationTimedOut)
+            return u"Le service n'a pas répondu à temps.";
+        if (parmi(erreur.code, {Curl::couldntResolveProxy, Curl::couldntResolveHost, Curl::couldntConnect}))
+            return u"Le service est injoignable.";
+        if (parmi(erreur.code, {Curl::partialFile, Curl::gotNothing, Curl::sendError, Curl::recvError}))
+            return u"La connexion a été perdue.";
+        if (parmi(erreur.code,
+                {Curl::sslConnectError, Curl::sslCertProblem, Curl::sslCipher, Curl::peerFailedVerification,
+                    Curl::sslCaCertBadFile, Curl::sslIssuerError, Curl::sslPinnedPubKeyNotMatch,
+                    Curl::sslInvalidCertStatus}))
+            return u"La connexion sécurisée a échoué.";
+        return nullptr;
+    case DomaineDErreur::posix:
+        if (parmi(erreur.code, {EPERM, EACCES}))
+            return u"Le système refuse l'accès à ce fichier.";
+        if (erreur.code == ENOENT)
+            return u"Fichier introuvable.";
+        if (parmi(erreur.code, {ENOSPC, EDQUOT}))
+            return u"Le disque est plein.";
+        if (erreur.code == EROFS)
+            return u"Le disque est en lecture seule.";
+        return nullptr;
+    case DomaineDErreur::fichierQt:
+        if (erreur.code == qtFichierPermissionsError)
+            return u"Le système refuse l'accès à ce fichier.";
+        return nullptr;
+    case DomaineDErreur::verrouQt:
+        if (erreur.code == qtVerrouLockFailedError)
+            return u"Le fichier est verrouillé.";
+        if (erreur.code == qtVerrouPermissionError)
+            return u"Le système refuse l'accès à ce fichier.";
+        return nullptr;
+    case DomaineDErreur::ssh:
+    case DomaineDErreur::sftp:
+    case DomaineDErreur::autre:
+        return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+ErreurSysteme ErreurSysteme::depuisErrno(int code)
+{
+    char tampon[256] = {};
+    // The GNU strerror_r returns its text, in the buffer or in static storage.
+    const char* texte = strerror_r(code, tampon, sizeof tampon);
+    return {DomaineDErreur::posix, code, 0, QString::fromLocal8Bit(texte)};
+}
+
+ErreurSysteme ErreurSysteme::depuisCurl(int code, const QString& description, int codeSysteme)
+{
+    return {DomaineDErreur::curl, code, codeSysteme, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisFichierQt(int code, const QString& description)
+{
+    return {DomaineDErreur::fichierQt, code, 0, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisVerrouQt(int code, const QString& description)
+{
+    return {DomaineDErreur::verrouQt, code, 0, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisSsh(int code, const QString& description, int codeSysteme)
+{
+    return {DomaineDErreur::ssh, code, codeSysteme, description};
+}
+
+ErreurSysteme ErreurSysteme::depuisSftp(int code, const QString& description)
+{
+    return {DomaineDErreur::sftp, code, 0, description};
+}
+
+ErreurSysteme ErreurSysteme::autre(const QString& description)
+{
+    return {DomaineDErreur::autre, 0, 0, description};
+}
+
+QString messagePourErreur(const ErreurSysteme& erreur)
+{
+    if (const char16_t* francais = texteFrancais(erreur))
+        return traduire(QString::fromUtf16(francais));
+    return erreur.description;
+}

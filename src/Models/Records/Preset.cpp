@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Records/Preset.h"
+
+const DescriptionDeType& Preset::entite()
+{
+    static const DescriptionDeType type{
+        QStringLiteral("Preset"),
+        {PICTAVO_PRESET_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
+        +[](const DescriptionDeType& t, QList<QVariant>&& valeurs) -> std::shared_ptr<ModelRecord> {
+            return std::make_shared<Preset>(t, std::move(valeurs));
+        },
+    };
+    return type;
+}
+
+Preset::Preset() : ModelRecord(entite()) {}
+
+Preset::Preset(const DescriptionDeType& type, QList<QVariant>&& valeurs) : ModelRecord(type, std::move(valeurs)) {}

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Texte/ComparaisonDeTextes.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const UChar* utf16(const QString& texte)
+{
+    return reinterpret_cast<const UChar*>(texte.utf16());
+}
+
+// ICU's comparison with canonical equivalence; `options` adds case folding. A failure of ICU
+// (which only an allocation failure can cause) falls back to Qt on normalised texts.
+bool egauxSelonICU(const QString& a, const QString& b, uint32_t options)
+{
+    UErrorCode erreur = U_ZERO_ERROR;
+    const int32_t resultat
+        = unorm_compare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), options, &erreur);
+    if (U_SUCCESS(erreur))
+        return resultat == 0;
+    const QString na = a.normalized(QString::NormalizationForm_D);
+    const QString nb = b.normalized(QString::NormalizationForm_D);
+    return (options & U_COMPARE_IGNORE_CASE) != 0 ? na.toCaseFolded() == nb.toCaseFolded() : na == nb;
+}
+
+// The C locale has no collation rules (Qt then compares code units and ignores the numeric
+// mode): names are then ordered by the root rules, which English uses unchanged.
+QLocale localeDeTri()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+struct CollateurDuFil {
+    QString nomDeLocale;
+    std::unique_ptr<QCollator> collateur;
+};
+// The text with every non-spacing mark dropped.
+QString sansMarques(const QString& texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (const char32_t point : texte.toUcs4()) {
+        if (QChar::category(point) != QChar::Mark_NonSpacing)
+            resultat += QString::fromUcs4(&point, 1);
+    }
+    return resultat;
+}
+} // namespace
+
+QString plierLaCasse(const QString& texte)
+{
+    if (texte.isEmpty())
+        return texte;
+    const auto longueur = int32_t(texte.size());
+    UErrorCode erreur = U_ZERO_ERROR;
+    const int32_t requis = u_strFoldCase(nullptr, 0, utf16(texte), longueur, U_FOLD_CASE_DEFAULT, &erreur);
+    if (erreur != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(erreur))
+        return texte.toCaseFolded();
+    QString plie(requis, Qt::Uninitialized);
+    erreur = U_ZERO_ERROR;
+    u_strFoldCase(reinterpret_cast<UChar*>(plie.data()), requis, utf16(texte), longueur, U_FOLD_CASE_DEFAULT, &erreur);
+    if (U_FAILURE(erreur))
+        return texte.toCaseFolded();
+    return plie;
+}
+
+QString sansDiacritiques(const QString& texte)
+{
+    return sansMarques(texte.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_C);
+}
+
+QString plierCasseEtDiacritiques(const QString& texte)
+{
+    return sansMarques(
+        plierLaCasse(texte.normalized(QString::NormalizationForm_D)).normalized(QString::NormalizationForm_D));
+}
+
+std::optional<char32_t> formeSansLargeur(char32_t point)
+{
+    const QChar::Decomposition etiquette = QChar::decompositionTag(point);
+    if (etiquette != QChar::Wide && etiquette != QChar::Narrow)
+        return std::nullopt;
+    // Every width form of Unicode decomposes to exactly one code point.
+    const QString decomposition = QChar::decomposition(point);
+    if (decomposition.isEmpty())
+        return std::nullopt;
+    return decomposition.toUcs4().constFirst();
+}
+
+QString sansLargeur(const QString& texte)
+{
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (char32_t point : texte.toUcs4()) {
+        if (const auto ordinaire = formeSansLargeur(point))
+            point = *ordinaire;
+        resultat += QString::fromUcs4(&point, 1);
+    }
+    return resultat;
+}
+
+int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b)
+{
+    thread_local CollateurDuFil fil;
+    const QLocale locale = localeDeTri();
+    if (!fil.collateur || fil.nomDeLocale != locale.name()) {
+        fil.collateur = std::make_unique<QCollator>(locale);
+        fil.collateur->setNumericMode(true);
+        fil.collateur->setCaseSensitivity(Qt::CaseInsensitive);
+        fil.nomDeLocale = locale.name();
+    }
+    return fil.collateur->compare(a, b);
+}
+
+bool memeTexte(const QString& a, const QString& b)
+{
+    return a == b || egauxSelonICU(a, b, 0);
+}
+
+bool memeListe(const QStringList& a, const QStringList& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), memeTexte);
+}
+
+bool memeTexteSansCasse(const QString& a, const QString& b)
+{
+    return egauxSelonICU(a, b, U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT);
+}
+
+bool contientSansCasse(const QStringList& liste, const QString& texte)
+{
+    return std::any_of(
+        liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
+}
+
+bool contientTexte(const QString& texte, const QString& motif)
+{
+    if (motif.isEmpty())
+        return true;
+    const QString t = texte.normalized(QString::NormalizationForm_C);
+    const QString m = motif.normalized(QString::NormalizationForm_C);
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, t);
+    for (qsizetype debut = t.indexOf(m); debut >= 0; debut = t.indexOf(m, debut + 1)) {
+        limites.setPosition(debut);
+        if (!limites.isAtBoundary())
+            continue;
+        limites.setPosition(debut + m.size());
+        if (limites.isAtBoundary())
+            return true;
+    }
+    return false;
+}

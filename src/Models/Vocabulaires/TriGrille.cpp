@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Vocabulaires/TriGrille.h"
+
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// What the sort reads of one photo, read once before sorting.
+struct Cle {
+    std::shared_ptr<Photo> photo;
+    QString nom;
+    std::optional<QDateTime> date;
+    int rang = 0;
+    QString texte;
+};
+
+Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri)
+{
+    Cle cle{photo, photo->fileName(), std::nullopt, 0, QString()};
+    switch (tri) {
+    case TriGrille::prise: cle.date = photo->dateTaken(); break;
+    case TriGrille::etat: cle.rang = rangDuStatut(photo->statusRaw()); break;
+    case TriGrille::format: cle.texte = photo->formatLabel(); break;
+    case TriGrille::importe:
+    case TriGrille::nom: break;
+    }
+    return cle;
+}
+
+bool nomAvant(const Cle& a, const Cle& b)
+{
+    return comparerCommeDesNomsDeFichiers(a.nom, b.nom) < 0;
+}
+
+bool avant(const Cle& a, const Cle& b, TriGrille tri, bool croissant)
+{
+    switch (tri) {
+    case TriGrille::prise:
+        if (a.date.has_value() != b.date.has_value())
+            return a.date.has_value();
+        if (!a.date || *a.date == *b.date)
+            return nomAvant(a, b);
+        return croissant ? *a.date < *b.date : *a.date > *b.date;
+    case TriGrille::nom: {
+        const int ordre = comparerCommeDesNomsDeFichiers(a.nom, b.nom);
+        return croissant ? ordre < 0 : ordre > 0;
+    }
+    case TriGrille::etat:
+        if (a.rang == b.rang)
+            return nomAvant(a, b);
+        return croissant ? a.rang < b.rang : a.rang > b.rang;
+    case TriGrille::format: {
+        const int ordre = comparerCommeDesNomsDeFichiers(a.texte, b.texte);
+        if (ordre != 0)
+            return croissant ? ordre < 0 : ordre > 0;
+        return nomAvant(a, b);
+    }
+    case TriGrille::importe: return false;
+    }
+    return false;
+}
+} // namespace
+
+QString rawValue(TriGrille tri)
+{
+    switch (tri) {
+    case TriGrille::importe: return u"importe"_s;
+    case TriGrille::prise: return u"prise"_s;
+    case TriGrille::nom: return u"nom"_s;
+    case TriGrille::etat: return u"etat"_s;
+    case TriGrille::format: return u"format"_s;
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString libelle(TriGrille tri)
+{
+    switch (tri) {
+    case TriGrille::importe: return traduire(u"Date d'import"_s);
+    case TriGrille::prise: return traduire(u"Date de prise de vue"_s);
+    case TriGrille::nom: return traduire(u"Nom"_s);
+    case TriGrille::etat: return traduire(u"Avancement"_s);
+    case TriGrille::format: return traduire(u"Format"_s);
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+QString libelleDOrdre(TriGrille tri, bool croissant)
+{
+    switch (tri) {
+    case TriGrille::importe:
+    case TriGrille::prise:
+        return traduire(croissant ? u"Les plus anciennes d'abord"_s : u"Les plus récentes d'abord"_s);
+    case TriGrille::nom:
+    case TriGrille::format: return traduire(croissant ? u"De A à Z"_s : u"De Z à A"_s);
+    case TriGrille::etat: return traduire(croissant ? u"À traiter d'abord"_s : u"Exportées d'abord"_s);
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+int rangDuStatut(const QString& statusRaw)
+{
+    return int(depuisRawValue<PhotoStatus>(statusRaw).value_or(PhotoStatus::aTraiter));
+}
+
+QList<std::shared_ptr<Photo>> trier(const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri)
+{
+    if (tri == TriGrille::importe) {
+        if (!croissant)
+            return photos;
+        return QList<std::shared_ptr<Photo>>(photos.crbegin(), photos.crend());
+    }
+    QList<Cle> cles;
+    cles.reserve(photos.size());
+    for (const auto& photo : photos)
+        cles.append(cleDe(photo, tri));
+    std::stable_sort(cles.begin(), cles.end(), [&](const Cle& a, const Cle& b) { return avant(a, b, tri, croissant); });
+    QList<std::shared_ptr<Photo>> resultat;
+    resultat.reserve(cles.size());
+    for (const Cle& cle : cles)
+        resultat.append(cle.photo);
+    return resultat;
+}
+
+std::optional<QList<QUuid>> ordreApresDeplacement(
+    const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres)
+{
+    const QSet<QUuid> ensemble(deplaces.cbegin(), deplaces.cend());
+    QList<QUuid> bouges;
+    QList<QUuid> reste;
+    for (const QUuid& identifiant : ordre)
+        (ensemble.contains(identifiant) ? bouges : reste).append(identifiant);
+    if (bouges.isEmpty() || ensemble.contains(cible))
+        return std::nullopt;
+    qsizetype position = reste.indexOf(cible);
+    if (position < 0)
+        return std::nullopt;
+    if (apres)
+        ++position;
+    QList<QUuid> resultat = reste.mid(0, position);
+    resultat.append(bouges);
+    resultat.append(reste.mid(position));
+    if (resultat == ordre)
+        return std::nullopt;
+    return resultat;
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Keychain/RangementEnMemoire.h"
+
+void RangementEnMemoire::echouerSiProgramme() const
+{
+    if (echec)
+        throw *echec;
+}
+
+std::optional<QByteArray> RangementEnMemoire::lire(const QString& compte) const
+{
+    const std::scoped_lock garde(verrou);
+    echouerSiProgramme();
+    const auto item = items.constFind(compte);
+    if (item == items.cend())
+        return std::nullopt;
+    return item->secret;
+}
+
+void RangementEnMemoire::ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const
+{
+    const std::scoped_lock garde(verrou);
+    echouerSiProgramme();
+    items.insert(compte, Item{secret, libelle});
+}
+
+bool RangementEnMemoire::effacer(const QString& compte) const
+{
+    const std::scoped_lock garde(verrou);
+    echouerSiProgramme();
+    return items.remove(compte) > 0;
+}
+
+void RangementEnMemoire::programmerEchec(std::optional<ErreurDeTrousseau> erreur)
+{
+    const std::scoped_lock garde(verrou);
+    echec = std::move(erreur);
+}

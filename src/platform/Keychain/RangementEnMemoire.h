@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/Keychain/ErreurDeTrousseau.h"
+#include "platform/Keychain/RangementDeSecrets.h"
+
+#include <QHash>
+
+#include <mutex>
+
+// Secrets kept in this process's memory only, for tests: nothing reaches a file or a bus. A
+// failure can be programmed, so that the callers' handling of a refusing keychain is tested.
+class RangementEnMemoire : public RangementDeSecrets {
+public:
+    [[nodiscard]] std::optional<QByteArray> lire(const QString& compte) const override;
+    void ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const override;
+    bool effacer(const QString& compte) const override;
+
+    // Every later call throws `erreur` (none: calls succeed again).
+    void programmerEchec(std::optional<ErreurDeTrousseau> erreur);
+
+private:
+    struct Item {
+        QByteArray secret;
+        QString libelle;
+    };
+    void echouerSiProgramme() const;
+
+    mutable std::mutex verrou;
+    mutable QHash<QString, Item> items;
+    std::optional<ErreurDeTrousseau> echec;
+};
