@@ -2,12 +2,12 @@
 // The context of one photo, as the analysis run fills it.
 #include "Service/AnalysisContext.h"
 
-#include "Models/AppSettings.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/FormateurDeDate.h"
-#include "Models/MediaTopics.h"
-#include "Models/Photo.h"
-#include "Models/PhotoOrientation.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Formats/FormateurDeDate.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Runs/CategoriesProposees.h"
 
 using namespace Qt::StringLiterals;

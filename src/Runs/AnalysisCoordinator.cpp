@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/AnalysisCoordinator.h"
 
-#include "Library/Enregistrement.h"
-#include "Library/ValeursParDefaut.h"
-#include "Models/AppSettings.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/MetadataLanguage.h"
-#include "Models/ReglesDeTexte.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Texte/ReglesDeTexte.h"
 #include "Runs/BilanDeLot.h"
 #include "Runs/DrapeauDArret.h"
 #include "Service/AnalysisContext.h"

@@ -2,8 +2,8 @@
 #include "Runs/AnalysisResult.h"
 
 #include "Metadata/FormationDuTexte.h"
-#include "Models/Caracteres.h"
-#include "Models/MediaTopics.h"
+#include "Models/Texte/Caracteres.h"
+#include "Models/Referentiels/MediaTopics.h"
 #include "Runs/CategoriesProposees.h"
 
 #include <QJsonArray>

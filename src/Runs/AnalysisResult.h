@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/FicheDeLangue.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/PeopleCount.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Vocabulaires/PeopleCount.h"
 
 #include <QJsonObject>
 #include <QMap>

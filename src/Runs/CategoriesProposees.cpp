@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/CategoriesProposees.h"
 
-#include "Models/Caracteres.h"
-#include "Models/MediaTopics.h"
+#include "Models/Texte/Caracteres.h"
+#include "Models/Referentiels/MediaTopics.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/AnalysisCoordinator.h"
 
-#include "Library/Enregistrement.h"
-#include "Models/AppSettings.h"
-#include "Models/LangueInterface.h"
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/JetonDeSession.h"
@@ -15,7 +15,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Trousseau/RangementEnMemoire.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/Ecoute.h"
 #include "support/HorlogeFactice.h"
 
