@@ -145,7 +145,8 @@ void SynchronisationDesReglages::lancer()
 QCoro::Task<void> SynchronisationDesReglages::synchroniser()
 {
     FilPrincipal::exiger("SynchronisationDesReglages");
-    if (!client())
+    auto fabrique = client();
+    if (!fabrique)
         co_return;
     if (enCours_) {
         relancer = true;
@@ -153,20 +154,18 @@ QCoro::Task<void> SynchronisationDesReglages::synchroniser()
     }
     const QPointer<SynchronisationDesReglages> garde(this);
     ecrire(Champ::enCours, enCours_, true);
-    do {
+    while (fabrique) {
         relancer = false;
         envoiPrevu.desarmer(); // this run carries the pending keys
-        auto fabrique = client();
-        if (!fabrique)
-            break;
-        (void)co_await uneCourse(std::move(*fabrique));
+        co_await uneCourse(std::move(*fabrique));
         if (!garde)
             co_return;
-    } while (relancer);
+        fabrique = relancer ? client() : std::nullopt;
+    }
     ecrire(Champ::enCours, enCours_, false);
 }
 
-QCoro::Task<bool> SynchronisationDesReglages::uneCourse(PVClient client)
+QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
 {
     const QPointer<SynchronisationDesReglages> garde(this);
     const auto echouer = [this](const PVError& erreur) { ecrire(Champ::derniereErreur, derniereErreur_, PVAccount::messagePour(erreur)); };
@@ -177,10 +176,10 @@ QCoro::Task<bool> SynchronisationDesReglages::uneCourse(PVClient client)
     const QList<ReglageEnvoye> items = elementsAEnvoyer(envoyes, maintenant());
     const auto recus = co_await echanger(client, items);
     if (!garde)
-        co_return false;
+        co_return;
     if (!recus.reussi()) {
         echouer(recus.erreur());
-        co_return false;
+        co_return;
     }
     for (const ReglageEnvoye& item : items) {
         if (etat_.modifieLe.value(item.cle) == item.modifieLe || !etat_.modifieLe.contains(item.cle))
@@ -203,17 +202,16 @@ QCoro::Task<bool> SynchronisationDesReglages::uneCourse(PVClient client)
             etat_.modifieLe.insert(cle, tampon);
         const auto reponse = co_await echanger(client, elementsAEnvoyer(triees(nouvelles), tampon));
         if (!garde)
-            co_return false;
+            co_return;
         if (!reponse.reussi()) {
             echouer(reponse.erreur());
-            co_return false;
+            co_return;
         }
         appliquer(reponse.valeur());
     }
     enregistrerEtat();
     ecrire(Champ::derniereSynchro, derniereSynchro_, std::optional<QDateTime>(maintenant()));
     ecrire(Champ::derniereErreur, derniereErreur_, std::optional<QString>());
-    co_return true;
 }
 
 QCoro::Task<ResultatDuService<QList<ReglageRecu>>> SynchronisationDesReglages::echanger(

@@ -103,9 +103,8 @@ public:
 private:
     // Starts a run of its own, or has the current one go once more.
     void lancer();
-    // One exchange with the account and its consequences; false when it failed or this object
-    // went away meanwhile.
-    QCoro::Task<bool> uneCourse(PVClient client);
+    // One exchange with the account and its consequences; a failure ends in derniereErreur.
+    QCoro::Task<void> uneCourse(PVClient client);
     // Pushes the items, or reads the account's when there are none.
     QCoro::Task<ResultatDuService<QList<ReglageRecu>>> echanger(PVClient client, QList<ReglageEnvoye> items);
     [[nodiscard]] QList<ReglageEnvoye> elementsAEnvoyer(const QStringList& cles, const QDateTime& parDefaut) const;
