@@ -2,8 +2,8 @@
 // The runs of the settings synchronisation: local changes, exchanges, received items.
 #include "Service/SynchronisationDesReglages.h"
 
-#include "Library/ValeursParDefaut.h"
-#include "Models/AppSettings.h"
+#include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"

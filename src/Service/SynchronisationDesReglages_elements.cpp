@@ -3,9 +3,9 @@
 // what a received value does to the settings and to the server list.
 #include "Service/SynchronisationDesReglages.h"
 
-#include "Models/AppSettings.h"
-#include "Models/Caracteres.h"
-#include "Models/MetadataLanguage.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Texte/Caracteres.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "Sending/ServeursDEnvoi.h"
 

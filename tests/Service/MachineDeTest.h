@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/AppSettings.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/SynchronisationDesReglages.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/ValeursParDefaut.h"
+#include "Library/Photos/ValeursParDefaut.h"
 #include "Service/EtatDeSynchronisation.h"
 #include "Service/MachineDeTest.h"
 

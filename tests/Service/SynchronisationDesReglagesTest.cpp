@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/ValeursParDefaut.h"
+#include "Library/Photos/ValeursParDefaut.h"
 #include "Sending/ErreurDEnvoi.h"
 #include "Service/MachineDeTest.h"
 #include "Service/PVAccount.h"
 #include "Service/StandInDeTest.h"
-#include "platform/Trousseau/RangementEnMemoire.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/FinDeTache.h"
 
 #include <QJsonDocument>
