@@ -172,16 +172,19 @@ void ServeursDEnvoi::sauvegarder()
     defaults.set(cleDeLaListe, QJsonDocument(tableau).toJson(QJsonDocument::Compact));
 }
 
-void ServeursDEnvoi::appliquer(const ServeurDEnvoi& serveur)
+void ServeursDEnvoi::appliquer(const ServeurDEnvoi& recu)
 {
-    const auto trouve = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == serveur.id; });
-    if (trouve != liste_.cend() && *trouve == serveur)
+    const auto trouve = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == recu.id; });
+    if (trouve != liste_.cend() && *trouve == recu)
         return;
+    ServeurDEnvoi serveur = recu;
     const bool ailleurs = trouve == liste_.cend() || !memeDestinataire(*trouve, serveur);
     if (ailleurs && !coffre_.lire(serveur.id).value_or(SecretsDuServeur{}).estVide()) {
         QSet<QUuid> confirmations = aConfirmer;
         confirmations.insert(serveur.id);
         changerAConfirmer(confirmations);
+        // The host key pinned elsewhere is not trusted either: the first connection checks it.
+        serveur.empreinteDeLHote.clear();
     }
     QList<ServeurDEnvoi> nouvelle = liste_;
     if (trouve != liste_.cend())

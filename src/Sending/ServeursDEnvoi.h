@@ -76,7 +76,7 @@ public:
 
     // From the synchronisation: inserts or replaces one server; an equal record changes nothing.
     // A change of address, port, user or protocol to a server with local secrets sets its
-    // secrets awaiting confirmation.
+    // secrets awaiting confirmation and drops the host-key fingerprint that came with it.
     void appliquer(const ServeurDEnvoi& serveur);
     // From the synchronisation: deletes the vault entry of `id` and removes the servers with it.
     void retirer(const QUuid& id);

@@ -242,9 +242,11 @@ TEST_F(AServerList, holdsLocalSecretsBackWhenAReceivedChangeWouldSendThemElsewhe
 
     ServeurDEnvoi renomme = a;
     renomme.nom = u"Autre nom"_s;
+    renomme.empreinteDeLHote = u"SHA256:meme-hote"_s;
     serveurs.appliquer(renomme);
     ServeurDEnvoi ailleurs = b;
     ailleurs.adresse = u"pirate.exemple"_s;
+    ailleurs.empreinteDeLHote = u"SHA256:pirate"_s;
     serveurs.appliquer(ailleurs);
     ServeurDEnvoi autrePort = sansSecret;
     autrePort.port = 2222;
@@ -253,6 +255,10 @@ TEST_F(AServerList, holdsLocalSecretsBackWhenAReceivedChangeWouldSendThemElsewhe
     EXPECT_FALSE(serveurs.secretsAConfirmer(a.id));
     EXPECT_TRUE(serveurs.secretsAConfirmer(b.id));
     EXPECT_FALSE(serveurs.secretsAConfirmer(sansSecret.id));
+    // The host key that came with the new address is not pinned; the one of the same host is.
+    EXPECT_EQ(serveurs.serveur(a.id)->empreinteDeLHote, u"SHA256:meme-hote"_s);
+    EXPECT_EQ(serveurs.serveur(b.id)->empreinteDeLHote, QString());
+    EXPECT_EQ(serveurs.serveur(b.id)->adresse, u"pirate.exemple"_s);
     EXPECT_EQ(serveurs.secretsPourSeConnecter(renomme), secrets);
     try {
         (void)serveurs.secretsPourSeConnecter(ailleurs);
