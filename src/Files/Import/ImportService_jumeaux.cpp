@@ -7,7 +7,6 @@
 #include "Library/PhotosAvecIdentifiants.h"
 #include "Models/FicheDeLangue.h"
 #include "Models/Photo.h"
-#include "Models/PhotoOrientation.h"
 #include "Models/PhotoStatus.h"
 #include "platform/Threads/SurUnFil.h"
 

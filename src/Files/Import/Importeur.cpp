@@ -3,7 +3,6 @@
 
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 #include "Library/Vignettes.h"
-#include "Models/LicenseType.h"
 #include "Models/Photo.h"
 #include "Models/PhotoStatus.h"
 #include "platform/Journal/JournalSysteme.h"
