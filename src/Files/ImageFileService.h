@@ -85,6 +85,11 @@ struct FileFacts {
     // Per-language title and caption from existingTraductions: for each language and field, the
     // first text under an exact tag ("fr"), else the first under an inexact one ("fr-CA").
     [[nodiscard]] QMap<MetadataLanguage, FicheDeLangue> fichesDesTraductions() const;
+    // These facts of a main file with what they lack taken from its companion's facts: the pixel
+    // size, a (more certain) date, the position, the ISO, each empty text and list, the
+    // application's record and the language alternatives. The file size and the XMP date text
+    // stay the main file's.
+    [[nodiscard]] FileFacts completee(const FileFacts& jumeau) const;
 };
 
 // Reads the facts of a file without decoding its pixels. Never fails: what cannot be read stays

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@ public:
     QString fichier(const QString& nom, const QByteArray& octets);
     // exiftool's numeric value of one tag ("GPSLatitude", "Composite:GPSLatitude").
     [[nodiscard]] QString exiftool(const QString& chemin, const QString& etiquette) const;
+
+    // A minimal DNG: one uncompressed 16-bit Bayer image of 64 x 32 pixels (the RAW decoder
+    // refuses sides below 22), grey, with the given EXIF orientation.
+    [[nodiscard]] static QByteArray dng(quint16 orientation = 1);
 
 private:
     QTemporaryDir dossier_;

@@ -24,4 +24,9 @@ void avertissement(const QString& ligne)
     ecrire(LOG_WARNING, ligne);
 }
 
+void information(const QString& ligne)
+{
+    ecrire(LOG_INFO, ligne);
+}
+
 } // namespace JournalSysteme

@@ -8,4 +8,5 @@ class QString;
 namespace JournalSysteme {
 void erreur(const QString& ligne);
 void avertissement(const QString& ligne);
+void information(const QString& ligne);
 } // namespace JournalSysteme

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An import of 1,000 JPEG photos of 2400 x 1600 pixels carrying IPTC and EXIF metadata into an
+// empty store: the whole run through ImportService (photos per second), and the same work stage
+// by stage (grouping, parallel reading of facts and thumbnails, records with their thumbnail
+// files, saves), each stage's share of the time given as a counter.
+#include "Files/Import/ImportService.h"
+#include "Files/Import/Importeur.h"
+#include "Library/SignetsDeFichiers.h"
+#include "Library/Vignettes.h"
+#include "Models/AppSettings.h"
+#include "Models/BatchValues.h"
+#include "Models/Photo.h"
+#include "Models/SchemaDeLaBibliotheque.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int nombreDePhotos = 1000;
+
+bool lancer(const QString& programme, const QStringList& arguments)
+{
+    QProcess processus;
+    processus.start(programme, arguments);
+    return processus.waitForFinished(600000) && processus.exitStatus() == QProcess::NormalExit
+           && processus.exitCode() == 0;
+}
+
+// The photos, made once: one noisy picture with a caption, keywords, a city and camera EXIF,
+// copied under 1,000 names.
+const QString& dossierDesPhotos()
+{
+    static QTemporaryDir dossier;
+    static const QString chemin = [] {
+        const QString photos = dossier.filePath(u"photos"_s);
+        QDir().mkpath(photos);
+        const QString modele = dossier.filePath(u"modele.jpg"_s);
+        if (!lancer(u"convert"_s, {u"-size"_s, u"2400x1600"_s, u"gradient:orange-navy"_s, u"-attenuate"_s, u"0.4"_s,
+                                   u"+noise"_s, u"Gaussian"_s, u"-quality"_s, u"90"_s, modele})
+            || !lancer(u"exiftool"_s,
+                {u"-q"_s, u"-overwrite_original"_s, u"-Make=Fujifilm"_s, u"-Model=X-T5"_s,
+                    u"-ExifIFD:DateTimeOriginal=2024:05:01 10:00:00"_s, u"-ExifIFD:FNumber=2.8"_s,
+                    u"-IPTC:Caption-Abstract=A fishing boat back in the harbour at dawn"_s, u"-IPTC:Keywords=boat"_s,
+                    u"-IPTC:Keywords=harbour"_s, u"-IPTC:Keywords=dawn"_s, u"-IPTC:City=Marseille"_s,
+                    u"-IPTC:By-line=Marie"_s, modele})) {
+            std::fprintf(stderr, "convert or exiftool failed\n");
+            std::abort();
+        }
+        for (int i = 0; i < nombreDePhotos; ++i)
+            QFile::copy(modele, photos + u"/IMG_%1.jpg"_s.arg(i, 4, 10, QChar(u'0')));
+        return photos;
+    }();
+    return chemin;
+}
+
+// Turns the main loop until the task ends.
+template <class T>
+T attendre(QCoro::Task<T> tache)
+{
+    std::optional<T> resultat;
+    // A named closure: a coroutine lambda's captures live in the closure, not in its frame.
+    const auto lire = [&]() -> QCoro::Task<void> { resultat = co_await tache; };
+    auto lecture = lire();
+    while (!resultat)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return *resultat;
+}
+
+// A fresh empty store and thumbnail folder for one iteration.
+struct MagasinVide {
+    QTemporaryDir dossier;
+    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.filePath(u"default.store"_s)));
+    MagasinVide() { definirLeDossierDesVignettes(dossier.filePath(u"vignettes"_s)); }
+    ~MagasinVide()
+    {
+        attendreLesSignets();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_ImportOfAThousandPhotos(benchmark::State& state)
+{
+    const QString& photos = dossierDesPhotos();
+    QTemporaryDir reglagesDir;
+    UserDefaults defauts(reglagesDir.filePath(u"p.json"_s));
+    AppSettings reglages(defauts, {u"fr"_s});
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            MagasinVide magasin;
+            ImportService service;
+            state.ResumeTiming();
+            const int importees = attendre(
+                service.importFiles({photos}, {}, std::nullopt, magasin.conteneur->mainContext(), reglages));
+            state.PauseTiming();
+            if (importees != nombreDePhotos)
+                state.SkipWithError("not every photo was imported");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * nombreDePhotos);
+}
+BENCHMARK(BM_ImportOfAThousandPhotos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same work stage by stage, in chunks of 40 and with the run's saves (one per 500 photos and
+// one at the end); the counters give each stage's share of the total.
+void BM_ImportStageByStage(benchmark::State& state)
+{
+    const QString& photos = dossierDesPhotos();
+    double groupement = 0, lecture = 0, creation = 0, sauvegardes = 0;
+    const auto mesurer = [](double& total, auto&& etape) {
+        QElapsedTimer minuteur;
+        minuteur.start();
+        etape();
+        total += double(minuteur.nsecsElapsed()) / 1e9;
+    };
+    for (auto _ : state) {
+        MagasinVide magasin;
+        auto contexte = magasin.conteneur->nouveauContexte();
+        QList<ImportService::Candidate> candidats;
+        mesurer(groupement, [&] { candidats = ImportService::groupCandidates({photos}); });
+        qsizetype depuisLaSauvegarde = 0;
+        for (qsizetype debut = 0; debut < candidats.size(); debut += ImportService::candidatsParTranche) {
+            QList<ImportService::ScannedFile> lus;
+            mesurer(lecture, [&] { lus = attendre(ImportService::scanner(candidats.mid(debut, ImportService::candidatsParTranche))); });
+            mesurer(creation, [&] {
+                for (const auto& lu : std::as_const(lus))
+                    contexte->insert(Importeur::nouvellePhoto(lu, {}, std::nullopt, {}));
+            });
+            depuisLaSauvegarde += lus.size();
+            if (depuisLaSauvegarde > ImportService::enregistrerAuDelaDe) {
+                mesurer(sauvegardes, [&] { contexte->save(); });
+                depuisLaSauvegarde = 0;
+            }
+        }
+        mesurer(sauvegardes, [&] { contexte->save(); });
+    }
+    const double total = groupement + lecture + creation + sauvegardes;
+    state.counters["part_groupement"] = groupement / total;
+    state.counters["part_lecture"] = lecture / total;
+    state.counters["part_fiches"] = creation / total;
+    state.counters["part_sauvegardes"] = sauvegardes / total;
+    state.SetItemsProcessed(state.iterations() * nombreDePhotos);
+}
+BENCHMARK(BM_ImportStageByStage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

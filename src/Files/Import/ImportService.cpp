@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Files/Import/ImportService.h"
+
+#include "Files/Import/Importeur.h"
+#include "Library/Enregistrement.h"
+#include "Library/SignetsDeFichiers.h"
+#include "Library/Vignettes.h"
+#include "Models/AppSettings.h"
+#include "Models/BatchValues.h"
+#include "Models/Photo.h"
+#include "platform/Journal/JournalSysteme.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/SurUnFil.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFileInfo>
+
+namespace {
+
+QString nomDe(const QString& chemin)
+{
+    return QFileInfo(chemin).fileName();
+}
+
+} // namespace
+
+ImportService::ImportService(Horloge& horloge) : horloge(horloge) {}
+
+template <class T>
+void ImportService::changer(Cle cle, T& champ, const T& valeur)
+{
+    if (champ == valeur)
+        return;
+    observation.modifier(cle, [&] { champ = valeur; });
+}
+
+bool ImportService::isImporting() const
+{
+    observation.acces(cleIsImporting);
+    return isImporting_;
+}
+
+qsizetype ImportService::importedCount() const
+{
+    observation.acces(cleImportedCount);
+    return importedCount_;
+}
+
+qsizetype ImportService::totalToImport() const
+{
+    observation.acces(cleTotalToImport);
+    return totalToImport_;
+}
+
+QStringList ImportService::skippedDuplicates() const
+{
+    observation.acces(cleSkippedDuplicates);
+    return skippedDuplicates_;
+}
+
+QStringList ImportService::skippedUnreadable() const
+{
+    observation.acces(cleSkippedUnreadable);
+    return skippedUnreadable_;
+}
+
+QString ImportService::currentFileName() const
+{
+    observation.acces(cleCurrentFileName);
+    return currentFileName_;
+}
+
+bool ImportService::echecDEnregistrement() const
+{
+    observation.acces(cleEchecDEnregistrement);
+    return echecDEnregistrement_;
+}
+
+QSet<QUuid> ImportService::lastImportedIDs() const
+{
+    observation.acces(cleLastImportedIDs);
+    return lastImportedIDs_;
+}
+
+bool ImportService::arretDemande() const
+{
+    observation.acces(cleArretDemande);
+    return arretDemande_;
+}
+
+void ImportService::setArretDemande(bool arret)
+{
+    changer(cleArretDemande, arretDemande_, arret);
+}
+
+void ImportService::terminer()
+{
+    changer(cleIsImporting, isImporting_, false);
+    changer(cleCurrentFileName, currentFileName_, QString());
+}
+
+QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues valeurs, std::optional<QString> nomDuLot,
+    ModelContext& contexte, const AppSettings& reglages)
+{
+    if (isImporting_)
+        co_return 0;
+    changer(cleIsImporting, isImporting_, true);
+    changer(cleArretDemande, arretDemande_, false);
+    changer(cleImportedCount, importedCount_, qsizetype(0));
+    changer(cleTotalToImport, totalToImport_, qsizetype(0));
+    changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
+    changer(cleSkippedUnreadable, skippedUnreadable_, QStringList());
+    changer(cleLastImportedIDs, lastImportedIDs_, QSet<QUuid>());
+    changer(cleEchecDEnregistrement, echecDEnregistrement_, false);
+
+    // GCC 12 destroys twice a temporary with a destructor inside a co_await expression: every
+    // awaited future or task below is a named local first.
+    auto groupement = surUnFil([chemins] { return groupCandidates(chemins); });
+    const QList<Candidate> candidats = co_await groupement;
+    changer(cleTotalToImport, totalToImport_, candidats.size());
+    if (candidats.isEmpty()) {
+        terminer();
+        co_return 0;
+    }
+    if (!Enregistrement::save(contexte)) {
+        changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
+        terminer();
+        co_return 0;
+    }
+
+    Importeur importeur(contexte.container().shared_from_this());
+    auto doublons = importeur.ecarterLesDoublons(candidats);
+    const Importeur::Tri tri = co_await doublons;
+    changer(cleSkippedDuplicates, skippedDuplicates_, tri.doublons);
+    changer(cleImportedCount, importedCount_, tri.doublons.size());
+    auto completion = completerLesJumeaux(tri.paires, contexte);
+    co_await completion;
+
+    const Importeur::ValeursParDefaut defauts{reglages.defaultPseudonym(), reglages.defaultLicense(),
+        reglages.defaultCredit(), reglages.defaultSource(), reglages.defaultCopyright()};
+    QList<PhotoCreee> creees;
+    QList<PhotoCreee> enregistrees;
+    qsizetype creeesDepuisLaSauvegarde = 0;
+    Horloge::Instant derniereSauvegarde = horloge.maintenant();
+    bool echec = false;
+
+    for (qsizetype suivant = 0; suivant < tri.aImporter.size() && !arretDemande_;) {
+        const QList<Candidate> tranche = tri.aImporter.mid(suivant, candidatsParTranche);
+        suivant += tranche.size();
+        auto lecture = scanner(tranche);
+        const QList<ScannedFile> lus = co_await lecture;
+        QList<ScannedFile> lisibles;
+        QStringList illisibles = skippedUnreadable_;
+        for (const ScannedFile& lu : lus) {
+            if (lu.estLisible())
+                lisibles.push_back(lu);
+            else
+                illisibles.push_back(nomDe(lu.url));
+        }
+        changer(cleSkippedUnreadable, skippedUnreadable_, illisibles);
+
+        auto creation = importeur.creerLesPhotos(lisibles, valeurs, nomDuLot, defauts);
+        const QList<PhotoCreee> paires = co_await creation;
+        creees += paires;
+        changer(cleImportedCount, importedCount_, importedCount_ + tranche.size());
+        changer(cleCurrentFileName, currentFileName_, nomDe(tranche.back().url));
+
+        if (paires.size() + creeesDepuisLaSauvegarde > enregistrerAuDelaDe
+            || horloge.maintenant() - derniereSauvegarde > enregistrerApres) {
+            auto sauvegarde = importeur.enregistrer();
+            if (!co_await sauvegarde) {
+                echec = true;
+                break;
+            }
+            derniereSauvegarde = horloge.maintenant();
+            enregistrees = creees;
+            creeesDepuisLaSauvegarde = 0;
+        } else {
+            creeesDepuisLaSauvegarde += paires.size();
+        }
+    }
+    if (!echec) {
+        auto sauvegarde = importeur.enregistrer();
+        if (co_await sauvegarde)
+            enregistrees = creees;
+        else
+            echec = true;
+    }
+
+    QSet<QUuid> identifiants;
+    for (const PhotoCreee& photo : std::as_const(enregistrees))
+        identifiants.insert(photo.first);
+    if (echec) {
+        changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
+        Enregistrement::signalerEchec(QStringLiteral("import"));
+        QList<QUuid> perdues;
+        for (const PhotoCreee& photo : std::as_const(creees)) {
+            if (!identifiants.contains(photo.first))
+                perdues.push_back(photo.first);
+        }
+        supprimerLesVignettes(perdues);
+    }
+    changer(cleLastImportedIDs, lastImportedIDs_, identifiants);
+    enregistrerLesSignets(enregistrees, contexte.container().shared_from_this());
+    JournalSysteme::information(QStringLiteral("Pictavo — import terminé : %1 photos ajoutées, %2 doublons, %3 illisibles")
+                                    .arg(enregistrees.size())
+                                    .arg(skippedDuplicates_.size())
+                                    .arg(skippedUnreadable_.size()));
+    terminer();
+    co_return int(enregistrees.size());
+}
+
+QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    try {
+        photos = contexte.fetch<Photo>();
+    } catch (const std::exception& erreur) {
+        JournalSysteme::avertissement(QStringLiteral("Pictavo — fichiers manquants non cherchés : ")
+            + QString::fromUtf8(erreur.what()));
+        co_return;
+    }
+    QStringList chemins;
+    for (const auto& photo : std::as_const(photos))
+        chemins.push_back(photo->filePath());
+    auto verification = surUnFil([chemins] {
+        QList<bool> absents;
+        for (const QString& chemin : chemins)
+            absents.push_back(!QFileInfo::exists(chemin));
+        return absents;
+    });
+    const QList<bool> manquants = co_await verification;
+    bool change = false;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        if (photos.at(i)->fileIsMissing() != manquants.at(i)) {
+            photos.at(i)->setFileIsMissing(manquants.at(i));
+            change = true;
+        }
+    }
+    if (change)
+        (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
+}

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Files/Import/ImportService.h"
+
+#include "platform/Threads/SurUnFil.h"
+
+#include <QCollator>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The form of a path once its links are resolved, to tell a file reached twice.
+QString formeCanonique(const QFileInfo& info)
+{
+    const QString canonique = info.canonicalFilePath();
+    return canonique.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonique;
+}
+
+QString sansExtension(const QString& chemin)
+{
+    const QString extension = QFileInfo(chemin).suffix();
+    return extension.isEmpty() ? chemin : chemin.chopped(extension.size() + 1);
+}
+
+std::optional<QByteArray> vignetteDe(const QString& chemin)
+{
+    const std::optional<QImage> image = ImageFileService::thumbnail(chemin, ImageFileService::tailleDesVignettes);
+    if (!image)
+        return std::nullopt;
+    return ImageFileService::jpegData(*image, ImageFileService::qualiteDesVignettes);
+}
+
+ImageFileService::FileFacts faitsDe(const QString& chemin)
+{
+    ImageFileService::FileFacts faits = ImageFileService::readFacts(chemin);
+    faits.normalize();
+    return faits;
+}
+
+} // namespace
+
+bool ImportService::ScannedFile::estLisible() const
+{
+    return (facts.pixelWidth >= 1 && facts.pixelHeight >= 1) || thumbnail.has_value();
+}
+
+QList<ImportService::FichierTrouve> ImportService::collectFiles(const QStringList& chemins)
+{
+    QList<FichierTrouve> trouves;
+    QSet<QString> dejaVus;
+    const auto garder = [&](const QFileInfo& info, const QString& dossier) {
+        if (!ImageFileService::estGere(info.fileName()))
+            return;
+        const QString forme = formeCanonique(info);
+        if (dejaVus.contains(forme))
+            return;
+        dejaVus.insert(forme);
+        trouves.push_back({info.filePath(), dossier});
+    };
+    for (const QString& chemin : chemins) {
+        const QFileInfo choisi(QDir::cleanPath(QDir(chemin).absolutePath()));
+        if (!choisi.exists())
+            continue;
+        if (!choisi.isDir()) {
+            garder(choisi, choisi.absolutePath());
+            continue;
+        }
+        // Without QDir::Hidden, hidden entries are neither listed nor entered; without
+        // FollowSymlinks, a link to a folder is not entered.
+        QDirIterator parcours(choisi.filePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+            QDirIterator::Subdirectories);
+        while (parcours.hasNext()) {
+            parcours.next();
+            garder(parcours.fileInfo(), choisi.filePath());
+        }
+    }
+    // Qt's collator ignores the numeric mode in the C locale (plain code-point order): a session
+    // without a language setting sorts as in English instead.
+    QLocale langue;
+    if (langue.language() == QLocale::C)
+        langue = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collateur(langue);
+    collateur.setNumericMode(true);
+    collateur.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(trouves.begin(), trouves.end(), [&collateur](const FichierTrouve& a, const FichierTrouve& b) {
+        return collateur.compare(QFileInfo(a.chemin).fileName(), QFileInfo(b.chemin).fileName()) < 0;
+    });
+    return trouves;
+}
+
+QList<ImportService::Candidate> ImportService::groupCandidates(const QStringList& chemins)
+{
+    QStringList cles;
+    QHash<QString, QStringList> fichiers;
+    QHash<QString, QString> dossiers;
+    for (const FichierTrouve& trouve : collectFiles(chemins)) {
+        const QString cle = sansExtension(trouve.chemin).toLower();
+        if (!dossiers.contains(cle)) {
+            cles.push_back(cle);
+            dossiers.insert(cle, trouve.dossier);
+        }
+        fichiers[cle].push_back(trouve.chemin);
+    }
+    QList<Candidate> candidats;
+    for (const QString& cle : std::as_const(cles)) {
+        if (auto candidat = makeCandidate(cle, fichiers, dossiers))
+            candidats.push_back(std::move(*candidat));
+    }
+    return candidats;
+}
+
+std::optional<ImportService::Candidate> ImportService::makeCandidate(
+    const QString& cle, const QHash<QString, QStringList>& fichiers, const QHash<QString, QString>& dossiers)
+{
+    const QStringList groupe = fichiers.value(cle);
+    if (groupe.isEmpty())
+        return std::nullopt;
+    Candidate candidat{groupe.front(), std::nullopt, dossiers.value(cle)};
+    if (groupe.size() < 2)
+        return candidat;
+    const auto premierRAW = std::find_if(groupe.cbegin(), groupe.cend(), ImageFileService::estUnFichierRAW);
+    if (premierRAW == groupe.cend()) {
+        candidat.companion = groupe.at(1);
+        return candidat;
+    }
+    candidat.url = *premierRAW;
+    const auto premiereImage = std::find_if_not(groupe.cbegin(), groupe.cend(), ImageFileService::estUnFichierRAW);
+    if (premiereImage != groupe.cend())
+        candidat.companion = *premiereImage;
+    return candidat;
+}
+
+ImportService::ScannedFile ImportService::readCandidate(const Candidate& candidat)
+{
+    ScannedFile lu{candidat.url, candidat.companion, faitsDe(candidat.url), vignetteDe(candidat.url),
+        ImageFileService::estUnFichierRAW(candidat.url), candidat.dossier};
+    if (candidat.companion) {
+        lu.facts = lu.facts.completee(faitsDe(*candidat.companion));
+        if (!lu.thumbnail)
+            lu.thumbnail = vignetteDe(*candidat.companion);
+    }
+    return lu;
+}
+
+QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(QList<Candidate> candidats)
+{
+    auto lecture = surUnFil([candidats = std::move(candidats)] {
+        // As many readers as cores, each taking the next candidate; every slot is written by one
+        // reader only, and the joins order the writes before the list is read.
+        QList<ScannedFile> lus(candidats.size());
+        ScannedFile* const cases = lus.data();
+        std::atomic<qsizetype> suivant{0};
+        const auto lire = [&] {
+            for (qsizetype i = suivant++; i < candidats.size(); i = suivant++)
+                cases[i] = readCandidate(candidats.at(i));
+        };
+        const qsizetype lecteurs = std::min<qsizetype>(std::max(QThread::idealThreadCount(), 1), candidats.size());
+        {
+            std::vector<std::jthread> fils;
+            for (qsizetype n = 1; n < lecteurs; ++n)
+                fils.emplace_back(lire);
+            lire();
+        }
+        return lus;
+    });
+    co_return co_await lecture; // a named future: see ImportService::importFiles
+}
