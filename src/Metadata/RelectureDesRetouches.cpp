@@ -2,8 +2,8 @@
 #include "Metadata/RelectureDesRetouches.h"
 
 #include "Files/ImageFileService.h"
+#include "Files/Import/RemplissageDepuisLesFaits.h"
 #include "Library/Annulations/Annulations.h"
-#include "Library/Ouverture/RangementDesLangues.h"
 #include "Models/Texte/CouperAuMot.h"
 #include "Models/Texte/MotsCles.h"
 #include "Models/Records/Photo.h"
@@ -36,22 +36,6 @@ FileSerie& file()
 {
     static FileSerie serie(u"pictavo.relecture-des-retouches"_s, QThread::LowPriority);
     return serie;
-}
-
-void remplirCommeLImport(const ImageFileService::FileFacts& faits, const QString&, Photo& photo)
-{
-    photo.setCaptionEN(faits.existingCaption);
-    photo.setTagsEN(faits.existingKeywords);
-    photo.setImportedTags(faits.existingKeywords);
-    photo.setTitre(faits.existingTitle);
-    const FicheDeLangue anglaise = faits.fichesDesTraductions().value(MetadataLanguage::anglais);
-    RangementDesLangues::rangerALImport(photo, faits.existingCaption, anglaise.titre, anglaise.legende);
-}
-
-Remplissage& remplissage()
-{
-    static Remplissage choisi = remplirCommeLImport;
-    return choisi;
 }
 
 // The first language whose sheet's text is the same as `texte` (the sheet's text first).
@@ -263,16 +247,11 @@ int reprendre(const ImageFileService::FileFacts& faits, const QString& chemin, c
     Photo importee(info.fileName(), chemin, info.suffix().toLower());
     ImageFileService::FileFacts sansBloc = faits;
     sansBloc.payload.reset();
-    remplissage()(sansBloc, info.fileName(), importee);
+    remplirDepuisLesFaits(sansBloc, info.fileName(), importee);
 
     int nombre = 0;
     Annulations::suivre({photo}, [&] { nombre = transferer(nouveau, garde, importee, *photo); });
     return nombre;
-}
-
-void definirRemplissage(Remplissage choisi)
-{
-    remplissage() = choisi ? std::move(choisi) : Remplissage(remplirCommeLImport);
 }
 
 } // namespace RelectureDesRetouches

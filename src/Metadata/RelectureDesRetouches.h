@@ -69,10 +69,4 @@ int relire(const std::shared_ptr<Photo>& photo, const QSet<QString>& chemins,
 // new one. The number of fields changed. Main thread.
 int reprendre(const ImageFileService::FileFacts& faits, const QString& chemin, const std::shared_ptr<Photo>& photo);
 
-// How the import fills a photo record from a file's facts: it tells which language field the
-// import would give a text. Until it is set, a stand-in puts the caption, title and keywords into
-// the English fields and sorts them into their languages as the import does.
-using Remplissage = std::function<void(const ImageFileService::FileFacts& faits, const QString& nomDuFichier, Photo& photo)>;
-void definirRemplissage(Remplissage remplissage);
-
 } // namespace RelectureDesRetouches

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Import/FusionDeMotsCles.h"
 
-#include "Models/MetadataLanguage.h"
-#include "Models/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Import/ImportService.h"
 
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 
 #include "Metadata/EditorialPayload.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
 
 #include <gtest/gtest.h>
 

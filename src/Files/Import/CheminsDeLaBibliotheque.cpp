@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Import/CheminsDeLaBibliotheque.h"
 
-#include "Models/Photo.h"
+#include "Models/Records/Photo.h"
 #include "platform/Store/ModelContext.h"
 
 QList<CheminsDUnePhoto> cheminsDeLaBibliotheque(ModelContext& contexte)

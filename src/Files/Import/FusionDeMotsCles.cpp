@@ -2,9 +2,9 @@
 #include "Files/Import/FusionDeMotsCles.h"
 
 #include "Metadata/RestrictionDesCaracteres.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/MetadataLanguage.h"
-#include "Models/Photo.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Models/Records/Photo.h"
 
 #include <QSet>
 

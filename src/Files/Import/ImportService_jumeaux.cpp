@@ -2,12 +2,12 @@
 #include "Files/Import/ImportService.h"
 
 #include "Files/Import/RemplissageDepuisLesFaits.h"
-#include "Library/Annulations.h"
-#include "Library/Enregistrement.h"
-#include "Library/PhotosAvecIdentifiants.h"
-#include "Models/FicheDeLangue.h"
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>

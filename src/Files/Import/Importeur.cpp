@@ -2,10 +2,10 @@
 #include "Files/Import/Importeur.h"
 
 #include "Files/Import/RemplissageDepuisLesFaits.h"
-#include "Library/Vignettes.h"
-#include "Models/Photo.h"
-#include "Models/PhotoStatus.h"
-#include "platform/Journal/JournalSysteme.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+#include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 
 #include "Files/Import/CheminsDeLaBibliotheque.h"
 #include "Files/Import/ImportService.h"
-#include "Models/BatchValues.h"
+#include "Models/Calculs/BatchValues.h"
 #include "platform/Threads/ActeurDeModele.h"
 
 #include <QFuture>

@@ -3,12 +3,12 @@
 
 #include "Files/Import/FusionDeMotsCles.h"
 #include "Files/Import/RemplissageDepuisLesFaits.h"
-#include "Library/RangementDesLangues.h"
-#include "Metadata/CouperAuMot.h"
+#include "Library/Ouverture/RangementDesLangues.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
-#include "Models/MotsCles.h"
-#include "Models/Photo.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Records/Photo.h"
 
 #include <optional>
 

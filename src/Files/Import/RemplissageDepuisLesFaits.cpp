@@ -2,15 +2,15 @@
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 
 #include "Files/Import/PlacementDesLangues.h"
-#include "Metadata/CouperAuMot.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/DigitalSourceType.h"
-#include "Models/MediaTopics.h"
-#include "Models/MotsCles.h"
-#include "Models/Photo.h"
-#include "Models/PhotoOrientation.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
 
 using namespace Qt::StringLiterals;
 
