@@ -492,6 +492,12 @@ QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, 
     return resultat;
 }
 
+bool ModelContext::estEnregistre(const PersistentIdentifier& id) const
+{
+    verifierLeFil();
+    return enregistres.contains(id);
+}
+
 std::shared_ptr<ModelRecord> ModelContext::model(const PersistentIdentifier& id)
 {
     return models({id}).value(0);

@@ -69,6 +69,8 @@ public:
     std::shared_ptr<ModelRecord> model(const PersistentIdentifier& id);
     // The records of several identifiers, read in batches; identifiers without a row are left out.
     QList<std::shared_ptr<ModelRecord>> models(const QList<PersistentIdentifier>& ids);
+    // The context holds a record of this identifier already (nothing is read).
+    [[nodiscard]] bool estEnregistre(const PersistentIdentifier& id) const;
 
     template <class T>
     QList<std::shared_ptr<T>> fetch(const std::optional<TriDeRecherche>& tri = {})
