@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>

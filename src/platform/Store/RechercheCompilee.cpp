@@ -108,7 +108,7 @@ int comparerValeurs(GenreDePropriete genre, const QVariant& a, const QVariant& b
     }
     case GenreDePropriete::texte: return comparerTextes(a.toString(), b.toString());
     case GenreDePropriete::donnees: return signe(a.toByteArray(), b.toByteArray());
-    case GenreDePropriete::listeDeTextes: return a.toStringList() == b.toStringList() ? 0 : signe(a.toStringList().join(QChar(0)), b.toStringList().join(QChar(0)));
+    case GenreDePropriete::listeDeTextes: return signe(a.toStringList().join(QChar(0)), b.toStringList().join(QChar(0)));
     }
     return 0;
 }
