@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Inserting 100,000 photos in one save, and loading them all with every property.
+// The photo store at 100,000 photos, beside the floor of plain SQLite on the same rows: inserting
+// them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
+// counting a status, and the main thread's share of an import save of 500 photos.
+#include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include "PlancherSQLite.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -25,16 +34,62 @@ std::shared_ptr<Photo> photoRemplie(int i)
     photo->setDateTaken(QDateTime::currentDateTimeUtc());
     photo->setLatitude(47.87);
     photo->setLongitude(-3.92);
+    photo->setStatusRaw(i % 3 == 0 ? QStringLiteral("pret") : (i % 3 == 1 ? QStringLiteral("aTraiter") : QStringLiteral("erreur")));
+    photo->setImportBatchName(QStringLiteral("Lot %1").arg(i / 500));
     photo->setAutresLangues(QByteArrayLiteral("{\"de\":{\"legende\":\"Fischer\",\"motsCles\":[\"Hafen\"],\"titre\":\"Fischer\"}}"));
     return photo;
 }
 
-void remplir(ModelContext& contexte)
+size_t octetsAlloues()
 {
-    for (int i = 0; i < nombreDePhotos; ++i)
-        contexte.insert(photoRemplie(i));
-    contexte.save();
+    return mallinfo2().uordblks;
 }
+
+// One store of 100,000 photos shared by the reading benchmarks, and its identifiers.
+struct Bibliotheque100000 {
+    QTemporaryDir dossier;
+    ConfigurationDuStockage configuration;
+    std::vector<QUuid> identifiants;
+
+    Bibliotheque100000() : configuration(ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")))
+    {
+        auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
+        for (int i = 0; i < nombreDePhotos; ++i) {
+            auto photo = photoRemplie(i);
+            identifiants.push_back(photo->identifier());
+            conteneur->mainContext().insert(photo);
+        }
+        conteneur->mainContext().save();
+    }
+    static Bibliotheque100000& instance()
+    {
+        static Bibliotheque100000 bibliotheque;
+        return bibliotheque;
+    }
+};
+
+void BM_Plancher_Inserer(benchmark::State& state)
+{
+    std::vector<PlancherSQLite::Ligne> lignes;
+    {
+        sqlite3* base = PlancherSQLite::ouvrir(Bibliotheque100000::instance().configuration.chemin);
+        lignes = PlancherSQLite::lire(base, Photo::entite());
+        sqlite3_close(base);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dossier;
+        const QString chemin = dossier.path() + QStringLiteral("/default.store");
+        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin)); // the same table and indexes
+        sqlite3* base = PlancherSQLite::ouvrir(chemin);
+        state.ResumeTiming();
+        PlancherSQLite::inserer(base, Photo::entite(), lignes);
+        state.PauseTiming();
+        sqlite3_close(base);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Plancher_Inserer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsererEtEnregistrer(benchmark::State& state)
 {
@@ -42,26 +97,50 @@ void BM_InsererEtEnregistrer(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dossier;
         auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+        QList<std::shared_ptr<Photo>> photos;
+        for (int i = 0; i < nombreDePhotos; ++i)
+            photos.push_back(photoRemplie(i));
         state.ResumeTiming();
-        remplir(conteneur->mainContext());
+        for (const auto& photo : std::as_const(photos))
+            conteneur->mainContext().insert(photo);
+        conteneur->mainContext().save();
+        state.PauseTiming();
+        photos.clear();
+        conteneur.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InsererEtEnregistrer)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsererEtEnregistrer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Plancher_ChargerTout(benchmark::State& state)
+{
+    const QString chemin = Bibliotheque100000::instance().configuration.chemin;
+    for (auto _ : state) {
+        const size_t avant = octetsAlloues();
+        sqlite3* base = PlancherSQLite::ouvrir(chemin);
+        auto lignes = PlancherSQLite::lire(base, Photo::entite());
+        if (lignes.size() != nombreDePhotos)
+            state.SkipWithError("wrong count");
+        state.counters["octetsParPhoto"] = double(octetsAlloues() - avant) / nombreDePhotos;
+        state.PauseTiming();
+        sqlite3_close(base);
+        lignes.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Plancher_ChargerTout)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ChargerToutesLesPhotos(benchmark::State& state)
 {
-    QTemporaryDir dossier;
-    const auto configuration = ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store"));
-    {
-        auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
-        remplir(conteneur->mainContext());
-    }
+    const auto configuration = Bibliotheque100000::instance().configuration;
     for (auto _ : state) {
         // Opening the store and fetching every photo, newest first, as the library list does.
+        const size_t avant = octetsAlloues();
         auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
         if (photos.size() != nombreDePhotos)
             state.SkipWithError("wrong count");
+        state.counters["octetsParPhoto"] = double(octetsAlloues() - avant) / nombreDePhotos;
         benchmark::DoNotOptimize(photos);
         state.PauseTiming();
         photos.clear();
@@ -70,6 +149,63 @@ void BM_ChargerToutesLesPhotos(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChargerToutesLesPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ChercherDixParIdentifiant(benchmark::State& state)
+{
+    auto& bibliotheque = Bibliotheque100000::instance();
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), bibliotheque.configuration);
+    std::mt19937 hasard(15);
+    std::uniform_int_distribution<size_t> position(0, bibliotheque.identifiants.size() - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSet<QUuid> dix;
+        while (dix.size() < 10)
+            dix.insert(bibliotheque.identifiants[position(hasard)]);
+        state.ResumeTiming();
+        auto photos = conteneur->mainContext().fetch<Photo>(dix);
+        if (photos.size() != 10)
+            state.SkipWithError("wrong count");
+    }
+}
+BENCHMARK(BM_ChercherDixParIdentifiant)->Unit(benchmark::kMicrosecond);
+
+void BM_CompterUnStatut(benchmark::State& state)
+{
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().configuration);
+    const auto pret = PredicatDeRecherche::egal(QStringLiteral("statusRaw"), QStringLiteral("pret"));
+    for (auto _ : state)
+        if (conteneur->mainContext().fetchCount<Photo>(pret) != (nombreDePhotos + 2) / 3)
+            state.SkipWithError("wrong count");
+}
+BENCHMARK(BM_CompterUnStatut)->Unit(benchmark::kMillisecond);
+
+// An import saves 500 photos from its own context; the main thread then takes them in (merge,
+// the library's list). Only the main thread's part is timed.
+void BM_EnregistrementDImport_FilPrincipal(benchmark::State& state)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + QStringLiteral("/default.store");
+    QFile::copy(Bibliotheque100000::instance().configuration.chemin, chemin);
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    Bibliotheque bibliotheque(conteneur);
+    int suivante = nombreDePhotos;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::thread([&] {
+            auto fond = conteneur->nouveauContexte();
+            for (int i = 0; i < 500; ++i)
+                fond->insert(photoRemplie(suivante++));
+            fond->save();
+        }).join();
+        state.ResumeTiming();
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        if (bibliotheque.photos().size() != suivante)
+            state.SkipWithError("the import did not reach the library");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EnregistrementDImport_FilPrincipal)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

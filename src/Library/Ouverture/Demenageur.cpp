@@ -22,7 +22,8 @@ Resultat<int> Demenageur::demenager()
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
-        photos = contexte.fetch<Photo>();
+        // Only the photos whose record still holds a thumbnail.
+        photos = contexte.fetch<Photo>(DescripteurDeRecherche{PredicatDeRecherche::nonNul(QStringLiteral("thumbnailData")), {}, {}});
     } catch (const ErreurDeStockage& erreur) {
         return Echec{erreur.codeSQLite, erreur.message};
     }

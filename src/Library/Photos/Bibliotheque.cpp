@@ -62,31 +62,81 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
 {
     if (inseres.isEmpty() && supprimes.isEmpty())
         return;
-    QList<std::shared_ptr<Photo>> copie = photos_;
-    if (!supprimes.isEmpty()) {
-        const QSet<PersistentIdentifier> enleves(supprimes.begin(), supprimes.end());
-        copie.removeIf([&](const auto& photo) { return enleves.contains(photo->persistentModelID()); });
-    }
-    if (!inseres.isEmpty()) {
-        QSet<PersistentIdentifier> presents;
-        presents.reserve(copie.size());
-        for (const auto& photo : std::as_const(copie))
-            presents.insert(photo->persistentModelID());
-        QList<PersistentIdentifier> nouvelles;
-        for (const auto& id : inseres)
-            if (!presents.contains(id) && id.type == &Photo::entite())
-                nouvelles.push_back(id);
-        if (!nouvelles.isEmpty()) {
-            try {
-                for (const auto& record : conteneur->mainContext().models(nouvelles))
-                    copie.push_back(std::static_pointer_cast<Photo>(record));
-            } catch (const ErreurDeStockage& erreur) {
-                JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
-            }
-            trierLesPhotos(copie);
+    ModelContext& principal = conteneur->mainContext();
+    QList<PersistentIdentifier> nouvelles;
+    bool dejaConnue = false;
+    for (const auto& id : inseres)
+        if (id.type == &Photo::entite()) {
+            nouvelles.push_back(id);
+            // Only a photo the main context holds already can be in the list.
+            dejaConnue = dejaConnue || principal.estEnregistre(id);
         }
+    if (supprimes.isEmpty() && !dejaConnue) {
+        // The common save of an import: new photos only, merged in without a pass over the list.
+        if (!nouvelles.isEmpty())
+            ajouterTriees(lirePhotos(nouvelles));
+        return;
     }
+    const QSet<PersistentIdentifier> enleves(supprimes.begin(), supprimes.end());
+    QSet<PersistentIdentifier> absentes(nouvelles.begin(), nouvelles.end());
+    QList<std::shared_ptr<Photo>> copie;
+    copie.reserve(photos_.size());
+    for (const auto& photo : std::as_const(photos_)) {
+        const PersistentIdentifier id = photo->persistentModelID();
+        if (enleves.contains(id))
+            continue;
+        absentes.remove(id);
+        copie.push_back(photo);
+    }
+    nouvelles.removeIf([&](const PersistentIdentifier& id) { return !absentes.contains(id); });
+    if (!nouvelles.isEmpty())
+        copie = fusionnerTriees(std::move(copie), lirePhotos(nouvelles));
     changerPhotos(std::move(copie));
+}
+
+QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(const QList<PersistentIdentifier>& ids)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    try {
+        for (const auto& record : conteneur->mainContext().models(ids))
+            photos.push_back(std::static_pointer_cast<Photo>(record));
+    } catch (const ErreurDeStockage& erreur) {
+        JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
+    }
+    trierLesPhotos(photos);
+    return photos;
+}
+
+void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
+{
+    if (ajoutees.isEmpty())
+        return;
+    observation.modifier(clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees); });
+}
+
+QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees)
+{
+    // Where a stable sort of the whole would put each new photo, reading the import dates of the
+    // list only as far as the last of them (new imports go first); then one move from the back.
+    const qsizetype ancienne = liste.size();
+    std::vector<qsizetype> places;
+    places.reserve(size_t(ajoutees.size()));
+    qsizetype i = 0;
+    for (const auto& ajoutee : ajoutees) {
+        const qint64 cle = ajoutee->importedAt().toMSecsSinceEpoch();
+        while (i < ancienne && liste[i]->importedAt().toMSecsSinceEpoch() >= cle)
+            ++i;
+        places.push_back(i);
+    }
+    liste.resize(ancienne + ajoutees.size());
+    qsizetype k = liste.size() - 1;
+    i = ancienne - 1;
+    for (qsizetype j = ajoutees.size() - 1; j >= 0; --j) {
+        for (; i >= places[size_t(j)]; --i)
+            liste[k--] = std::move(liste[i]);
+        liste[k--] = ajoutees[j];
+    }
+    return liste;
 }
 
 void Bibliotheque::trierLesPhotos(QList<std::shared_ptr<Photo>>& photos)

@@ -38,10 +38,16 @@ public:
     void integrer(const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes);
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
+    // Both lists sorted as trierLesPhotos sorts: the same order as sorting `liste` followed by
+    // `ajoutees`.
+    static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees);
 
     ObservationRegistrar& registrar() const { return observation; }
 
 private:
+    // The photos of rows, read in one batch, sorted.
+    QList<std::shared_ptr<Photo>> lirePhotos(const QList<PersistentIdentifier>& ids);
+    void ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees);
     void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles);
     void leverRevision();
 

@@ -6,7 +6,7 @@ const DescriptionDeType& ExportProfile::entite()
     static const DescriptionDeType type{
         QStringLiteral("ExportProfile"),
         {PICTAVO_EXPORTPROFILE_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
-        +[](const DescriptionDeType& t, QList<QVariant>&& valeurs) -> std::shared_ptr<ModelRecord> {
+        +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
             return std::make_shared<ExportProfile>(t, std::move(valeurs));
         },
     };
@@ -15,4 +15,4 @@ const DescriptionDeType& ExportProfile::entite()
 
 ExportProfile::ExportProfile() : ModelRecord(entite()) {}
 
-ExportProfile::ExportProfile(const DescriptionDeType& type, QList<QVariant>&& valeurs) : ModelRecord(type, std::move(valeurs)) {}
+ExportProfile::ExportProfile(const DescriptionDeType& type, ValeursCompactes&& valeurs) : ModelRecord(type, std::move(valeurs)) {}

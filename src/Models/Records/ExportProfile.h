@@ -24,7 +24,7 @@ public:
     enum class Cle : int { PICTAVO_EXPORTPROFILE_PROPRIETES(PV_CLE_P, PV_CLE_O) nombre };
 
     ExportProfile();
-    ExportProfile(const DescriptionDeType& type, QList<QVariant>&& valeurs);
+    ExportProfile(const DescriptionDeType& type, ValeursCompactes&& valeurs);
     static const DescriptionDeType& entite();
 
     PICTAVO_EXPORTPROFILE_PROPRIETES(PV_ACCESSEURS_P, PV_ACCESSEURS_O)

@@ -5,8 +5,15 @@ const DescriptionDeType& Photo::entite()
 {
     static const DescriptionDeType type{
         QStringLiteral("Photo"),
-        {PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
-        +[](const DescriptionDeType& t, QList<QVariant>&& valeurs) -> std::shared_ptr<ModelRecord> {
+        // Looked up by identifier, file, status and import batch; the large, rarely read values
+        // (file bookmark, thumbnail, the other languages' sheets, contact and rights) are read
+        // at the first access.
+        avecDrapeau(avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)}, &DescriptionDePropriete::indexe,
+                        {"identifier", "filePath", "statusRaw", "importBatchName"}),
+            &DescriptionDePropriete::differe,
+            {"bookmark", "thumbnailData", "autresLangues", "copyright", "urlDroits", "contactEmail", "contactSite",
+                "contactTelephone"}),
+        +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
             return std::make_shared<Photo>(t, std::move(valeurs));
         },
     };
@@ -23,4 +30,4 @@ Photo::Photo(const QString& fileName, const QString& filePath, const QString& fi
     setImportedAt(QDateTime::currentDateTimeUtc());
 }
 
-Photo::Photo(const DescriptionDeType& type, QList<QVariant>&& valeurs) : ModelRecord(type, std::move(valeurs)) {}
+Photo::Photo(const DescriptionDeType& type, ValeursCompactes&& valeurs) : ModelRecord(type, std::move(valeurs)) {}

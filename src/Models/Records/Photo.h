@@ -111,7 +111,7 @@ public:
     // A new photo, not yet inserted in a context.
     Photo(const QString& fileName, const QString& filePath, const QString& fileExtension);
     // A photo read from the store.
-    Photo(const DescriptionDeType& type, QList<QVariant>&& valeurs);
+    Photo(const DescriptionDeType& type, ValeursCompactes&& valeurs);
 
     // The description of the stored type "Photo" (table ZPHOTO).
     static const DescriptionDeType& entite();

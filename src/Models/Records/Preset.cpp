@@ -6,7 +6,7 @@ const DescriptionDeType& Preset::entite()
     static const DescriptionDeType type{
         QStringLiteral("Preset"),
         {PICTAVO_PRESET_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
-        +[](const DescriptionDeType& t, QList<QVariant>&& valeurs) -> std::shared_ptr<ModelRecord> {
+        +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
             return std::make_shared<Preset>(t, std::move(valeurs));
         },
     };
@@ -15,4 +15,4 @@ const DescriptionDeType& Preset::entite()
 
 Preset::Preset() : ModelRecord(entite()) {}
 
-Preset::Preset(const DescriptionDeType& type, QList<QVariant>&& valeurs) : ModelRecord(type, std::move(valeurs)) {}
+Preset::Preset(const DescriptionDeType& type, ValeursCompactes&& valeurs) : ModelRecord(type, std::move(valeurs)) {}

@@ -32,7 +32,7 @@ public:
     enum class Cle : int { PICTAVO_PRESET_PROPRIETES(PV_CLE_P, PV_CLE_O) nombre };
 
     Preset();
-    Preset(const DescriptionDeType& type, QList<QVariant>&& valeurs);
+    Preset(const DescriptionDeType& type, ValeursCompactes&& valeurs);
     static const DescriptionDeType& entite();
 
     PICTAVO_PRESET_PROPRIETES(PV_ACCESSEURS_P, PV_ACCESSEURS_O)

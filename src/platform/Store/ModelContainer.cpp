@@ -173,6 +173,11 @@ void ModelContainer::preparer()
                 faire(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                           .arg(type->table(), propriete.colonne(), ValeursSQLite::typeDeColonne(propriete.genre)));
     }
+    // The columns that fetches look up by; an older store gains its indexes here.
+    for (const auto* type : schema_.types)
+        for (const auto& propriete : type->proprietes)
+            if (propriete.indexe)
+                faire(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_INDEX ON %1 (%2)").arg(type->table(), propriete.colonne()));
     faire(QStringLiteral("COMMIT"));
 
     identite_ = IdentiteDuConteneur{uuidDuMagasin(fichier), prochaineOuverture()};

@@ -31,7 +31,8 @@ class ModelContainer : public std::enable_shared_from_this<ModelContainer> {
 public:
     // Opens (or creates) the store. A file that is not an SQLite database, or that holds the
     // tables of something else, gives an ErreurDeStockage and is left untouched. Columns that
-    // an older store lacks are added; they read as the property's default.
+    // an older store lacks are added; they read as the property's default. Every property marked
+    // `indexe` has an index ("ZTABLE_ZCOLUMN_INDEX"), made here when the store lacks it.
     static std::shared_ptr<ModelContainer> ouvrir(const Schema& schema, const ConfigurationDuStockage& configuration);
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;

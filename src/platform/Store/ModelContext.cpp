@@ -4,6 +4,7 @@
 #include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/RechercheCompilee.h"
 #include "platform/Store/ValeursSQLite.h"
 
 #include <QDateTime>
@@ -13,14 +14,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <limits>
+#include <numeric>
 #include <unordered_map>
 
 using namespace ValeursSQLite;
 
 namespace {
-
-// Parameters per statement when fetching by a set of identifiers.
-constexpr int identifiantsParRequete = 500;
 
 quint64 prochainNumeroDeContexte()
 {
@@ -48,15 +49,22 @@ QString listeDeColonnes(const DescriptionDeType& type)
     return colonnes.join(QStringLiteral(", "));
 }
 
-// A sort key read once per record, so that comparisons do not convert values again.
+// Statements kept per connection; past this many, further ones are prepared for one use.
+constexpr size_t requetesGardees = 64;
+
+[[noreturn]] void echecDeLecture(sqlite3* connexion)
+{
+    throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, sqlite3_extended_errcode(connexion), message(connexion));
+}
+
+// A sort key read once per element, so that comparisons do not convert values again.
 struct CleDeTri {
     bool valide = false;
     qint64 entier = 0;
     double reel = 0;
     QString texte;
-    qsizetype position = 0;
 
-    CleDeTri(const QVariant& v, GenreDePropriete genre, qsizetype position) : valide(v.isValid()), position(position)
+    CleDeTri(const QVariant& v, GenreDePropriete genre) : valide(v.isValid())
     {
         if (!valide)
             return;
@@ -79,11 +87,84 @@ struct CleDeTri {
             return entier < autre.entier ? -1 : 1;
         if (reel != autre.reel)
             return reel < autre.reel ? -1 : 1;
-        return texte.compare(autre.texte);
+        return comparerTextes(texte, autre.texte);
     }
 };
 
+// Puts `elements` in the order of the sorts, ties by `ordre` (storage order, then records not
+// saved yet). `cle(element, k)` gives the value of the k-th sort.
+template <class Element>
+void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
+    const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre)
+{
+    const qsizetype nombre = elements.size();
+    const qsizetype parElement = tris.size();
+    std::vector<CleDeTri> cles;
+    cles.reserve(size_t(nombre * parElement));
+    std::vector<qint64> ordres;
+    ordres.reserve(size_t(nombre));
+    for (const auto& element : std::as_const(elements)) {
+        for (qsizetype k = 0; k < parElement; ++k)
+            cles.emplace_back(cle(element, k), tris[k].genre);
+        ordres.push_back(ordre(element));
+    }
+    std::vector<qsizetype> positions(static_cast<size_t>(nombre));
+    std::iota(positions.begin(), positions.end(), 0);
+    std::sort(positions.begin(), positions.end(), [&](qsizetype a, qsizetype b) {
+        for (qsizetype k = 0; k < parElement; ++k) {
+            const int c = cles[size_t(a * parElement + k)].comparer(cles[size_t(b * parElement + k)]);
+            if (c != 0)
+                return tris[k].croissant ? c < 0 : c > 0;
+        }
+        return ordres[size_t(a)] < ordres[size_t(b)];
+    });
+    QList<Element> tries;
+    tries.reserve(nombre);
+    for (qsizetype p : positions)
+        tries.push_back(std::move(elements[p]));
+    elements = std::move(tries);
+}
+
+// Records not saved yet come after the stored rows, in the order they were inserted.
+qint64 ordreDe(qint64 ligne)
+{
+    return ligne > 0 ? ligne : std::numeric_limits<qint64>::max() / 2 - ligne;
+}
+
+// Pads a piece of parameters to a power of two by repeating its last value, so that the
+// statements of a few sizes serve every length.
+template <class T>
+QList<T> complete(QList<T> morceau)
+{
+    qsizetype taille = 1;
+    while (taille < morceau.size())
+        taille *= 2;
+    while (morceau.size() < taille)
+        morceau.push_back(morceau.last());
+    return morceau;
+}
+
 } // namespace
+
+// A prepared statement lent by the context, reset and cleared when given back.
+class RequetePreparee {
+public:
+    RequetePreparee(sqlite3_stmt* gardee, std::unique_ptr<Requete> unique) : gardee(gardee), unique(std::move(unique)) {}
+    RequetePreparee(RequetePreparee&& autre) noexcept : gardee(std::exchange(autre.gardee, nullptr)), unique(std::move(autre.unique)) {}
+    RequetePreparee& operator=(RequetePreparee&&) = delete;
+    ~RequetePreparee()
+    {
+        if (gardee) {
+            sqlite3_reset(gardee);
+            sqlite3_clear_bindings(gardee);
+        }
+    }
+    operator sqlite3_stmt*() const { return gardee ? gardee : unique->get(); } // NOLINT(google-explicit-constructor)
+
+private:
+    sqlite3_stmt* gardee;
+    std::unique_ptr<Requete> unique;
+};
 
 ModelContext::ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal)
     : conteneur(&conteneur), garde(std::move(garde)), connexion(std::move(connexion)), principal(principal),
@@ -93,6 +174,10 @@ ModelContext::ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelConta
 
 ModelContext::~ModelContext()
 {
+    // Records that live on elsewhere keep every value readable once detached.
+    for (auto& record : enregistres)
+        if (record->contexte == this && record.use_count() > 1)
+            record->rendreAutonome();
     for (auto& record : enregistres)
         if (record->contexte == this)
             detacher(*record);
@@ -168,7 +253,22 @@ void ModelContext::marquerModifie(ModelRecord* record)
         modifies.insert(record);
 }
 
-std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& type, qint64 ligne, QList<QVariant>&& valeurs)
+RequetePreparee ModelContext::preparer(const QString& sql)
+{
+    auto trouvee = preparees.find(sql);
+    if (trouvee != preparees.end())
+        return RequetePreparee(*trouvee->second, nullptr);
+    auto requete = std::make_unique<Requete>(connexion.connexion(), sql);
+    if (!requete->estPrete())
+        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, requete->codePreparation(), message(connexion.connexion()));
+    if (preparees.size() >= requetesGardees)
+        return RequetePreparee(nullptr, std::move(requete));
+    sqlite3_stmt* gardee = *requete;
+    preparees.emplace(sql, std::move(requete));
+    return RequetePreparee(gardee, nullptr);
+}
+
+std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs)
 {
     const PersistentIdentifier id{conteneur->identite(), &type, ligne};
     if (auto present = enregistres.value(id))
@@ -182,103 +282,239 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& 
     return record;
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::lire(
-    const DescriptionDeType& type, const QString& sql, const std::function<void(sqlite3_stmt*)>& lier)
+void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
+    QList<std::shared_ptr<ModelRecord>>& resultat)
 {
-    Requete requete(connexion.connexion(), sql);
-    if (!requete.estPrete())
-        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, requete.codePreparation(), message(connexion.connexion()));
-    if (lier)
-        lier(requete);
     const QString support = conteneur->dossierDeSupport();
-    const int nombre = int(type.proprietes.size());
+    const auto& chargees = type.disposition().chargees;
     std::vector<LecteurDeColonne> lecteurs;
-    lecteurs.reserve(size_t(nombre));
-    for (const auto& propriete : type.proprietes)
-        lecteurs.emplace_back(propriete);
-    QList<std::shared_ptr<ModelRecord>> resultat;
+    lecteurs.reserve(chargees.size());
+    for (int index : chargees)
+        lecteurs.emplace_back(type.proprietes[index]);
+    std::vector<ValeursCompactes::Entree> brouillon;
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
+        if (exclues.contains(ligne))
+            continue;
         if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
             resultat.push_back(present);
             continue;
         }
-        QList<QVariant> valeurs;
-        valeurs.reserve(nombre);
-        for (int i = 0; i < nombre; ++i)
-            valeurs.push_back(lecteurs[size_t(i)].lire(requete, i + 1, support));
+        ValeursCompactes valeurs(type);
+        for (size_t i = 0; i < chargees.size(); ++i)
+            valeurs.preparer(type, chargees[i], lecteurs[i].lire(requete, int(i) + 1, support), brouillon);
+        valeurs.adopter(brouillon);
         resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
     }
     if (pas != SQLITE_DONE)
-        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, sqlite3_extended_errcode(connexion.connexion()),
-            message(connexion.connexion()));
+        echecDeLecture(connexion.connexion());
+}
+
+QSet<qint64> ModelContext::lignesEnAttente(const DescriptionDeType& type) const
+{
+    QSet<qint64> lignes;
+    for (ModelRecord* record : modifies)
+        if (&record->description() == &type)
+            lignes.insert(record->ligne);
+    for (const auto& record : supprimes)
+        if (&record->description() == &type)
+            lignes.insert(record->ligne);
+    return lignes;
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::retenusEnMemoire(const DescriptionDeType& type, const RechercheCompilee& recherche) const
+{
+    QList<std::shared_ptr<ModelRecord>> retenus;
+    auto examiner = [&](const std::shared_ptr<ModelRecord>& record) {
+        if (&record->description() == &type && recherche.accepte([&](int index) { return record->brute(index); }))
+            retenus.push_back(record);
+    };
+    for (ModelRecord* record : modifies)
+        if (record->etat == ModelRecord::Etat::persistant)
+            examiner(enregistres.value(record->persistentModelID()));
+    for (const auto& record : inseres)
+        examiner(record);
+    return retenus;
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(const DescriptionDeType& type, const DescripteurDeRecherche& descripteur)
+{
+    verifierLeFil();
+    const RechercheCompilee recherche(type, descripteur);
+    const QSet<qint64> exclues = lignesEnAttente(type);
+    const auto enMemoire = retenusEnMemoire(type, recherche);
+    // With a limit the store sorts and stops early; it may return rows that the context
+    // overrides, hence the margin. Without one, rows come in storage order and are sorted here,
+    // which costs less than letting SQLite sort whole rows.
+    const bool trieParLeMagasin = descripteur.limite.has_value();
+    QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
+    QString suite = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
+    if (descripteur.limite)
+        suite += QStringLiteral(" LIMIT ?");
+    QList<std::shared_ptr<ModelRecord>> resultat;
+    for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
+        auto requete = preparer(sql + recherche.clauseWhere(morceau) + suite);
+        const int position = recherche.lier(requete, morceau, 1);
+        if (descripteur.limite)
+            sqlite3_bind_int64(requete, position, std::max<qsizetype>(0, *descripteur.limite) + exclues.size());
+        lire(type, requete, exclues, resultat);
+    }
+    resultat += enMemoire;
+    const bool dejaTrie = trieParLeMagasin && enMemoire.isEmpty() && recherche.nombreDeMorceaux() == 1;
+    if (!dejaTrie && (recherche.aDesTris() || !enMemoire.isEmpty() || recherche.nombreDeMorceaux() > 1))
+        trier<std::shared_ptr<ModelRecord>>(resultat, recherche.tris,
+            [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+    if (descripteur.limite && resultat.size() > *descripteur.limite)
+        resultat.resize(std::max<qsizetype>(0, *descripteur.limite));
     return resultat;
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri)
 {
-    verifierLeFil();
-    int indexDeTri = -1;
-    if (tri) {
-        indexDeTri = type.indexDe(tri->propriete);
-        if (indexDeTri < 0)
-            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0, QStringLiteral("propriété de tri inconnue : ") + tri->propriete);
-    }
-    // Rows come in storage order; sorting the records here costs less than letting SQLite sort
-    // whole rows, and takes the pending inserts in as well.
-    auto resultat = lire(type, QStringLiteral("SELECT Z_PK, %1 FROM %2 ORDER BY Z_PK").arg(listeDeColonnes(type), type.table()), {});
-    resultat.removeIf([](const auto& r) { return r->etat == ModelRecord::Etat::supprime; });
-    for (const auto& record : std::as_const(inseres))
-        if (&record->description() == &type)
-            resultat.push_back(record);
-    if (indexDeTri >= 0) {
-        const auto genre = type.proprietes[indexDeTri].genre;
-        std::vector<CleDeTri> cles;
-        cles.reserve(size_t(resultat.size()));
-        for (qsizetype i = 0; i < resultat.size(); ++i)
-            cles.emplace_back(resultat[i]->brute(indexDeTri), genre, i);
-        std::stable_sort(cles.begin(), cles.end(), [&](const CleDeTri& a, const CleDeTri& b) {
-            const int c = a.comparer(b);
-            return tri->croissant ? c < 0 : c > 0;
-        });
-        QList<std::shared_ptr<ModelRecord>> trie;
-        trie.reserve(resultat.size());
-        for (const auto& cle : cles)
-            trie.push_back(std::move(resultat[cle.position]));
-        resultat = std::move(trie);
-    }
-    return resultat;
+    DescripteurDeRecherche descripteur;
+    if (tri)
+        descripteur.tris.push_back(*tri);
+    return fetch(type, descripteur);
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(const DescriptionDeType& type, const QSet<QUuid>& identifiants)
 {
     verifierLeFil();
-    const int index = type.indexDe(QStringLiteral("identifier"));
-    if (index < 0 || identifiants.isEmpty())
+    if (identifiants.isEmpty() || type.indexDe(QStringLiteral("identifier")) < 0)
         return {};
-    const auto& propriete = type.proprietes[index];
-    const QList<QUuid> liste(identifiants.begin(), identifiants.end());
-    QList<std::shared_ptr<ModelRecord>> resultat;
-    for (qsizetype debut = 0; debut < liste.size(); debut += identifiantsParRequete) {
-        const auto morceau = liste.mid(debut, identifiantsParRequete);
-        const QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE %3 IN (%4)")
-                                .arg(listeDeColonnes(type), type.table(), propriete.colonne(), marques(morceau.size()));
-        resultat += lire(type, sql, [&](sqlite3_stmt* requete) {
-            for (int i = 0; i < morceau.size(); ++i)
-                ValeursSQLite::lier(requete, i + 1, propriete, morceau[i]);
-        });
+    QList<QVariant> valeurs;
+    valeurs.reserve(identifiants.size());
+    for (const QUuid& identifiant : identifiants)
+        valeurs.push_back(identifiant);
+    return fetch(type, {PredicatDeRecherche::dans(QStringLiteral("identifier"), valeurs), {}, {}});
+}
+
+qsizetype ModelContext::fetchCount(const DescriptionDeType& type, const PredicatDeRecherche& predicat)
+{
+    verifierLeFil();
+    const RechercheCompilee recherche(type, {predicat, {}, {}});
+    const QSet<qint64> exclues = lignesEnAttente(type);
+    qsizetype nombre = retenusEnMemoire(type, recherche).size();
+    // Rows the context overrides are counted from memory: the store then lists the rows.
+    const QString sql = (exclues.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM ") : QStringLiteral("SELECT Z_PK FROM ")) + type.table();
+    for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
+        auto requete = preparer(sql + recherche.clauseWhere(morceau));
+        recherche.lier(requete, morceau, 1);
+        int pas;
+        while ((pas = sqlite3_step(requete)) == SQLITE_ROW)
+            if (exclues.isEmpty())
+                nombre += sqlite3_column_int64(requete, 0);
+            else if (!exclues.contains(sqlite3_column_int64(requete, 0)))
+                ++nombre;
+        if (pas != SQLITE_DONE)
+            echecDeLecture(connexion.connexion());
     }
-    resultat.removeIf([](const auto& r) { return r->etat == ModelRecord::Etat::supprime; });
-    for (const auto& record : std::as_const(inseres))
-        if (&record->description() == &type && identifiants.contains(record->brute(index).toUuid()))
-            resultat.push_back(record);
+    return nombre;
+}
+
+QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, const QStringList& proprietes,
+    const DescripteurDeRecherche& descripteur)
+{
+    verifierLeFil();
+    const RechercheCompilee recherche(type, descripteur);
+    // The chosen properties, then those of the sorts, read from each row.
+    QList<int> indices;
+    for (const auto& nom : proprietes) {
+        const int index = type.indexDe(nom);
+        if (index < 0)
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0, QStringLiteral("propriété inconnue de %1 : %2").arg(type.nom, nom));
+        indices.push_back(index);
+    }
+    const qsizetype demandees = indices.size();
+    for (const auto& tri : recherche.tris)
+        indices.push_back(tri.index);
+    QStringList colonnes{QStringLiteral("Z_PK")};
+    for (int index : std::as_const(indices))
+        colonnes.push_back(type.proprietes[index].colonne());
+
+    struct Rangee {
+        qint64 ordre;
+        QList<QVariant> valeurs;
+    };
+    QList<Rangee> rangees;
+    const QSet<qint64> exclues = lignesEnAttente(type);
+    for (const auto& record : retenusEnMemoire(type, recherche)) {
+        Rangee rangee{ordreDe(record->ligne), {}};
+        for (int index : std::as_const(indices))
+            rangee.valeurs.push_back(record->brute(index));
+        rangees.push_back(std::move(rangee));
+    }
+    const bool enMemoire = !rangees.isEmpty();
+    const bool trieParLeMagasin = descripteur.limite.has_value();
+    QString suite = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
+    if (descripteur.limite)
+        suite += QStringLiteral(" LIMIT ?");
+    const QString support = conteneur->dossierDeSupport();
+    for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
+        auto requete = preparer(QStringLiteral("SELECT %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), type.table())
+            + recherche.clauseWhere(morceau) + suite);
+        const int position = recherche.lier(requete, morceau, 1);
+        if (descripteur.limite)
+            sqlite3_bind_int64(requete, position, std::max<qsizetype>(0, *descripteur.limite) + exclues.size());
+        std::vector<LecteurDeColonne> lecteurs;
+        for (int index : std::as_const(indices))
+            lecteurs.emplace_back(type.proprietes[index]);
+        int pas;
+        while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
+            const qint64 ligne = sqlite3_column_int64(requete, 0);
+            if (exclues.contains(ligne))
+                continue;
+            Rangee rangee{ligne, {}};
+            rangee.valeurs.reserve(indices.size());
+            for (qsizetype i = 0; i < indices.size(); ++i)
+                rangee.valeurs.push_back(ValeursSQLite::resoudre(lecteurs[size_t(i)].lire(requete, int(i) + 1, support),
+                    type.proprietes[indices[i]]));
+            rangees.push_back(std::move(rangee));
+        }
+        if (pas != SQLITE_DONE)
+            echecDeLecture(connexion.connexion());
+    }
+    const bool dejaTrie = trieParLeMagasin && !enMemoire && recherche.nombreDeMorceaux() == 1;
+    if (!dejaTrie && (recherche.aDesTris() || enMemoire || recherche.nombreDeMorceaux() > 1))
+        trier<Rangee>(rangees, recherche.tris,
+            [&](const Rangee& r, qsizetype k) { return r.valeurs[demandees + k]; },
+            [](const Rangee& r) { return r.ordre; });
+    if (descripteur.limite && rangees.size() > *descripteur.limite)
+        rangees.resize(std::max<qsizetype>(0, *descripteur.limite));
+    QList<QList<QVariant>> resultat;
+    resultat.reserve(rangees.size());
+    for (auto& rangee : rangees) {
+        rangee.valeurs.resize(demandees);
+        resultat.push_back(std::move(rangee.valeurs));
+    }
     return resultat;
+}
+
+bool ModelContext::estEnregistre(const PersistentIdentifier& id) const
+{
+    verifierLeFil();
+    return enregistres.contains(id);
 }
 
 std::shared_ptr<ModelRecord> ModelContext::model(const PersistentIdentifier& id)
 {
     return models({id}).value(0);
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesLignes(const DescriptionDeType& type, const QList<qint64>& lignes)
+{
+    QList<std::shared_ptr<ModelRecord>> resultat;
+    for (qsizetype debut = 0; debut < lignes.size(); debut += RechercheCompilee::taillesDeMorceau) {
+        const auto morceau = complete(lignes.mid(debut, RechercheCompilee::taillesDeMorceau));
+        auto requete = preparer(QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE Z_PK IN (%3)")
+                                    .arg(type.disposition().colonnesChargees, type.table(), marques(morceau.size())));
+        for (int i = 0; i < morceau.size(); ++i)
+            sqlite3_bind_int64(requete, i + 1, morceau[i]);
+        lire(type, requete, {}, resultat);
+    }
+    return resultat;
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::models(const QList<PersistentIdentifier>& ids)
@@ -299,19 +535,34 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::models(const QList<PersistentI
             types.push_back(id.type);
         aLire[id.type].push_back(id.ligne);
     }
-    for (const auto* type : std::as_const(types)) {
-        const QList<qint64>& lignes = aLire[type];
-        for (qsizetype debut = 0; debut < lignes.size(); debut += identifiantsParRequete) {
-            const auto morceau = lignes.mid(debut, identifiantsParRequete);
-            resultat += lire(*type,
-                QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE Z_PK IN (%3)").arg(listeDeColonnes(*type), type->table(), marques(morceau.size())),
-                [&](sqlite3_stmt* requete) {
-                    for (int i = 0; i < morceau.size(); ++i)
-                        sqlite3_bind_int64(requete, i + 1, morceau[i]);
-                });
-        }
-    }
+    for (const auto* type : std::as_const(types))
+        resultat += lireLesLignes(*type, aLire[type]);
     return resultat;
+}
+
+void ModelContext::chargerLesDifferees(ModelRecord& record)
+{
+    verifierLeFil();
+    const auto& type = record.description();
+    const auto& disposition = type.disposition();
+    auto requete = preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(disposition.colonnesDifferees, type.table()));
+    sqlite3_bind_int64(requete, 1, record.ligne);
+    const int pas = sqlite3_step(requete);
+    if (pas != SQLITE_ROW && pas != SQLITE_DONE) {
+        // Read again at the next access; this one reads the values as empty.
+        qWarning("Pictavo — lecture différée impossible : %s", qPrintable(message(connexion.connexion())));
+        return;
+    }
+    const QString support = conteneur->dossierDeSupport();
+    for (size_t k = 0; k < disposition.differees.size(); ++k) {
+        const int index = disposition.differees[k];
+        if (!record.differees[size_t(index)])
+            continue;
+        const auto& propriete = type.proprietes[index];
+        record.valeurs.ecrire(type, index, pas == SQLITE_ROW ? ValeursSQLite::lire(requete, int(k), propriete, support)
+                                                             : (propriete.optionnel ? QVariant() : propriete.valeurParDefaut()));
+    }
+    record.differees.reset();
 }
 
 void ModelContext::save()
@@ -383,6 +634,8 @@ void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
 {
     for (const auto& record : std::as_const(supprimes)) {
         const auto& type = record->description();
+        // The record stays readable once detached.
+        record->rendreAutonome();
         for (int i = 0; i < int(type.proprietes.size()); ++i)
             if (type.proprietes[i].stockageExterne)
                 ecriture.remplacerLeFichierDe(type, i, record->ligne);
@@ -450,18 +703,20 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         std::vector<int> proprietes;
     };
     std::vector<Changement> changements;
-    std::unordered_map<const DescriptionDeType*, std::unique_ptr<Requete>> lectures;
+    std::unordered_map<const DescriptionDeType*, std::optional<RequetePreparee>> lectures;
     for (const auto& id : std::as_const(aRelire)) {
         auto record = enregistres.value(id);
         if (!record || record->etat != ModelRecord::Etat::persistant)
             continue;
         const auto& type = record->description();
         auto& lecture = lectures[&type];
-        if (!lecture)
-            lecture = std::make_unique<Requete>(connexion.connexion(),
-                QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table()));
-        if (!lecture->estPrete())
-            continue;
+        if (!lecture) {
+            try {
+                lecture.emplace(preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
+            } catch (const ErreurDeStockage&) {
+                continue; // could not read it now: the record keeps its values
+            }
+        }
         sqlite3_stmt* requete = *lecture;
         sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, id.ligne);
@@ -477,12 +732,14 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         }
         Changement changement{record, {}};
         for (int i = 0; i < int(type.proprietes.size()); ++i) {
-            if (record->modifiees[size_t(i)])
-                continue; // a pending change of this context wins
-            QVariant stockee = ValeursSQLite::lire(requete, i, type.proprietes[i], support);
-            if (stockee == record->valeurs[i])
+            // A pending change of this context wins; a deferred property not read yet will read
+            // the stored value when it is.
+            if (record->modifiees[size_t(i)] || record->differees[size_t(i)])
                 continue;
-            record->valeurs[i] = std::move(stockee);
+            QVariant stockee = ValeursSQLite::lire(requete, i, type.proprietes[i], support);
+            if (stockee == record->valeurs.lire(type, i))
+                continue;
+            record->valeurs.ecrire(type, i, stockee);
             changement.proprietes.push_back(i);
         }
         if (!changement.proprietes.empty())

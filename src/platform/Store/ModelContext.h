@@ -4,27 +4,27 @@
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelRecord.h"
 #include "platform/Store/PersistentIdentifier.h"
+#include "platform/Store/PredicatDeRecherche.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class TransactionDeSauvegarde;
 class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
 struct sqlite3_stmt;
-
-// The sort of a fetch: one property, ascending or not.
-struct TriDeRecherche {
-    QString propriete;
-    bool croissant = true;
-};
+class RechercheCompilee;
+class RequetePreparee;
+namespace ValeursSQLite {
+class Requete;
+}
 
 // A working set of records over one connection, bound to the thread that made it. Records fetched
 // or inserted here are registered once (the same row gives the same object); changes stay pending
@@ -48,14 +48,28 @@ public:
     void remove(const std::shared_ptr<ModelRecord>& record);
     [[nodiscard]] bool hasChanges() const;
 
-    // Every record of a type (pending inserts included, pending deletions left out).
+    // Fetches see the context as it stands: pending inserts and changes count, pending deletions
+    // do not. Each throws ErreurDeStockage (lecture) on a failed read or a descriptor that names
+    // an unknown property or asks what its kind cannot do.
+
+    // The records that the descriptor selects, in its order (storage order without a sort).
+    QList<std::shared_ptr<ModelRecord>> fetch(const DescriptionDeType& type, const DescripteurDeRecherche& descripteur);
+    // Every record of a type.
     QList<std::shared_ptr<ModelRecord>> fetchAll(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {});
     // The records whose "identifier" property is in the set, in no particular order.
     QList<std::shared_ptr<ModelRecord>> fetchByIdentifiers(const DescriptionDeType& type, const QSet<QUuid>& identifiants);
+    // How many records the predicate selects, without reading them.
+    qsizetype fetchCount(const DescriptionDeType& type, const PredicatDeRecherche& predicat = {});
+    // The values of `proprietes` (in that order) of each selected record, without making or
+    // registering records.
+    QList<QList<QVariant>> fetchValues(const DescriptionDeType& type, const QStringList& proprietes,
+        const DescripteurDeRecherche& descripteur = {});
     // The registered record, or the stored row, of an identifier; nullptr when there is none.
     std::shared_ptr<ModelRecord> model(const PersistentIdentifier& id);
     // The records of several identifiers, read in batches; identifiers without a row are left out.
     QList<std::shared_ptr<ModelRecord>> models(const QList<PersistentIdentifier>& ids);
+    // The context holds a record of this identifier already (nothing is read).
+    [[nodiscard]] bool estEnregistre(const PersistentIdentifier& id) const;
 
     template <class T>
     QList<std::shared_ptr<T>> fetch(const std::optional<TriDeRecherche>& tri = {})
@@ -66,6 +80,21 @@ public:
     QList<std::shared_ptr<T>> fetch(const QSet<QUuid>& identifiants)
     {
         return convertir<T>(fetchByIdentifiers(T::entite(), identifiants));
+    }
+    template <class T>
+    QList<std::shared_ptr<T>> fetch(const DescripteurDeRecherche& descripteur)
+    {
+        return convertir<T>(fetch(T::entite(), descripteur));
+    }
+    template <class T>
+    qsizetype fetchCount(const PredicatDeRecherche& predicat = {})
+    {
+        return fetchCount(T::entite(), predicat);
+    }
+    template <class T>
+    QList<QList<QVariant>> fetchValues(const QStringList& proprietes, const DescripteurDeRecherche& descripteur = {})
+    {
+        return fetchValues(T::entite(), proprietes, descripteur);
     }
 
     // A setting of the context's connection (see FichierDeMagasin::reglage), for diagnostics.
@@ -98,9 +127,21 @@ private:
     void fusionner(const NotificationDeSauvegarde& notification);
     void detacher(ModelRecord& record);
 
-    QList<std::shared_ptr<ModelRecord>> lire(const DescriptionDeType& type, const QString& sql,
-        const std::function<void(sqlite3_stmt*)>& lier);
-    std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, QList<QVariant>&& valeurs);
+    // A statement prepared once per connection (up to a bound), reset when given back.
+    RequetePreparee preparer(const QString& sql);
+    // Reads the rows of a statement (Z_PK, then the columns the type reads with a record), skipping
+    // the rows in `exclues`, into registered records appended to `resultat`.
+    void lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
+        QList<std::shared_ptr<ModelRecord>>& resultat);
+    std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);
+    // The records of rows, read in pieces of one statement each.
+    QList<std::shared_ptr<ModelRecord>> lireLesLignes(const DescriptionDeType& type, const QList<qint64>& lignes);
+    // The rows of `type` whose stored values the context overrides (pending changes and
+    // deletions), and the records in memory (changed or inserted) that `recherche` selects.
+    QSet<qint64> lignesEnAttente(const DescriptionDeType& type) const;
+    QList<std::shared_ptr<ModelRecord>> retenusEnMemoire(const DescriptionDeType& type, const RechercheCompilee& recherche) const;
+    // Reads the record's deferred properties not read yet.
+    void chargerLesDifferees(ModelRecord& record);
 
     // The steps of save().
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
@@ -118,4 +159,6 @@ private:
     QList<std::shared_ptr<ModelRecord>> inseres;
     QSet<ModelRecord*> modifies;
     QList<std::shared_ptr<ModelRecord>> supprimes;
+    // Prepared statements of this connection by SQL text; finalized before the connection closes.
+    std::unordered_map<QString, std::unique_ptr<ValeursSQLite::Requete>> preparees;
 };

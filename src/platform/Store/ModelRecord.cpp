@@ -3,21 +3,18 @@
 
 #include "platform/Store/DonneesExternes.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Store/ValeursSQLite.h"
 
-#include <QFile>
-
-ModelRecord::ModelRecord(const DescriptionDeType& type) : type(&type)
+ModelRecord::ModelRecord(const DescriptionDeType& type) : type(&type), valeurs(type)
 {
     Q_ASSERT(type.proprietes.size() <= 128);
-    valeurs.reserve(type.proprietes.size());
-    for (const auto& propriete : type.proprietes)
-        valeurs.push_back(propriete.valeurParDefaut());
+    for (int i = 0; i < type.proprietes.size(); ++i)
+        valeurs.ecrire(type, i, type.proprietes[i].valeurParDefaut());
 }
 
-ModelRecord::ModelRecord(const DescriptionDeType& type, QList<QVariant>&& valeursStockees)
-    : type(&type), valeurs(std::move(valeursStockees))
+ModelRecord::ModelRecord(const DescriptionDeType& type, ValeursCompactes&& valeursStockees)
+    : type(&type), valeurs(std::move(valeursStockees)), differees(type.disposition().masqueDesDifferees)
 {
-    Q_ASSERT(valeurs.size() == type.proprietes.size());
 }
 
 ModelRecord::~ModelRecord() = default;
@@ -34,15 +31,38 @@ bool ModelRecord::aDesChangements() const
     return modifiees.any();
 }
 
-const QVariant& ModelRecord::brute(int index) const
+void ModelRecord::chargerLesDifferees() const
 {
-    QVariant& v = valeurs[index];
+    if (!differees.any())
+        return;
+    if (contexte && etat != Etat::detache && ligne > 0) {
+        contexte->chargerLesDifferees(const_cast<ModelRecord&>(*this));
+        return;
+    }
+    // No row to read from any more (the row went with another context's save): what was not
+    // read reads as nothing.
+    for (int i = 0; i < type->proprietes.size(); ++i)
+        if (differees[size_t(i)])
+            valeurs.ecrire(*type, i, type->proprietes[i].optionnel ? QVariant() : type->proprietes[i].valeurParDefaut());
+    differees.reset();
+}
+
+void ModelRecord::rendreAutonome() const
+{
+    chargerLesDifferees();
+    for (int i = 0; i < type->proprietes.size(); ++i)
+        if (type->proprietes[i].stockageExterne)
+            (void)brute(i);
+}
+
+QVariant ModelRecord::brute(int index) const
+{
+    if (differees[size_t(index)])
+        chargerLesDifferees();
+    QVariant v = valeurs.lire(*type, index);
     if (v.metaType() == QMetaType::fromType<DonneesExternes>()) {
-        QFile fichier(v.value<DonneesExternes>().chemin);
-        if (fichier.open(QIODevice::ReadOnly))
-            v = fichier.readAll();
-        else
-            v = type->proprietes[index].optionnel ? QVariant() : QVariant(QByteArray());
+        v = ValeursSQLite::resoudre(v, type->proprietes[index]);
+        valeurs.ecrire(*type, index, v);
     }
     return v;
 }
@@ -58,7 +78,8 @@ void ModelRecord::setValeur(int index, const QVariant& nouvelle)
     if (contexte)
         contexte->verifierLeFil();
     observation.modifier(index, [&] {
-        valeurs[index] = nouvelle;
+        valeurs.ecrire(*type, index, nouvelle);
+        differees[size_t(index)] = false;
         if (contexte && etat != Etat::detache) {
             modifiees[size_t(index)] = true;
             contexte->marquerModifie(this);

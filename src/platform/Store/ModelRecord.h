@@ -4,6 +4,7 @@
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/PersistentIdentifier.h"
 #include "platform/Store/Schema.h"
+#include "platform/Store/ValeursCompactes.h"
 
 #include <QList>
 #include <QVariant>
@@ -12,7 +13,8 @@
 
 class ModelContext;
 
-// A stored record: its values live in a backing list in schema order; every read is reported to
+// A stored record: its values live in compact typed storage (ValeursCompactes); the properties
+// marked `differe` are read from the store at the first access of any of them. Every read is reported to
 // the record's observation registrar and every write is announced around the store, equal value
 // or not. Writes only mark the record changed; saving is the context's business. A record in a
 // context is written only on that context's thread: any other thread ends the program. Records are
@@ -21,8 +23,9 @@ class ModelRecord {
 public:
     // A new record: every property at its default, no observation event.
     explicit ModelRecord(const DescriptionDeType& type);
-    // A record read from the store: adopts the stored values, no observation event.
-    ModelRecord(const DescriptionDeType& type, QList<QVariant>&& valeursStockees);
+    // A record read from the store: adopts the stored values, no observation event. Its deferred
+    // properties are read at their first access.
+    ModelRecord(const DescriptionDeType& type, ValeursCompactes&& valeursStockees);
     virtual ~ModelRecord();
     ModelRecord(const ModelRecord&) = delete;
     ModelRecord& operator=(const ModelRecord&) = delete;
@@ -65,13 +68,20 @@ private:
     friend class ModelContext;
     enum class Etat : quint8 { nouveau, insere, persistant, supprime, detache };
 
-    // Backing access without observation (loading, merging).
-    const QVariant& brute(int index) const;
+    // Backing access without observation (loading, merging); reads a deferred property first.
+    QVariant brute(int index) const;
+    // Reads the deferred properties not read yet (at most once per property).
+    void chargerLesDifferees() const;
+    // Reads every value that is not held yet (deferred, or bytes in a support file), before the
+    // record loses its row or its context.
+    void rendreAutonome() const;
 
     const DescriptionDeType* type;
-    mutable QList<QVariant> valeurs;
+    mutable ValeursCompactes valeurs;
     // Which properties changed since the last save (a record type has at most 128).
     std::bitset<128> modifiees;
+    // Deferred properties not read from the store yet.
+    mutable std::bitset<128> differees;
     mutable ObservationRegistrar observation;
     ModelContext* contexte = nullptr;
     IdentiteDuConteneur conteneur;

@@ -4,6 +4,7 @@
 #include "platform/Store/DonneesExternes.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -194,6 +195,16 @@ QVariant lire(sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& 
     }
     }
     return {};
+}
+
+QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriete)
+{
+    if (valeur.metaType() != QMetaType::fromType<DonneesExternes>())
+        return valeur;
+    QFile fichier(valeur.value<DonneesExternes>().chemin);
+    if (fichier.open(QIODevice::ReadOnly))
+        return fichier.readAll();
+    return propriete.optionnel ? QVariant() : QVariant(QByteArray());
 }
 
 QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport)

@@ -25,6 +25,10 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
 // `dossierDeSupport` resolves bytes kept outside the table.
 QVariant lire(sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport);
 
+// The bytes that a value read from an external property stands for (DonneesExternes), read from
+// their file; any other value as it is. A missing file reads as nothing (empty if not optional).
+QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriete);
+
 // Reads a column of many rows, sharing one value between consecutive rows that hold the same
 // bytes (statuses, places, extensions repeat from photo to photo), until the column proves to
 // hold mostly distinct values.

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "support/MagasinDeTest.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+// The properties a fetch leaves in the store until they are read, with a value for each; the
+// thumbnail is large enough to live in the support folder.
+const QList<std::pair<QString, QVariant>>& valeursDifferees()
+{
+    static const QList<std::pair<QString, QVariant>> valeurs = {
+        {QStringLiteral("bookmark"), QByteArray("\x00signet\xff", 8)},
+        {QStringLiteral("thumbnailData"), QByteArray(150 * 1024, 'T')},
+        {QStringLiteral("autresLangues"), QByteArray(R"({"de":{"titre":"Hafen"}})")},
+        {QStringLiteral("copyright"), QStringLiteral("© Jeanne Photographe")},
+        {QStringLiteral("urlDroits"), QStringLiteral("https://exemple.fr/droits")},
+        {QStringLiteral("contactEmail"), QStringLiteral("jeanne@exemple.fr")},
+        {QStringLiteral("contactSite"), QStringLiteral("https://exemple.fr")},
+        {QStringLiteral("contactTelephone"), QStringLiteral("+33 1 23 45 67 89")},
+    };
+    return valeurs;
+}
+
+struct ADeferredProperty : ::testing::Test {
+    QTemporaryDir dossier;
+    QUuid identifiant;
+
+    QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
+    std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
+
+    void SetUp() override
+    {
+        auto conteneur = ouvrir();
+        auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
+        for (const auto& [nom, valeur] : valeursDifferees())
+            photo->setValeur(nom, valeur);
+        identifiant = photo->identifier();
+        conteneur->mainContext().insert(photo);
+        conteneur->mainContext().save();
+    }
+
+    static std::shared_ptr<Photo> premiere(ModelContext& contexte) { return contexte.fetch<Photo>().value(0); }
+
+    static void changerEnFond(ModelContainer& conteneur, const QString& propriete, const QVariant& valeur)
+    {
+        std::async(std::launch::async, [&] {
+            auto fond = conteneur.nouveauContexte();
+            premiere(*fond)->setValeur(propriete, valeur);
+            fond->save();
+        }).get();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ADeferredProperty, readsAtFirstAccessWhatAnEagerReadOfTheRowGives)
+{
+    auto conteneur = ouvrir();
+    QStringList noms;
+    for (const auto& [nom, valeur] : valeursDifferees())
+        noms.push_back(nom);
+    const auto ligne = conteneur->mainContext().fetchValues<Photo>(noms).value(0);
+    auto photo = premiere(conteneur->mainContext());
+    ASSERT_TRUE(photo);
+    for (qsizetype i = 0; i < noms.size(); ++i) {
+        EXPECT_EQ(photo->valeur(noms[i]), ligne.value(i)) << noms[i].toStdString();
+        EXPECT_EQ(photo->valeur(noms[i]), valeursDifferees()[i].second) << noms[i].toStdString();
+    }
+}
+
+TEST_F(ADeferredProperty, isReadFromTheRowAsItIsAtTheFirstAccessNotAsItWasAtTheFetch)
+{
+    auto conteneur = ouvrir();
+    auto photo = premiere(conteneur->mainContext());
+    {
+        MagasinDeTest magasin(chemin());
+        magasin.executer("UPDATE ZPHOTO SET ZCOPYRIGHT = '© plus tard'");
+    }
+    EXPECT_EQ(photo->copyright(), QStringLiteral("© plus tard"));
+    // Read once: the value stays with the record.
+    {
+        MagasinDeTest magasin(chemin());
+        magasin.executer("UPDATE ZPHOTO SET ZCOPYRIGHT = '© encore'");
+    }
+    EXPECT_EQ(photo->copyright(), QStringLiteral("© plus tard"));
+}
+
+TEST_F(ADeferredProperty, readsTheValueAnotherContextSavedAfterTheMerge)
+{
+    for (bool luAvant : {false, true}) {
+        SCOPED_TRACE(luAvant ? "read before the change" : "never read before the change");
+        auto conteneur = ouvrir();
+        auto photo = premiere(conteneur->mainContext());
+        int annonces = 0;
+        if (luAvant)
+            suivreLesChangements([&] { (void)photo->contactEmail(); }, [&] { ++annonces; });
+        const QString nouvelle = luAvant ? QStringLiteral("lu@exemple.fr") : QStringLiteral("jamais@exemple.fr");
+        changerEnFond(*conteneur, QStringLiteral("contactEmail"), nouvelle);
+        EXPECT_EQ(photo->contactEmail(), nouvelle);
+        EXPECT_EQ(annonces, luAvant ? 1 : 0);
+    }
+}
+
+TEST_F(ADeferredProperty, staysReadableOnceItsRecordIsDeletedOrItsContextCloses)
+{
+    auto conteneur = ouvrir();
+    std::shared_ptr<Photo> supprimee;
+    std::shared_ptr<Photo> survivante;
+    {
+        auto fond = conteneur->nouveauContexte();
+        survivante = premiere(*fond);
+    }
+    supprimee = premiere(conteneur->mainContext());
+    conteneur->mainContext().remove(supprimee);
+    conteneur->mainContext().save();
+    ASSERT_TRUE(supprimee->estSupprime());
+    ASSERT_TRUE(survivante->estSupprime());
+    for (const auto& [nom, valeur] : valeursDifferees()) {
+        EXPECT_EQ(supprimee->valeur(nom), valeur) << nom.toStdString();
+        EXPECT_EQ(survivante->valeur(nom), valeur) << nom.toStdString();
+    }
+}
+
+TEST_F(ADeferredProperty, keepsAWriteMadeBeforeTheFirstReadAndTheOthersStoredValues)
+{
+    auto conteneur = ouvrir();
+    auto photo = premiere(conteneur->mainContext());
+    photo->setContactSite(QStringLiteral("https://neuf.fr"));
+    EXPECT_EQ(photo->contactSite(), QStringLiteral("https://neuf.fr"));
+    EXPECT_EQ(photo->contactTelephone(), QStringLiteral("+33 1 23 45 67 89"));
+    conteneur->mainContext().save();
+    auto relu = ouvrir();
+    auto autre = premiere(relu->mainContext());
+    EXPECT_EQ(autre->contactSite(), QStringLiteral("https://neuf.fr"));
+    EXPECT_EQ(autre->copyright(), QStringLiteral("© Jeanne Photographe"));
+}

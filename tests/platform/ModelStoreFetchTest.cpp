@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Store/ErreurDeStockage.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "support/MagasinDeTest.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using P = PredicatDeRecherche;
+
+QDateTime jour(int j)
+{
+    return QDateTime(QDate(2026, 3, j), QTime(12, 0), Qt::UTC);
+}
+
+// Six photos whose values cover every kind a predicate looks at, with ties for the sorts.
+struct Rangee {
+    const char* nom;
+    const char* statut;
+    qint64 taille;
+    std::optional<double> latitude;
+    std::optional<QDateTime> prise;
+    bool raw;
+    const char* lot;
+};
+const Rangee rangees[] = {
+    {"a.jpg", "pret", 300, 47.5, jour(1), false, "Lot 1"},
+    {"b.nef", "aTraiter", 100, std::nullopt, jour(2), true, "Lot 1"},
+    {"c.jpg", "pret", 200, -3.25, std::nullopt, false, "Lot 2"},
+    {"d.jpg", "erreur", 100, 0.0, jour(2), false, ""},
+    {"École.jpg", "pret", 500, 12.0, jour(5), false, "Lot 2"},
+    {"ab.jpg", "aTraiter", 200, std::nullopt, jour(3), true, "Lot 1"},
+};
+
+struct AFetchingStore : ::testing::Test {
+    QTemporaryDir dossier;
+    std::shared_ptr<ModelContainer> conteneur;
+    QHash<QString, QUuid> identifiants;
+
+    QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
+    std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
+
+    void SetUp() override
+    {
+        {
+            auto ecrivain = ouvrir();
+            for (const auto& r : rangees) {
+                auto photo = std::make_shared<Photo>(QString::fromUtf8(r.nom), QStringLiteral("/photos/") + QString::fromUtf8(r.nom), QString());
+                photo->setStatusRaw(QString::fromUtf8(r.statut));
+                photo->setFileSize(r.taille);
+                photo->setLatitude(r.latitude);
+                photo->setDateTaken(r.prise);
+                photo->setIsRaw(r.raw);
+                photo->setImportBatchName(QString::fromUtf8(r.lot));
+                identifiants.insert(photo->fileName(), photo->identifier());
+                ecrivain->mainContext().insert(photo);
+            }
+            ecrivain->mainContext().save();
+        }
+        // Read back by a container that has registered nothing yet.
+        conteneur = ouvrir();
+    }
+
+    ModelContext& contexte() { return conteneur->mainContext(); }
+
+    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos)
+    {
+        QStringList resultat;
+        for (const auto& p : photos)
+            resultat.push_back(p->fileName());
+        return resultat;
+    }
+    static QStringList premiers(const QList<QList<QVariant>>& lignes)
+    {
+        QStringList resultat;
+        for (const auto& l : lignes)
+            resultat.push_back(l.value(0).toString());
+        return resultat;
+    }
+    static QStringList tries(QStringList liste)
+    {
+        liste.sort();
+        return liste;
+    }
+};
+
+struct CasDePredicat {
+    const char* quoi;
+    std::function<PredicatDeRecherche(const QHash<QString, QUuid>&)> predicat;
+    QStringList attendus;
+};
+
+} // namespace
+
+TEST_F(AFetchingStore, selectsTheSameRowsInAFetchACountAndAProjectionForEveryKindOfCondition)
+{
+    const QString ecole = QStringLiteral("École.jpg");
+    const std::vector<CasDePredicat> cas = {
+        {"everything", [](auto&) { return P(); }, {u"a.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole, u"ab.jpg"_s}},
+        {"text equality", [](auto&) { return P::egal(u"statusRaw"_s, u"pret"_s); }, {u"a.jpg"_s, u"c.jpg"_s, ecole}},
+        {"text difference", [](auto&) { return P::different(u"statusRaw"_s, u"pret"_s); }, {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"set of texts", [](auto&) { return P::dans(u"statusRaw"_s, {u"erreur"_s, u"aTraiter"_s}); }, {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"empty set", [](auto&) { return P::dans(u"statusRaw"_s, {}); }, {}},
+        {"uuid equality", [](auto& ids) { return P::egal(u"identifier"_s, ids.value(u"c.jpg"_s)); }, {u"c.jpg"_s}},
+        {"set of uuids", [](auto& ids) { return P::dans(u"identifier"_s, {ids.value(u"a.jpg"_s), ids.value(u"d.jpg"_s), QUuid::createUuid()}); }, {u"a.jpg"_s, u"d.jpg"_s}},
+        {"flag", [](auto&) { return P::egal(u"isRaw"_s, true); }, {u"b.nef"_s, u"ab.jpg"_s}},
+        {"integer below", [](auto&) { return P::inferieur(u"fileSize"_s, 200); }, {u"b.nef"_s, u"d.jpg"_s}},
+        {"integer at most", [](auto&) { return P::inferieurOuEgal(u"fileSize"_s, 200); }, {u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"integer above", [](auto&) { return P::superieur(u"fileSize"_s, 200); }, {u"a.jpg"_s, ecole}},
+        {"integer at least", [](auto&) { return P::superieurOuEgal(u"fileSize"_s, 300); }, {u"a.jpg"_s, ecole}},
+        {"real below, nothing left out", [](auto&) { return P::inferieur(u"latitude"_s, 1.0); }, {u"c.jpg"_s, u"d.jpg"_s}},
+        {"real zero is a value", [](auto&) { return P::egal(u"latitude"_s, 0.0); }, {u"d.jpg"_s}},
+        {"optional real missing", [](auto&) { return P::estNul(u"latitude"_s); }, {u"b.nef"_s, u"ab.jpg"_s}},
+        {"optional real present", [](auto&) { return P::nonNul(u"latitude"_s); }, {u"a.jpg"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
+        {"date equality", [](auto&) { return P::egal(u"dateTaken"_s, jour(2)); }, {u"b.nef"_s, u"d.jpg"_s}},
+        {"date after", [](auto&) { return P::superieur(u"dateTaken"_s, jour(2)); }, {ecole, u"ab.jpg"_s}},
+        {"optional date missing", [](auto&) { return P::estNul(u"dateTaken"_s); }, {u"c.jpg"_s}},
+        {"text prefix", [](auto&) { return P::commencePar(u"fileName"_s, u"a"_s); }, {u"a.jpg"_s, u"ab.jpg"_s}},
+        {"text prefix beyond ASCII", [](auto&) { return P::commencePar(u"fileName"_s, u"Éc"_s); }, {ecole}},
+        {"prefix with wildcard characters", [](auto&) { return P::commencePar(u"fileName"_s, u"%"_s); }, {}},
+        {"prefix is case-sensitive", [](auto&) { return P::commencePar(u"fileName"_s, u"A"_s); }, {}},
+        {"empty text", [](auto&) { return P::egal(u"importBatchName"_s, u""_s); }, {u"d.jpg"_s}},
+        {"always-valued property is never missing", [](auto&) { return P::estNul(u"statusRaw"_s); }, {}},
+        {"conjunction", [](auto&) { return P::egal(u"statusRaw"_s, u"pret"_s).et(P::superieur(u"fileSize"_s, 250)).et(P::egal(u"importBatchName"_s, u"Lot 2"_s)); }, {ecole}},
+        {"a value that looks like SQL", [](auto&) { return P::egal(u"fileName"_s, u"a.jpg' OR '1'='1"_s); }, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const auto predicat = c.predicat(identifiants);
+        const auto photos = contexte().fetch<Photo>(DescripteurDeRecherche{predicat, {}, {}});
+        EXPECT_EQ(tries(noms(photos)), tries(c.attendus));
+        EXPECT_EQ(contexte().fetchCount<Photo>(predicat), c.attendus.size());
+        EXPECT_EQ(tries(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, {predicat, {}, {}}))), tries(c.attendus));
+    }
+    EXPECT_EQ(contexte().fetchCount<Photo>(), 6) << "the table is intact";
+}
+
+TEST_F(AFetchingStore, sortsOnSeveralPropertiesKeepsStorageOrderForTiesAndCutsAtTheLimit)
+{
+    struct Cas {
+        const char* quoi;
+        QList<TriDeRecherche> tris;
+        std::optional<qsizetype> limite;
+        QStringList attendus;
+    };
+    const QString ecole = QStringLiteral("École.jpg");
+    const std::vector<Cas> cas = {
+        {"storage order", {}, {}, {u"a.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole, u"ab.jpg"_s}},
+        {"storage order, limited", {}, 2, {u"a.jpg"_s, u"b.nef"_s}},
+        {"size ascending, ties in storage order", {{u"fileSize"_s, true}}, {}, {u"b.nef"_s, u"d.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
+        {"size descending, ties still in storage order", {{u"fileSize"_s, false}}, {}, {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
+        {"size then name descending", {{u"fileSize"_s, true}, {u"fileName"_s, false}}, {}, {u"d.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
+        {"names by code point", {{u"fileName"_s, true}}, {}, {u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
+        {"missing dates first", {{u"dateTaken"_s, true}}, 3, {u"c.jpg"_s, u"a.jpg"_s, u"b.nef"_s}},
+        {"missing latitudes last going down", {{u"latitude"_s, false}}, {}, {u"a.jpg"_s, ecole, u"d.jpg"_s, u"c.jpg"_s, u"b.nef"_s, u"ab.jpg"_s}},
+        {"limit zero", {{u"fileSize"_s, true}}, 0, {}},
+        {"limit beyond the rows", {{u"fileSize"_s, false}}, 50, {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const DescripteurDeRecherche descripteur{{}, c.tris, c.limite};
+        EXPECT_EQ(noms(contexte().fetch<Photo>(descripteur)), c.attendus);
+        EXPECT_EQ(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, descripteur)), c.attendus);
+    }
+}
+
+TEST_F(AFetchingStore, seesPendingInsertsChangesAndDeletionsOfTheContext)
+{
+    auto ajoutee = std::make_shared<Photo>(QStringLiteral("0-new.jpg"), QString(), QString());
+    ajoutee->setStatusRaw(QStringLiteral("pret"));
+    ajoutee->setFileSize(50);
+    contexte().insert(ajoutee);
+    // c.jpg leaves u"pret"_s and becomes the largest; a.jpg goes.
+    auto pretes = contexte().fetch<Photo>(DescripteurDeRecherche{P::egal(u"statusRaw"_s, u"pret"_s), {}, {}});
+    for (const auto& photo : pretes) {
+        if (photo->fileName() == QLatin1String("c.jpg")) {
+            photo->setStatusRaw(QStringLiteral("erreur"));
+            photo->setFileSize(900);
+        }
+        if (photo->fileName() == QLatin1String("a.jpg"))
+            contexte().remove(photo);
+    }
+    const auto pret = P::egal(u"statusRaw"_s, u"pret"_s);
+    const QStringList attendus{QStringLiteral("École.jpg"), QStringLiteral("0-new.jpg")};
+    EXPECT_EQ(noms(contexte().fetch<Photo>(DescripteurDeRecherche{pret, {}, {}})), attendus);
+    EXPECT_EQ(contexte().fetchCount<Photo>(pret), 2);
+    EXPECT_EQ(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, {pret, {}, {}})), attendus);
+    // The largest first, limited: the changed record outranks every stored one.
+    const DescripteurDeRecherche plusGrandes{{}, {{u"fileSize"_s, false}}, 2};
+    EXPECT_EQ(noms(contexte().fetch<Photo>(plusGrandes)), (QStringList{u"c.jpg"_s, u"École.jpg"_s}));
+    EXPECT_EQ(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, plusGrandes)), (QStringList{u"c.jpg"_s, u"École.jpg"_s}));
+    EXPECT_EQ(contexte().fetchCount<Photo>(), 6);
+
+    contexte().save();
+    EXPECT_EQ(noms(ouvrir()->mainContext().fetch<Photo>(DescripteurDeRecherche{pret, {}, {}})), attendus);
+}
+
+TEST_F(AFetchingStore, projectsTheRecordsValuesWithoutRegisteringRecords)
+{
+    const QStringList proprietes{u"identifier"_s, u"fileName"_s, u"latitude"_s, u"dateTaken"_s, u"isRaw"_s, u"thumbnailData"_s};
+    const auto lignes = contexte().fetchValues<Photo>(proprietes, {{}, {{u"fileName"_s, true}}, {}});
+    // Nothing was registered: the records fetched next are read from their rows.
+    const auto photos = contexte().fetch<Photo>(TriDeRecherche{QStringLiteral("fileName")});
+    ASSERT_EQ(lignes.size(), photos.size());
+    for (qsizetype i = 0; i < photos.size(); ++i)
+        for (qsizetype k = 0; k < proprietes.size(); ++k)
+            EXPECT_EQ(lignes[i][k], photos[i]->valeur(proprietes[k])) << proprietes[k].toStdString() << " of " << i;
+}
+
+TEST_F(AFetchingStore, refusesUnknownPropertiesAndConditionsThatTheKindLacks)
+{
+    const std::vector<std::pair<const char*, DescripteurDeRecherche>> cas = {
+        {"unknown property", {P::egal(u"ZFILENAME = 1 OR 1"_s, 1), {}, {}}},
+        {"unknown sort", {{}, {{u"fileName DESC; DROP TABLE ZPHOTO"_s, true}}, {}}},
+        {"comparison on a text", {P::inferieur(u"fileName"_s, u"b"_s), {}, {}}},
+        {"prefix of a number", {P::commencePar(u"fileSize"_s, u"1"_s), {}, {}}},
+        {"value of large bytes", {P::egal(u"thumbnailData"_s, QByteArray("x")), {}, {}}},
+        {"missing value", {P::egal(u"fileName"_s, QVariant()), {}, {}}},
+        {"sort on a list", {{}, {{u"tagsEN"_s, true}}, {}}},
+    };
+    for (const auto& [quoi, descripteur] : cas) {
+        SCOPED_TRACE(quoi);
+        EXPECT_THROW(contexte().fetch<Photo>(descripteur), ErreurDeStockage);
+        EXPECT_THROW(contexte().fetchValues<Photo>({u"fileName"_s}, descripteur), ErreurDeStockage);
+    }
+    EXPECT_THROW(contexte().fetchValues<Photo>({u"nope"_s}), ErreurDeStockage);
+    EXPECT_EQ(contexte().fetchCount<Photo>(), 6);
+}
+
+TEST_F(AFetchingStore, countsRowsOfAnOlderStoreThatHoldNothingAsTheirDefault)
+{
+    {
+        MagasinDeTest magasin(chemin());
+        magasin.executer("UPDATE ZPHOTO SET ZSTATUSRAW = NULL WHERE ZFILENAME = 'd.jpg'");
+    }
+    auto relu = ouvrir();
+    const auto aTraiter = P::egal(u"statusRaw"_s, u"aTraiter"_s);
+    EXPECT_EQ(relu->mainContext().fetchCount<Photo>(aTraiter), 3);
+    const auto photos = relu->mainContext().fetch<Photo>(DescripteurDeRecherche{aTraiter, {}, {}});
+    EXPECT_EQ(tries(noms(photos)), (QStringList{u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}));
+    for (const auto& photo : photos)
+        EXPECT_EQ(photo->statusRaw(), QStringLiteral("aTraiter"));
+    EXPECT_EQ(relu->mainContext().fetchCount<Photo>(P::egal(u"statusRaw"_s, u"erreur"_s)), 0);
+}
+
+TEST_F(AFetchingStore, readsManyRowsByIdentifierAndByRowInBatches)
+{
+    QList<PersistentIdentifier> ids;
+    QSet<QUuid> uuids;
+    {
+        auto ecrivain = ouvrir();
+        for (int i = 0; i < 1100; ++i) {
+            auto photo = std::make_shared<Photo>(QStringLiteral("n%1").arg(i), QString(), QString());
+            ecrivain->mainContext().insert(photo);
+            uuids.insert(photo->identifier());
+        }
+        ecrivain->mainContext().save();
+    }
+    auto relu = ouvrir();
+    auto& ctx = relu->mainContext();
+    // Every identifier once, in several pieces, plus duplicates and strangers in the set.
+    QList<QVariant> valeurs;
+    for (const auto& u : uuids)
+        valeurs.push_back(u);
+    valeurs += valeurs.mid(0, 40);
+    valeurs.push_back(QUuid::createUuid());
+    const auto predicat = P::dans(u"identifier"_s, valeurs);
+    EXPECT_EQ(ctx.fetchCount<Photo>(predicat), 1100);
+    const auto photos = ctx.fetch<Photo>(DescripteurDeRecherche{predicat, {{u"fileName"_s, true}}, 1050});
+    ASSERT_EQ(photos.size(), 1050);
+    EXPECT_EQ(photos.first()->fileName(), QStringLiteral("n0"));
+    for (const auto& p : photos) {
+        EXPECT_TRUE(uuids.contains(p->identifier()));
+        ids.push_back(p->persistentModelID());
+    }
+    // The same rows by row number in another context.
+    auto autre = relu->nouveauContexte();
+    const auto parLigne = autre->models(ids);
+    ASSERT_EQ(parLigne.size(), ids.size());
+    QSet<QUuid> vus;
+    for (const auto& r : parLigne)
+        vus.insert(r->valeur(QStringLiteral("identifier")).toUuid());
+    EXPECT_EQ(vus.size(), 1050);
+}
+
+TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
+{
+    conteneur.reset();
+    {
+        MagasinDeTest magasin(chemin());
+        magasin.executer("DROP INDEX ZPHOTO_ZIDENTIFIER_INDEX; DROP INDEX ZPHOTO_ZSTATUSRAW_INDEX;"
+                         " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX");
+        EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ZPHOTO'"), QStringLiteral("0"));
+    }
+    ouvrir();
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &base), SQLITE_OK);
+    for (const char* colonne : {"ZIDENTIFIER", "ZFILEPATH", "ZSTATUSRAW", "ZIMPORTBATCHNAME"}) {
+        const QByteArray sql = "EXPLAIN QUERY PLAN SELECT Z_PK FROM ZPHOTO WHERE " + QByteArray(colonne) + " = ?";
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(base, sql.constData(), -1, &plan, nullptr), SQLITE_OK);
+        QString details;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+        EXPECT_TRUE(details.contains(QStringLiteral("ZPHOTO_%1_INDEX").arg(QLatin1String(colonne)))) << details.toStdString();
+    }
+    sqlite3_close(base);
+}
