@@ -39,7 +39,9 @@ void Bibliotheque::recharger()
 {
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
-        changerPhotos(std::move(photos));
+        ChangementDeListe changement;
+        changement.remplacee = true;
+        changerPhotos(std::move(photos), changement);
     } catch (const ErreurDeStockage& erreur) {
         // The list on screen stays as it was rather than showing an empty library.
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
@@ -58,35 +60,72 @@ void Bibliotheque::appliquerEnregistrement(const NotificationDeSauvegarde& notif
         leverRevision();
 }
 
+namespace {
+
+qint64 cleDeTri(const Photo& photo)
+{
+    return photo.importedAt().toMSecsSinceEpoch();
+}
+
+} // namespace
+
 void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes)
 {
     if (inseres.isEmpty() && supprimes.isEmpty())
         return;
-    QList<std::shared_ptr<Photo>> copie = photos_;
-    if (!supprimes.isEmpty()) {
+    ChangementDeListe changement;
+    QList<std::shared_ptr<Photo>> gardees;
+    if (supprimes.isEmpty()) {
+        gardees = photos_;
+    } else {
         const QSet<PersistentIdentifier> enleves(supprimes.begin(), supprimes.end());
-        copie.removeIf([&](const auto& photo) { return enleves.contains(photo->persistentModelID()); });
+        gardees.reserve(photos_.size());
+        for (qsizetype i = 0; i < photos_.size(); ++i) {
+            if (enleves.contains(photos_[i]->persistentModelID()))
+                changement.retirees.push_back(i);
+            else
+                gardees.push_back(photos_[i]);
+        }
     }
+
+    QList<std::shared_ptr<Photo>> nouvelles;
     if (!inseres.isEmpty()) {
         QSet<PersistentIdentifier> presents;
-        presents.reserve(copie.size());
-        for (const auto& photo : std::as_const(copie))
+        presents.reserve(gardees.size());
+        for (const auto& photo : std::as_const(gardees))
             presents.insert(photo->persistentModelID());
-        QList<PersistentIdentifier> nouvelles;
+        QList<PersistentIdentifier> aLire;
         for (const auto& id : inseres)
             if (!presents.contains(id) && id.type == &Photo::entite())
-                nouvelles.push_back(id);
-        if (!nouvelles.isEmpty()) {
+                aLire.push_back(id);
+        if (!aLire.isEmpty()) {
             try {
-                for (const auto& record : conteneur->mainContext().models(nouvelles))
-                    copie.push_back(std::static_pointer_cast<Photo>(record));
+                for (const auto& record : conteneur->mainContext().models(aLire))
+                    nouvelles.push_back(std::static_pointer_cast<Photo>(record));
             } catch (const ErreurDeStockage& erreur) {
                 JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
             }
-            trierLesPhotos(copie);
+            trierLesPhotos(nouvelles);
         }
     }
-    changerPhotos(std::move(copie));
+    if (changement.retirees.isEmpty() && nouvelles.isEmpty())
+        return;
+
+    // The new photos go in at their place; the kept ones keep their order (after the photos of
+    // the same date already there, as a stable sort of the whole list would put them).
+    QList<std::shared_ptr<Photo>> liste;
+    liste.reserve(gardees.size() + nouvelles.size());
+    qsizetype g = 0;
+    for (auto& nouvelle : nouvelles) {
+        const qint64 cle = cleDeTri(*nouvelle);
+        while (g < gardees.size() && cleDeTri(*gardees[g]) >= cle)
+            liste.push_back(std::move(gardees[g++]));
+        changement.inserees.push_back(liste.size());
+        liste.push_back(std::move(nouvelle));
+    }
+    while (g < gardees.size())
+        liste.push_back(std::move(gardees[g++]));
+    changerPhotos(std::move(liste), changement);
 }
 
 void Bibliotheque::trierLesPhotos(QList<std::shared_ptr<Photo>>& photos)
@@ -94,17 +133,18 @@ void Bibliotheque::trierLesPhotos(QList<std::shared_ptr<Photo>>& photos)
     std::vector<std::pair<qint64, std::shared_ptr<Photo>>> cles;
     cles.reserve(size_t(photos.size()));
     for (auto& photo : photos)
-        cles.emplace_back(photo->importedAt().toMSecsSinceEpoch(), std::move(photo));
+        cles.emplace_back(cleDeTri(*photo), std::move(photo));
     std::stable_sort(cles.begin(), cles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (qsizetype i = 0; i < photos.size(); ++i)
         photos[i] = std::move(cles[size_t(i)].second);
 }
 
-void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles)
+void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement)
 {
     if (nouvelles == photos_)
         return;
     observation.modifier(clePhotos, [&] { photos_ = std::move(nouvelles); });
+    Q_EMIT listeChangee(changement);
 }
 
 void Bibliotheque::leverRevision()

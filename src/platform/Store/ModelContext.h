@@ -15,6 +15,7 @@
 #include <optional>
 
 class TransactionDeSauvegarde;
+class FluxDeChangements;
 class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
@@ -43,6 +44,8 @@ public:
     [[nodiscard]] bool estPrincipal() const { return principal; }
     // A number no other context of this process has (NotificationDeSauvegarde::contexte).
     [[nodiscard]] quint64 numero() const { return numero_; }
+    // The change feed of this context's records, on its thread.
+    [[nodiscard]] FluxDeChangements& changements() const { return *flux; }
 
     void insert(const std::shared_ptr<ModelRecord>& record);
     void remove(const std::shared_ptr<ModelRecord>& record);
@@ -118,4 +121,5 @@ private:
     QList<std::shared_ptr<ModelRecord>> inseres;
     QSet<ModelRecord*> modifies;
     QList<std::shared_ptr<ModelRecord>> supprimes;
+    std::unique_ptr<FluxDeChangements> flux;
 };
