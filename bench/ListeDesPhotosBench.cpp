@@ -5,6 +5,7 @@
 #include "Library/Bibliotheque.h"
 #include "Library/ModeleDesPhotos.h"
 #include "Models/SchemaDeLaBibliotheque.h"
+#include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -41,10 +42,19 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
         contexte.save();
     }
     Bibliotheque bibliotheque(conteneur);
+    // The list's own share starts when the feed delivers (connected before the model, so called
+    // first) and ends at the last row marked; the rest is the store's merge of the save.
+    QElapsedTimer chrono;
+    qint64 debutDeLaListe = 0, finDeLaListe = 0;
+    QObject::connect(&conteneur->mainContext().changements(), &FluxDeChangements::recordsChanges,
+        [&] { debutDeLaListe = chrono.nsecsElapsed(); });
     ModeleDesPhotos modele(bibliotheque);
     int lignesMarquees = 0;
-    QObject::connect(&modele, &QAbstractItemModel::dataChanged,
-        [&](const QModelIndex& debut, const QModelIndex& fin) { lignesMarquees += fin.row() - debut.row() + 1; });
+    QObject::connect(&modele, &QAbstractItemModel::dataChanged, [&](const QModelIndex& debut, const QModelIndex& fin) {
+        lignesMarquees += fin.row() - debut.row() + 1;
+        finDeLaListe = chrono.nsecsElapsed();
+    });
+    double partDeLaListe = 0;
     const QSet<QUuid> aChanger(identifiants.begin(), identifiants.end());
 
     int tour = 0;
@@ -57,16 +67,17 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
         }).join();
         ++tour;
         lignesMarquees = 0;
-        QElapsedTimer chrono;
         chrono.start();
         while (lignesMarquees < nombreDeChangements && !chrono.hasExpired(10'000))
             QCoreApplication::processEvents();
         state.SetIterationTime(double(chrono.nsecsElapsed()) / 1e9);
+        partDeLaListe += double(finDeLaListe - debutDeLaListe) / 1e6;
         if (lignesMarquees < nombreDeChangements) {
             state.SkipWithError("the list never took the save in");
             break;
         }
     }
+    state.counters["liste_ms"] = benchmark::Counter(partDeLaListe / double(state.iterations()));
     if (modele.rowCount() != nombreDePhotos)
         state.SkipWithError("wrong count");
 }

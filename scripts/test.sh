@@ -23,7 +23,7 @@ build_and_test() {
 
 # The suites of the store, the observation and the threads: add a suite here when it shares work
 # between threads.
-thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
+thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*:AContinuousTracker*:AChangeFeed*"
 
 thread_tests() {
   cmake --preset tsan >/dev/null &&

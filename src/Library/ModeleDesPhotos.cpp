@@ -6,6 +6,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <functional>
 
@@ -83,9 +85,20 @@ void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
 {
     if (changements.modifies.isEmpty())
         return;
+    // The records themselves (registered in the main context), so that the pass over every row
+    // compares addresses rather than building and hashing identifiers.
+    ModelContext& contexte = bibliotheque.container().mainContext();
+    QSet<const ModelRecord*> records;
+    records.reserve(changements.modifies.size());
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            if (auto record = contexte.model(it.key()))
+                records.insert(record.get());
+    if (records.isEmpty())
+        return;
     QList<qsizetype> changees;
     for (qsizetype i = 0; i < lignes.size(); ++i)
-        if (changements.modifies.contains(lignes[i]->persistentModelID()))
+        if (records.contains(lignes[i].get()))
             changees.push_back(i);
     parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
