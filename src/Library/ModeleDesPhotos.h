@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Photo.h"
-
 #include <QAbstractListModel>
 #include <QList>
 
 #include <memory>
 
 class Bibliotheque;
+class Photo;
 struct ChangementDeListe;
 struct ChangementsDesRecords;
 

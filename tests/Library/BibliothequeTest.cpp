@@ -6,6 +6,7 @@
 #include "platform/Store/ModelContext.h"
 
 #include "Library/MagasinDeTest.h"
+#include "Library/NomsDesPhotos.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -39,13 +40,7 @@ struct ALibraryList : ::testing::Test {
         std::async(std::launch::async, [&] { travail(*conteneur->nouveauContexte()); }).get();
         QCoreApplication::processEvents();
     }
-    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos)
-    {
-        QStringList n;
-        for (const auto& p : photos)
-            n.push_back(p->fileName());
-        return n;
-    }
+    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos) { return nomsDesPhotos(photos); }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Bibliotheque.h"
 #include "Library/ModeleDesPhotos.h"
+#include "Library/NomsDesPhotos.h"
 #include "Models/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -69,13 +70,6 @@ struct APhotoListModel : ::testing::Test {
             n.push_back(modele.data(modele.index(i)).toString());
         return n;
     }
-    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos)
-    {
-        QStringList n;
-        for (const auto& p : photos)
-            n.push_back(p->fileName());
-        return n;
-    }
 };
 
 } // namespace
@@ -119,10 +113,10 @@ TEST_F(APhotoListModel, staysConsistentWhileABackgroundContextInsertsChangesAndR
     EXPECT_EQ(remises, 0);
     EXPECT_GT(insertions, 0);
     EXPECT_GT(retraits, 0);
-    EXPECT_EQ(lignes(modele), noms(bibliotheque.photos()));
+    EXPECT_EQ(lignes(modele), nomsDesPhotos(bibliotheque.photos()));
     // What the store holds, read afresh in the library's order.
     auto lecteur = conteneur->nouveauContexte();
-    EXPECT_EQ(lignes(modele), noms(lecteur->fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false})));
+    EXPECT_EQ(lignes(modele), nomsDesPhotos(lecteur->fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false})));
     EXPECT_EQ(modele.rowCount(), 30 + 12 * 3 - 12 * 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <thread>
 
@@ -22,6 +23,24 @@ void tournerLaBoucle(int tours = 2)
     for (int i = 0; i < tours; ++i)
         QCoreApplication::processEvents();
 }
+
+// An observable value that threads may read and write at once (records may not).
+class ValeurPartagee {
+public:
+    int lire() const
+    {
+        observation.acces(0);
+        return valeur;
+    }
+    void ecrire(int v)
+    {
+        observation.modifier(0, [&] { valeur = v; });
+    }
+
+private:
+    mutable ObservationRegistrar observation;
+    std::atomic<int> valeur{0};
+};
 
 } // namespace
 
@@ -77,14 +96,15 @@ TEST(AContinuousTracker, endsWithItsReceiverEvenWithARunQueuedOrAWorkerStillWrit
     EXPECT_EQ(executions, 1);
 
     // Receivers come and go while a worker keeps writing: no run after the end, no stale access.
+    ValeurPartagee valeur;
     std::atomic<bool> fin{false};
     std::thread ecrivain([&] {
         for (int i = 0; !fin; ++i)
-            photo.setTitre(QString::number(i));
+            valeur.ecrire(i);
     });
     for (int i = 0; i < 200; ++i) {
         QObject passager;
-        suivreEnContinu(&passager, [&] { (void)photo.titre(); ++executions; });
+        suivreEnContinu(&passager, [&] { (void)valeur.lire(); ++executions; });
         QCoreApplication::processEvents();
     }
     fin = true;
