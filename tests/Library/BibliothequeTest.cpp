@@ -6,6 +6,9 @@
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
 
+#include "support/MagasinDeTest.h"
+#include "Library/NomsDesPhotos.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -34,13 +37,7 @@ struct ALibraryList : ::testing::Test, BibliothequeTemporaire {
         std::async(std::launch::async, [&] { travail(*conteneur->nouveauContexte()); }).get();
         QCoreApplication::processEvents();
     }
-    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos)
-    {
-        QStringList n;
-        for (const auto& p : photos)
-            n.push_back(p->fileName());
-        return n;
-    }
+    static QStringList noms(const QList<std::shared_ptr<Photo>>& photos) { return nomsDesPhotos(photos); }
 };
 
 } // namespace
@@ -135,6 +132,57 @@ TEST_F(ALibraryList, ignoresASaveQueuedByAClosedContainerOfTheSameStore)
 
     QCoreApplication::processEvents();
     EXPECT_EQ(noms(bibliotheque.photos()), QStringList{QStringLiteral("nouvelle.jpg")});
+}
+
+TEST_F(ALibraryList, reportsTheRemovedAndInsertedPositionsOfEachChange)
+{
+    enregistrer({photo("a", 100), photo("b", 200), photo("c", 300), photo("d", 400), photo("e", 500)});
+    Bibliotheque bibliotheque(conteneur);
+    QList<ChangementDeListe> changements;
+    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& c) { changements.push_back(c); });
+    const auto avant = bibliotheque.photos();
+
+    enFond([&](ModelContext& fond) {
+        for (const auto& p : fond.fetch<Photo>())
+            if (p->fileName() == QLatin1String("c") || p->fileName() == QLatin1String("a"))
+                fond.remove(p);
+        for (const auto& p : {photo("x", 450), photo("y", 200), photo("z", 50)})
+            fond.insert(p);
+        fond.save();
+    });
+    ASSERT_EQ(changements.size(), 1);
+    EXPECT_FALSE(changements[0].remplacee);
+    EXPECT_EQ(changements[0].retirees, (QList<qsizetype>{2, 4}));
+    EXPECT_EQ(changements[0].inserees, (QList<qsizetype>{1, 4, 5}));
+    EXPECT_EQ(noms(bibliotheque.photos()).join(QString()), QStringLiteral("exdbyz"));
+
+    // The old list, the removals taken out, then the inserts put in, is the new list.
+    auto rejoue = avant;
+    for (auto it = changements[0].retirees.crbegin(); it != changements[0].retirees.crend(); ++it)
+        rejoue.remove(*it);
+    for (qsizetype position : changements[0].inserees)
+        rejoue.insert(position, bibliotheque.photos()[position]);
+    EXPECT_EQ(rejoue, bibliotheque.photos());
+
+    // A save that touches no photo of the list reports nothing; a full reload replaces the list.
+    enregistrer({});
+    conteneur->mainContext().insert(std::make_shared<Preset>());
+    conteneur->mainContext().save();
+    EXPECT_EQ(changements.size(), 1);
+    enFond([&](ModelContext& fond) {
+        fond.insert(photo("w", 600));
+        fond.save();
+    });
+    ASSERT_EQ(changements.size(), 2);
+    EXPECT_EQ(changements[1].inserees, QList<qsizetype>{0});
+    {
+        MagasinDeTest brut(dossier.path() + QStringLiteral("/default.store"));
+        brut.executer("DELETE FROM ZPHOTO WHERE ZFILENAME = 'e'");
+    }
+    conteneur->toutInvalider();
+    ASSERT_EQ(changements.size(), 3);
+    EXPECT_TRUE(changements[2].remplacee);
+    EXPECT_EQ(noms(bibliotheque.photos()).join(QString()), QStringLiteral("wxdbyz"));
 }
 
 TEST_F(ALibraryList, takesInManyBackgroundInsertsInOneSave)

@@ -39,7 +39,9 @@ void Bibliotheque::recharger()
 {
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
-        changerPhotos(std::move(photos));
+        ChangementDeListe changement;
+        changement.remplacee = true;
+        changerPhotos(std::move(photos), changement);
     } catch (const ErreurDeStockage& erreur) {
         // The list on screen stays as it was rather than showing an empty library.
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
@@ -71,6 +73,7 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
             // Only a photo the main context holds already can be in the list.
             dejaConnue = dejaConnue || principal.estEnregistre(id);
         }
+    ChangementDeListe changement;
     if (supprimes.isEmpty() && !dejaConnue) {
         // The common save of an import: new photos only, merged in without a pass over the list.
         if (!nouvelles.isEmpty())
@@ -81,17 +84,21 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
     QSet<PersistentIdentifier> absentes(nouvelles.begin(), nouvelles.end());
     QList<std::shared_ptr<Photo>> copie;
     copie.reserve(photos_.size());
-    for (const auto& photo : std::as_const(photos_)) {
-        const PersistentIdentifier id = photo->persistentModelID();
-        if (enleves.contains(id))
+    for (qsizetype i = 0; i < photos_.size(); ++i) {
+        const PersistentIdentifier id = photos_[i]->persistentModelID();
+        if (enleves.contains(id)) {
+            changement.retirees.push_back(i);
             continue;
+        }
         absentes.remove(id);
-        copie.push_back(photo);
+        copie.push_back(photos_[i]);
     }
     nouvelles.removeIf([&](const PersistentIdentifier& id) { return !absentes.contains(id); });
     if (!nouvelles.isEmpty())
-        copie = fusionnerTriees(std::move(copie), lirePhotos(nouvelles));
-    changerPhotos(std::move(copie));
+        copie = fusionnerTriees(std::move(copie), lirePhotos(nouvelles), &changement.inserees);
+    if (changement.retirees.isEmpty() && changement.inserees.isEmpty())
+        return;
+    changerPhotos(std::move(copie), changement);
 }
 
 QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(const QList<PersistentIdentifier>& ids)
@@ -111,10 +118,13 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
 {
     if (ajoutees.isEmpty())
         return;
-    observation.modifier(clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees); });
+    ChangementDeListe changement;
+    observation.modifier(clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees); });
+    Q_EMIT listeChangee(changement);
 }
 
-QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees)
+QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
+    const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions)
 {
     // Where a stable sort of the whole would put each new photo, reading the import dates of the
     // list only as far as the last of them (new imports go first); then one move from the back.
@@ -127,6 +137,9 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(QList<std::shared_pt
         while (i < ancienne && liste[i]->importedAt().toMSecsSinceEpoch() >= cle)
             ++i;
         places.push_back(i);
+        // Each new photo lands after the old ones before its place and the new ones before it.
+        if (positions)
+            positions->push_back(i + qsizetype(places.size()) - 1);
     }
     liste.resize(ancienne + ajoutees.size());
     qsizetype k = liste.size() - 1;
@@ -150,11 +163,12 @@ void Bibliotheque::trierLesPhotos(QList<std::shared_ptr<Photo>>& photos)
         photos[i] = std::move(cles[size_t(i)].second);
 }
 
-void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles)
+void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement)
 {
     if (nouvelles == photos_)
         return;
     observation.modifier(clePhotos, [&] { photos_ = std::move(nouvelles); });
+    Q_EMIT listeChangee(changement);
 }
 
 void Bibliotheque::leverRevision()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QObject>
 
 #include <memory>
 
@@ -14,15 +15,27 @@ class ModelContainer;
 class ModelContext;
 struct NotificationDeSauvegarde;
 
+// How the list of photos changed, for views that follow it row by row.
+struct ChangementDeListe {
+    // Positions in the list before the change, ascending.
+    QList<qsizetype> retirees;
+    // Positions in the list after the change, ascending. The photos kept stay in their order, so
+    // the new list is the old one with `retirees` taken out, then `inserees` put in.
+    QList<qsizetype> inserees;
+    // The whole list was read again: no position holds.
+    bool remplacee = false;
+};
+
 // Every photo of the library, most recently imported first, kept in step with each save of the
-// store: a save patches the list (deleted photos out, inserted ones in), and only a save that
-// invalidates everything reloads it. Main thread only.
-class Bibliotheque {
+// store: a save patches the list (deleted photos out, inserted ones in at their place), and only
+// a save that invalidates everything reloads it. Main thread only.
+class Bibliotheque : public QObject {
+    Q_OBJECT
 public:
     enum Cle : int { clePhotos, cleRevision };
 
     explicit Bibliotheque(std::shared_ptr<ModelContainer> container);
-    ~Bibliotheque();
+    ~Bibliotheque() override;
     Bibliotheque(const Bibliotheque&) = delete;
     Bibliotheque& operator=(const Bibliotheque&) = delete;
 
@@ -39,16 +52,21 @@ public:
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
     // Both lists sorted as trierLesPhotos sorts: the same order as sorting `liste` followed by
-    // `ajoutees`.
-    static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees);
+    // `ajoutees`. `positions`, when given, receives the places of `ajoutees` in the result.
+    static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
+        const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions = nullptr);
 
     ObservationRegistrar& registrar() const { return observation; }
+
+Q_SIGNALS:
+    // After the list changed, whatever the cause; photos() already gives the new list.
+    void listeChangee(const ChangementDeListe& changement);
 
 private:
     // The photos of rows, read in one batch, sorted.
     QList<std::shared_ptr<Photo>> lirePhotos(const QList<PersistentIdentifier>& ids);
     void ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees);
-    void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles);
+    void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement);
     void leverRevision();
 
     std::shared_ptr<ModelContainer> conteneur;

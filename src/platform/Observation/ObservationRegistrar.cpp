@@ -16,12 +16,6 @@ struct Lecture {
     int propriete;
 };
 
-struct Suivi {
-    std::function<void()> surChangement;
-    std::atomic<bool> declenche{false};
-    std::vector<Lecture> inscriptions;
-};
-
 // The properties read inside one call of suivreLesChangements on this thread.
 struct Cadre {
     std::vector<Lecture> lectures;
@@ -31,19 +25,28 @@ thread_local Cadre* cadreCourant = nullptr;
 
 } // namespace
 
+struct SuiviUnique {
+    std::function<void()> surChangement;
+    std::atomic<bool> declenche{false};
+    std::vector<Lecture> inscriptions;
+
+    // Whoever sets `declenche` first (a change or the owner) takes the tracker off everything.
+    bool desarmer();
+};
+
 struct ObservationRegistrar::Etat {
     std::mutex verrou;
-    std::unordered_map<int, std::vector<std::shared_ptr<Suivi>>> suivis;
+    std::unordered_map<int, std::vector<std::shared_ptr<SuiviUnique>>> suivis;
     std::atomic<int> nombreDeSuivis{0};
 
-    void ajouter(int propriete, const std::shared_ptr<Suivi>& suivi)
+    void ajouter(int propriete, const std::shared_ptr<SuiviUnique>& suivi)
     {
         std::lock_guard garde(verrou);
         suivis[propriete].push_back(suivi);
         nombreDeSuivis.fetch_add(1, std::memory_order_release);
     }
 
-    void retirer(int propriete, const Suivi* suivi)
+    void retirer(int propriete, const SuiviUnique* suivi)
     {
         std::lock_guard garde(verrou);
         auto it = suivis.find(propriete);
@@ -57,6 +60,16 @@ struct ObservationRegistrar::Etat {
             suivis.erase(it);
     }
 };
+
+bool SuiviUnique::desarmer()
+{
+    if (declenche.exchange(true))
+        return false;
+    for (const auto& inscription : inscriptions)
+        if (auto registrar = inscription.registrar.lock())
+            registrar->retirer(inscription.propriete, this);
+    return true;
+}
 
 ObservationRegistrar::ObservationRegistrar() = default;
 
@@ -95,7 +108,7 @@ void ObservationRegistrar::apresModifications(const std::vector<int>& proprietes
     const Etat* e = publie.load(std::memory_order_acquire);
     if (!e || e->nombreDeSuivis.load(std::memory_order_acquire) == 0)
         return;
-    std::vector<std::shared_ptr<Suivi>> aPrevenir;
+    std::vector<std::shared_ptr<SuiviUnique>> aPrevenir;
     {
         std::lock_guard garde(etat->verrou);
         for (int propriete : proprietes) {
@@ -108,19 +121,18 @@ void ObservationRegistrar::apresModifications(const std::vector<int>& proprietes
         }
     }
     for (const auto& suivi : aPrevenir) {
-        if (suivi->declenche.exchange(true))
-            continue;
         // A tracker fires once: take it off every other property it was waiting on.
-        for (const auto& inscription : suivi->inscriptions)
-            if (auto registrar = inscription.registrar.lock())
-                registrar->retirer(inscription.propriete, suivi.get());
+        if (!suivi->desarmer())
+            continue;
         auto surChangement = std::move(suivi->surChangement);
         if (surChangement)
             surChangement();
     }
 }
 
-void suivreLesChangements(const std::function<void()>& lecture, std::function<void()> surChangement)
+namespace {
+
+std::shared_ptr<SuiviUnique> armer(const std::function<void()>& lecture, std::function<void()> surChangement)
 {
     Cadre cadre;
     Cadre* precedent = std::exchange(cadreCourant, &cadre);
@@ -143,10 +155,29 @@ void suivreLesChangements(const std::function<void()>& lecture, std::function<vo
                        [](const Lecture& a, const Lecture& b) { return a.cle == b.cle && a.propriete == b.propriete; }),
         lectures.end());
 
-    auto suivi = std::make_shared<Suivi>();
+    auto suivi = std::make_shared<SuiviUnique>();
     suivi->surChangement = std::move(surChangement);
     suivi->inscriptions = std::move(lectures);
     for (const auto& l : suivi->inscriptions)
         if (auto registrar = l.registrar.lock())
             registrar->ajouter(l.propriete, suivi);
+    return suivi;
+}
+
+} // namespace
+
+void suivreLesChangements(const std::function<void()>& lecture, std::function<void()> surChangement)
+{
+    (void)armer(lecture, std::move(surChangement));
+}
+
+Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement)
+{
+    return Abonnement(armer(lecture, std::move(surChangement)));
+}
+
+void Abonnement::annuler()
+{
+    if (suivi)
+        (void)std::exchange(suivi, nullptr)->desarmer();
 }

@@ -50,6 +50,35 @@ private:
 // change of a property that `lecture` read (through any registrar), and never again.
 void suivreLesChangements(const std::function<void()>& lecture, std::function<void()> surChangement);
 
+struct SuiviUnique;
+
+// A one-shot tracker that its owner can take off before it fires: once annuler() returns (or the
+// subscription is destroyed), the tracker waits on nothing and its handler does not start. A
+// handler already started on another thread runs to its end.
+class Abonnement {
+public:
+    Abonnement() = default;
+    ~Abonnement() { annuler(); }
+    Abonnement(Abonnement&& autre) noexcept = default;
+    Abonnement& operator=(Abonnement&& autre) noexcept
+    {
+        if (this != &autre) {
+            annuler();
+            suivi = std::move(autre.suivi);
+        }
+        return *this;
+    }
+    void annuler();
+
+private:
+    friend Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement);
+    explicit Abonnement(std::shared_ptr<SuiviUnique> s) : suivi(std::move(s)) {}
+    std::shared_ptr<SuiviUnique> suivi;
+};
+
+// suivreLesChangements, for an owner that may go before anything changes.
+[[nodiscard]] Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement);
+
 template <class R>
 R suivreLesChangements(const std::function<R()>& lecture, std::function<void()> surChangement)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/ModelContext.h"
 
+#include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ErreurDeStockage.h"
@@ -168,7 +169,7 @@ private:
 
 ModelContext::ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal)
     : conteneur(&conteneur), garde(std::move(garde)), connexion(std::move(connexion)), principal(principal),
-      numero_(prochainNumeroDeContexte()), fil(QThread::currentThread())
+      numero_(prochainNumeroDeContexte()), fil(QThread::currentThread()), flux(std::make_unique<FluxDeChangements>())
 {
 }
 
@@ -217,6 +218,7 @@ void ModelContext::insert(const std::shared_ptr<ModelRecord>& record)
     record->etat = ModelRecord::Etat::insere;
     enregistres.insert(record->persistentModelID(), record);
     inseres.push_back(record);
+    flux->signalerChangement();
 }
 
 void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
@@ -236,8 +238,9 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
         supprimes.push_back(record);
         break;
     default:
-        break;
+        return;
     }
+    flux->signalerChangement();
 }
 
 bool ModelContext::hasChanges() const
@@ -683,6 +686,8 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
     verifierLeFil();
     if (notification.contexte == numero_)
         return;
+    // Records taken out; like the changes, told to the feed once everything is in place.
+    QList<PersistentIdentifier> retires;
     for (const auto& id : notification.supprimes) {
         auto record = enregistres.take(id);
         if (!record)
@@ -690,6 +695,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         modifies.remove(record.get());
         supprimes.removeOne(record);
         detacher(*record);
+        retires.push_back(id);
     }
     QList<PersistentIdentifier> aRelire = notification.modifies;
     if (notification.toutInvalide)
@@ -728,6 +734,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             enregistres.remove(id);
             modifies.remove(record.get());
             detacher(*record);
+            retires.push_back(id);
             continue;
         }
         Changement changement{record, {}};
@@ -748,4 +755,10 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
     lectures.clear();
     for (const auto& changement : changements)
         changement.record->observation.apresModifications(changement.proprietes);
+    for (const auto& id : std::as_const(retires))
+        flux->signalerSuppression(id);
+    for (const auto& changement : changements)
+        flux->signalerModifications(changement.record->persistentModelID(), changement.proprietes);
+    if (!notification.inseres.isEmpty() || !notification.modifies.isEmpty() || !notification.supprimes.isEmpty() || notification.toutInvalide)
+        flux->signalerChangement();
 }

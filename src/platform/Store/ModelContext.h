@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class TransactionDeSauvegarde;
+class FluxDeChangements;
 class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
@@ -43,6 +44,8 @@ public:
     [[nodiscard]] bool estPrincipal() const { return principal; }
     // A number no other context of this process has (NotificationDeSauvegarde::contexte).
     [[nodiscard]] quint64 numero() const { return numero_; }
+    // The change feed of this context's records, on its thread.
+    [[nodiscard]] FluxDeChangements& changements() const { return *flux; }
 
     void insert(const std::shared_ptr<ModelRecord>& record);
     void remove(const std::shared_ptr<ModelRecord>& record);
@@ -161,4 +164,5 @@ private:
     QList<std::shared_ptr<ModelRecord>> supprimes;
     // Prepared statements of this connection by SQL text; finalized before the connection closes.
     std::unordered_map<QString, std::unique_ptr<ValeursSQLite::Requete>> preparees;
+    std::unique_ptr<FluxDeChangements> flux;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/ModelRecord.h"
 
+#include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/DonneesExternes.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/ValeursSQLite.h"
@@ -85,6 +86,8 @@ void ModelRecord::setValeur(int index, const QVariant& nouvelle)
             contexte->marquerModifie(this);
         }
     });
+    if (contexte && etat != Etat::detache)
+        contexte->changements().signalerModification(persistentModelID(), index);
 }
 
 QVariant ModelRecord::valeur(const QString& propriete) const

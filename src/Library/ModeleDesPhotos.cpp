@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/ModeleDesPhotos.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Calls `faire(premiere, derniere)` for each run of consecutive positions, from the last run to
+// the first when `enDescendant`.
+void parPlages(const QList<qsizetype>& positions, bool enDescendant, const std::function<void(qsizetype, qsizetype)>& faire)
+{
+    QList<std::pair<qsizetype, qsizetype>> plages;
+    for (qsizetype position : positions) {
+        if (!plages.isEmpty() && plages.last().second + 1 == position)
+            plages.last().second = position;
+        else
+            plages.push_back({position, position});
+    }
+    if (enDescendant)
+        std::reverse(plages.begin(), plages.end());
+    for (const auto& [premiere, derniere] : std::as_const(plages))
+        faire(premiere, derniere);
+}
+
+} // namespace
+
+ModeleDesPhotos::ModeleDesPhotos(Bibliotheque& bibliotheque, QObject* parent)
+    : QAbstractListModel(parent), bibliotheque(bibliotheque), lignes(bibliotheque.photos())
+{
+    connect(&bibliotheque, &Bibliotheque::listeChangee, this, &ModeleDesPhotos::suivreLaListe);
+    connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
+        &ModeleDesPhotos::suivreLesRecords);
+}
+
+int ModeleDesPhotos::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(lignes.size());
+}
+
+QVariant ModeleDesPhotos::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != Qt::DisplayRole)
+        return {};
+    return lignes[index.row()]->fileName();
+}
+
+std::shared_ptr<Photo> ModeleDesPhotos::photo(int ligne) const
+{
+    return ligne >= 0 && ligne < lignes.size() ? lignes[ligne] : nullptr;
+}
+
+void ModeleDesPhotos::suivreLaListe(const ChangementDeListe& changement)
+{
+    const QList<std::shared_ptr<Photo>> nouvelles = bibliotheque.photos();
+    if (changement.remplacee) {
+        beginResetModel();
+        lignes = nouvelles;
+        endResetModel();
+        return;
+    }
+    parPlages(changement.retirees, true, [&](qsizetype premiere, qsizetype derniere) {
+        beginRemoveRows({}, int(premiere), int(derniere));
+        lignes.remove(premiere, derniere - premiere + 1);
+        endRemoveRows();
+    });
+    parPlages(changement.inserees, false, [&](qsizetype premiere, qsizetype derniere) {
+        beginInsertRows({}, int(premiere), int(derniere));
+        lignes.insert(premiere, derniere - premiere + 1, nullptr);
+        for (qsizetype i = premiere; i <= derniere; ++i)
+            lignes[i] = nouvelles[i];
+        endInsertRows();
+    });
+    Q_ASSERT(lignes == nouvelles);
+}
+
+void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
+{
+    if (changements.modifies.isEmpty())
+        return;
+    // The records themselves (registered in the main context), so that the pass over every row
+    // compares addresses rather than building and hashing identifiers.
+    ModelContext& contexte = bibliotheque.container().mainContext();
+    QSet<const ModelRecord*> records;
+    records.reserve(changements.modifies.size());
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            if (auto record = contexte.model(it.key()))
+                records.insert(record.get());
+    if (records.isEmpty())
+        return;
+    QList<qsizetype> changees;
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        if (records.contains(lignes[i].get()))
+            changees.push_back(i);
+    parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
+        Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
+    });
+}
