@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Fichiers/Vignettes.h"
+#include "platform/Files/Fichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include "platform/Store/ModelContainer.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,8 +25,7 @@ std::optional<QString> dossierChoisi;
 
 QString dossierParDefaut()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Pictavo/Vignettes Pictavo");
+    return Fichiers::dossierDeLApplication() + QStringLiteral("/Vignettes Pictavo");
 }
 
 QString nomDuFichier(const QUuid& identifiant)

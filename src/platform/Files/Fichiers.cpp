@@ -2,11 +2,14 @@
 #include "platform/Files/Fichiers.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Fichiers {
 
@@ -18,9 +21,26 @@ bool existe(const QString& chemin)
 
 bool deplacerSansEcraser(const QString& source, const QString& destination)
 {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(source).constData(), AT_FDCWD,
-               QFile::encodeName(destination).constData(), RENAME_NOREPLACE)
-        == 0;
+    const QByteArray de = QFile::encodeName(source);
+    const QByteArray vers = QFile::encodeName(destination);
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, vers.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A hard link never replaces an existing name; folders cannot be linked and keep the error.
+    if (::link(de.constData(), vers.constData()) != 0)
+        return false;
+    if (::unlink(de.constData()) == 0)
+        return true;
+    const int raison = errno;
+    ::unlink(vers.constData());
+    errno = raison;
+    return false;
+}
+
+QString dossierDeLApplication()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pictavo");
 }
 
 } // namespace Fichiers

@@ -10,7 +10,14 @@ namespace Fichiers {
 bool existe(const QString& chemin);
 
 // Renames `source` to `destination` and fails (errno EEXIST) rather than replace what is
-// already there: plain rename() silently replaces the target on Linux.
+// already there: plain rename() silently replaces the target on Linux. On a file system that
+// refuses the no-replace rename (errno EINVAL), a file is linked under the new name, which fails
+// just as well when the name is taken, and its old name is then removed. On failure errno tells
+// why.
 bool deplacerSansEcraser(const QString& source, const QString& destination);
+
+// The application's own folder, $XDG_DATA_HOME/Pictavo: it holds the library store, the
+// thumbnails and the rename journals. Not created here.
+QString dossierDeLApplication();
 
 } // namespace Fichiers
