@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Files/Renommage/RenameService.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Ouverture/Demenageur.h"
 #include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         erreurs << "Pictavo — " << chemin << " : " << e.message << '\n';
         return 1;
     }
+    // Files left under temporary names by a rename cut short come back before anything reads the
+    // library; the replay logs what it could not put back.
+    (void)RenameService::remettreEnOrdre(conteneur->mainContext());
     configurerLeDossierDesVignettes(*conteneur);
     // The move logs its own failure; the start only waits for its end.
     QCoro::Task<void> demenagement = [](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
