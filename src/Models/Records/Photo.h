@@ -142,6 +142,11 @@ public:
     [[nodiscard]] QUrl imageURL() const;
     // A file exists at filePath (the companion is not looked at).
     [[nodiscard]] bool fileExists() const;
+    // Points the photo at its main file again, found through its bookmark after the file was moved
+    // or renamed, with its companion when that moved along; clears the missing flag and the
+    // analysis's not-found error, and asks for a new bookmark when the old one was out of date.
+    // True when the file was found; false, nothing changed, otherwise. Does not save. Main thread.
+    bool retrouverLeFichier();
 
     // Width over height for the grid, 1.5 when a side is unknown, kept within 0.2 ... 8.
     [[nodiscard]] double aspectRatio() const;
