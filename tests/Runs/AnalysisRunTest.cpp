@@ -10,15 +10,14 @@
 #include "Runs/EssaisDAnalyse.h"
 #include "Runs/LotRetenu.h"
 #include "Runs/TravauxEnCours.h"
+#include "Service/StandInDeTest.h"
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Network/SessionURL.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
-#include "support/StandInDuService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -41,25 +40,15 @@ const QString cheminDesAnalyses = u"v1/batches/*/analyses"_s;
 
 // Analysis runs of a library of small JPEG files against the local stand-in of the service, on a
 // clock the test moves whenever a retry waits on it. Each test opens an account of its own.
-class AnAnalysisRun : public ::testing::Test {
+class AnAnalysisRun : public AClientOfTheStandIn {
 protected:
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite() { standIn = std::make_unique<StandInDuService>(); }
-    static void TearDownTestSuite() { standIn.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-        ASSERT_EQ(standIn->envoyer("DELETE", u"test/failures"_s).statut, 200);
-        ASSERT_EQ(standIn->envoyer("DELETE", u"test/requests"_s).statut, 200);
-        static int numero = 0;
-        email = u"analyse%1@example.org"_s.arg(++numero);
-        const auto compteDuService = standIn->envoyer("POST", u"test/accounts"_s,
-            {{u"email"_s, email}, {u"credits"_s, creditsDeDepart}, {u"session"_s, true}});
-        ASSERT_EQ(compteDuService.statut, 200);
-        saveSessionToken(compteDuService.objet.value(u"token"_s).toString(), trousseau);
+        AClientOfTheStandIn::SetUp();
+        oublierLesRequetes();
+        const Compte compteDuService = ouvrirUnCompte(creditsDeDepart);
+        email = compteDuService.email;
+        saveSessionToken(compteDuService.jeton, trousseau);
         compte = std::make_unique<PVAccount>(defaults, trousseau, [] { return QUrl(standIn->adresse()); });
         reglages.setServerAddress(standIn->adresse());
         reglages.setMetadataLanguage(MetadataLanguage::anglais);
@@ -69,9 +58,9 @@ protected:
     {
         coordinateur.reset();
         QTest::qWait(0);
-        SessionURL::faireConfianceEnTest({});
         EXPECT_EQ(TravauxEnCours::compteurDeTravaux(), 0);
         TravauxEnCours::compteurDeTravaux() = 0;
+        AClientOfTheStandIn::TearDown();
     }
 
     std::shared_ptr<Photo> photo(const QString& nom, const QByteArray& contenu = {})
@@ -99,12 +88,12 @@ protected:
         return liste;
     }
 
-    static void programmerPanne(QJsonObject panne)
+    // A failure of the analysis requests (see the stand-in's "test/failures" control).
+    static void programmerPanneDesAnalyses(QJsonObject panne)
     {
         panne.insert(u"method"_s, u"POST"_s);
-        if (!panne.contains(u"path"_s))
-            panne.insert(u"path"_s, cheminDesAnalyses);
-        ASSERT_EQ(standIn->envoyer("POST", u"test/failures"_s, panne).statut, 200);
+        panne.insert(u"path"_s, cheminDesAnalyses);
+        programmerPanne(panne);
     }
 
     // Runs the analysis of `liste` to its end, moving the clock whenever a retry waits on it; `pendant`
@@ -130,8 +119,7 @@ protected:
     {
         static const QRegularExpression cle(uR"re("idempotencyKey":"([^"]+)")re"_s);
         QStringList cles;
-        const auto journal = standIn->envoyer("GET", u"test/requests"_s).objet.value(u"requests"_s).toArray();
-        for (const auto& entree : journal) {
+        for (const auto& entree : requetes()) {
             const QJsonObject requete = entree.toObject();
             if (requete.value(u"path"_s).toString().endsWith(u"/analyses"_s))
                 cles.append(cle.match(requete.value(u"body"_s).toString()).captured(1));
@@ -140,8 +128,7 @@ protected:
     }
     static QString raisonDeLaFermeture()
     {
-        const auto journal = standIn->envoyer("GET", u"test/requests"_s).objet.value(u"requests"_s).toArray();
-        for (const auto& entree : journal) {
+        for (const auto& entree : requetes()) {
             const QJsonObject requete = entree.toObject();
             if (requete.value(u"path"_s).toString().endsWith(u"/close"_s))
                 return QJsonDocument::fromJson(requete.value(u"body"_s).toString().toUtf8()).object().value(u"reason"_s).toString();
@@ -172,7 +159,7 @@ TEST_F(AnAnalysisRun, sendsAWarmUpPhotoAloneThenAtMostFourAtOnceAndChargesEachPh
 {
     const auto liste = photos(20);
     // Slow answers, so that the photos in flight can be seen.
-    programmerPanne({{u"delayMs"_s, 120}, {u"times"_s, 0}});
+    programmerPanneDesAnalyses({{u"delayMs"_s, 120}, {u"times"_s, 0}});
     QList<qsizetype> enVol;
     analyser(liste, false, [&] {
         const qsizetype n = coordinateur->currentFileNames().size();
@@ -212,8 +199,8 @@ TEST_F(AnAnalysisRun, retriesAfterTwoFourAndEightSecondsWithTheSameKeyAndNeverCh
 {
     const auto p = photo(u"a.jpg"_s);
     // The first answer is lost after the service charged it; two overloads follow.
-    programmerPanne({{u"dropAfterHandling"_s, true}});
-    programmerPanne({{u"status"_s, 503}, {u"error"_s, u"surcharge"_s}, {u"times"_s, 2}});
+    programmerPanneDesAnalyses({{u"dropAfterHandling"_s, true}});
+    programmerPanneDesAnalyses({{u"status"_s, 503}, {u"error"_s, u"surcharge"_s}, {u"times"_s, 2}});
     analyser({p});
 
     const QStringList cles = clesEnvoyees();
@@ -256,7 +243,7 @@ TEST_F(AnAnalysisRun, failsMissingAndBrokenFilesWithTheirReasonAndGoesOn)
     // The retry of failures sends again only the failed photos still in the library.
     conteneur->mainContext().remove(abimee);
     conteneur->mainContext().save();
-    ASSERT_EQ(standIn->envoyer("DELETE", u"test/requests"_s).statut, 200);
+    oublierLesRequetes();
     coordinateur->relancerLesEchecs(conteneur);
     while (coordinateur->isRunning())
         QTest::qWait(5);
@@ -268,7 +255,7 @@ TEST_F(AnAnalysisRun, failsMissingAndBrokenFilesWithTheirReasonAndGoesOn)
 TEST_F(AnAnalysisRun, aStopMidRunLetsThePhotosInFlightFinishAndPutsTheOthersBack)
 {
     const auto liste = photos(12);
-    programmerPanne({{u"delayMs"_s, 100}, {u"times"_s, 0}});
+    programmerPanneDesAnalyses({{u"delayMs"_s, 100}, {u"times"_s, 0}});
     qint64 aLArret = -1;
     analyser(liste, false, [&] {
         if (aLArret < 0 && coordinateur->completed() >= 2) {
@@ -294,7 +281,7 @@ TEST_F(AnAnalysisRun, aStopMidRunLetsThePhotosInFlightFinishAndPutsTheOthersBack
 TEST_F(AnAnalysisRun, aRunStoppingRefusalStopsTheRunAndClosesTheBatchAsCancelled)
 {
     const auto liste = photos(3);
-    programmerPanne({{u"status"_s, 401}, {u"error"_s, u"jeton_invalide"_s}});
+    programmerPanneDesAnalyses({{u"status"_s, 401}, {u"error"_s, u"jeton_invalide"_s}});
     analyser(liste);
 
     ASSERT_TRUE(coordinateur->fatalMessage().has_value());
@@ -310,7 +297,7 @@ TEST_F(AnAnalysisRun, aRunStoppingRefusalStopsTheRunAndClosesTheBatchAsCancelled
 TEST_F(AnAnalysisRun, fetchesALostResultAgainAfterTheCloseUnderItsKeyWithoutASecondCharge)
 {
     const auto p = photo(u"a.jpg"_s);
-    programmerPanne({{u"dropAfterHandling"_s, true}, {u"times"_s, 4}});
+    programmerPanneDesAnalyses({{u"dropAfterHandling"_s, true}, {u"times"_s, 4}});
     analyser({p});
 
     EXPECT_EQ(coordinateur->fatalMessage(), EssaisDAnalyse::connexionPerdue());
@@ -329,7 +316,7 @@ TEST_F(AnAnalysisRun, fetchesALostResultAgainAfterTheCloseUnderItsKeyWithoutASec
 TEST_F(AnAnalysisRun, aLostResultTheServiceCannotGiveAgainKeepsThePhotoToBeAnalysedAndTheBatchHeld)
 {
     const auto p = photo(u"a.jpg"_s);
-    programmerPanne({{u"drop"_s, true}, {u"times"_s, 5}});
+    programmerPanneDesAnalyses({{u"drop"_s, true}, {u"times"_s, 5}});
     analyser({p});
 
     EXPECT_EQ(p->statusRaw(), u"aTraiter"_s);
