@@ -61,11 +61,6 @@ QString AnalysisCoordinator::cleDIdempotence(const QString& lot, const QUuid& ph
     return lot + u':' + photo.toString(QUuid::WithoutBraces).toUpper();
 }
 
-GeocodingService& AnalysisCoordinator::serviceDeGeocodage() const
-{
-    return geocodage ? *geocodage : GeocodingService::shared();
-}
-
 void AnalysisCoordinator::noterFichierEnCours(const QString& nom)
 {
     QStringList noms = currentFileNames();
@@ -98,7 +93,8 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
     };
 
     if (travail.coordonnees) {
-        issue.lieu = co_await lieuDe(serviceDeGeocodage(), *travail.coordonnees);
+        auto recherche = lieuDe(GeocodingService::shared(), *travail.coordonnees);
+        issue.lieu = co_await recherche;
         if (issue.lieu)
             placerLeContexte(travail.context, *issue.lieu);
     }
@@ -117,7 +113,7 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
         co_return finir(
             Outcome::Kind::failure, traduire(u"Image illisible : format non pris en charge ou fichier abîmé."_s));
 
-    if (jeton.stop_requested() || (arret() && arret()->estLeve()) || fatalMessage())
+    if (!peutContinuer(jeton))
         co_return finir(Outcome::Kind::cancelled);
 
     const QString cle = cleDIdempotence(lot.id, travail.id);

@@ -29,7 +29,6 @@
 #include <optional>
 
 class AppSettings;
-class GeocodingService;
 class ModelContainer;
 class PVAccount;
 class Photo;
@@ -245,9 +244,6 @@ public:
     static QCoro::Task<void> reprendre(LotRetenu lot, PVClient client, std::shared_ptr<ModelContainer> conteneur,
         AppSettings& settings, PVAccount& compte);
 
-    // The geocoding service of the place lookups; the shared one unless a test gives another.
-    void utiliserLeGeocodage(GeocodingService& service) { geocodage = &service; }
-
     // The idempotency key of a photo's analysis in a batch: "<batch>:<IDENTIFIER>".
     [[nodiscard]] static QString cleDIdempotence(const QString& lot, const QUuid& photo);
 
@@ -262,7 +258,6 @@ private:
     static void appliquerLeLieu(const GeocodingService::Outcome& issue, Photo& photo);
     // The late place lookup of a photo with coordinates and no place.
     void lieuTardif(const Photo& photo, const std::shared_ptr<ModelContainer>& conteneur);
-    [[nodiscard]] GeocodingService& serviceDeGeocodage() const;
 
 private:
     template <class T>
@@ -279,7 +274,6 @@ private:
     AppSettings& settings_;
     PVAccount& compte;
     Horloge& horloge;
-    GeocodingService* geocodage = nullptr;
 
 #define PICTAVO_MEMBRES_DE_L_ANALYSE(nom, Setter, Type) Type nom##_{};
     PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_MEMBRES_DE_L_ANALYSE)

@@ -164,5 +164,5 @@ void AnalysisCoordinator::lieuTardif(const Photo& photo, const std::shared_ptr<M
         Enregistrement::save(conteneur->mainContext());
     };
     const auto position = std::make_pair(*photo.latitude(), *photo.longitude());
-    tache(weak_from_this(), serviceDeGeocodage().lookup(position.first, position.second), id, conteneur);
+    tache(weak_from_this(), GeocodingService::shared().lookup(position.first, position.second), id, conteneur);
 }
