@@ -22,13 +22,20 @@ bool estEcritToujours(AnalysisCoordinator::Champ champ)
 }
 } // namespace
 
+AnalysisCoordinator::AnalyseDuLot AnalysisCoordinator::analyseDuLot()
+{
+    return &AnalysisCoordinator::analyserLeLot;
+}
+
+AnalysisCoordinator::AnalysisCoordinator() : AnalysisCoordinator(analyseDuLot()) {}
+
 AnalysisCoordinator::AnalysisCoordinator(AnalyseDuLot lot)
     : AnalysisCoordinator(std::move(lot), AppSettings::shared(), PVAccount::shared(), Horloge::systeme())
 {
 }
 
 AnalysisCoordinator::AnalysisCoordinator(AnalyseDuLot lot, AppSettings& settings, PVAccount& compte, Horloge& horloge)
-    : analyserLeLot(std::move(lot)), settings_(settings), compte(compte), horloge(horloge), plafondMotsCles_(20),
+    : analyse(std::move(lot)), settings_(settings), compte(compte), horloge(horloge), plafondMotsCles_(20),
       arret_(std::make_shared<DrapeauDArret>())
 {
 }
@@ -232,7 +239,7 @@ void AnalysisCoordinator::start(const QList<std::shared_ptr<Photo>>& photos,
     // The run begins on a later turn, holding the coordinator weakly until then: a coordinator
     // gone by that time leaves nothing to do. Once begun, it keeps the coordinator to its end.
     observation.modifier(int(Champ::task), [&] {
-        task_.emplace([faible = weak_from_this(), lot = analyserLeLot, lancement = std::move(lancement)](
+        task_.emplace([faible = weak_from_this(), lot = analyse, lancement = std::move(lancement)](
                           std::stop_token jeton) mutable -> QCoro::Task<void> {
             co_await ceder();
             const auto soi = faible.lock();

@@ -3,8 +3,12 @@
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Texte/ReglesDeTexte.h"
+#include "Runs/AnalysisResult.h"
 #include "Runs/BilanDeLot.h"
 #include "Runs/DrapeauDArret.h"
+#include "Runs/GeocodingService.h"
+#include "Runs/LotRetenu.h"
+#include "Service/BatchHandle.h"
 #include "Service/AnalysisContext.h"
 #include "Service/PVClient.h"
 #include "platform/Observation/ObservationRegistrar.h"
@@ -19,6 +23,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +65,28 @@ public:
         AnalysisContext context;
         std::optional<Coordonnees> coordonnees; // only when the place is to be looked up
         friend bool operator==(const PhotoJob&, const PhotoJob&) = default;
+    };
+
+    // What one photo's job came to.
+    struct PhotoOutcome {
+        enum class Kind : std::uint8_t {
+            success,   // the service analysed the photo: `result` is to be applied
+            failure,   // the photo failed with `message`
+            fatal,     // the service refused in a way that stops the run: `message`
+            perdue,    // the request may have been charged without its answer: `message`, and
+                       // `fatal` when the run must stop (the connection is lost)
+            cancelled, // not sent because the run stopped
+        };
+        QUuid id;
+        QString fileName;
+        Kind kind = Kind::cancelled;
+        AnalysisResult result;
+        QString message;
+        std::optional<QString> fatal;
+        qint64 creditsCharged = 0;   // success only
+        qint64 creditsRemaining = 0; // success only
+        std::optional<GeocodingService::Place> lieu; // the place of the job's coordinates
+        friend bool operator==(const PhotoOutcome&, const PhotoOutcome&) = default;
     };
 
     // What a started run carries to the batch run.
@@ -110,9 +137,13 @@ public:
         langueDuLot,
     };
 
-    // Over the shared settings and account and the system's clock.
-    explicit AnalysisCoordinator(AnalyseDuLot analyserLeLot);
-    AnalysisCoordinator(AnalyseDuLot analyserLeLot, AppSettings& settings, PVAccount& compte, Horloge& horloge);
+    // The batch run of the program: analyserLeLot.
+    [[nodiscard]] static AnalyseDuLot analyseDuLot();
+
+    // Over the shared settings and account and the system's clock, with the program's batch run.
+    AnalysisCoordinator();
+    explicit AnalysisCoordinator(AnalyseDuLot analyse);
+    AnalysisCoordinator(AnalyseDuLot analyse, AppSettings& settings, PVAccount& compte, Horloge& horloge);
     // A coordinator whose run never began gives its place back to the runs of the process.
     ~AnalysisCoordinator();
     AnalysisCoordinator(const AnalysisCoordinator&) = delete;
@@ -179,6 +210,55 @@ public:
 
     [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
 
+    // --- The batch run (main thread) ---
+
+    // The whole run of one batch: language, photos settled meanwhile, opening, warm-up photo,
+    // the bounded group, close, results in flight, release, summary.
+    static QCoro::Task<void> analyserLeLot(AnalysisCoordinator& soi, Lancement lancement, std::stop_token jeton);
+
+    // The job of one photo: place, file, image, then the request with its retries after 2, 4
+    // and 8 s. Never throws; touches neither the photo nor the counters.
+    QCoro::Task<PhotoOutcome> analyserUnePhoto(PhotoJob travail, PVClient client, BatchHandle lot,
+        MetadataLanguage langue, QStringList categories, std::stop_token jeton);
+    // Appends a file name being sent, keeping the 12 most recent.
+    void noterFichierEnCours(const QString& nom);
+    // No run-stopping message, no stop asked, the task not cancelled.
+    [[nodiscard]] bool peutContinuer(const std::stop_token& jeton) const;
+
+    // Records one outcome: counters, balance, the photo (inside the undo tracking), the held
+    // batch's in-flight list, then a save. A failed save stops the run.
+    void enregistrerLIssue(const PhotoOutcome& issue, const QString& lot, MetadataLanguage langue, bool ascii,
+        const QString& interdits, bool geocodage, const std::shared_ptr<ModelContainer>& conteneur);
+    // Writes a result into the photo, field by field, under the run's replace flag.
+    void appliquerLeResultat(const AnalysisResult& resultat, Photo& photo, MetadataLanguage langue, bool ascii,
+        const QString& interdits, bool geocodage, const std::shared_ptr<ModelContainer>& conteneur);
+    // Starts a new run over the photos of the failures list still in the library.
+    void relancerLesEchecs(const std::shared_ptr<ModelContainer>& conteneur);
+
+    // Asks again, by their idempotency keys, for the results of the photos in flight of a closed
+    // held batch, one at a time, with each photo's own upload image made with `parametres`.
+    QCoro::Task<void> recupererLesAnalysesEnVol(LotRetenu lot, PVClient client, MetadataLanguage langue,
+        QStringList categories, bool ascii, QString interdits, AnalysisParameters parametres,
+        std::shared_ptr<ModelContainer> conteneur);
+    // The same for a held batch an earlier run left, through a coordinator of its own.
+    static QCoro::Task<void> reprendre(LotRetenu lot, PVClient client, std::shared_ptr<ModelContainer> conteneur,
+        AppSettings& settings, PVAccount& compte);
+
+    // The idempotency key of a photo's analysis in a batch: "<batch>:<IDENTIFIER>".
+    [[nodiscard]] static QString cleDIdempotence(const QString& lot, const QUuid& photo);
+
+private:
+    // The end of the run, from the close of the batch to the summary.
+    QCoro::Task<void> terminer(const Lancement& lancement, const BatchHandle& lot, MetadataLanguage langue);
+    // A refused run: the message, the photos back to be analysed, an interrupted summary.
+    void refuserLeLot(const Lancement& lancement, const QString& message);
+    // The balance the service told: the account's, its cache, then the coordinator's.
+    void noterLeSolde(qint64 credits);
+    // The photo's place from a lookup, when it has none yet.
+    static void appliquerLeLieu(const GeocodingService::Outcome& issue, Photo& photo);
+    // The late place lookup of a photo with coordinates and no place.
+    void lieuTardif(const Photo& photo, const std::shared_ptr<ModelContainer>& conteneur);
+
 private:
     template <class T>
     void changer(Champ champ, T& valeur, T nouvelle);
@@ -190,7 +270,7 @@ private:
     // The language of the batch, and whether the start fell back to English.
     [[nodiscard]] std::pair<MetadataLanguage, bool> choisirLaLangue(std::optional<MetadataLanguage> langue) const;
 
-    AnalyseDuLot analyserLeLot;
+    AnalyseDuLot analyse;
     AppSettings& settings_;
     PVAccount& compte;
     Horloge& horloge;

@@ -26,4 +26,11 @@ std::weak_ptr<ModelContainer>& conteneurDesReprises()
     return conteneur;
 }
 
+std::function<QCoro::Task<void>()>& repriseDesLotsRetenus()
+{
+    FilPrincipal::exiger("repriseDesLotsRetenus");
+    static std::function<QCoro::Task<void>()> reprise;
+    return reprise;
+}
+
 } // namespace TravauxEnCours

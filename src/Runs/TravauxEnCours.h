@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ModelContainer;
@@ -22,5 +24,9 @@ namespace TravauxEnCours {
 // The library the recovery of held batches applies its results to; held weakly, so that it never
 // keeps the store open.
 [[nodiscard]] std::weak_ptr<ModelContainer>& conteneurDesReprises();
+
+// The pass over the held batches that earlier runs left, which an analysis run lets finish before it
+// opens its own batch; installed by that recovery, none until then.
+[[nodiscard]] std::function<QCoro::Task<void>()>& repriseDesLotsRetenus();
 
 } // namespace TravauxEnCours

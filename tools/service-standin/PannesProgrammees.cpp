@@ -27,6 +27,7 @@ std::optional<Panne> Panne::depuisJson(const QJsonObject& objet, QString& erreur
     if (const auto corps = LectureJson::texte(objet.value(u"body")))
         panne.corps = corps->toUtf8();
     panne.couper = objet.value(u"drop").toBool(false);
+    panne.couperApres = objet.value(u"dropAfterHandling").toBool(false);
 
     const auto statut = LectureJson::entier(objet.value(u"status"));
     const auto attente = LectureJson::entier(objet.value(u"delayMs"));

@@ -22,13 +22,14 @@ struct Panne {
     QJsonObject autres; // further members of the refusal ("required", "available"...)
     std::optional<QByteArray> corps; // a raw body sent as it is
     bool couper = false;             // headers, then the connection is closed
+    bool couperApres = false;        // the request is handled (and charged), then the same cut
     std::chrono::milliseconds attente{0};
     int fois = 1; // 0: until the failures are cleared
 
     // Read from a test control's body; nothing, with the reason in `erreur`, when malformed.
     [[nodiscard]] static std::optional<Panne> depuisJson(const QJsonObject& objet, QString& erreur);
 
-    // Whether the failure answers in place of the service, rather than only delaying it.
+    // Whether the failure answers in place of the service, rather than delaying or cutting its answer.
     [[nodiscard]] bool remplaceLaReponse() const;
     [[nodiscard]] ReponseHttp reponse() const;
     [[nodiscard]] bool attrape(const QString& methodeDemandee, const QString& cheminDemande) const;

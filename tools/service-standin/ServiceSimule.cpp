@@ -75,6 +75,7 @@ ReponseHttp ServiceSimule::traiter(const DemandeHttp& demande)
             return panne->reponse();
         ReponseHttp reponse = router(demande, routes());
         reponse.attente = panne->attente;
+        reponse.couper = panne->couperApres;
         return reponse;
     }
     return router(demande, routes());

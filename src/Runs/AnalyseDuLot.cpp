@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The run of one analysis batch: language, opening, warm-up photo, the bounded group, end.
+#include "Runs/AnalysisCoordinator.h"
+
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+#include "Runs/TravauxEnCours.h"
+#include "Service/PVAccount.h"
+#include "Service/PVError.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/GroupeBorne.h"
+#include "platform/Threads/SurUnFil.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <climits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Outcome = AnalysisCoordinator::PhotoOutcome;
+
+const QString langueNonServie =
+    u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s;
+
+// Photos of the run still marked as being analysed (never sent) go back to be analysed.
+void remettreATraiter(const QSet<QUuid>& identifiants, const std::shared_ptr<ModelContainer>& conteneur)
+{
+    TravauxEnCours::conteneurDesReprises() = conteneur;
+    if (!conteneur)
+        return;
+    ModelContext& contexte = conteneur->mainContext();
+    try {
+        for (const auto& photo : contexte.fetch<Photo>()) {
+            if (photo->statusRaw() == rawValue(PhotoStatus::enAnalyse) && identifiants.contains(photo->identifier()))
+                photo->setStatus(PhotoStatus::aTraiter);
+        }
+    } catch (const std::exception&) {
+        return; // a library that cannot be read keeps its marks
+    }
+    Enregistrement::save(contexte);
+}
+
+// The message of a run that could not start: the service's run-stopping text, else its own.
+QString messageDeDemarrage(const PVError& erreur)
+{
+    if (const auto fatal = erreur.fatalMessage())
+        return *fatal;
+    const QString description = erreur.errorDescription();
+    return description.isEmpty() ? traduire(u"Impossible de démarrer l'analyse."_s) : description;
+}
+
+} // namespace
+
+void AnalysisCoordinator::refuserLeLot(const Lancement& lancement, const QString& message)
+{
+    setFatalMessage(message);
+    remettreATraiter(lancement.identifiants, lancement.conteneur);
+    setDernierBilan(BilanDeLot::nouveau(0, 0, true));
+    setIsRunning(false);
+    setStartedAt(std::nullopt);
+}
+
+QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, Lancement lancement, std::stop_token jeton)
+{
+    const auto garde = soi.shared_from_this();
+
+    QList<PhotoJob> travaux = lancement.travaux;
+    MetadataLanguage langue = lancement.langue;
+    if (lancement.travauxDuReglage) {
+        const ResultatDuService<MetadataLanguage> utilisable =
+            co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
+        if (!utilisable.reussi()) {
+            soi.refuserLeLot(lancement, messageDeDemarrage(utilisable.erreur()));
+            co_return;
+        }
+        langue = utilisable.valeur();
+        if (langue == lancement.langueDuReglage)
+            travaux = *lancement.travauxDuReglage;
+        soi.setLangueDuLot(langue);
+    }
+    const bool servie = co_await soi.compte.langueAnnoncee(langue, jeton);
+    if (!servie) {
+        soi.refuserLeLot(lancement, traduire(langueNonServie));
+        co_return;
+    }
+    if (const auto reprise = TravauxEnCours::repriseDesLotsRetenus())
+        co_await reprise();
+
+    // Photos the recovery of an earlier batch has just settled.
+    try {
+        QSet<QUuid> reglees;
+        for (const auto& photo : lancement.conteneur->mainContext().fetch<Photo>(lancement.identifiants)) {
+            if (photo->statusRaw() == rawValue(PhotoStatus::pret))
+                reglees.insert(photo->identifier());
+        }
+        travaux.removeIf([&](const PhotoJob& travail) { return reglees.contains(travail.id); });
+        soi.setCompleted(soi.completed() + reglees.size());
+    } catch (const std::exception&) {
+        // Unread, every photo is sent: a settled one comes back at no cost under its key.
+    }
+    if (travaux.isEmpty()) {
+        soi.setDernierBilan(BilanDeLot::nouveau(soi.completed(), 0, false));
+        soi.setIsRunning(false);
+        soi.setStartedAt(std::nullopt);
+        co_return;
+    }
+
+    const PVClient client = lancement.client;
+    auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
+    const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
+    if (!ouverture.reussi()) {
+        soi.refuserLeLot(lancement, messageDeDemarrage(ouverture.erreur()));
+        co_return;
+    }
+    const BatchHandle lot = ouverture.valeur();
+    LotRetenu::retenir(LotRetenu::nouveau(lot.id, LotRetenu::Sorte::analyse, soi.compte.email().trimmed().toLower(),
+        rawValue(langue), lancement.remplacer, soi.plafondMotsCles()));
+    soi.noterLeSolde(lot.creditsRemaining);
+
+    const auto enregistrer = [&](const Outcome& issue) {
+        soi.enregistrerLIssue(issue, lot.id, langue, lancement.regles.asciiOnly, lancement.regles.forbiddenCharacters,
+            lancement.reverseGeocode, lancement.conteneur);
+    };
+    const auto preparer = [&](const PhotoJob& travail) {
+        soi.noterFichierEnCours(travail.fileName);
+        LotRetenu::ajouterEnVol(travail.id, lot.id);
+    };
+
+    qsizetype suivant = 0;
+    if (lot.parameters.premiereSeule) {
+        preparer(travaux.first());
+        const Outcome premiere =
+            co_await soi.analyserUnePhoto(travaux.first(), client, lot, langue, lancement.categories, jeton);
+        enregistrer(premiere);
+        suivant = 1;
+    }
+    if (soi.peutContinuer(jeton) && suivant < travaux.size()) {
+        const int largeur = int(std::clamp<qint64>(lot.parameters.concurrency, 1, INT_MAX));
+        GroupeBorne<Outcome> groupe(largeur, jeton);
+        const auto lancer = [&] {
+            const PhotoJob travail = travaux.at(suivant++);
+            preparer(travail);
+            groupe.ajouter([&soi, travail, client, lot, langue, categories = lancement.categories](std::stop_token j) {
+                return soi.analyserUnePhoto(travail, client, lot, langue, categories, std::move(j));
+            });
+        };
+        while (suivant < travaux.size() && groupe.enCours() < largeur)
+            lancer();
+        for (;;) {
+            const std::optional<Outcome> issue = co_await groupe.suivant();
+            if (!issue)
+                break;
+            enregistrer(*issue);
+            if (soi.peutContinuer(jeton) && suivant < travaux.size())
+                lancer();
+        }
+    }
+    soi.setCancelledCount(soi.cancelledCount() + (travaux.size() - suivant));
+    co_await soi.terminer(lancement, lot, langue);
+}
+
+QCoro::Task<void> AnalysisCoordinator::terminer(const Lancement& lancement, const BatchHandle& lot, MetadataLanguage langue)
+{
+    const bool arrete = arret() && arret()->estLeve();
+    const QString raison = (arrete || fatalMessage()) ? u"annulé"_s : u"terminé"_s;
+    // Not tied to the run's task: a stopped run still closes its batch.
+    auto fermer = surUnFil([client = lancement.client, id = lot.id, raison] { return client.closeBatch(id, raison); });
+    const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
+    if (fermeture.reussi()) {
+        noterLeSolde(fermeture.valeur().available);
+        LotRetenu::marquerFerme(lot.id);
+    }
+    if (const auto retenu = LotRetenu::trouver(lot.id); retenu && retenu->ferme && !retenu->enVol.isEmpty()) {
+        co_await recupererLesAnalysesEnVol(*retenu, lancement.client, langue, lancement.categories,
+            lancement.regles.asciiOnly, lancement.regles.forbiddenCharacters, lot.parameters, lancement.conteneur);
+    }
+    setCancelledCount(cancelledCount() + enAttente().size());
+    setEnAttente({});
+    LotRetenu::liberer(lot.id);
+    co_await compte.refresh();
+    remettreATraiter(lancement.identifiants, lancement.conteneur);
+    setDernierBilan(BilanDeLot::nouveau(completed(), failed(), fatalMessage().has_value() || cancelledCount() >= 1));
+    setIsRunning(false);
+    setCurrentFileNames({});
+    setThrottleNotice(std::nullopt);
+    setStartedAt(std::nullopt);
+}

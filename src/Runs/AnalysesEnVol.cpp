@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The results of photos whose answer was lost, asked for again under their idempotency keys.
+#include "Runs/AnalysisCoordinator.h"
+
+#include "Files/ImageFileService.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/Vocabulaire.h"
+#include "Runs/CategoriesProposees.h"
+#include "Service/PVError.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/SurUnFil.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Outcome = AnalysisCoordinator::PhotoOutcome;
+
+// The service's codes after which a photo in flight is given up.
+bool sansReprise(const PVError& erreur)
+{
+    static const QStringList codes{
+        u"lot_ferme"_s, u"lot_introuvable"_s, u"reservation_epuisee"_s, u"requete_invalide"_s, u"langue_inconnue"_s};
+    return erreur.cas() == PVError::Cas::http && codes.contains(erreur.code());
+}
+
+} // namespace
+
+QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, PVClient client, MetadataLanguage langue,
+    QStringList categories, bool ascii, QString interdits, AnalysisParameters parametres,
+    std::shared_ptr<ModelContainer> conteneur)
+{
+    const auto garde = shared_from_this();
+    if (!lot.ferme)
+        co_return;
+    const QSet<QUuid> enVol(lot.enVol.cbegin(), lot.enVol.cend());
+    const auto trouvees = photosAvecIdentifiants(enVol, conteneur->mainContext());
+    if (!trouvees)
+        co_return; // unread, nothing is dropped: the next pass tries again
+    const auto nePlusAttendre = [&](const QUuid& id) {
+        Attentes attentes = enAttente();
+        attentes.remove(id);
+        setEnAttente(std::move(attentes));
+    };
+    const auto oublier = [&](const QUuid& id) {
+        LotRetenu::retirerEnVol(id, lot.id);
+        nePlusAttendre(id);
+    };
+    QSet<QUuid> presentes;
+    for (const auto& photo : *trouvees)
+        presentes.insert(photo->identifier());
+    for (const QUuid& id : enVol) {
+        if (!presentes.contains(id))
+            oublier(id);
+    }
+
+    const int cote = int(std::clamp<qint64>(parametres.maxImageEdge, 1, 1 << 16));
+    const double qualite = parametres.jpegQuality;
+    for (const auto& photo : *trouvees) {
+        Outcome issue{photo->identifier(), photo->fileName(), Outcome::Kind::success, {}, {}, {}, 0, 0, std::nullopt};
+        const AnalysisContext contexte = AnalysisContext::pour(*photo, settings_, langue, lot.remplacer);
+        const QString chemin = photo->imageURL().toLocalFile();
+        auto faireLImage =
+            surUnFil([chemin, cote, qualite] { return ImageFileService::jpegForUpload(chemin, cote, qualite); });
+        const std::optional<ImageFileService::JPEGAEnvoyer> image = co_await faireLImage;
+        if (!image) {
+            // Asking with another picture could have it analysed and charged as this photo: the
+            // photo fails for its file instead.
+            issue.kind = Outcome::Kind::failure;
+            issue.message = QFileInfo::exists(chemin)
+                ? traduire(u"Image illisible : format non pris en charge ou fichier abîmé."_s)
+                : traduire(u"Fichier introuvable à l'emplacement d'origine."_s);
+            nePlusAttendre(issue.id);
+            enregistrerLIssue(issue, lot.id, langue, ascii, interdits, settings_.reverseGeocode(), conteneur);
+            continue;
+        }
+        const QString cle = cleDIdempotence(lot.id, issue.id);
+        auto requete = surUnFil([client, id = lot.id, cle, octets = image->octets, type = image->typeMedia, contexte] {
+            return client.analyze(id, cle, octets, type, contexte);
+        });
+        const ResultatDuService<TravailDuService> reponse = co_await requete;
+        if (reponse.reussi()) {
+            nePlusAttendre(issue.id);
+            setCreditsUsed(creditsUsed() + 1);
+            issue.result = AnalysisResult::lire(reponse.valeur().fields, langue, categories);
+            enregistrerLIssue(issue, lot.id, langue, ascii, interdits, settings_.reverseGeocode(), conteneur);
+        } else if (sansReprise(reponse.erreur())) {
+            oublier(issue.id);
+            setCancelledCount(cancelledCount() + 1);
+        }
+    }
+}
+
+QCoro::Task<void> AnalysisCoordinator::reprendre(LotRetenu lot, PVClient client, std::shared_ptr<ModelContainer> conteneur,
+    AppSettings& settings, PVAccount& compte)
+{
+    const auto coordinateur = std::make_shared<AnalysisCoordinator>(analyseDuLot(), settings, compte, Horloge::systeme());
+    coordinateur->setPlafondMotsCles(lot.plafondMotsCles);
+    coordinateur->setRemplacerDuLot(lot.remplacer);
+    const MetadataLanguage langue = depuisRawValue<MetadataLanguage>(lot.langue).value_or(MetadataLanguage::anglais);
+    const ReglesDeTexte regles = settings.sanitizeRules();
+    co_await coordinateur->recupererLesAnalysesEnVol(std::move(lot), std::move(client), langue, categoriesProposees(),
+        regles.asciiOnly, regles.forbiddenCharacters, AnalysisParameters{}, std::move(conteneur));
+}
