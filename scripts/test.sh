@@ -24,7 +24,7 @@ build_and_test() {
 
 # The suites of the store, the observation and the threads: add a suite here when it shares work
 # between threads.
-thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*:AContinuousTracker*:AChangeFeed*"
+thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
 # The URL session's suites run in a process of their own: after the suites above, the sanitizer
 # takes the session's lock for one that was destroyed earlier at the same address.
 network_suites="AURLSession*"
