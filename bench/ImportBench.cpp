@@ -3,6 +3,7 @@
 // empty store: the whole run through ImportService (photos per second), and the same work stage
 // by stage (grouping, parallel reading of facts and thumbnails, records with their thumbnail
 // files, saves), each stage's share of the time given as a counter.
+#include "BancsAvecQt.h"
 #include "Files/Import/ImportService.h"
 #include "Files/Import/Importeur.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
@@ -163,9 +164,5 @@ BENCHMARK(BM_ImportStageByStage)->Unit(benchmark::kMillisecond)->UseRealTime()->
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return executerLesBancsAvecQt(argc, argv);
 }

@@ -2,6 +2,7 @@
 // 100,000 photos in the list model; a background save changes 500 of them: the time spent on the
 // main thread from the end of the save until the list has marked their rows (goal: one frame,
 // 16 ms).
+#include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/ModeleDesPhotos.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -87,9 +88,5 @@ BENCHMARK(BM_ListePrendUneSauvegardeDeFond)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return executerLesBancsAvecQt(argc, argv);
 }

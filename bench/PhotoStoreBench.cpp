@@ -2,6 +2,7 @@
 // The photo store at 100,000 photos, beside the floor of plain SQLite on the same rows: inserting
 // them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
 // counting a status, and the main thread's share of an import save of 500 photos.
+#include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -211,9 +212,5 @@ BENCHMARK(BM_EnregistrementDImport_FilPrincipal)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return executerLesBancsAvecQt(argc, argv);
 }
