@@ -6,8 +6,12 @@
 
 QList<CheminsDUnePhoto> cheminsDeLaBibliotheque(ModelContext& contexte)
 {
+    // Three columns only: no photo record is made or registered for the comparison.
+    const auto lignes = contexte.fetchValues<Photo>(
+        {QStringLiteral("identifier"), QStringLiteral("filePath"), QStringLiteral("companionPath")});
     QList<CheminsDUnePhoto> chemins;
-    for (const auto& photo : contexte.fetch<Photo>())
-        chemins.push_back({photo->identifier(), photo->filePath(), photo->companionPath()});
+    chemins.reserve(lignes.size());
+    for (const auto& ligne : lignes)
+        chemins.push_back({ligne[0].toUuid(), ligne[1].toString(), ligne[2].toString()});
     return chemins;
 }

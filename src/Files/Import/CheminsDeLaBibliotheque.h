@@ -14,7 +14,6 @@ struct CheminsDUnePhoto {
     QString companionPath; // empty when the photo has no companion
 };
 
-// The files of every photo of the context, in the store's order. The one place that reads the
-// library's paths for the import, so that it can move to a fetch of these columns alone. Throws
-// the store's error when the read fails. On the context's thread.
+// The files of every photo of the context, in the store's order, read as plain values. Throws the
+// store's error when the read fails. On the context's thread.
 [[nodiscard]] QList<CheminsDUnePhoto> cheminsDeLaBibliotheque(ModelContext& contexte);
