@@ -2,6 +2,7 @@
 #include "Metadata/EcritureParLot.h"
 
 #include "Files/ImageFileService.h"
+#include "Files/Import/CheminsDeLaBibliotheque.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
 #include "Metadata/FamilleACopier.h"
@@ -159,17 +160,20 @@ Resultat<QStringList> libraryPaths(const QList<std::shared_ptr<Photo>>& photos)
 {
     if (photos.isEmpty())
         return QStringList();
-    QList<std::shared_ptr<Photo>> source = photos;
+    QList<CheminsDUnePhoto> source;
     if (ModelContext* contexte = photos.first()->modelContext()) {
         try {
-            source = contexte->fetch<Photo>();
+            source = cheminsDeLaBibliotheque(*contexte);
         } catch (const ErreurDeStockage& erreur) {
             return Echec{erreur.codeSQLite, erreur.message};
         }
+    } else {
+        for (const auto& photo : photos)
+            source.push_back({photo->identifier(), photo->filePath(), photo->companionPath()});
     }
     QStringList chemins;
-    for (const auto& photo : source) {
-        for (const QString& chemin : {photo->filePath(), photo->companionPath()}) {
+    for (const auto& photo : std::as_const(source)) {
+        for (const QString& chemin : {photo.filePath, photo.companionPath}) {
             if (!chemin.isEmpty())
                 chemins.append(chemin);
         }
