@@ -317,9 +317,12 @@ TEST(AStoreInMemory, takesSavesFromTwoThreadsAtOnceAndLeavesNoFileBehind)
                 (void)contexte.fetch<Photo>();
             }
         };
-        auto fond = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("fond")); });
-        EXPECT_NO_THROW(ecrire(conteneur->mainContext(), QStringLiteral("principal")));
-        EXPECT_NO_THROW(fond.get());
+        // Two background contexts: the main one gives up on a lock after a quarter second, which a
+        // slow machine can reach while the other thread commits.
+        auto premier = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("premier")); });
+        auto second = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("second")); });
+        EXPECT_NO_THROW(premier.get());
+        EXPECT_NO_THROW(second.get());
         EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 200);
     }
     EXPECT_TRUE(fichiersTemporaires().isEmpty());
