@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/Symboles.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 11> table{{
+    {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
+    {u"arrow.up.circle.fill", u"go-up-symbolic"},
+    {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
+    {u"chevron.up.chevron.down", u"pan-down-symbolic"},
+    {u"circle.dashed", u"radio-symbolic"},
+    {u"creditcard", u"auth-smartcard-symbolic"},
+    {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
+    {u"exclamationmark.circle", u"emblem-important-symbolic"},
+    {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
+    {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"xmark", u"window-close-symbolic"},
+}};
+
+} // namespace
+
+namespace Symboles {
+
+QString nomFreedesktop(const QString& nomSysteme)
+{
+    for (const auto& [systeme, freedesktop] : table)
+        if (nomSysteme == QStringView(systeme))
+            return QString::fromUtf16(freedesktop);
+    return {};
+}
+
+QStringList nomsSysteme()
+{
+    QStringList noms;
+    for (const auto& entree : table)
+        noms << QString::fromUtf16(entree.first);
+    return noms;
+}
+
+QIcon iconeDeSecours(const QString& nomSysteme)
+{
+    const QString nom = nomFreedesktop(nomSysteme);
+    if (nom.isEmpty())
+        return {};
+    return QIcon(QStringLiteral(":/kit/symboles/") + nom + QStringLiteral(".svg"));
+}
+
+QIcon icone(const QString& nomSysteme)
+{
+    const QString nom = nomFreedesktop(nomSysteme);
+    if (nom.isEmpty())
+        return {};
+    return QIcon::fromTheme(nom, iconeDeSecours(nomSysteme));
+}
+
+QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal ratio)
+{
+    const QIcon i = icone(nomSysteme);
+    if (i.isNull() || cote <= 0)
+        return {};
+    const int pixels = qRound(cote * ratio);
+    QPixmap image(pixels, pixels);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        i.paint(&p, QRect(0, 0, pixels, pixels));
+        // Keeps the symbol's shape and coverage, in the one colour.
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), couleur);
+    }
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace Symboles

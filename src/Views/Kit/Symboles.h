@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QColor;
+
+// The one table of symbols. Views name a symbol by its system name ("xmark", "creditcard"...); the
+// table maps it to a freedesktop icon name, shown from the user's icon theme, or else from the
+// copy compiled into the program (the symbolic icons of Adwaita, under ":/kit/symboles/", licence
+// in src/Views/Kit/Ressources/symboles/LICENCE). A new symbol takes one line in the table and its
+// SVG file in that folder.
+namespace Symboles {
+// The freedesktop name of a system symbol name; empty when the table does not know it.
+[[nodiscard]] QString nomFreedesktop(const QString& nomSysteme);
+// Every system name of the table, in table order.
+[[nodiscard]] QStringList nomsSysteme();
+// The icon of a system symbol name; a null icon when the table does not know it.
+[[nodiscard]] QIcon icone(const QString& nomSysteme);
+// The compiled-in copy alone (what shows when the theme lacks the name).
+[[nodiscard]] QIcon iconeDeSecours(const QString& nomSysteme);
+// The symbol drawn in one colour, as symbols sit in text: a square of `cote` device-independent
+// pixels, for a screen of the given pixel ratio. A null pixmap for an unknown name.
+[[nodiscard]] QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal ratio = 1.0);
+} // namespace Symboles

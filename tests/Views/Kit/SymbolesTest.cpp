@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/Symboles.h"
+#include "Views/support/Instantanes.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Pixels that are not fully transparent.
+int pixelsVisibles(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(TheSymbolTable, hasACompiledInFallbackThatDrawsForEveryName)
+{
+    const QStringList noms = Symboles::nomsSysteme();
+    ASSERT_FALSE(noms.isEmpty());
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        EXPECT_TRUE(Symboles::nomFreedesktop(nom).endsWith(QStringLiteral("-symbolic")));
+        const QImage image = Symboles::iconeDeSecours(nom).pixmap(16, 16).toImage();
+        ASSERT_EQ(QSize(16, 16), image.size());
+        EXPECT_GT(pixelsVisibles(image), 8);
+    }
+}
+
+TEST(TheSymbolTable, mapsSystemNamesToFreedesktopNamesAndKnowsNoOthers)
+{
+    EXPECT_EQ(QStringLiteral("window-close-symbolic"), Symboles::nomFreedesktop(QStringLiteral("xmark")));
+    EXPECT_EQ(QStringLiteral("dialog-warning-symbolic"),
+        Symboles::nomFreedesktop(QStringLiteral("exclamationmark.triangle.fill")));
+    EXPECT_TRUE(Symboles::nomFreedesktop(QStringLiteral("no.such.symbol")).isEmpty());
+    EXPECT_TRUE(Symboles::icone(QStringLiteral("no.such.symbol")).isNull());
+    EXPECT_TRUE(Symboles::teinte(QStringLiteral("no.such.symbol"), 16, Qt::red).isNull());
+}
+
+TEST(ATintedSymbol, isDrawnInTheOneColourAtTheRequestedSizeAndRatio)
+{
+    const QColor orange(168, 80, 12);
+    const QPixmap pixmap = Symboles::teinte(QStringLiteral("creditcard"), 12, orange, 2.0);
+    EXPECT_EQ(QSize(24, 24), pixmap.size());
+    EXPECT_EQ(2.0, pixmap.devicePixelRatio());
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int opaques = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() == 255) {
+                ++opaques;
+                EXPECT_TRUE(memeCouleur(orange, c, 0));
+            }
+        }
+    EXPECT_GT(opaques, 20);
+}

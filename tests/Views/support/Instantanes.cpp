@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/support/Instantanes.h"
+
+#include "Views/Kit/PaletteDeLApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
+#include <QWidget>
+
+AvecApparence::AvecApparence(Apparence apparence) : precedente(apparenceDe(QApplication::palette()))
+{
+    appliquerLApparence(apparence);
+}
+
+AvecApparence::~AvecApparence()
+{
+    appliquerLApparence(precedente);
+}
+
+QImage rendu(QWidget& widget)
+{
+    widget.ensurePolished();
+    if (widget.layout() != nullptr)
+        widget.layout()->activate();
+    if (widget.size().isEmpty() || !widget.testAttribute(Qt::WA_Resized))
+        widget.resize(widget.sizeHint().expandedTo(widget.minimumSizeHint()));
+    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+QString dossierDesInstantanes()
+{
+    return QStringLiteral(PICTAVO_SNAPSHOTS_DIR);
+}
+
+void enregistrerInstantanes(QWidget& widget, const QString& nom)
+{
+    QDir().mkpath(dossierDesInstantanes());
+    for (const auto& [apparence, suffixe] : {std::pair{Apparence::claire, QStringLiteral("clair")},
+             std::pair{Apparence::sombre, QStringLiteral("sombre")}}) {
+        AvecApparence a(apparence);
+        const QString chemin
+            = dossierDesInstantanes() + QLatin1Char('/') + nom + QLatin1Char('-') + suffixe + QStringLiteral(".png");
+        ASSERT_TRUE(rendu(widget).save(chemin)) << chemin.toStdString();
+    }
+}
+
+testing::AssertionResult memeCouleur(const QColor& attendue, const QColor& obtenue, int tolerance)
+{
+    const bool egales = qAbs(attendue.red() - obtenue.red()) <= tolerance
+        && qAbs(attendue.green() - obtenue.green()) <= tolerance && qAbs(attendue.blue() - obtenue.blue()) <= tolerance
+        && qAbs(attendue.alpha() - obtenue.alpha()) <= tolerance;
+    if (egales)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "expected " << attendue.name(QColor::HexArgb).toStdString() << ", got "
+                                       << obtenue.name(QColor::HexArgb).toStdString();
+}
+
+QColor melange(const QColor& dessus, const QColor& dessous)
+{
+    const double a = dessus.alphaF();
+    const auto canal = [a](int haut, int bas) { return qRound(haut * a + bas * (1.0 - a)); };
+    return QColor(canal(dessus.red(), dessous.red()), canal(dessus.green(), dessous.green()),
+        canal(dessus.blue(), dessous.blue()));
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Helpers of the widget tests (tests/Views). Widget tests run on the offscreen platform and assert
+// on geometry, texts, states and sampled pixel colours, never on whole images. Each widget test
+// also saves what it shows, light and dark, as PNG files in the build folder's "snapshots/"
+// (enregistrerInstantanes), so that a reviewer can look at them.
+//
+//     AvecApparence sombre(Apparence::sombre);    // application palette, restored at scope end
+//     const QImage image = rendu(vue);            // the widget as it paints, at pixel ratio 1
+//     EXPECT_TRUE(memeCouleur(attendue, image.pixelColor(4, 4)));
+//     enregistrerInstantanes(vue, u"StatusBadge-pret"_s);   // StatusBadge-pret-clair.png, -sombre.png
+
+#include "Views/Kit/Apparence.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPalette>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Installs the application palette of an appearance for the scope, then the palette of the former
+// appearance.
+class AvecApparence {
+public:
+    explicit AvecApparence(Apparence apparence);
+    ~AvecApparence();
+    AvecApparence(const AvecApparence&) = delete;
+    AvecApparence& operator=(const AvecApparence&) = delete;
+
+private:
+    Apparence precedente;
+};
+
+// Lays the widget out at its size hint when it has no size yet, and renders it.
+[[nodiscard]] QImage rendu(QWidget& widget);
+
+// Saves the widget rendered in the light and in the dark appearance as
+// <build>/snapshots/<nom>-clair.png and <nom>-sombre.png; the current palette is kept.
+void enregistrerInstantanes(QWidget& widget, const QString& nom);
+
+// The folder of the snapshots.
+[[nodiscard]] QString dossierDesInstantanes();
+
+// Equal colours, each channel within `tolerance` (anti-aliasing, blending); the message names both.
+[[nodiscard]] testing::AssertionResult memeCouleur(const QColor& attendue, const QColor& obtenue, int tolerance = 2);
+
+// The colour `dessus` blended over the opaque `dessous` (what a translucent fill shows).
+[[nodiscard]] QColor melange(const QColor& dessus, const QColor& dessous);
