@@ -15,7 +15,7 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 11> table{{
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
     {u"chevron.up.chevron.down", u"pan-down-symbolic"},
-    {u"circle.dashed", u"radio-symbolic"},
+    {u"circle.dashed", u"content-loading-symbolic"},
     {u"creditcard", u"auth-smartcard-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},

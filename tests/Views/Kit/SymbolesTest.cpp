@@ -9,13 +9,13 @@
 
 namespace {
 
-// Pixels that are not fully transparent.
-int pixelsVisibles(const QImage& image)
+// Fully opaque pixels: a symbol drawn faint (a translucent fill) would take its tint faintly.
+int pixelsOpaques(const QImage& image)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+            n += image.pixelColor(x, y).alpha() == 255 ? 1 : 0;
     return n;
 }
 
@@ -30,7 +30,7 @@ TEST(TheSymbolTable, hasACompiledInFallbackThatDrawsForEveryName)
         EXPECT_TRUE(Symboles::nomFreedesktop(nom).endsWith(QStringLiteral("-symbolic")));
         const QImage image = Symboles::iconeDeSecours(nom).pixmap(16, 16).toImage();
         ASSERT_EQ(QSize(16, 16), image.size());
-        EXPECT_GT(pixelsVisibles(image), 8);
+        EXPECT_GT(pixelsOpaques(image), 8);
     }
 }
 

@@ -18,13 +18,20 @@ AvecApparence::~AvecApparence()
     appliquerLApparence(precedente);
 }
 
-QImage rendu(QWidget& widget)
+void disposer(QWidget& widget)
 {
     widget.ensurePolished();
     if (widget.layout() != nullptr)
         widget.layout()->activate();
     if (widget.size().isEmpty() || !widget.testAttribute(Qt::WA_Resized))
         widget.resize(widget.sizeHint().expandedTo(widget.minimumSizeHint()));
+    if (widget.layout() != nullptr)
+        widget.layout()->activate();
+}
+
+QImage rendu(QWidget& widget)
+{
+    disposer(widget);
     QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     image.setDevicePixelRatio(1.0);
     return image;

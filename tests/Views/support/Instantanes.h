@@ -35,7 +35,9 @@ private:
     Apparence precedente;
 };
 
-// Lays the widget out at its size hint when it has no size yet, and renders it.
+// Gives the widget its size hint when it was never resized, and lays its children out.
+void disposer(QWidget& widget);
+// The same, then renders it.
 [[nodiscard]] QImage rendu(QWidget& widget);
 
 // Saves the widget rendered in the light and in the dark appearance as

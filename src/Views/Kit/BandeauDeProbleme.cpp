@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/BandeauDeProbleme.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/CroixDeFermeture.h"
+#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/VueDeSymbole.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+BandeauDeProbleme::BandeauDeProbleme(const QString& titre, const QString& detail, const QColor& couleur,
+    const QString& symbole, std::function<void()> onClose, const QList<QWidget*>& actions, QWidget* parent)
+    : QWidget(parent), couleur_(couleur),
+      symbole_(new VueDeSymbole(symbole, police(StyleDeTexte::body), [couleur](const QWidget*) { return couleur; })),
+      titre_(nouveauLibelle(titre, StyleDeTexte::callout, QFont::DemiBold)),
+      detail_(nouveauLibelle(detail, StyleDeTexte::caption))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(margeHorizontale, margeVerticale, margeHorizontale, margeVerticale);
+    ligne->setSpacing(espacement);
+    ligne->addWidget(symbole_, 0, Qt::AlignVCenter);
+
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(1);
+    detail_->setWordWrap(true);
+    textes->addWidget(titre_);
+    textes->addWidget(detail_);
+    ligne->addLayout(textes, 1);
+    ligne->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    for (QWidget* action : actions) {
+        action->setFont(police(StyleDeTexte::callout));
+        ligne->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    if (onClose) {
+        fermeture = new CroixDeFermeture;
+        const QString masquer = traduire(QStringLiteral("Masquer ce bandeau"));
+        fermeture->setToolTip(masquer);
+        fermeture->setAccessibleName(masquer);
+        connect(fermeture, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] { onClose(); });
+        ligne->addWidget(fermeture, 0, Qt::AlignVCenter);
+    }
+    suivreLApparence(this, [this] { colorerLeTexte(detail_, Palette::texteSecondaire(palette())); });
+}
+
+void BandeauDeProbleme::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QColor teinte = couleur_;
+    teinte.setAlphaF(0.12f);
+    p.fillRect(rect(), teinte);
+    p.fillRect(QRect(0, height() - 1, width(), 1), Palette::couleur(CouleurDePalette::bordure, this));
+}

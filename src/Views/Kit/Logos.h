@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// An image fitted to a height: its width follows the image's proportions, it is drawn smoothly,
+// centred, at the screen's pixel ratio (vector images are rendered at the size shown).
+class ImageALaHauteur : public QWidget {
+    Q_OBJECT
+public:
+    ImageALaHauteur(const QString& chemin, qreal hauteur, QWidget* parent = nullptr);
+
+    [[nodiscard]] qreal hauteur() const { return hauteur_; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    QString chemin;
+    qreal hauteur_;
+    QSizeF proportions;
+    QImage rendue;
+};
+
+// The application's symbol, decorative (no accessible name).
+class Symbole : public ImageALaHauteur {
+    Q_OBJECT
+public:
+    explicit Symbole(qreal hauteur, QWidget* parent = nullptr);
+};
+
+// The horizontal logo, the symbol and the name; its accessible name is "Pictavo".
+class LogoHorizontal : public ImageALaHauteur {
+    Q_OBJECT
+public:
+    explicit LogoHorizontal(qreal hauteur, QWidget* parent = nullptr);
+};
