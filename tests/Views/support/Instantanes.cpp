@@ -4,7 +4,9 @@
 #include "Views/Kit/PaletteDeLApplication.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLayout>
 #include <QWidget>
 
@@ -25,8 +27,9 @@ void disposer(QWidget& widget)
         widget.layout()->activate();
     if (widget.size().isEmpty() || !widget.testAttribute(Qt::WA_Resized))
         widget.resize(widget.sizeHint().expandedTo(widget.minimumSizeHint()));
-    if (widget.layout() != nullptr)
-        widget.layout()->activate();
+    // Shown (offscreen), every layout inside is applied at once, nested ones included.
+    widget.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QImage rendu(QWidget& widget)

@@ -35,7 +35,8 @@ private:
     Apparence precedente;
 };
 
-// Gives the widget its size hint when it was never resized, and lays its children out.
+// Gives the widget its size hint when it was never resized, shows it (offscreen) and lays its
+// children out.
 void disposer(QWidget& widget);
 // The same, then renders it.
 [[nodiscard]] QImage rendu(QWidget& widget);
