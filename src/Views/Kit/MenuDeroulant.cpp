@@ -50,13 +50,20 @@ QSize EtiquetteDeMenu::minimumSizeHint() const
     return {espacement + coteDuChevron(), sizeHint().height()};
 }
 
+QString EtiquetteDeMenu::texteMontre() const
+{
+    const QFontMetrics fm(font());
+    const int place = qMax(0, width() - espacement - coteDuChevron());
+    return fm.horizontalAdvance(texte_) <= place ? texte_ : fm.elidedText(texte_, Qt::ElideRight, place);
+}
+
 void EtiquetteDeMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QFontMetrics fm(font());
     const int chevron = coteDuChevron();
     const int place = qMax(0, width() - espacement - chevron);
-    const QString montre = fm.elidedText(texte_, Qt::ElideRight, place);
+    const QString montre = texteMontre();
     p.setPen(Palette::textePrincipal(palette()));
     p.drawText(QRect(0, 0, place, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, montre);
     const int x

@@ -26,6 +26,8 @@ public:
 
     void setTexte(const QString& texte);
     [[nodiscard]] const QString& texte() const { return texte_; }
+    // The text as it fits the width now (cut with an ellipsis when short of room).
+    [[nodiscard]] QString texteMontre() const;
     [[nodiscard]] int coteDuChevron() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
