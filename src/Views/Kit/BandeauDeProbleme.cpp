@@ -51,8 +51,6 @@ BandeauDeProbleme::BandeauDeProbleme(const QString& titre, const QString& detail
 void BandeauDeProbleme::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QColor teinte = couleur_;
-    teinte.setAlphaF(0.12f);
-    p.fillRect(rect(), teinte);
+    p.fillRect(rect(), Palette::avecAlpha(couleur_, 0.12f));
     p.fillRect(QRect(0, height() - 1, width(), 1), Palette::couleur(CouleurDePalette::bordure, this));
 }

@@ -56,12 +56,6 @@ QColor depuis(const Valeurs& v)
     return QColor::fromRgbF(float(v.r) / 255.0f, float(v.g) / 255.0f, float(v.b) / 255.0f, float(v.alpha));
 }
 
-QColor avecAlpha(QColor couleur, float alpha)
-{
-    couleur.setAlphaF(alpha);
-    return couleur;
-}
-
 } // namespace
 
 namespace Palette {
@@ -90,6 +84,12 @@ QColor textePrincipal(const QPalette& palette)
 QColor texteSecondaire(const QPalette& palette)
 {
     return avecAlpha(palette.color(QPalette::WindowText), 0.55f);
+}
+
+QColor avecAlpha(QColor couleur, float alpha)
+{
+    couleur.setAlphaF(alpha);
+    return couleur;
 }
 
 QColor texteTertiaire(const QPalette& palette)

@@ -46,4 +46,7 @@ namespace Palette {
 [[nodiscard]] QColor textePrincipal(const QPalette& palette);
 [[nodiscard]] QColor texteSecondaire(const QPalette& palette);
 [[nodiscard]] QColor texteTertiaire(const QPalette& palette);
+
+// The colour at another opacity.
+[[nodiscard]] QColor avecAlpha(QColor couleur, float alpha);
 } // namespace Palette

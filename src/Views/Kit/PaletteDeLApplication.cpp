@@ -7,15 +7,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace {
-
-QColor avecAlpha(QColor couleur, float alpha)
-{
-    couleur.setAlphaF(alpha);
-    return couleur;
-}
-
-} // namespace
+using Palette::avecAlpha;
 
 QPalette paletteDeLApplication(Apparence apparence)
 {
