@@ -5,6 +5,7 @@
 #include "Views/Kit/Symboles.h"
 
 #include <QMenu>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -47,6 +48,12 @@ ChampDeRecherche::ChampDeRecherche(
 ChampDeRecherche* ChampDeRecherche::dernierChampDeRecherche()
 {
     return dernier().data();
+}
+
+void ChampDeRecherche::initStyleOption(QStyleOptionFrame* option) const
+{
+    QLineEdit::initStyleOption(option);
+    option->state &= ~QStyle::State_HasFocus;
 }
 
 void ChampDeRecherche::setTexte(const QString& texte)

@@ -20,7 +20,7 @@ enum class TailleDeControle : std::uint8_t { mini, petite, normale, grande };
 // the five search scopes: the bound scope is checked, titles are those of the current interface
 // language, and choosing one writes it (porteeModifiee). A field made without a scope never gets
 // the menu. The placeholder is also the accessible name; both are shown as given. The field
-// posts nothing else.
+// draws no focus ring and posts nothing else.
 class ChampDeRecherche : public QLineEdit {
     Q_OBJECT
 public:
@@ -44,6 +44,10 @@ public:
 Q_SIGNALS:
     void texteModifie(const QString& texte);
     void porteeModifiee(PorteeDeRecherche portee);
+
+protected:
+    // Drawn as without the focus: the field shows no focus ring.
+    void initStyleOption(QStyleOptionFrame* option) const override;
 
 private:
     void choisirPortee(int index);

@@ -5,6 +5,7 @@
 
 #include "support/SousLInterface.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,6 +122,26 @@ TEST(TheSearchField, showsThePlaceholderAsItsAccessibleNameAndTakesTheLargeFontW
     }
     champ.resize(260, champ.sizeHint().height());
     enregistrerInstantanes(champ, QStringLiteral("ChampDeRecherche"));
+}
+
+TEST(TheSearchField, drawsNoFocusRing)
+{
+    QWidget fenetre;
+    auto* champ = new ChampDeRecherche(QStringLiteral("Rechercher"), TailleDeControle::normale);
+    auto* autre = new QLineEdit(&fenetre);
+    champ->setParent(&fenetre);
+    champ->setGeometry(0, 0, 200, 28);
+    autre->setGeometry(0, 40, 200, 28);
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    autre->setFocus();
+    const QImage sansFocus = champ->grab().toImage();
+    champ->setFocus();
+    ASSERT_TRUE(champ->hasFocus());
+    const QImage avecFocus = champ->grab().toImage();
+    for (const QPoint point : {QPoint(100, 0), QPoint(100, 1), QPoint(0, 14), QPoint(199, 14), QPoint(100, 27)})
+        EXPECT_EQ(sansFocus.pixelColor(point), avecFocus.pixelColor(point)) << point.x() << "," << point.y();
 }
 
 TEST(TheSearchField, lastMadeIsTheTargetOfTheSearchCommandUntilItGoes)
