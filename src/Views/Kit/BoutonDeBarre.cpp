@@ -4,6 +4,7 @@
 #include "Views/Kit/Palette.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -26,7 +27,7 @@ public:
     [[nodiscard]] int apres() const { return versLaGauche ? 6 : 8; }
     [[nodiscard]] double largeurMesuree() const
     {
-        return std::ceil(fontMetrics().horizontalAdvance(texte)) + avant() + apres();
+        return std::ceil(QFontMetricsF(font()).horizontalAdvance(texte)) + avant() + apres();
     }
 
     // The shown part: 1 in full, 0 nothing.

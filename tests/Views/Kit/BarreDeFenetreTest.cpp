@@ -5,12 +5,12 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Survol.h"
 #include "Views/support/Instantanes.h"
 
 #include "Models/Langues/LangueInterface.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QTest>
@@ -32,18 +32,6 @@ BoutonDeBarre* nouveauBouton(bool toujoursOuvert, bool nomAGauche, std::optional
     auto* icone = new VueDeSymbole(
         u"magnifyingglass"_s, police(StyleDeTexte::body), [](const QWidget* w) { return Palette::textePrincipal(w->palette()); });
     return new BoutonDeBarre(u"Importer"_s, couleur, toujoursOuvert, nomAGauche, std::move(action), icone);
-}
-
-void entrer(QWidget& vue)
-{
-    QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&vue, &entree);
-}
-
-void sortir(QWidget& vue)
-{
-    QEvent sortie(QEvent::Leave);
-    QCoreApplication::sendEvent(&vue, &sortie);
 }
 
 // The width the title takes in the laid out button.
@@ -70,9 +58,15 @@ TEST(ABarButton, measuresItsTitleWithTheWiderPaddingAwayFromTheIcon)
 {
     for (const bool gauche : {true, false}) {
         std::unique_ptr<BoutonDeBarre> bouton(nouveauBouton(true, gauche));
-        const double texte = std::ceil(bouton->titreDeroulant()->fontMetrics().horizontalAdvance(u"Importer"_s));
+        const double texte = std::ceil(QFontMetricsF(bouton->font()).horizontalAdvance(u"Importer"_s));
         EXPECT_DOUBLE_EQ(texte + 8 + 6, bouton->largeurTexte()) << gauche;
         EXPECT_EQ(u"Importer"_s, bouton->accessibleName());
+
+        // A larger font measures the title again.
+        QFont grande = bouton->font();
+        grande.setPointSizeF(grande.pointSizeF() * 2);
+        bouton->setFont(grande);
+        EXPECT_DOUBLE_EQ(std::ceil(QFontMetricsF(grande).horizontalAdvance(u"Importer"_s)) + 14, bouton->largeurTexte());
     }
 }
 

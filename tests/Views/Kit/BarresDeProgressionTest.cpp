@@ -4,6 +4,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/TraductionProgressBar.h"
 #include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Survol.h"
 #include "Views/support/Instantanes.h"
 
 #include "Models/Langues/LangueInterface.h"
@@ -15,7 +16,6 @@
 #include "support/HorlogeFactice.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,18 +80,6 @@ private:
 void tourDeBoucle()
 {
     QCoreApplication::processEvents();
-}
-
-void entrer(QWidget& vue)
-{
-    QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(&vue, &entree);
-}
-
-void sortir(QWidget& vue)
-{
-    QEvent sortie(QEvent::Leave);
-    QCoreApplication::sendEvent(&vue, &sortie);
 }
 
 // An analysis coordinator over settings and an account of the test's own, and its strip.
@@ -297,7 +285,7 @@ TEST_F(AnAnalysisStrip, paintsTheSecondaryBackgroundWithADividerBelow)
     enregistrerInstantanes(b, u"AnalysisProgressBar-termine"_s);
 }
 
-TEST(TheFailureCount, followsEachStripsPluralRule)
+TEST_F(AnAnalysisStrip, countsTheFailuresByEachStripsPluralRule)
 {
     const struct {
         const char* cas;
@@ -315,21 +303,13 @@ TEST(TheFailureCount, followsEachStripsPluralRule)
         {"translation, one, English", false, LangueInterface::anglais, 1, u"1 photo failed"_s},
         {"translation, two, French", false, LangueInterface::francais, 2, u"2 photos en échec"_s},
     };
-    QTemporaryDir dossier;
-    UserDefaults defaults{dossier.filePath(u"defaults.json"_s)};
-    AppSettings reglages{defaults, {u"fr-FR"_s}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defaults, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); }};
-    HorlogeFactice horloge;
-    AnalysisCoordinator analyse({}, reglages, compte, horloge);
     for (const auto& c : cas) {
         definirLangueCourante(c.langue);
-        analyse.setFailed(c.echecs);
-        const EtatDUnLot etat =
-            c.analyse ? etatDeLAnalyse(analyse) : etatDeLaTraduction(false, 3, 3 - c.echecs, c.echecs, 0, 1.0);
+        coordinateur->setFailed(c.echecs);
+        const EtatDUnLot etat = c.analyse ? etatDeLAnalyse(*coordinateur)
+                                          : etatDeLaTraduction(false, 3, 3 - c.echecs, c.echecs, 0, 1.0);
         EXPECT_EQ(c.attendu, etat.titre) << c.cas;
     }
-    definirLangueCourante(LangueInterface::francais);
 }
 
 TEST(ATranslationStrip, followsItsCoordinatorStopsItAndHidesItself)
