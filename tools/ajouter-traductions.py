@@ -3,8 +3,8 @@
 """Adds interface texts to the four translation tables.
 
 Input: tab-separated lines "French<TAB>English<TAB>German<TAB>Spanish<TAB>Chinese" (files given
-as arguments, or standard input). Rows whose French key is already in a table are left as they
-are; new rows are inserted in code-point order of their key.
+as arguments, or standard input); "\\n" in a field stands for a line break. Rows whose French key
+is already in a table are left as they are; new rows are inserted in code-point order of their key.
 """
 import re
 import sys
@@ -15,11 +15,11 @@ LIGNE = re.compile(r'^    \{u"((?:[^"\\]|\\.)*)", u"((?:[^"\\]|\\.)*)"\},$')
 
 
 def echapper(texte: str) -> str:
-    return texte.replace("\\", "\\\\").replace('"', '\\"')
+    return texte.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
 
 
 def desechapper(texte: str) -> str:
-    return re.sub(r"\\(.)", r"\1", texte)
+    return re.sub(r"\\(.)", lambda m: "\n" if m.group(1) == "n" else m.group(1), texte)
 
 
 def main() -> int:
@@ -31,7 +31,7 @@ def main() -> int:
             ligne = ligne.rstrip("\n")
             if not ligne.strip():
                 continue
-            champs = ligne.split("\t")
+            champs = [c.replace("\\n", "\n") for c in ligne.split("\t")]
             if len(champs) != 5 or not all(champs):
                 print(f"{source.name}:{numero}: five non-empty fields expected", file=sys.stderr)
                 return 1

@@ -10,7 +10,7 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 11> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 13> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
@@ -20,7 +20,9 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 11> table{{
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
+    {u"hand.point.up.left.fill", u"document-edit-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"xmark", u"window-close-symbolic"},
 }};
 

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QWidget>
+
+// The pointer arriving over a widget and leaving it, as the window system tells the widget.
+inline void entrer(QWidget& vue)
+{
+    QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(&vue, &entree);
+}
+
+inline void sortir(QWidget& vue)
+{
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(&vue, &sortie);
+}
