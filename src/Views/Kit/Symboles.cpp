@@ -10,7 +10,7 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 13> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 14> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 13> table{{
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
+    {u"star.fill", u"starred-symbolic"},
     {u"xmark", u"window-close-symbolic"},
 }};
 
