@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/ChampDeSaisie.h"
 
+#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/Kit/StyleDeChamp.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -16,9 +19,8 @@ QPointer<QWidget> fenetrePrincipale;
 
 namespace {
 
-// Dynamic properties that sort the text controls for terminerLaSaisie().
+// Marks the multi-line editor of a field, a text field as much as a line edit is.
 constexpr char proprieteMultiligne[] = "pictavoChampMultiligne";
-constexpr char proprieteRecherche[] = "pictavoChampDeRecherche";
 
 } // namespace
 
@@ -57,6 +59,7 @@ ChampDeSaisie::ChampDeSaisie(Liaison<QString> valeur, std::optional<int> lignes,
         controle = ligne;
     }
     controle->setFont(police);
+    StyleDeChamp::appliquer(controle, 6);
     if (invite) {
         if (ligne != nullptr)
             ligne->setPlaceholderText(*invite);
@@ -225,7 +228,8 @@ void terminerLaSaisie()
     if (!fenetrePrincipale)
         return;
     QWidget* focalise = fenetrePrincipale->focusWidget();
-    if (focalise == nullptr || !estUnChampDeTexte(focalise) || focalise->property(proprieteRecherche).toBool())
+    // A search field being typed in keeps the focus.
+    if (focalise == nullptr || !estUnChampDeTexte(focalise) || qobject_cast<ChampDeRecherche*>(focalise) != nullptr)
         return;
     focalise->clearFocus();
 }
@@ -233,9 +237,4 @@ void terminerLaSaisie()
 bool estUnChampDeTexte(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) != nullptr || widget->property(proprieteMultiligne).toBool();
-}
-
-void marquerCommeChampDeRecherche(QWidget* champ)
-{
-    champ->setProperty(proprieteRecherche, true);
 }

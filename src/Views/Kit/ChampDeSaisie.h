@@ -103,5 +103,3 @@ void terminerLaSaisie();
 // A one-line or multi-line text field the user types into (a line edit, or the multi-line editor
 // of a ChampDeSaisie), as opposed to a document's text view.
 [[nodiscard]] bool estUnChampDeTexte(const QWidget* widget);
-// Marks a search field's line edit, which terminerLaSaisie() leaves focused.
-void marquerCommeChampDeRecherche(QWidget* champ);

@@ -43,14 +43,6 @@ FlowLayout::~FlowLayout()
         delete item;
 }
 
-void FlowLayout::deplacer(int de, int vers)
-{
-    if (de == vers || de < 0 || vers < 0 || de >= elements.size() || vers >= elements.size())
-        return;
-    elements.move(de, vers);
-    invalidate();
-}
-
 void FlowLayout::addItem(QLayoutItem* item)
 {
     elements.push_back(item);

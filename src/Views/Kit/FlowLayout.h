@@ -38,9 +38,6 @@ public:
     FlowLayout(const FlowLayout&) = delete;
     FlowLayout& operator=(const FlowLayout&) = delete;
 
-    // Moves the child at `de` to position `vers` (both in the current order).
-    void deplacer(int de, int vers);
-
     void addItem(QLayoutItem* item) override;
     [[nodiscard]] int count() const override;
     [[nodiscard]] QLayoutItem* itemAt(int index) const override;

@@ -9,6 +9,7 @@
 #include "Views/Kit/FlowLayout.h"
 #include "Views/Kit/PastilleDeMotCle.h"
 #include "Views/Kit/RetraitDeMotCle.h"
+#include "Views/Kit/StyleDeChamp.h"
 #include "Views/Kit/StylesDeTexte.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
 {
     retrait->retirer = [this](const QString& motCle) { retirer(motCle); };
 
+    // As tall as its content, whatever room it is given.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    conteneur->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(8);
@@ -45,6 +49,7 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
     pile->addLayout(rangee);
 
     saisie->setPlaceholderText(placeholder);
+    StyleDeChamp::appliquer(saisie, 6);
     saisie->installEventFilter(this);
     ajouter->setFont(police(StyleDeTexte::subheadline));
     ajouter->setVisible(false);

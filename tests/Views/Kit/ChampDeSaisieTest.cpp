@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/support/Instantanes.h"
 #include "Library/Annulations/Annulations.h"
+#include "Views/Kit/ChampDeRecherche.h"
 #include "Views/Kit/ChampDeSaisie.h"
 
 #include <QApplication>
@@ -248,10 +249,15 @@ TEST_F(AnInlineField, commitsWhenTheMainWindowEndsEditingButLeavesASearchFieldFo
     EXPECT_FALSE(premier->enEdition());
     ASSERT_EQ(1u, un.rapports.size());
 
-    marquerCommeChampDeRecherche(ailleurs);
+    auto* recherche = new ChampDeRecherche(u"Rechercher"_qs, TailleDeControle::normale, std::nullopt, &fenetre);
+    fenetre.layout()->addWidget(recherche);
+    recherche->show();
+    recherche->setFocus(Qt::MouseFocusReason);
+    terminerLaSaisie();
+    EXPECT_TRUE(recherche->hasFocus());
     ailleurs->setFocus(Qt::MouseFocusReason);
     terminerLaSaisie();
-    EXPECT_TRUE(ailleurs->hasFocus());
+    EXPECT_FALSE(ailleurs->hasFocus());
 }
 
 TEST_F(AnInlineField, commitsWhenItIsHidden)

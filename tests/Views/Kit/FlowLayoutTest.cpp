@@ -70,12 +70,6 @@ TEST(AFlowLayout, placesChildrenLeftAlignedOnTheirRowsTopAndReportsTheOfferedWid
     EXPECT_EQ(QRect(116, 5, 100, 10), b->geometry());
     EXPECT_EQ(QRect(10, 31, 100, 20), c->geometry());
 
-    // A moved child takes its new place at the next layout.
-    flux->deplacer(2, 0);
-    flux->setGeometry(QRect(0, 0, 312, 20));
-    EXPECT_EQ(QPoint(0, 0), c->pos());
-    EXPECT_EQ(QPoint(106, 0), a->pos());
-    EXPECT_EQ(QPoint(212, 0), b->pos());
 }
 
 TEST(AFlowLayout, measuresChildrenAgainOnlyOnceInvalidated)

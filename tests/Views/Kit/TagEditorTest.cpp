@@ -176,6 +176,14 @@ TEST_F(AKeywordEditor, addsAnEntryOnceWhateverItsLetterCaseWithOneReport)
     EXPECT_EQ((QStringList{u"Paris"_qs, u"Été"_qs, u"ete"_qs}), tags);
     EXPECT_EQ(2u, rapports.size());
     enregistrerInstantanes(*editeur, u"TagEditor"_qs);
+
+    // Chips 6 points apart on a row; the entry 8 points below the flow.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<PastilleDeMotCle*> pastilles = editeur->pastilles();
+    ASSERT_EQ(3, pastilles.size());
+    EXPECT_EQ(pastilles[0]->geometry().right() + 1 + TagEditor::espacementDesPastilles, pastilles[1]->x());
+    EXPECT_EQ(pastilles[0]->y(), pastilles[1]->y());
+    EXPECT_EQ(editeur->flux()->geometry().bottom() + 1 + 8, editeur->champ()->y());
 }
 
 TEST_F(AKeywordEditor, removesEveryEqualKeywordAsOneUndoStep)
