@@ -19,7 +19,7 @@ constexpr int margeHorizontale = 7;
 constexpr int margeVerticale = 3;
 constexpr int ecart = 4;
 constexpr qreal opaciteDeLaCroix = 0.55;
-constexpr qreal opaciteDuFond = 0.14;
+constexpr float opaciteDuFond = 0.14f;
 
 // The cross of a chip: the "xmark" symbol in the chip's foreground colour at 0.55, centred in a
 // square 3 points larger than the symbol on every side, all of it clickable.
@@ -110,8 +110,8 @@ void TagChip::paintEvent(QPaintEvent*)
     peintre.setRenderHint(QPainter::Antialiasing);
     QColor fond = Palette::couleur(CouleurDePalette::accentDoux, this);
     if (!surligne) {
-        fond = Palette::texteSecondaire(palette());
-        fond.setAlphaF(static_cast<float>(fond.alphaF() * opaciteDuFond));
+        const QColor secondaire = Palette::texteSecondaire(palette());
+        fond = Palette::avecAlpha(secondaire, secondaire.alphaF() * opaciteDuFond);
     }
     const QRectF capsule = QRectF(rect());
     const qreal rayon = capsule.height() / 2;
