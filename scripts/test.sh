@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs the tests in three builds, each in its own folder
 # (see CMakePresets.json): the whole suite in the default build (build/) and in the Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the store, thread and
-# network tests under ThreadSanitizer (build-tsan/); last, the byte parsers and the service replies
-# are fuzzed for a bounded time with clang (build-fuzz/, PICTAVO_FUZZ_SECONDS per target, 20 by
-# default). No display needed. Prints the time of each stage and fails when any stage fails.
+# with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), then the store, thread,
+# observation, network and photo list tests under ThreadSanitizer (build-tsan/); last, the byte
+# parsers and the service replies are fuzzed for a bounded time with clang (build-fuzz/,
+# PICTAVO_FUZZ_SECONDS per target, 20 by default). No display needed. Prints the time of each
+# stage and fails when any stage fails.
 # Extra arguments go to ctest; PICTAVO_STAGES picks stages (default "default asan tsan fuzz").
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,19 +23,24 @@ build_and_test() {
     ctest --preset "$preset" --parallel "$jobs" "$@"
 }
 
-# The suites of the store, the observation and the threads: add a suite here when it shares work
-# between threads.
+# The suites of the store, the observation, the threads and the URL session: add a suite here
+# when it shares work between threads. Tests that start a program through QProcess stay out: Qt
+# starts the child with a vfork-like clone the sanitizer does not see, the child runs in the
+# parent's memory, and the sanitizer's record of the parent's thread is wrong from then on (it
+# misses that thread's locks and atomics), so every later test of the process would report races
+# that are not there. The two store tests that run sqlite3 share no work between threads.
 thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
-# The URL session's suites run in a process of their own: after the suites above, the sanitizer
-# takes the session's lock for one that was destroyed earlier at the same address.
-network_suites="AURLSession*"
+thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*"
+thread_suites+="-AStore.laysOutTablesAndColumnsAsZPlusTheNameInCapitals:AStore.addsAMissingColumnWhichReadsAsTheDefault"
+# The photo list model, fed by saves of background contexts.
+library_suites="APhotoListModel*"
 
 thread_tests() {
   local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan --parallel "$jobs" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
-    TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$network_suites"
+    TSAN_OPTIONS="$options" build-tsan/tests/test_Library --gtest_filter="$library_suites"
 }
 
 summary=()

@@ -1,7 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QMetaMethod>
+
 #include <mutex>
+
+namespace {
+
+// SuiviContinu::executer, looked up once.
+const QMetaMethod& methodeExecuter()
+{
+    static const QMetaMethod methode =
+        SuiviContinu::staticMetaObject.method(SuiviContinu::staticMetaObject.indexOfMethod("executer()"));
+    return methode;
+}
+
+} // namespace
 
 // What the change handlers, which may run on any thread, share with the tracker.
 struct SuiviContinu::Partage {
@@ -16,13 +30,18 @@ struct SuiviContinu::Partage {
             return;
         enAttente = true;
         // Posting while the lock holds the tracker alive; its destructor drops what is queued.
-        QMetaObject::invokeMethod(cible, &SuiviContinu::executer, Qt::QueuedConnection);
+        // Queued by its meta-method rather than as a functor: the posted call then holds nothing
+        // built on this thread that the receiver's thread reads before executer() takes the lock,
+        // the only hand-over between the two that a sanitizer can see (Qt's queue is not built
+        // with it).
+        methodeExecuter().invoke(cible, Qt::QueuedConnection);
     }
 };
 
 SuiviContinu::SuiviContinu(QObject* recepteur, std::function<void()> lecture)
     : QObject(recepteur), lecture(std::move(lecture)), partage(std::make_shared<Partage>())
 {
+    Q_ASSERT(methodeExecuter().isValid());
     partage->cible = this;
     executer();
 }

@@ -26,7 +26,8 @@ public:
 private:
     struct Partage;
 
-    void executer();
+    // Queued through the meta-object system (see Partage::signaler).
+    Q_INVOKABLE void executer();
 
     std::function<void()> lecture;
     std::shared_ptr<Partage> partage;

@@ -6,6 +6,7 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ValeursSQLite.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Threads/FileDAppels.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ QUuid uuidDuMagasin(const FichierDeMagasin& fichier)
 
 ModelContainer::ModelContainer(const Schema& schema, const ConfigurationDuStockage& configuration)
     : schema_(schema), configuration_(configuration), fil(QThread::currentThread()),
-      annonceur(std::make_unique<SauvegardesDuConteneur>())
+      livraisons(std::make_unique<FileDAppels>()), annonceur(std::make_unique<SauvegardesDuConteneur>())
 {
     if (configuration_.enMemoire())
         fichierDeTravail = QDir::tempPath() + QStringLiteral("/pictavo-memoire-%1-%2.store")
@@ -205,10 +206,9 @@ void ModelContainer::annoncer(NotificationDeSauvegarde notification)
         delivrer(notification);
         return;
     }
-    // Queued on the announcer: dropped if the container closes first. The container cannot go
-    // while the call runs, since it is only ever destroyed on its own thread.
-    QMetaObject::invokeMethod(annonceur.get(), [this, notification = std::move(notification)] { delivrer(notification); },
-        Qt::QueuedConnection);
+    // Dropped if the container closes first. The container cannot go while the call runs, since
+    // it is only ever destroyed on its own thread.
+    livraisons->poster([this, notification = std::move(notification)] { delivrer(notification); });
 }
 
 void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)

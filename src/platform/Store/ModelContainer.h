@@ -10,6 +10,7 @@
 #include <memory>
 
 class FichierDeMagasin;
+class FileDAppels;
 class ModelContext;
 class QThread;
 
@@ -79,6 +80,8 @@ private:
     // container: unlike SQLite's shared in-memory databases, a file lets several connections read
     // and write at once (write-ahead log, busy time-out) instead of failing on table locks.
     QString fichierDeTravail;
+    // Brings the notifications of saves made on other threads to the container's thread.
+    std::unique_ptr<FileDAppels> livraisons;
     std::unique_ptr<SauvegardesDuConteneur> annonceur;
     std::unique_ptr<ModelContext> principal;
 };
