@@ -24,6 +24,29 @@ using namespace ValeursSQLite;
 
 namespace {
 
+// A read transaction over several statements, opened only when none is open on the connection;
+// a read that cannot open one reads row by row as before.
+class LectureGroupee {
+public:
+    explicit LectureGroupee(sqlite3* connexion)
+        : connexion(connexion), ouverte(sqlite3_get_autocommit(connexion) != 0 && ValeursSQLite::executer(connexion, "BEGIN") == SQLITE_OK)
+    {
+    }
+    ~LectureGroupee() { terminer(); }
+    LectureGroupee(const LectureGroupee&) = delete;
+    LectureGroupee& operator=(const LectureGroupee&) = delete;
+    void terminer()
+    {
+        if (ouverte && ValeursSQLite::executer(connexion, "COMMIT") != SQLITE_OK)
+            ValeursSQLite::executer(connexion, "ROLLBACK");
+        ouverte = false;
+    }
+
+private:
+    sqlite3* connexion;
+    bool ouverte;
+};
+
 quint64 prochainNumeroDeContexte()
 {
     static std::atomic<quint64> compteur{0};
@@ -666,8 +689,9 @@ void ModelContext::conclure(TransactionDeSauvegarde& ecriture)
     for (ModelRecord* record : std::as_const(modifies)) {
         if (record->etat != ModelRecord::Etat::persistant)
             continue;
-        record->modifiees.reset();
         notification.modifies.push_back(record->persistentModelID());
+        notification.proprietesModifiees.push_back(record->modifiees);
+        record->modifiees.reset();
     }
     for (const auto& record : std::as_const(supprimes)) {
         notification.supprimes.push_back(record->persistentModelID());
@@ -697,9 +721,14 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         detacher(*record);
         retires.push_back(id);
     }
+    // A save writes only the properties it changed: only those are read again, unless every
+    // identifier is stale.
     QList<PersistentIdentifier> aRelire = notification.modifies;
     if (notification.toutInvalide)
         aRelire = enregistres.keys();
+    const auto aRelireDe = [&](qsizetype k) {
+        return !notification.toutInvalide && k < notification.proprietesModifiees.size() ? notification.proprietesModifiees[k] : std::bitset<128>().set();
+    };
     const QString support = conteneur->dossierDeSupport();
 
     // Every record takes all its stored values first; only then are the changes announced, so
@@ -710,20 +739,25 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
     };
     std::vector<Changement> changements;
     std::unordered_map<const DescriptionDeType*, std::optional<RequetePreparee>> lectures;
-    for (const auto& id : std::as_const(aRelire)) {
+    // One read transaction for all the rows: they come from one state of the store, and SQLite
+    // keeps its page cache from one row to the next instead of starting over for each.
+    LectureGroupee lecture(connexion.connexion());
+    for (qsizetype k = 0; k < aRelire.size(); ++k) {
+        const PersistentIdentifier& id = aRelire[k];
+        const std::bitset<128> proprietesARelire = aRelireDe(k);
         auto record = enregistres.value(id);
         if (!record || record->etat != ModelRecord::Etat::persistant)
             continue;
         const auto& type = record->description();
-        auto& lecture = lectures[&type];
-        if (!lecture) {
+        auto& preparee = lectures[&type];
+        if (!preparee) {
             try {
-                lecture.emplace(preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
+                preparee.emplace(preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
             } catch (const ErreurDeStockage&) {
                 continue; // could not read it now: the record keeps its values
             }
         }
-        sqlite3_stmt* requete = *lecture;
+        sqlite3_stmt* requete = *preparee;
         sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, id.ligne);
         const int pas = sqlite3_step(requete);
@@ -741,7 +775,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         for (int i = 0; i < int(type.proprietes.size()); ++i) {
             // A pending change of this context wins; a deferred property not read yet will read
             // the stored value when it is.
-            if (record->modifiees[size_t(i)] || record->differees[size_t(i)])
+            if (!proprietesARelire[size_t(i)] || record->modifiees[size_t(i)] || record->differees[size_t(i)])
                 continue;
             QVariant stockee = ValeursSQLite::lire(requete, i, type.proprietes[i], support);
             if (stockee == record->valeurs.lire(type, i))
@@ -753,6 +787,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             changements.push_back(std::move(changement));
     }
     lectures.clear();
+    lecture.terminer();
     for (const auto& changement : changements)
         changement.record->observation.apresModifications(changement.proprietes);
     for (const auto& id : std::as_const(retires))

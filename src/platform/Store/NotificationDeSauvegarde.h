@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <bitset>
+
 // What a save changed, delivered on the container's thread (the main thread) after the commit.
 struct NotificationDeSauvegarde {
     IdentiteDuConteneur conteneur;
@@ -13,6 +15,7 @@ struct NotificationDeSauvegarde {
     bool duContextePrincipal = false;
     QList<PersistentIdentifier> inseres;
     QList<PersistentIdentifier> modifies;
+    QList<std::bitset<128>> proprietesModifiees; // for each of `modifies`, the properties it wrote
     QList<PersistentIdentifier> supprimes;
     bool toutInvalide = false;            // every identifier of the container is stale
 };
