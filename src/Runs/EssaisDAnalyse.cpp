@@ -10,13 +10,23 @@ namespace {
 constexpr int dernierEssai = 3; // the fourth request of a job
 }
 
-EssaisDAnalyse::EssaisDAnalyse() : dernierMessage(traduire(u"échec inconnu"_s)) {}
+EssaisDAnalyse::EssaisDAnalyse(QString perteDeConnexion)
+    : perteDeConnexion(std::move(perteDeConnexion)), dernierMessage(traduire(u"échec inconnu"_s))
+{
+}
 
 QString EssaisDAnalyse::connexionPerdue()
 {
     return traduire(u"La connexion au service Pictavo est perdue. L'analyse s'est arrêtée. Les photos qui "
                     u"n'étaient pas parties n'ont rien coûté ; celles qui étaient en route récupéreront leur "
                     u"résultat sans frais dès que la connexion reviendra."_s);
+}
+
+QString EssaisDAnalyse::connexionPerduePourLaTraduction()
+{
+    return traduire(u"La connexion au service Pictavo est perdue. La traduction s'est arrêtée. Les photos qui "
+                    u"n'étaient pas parties n'ont rien coûté ; celles qui étaient en route récupéreront leur "
+                    u"traduction sans frais dès que la connexion reviendra."_s);
 }
 
 EssaisDAnalyse::Decision EssaisDAnalyse::fin(Kind kind, const QString& message, std::optional<QString> fatal) const
@@ -57,7 +67,7 @@ EssaisDAnalyse::Decision EssaisDAnalyse::apresLEchec(const PVError& erreur)
 
     if (numero == dernierEssai) {
         if (transportCourant)
-            return fin(Kind::perdue, messageCourant, connexionPerdue());
+            return fin(Kind::perdue, messageCourant, perteDeConnexion);
         // A photo that one of its last two attempts may have had charged stays in flight.
         return fin(peutEtreDebitee() ? Kind::perdue : Kind::failure, messageCourant);
     }
@@ -78,4 +88,11 @@ std::optional<EssaisDAnalyse::Decision> EssaisDAnalyse::apresLAttente(bool annul
     if (arrete)
         return fin(marquePrecedente ? Kind::perdue : Kind::cancelled, messageCourant);
     return std::nullopt;
+}
+
+bool EssaisDAnalyse::sansReprise(const PVError& erreur)
+{
+    static const QStringList codes{
+        u"lot_ferme"_s, u"lot_introuvable"_s, u"reservation_epuisee"_s, u"requete_invalide"_s, u"langue_inconnue"_s};
+    return erreur.cas() == PVError::Cas::http && codes.contains(erreur.code());
 }

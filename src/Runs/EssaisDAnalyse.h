@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Runs/AnalysisCoordinator.h"
+#include "Runs/SorteDIssue.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
 
 class PVError;
 
-// The memory of one photo's request loop: how many requests were retried and what the failed ones
-// were. An attempt is "recoverable" when its error was a transport failure or the service's
+// The memory of one photo's request loop in an analysis or translation run: how many requests
+// were retried and what the failed ones were. An attempt is "recoverable" when its error was a transport failure or the service's
 // "analyse_en_cours": the service may have taken the request, and charged it, without the answer
 // coming back.
 class EssaisDAnalyse {
 public:
-    using Kind = AnalysisCoordinator::PhotoOutcome::Kind;
+    using Kind = SorteDIssue;
 
     // What to do after a failed attempt: send again after `attente`, or end with an outcome.
     struct Decision {
@@ -22,7 +27,8 @@ public:
         std::optional<QString> fatal;
     };
 
-    EssaisDAnalyse();
+    // `perteDeConnexion` is the run-stopping message of a connection lost for good.
+    explicit EssaisDAnalyse(QString perteDeConnexion = connexionPerdue());
 
     // Classifies the failure of the current attempt.
     [[nodiscard]] Decision apresLEchec(const PVError& erreur);
@@ -32,14 +38,21 @@ public:
 
     [[nodiscard]] int essai() const { return numero; }
 
-    // The sentence of the outcome that stops a run when the connection to the service is lost.
+    // The sentence of the outcome that stops an analysis when the connection to the service is
+    // lost, and the one that stops a translation.
     [[nodiscard]] static QString connexionPerdue();
+    [[nodiscard]] static QString connexionPerduePourLaTraduction();
+
+    // Whether the service's answer to a photo asked for again after its batch closed gives the
+    // photo up for good (the batch or its reservation is gone, or the request can never pass).
+    [[nodiscard]] static bool sansReprise(const PVError& erreur);
 
 private:
     [[nodiscard]] Decision fin(Kind kind, const QString& message, std::optional<QString> fatal = std::nullopt) const;
     // The photo may have been charged: this attempt or the one before was recoverable.
     [[nodiscard]] bool peutEtreDebitee() const { return marqueCourante || marquePrecedente; }
 
+    QString perteDeConnexion;
     int numero = 0;
     QString dernierMessage;
     QString messageCourant;
