@@ -3,6 +3,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Service/PVError.h"
+#include "platform/Threads/Annulation.h"
+#include "platform/Threads/Sommeil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,4 +97,23 @@ bool EssaisDAnalyse::sansReprise(const PVError& erreur)
     static const QStringList codes{
         u"lot_ferme"_s, u"lot_introuvable"_s, u"reservation_epuisee"_s, u"requete_invalide"_s, u"langue_inconnue"_s};
     return erreur.cas() == PVError::Cas::http && codes.contains(erreur.code());
+}
+
+QCoro::Task<std::optional<EssaisDAnalyse::Decision>> EssaisDAnalyse::attendre(
+    Decision decision, std::stop_token jeton, Horloge& horloge, std::function<bool()> arrete)
+{
+    try {
+        co_await dormir(decision.attente, jeton, horloge);
+    } catch (const TacheAnnulee&) {
+        // A cut wait counts as a finished one.
+    }
+    co_return apresLAttente(jeton.stop_requested(), arrete());
+}
+
+QString EssaisDAnalyse::messageDOuverture(const PVError& erreur, const QString& repli)
+{
+    if (const auto fatal = erreur.fatalMessage())
+        return *fatal;
+    const QString description = erreur.errorDescription();
+    return description.isEmpty() ? repli : description;
 }

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "Runs/SorteDIssue.h"
+#include "platform/Threads/Horloge.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <stop_token>
 
 class PVError;
 
@@ -35,6 +40,10 @@ public:
     // After the wait of a retry: the outcome when the run stops or the task was cancelled
     // (`annule`), else none and the next attempt begins.
     [[nodiscard]] std::optional<Decision> apresLAttente(bool annule, bool arrete);
+    // The wait of a retry on `horloge` (a wait cut by the task's stop counts as a finished one),
+    // then apresLAttente with the task's stop and `arrete()`, the run's stop read after the wait.
+    QCoro::Task<std::optional<Decision>> attendre(
+        Decision decision, std::stop_token jeton, Horloge& horloge, std::function<bool()> arrete);
 
     [[nodiscard]] int essai() const { return numero; }
 
@@ -42,6 +51,10 @@ public:
     // lost, and the one that stops a translation.
     [[nodiscard]] static QString connexionPerdue();
     [[nodiscard]] static QString connexionPerduePourLaTraduction();
+
+    // The message of a run whose batch could not be opened: the service's run-stopping text, else
+    // the error's own, else `repli` (already translated).
+    [[nodiscard]] static QString messageDOuverture(const PVError& erreur, const QString& repli);
 
     // Whether the service's answer to a photo asked for again after its batch closed gives the
     // photo up for good (the batch or its reservation is gone, or the request can never pass).

@@ -15,7 +15,6 @@
 #include "Service/PVAccount.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Threads/Sommeil.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -26,12 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Kind = SorteDIssue;
-
-// The wait between two attempts, as a task of its own so that it can be awaited by name.
-QCoro::Task<void> attendre(Horloge::Duree duree, std::stop_token jeton, Horloge& horloge)
-{
-    co_await dormir(duree, std::move(jeton), horloge);
-}
 
 // A text member trimmed of white space and line breaks; empty for anything else.
 QString texte(const QJsonValue& valeur)
@@ -92,13 +85,9 @@ QCoro::Task<TraductionCoordinator::Outcome> TraductionCoordinator::traduireUnePh
         const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
-        QCoro::Task<void> attente = attendre(decision.attente, jeton, horloge);
-        try {
-            co_await attente;
-        } catch (const TacheAnnulee&) {
-            // A cut wait counts as a finished one.
-        }
-        if (const auto suite = essais.apresLAttente(jeton.stop_requested(), arret->estLeve()))
+        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente =
+            essais.attendre(decision, jeton, horloge, [&arret] { return arret->estLeve(); });
+        if (const auto suite = co_await attente)
             co_return finir(suite->kind, suite->message, suite->fatal);
     }
 }

@@ -6,6 +6,7 @@
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
+#include "Runs/EssaisDAnalyse.h"
 #include "Runs/PlanDeTraduction.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
@@ -20,18 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The message of a batch that could not be opened: the service's run-stopping text, else its own.
-QString messageDOuverture(const PVError& erreur)
-{
-    if (const auto fatal = erreur.fatalMessage())
-        return *fatal;
-    const QString description = erreur.errorDescription();
-    return description.isEmpty() ? traduire(u"Impossible de démarrer la traduction."_s) : description;
-}
-
-} // namespace
 
 void TraductionCoordinator::noterLeSolde(qint64 credits)
 {
@@ -95,7 +84,8 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
     const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
     if (!ouverture.reussi()) {
-        soi->setFatalMessage(messageDOuverture(ouverture.erreur()));
+        soi->setFatalMessage(EssaisDAnalyse::messageDOuverture(
+            ouverture.erreur(), traduire(u"Impossible de démarrer la traduction."_s)));
         // The jobs that were never sent.
         soi->setCancelledCount(soi->cancelledCount() + travaux.size());
         finir();
