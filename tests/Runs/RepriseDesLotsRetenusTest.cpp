@@ -189,3 +189,38 @@ TEST_F(ARecoveryOfHeldBatches, aRunWaitsForAPassStartedElsewhereInsteadOfChargin
     EXPECT_TRUE(corps(u"v1/batches"_s).isEmpty()) << "no batch is opened";
     EXPECT_EQ(soldeAuService(), creditsDeDepart - 1);
 }
+
+TEST_F(ARecoveryOfHeldBatches, settlesEachPhotoInFlightByWhatTheServiceAndTheLibrarySayNow)
+{
+    const auto traduite = photoEnAnglais(1);   // its translation was charged, the answer lost
+    const auto jamaisPartie = photoEnAnglais(2); // recorded in flight, killed before its request
+    const auto supprimee = photoEnAnglais(3);  // left the library since
+    const auto remplie = photoEnAnglais(4);    // its German fields filled by hand since
+    const QString lot = lotInterrompu({traduite, supprimee, remplie}, true);
+    QList<LotRetenu> lots = LotRetenu::tous();
+    lots.first().enVol.append(jamaisPartie->identifier());
+    LotRetenu::enregistrerTous(lots);
+    conteneur->mainContext().remove(supprimee);
+    remplie->enregistrerFiche({u"Von Hand"_s, u"Von Hand"_s, {u"Hand"_s}}, L::allemand);
+    Enregistrement::save(conteneur->mainContext());
+    oublierLesRequetes();
+
+    // A cut connection settles nothing: every photo stays in flight for a later pass.
+    programmerPanne({{u"path"_s, u"v1/batches/*/translations"_s}, {u"drop"_s, true}, {u"times"_s, 0}});
+    finDe(reprendreLesLotsRetenus(*compte, reglages));
+    const auto apresLaCoupure = LotRetenu::trouver(lot);
+    ASSERT_TRUE(apresLaCoupure.has_value());
+    EXPECT_EQ(QSet<QUuid>(apresLaCoupure->enVol.cbegin(), apresLaCoupure->enVol.cend()),
+        (QSet<QUuid>{traduite->identifier(), jamaisPartie->identifier()}))
+        << "the photo gone and the one filled by hand are released without a request";
+    EXPECT_EQ(clesEnvoyees().size(), 2);
+
+    ASSERT_EQ(standIn->envoyer("DELETE", u"test/failures"_s).statut, 200);
+    oublierLesRequetes();
+    finDe(reprendreLesLotsRetenus(*compte, reglages));
+    EXPECT_FALSE(LotRetenu::trouver(lot).has_value()) << "the batch the service closed gives the other photo up";
+    EXPECT_EQ(traduite->fiche(L::allemand).titre, u"[de] Title 1"_s);
+    EXPECT_TRUE(jamaisPartie->fiche(L::allemand).estVide());
+    EXPECT_EQ(remplie->fiche(L::allemand).titre, u"Von Hand"_s);
+    EXPECT_EQ(soldeAuService(), creditsDeDepart - 3) << "asking again cost nothing";
+}
