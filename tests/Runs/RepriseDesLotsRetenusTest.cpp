@@ -3,6 +3,7 @@
 
 #include "Runs/PlanDeTraduction.h"
 #include "Runs/TraductionAuStandIn.h"
+#include "platform/Threads/SurUnFil.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +47,31 @@ protected:
     // charged) but never applied; it is held with them in flight.
     QString lotInterrompu(const QList<std::shared_ptr<Photo>>& envoyees, bool ferme = false)
     {
-        const PVClient c = client(jeton);
-        const auto lot = c.openBatch(envoyees.size() + 2);
-        EXPECT_TRUE(lot.reussi());
-        QList<QUuid> enVol;
+        QList<std::pair<QUuid, DemandeDeTraduction>> demandes;
         for (const auto& p : envoyees) {
             const PlanDeTraduction plan = PlanDeTraduction::pour(*p, L::allemand, toutesLesLangues());
-            const auto reponse = c.translate(
-                lot.valeur().id, TraductionCoordinator::cleDIdempotence(lot.valeur().id, p->identifier()), *plan.aTraduire());
-            EXPECT_TRUE(reponse.reussi());
-            enVol.append(p->identifier());
+            demandes.append({p->identifier(), *plan.aTraduire()});
         }
-        if (ferme) {
-            EXPECT_TRUE(c.closeBatch(lot.valeur().id, u"annulé"_s).reussi());
-        }
-        retenir(lot.valeur().id, email, QDateTime::currentDateTimeUtc(), ferme, enVol);
-        return lot.valeur().id;
+        // The client's calls block: they run on a worker thread, as in the program.
+        const QString id = finDe(surUnFil([c = client(jeton), demandes, ferme] {
+            const auto lot = c.openBatch(demandes.size() + 2);
+            if (!lot.reussi())
+                return QString();
+            for (const auto& [photo, demande] : demandes) {
+                if (!c.translate(lot.valeur().id, TraductionCoordinator::cleDIdempotence(lot.valeur().id, photo), demande)
+                         .reussi())
+                    return QString();
+            }
+            if (ferme && !c.closeBatch(lot.valeur().id, u"annulé"_s).reussi())
+                return QString();
+            return lot.valeur().id;
+        }));
+        EXPECT_FALSE(id.isEmpty()) << "the stand-in refused the seeding";
+        QList<QUuid> enVol;
+        for (const auto& [photo, demande] : demandes)
+            enVol.append(photo);
+        retenir(id, email, QDateTime::currentDateTimeUtc(), ferme, enVol);
+        return id;
     }
     // A batch opened at the service and held with nothing sent.
     QString lotOuvert()
