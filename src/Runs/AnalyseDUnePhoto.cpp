@@ -6,7 +6,6 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Runs/EssaisDAnalyse.h"
 #include "Service/PVError.h"
-#include "platform/Threads/Sommeil.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -46,12 +45,6 @@ QCoro::Task<std::optional<GeocodingService::Place>> lieuDe(
     if (issue.cas != GeocodingService::Outcome::Cas::found)
         co_return std::nullopt;
     co_return issue.place;
-}
-
-// The wait between two attempts, as a task of its own so that it can be awaited by name.
-QCoro::Task<void> attendre(Horloge::Duree duree, std::stop_token jeton, Horloge& horloge)
-{
-    co_await dormir(duree, std::move(jeton), horloge);
 }
 
 } // namespace
@@ -137,14 +130,9 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
         const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
-        QCoro::Task<void> attente = attendre(decision.attente, jeton, horloge);
-        try {
-            co_await attente;
-        } catch (const TacheAnnulee&) {
-            // A cut wait counts as a finished one.
-        }
-        const bool arrete = (drapeau && drapeau->estLeve()) || fatalMessage().has_value();
-        if (const auto suite = essais.apresLAttente(jeton.stop_requested(), arrete))
+        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente = essais.attendre(decision, jeton, horloge,
+            [&] { return (drapeau && drapeau->estLeve()) || fatalMessage().has_value(); });
+        if (const auto suite = co_await attente)
             co_return finir(suite->kind, suite->message, suite->fatal);
     }
 }

@@ -6,6 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
+#include "Runs/EssaisDAnalyse.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
 #include "Service/PVError.h"
@@ -24,6 +25,7 @@ namespace {
 
 using Outcome = AnalysisCoordinator::PhotoOutcome;
 
+const QString impossible = u"Impossible de démarrer l'analyse."_s;
 const QString langueNonServie =
     u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s;
 
@@ -43,15 +45,6 @@ void remettreATraiter(const QSet<QUuid>& identifiants, const std::shared_ptr<Mod
         return; // a library that cannot be read keeps its marks
     }
     Enregistrement::save(contexte);
-}
-
-// The message of a run that could not start: the service's run-stopping text, else its own.
-QString messageDeDemarrage(const PVError& erreur)
-{
-    if (const auto fatal = erreur.fatalMessage())
-        return *fatal;
-    const QString description = erreur.errorDescription();
-    return description.isEmpty() ? traduire(u"Impossible de démarrer l'analyse."_s) : description;
 }
 
 } // namespace
@@ -75,7 +68,7 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, L
         const ResultatDuService<MetadataLanguage> utilisable =
             co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
         if (!utilisable.reussi()) {
-            soi.refuserLeLot(lancement, messageDeDemarrage(utilisable.erreur()));
+            soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.erreur(), traduire(impossible)));
             co_return;
         }
         langue = utilisable.valeur();
@@ -114,7 +107,7 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, L
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
     const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
     if (!ouverture.reussi()) {
-        soi.refuserLeLot(lancement, messageDeDemarrage(ouverture.erreur()));
+        soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(ouverture.erreur(), traduire(impossible)));
         co_return;
     }
     const BatchHandle lot = ouverture.valeur();

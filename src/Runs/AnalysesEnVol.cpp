@@ -9,6 +9,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
 #include "Runs/CategoriesProposees.h"
+#include "Runs/EssaisDAnalyse.h"
 #include "Service/PVError.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -22,14 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Outcome = AnalysisCoordinator::PhotoOutcome;
-
-// The service's codes after which a photo in flight is given up.
-bool sansReprise(const PVError& erreur)
-{
-    static const QStringList codes{
-        u"lot_ferme"_s, u"lot_introuvable"_s, u"reservation_epuisee"_s, u"requete_invalide"_s, u"langue_inconnue"_s};
-    return erreur.cas() == PVError::Cas::http && codes.contains(erreur.code());
-}
 
 } // namespace
 
@@ -91,7 +84,7 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
             setCreditsUsed(creditsUsed() + 1);
             issue.result = AnalysisResult::lire(reponse.valeur().fields, langue, categories);
             enregistrerLIssue(issue, lot.id, langue, ascii, interdits, settings_.reverseGeocode(), conteneur);
-        } else if (sansReprise(reponse.erreur())) {
+        } else if (EssaisDAnalyse::sansReprise(reponse.erreur())) {
             oublier(issue.id);
             setCancelledCount(cancelledCount() + 1);
         }

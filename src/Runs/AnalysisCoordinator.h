@@ -8,6 +8,7 @@
 #include "Runs/DrapeauDArret.h"
 #include "Runs/GeocodingService.h"
 #include "Runs/LotRetenu.h"
+#include "Runs/SorteDIssue.h"
 #include "Service/BatchHandle.h"
 #include "Service/AnalysisContext.h"
 #include "Service/PVClient.h"
@@ -69,14 +70,7 @@ public:
 
     // What one photo's job came to.
     struct PhotoOutcome {
-        enum class Kind : std::uint8_t {
-            success,   // the service analysed the photo: `result` is to be applied
-            failure,   // the photo failed with `message`
-            fatal,     // the service refused in a way that stops the run: `message`
-            perdue,    // the request may have been charged without its answer: `message`, and
-                       // `fatal` when the run must stop (the connection is lost)
-            cancelled, // not sent because the run stopped
-        };
+        using Kind = SorteDIssue;
         QUuid id;
         QString fileName;
         Kind kind = Kind::cancelled;

@@ -3,6 +3,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Service/PVError.h"
+#include "platform/Threads/Annulation.h"
+#include "platform/Threads/Sommeil.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,13 +12,23 @@ namespace {
 constexpr int dernierEssai = 3; // the fourth request of a job
 }
 
-EssaisDAnalyse::EssaisDAnalyse() : dernierMessage(traduire(u"échec inconnu"_s)) {}
+EssaisDAnalyse::EssaisDAnalyse(QString perteDeConnexion)
+    : perteDeConnexion(std::move(perteDeConnexion)), dernierMessage(traduire(u"échec inconnu"_s))
+{
+}
 
 QString EssaisDAnalyse::connexionPerdue()
 {
     return traduire(u"La connexion au service Pictavo est perdue. L'analyse s'est arrêtée. Les photos qui "
                     u"n'étaient pas parties n'ont rien coûté ; celles qui étaient en route récupéreront leur "
                     u"résultat sans frais dès que la connexion reviendra."_s);
+}
+
+QString EssaisDAnalyse::connexionPerduePourLaTraduction()
+{
+    return traduire(u"La connexion au service Pictavo est perdue. La traduction s'est arrêtée. Les photos qui "
+                    u"n'étaient pas parties n'ont rien coûté ; celles qui étaient en route récupéreront leur "
+                    u"traduction sans frais dès que la connexion reviendra."_s);
 }
 
 EssaisDAnalyse::Decision EssaisDAnalyse::fin(Kind kind, const QString& message, std::optional<QString> fatal) const
@@ -57,7 +69,7 @@ EssaisDAnalyse::Decision EssaisDAnalyse::apresLEchec(const PVError& erreur)
 
     if (numero == dernierEssai) {
         if (transportCourant)
-            return fin(Kind::perdue, messageCourant, connexionPerdue());
+            return fin(Kind::perdue, messageCourant, perteDeConnexion);
         // A photo that one of its last two attempts may have had charged stays in flight.
         return fin(peutEtreDebitee() ? Kind::perdue : Kind::failure, messageCourant);
     }
@@ -78,4 +90,30 @@ std::optional<EssaisDAnalyse::Decision> EssaisDAnalyse::apresLAttente(bool annul
     if (arrete)
         return fin(marquePrecedente ? Kind::perdue : Kind::cancelled, messageCourant);
     return std::nullopt;
+}
+
+bool EssaisDAnalyse::sansReprise(const PVError& erreur)
+{
+    static const QStringList codes{
+        u"lot_ferme"_s, u"lot_introuvable"_s, u"reservation_epuisee"_s, u"requete_invalide"_s, u"langue_inconnue"_s};
+    return erreur.cas() == PVError::Cas::http && codes.contains(erreur.code());
+}
+
+QCoro::Task<std::optional<EssaisDAnalyse::Decision>> EssaisDAnalyse::attendre(
+    Decision decision, std::stop_token jeton, Horloge& horloge, std::function<bool()> arrete)
+{
+    try {
+        co_await dormir(decision.attente, jeton, horloge);
+    } catch (const TacheAnnulee&) {
+        // A cut wait counts as a finished one.
+    }
+    co_return apresLAttente(jeton.stop_requested(), arrete());
+}
+
+QString EssaisDAnalyse::messageDOuverture(const PVError& erreur, const QString& repli)
+{
+    if (const auto fatal = erreur.fatalMessage())
+        return *fatal;
+    const QString description = erreur.errorDescription();
+    return description.isEmpty() ? repli : description;
 }

@@ -25,8 +25,9 @@ namespace TravauxEnCours {
 // keeps the store open.
 [[nodiscard]] std::weak_ptr<ModelContainer>& conteneurDesReprises();
 
-// The pass over the held batches that earlier runs left, which an analysis run lets finish before it
-// opens its own batch; installed by that recovery, none until then.
+// The pass over the held batches that earlier runs left, which an analysis or translation run lets
+// finish before it opens its own batch, also when the pass was started elsewhere; installed by that
+// recovery (installerLaRepriseDesLotsRetenus), none until then.
 [[nodiscard]] std::function<QCoro::Task<void>()>& repriseDesLotsRetenus();
 
 } // namespace TravauxEnCours

@@ -15,4 +15,6 @@ struct DemandeDeTraduction {
     std::optional<QString> titre;
     std::optional<QString> legende;
     std::optional<QStringList> motsCles;
+
+    friend bool operator==(const DemandeDeTraduction&, const DemandeDeTraduction&) = default;
 };

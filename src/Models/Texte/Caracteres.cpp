@@ -48,13 +48,28 @@ QString premiersCaracteres(const QString& texte, qsizetype nombre)
     return texte;
 }
 
-QString sansLesBouts(const QString& texte, QStringView aOter)
+namespace {
+
+template <class Predicat>
+QString sansLesBoutsSi(const QString& texte, Predicat aOter)
 {
     qsizetype debut = 0;
     qsizetype fin = texte.size();
-    while (debut < fin && aOter.contains(texte.at(debut)))
+    while (debut < fin && aOter(texte.at(debut)))
         ++debut;
-    while (fin > debut && aOter.contains(texte.at(fin - 1)))
+    while (fin > debut && aOter(texte.at(fin - 1)))
         --fin;
     return texte.mid(debut, fin - debut);
+}
+
+} // namespace
+
+QString sansEspacesAuxBouts(const QString& texte)
+{
+    return sansLesBoutsSi(texte, [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; });
+}
+
+QString sansLesBouts(const QString& texte, QStringView aOter)
+{
+    return sansLesBoutsSi(texte, [aOter](QChar c) { return aOter.contains(c); });
 }

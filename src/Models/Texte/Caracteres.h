@@ -19,5 +19,7 @@ QList<QStringView> caracteres(QString&&) = delete;
 [[nodiscard]] char32_t premierPoint(QStringView caractere);
 // The first `nombre` user-perceived characters of a text; the whole text when it has no more.
 [[nodiscard]] QString premiersCaracteres(const QString& texte, qsizetype nombre);
+// The text without spaces, tabs and the other space separators at either end; line breaks stay.
+[[nodiscard]] QString sansEspacesAuxBouts(const QString& texte);
 // The text without the code units of `aOter` at either end.
 [[nodiscard]] QString sansLesBouts(const QString& texte, QStringView aOter);
