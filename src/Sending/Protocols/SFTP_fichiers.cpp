@@ -65,6 +65,7 @@ auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travai
     -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>
 {
     std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+    const auto suivi = operations.suivre(interrompre);
     auto surLaConnexion = [connexion, travail = std::move(travail)]() mutable { return travail(*connexion); };
     try {
         co_return co_await avecDelai(limite, std::move(interrompre), std::move(surLaConnexion));
@@ -72,8 +73,15 @@ auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travai
         // Only the time limit fails with a send error here: the connection was cut in the middle
         // of an exchange and cannot serve again.
         abandonner(connexion);
-        throw;
+        if (!suivi->annulee())
+            throw;
+    } catch (...) {
+        if (!suivi->annulee())
+            throw;
+        // Stopped from outside: the connection was cut as well.
+        abandonner(connexion);
     }
+    throw ErreurDEnvoi::annule();
 }
 
 QCoro::Task<> SFTP::creerDossier(QString chemin)

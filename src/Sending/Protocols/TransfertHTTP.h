@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "platform/Network/RequeteURL.h"
 #include "platform/Network/ResultatDeTransfert.h"
 
