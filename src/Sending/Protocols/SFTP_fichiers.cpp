@@ -107,7 +107,18 @@ QCoro::Task<> SFTP::creerDossier(QString chemin)
         } catch (...) {
             echec = std::current_exception();
         }
-        if (echec)
+        if (!echec)
+            continue;
+        // Another connection to the same server (a second worker of the send queue) may have made
+        // the level in the meantime: then it exists, which is all that is asked.
+        bool faitAilleurs = false;
+        try {
+            auto attributs = [niveau](ConnexionSSH& c) { (void)c.taille(niveau); };
+            co_await requete(connexion, delais.requete, std::move(attributs));
+            faitAilleurs = true;
+        } catch (...) {
+        }
+        if (!faitAilleurs)
             throw erreurDEnvoi(echec, niveau);
     }
 }
