@@ -303,15 +303,7 @@ QCoro::Task<void> EnvoiCoordinator::rafraichir(std::stop_token jeton)
 
 void EnvoiCoordinator::rafraichirUneFois(Horloge::Instant& instantDeReference, qint64& octetsDeReference)
 {
-    qint64 somme = 0;
-    for (qsizetype i = 0; i < elements_.size(); ++i) {
-        const ElementDEnvoi& element = elements_.at(i);
-        const std::shared_ptr<CompteurDOctets> compteur = compteurs.value(element.id);
-        const qint64 valeur = std::min(compteur ? compteur->valeur() : 0, std::max<qint64>(element.taille, 0));
-        if (valeur != element.envoyes)
-            changerElement(i, [valeur](ElementDEnvoi& e) { e.envoyes = valeur; });
-        somme += valeur;
-    }
+    const qint64 somme = releverLesCompteurs();
     setOctetsEnvoyes(somme);
     enregistrerSiBesoin(false);
 
@@ -323,4 +315,18 @@ void EnvoiCoordinator::rafraichirUneFois(Horloge::Instant& instantDeReference, q
     setDebit(debit_ == 0 ? rythme : 0.3 * rythme + 0.7 * debit_);
     instantDeReference = maintenant;
     octetsDeReference = somme;
+}
+
+qint64 EnvoiCoordinator::releverLesCompteurs()
+{
+    qint64 somme = 0;
+    for (qsizetype i = 0; i < elements_.size(); ++i) {
+        const ElementDEnvoi& element = elements_.at(i);
+        const std::shared_ptr<CompteurDOctets> compteur = compteurs.value(element.id);
+        const qint64 valeur = std::min(compteur ? compteur->valeur() : 0, std::max<qint64>(element.taille, 0));
+        if (valeur != element.envoyes)
+            changerElement(i, [valeur](ElementDEnvoi& e) { e.envoyes = valeur; });
+        somme += valeur;
+    }
+    return somme;
 }

@@ -159,6 +159,8 @@ private:
         QHash<QString, QString>& nomsDistants);
     QCoro::Task<void> rafraichir(std::stop_token jeton);
     void rafraichirUneFois(Horloge::Instant& instantDeReference, qint64& octetsDeReference);
+    // Brings each item's `envoyes` up to its byte counter; their sum.
+    qint64 releverLesCompteurs();
 
     // One worker: takes items until none is left or the batch stops.
     QCoro::Task<bool> travailleur(std::shared_ptr<const Lancement> lancement, std::stop_token jeton);

@@ -30,6 +30,8 @@ void EnvoiCoordinator::terminer(const QString& dossier)
         if (elements_.at(i).etat.restant())
             marquer(i, ElementDEnvoi::Etat::annule());
     }
+    // The last uploads may have ended since the latest refresh.
+    (void)releverLesCompteurs();
     qint64 envoyes = 0;
     for (const ElementDEnvoi& element : std::as_const(elements_))
         envoyes += std::min(element.taille, element.envoyes);

@@ -6,6 +6,7 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/Sommeil.h"
+#include "platform/Threads/TachePrincipale.h"
 
 #include <QFile>
 #include <QHash>
@@ -56,9 +57,10 @@ public:
     QCoro::Task<> connecter() override
     {
         ++serveur->connexions;
+        // As over a network, connecting lets the other workers run.
+        co_await ceder();
         if (serveur->refusALaConnexion)
             throw *serveur->refusALaConnexion;
-        co_return;
     }
     QCoro::Task<> deconnecter() override
     {

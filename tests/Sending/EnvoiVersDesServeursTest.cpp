@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/EnvoiCoordinator.h"
 
-#include "Models/AppSettings.h"
-#include "Models/Photo.h"
-#include "Models/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Records/Photo.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/SFTP.h"
