@@ -91,11 +91,7 @@ TEST_F(ASendQueueToARealServer, sendsOverSFTPToAHostWhoseKeyWasAccepted)
     ServeurSSHDeTest sshd;
     ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
     SFTP::enregistrer(registre);
-    ServeurDEnvoi serveur;
-    serveur.protocole = ProtocoleDEnvoi::sftp;
-    serveur.adresse = u"127.0.0.1"_s;
-    serveur.port = sshd.port();
-    serveur.utilisateur = sshd.utilisateur();
+    ServeurDEnvoi serveur = sshd.serveur();
     serveur.cheminDistant = sshd.depot() + u"/envois/du jour"_s;
     serveur.authentificationParCle = true;
     serveur.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
@@ -123,12 +119,7 @@ TEST_F(ASendQueueToARealServer, failsEveryItemOfAnSFTPServerThatRefusesTheKeyAnd
     ServeurSSHDeTest sshd;
     ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
     SFTP::enregistrer(registre);
-    ServeurDEnvoi serveur;
-    serveur.protocole = ProtocoleDEnvoi::sftp;
-    serveur.adresse = u"127.0.0.1"_s;
-    serveur.port = sshd.port();
-    serveur.utilisateur = sshd.utilisateur();
-    serveur.cheminDistant = sshd.depot();
+    ServeurDEnvoi serveur = sshd.serveur();
     serveur.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
     ASSERT_EQ(coffre.enregistrer(SecretsDuServeur{u"pas le bon"_s, {}, {}}, serveur.id, u"test"_s), std::nullopt);
 

@@ -130,12 +130,7 @@ TEST(AConnectionTestOverSFTP, showsTheHostKeyOfAFirstContactAndLogsInOnlyOnceItI
     ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
     RegistreDeDestinations registre;
     SFTP::enregistrer(registre);
-    ServeurDEnvoi serveur;
-    serveur.protocole = ProtocoleDEnvoi::sftp;
-    serveur.adresse = u"127.0.0.1"_s;
-    serveur.port = sshd.port();
-    serveur.utilisateur = sshd.utilisateur();
-    serveur.cheminDistant = sshd.depot();
+    ServeurDEnvoi serveur = sshd.serveur();
     serveur.authentificationParCle = true;
     const SecretsDuServeur secrets{{}, sshd.nouvelleCle(u"ed25519"_s), {}};
 
