@@ -40,6 +40,9 @@ struct ServeurScripte {
     std::optional<ErreurDEnvoi> erreurDEnvoi;
     // Slow writes: this many bytes per second of `horloge`; 0 writes at once.
     qint64 octetsParSeconde = 0;
+    // Uploads from this call on (counted from 0) write nothing and wait on `horloge` until they
+    // are interrupted.
+    std::optional<qsizetype> bloquesAPartirDe;
     Horloge* horloge = nullptr;
 
     // What happened.
@@ -92,8 +95,14 @@ public:
         if (!fichier.open(QIODevice::ReadOnly))
             throw ErreurDEnvoi::autre(QStringLiteral("local file unreadable"));
         const QByteArray tout = fichier.readAll();
+        const qsizetype rang = serveur->envois.size();
         serveur->envois.append(
             {chemin, decalage, serveur->horloge ? serveur->horloge->maintenant() : Horloge::Instant{}, tout});
+        if (serveur->bloquesAPartirDe && rang >= *serveur->bloquesAPartirDe) {
+            while (!annule)
+                co_await dormir(std::chrono::seconds(1), {}, *serveur->horloge);
+            throw ErreurDEnvoi::annule();
+        }
         const QByteArray octets = tout.mid(decalage);
         qint64 aEcrire = octets.size();
         bool coupe = false;

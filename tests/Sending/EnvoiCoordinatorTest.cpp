@@ -16,12 +16,15 @@
 #include "support/ImagesDeTest.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -115,10 +118,14 @@ protected:
     // Turns the main loop and moves the clock until the batch has ended.
     void attendreLaFin() { attendreQue([this] { return !envoi->isRunning(); }); }
 
+    // Real time bounds the wait, not a number of turns: the copies are made on a thread that a
+    // loaded machine may hold up for long, while each idle turn takes next to no time. What the
+    // tests then check must not depend on how far the clock ran meanwhile.
     template <class Condition>
     void attendreQue(Condition condition)
     {
-        for (int tour = 0; tour < 20000 && !condition(); ++tour) {
+        const QDeadlineTimer limite(60s);
+        while (!condition() && !limite.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             horloge.avancer(100ms);
         }
@@ -342,10 +349,14 @@ TEST_F(ASendQueue, failsPhotosRemovedFromTheLibraryOrMissingOnDiskAndSendsTheOth
 
 TEST_F(ASendQueue, stopsBetweenFilesAndInterruptsTheUploadUnderWay)
 {
+    // Two uploads go through, slowly; the next ones hang until interrupted. Which worker sends
+    // which photo depends on the copying thread, so only counts are checked.
     distant->octetsParSeconde = 1000;
+    distant->bloquesAPartirDe = 2;
     envoi->start(photos(5), serveur(ProtocoleDEnvoi::ftp), reglages, jeu);
-    attendreQue([this] { return envoi->termines() >= 2; });
+    attendreQue([this] { return envoi->termines() == 2; });
     EXPECT_GT(envoi->debit(), 0);
+    attendreQue([this] { return distant->envois.size() == 4; }); // both workers are in an upload
     envoi->arreter();
     envoi->arreter();
     attendreLaFin();
@@ -353,7 +364,9 @@ TEST_F(ASendQueue, stopsBetweenFilesAndInterruptsTheUploadUnderWay)
     EXPECT_TRUE(envoi->arretDemande());
     EXPECT_EQ(envoi->termines(), 2);
     EXPECT_EQ(envoi->annules(), 3);
-    EXPECT_GE(distant->annulations, 1) << "the uploads under way were interrupted";
+    EXPECT_EQ(std::ranges::count(casDe(envoi->elements()), Cas::annule), 3);
+    EXPECT_EQ(distant->annulations, 2) << "each upload under way was interrupted once";
+    EXPECT_EQ(distant->envois.size(), 4) << "the fifth photo was never begun";
     EXPECT_EQ(envoi->fatalMessage(), std::nullopt);
     EXPECT_TRUE(envoi->dernierBilan()->interrompu);
     EXPECT_EQ(envoi->dernierBilan()->reussies, 2);
