@@ -289,15 +289,14 @@ QCoro::Task<void> EnvoiCoordinator::rafraichir(std::stop_token jeton)
     Horloge::Instant instantDeReference = horloge.maintenant();
     qint64 octetsDeReference = 0;
     while (isRunning_ && !jeton.stop_requested()) {
-        bool interrompu = false;
+        // The end of the batch stops the refresh, and the last counts are taken there; the stopped
+        // sleep wakes from the event loop later, when the coordinator may be gone.
         try {
             co_await dormir(100ms, jeton, horloge);
         } catch (const TacheAnnulee&) {
-            interrompu = true;
+            co_return;
         }
         rafraichirUneFois(instantDeReference, octetsDeReference);
-        if (interrompu)
-            break;
     }
 }
 

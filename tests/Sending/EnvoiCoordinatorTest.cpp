@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,20 @@ TEST_F(ASendQueue, preparesLargeBatchesInPacketsAndStopsPreparingOnStop)
     EXPECT_EQ(envoi->elements().size(), 250);
     EXPECT_EQ(envoi->annules(), 250);
     EXPECT_TRUE(distant->envois.isEmpty());
+}
+
+TEST_F(ASendQueue, canBeDroppedAsSoonAsItsBatchHasEnded)
+{
+    // The clock stays still: the refresh of the progress is still asleep when the batch ends, and
+    // its stopped sleep wakes from the event loop after the coordinator is gone.
+    envoi->start(photos(1), serveur(), reglages, jeu);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !envoi->isRunning(); }, 60000));
+    const std::weak_ptr<EnvoiCoordinator> faible = envoi;
+    envoi.reset();
+    EXPECT_TRUE(faible.expired()) << "nothing of the ended batch holds the coordinator";
+    QCoreApplication::processEvents();
+    horloge.avancer(1s);
+    QCoreApplication::processEvents();
 }
 
 TEST(SendWorkFolder, isEmptiedAtStartAndListsAPreparedItemImagesFirstWithoutHiddenFilesOrBackups)
