@@ -250,7 +250,9 @@ QCoro::Task<void> EnvoiCoordinator::executerLeLot(std::shared_ptr<const Lancemen
         while (co_await groupe.suivant()) {
         }
     }
+    // The refresh ends before the batch does: nothing of it may wake once the coordinator is gone.
     rafraichissement.annuler();
+    co_await rafraichissement;
     terminer(lancement->dossier);
 }
 
@@ -289,8 +291,7 @@ QCoro::Task<void> EnvoiCoordinator::rafraichir(std::stop_token jeton)
     Horloge::Instant instantDeReference = horloge.maintenant();
     qint64 octetsDeReference = 0;
     while (isRunning_ && !jeton.stop_requested()) {
-        // The end of the batch stops the refresh, and the last counts are taken there; the stopped
-        // sleep wakes from the event loop later, when the coordinator may be gone.
+        // The end of the batch stops the refresh and takes the last counts itself.
         try {
             co_await dormir(100ms, jeton, horloge);
         } catch (const TacheAnnulee&) {

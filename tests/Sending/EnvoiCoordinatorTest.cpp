@@ -454,12 +454,13 @@ TEST_F(ASendQueue, preparesLargeBatchesInPacketsAndStopsPreparingOnStop)
     EXPECT_TRUE(distant->envois.isEmpty());
 }
 
-TEST_F(ASendQueue, canBeDroppedAsSoonAsItsBatchHasEnded)
+TEST_F(ASendQueue, endsItsProgressRefreshWithTheBatchAndCanThenBeDropped)
 {
-    // The clock stays still: the refresh of the progress is still asleep when the batch ends, and
-    // its stopped sleep wakes from the event loop after the coordinator is gone.
+    // The clock stays still, so the refresh of the progress is asleep when the batch ends: its
+    // stopped sleep must not wake after the coordinator is gone.
     envoi->start(photos(1), serveur(), reglages, jeu);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !envoi->isRunning(); }, 60000));
+    EXPECT_EQ(horloge.alarmesArmees(), 0) << "no sleep of the batch is left";
     const std::weak_ptr<EnvoiCoordinator> faible = envoi;
     envoi.reset();
     EXPECT_TRUE(faible.expired()) << "nothing of the ended batch holds the coordinator";
