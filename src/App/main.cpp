@@ -8,6 +8,7 @@
 #include "Library/Fichiers/Vignettes.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Sending/FichiersDEnvoi.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
 #include "Sending/Protocols/SFTP.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     FTP::enregistrer();
     S3::enregistrer();
     WebDAV::enregistrer();
+    nettoyerLeDossierDEnvoi(); // what an earlier run left of its send batches
 
     const QString chemin = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     // The safety copy never stops the start; a failure is logged where it happens.

@@ -38,6 +38,10 @@ public:
     virtual QCoro::Task<QStringList> lister(QString chemin) = 0;
     // Removes one remote file.
     virtual QCoro::Task<> supprimer(QString chemin) = 0;
+
+    // Makes the operation under way, if any, end soon with `annule`; later operations are not
+    // affected. Safe on any thread: the send queue calls it when the user stops a batch.
+    virtual void annuler() = 0;
 };
 
 // What a destination that checks the server's host key reports of it. Callers test at run time
@@ -49,4 +53,8 @@ public:
     // The fingerprint of the host key presented at the last connecter ("SHA256:" and the
     // unpadded Base64 of the key's SHA-256), or none before any connection. Safe on any thread.
     [[nodiscard]] virtual std::optional<QString> empreinte() const = 0;
+
+    // For a first contact: the fingerprint of the host key, read by the key exchange alone, after
+    // which the connection is closed again without sending any credential.
+    virtual QCoro::Task<QString> releverLEmpreinte() = 0;
 };

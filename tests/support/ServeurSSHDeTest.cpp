@@ -107,6 +107,17 @@ QString ServeurSSHDeTest::depot() const
     return processus.dossier() + u"/depot"_s;
 }
 
+ServeurDEnvoi ServeurSSHDeTest::serveur() const
+{
+    ServeurDEnvoi serveur;
+    serveur.protocole = ProtocoleDEnvoi::sftp;
+    serveur.adresse = u"127.0.0.1"_s;
+    serveur.port = port();
+    serveur.utilisateur = utilisateur();
+    serveur.cheminDistant = depot();
+    return serveur;
+}
+
 bool ServeurSSHDeTest::deposer(const QString& relatif, const QByteArray& contenu)
 {
     const QString chemin = depot() + u'/' + relatif;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Sending/ServeurDEnvoi.h"
 #include "support/ProcessusDePair.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ public:
     [[nodiscard]] const QString& motDePasse() const { return motDePasse_; }
     // The served folder, absolute; relative SFTP paths start there.
     [[nodiscard]] QString depot() const;
+    // An SFTP record of this server for its account, the served folder as remote folder, no
+    // fingerprint recorded yet.
+    [[nodiscard]] ServeurDEnvoi serveur() const;
 
     // Puts a file (or, for a null `contenu`, a folder) into the served folder, owned by the
     // served account as if it had sent it; missing folders on the way are made alike.

@@ -38,9 +38,7 @@ void FTP::enregistrer(RegistreDeDestinations& registre)
 
 void FTP::annuler()
 {
-    const std::scoped_lock garde(verrou);
-    if (drapeau)
-        drapeau->lever();
+    operations.annuler();
 }
 
 RequeteFTP FTP::requete(QByteArray adresse, RequeteFTP::Operation operation) const
@@ -62,10 +60,7 @@ RequeteFTP FTP::requete(QByteArray adresse, RequeteFTP::Operation operation) con
 QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
 {
     auto drapeauDeLOperation = std::make_shared<DrapeauDAnnulation>();
-    {
-        const std::scoped_lock garde(verrou);
-        drapeau = drapeauDeLOperation;
-    }
+    const auto suivi = operations.suivre([drapeauDeLOperation] { drapeauDeLOperation->lever(); });
     QPromise<ResultatFTP> promesse;
     QFuture<ResultatFTP> fin = promesse.future();
     promesse.start();
@@ -80,10 +75,6 @@ QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
     fil->start();
     ResultatFTP resultat = co_await fin;
     fil->wait(); // the thread is past its last step
-    {
-        const std::scoped_lock garde(verrou);
-        drapeau.reset();
-    }
     co_return resultat;
 }
 

@@ -4,6 +4,7 @@
 #include "Sending/Destination.h"
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/FabriquesDeDestination.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "platform/Network/RequeteFTP.h"
@@ -13,9 +14,7 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 
-class DrapeauDAnnulation;
 class PoigneeFTP;
 
 // How long an FTP server may keep us waiting.
@@ -49,8 +48,7 @@ public:
     // `accesRefuse`.
     QCoro::Task<> supprimer(QString chemin) override;
 
-    // Stops the operation under way, if any: it ends with `annule`. Safe on any thread.
-    void annuler();
+    void annuler() override;
 
     // "ftp://host:port/", or "ftps://" for TLS on port 990.
     [[nodiscard]] static QByteArray urlDeBase(const ServeurDEnvoi& serveur);
@@ -79,7 +77,5 @@ private:
     const DelaisFTP delais;
     // Shared with the transfer's thread, which holds it until its very end.
     const std::shared_ptr<PoigneeFTP> poignee;
-
-    std::mutex verrou;
-    std::shared_ptr<DrapeauDAnnulation> drapeau; // the running operation's; guarded by verrou
+    OperationsAnnulables operations;
 };

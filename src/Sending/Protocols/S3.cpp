@@ -56,7 +56,7 @@ QCoro::Task<ResultatDeTransfert> S3::executer(Envoi envoi)
     bool corrige = false;
     for (;;) {
         RequeteURL requete = requetePour(envoi);
-        ResultatDeTransfert reponse = co_await transfererHTTP(std::move(requete));
+        ResultatDeTransfert reponse = co_await transfererHTTP(std::move(requete), operations);
         if (corrige)
             co_return reponse;
         std::optional<QString> nommee = regionDeLaReponse(reponse);
@@ -67,7 +67,7 @@ QCoro::Task<ResultatDeTransfert> S3::executer(Envoi envoi)
             sonde.progression = nullptr;
             RequeteURL requeteSonde = requetePour(sonde);
             try {
-                const ResultatDeTransfert reponseSonde = co_await transfererHTTP(std::move(requeteSonde));
+                const ResultatDeTransfert reponseSonde = co_await transfererHTTP(std::move(requeteSonde), operations);
                 nommee = regionDeLaReponse(reponseSonde);
             } catch (const ErreurDEnvoi&) {
                 // The probe never fails the request; the HEAD reply stands.
@@ -156,6 +156,11 @@ QCoro::Task<QStringList> S3::lister(QString chemin)
         }
     }
     co_return noms;
+}
+
+void S3::annuler()
+{
+    operations.annuler();
 }
 
 QCoro::Task<> S3::supprimer(QString chemin)

@@ -5,6 +5,7 @@
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/Protocols/AdresseS3.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "platform/Network/RequeteURL.h"
@@ -44,6 +45,7 @@ public:
         std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
+    void annuler() override;
 
     // The region the requests are signed for now.
     [[nodiscard]] QString region() const;
@@ -88,4 +90,5 @@ private:
     mutable std::mutex verrou; // guards the two fields below
     QString region_;
     QHash<QString, EnvoiMultipart> multiparts;
+    OperationsAnnulables operations;
 };

@@ -86,6 +86,7 @@ QCoro::Task<> SFTP::connecter()
     try {
         connexion = std::make_shared<ConnexionSSH>(parametresDe(serveur, delais));
         std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+        const auto suivi = operations.suivre(interrompre);
         auto ouvrir = [connexion, validateur, authentification = std::move(authentification)] {
             connexion->etablir();
             // The host key is checked before any credential leaves.
@@ -93,7 +94,14 @@ QCoro::Task<> SFTP::connecter()
             std::visit([&](const auto& moyen) { connexion->authentifier(moyen); }, authentification);
             connexion->ouvrirSFTP();
         };
-        co_await avecDelai(delais.connexion, std::move(interrompre), std::move(ouvrir));
+        try {
+            co_await avecDelai(delais.connexion, std::move(interrompre), std::move(ouvrir));
+        } catch (...) {
+            if (!suivi->annulee())
+                throw;
+        }
+        if (suivi->annulee())
+            throw ErreurDEnvoi::annule();
     } catch (...) {
         echec = std::current_exception();
     }
@@ -173,6 +181,11 @@ QCoro::Task<SFTP::Connexion> SFTP::sessionSFTP()
         throw ErreurDEnvoi::reseau();
     // A local: QCoro moves from a non-const lvalue given to co_return.
     co_return nouvelle;
+}
+
+void SFTP::annuler()
+{
+    operations.annuler();
 }
 
 void SFTP::abandonner(const Connexion& connexion)

@@ -5,6 +5,7 @@
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/Protocols/DelaisSFTP.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "platform/SSH/CleSSH.h"
@@ -41,11 +42,13 @@ public:
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
 
+    void annuler() override;
+
     [[nodiscard]] std::optional<QString> empreinte() const override;
 
     // For a first contact: runs the key exchange only, records and returns the fingerprint of the
     // host key, and closes again without sending any credential (the host key is not checked).
-    QCoro::Task<QString> releverLEmpreinte();
+    QCoro::Task<QString> releverLEmpreinte() override;
 
     // Sorts any failure met by an operation onto the send errors; `chemin` is the remote path it
     // concerned ("/" for connecting).
@@ -79,4 +82,5 @@ private:
     mutable std::mutex verrou; // guards the two fields below
     Connexion client;
     std::optional<QString> empreinte_;
+    OperationsAnnulables operations;
 };

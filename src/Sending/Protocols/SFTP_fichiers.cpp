@@ -65,6 +65,7 @@ auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travai
     -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>
 {
     std::function<void()> interrompre = [connexion] { connexion->interrompre(); };
+    const auto suivi = operations.suivre(interrompre);
     auto surLaConnexion = [connexion, travail = std::move(travail)]() mutable { return travail(*connexion); };
     try {
         co_return co_await avecDelai(limite, std::move(interrompre), std::move(surLaConnexion));
@@ -72,8 +73,15 @@ auto SFTP::requete(Connexion connexion, std::chrono::milliseconds limite, Travai
         // Only the time limit fails with a send error here: the connection was cut in the middle
         // of an exchange and cannot serve again.
         abandonner(connexion);
-        throw;
+        if (!suivi->annulee())
+            throw;
+    } catch (...) {
+        if (!suivi->annulee())
+            throw;
+        // Stopped from outside: the connection was cut as well.
+        abandonner(connexion);
     }
+    throw ErreurDEnvoi::annule();
 }
 
 QCoro::Task<> SFTP::creerDossier(QString chemin)
@@ -99,7 +107,18 @@ QCoro::Task<> SFTP::creerDossier(QString chemin)
         } catch (...) {
             echec = std::current_exception();
         }
-        if (echec)
+        if (!echec)
+            continue;
+        // Another connection to the same server (a second worker of the send queue) may have made
+        // the level in the meantime: then it exists, which is all that is asked.
+        bool faitAilleurs = false;
+        try {
+            auto attributs = [niveau](ConnexionSSH& c) { (void)c.taille(niveau); };
+            co_await requete(connexion, delais.requete, std::move(attributs));
+            faitAilleurs = true;
+        } catch (...) {
+        }
+        if (!faitAilleurs)
             throw erreurDEnvoi(echec, niveau);
     }
 }

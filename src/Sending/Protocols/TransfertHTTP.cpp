@@ -10,6 +10,8 @@
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
+#include <memory>
+#include <stop_token>
 
 using namespace std::chrono_literals;
 
@@ -18,9 +20,13 @@ LimitesDeTemps limitesHTTPDEnvoi()
     return {60s, 24h};
 }
 
-QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete)
+QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete, OperationsAnnulables& operations)
 {
-    auto travail = [requete = std::move(requete)] { return SessionURL::partagee().executer(requete); };
+    auto arret = std::make_shared<std::stop_source>();
+    const auto suivi = operations.suivre([arret] { arret->request_stop(); });
+    auto travail = [requete = std::move(requete), jeton = arret->get_token()] {
+        return SessionURL::partagee().executer(requete, jeton);
+    };
     QFuture<ResultatDeTransfert> futur = surUnFil(std::move(travail));
     ResultatDeTransfert resultat = co_await futur;
     switch (resultat.issue) {

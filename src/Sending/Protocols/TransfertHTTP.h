@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Sending/ErreurDEnvoi.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "platform/Network/RequeteURL.h"
 #include "platform/Network/ResultatDeTransfert.h"
 
@@ -14,8 +15,8 @@
 
 // Runs one request of the shared URL session on a worker thread, without blocking the caller.
 // Gives the reply whatever its status; a transfer that gets no reply is thrown as the
-// ErreurDEnvoi of its failure (depuisErreur), a cancelled one as `annule`.
-QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete);
+// ErreurDEnvoi of its failure (depuisErreur), one that `operations` cancels as `annule`.
+QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete, OperationsAnnulables& operations);
 
 // A signed decimal integer: an optional "+" or "-" then digits only, within 64 bits; none
 // otherwise (empty, spaces, anything around it).

@@ -107,7 +107,7 @@ RequeteURL WebDAV::requete(
 QCoro::Task<> WebDAV::connecter()
 {
     RequeteURL envoi = requete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut) && reponse.statut != 404)
         throw erreurPourStatut(reponse.statut, serveur.cheminDistant);
 }
@@ -122,7 +122,7 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
 {
     for (const QString& niveau : cheminsSuccessifs(chemin)) {
         RequeteURL envoi = requete("MKCOL", urlDeDossier(niveau), {});
-        const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+        const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
         if (!reussi(reponse.statut) && reponse.statut != 405)
             throw erreurPourStatut(reponse.statut, niveau);
     }
@@ -132,7 +132,7 @@ QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
 {
     const QUrl url = urlDElement(chemin);
     RequeteURL envoi = requete("HEAD", url, {});
-    const ResultatDeTransfert tete = co_await transfererHTTP(std::move(envoi));
+    const ResultatDeTransfert tete = co_await transfererHTTP(std::move(envoi), operations);
     if (tete.statut == 404)
         co_return std::nullopt;
     if (!reussi(tete.statut))
@@ -142,7 +142,7 @@ QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
             co_return taille;
     }
     RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
-    const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind));
+    const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
     if (!reussi(proprietes.statut))
         throw erreurPourStatut(proprietes.statut, chemin);
     const LecteurPropfind lecteur(proprietes.corps);
@@ -155,7 +155,7 @@ QCoro::Task<> WebDAV::envoyer(QString fichierLocal, QString cheminDistant, qint6
     RequeteURL envoi = requete("PUT", urlDElement(cheminDistant), {"Content-Type: application/octet-stream"});
     envoi.fichierACorps = fichierLocal;
     envoi.progression = std::move(progression);
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut))
         throw erreurPourStatut(reponse.statut, cheminDistant);
 }
@@ -164,7 +164,7 @@ QCoro::Task<QStringList> WebDAV::lister(QString chemin)
 {
     const QUrl url = urlDeDossier(chemin);
     RequeteURL envoi = requete("PROPFIND", url, {"Depth: 1"}, corpsPropfind);
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut))
         throw erreurPourStatut(reponse.statut, chemin);
     QString dossier = url.path(QUrl::FullyDecoded);
@@ -181,10 +181,15 @@ QCoro::Task<QStringList> WebDAV::lister(QString chemin)
     co_return noms;
 }
 
+void WebDAV::annuler()
+{
+    operations.annuler();
+}
+
 QCoro::Task<> WebDAV::supprimer(QString chemin)
 {
     RequeteURL envoi = requete("DELETE", urlDElement(chemin), {});
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi));
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut) && reponse.statut != 404)
         throw erreurPourStatut(reponse.statut, chemin);
 }

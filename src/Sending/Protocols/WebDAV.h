@@ -4,6 +4,7 @@
 #include "Sending/Destination.h"
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/FabriquesDeDestination.h"
+#include "Sending/Protocols/OperationsAnnulables.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "platform/Network/RequeteURL.h"
@@ -30,6 +31,7 @@ public:
         std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
+    void annuler() override;
 
     // The error of a reply outside the statuses an operation accepts, naming `chemin`.
     [[nodiscard]] static ErreurDEnvoi erreurPourStatut(long statut, const QString& chemin);
@@ -51,4 +53,5 @@ private:
     const ServeurDEnvoi serveur;
     const SecretsDuServeur secrets;
     const std::optional<QUrl> base_;
+    OperationsAnnulables operations;
 };
