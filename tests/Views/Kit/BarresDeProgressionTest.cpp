@@ -10,6 +10,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/AnalysisCoordinator.h"
+#include "Runs/TraductionCoordinator.h"
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
@@ -29,52 +30,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A translation coordinator as the strip sees it: the observed fields it reads, the stop flag and
-// the hiding flag it writes.
-class TraductionObservee {
-public:
-    enum class Champ : int { isRunning, total, completed, failed, cancelledCount, creditsUsed, barre };
-
-    [[nodiscard]] bool isRunning() const { return lire(Champ::isRunning, enCours); }
-    [[nodiscard]] qint64 total() const { return lire(Champ::total, total_); }
-    [[nodiscard]] qint64 completed() const { return lire(Champ::completed, faites); }
-    [[nodiscard]] qint64 failed() const { return lire(Champ::failed, echecs); }
-    [[nodiscard]] qint64 creditsUsed() const { return lire(Champ::creditsUsed, credits); }
-    [[nodiscard]] double progress() const
-    {
-        const qint64 t = total();
-        return t < 1 ? 0 : double(completed() + failed() + lire(Champ::cancelledCount, annulees)) / double(t);
-    }
-    [[nodiscard]] const std::shared_ptr<DrapeauDArret>& arret() const { return arret_; }
-    [[nodiscard]] bool barreDesEchecsMasquee() const { return masquee; }
-    void setBarreDesEchecsMasquee(bool valeur) { changer(Champ::barre, masquee, valeur); }
-
-    void setIsRunning(bool valeur) { changer(Champ::isRunning, enCours, valeur); }
-    void setTotal(qint64 valeur) { changer(Champ::total, total_, valeur); }
-    void setCompleted(qint64 valeur) { changer(Champ::completed, faites, valeur); }
-    void setFailed(qint64 valeur) { changer(Champ::failed, echecs, valeur); }
-    void setCreditsUsed(qint64 valeur) { changer(Champ::creditsUsed, credits, valeur); }
-
-private:
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const
-    {
-        observation.acces(int(champ));
-        return valeur;
-    }
-    template <class T>
-    void changer(Champ champ, T& valeur, T nouvelle)
-    {
-        observation.modifier(int(champ), [&] { valeur = nouvelle; });
-    }
-
-    mutable ObservationRegistrar observation;
-    bool enCours = false;
-    qint64 total_ = 0, faites = 0, echecs = 0, annulees = 0, credits = 0;
-    bool masquee = false;
-    std::shared_ptr<DrapeauDArret> arret_ = std::make_shared<DrapeauDArret>();
-};
 
 // The change feeds deliver on the next turn of the event loop.
 void tourDeBoucle()
@@ -314,12 +269,18 @@ TEST_F(AnAnalysisStrip, countsTheFailuresByEachStripsPluralRule)
 
 TEST(ATranslationStrip, followsItsCoordinatorStopsItAndHidesItself)
 {
-    auto coordinateur = std::make_shared<TraductionObservee>();
+    QTemporaryDir dossier;
+    UserDefaults defaults{dossier.filePath(u"defaults.json"_s)};
+    AppSettings reglages{defaults, {u"fr-FR"_s}};
+    RangementEnMemoire trousseau;
+    PVAccount compte{defaults, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); }};
+    HorlogeFactice horloge;
+    auto coordinateur = std::make_shared<TraductionCoordinator>(reglages, compte, horloge);
+    coordinateur->setArret(std::make_shared<DrapeauDArret>());
     coordinateur->setIsRunning(true);
     coordinateur->setTotal(8);
     coordinateur->setCompleted(2);
     coordinateur->setFailed(1);
-    HorlogeFactice horloge;
     int ouvertures = 0;
     TraductionProgressBar barre(accesALaTraduction(coordinateur), [&] { ++ouvertures; }, horloge);
     EXPECT_EQ(u"Traduction 3 / 8"_s, barre.titre()->text());
