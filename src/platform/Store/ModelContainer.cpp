@@ -119,8 +119,9 @@ FichierDeMagasin ModelContainer::ouvrirConnexion(bool principale) const
         throw ErreurDeStockage(ErreurDeStockage::Genre::ouverture, fichier.echec().code, fichier.echec().message);
     // One durability mode for every connection: a commit is durable at the next checkpoint.
     exigerReussite(fichier->executer(QStringLiteral("PRAGMA synchronous = NORMAL")), QStringLiteral("durabilité"));
-    // Whole-library loads read every page: map the file rather than copy it page by page.
-    (void)fichier->executer(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    // No memory map of the file: SQLite drops the whole map each time another connection writes,
+    // and the main thread then pays page faults for every row it reads again (a merge of 500
+    // changed photos of 100,000 took 45 ms that way against 11 ms with plain reads).
     return *std::move(fichier);
 }
 
