@@ -10,11 +10,9 @@
 #include "Library/Fichiers/Vignettes.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Calculs/BatchValues.h"
-#include "Models/Records/Photo.h"
-#include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Store/ModelContainer.h"
-#include "platform/Store/ModelContext.h"
+
+#include "MagasinTemporaire.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -82,10 +80,7 @@ T attendre(QCoro::Task<T> tache)
 }
 
 // A fresh empty store and thumbnail folder for one iteration.
-struct MagasinVide {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.filePath(u"default.store"_s)));
+struct MagasinVide : MagasinTemporaire {
     MagasinVide() { definirLeDossierDesVignettes(dossier.filePath(u"vignettes"_s)); }
     ~MagasinVide()
     {

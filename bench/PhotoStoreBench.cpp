@@ -4,15 +4,11 @@
 // counting a status, and the main thread's share of an import save of 500 photos.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
-#include "Models/Records/Photo.h"
-#include "Models/Records/SchemaDeLaBibliotheque.h"
-#include "platform/Store/ModelContainer.h"
-#include "platform/Store/ModelContext.h"
 
+#include "MagasinTemporaire.h"
 #include "PlancherSQLite.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -46,22 +42,13 @@ size_t octetsAlloues()
     return mallinfo2().uordblks;
 }
 
-// One store of 100,000 photos shared by the reading benchmarks, and its identifiers.
+// One store of 100,000 photos shared by the reading benchmarks, and its identifiers; closed once
+// filled, as each benchmark opens its own.
 struct Bibliotheque100000 {
-    QTemporaryDir dossier;
-    ConfigurationDuStockage configuration;
-    std::vector<QUuid> identifiants;
+    MagasinTemporaire magasin;
+    std::vector<QUuid> identifiants = magasin.remplir(nombreDePhotos, photoRemplie);
 
-    Bibliotheque100000() : configuration(ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")))
-    {
-        auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
-        for (int i = 0; i < nombreDePhotos; ++i) {
-            auto photo = photoRemplie(i);
-            identifiants.push_back(photo->identifier());
-            conteneur->mainContext().insert(photo);
-        }
-        conteneur->mainContext().save();
-    }
+    Bibliotheque100000() { magasin.conteneur.reset(); }
     static Bibliotheque100000& instance()
     {
         static Bibliotheque100000 bibliotheque;
@@ -73,16 +60,15 @@ void BM_Plancher_Inserer(benchmark::State& state)
 {
     std::vector<PlancherSQLite::Ligne> lignes;
     {
-        sqlite3* base = PlancherSQLite::ouvrir(Bibliotheque100000::instance().configuration.chemin);
+        sqlite3* base = PlancherSQLite::ouvrir(Bibliotheque100000::instance().magasin.configuration.chemin);
         lignes = PlancherSQLite::lire(base, Photo::entite());
         sqlite3_close(base);
     }
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dossier;
-        const QString chemin = dossier.path() + QStringLiteral("/default.store");
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin)); // the same table and indexes
-        sqlite3* base = PlancherSQLite::ouvrir(chemin);
+        MagasinTemporaire magasin; // the same table and indexes
+        magasin.conteneur.reset();
+        sqlite3* base = PlancherSQLite::ouvrir(magasin.configuration.chemin);
         state.ResumeTiming();
         PlancherSQLite::inserer(base, Photo::entite(), lignes);
         state.PauseTiming();
@@ -96,8 +82,8 @@ void BM_InsererEtEnregistrer(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dossier;
-        auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+        MagasinTemporaire magasin;
+        auto& conteneur = magasin.conteneur;
         QList<std::shared_ptr<Photo>> photos;
         for (int i = 0; i < nombreDePhotos; ++i)
             photos.push_back(photoRemplie(i));
@@ -115,7 +101,7 @@ BENCHMARK(BM_InsererEtEnregistrer)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 void BM_Plancher_ChargerTout(benchmark::State& state)
 {
-    const QString chemin = Bibliotheque100000::instance().configuration.chemin;
+    const QString chemin = Bibliotheque100000::instance().magasin.configuration.chemin;
     for (auto _ : state) {
         const size_t avant = octetsAlloues();
         sqlite3* base = PlancherSQLite::ouvrir(chemin);
@@ -133,7 +119,7 @@ BENCHMARK(BM_Plancher_ChargerTout)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 void BM_ChargerToutesLesPhotos(benchmark::State& state)
 {
-    const auto configuration = Bibliotheque100000::instance().configuration;
+    const auto configuration = Bibliotheque100000::instance().magasin.configuration;
     for (auto _ : state) {
         // Opening the store and fetching every photo, newest first, as the library list does.
         const size_t avant = octetsAlloues();
@@ -154,7 +140,7 @@ BENCHMARK(BM_ChargerToutesLesPhotos)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_ChercherDixParIdentifiant(benchmark::State& state)
 {
     auto& bibliotheque = Bibliotheque100000::instance();
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), bibliotheque.configuration);
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), bibliotheque.magasin.configuration);
     std::mt19937 hasard(15);
     std::uniform_int_distribution<size_t> position(0, bibliotheque.identifiants.size() - 1);
     for (auto _ : state) {
@@ -172,7 +158,7 @@ BENCHMARK(BM_ChercherDixParIdentifiant)->Unit(benchmark::kMicrosecond);
 
 void BM_CompterUnStatut(benchmark::State& state)
 {
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().configuration);
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().magasin.configuration);
     const auto pret = PredicatDeRecherche::egal(QStringLiteral("statusRaw"), QStringLiteral("pret"));
     for (auto _ : state)
         if (conteneur->mainContext().fetchCount<Photo>(pret) != (nombreDePhotos + 2) / 3)
@@ -184,10 +170,8 @@ BENCHMARK(BM_CompterUnStatut)->Unit(benchmark::kMillisecond);
 // the library's list). Only the main thread's part is timed.
 void BM_EnregistrementDImport_FilPrincipal(benchmark::State& state)
 {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.path() + QStringLiteral("/default.store");
-    QFile::copy(Bibliotheque100000::instance().configuration.chemin, chemin);
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    MagasinTemporaire magasin(Bibliotheque100000::instance().magasin.configuration.chemin);
+    auto& conteneur = magasin.conteneur;
     Bibliotheque bibliotheque(conteneur);
     int suivante = nombreDePhotos;
     for (auto _ : state) {
