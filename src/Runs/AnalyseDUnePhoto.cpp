@@ -38,7 +38,8 @@ QCoro::Task<std::optional<GeocodingService::Place>> lieuDe(
     GeocodingService& service, const AnalysisCoordinator::Coordonnees& position)
 {
     QFuture<GeocodingService::Outcome> futur = service.lookup(position.latitude, position.longitude);
-    co_await qCoro(futur).waitForFinished();
+    auto surveillance = qCoro(futur); // named: GCC 12 mishandles temporaries inside a co_await
+    co_await surveillance.waitForFinished();
     if (futur.isCanceled() || futur.resultCount() < 1)
         co_return std::nullopt;
     const GeocodingService::Outcome issue = futur.result();

@@ -99,6 +99,9 @@ QCoro::Task<void> AnalysisCoordinator::reprendre(LotRetenu lot, PVClient client,
     coordinateur->setRemplacerDuLot(lot.remplacer);
     const MetadataLanguage langue = depuisRawValue<MetadataLanguage>(lot.langue).value_or(MetadataLanguage::anglais);
     const ReglesDeTexte regles = settings.sanitizeRules();
-    co_await coordinateur->recupererLesAnalysesEnVol(std::move(lot), std::move(client), langue, categoriesProposees(),
-        regles.asciiOnly, regles.forbiddenCharacters, AnalysisParameters{}, std::move(conteneur));
+    // Named arguments: GCC 12 mishandles temporaries with destructors inside a co_await.
+    QStringList categories = categoriesProposees();
+    const AnalysisParameters parametres;
+    co_await coordinateur->recupererLesAnalysesEnVol(std::move(lot), std::move(client), langue, std::move(categories),
+        regles.asciiOnly, regles.forbiddenCharacters, parametres, std::move(conteneur));
 }

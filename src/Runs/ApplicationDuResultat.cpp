@@ -145,7 +145,8 @@ void AnalysisCoordinator::lieuTardif(const Photo& photo, const std::shared_ptr<M
     // Not awaited: the lookup ends on the main thread while the run goes on.
     const auto tache = [](std::weak_ptr<AnalysisCoordinator> faible, QFuture<GeocodingService::Outcome> futur, QUuid id,
                            std::weak_ptr<ModelContainer> conteneurFaible) -> QCoro::Task<void> {
-        co_await qCoro(futur).waitForFinished();
+        auto surveillance = qCoro(futur); // named: GCC 12 mishandles temporaries inside a co_await
+        co_await surveillance.waitForFinished();
         const auto soi = faible.lock();
         if (!soi)
             co_return;

@@ -200,7 +200,8 @@ QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
         const QDateTime tampon = maintenant();
         for (const QString& cle : std::as_const(nouvelles))
             etat_.modifieLe.insert(cle, tampon);
-        const auto reponse = co_await echanger(client, elementsAEnvoyer(triees(nouvelles), tampon));
+        const QList<ReglageEnvoye> nouveaux = elementsAEnvoyer(triees(nouvelles), tampon);
+        const auto reponse = co_await echanger(client, nouveaux);
         if (!garde)
             co_return;
         if (!reponse.reussi()) {

@@ -68,7 +68,9 @@ QCoro::Task<Resultat<int>> demenagerLesVignettes(std::shared_ptr<ModelContainer>
     ActeurDeModele acteur(std::move(conteneur), QStringLiteral("pictavo.vignettes.demenagement"), QThread::LowPriority);
     Resultat<int> resultat = Echec{};
     try {
-        resultat = co_await acteur.executer([](ModelContext& contexte) { return Demenageur(contexte).demenager(); });
+        const auto demenager = [](ModelContext& contexte) { return Demenageur(contexte).demenager(); };
+        auto fin = acteur.executer(demenager);
+        resultat = co_await fin;
     } catch (const ErreurDeStockage& erreur) {
         // No connection of its own on the store.
         resultat = Echec{erreur.codeSQLite, erreur.message};

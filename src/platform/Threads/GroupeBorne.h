@@ -135,7 +135,10 @@ private:
             Issue issue;
             bool annule = false;
             try {
-                issue.valeur.emplace(co_await enfant(etat->annulation.jeton()));
+                // Named: GCC 12 mishandles temporaries with destructors inside a co_await.
+                std::stop_token jeton = etat->annulation.jeton();
+                QCoro::Task<R> tache = enfant(std::move(jeton));
+                issue.valeur.emplace(co_await tache);
             } catch (const TacheAnnulee&) {
                 annule = true;
             } catch (...) {

@@ -103,11 +103,14 @@ private:
     static QCoro::Task<void> conduire(std::shared_ptr<Etat> etat, Corps corps)
     {
         try {
+            // Named: GCC 12 mishandles temporaries with destructors inside a co_await.
+            std::stop_token jeton = etat->source.get_token();
+            auto tache = corps(std::move(jeton));
             if constexpr (std::is_void_v<T>) {
-                co_await corps(etat->source.get_token());
+                co_await tache;
                 etat->valeur = true;
             } else {
-                etat->valeur = co_await corps(etat->source.get_token());
+                etat->valeur = co_await tache;
             }
         } catch (...) {
             etat->erreur = std::current_exception();
