@@ -30,17 +30,20 @@ build_and_test() {
 # misses that thread's locks and atomics), so every later test of the process would report races
 # that are not there. The two store tests that run sqlite3 share no work between threads.
 thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
-thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*"
+thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*:AModelActor*"
 thread_suites+="-AStore.laysOutTablesAndColumnsAsZPlusTheNameInCapitals:AStore.addsAMissingColumnWhichReadsAsTheDefault"
 # The photo list model, fed by saves of background contexts.
 library_suites="APhotoListModel*"
+# The suites of the analysis run that share work between threads.
+runs_suites="AGeocodingService*:TheSharedGeocodingService*"
 
 thread_tests() {
   local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
   cmake --preset tsan >/dev/null &&
     cmake --build --preset tsan --parallel "$jobs" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
-    TSAN_OPTIONS="$options" build-tsan/tests/test_Library --gtest_filter="$library_suites"
+    TSAN_OPTIONS="$options" build-tsan/tests/test_Library --gtest_filter="$library_suites" &&
+    TSAN_OPTIONS="$options" build-tsan/tests/test_Runs --gtest_filter="$runs_suites"
 }
 
 summary=()

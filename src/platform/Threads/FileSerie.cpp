@@ -22,12 +22,7 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    auto passage = std::make_shared<std::function<void()>>(std::move(travail));
-    publierLePassage(passage.get());
-    reserve->start([passage] {
-        recevoirLePassage(passage.get());
-        (*passage)();
-    });
+    lancerSurLaReserve(*reserve, std::move(travail));
 }
 
 void FileSerie::attendre()

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
+class QThreadPool;
+
 // Tells ThreadSanitizer about hand-overs from one thread to another that go through Qt's queues
 // (thread pool, posted events): Qt is not built with the sanitizer, so the ordering they give is
 // invisible to it. The sender publishes an address before the hand-over, the receiver takes it
@@ -20,3 +24,6 @@ inline void recevoirLePassage(void* adresse)
 inline void publierLePassage(void*) {}
 inline void recevoirLePassage(void*) {}
 #endif
+
+// Starts `travail` on `reserve` as such a hand-over, the work itself included.
+void lancerSurLaReserve(QThreadPool& reserve, std::function<void()> travail);

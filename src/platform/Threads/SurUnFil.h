@@ -67,7 +67,7 @@ QFuture<R> surLaReserve(QThreadPool& pool, F&& travail, std::stop_token jeton = 
     if (etat->jeton.stop_requested())
         executer();
     else
-        pool.start(executer);
+        lancerSurLaReserve(pool, executer);
     return futur;
 }
 

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/PassageEntreFils.h"
+
+#include <QRunnable>
+#include <QThreadPool>
+
+namespace {
+
+// Published once built and received before the worker reads anything of it, its own work
+// included: the copy of the work made for Qt's runnable is part of the hand-over.
+class Passage final : public QRunnable {
+public:
+    explicit Passage(std::function<void()> travail) : travail(std::move(travail)) { publierLePassage(this); }
+    void run() override
+    {
+        recevoirLePassage(this);
+        travail();
+    }
+
+private:
+    std::function<void()> travail;
+};
+
+} // namespace
+
+void lancerSurLaReserve(QThreadPool& reserve, std::function<void()> travail)
+{
+    reserve.start(new Passage(std::move(travail)));
+}
