@@ -61,7 +61,8 @@ void EnvoiParLaCommandeCurl(benchmark::State& etat)
         return;
     }
     const QString adresse = u"ftp://127.0.0.1:%1/commande.bin"_s.arg(b.vsftpd.port());
-    bancDEnvoi::commandeParIteration(etat, u"curl"_s, {u"-sS"_s, u"--netrc-file"_s, b.netrc, u"-T"_s, b.fichier, adresse});
+    bancDEnvoi::commandeParIteration(
+        etat, u"curl"_s, {u"-sS"_s, u"--netrc-file"_s, b.netrc, u"-T"_s, b.fichier, adresse});
 }
 
 BENCHMARK(EnvoiParLaDestination)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -71,15 +71,21 @@ void rechercher(benchmark::State& state, bool presDesVilles)
             trouvees += geocodeur.geocoderALEnvers(latitude, longitude).reperes.size();
         benchmark::DoNotOptimize(trouvees);
     }
-    state.counters["par_recherche"] = benchmark::Counter(nombreDeRecherches,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["par_recherche"] = benchmark::Counter(
+        nombreDeRecherches, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["trouvees"] = static_cast<double>(trouvees) / nombreDeRecherches;
 }
 
-void BM_100000RecherchesPresDesVilles(benchmark::State& state) { rechercher(state, true); }
+void BM_100000RecherchesPresDesVilles(benchmark::State& state)
+{
+    rechercher(state, true);
+}
 BENCHMARK(BM_100000RecherchesPresDesVilles)->Unit(benchmark::kMillisecond);
 
-void BM_100000RecherchesPartoutSurTerre(benchmark::State& state) { rechercher(state, false); }
+void BM_100000RecherchesPartoutSurTerre(benchmark::State& state)
+{
+    rechercher(state, false);
+}
 BENCHMARK(BM_100000RecherchesPartoutSurTerre)->Unit(benchmark::kMillisecond);
 
 } // namespace

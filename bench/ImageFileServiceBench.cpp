@@ -28,7 +28,7 @@ bool lancer(const QString& programme, const QStringList& arguments)
     QProcess processus;
     processus.start(programme, arguments);
     return processus.waitForFinished(600000) && processus.exitStatus() == QProcess::NormalExit
-           && processus.exitCode() == 0;
+        && processus.exitCode() == 0;
 }
 
 // The photos, made once: one noisy picture with camera EXIF, copied under 200 names.
@@ -37,11 +37,13 @@ const QStringList& photos()
     static QTemporaryDir dossier;
     static const QStringList chemins = [] {
         const QString modele = dossier.filePath(u"modele.jpg"_s);
-        if (!lancer(u"convert"_s, {u"-size"_s, u"3000x2000"_s, u"gradient:orange-navy"_s, u"-attenuate"_s, u"0.4"_s,
-                                   u"+noise"_s, u"Gaussian"_s, u"-quality"_s, u"90"_s, modele})
-            || !lancer(u"exiftool"_s, {u"-q"_s, u"-overwrite_original"_s, u"-Make=Fujifilm"_s, u"-Model=X-T5"_s,
-                                       u"-ExifIFD:DateTimeOriginal=2024:05:01 10:00:00"_s, u"-ExifIFD:FNumber=2.8"_s,
-                                       u"-ExifIFD:ExposureTime=0.004"_s, u"-XMP-dc:Title=Titre"_s, modele})) {
+        if (!lancer(u"convert"_s,
+                {u"-size"_s, u"3000x2000"_s, u"gradient:orange-navy"_s, u"-attenuate"_s, u"0.4"_s, u"+noise"_s,
+                    u"Gaussian"_s, u"-quality"_s, u"90"_s, modele})
+            || !lancer(u"exiftool"_s,
+                {u"-q"_s, u"-overwrite_original"_s, u"-Make=Fujifilm"_s, u"-Model=X-T5"_s,
+                    u"-ExifIFD:DateTimeOriginal=2024:05:01 10:00:00"_s, u"-ExifIFD:FNumber=2.8"_s,
+                    u"-ExifIFD:ExposureTime=0.004"_s, u"-XMP-dc:Title=Titre"_s, modele})) {
             std::fprintf(stderr, "convert or exiftool failed\n");
             std::abort();
         }
@@ -60,7 +62,8 @@ const QStringList& photos()
 void BM_FactsAndThumbnails(benchmark::State& state)
 {
     const QStringList& chemins = photos();
-    const unsigned coeurs = state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned coeurs
+        = state.range(0) > 0 ? unsigned(state.range(0)) : std::max(1u, std::thread::hardware_concurrency());
     for (auto _ : state) {
         std::atomic<int> reussies = 0;
         std::atomic<qsizetype> suivante = 0;
@@ -71,8 +74,8 @@ void BM_FactsAndThumbnails(benchmark::State& state)
                     for (qsizetype n = suivante++; n < chemins.size(); n = suivante++) {
                         ImageFileService::FileFacts facts = ImageFileService::readFacts(chemins[n]);
                         facts.normalize();
-                        const auto vignette =
-                            ImageFileService::thumbnail(chemins[n], ImageFileService::tailleDesVignettes);
+                        const auto vignette
+                            = ImageFileService::thumbnail(chemins[n], ImageFileService::tailleDesVignettes);
                         if (vignette && ImageFileService::jpegData(*vignette, ImageFileService::qualiteDesVignettes)
                             && facts.pixelWidth == 3000)
                             ++reussies;
@@ -93,8 +96,8 @@ void BM_VipsthumbnailInOneProcess(benchmark::State& state)
     const QStringList& chemins = photos();
     QTemporaryDir sortie;
     for (auto _ : state) {
-        if (!lancer(u"vipsthumbnail"_s, QStringList{u"-s"_s, u"640"_s, u"-o"_s,
-                                                    sortie.filePath(u"%s.jpg[Q=82]"_s)} << chemins))
+        if (!lancer(u"vipsthumbnail"_s,
+                QStringList{u"-s"_s, u"640"_s, u"-o"_s, sortie.filePath(u"%s.jpg[Q=82]"_s)} << chemins))
             state.SkipWithError("vipsthumbnail failed");
     }
     state.SetItemsProcessed(state.iterations() * chemins.size());

@@ -8,8 +8,8 @@
 #include "Files/Import/Importeur.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Calculs/BatchValues.h"
+#include "Models/Reglages/AppSettings.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include "MagasinTemporaire.h"
@@ -36,7 +36,7 @@ bool lancer(const QString& programme, const QStringList& arguments)
     QProcess processus;
     processus.start(programme, arguments);
     return processus.waitForFinished(600000) && processus.exitStatus() == QProcess::NormalExit
-           && processus.exitCode() == 0;
+        && processus.exitCode() == 0;
 }
 
 // The photos, made once: one noisy picture with a caption, keywords, a city and camera EXIF,
@@ -48,8 +48,9 @@ const QString& dossierDesPhotos()
         const QString photos = dossier.filePath(u"photos"_s);
         QDir().mkpath(photos);
         const QString modele = dossier.filePath(u"modele.jpg"_s);
-        if (!lancer(u"convert"_s, {u"-size"_s, u"2400x1600"_s, u"gradient:orange-navy"_s, u"-attenuate"_s, u"0.4"_s,
-                                   u"+noise"_s, u"Gaussian"_s, u"-quality"_s, u"90"_s, modele})
+        if (!lancer(u"convert"_s,
+                {u"-size"_s, u"2400x1600"_s, u"gradient:orange-navy"_s, u"-attenuate"_s, u"0.4"_s, u"+noise"_s,
+                    u"Gaussian"_s, u"-quality"_s, u"90"_s, modele})
             || !lancer(u"exiftool"_s,
                 {u"-q"_s, u"-overwrite_original"_s, u"-Make=Fujifilm"_s, u"-Model=X-T5"_s,
                     u"-ExifIFD:DateTimeOriginal=2024:05:01 10:00:00"_s, u"-ExifIFD:FNumber=2.8"_s,
@@ -101,8 +102,8 @@ void BM_ImportOfAThousandPhotos(benchmark::State& state)
             MagasinVide magasin;
             ImportService service;
             state.ResumeTiming();
-            const int importees = attendre(
-                service.importFiles({photos}, {}, std::nullopt, magasin.conteneur->mainContext(), reglages));
+            const int importees
+                = attendre(service.importFiles({photos}, {}, std::nullopt, magasin.conteneur->mainContext(), reglages));
             state.PauseTiming();
             if (importees != nombreDePhotos)
                 state.SkipWithError("not every photo was imported");
@@ -133,7 +134,9 @@ void BM_ImportStageByStage(benchmark::State& state)
         qsizetype depuisLaSauvegarde = 0;
         for (qsizetype debut = 0; debut < candidats.size(); debut += ImportService::candidatsParTranche) {
             QList<ImportService::ScannedFile> lus;
-            mesurer(lecture, [&] { lus = attendre(ImportService::scanner(candidats.mid(debut, ImportService::candidatsParTranche))); });
+            mesurer(lecture, [&] {
+                lus = attendre(ImportService::scanner(candidats.mid(debut, ImportService::candidatsParTranche)));
+            });
             mesurer(creation, [&] {
                 for (const auto& lu : std::as_const(lus))
                     contexte->insert(Importeur::nouvellePhoto(lu, {}, std::nullopt, {}));

@@ -3,8 +3,8 @@
 // main thread from the end of the save until the list has marked their rows (goal: one frame,
 // 16 ms).
 #include "BancsAvecQt.h"
-#include "Library/Photos/Bibliotheque.h"
 #include "Library/ModeleDesPhotos.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -26,12 +26,14 @@ constexpr int nombreDeChangements = 500;
 void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
 {
     QTemporaryDir dossier;
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+    auto conteneur = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
     QList<QUuid> identifiants;
     {
         auto& contexte = conteneur->mainContext();
         for (int i = 0; i < nombreDePhotos; ++i) {
-            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i), QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
+                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
             photo->setTitre(QStringLiteral("Fishermen mending nets at dawn %1").arg(i));
             photo->setCity(QStringLiteral("Concarneau"));
             photo->setTagsEN({QStringLiteral("harbour"), QStringLiteral("nets"), QStringLiteral("dawn")});

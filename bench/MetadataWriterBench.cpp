@@ -9,9 +9,9 @@
 //                                                  as one batch
 #include "Metadata/EcritureParLot.h"
 #include "Metadata/MetadataWriter.h"
+#include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Reglages/JeuDeChamps.h"
-#include "Models/Records/Photo.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QBuffer>
@@ -75,8 +75,8 @@ void preparer(const QString& dossier, int nombre = nombreDeFichiers)
 
 const JeuDeChamps& jeu()
 {
-    static const JeuDeChamps trois(u"bench"_s, {ChampXMP::titre, ChampXMP::legende, ChampXMP::motsCles},
-        LangueEcrite::anglais, u"/"_s);
+    static const JeuDeChamps trois(
+        u"bench"_s, {ChampXMP::titre, ChampXMP::legende, ChampXMP::motsCles}, LangueEcrite::anglais, u"/"_s);
     return trois;
 }
 
@@ -105,8 +105,8 @@ int ecrireEnLot(const QStringList& chemins)
     QList<std::shared_ptr<Photo>> photos;
     for (const QString& chemin : chemins)
         photos.append(photoDecrite(chemin));
-    const MetadataWriter::Summary resume =
-        QCoro::waitFor(MetadataWriter::write(photos, settings, jeu(), MetadataWriter::DemandeDEcriture{}));
+    const MetadataWriter::Summary resume
+        = QCoro::waitFor(MetadataWriter::write(photos, settings, jeu(), MetadataWriter::DemandeDEcriture{}));
     return int(chemins.size()) - resume.written;
 }
 

@@ -22,18 +22,23 @@ constexpr int nombreDePhotos = 100'000;
 
 std::shared_ptr<Photo> photoRemplie(int i)
 {
-    auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i), QStringLiteral("/home/photographe/Photos/2026/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+    auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
+        QStringLiteral("/home/photographe/Photos/2026/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
     photo->setTitre(QStringLiteral("Fishermen mending nets at dawn in the harbour %1").arg(i));
-    photo->setCaptionEN(QStringLiteral("Fishermen mend their nets on the quay at dawn before the boats go out; gulls wait on the harbour wall."));
-    photo->setTagsEN({QStringLiteral("harbour"), QStringLiteral("fishermen"), QStringLiteral("nets"), QStringLiteral("dawn"), QStringLiteral("boats")});
+    photo->setCaptionEN(QStringLiteral(
+        "Fishermen mend their nets on the quay at dawn before the boats go out; gulls wait on the harbour wall."));
+    photo->setTagsEN({QStringLiteral("harbour"), QStringLiteral("fishermen"), QStringLiteral("nets"),
+        QStringLiteral("dawn"), QStringLiteral("boats")});
     photo->setCity(QStringLiteral("Concarneau"));
     photo->setCountry(QStringLiteral("France"));
     photo->setDateTaken(QDateTime::currentDateTimeUtc());
     photo->setLatitude(47.87);
     photo->setLongitude(-3.92);
-    photo->setStatusRaw(i % 3 == 0 ? QStringLiteral("pret") : (i % 3 == 1 ? QStringLiteral("aTraiter") : QStringLiteral("erreur")));
+    photo->setStatusRaw(
+        i % 3 == 0 ? QStringLiteral("pret") : (i % 3 == 1 ? QStringLiteral("aTraiter") : QStringLiteral("erreur")));
     photo->setImportBatchName(QStringLiteral("Lot %1").arg(i / 500));
-    photo->setAutresLangues(QByteArrayLiteral("{\"de\":{\"legende\":\"Fischer\",\"motsCles\":[\"Hafen\"],\"titre\":\"Fischer\"}}"));
+    photo->setAutresLangues(
+        QByteArrayLiteral("{\"de\":{\"legende\":\"Fischer\",\"motsCles\":[\"Hafen\"],\"titre\":\"Fischer\"}}"));
     return photo;
 }
 
@@ -158,7 +163,8 @@ BENCHMARK(BM_ChercherDixParIdentifiant)->Unit(benchmark::kMicrosecond);
 
 void BM_CompterUnStatut(benchmark::State& state)
 {
-    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().magasin.configuration);
+    auto conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().magasin.configuration);
     const auto pret = PredicatDeRecherche::egal(QStringLiteral("statusRaw"), QStringLiteral("pret"));
     for (auto _ : state)
         if (conteneur->mainContext().fetchCount<Photo>(pret) != (nombreDePhotos + 2) / 3)

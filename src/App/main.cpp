@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Renommage/RenameService.h"
-#include "Library/Photos/Bibliotheque.h"
+#include "Library/Fichiers/Vignettes.h"
 #include "Library/Ouverture/Demenageur.h"
 #include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Ouverture/SauvegardeAvantLa17.h"
-#include "Library/Fichiers/Vignettes.h"
-#include "Models/Reglages/AppSettings.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Sending/FichiersDEnvoi.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
@@ -15,10 +15,10 @@
 #include "Sending/Protocols/WebDAV.h"
 #include "Service/RetoursDeConnexion.h"
 #include "platform/Instance/InstanceUnique.h"
-#include "platform/Store/ModelContainer.h"
-#include "platform/Store/ModelContext.h"
 #include "platform/SSH/JournalisationSSH.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -50,7 +50,8 @@ int main(int argc, char** argv)
     WebDAV::enregistrer();
     nettoyerLeDossierDEnvoi(); // what an earlier run left of its send batches
 
-    const QString chemin = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QString chemin
+        = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     // The safety copy never stops the start; a failure is logged where it happens.
     (void)sauvegarderAvantLa17(chemin);
     std::shared_ptr<ModelContainer> conteneur;

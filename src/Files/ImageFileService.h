@@ -4,8 +4,8 @@
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/XMPSidecar.h"
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Referentiels/RawExtensions.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -44,7 +44,7 @@ namespace ImageFileService {
 
 // Everything read from one file, texts untrimmed until normalize().
 struct FileFacts {
-    qint64 pixelWidth = 0;  // as shown: the orientation's quarter turn applied
+    qint64 pixelWidth = 0; // as shown: the orientation's quarter turn applied
     qint64 pixelHeight = 0;
     qint64 fileSize = 0;
     std::optional<QDateTime> dateTaken;
@@ -56,7 +56,7 @@ struct FileFacts {
     QString aperture;     // "f/2.8"
     QString shutterSpeed; // "1/250 s", "2.5 s"
     int iso = 0;
-    std::optional<double> latitude;  // set together with longitude, or neither
+    std::optional<double> latitude; // set together with longitude, or neither
     std::optional<double> longitude;
     QString existingCaption;
     QStringList existingKeywords;

@@ -23,8 +23,8 @@ void nettoyer(QStringList& liste)
 
 const QSet<QString>& imageExtensions()
 {
-    static const QSet<QString> extensions{u"jpg"_s, u"jpeg"_s, u"jpe"_s, u"tif"_s, u"tiff"_s, u"heic"_s, u"heif"_s,
-                                          u"psd"_s};
+    static const QSet<QString> extensions{
+        u"jpg"_s, u"jpeg"_s, u"jpe"_s, u"tif"_s, u"tiff"_s, u"heic"_s, u"heif"_s, u"psd"_s};
     return extensions;
 }
 
@@ -50,14 +50,14 @@ QString cheminDuSidecar(const QString& chemin)
 void FileFacts::normalize()
 {
     for (QString* texte : {&existingCaption, &existingCity, &existingRegion, &existingCountry, &existingLocation,
-                           &existingCredit, &existingCreator, &existingHeadline, &existingUsageTerms, &existingTitle,
-                           &existingNomOrigine, &existingSource, &existingRights}) {
+             &existingCredit, &existingCreator, &existingHeadline, &existingUsageTerms, &existingTitle,
+             &existingNomOrigine, &existingSource, &existingRights}) {
         *texte = texte->trimmed();
     }
     XMPSidecar::Fields& f = existants15;
     for (QString* texte : {&f.fonctionAuteur, &f.urlDroits, &f.codePays, &f.genre, &f.instructions, &f.reference,
-                           &f.redacteur, &f.categorie, &f.sourceNumerique, &f.evenement, &f.autorisationModele,
-                           &f.autorisationPropriete, &f.contactEmail, &f.contactSite, &f.contactTelephone}) {
+             &f.redacteur, &f.categorie, &f.sourceNumerique, &f.evenement, &f.autorisationModele,
+             &f.autorisationPropriete, &f.contactEmail, &f.contactSite, &f.contactTelephone}) {
         *texte = texte->trimmed();
     }
     nettoyer(existingKeywords);

@@ -44,8 +44,8 @@ FileFacts FileFacts::completee(const FileFacts& jumeau) const
     using Champs = XMPSidecar::Fields;
     for (QString Champs::*texte : {&Champs::fonctionAuteur, &Champs::urlDroits, &Champs::codePays, &Champs::genre,
              &Champs::instructions, &Champs::reference, &Champs::redacteur, &Champs::categorie,
-             &Champs::sourceNumerique, &Champs::evenement, &Champs::autorisationModele,
-             &Champs::autorisationPropriete, &Champs::contactEmail, &Champs::contactSite, &Champs::contactTelephone})
+             &Champs::sourceNumerique, &Champs::evenement, &Champs::autorisationModele, &Champs::autorisationPropriete,
+             &Champs::contactEmail, &Champs::contactSite, &Champs::contactTelephone})
         siVide(resultat.existants15.*texte, jumeau.existants15.*texte);
     siVide(resultat.existants15.personnes, jumeau.existants15.personnes);
     siVide(resultat.existants15.categoriesSupp, jumeau.existants15.categoriesSupp);

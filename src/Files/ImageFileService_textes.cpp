@@ -35,8 +35,8 @@ const QSet<QString>& cameraPlaceholders()
 {
     static const QSet<QString> textes{u"OLYMPUS DIGITAL CAMERA"_s, u"OM SYSTEM DIGITAL CAMERA"_s, u"SONY DSC"_s,
         u"DIGITAL CAMERA"_s, u"KONICA MINOLTA DIGITAL CAMERA"_s, u"MINOLTA DIGITAL CAMERA"_s, u"SAMSUNG"_s,
-        u"SAMSUNG DIGITAL CAMERA"_s, u"KODAK DIGITAL STILL CAMERA"_s, u"SANYO DIGITAL CAMERA"_s,
-        u"EXIF_JPEG_PICTURE"_s, u"DEFAULT"_s};
+        u"SAMSUNG DIGITAL CAMERA"_s, u"KODAK DIGITAL STILL CAMERA"_s, u"SANYO DIGITAL CAMERA"_s, u"EXIF_JPEG_PICTURE"_s,
+        u"DEFAULT"_s};
     return textes;
 }
 
@@ -60,7 +60,8 @@ std::optional<QDateTime> parseXMPDate(const QString& texte)
 {
     // The nine forms: a year, a month, a day, then a time to the minute, the second or the
     // millisecond, each with or without a zone (Z or an offset).
-    static const QRegularExpression forme(uR"(^(\d{4})(?:-(\d{2})(?:-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{3}))?)?(Z|[+-]\d{2}:\d{2})?)?)?)?$)"_s);
+    static const QRegularExpression forme(
+        uR"(^(\d{4})(?:-(\d{2})(?:-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{3}))?)?(Z|[+-]\d{2}:\d{2})?)?)?)?$)"_s);
     const QRegularExpressionMatch m = forme.match(texte.trimmed());
     if (!m.hasMatch())
         return std::nullopt;

@@ -104,8 +104,8 @@ void recueillir(const BaliseXMP& balise, Collected& c)
 
 // The alternatives of dc:title and dc:description as the packet orders them, when the packet of
 // the file can be found and parsed.
-std::optional<QMap<QString, XMPSidecar::Traductions>> alternativesDuPaquet(const SourceDImage& source,
-                                                                           const QString& chemin)
+std::optional<QMap<QString, XMPSidecar::Traductions>> alternativesDuPaquet(
+    const SourceDImage& source, const QString& chemin)
 {
     if (!PaquetXMP::typesGeres().contains(source.type()))
         return std::nullopt;
@@ -113,8 +113,8 @@ std::optional<QMap<QString, XMPSidecar::Traductions>> alternativesDuPaquet(const
     if (!fichier.open(QIODevice::ReadOnly))
         return std::nullopt;
     const uchar* carte = fichier.map(0, fichier.size());
-    const QByteArray octets = carte ? QByteArray::fromRawData(reinterpret_cast<const char*>(carte), fichier.size())
-                                    : fichier.readAll();
+    const QByteArray octets
+        = carte ? QByteArray::fromRawData(reinterpret_cast<const char*>(carte), fichier.size()) : fichier.readAll();
     const auto plage = PaquetXMP::plage(octets, source.type());
     if (!plage)
         return std::nullopt;

@@ -15,7 +15,8 @@ namespace {
 
 // Calls `faire(premiere, derniere)` for each run of consecutive positions, from the last run to
 // the first when `enDescendant`.
-void parPlages(const QList<qsizetype>& positions, bool enDescendant, const std::function<void(qsizetype, qsizetype)>& faire)
+void parPlages(
+    const QList<qsizetype>& positions, bool enDescendant, const std::function<void(qsizetype, qsizetype)>& faire)
 {
     QList<std::pair<qsizetype, qsizetype>> plages;
     for (qsizetype position : positions) {
@@ -47,7 +48,8 @@ int ModeleDesPhotos::rowCount(const QModelIndex& parent) const
 
 QVariant ModeleDesPhotos::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+        || role != Qt::DisplayRole)
         return {};
     return lignes[index.row()]->fileName();
 }

@@ -3,14 +3,13 @@
 
 #include "Files/ImageFileService.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
-#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/CouperAuMot.h"
 #include "Models/Texte/MotsCles.h"
 #include "platform/Image/MetadonneesDImage.h"
 #include "platform/XML/XMLDocument.h"
-
 
 #include <algorithm>
 #include <array>
@@ -167,7 +166,8 @@ QString codeDAlternative(MetadataLanguage langue)
     return langue == MetadataLanguage::chinois ? u"zh-Hans"_s : code(langue);
 }
 
-ListesParLangue alternativesParLangue(const FichesParLangue& fiches, const JeuDeChamps& jeu, const ReglesDeTexte& regles)
+ListesParLangue alternativesParLangue(
+    const FichesParLangue& fiches, const JeuDeChamps& jeu, const ReglesDeTexte& regles)
 {
     ListesParLangue listes;
     const bool descriptions = coche(jeu, Nom::description);
@@ -235,7 +235,8 @@ std::optional<AlternativesParPropriete> planDesAlternatives(const FichesParLangu
         {Nom::description, XMPSidecar::alternativesRetenues(listes.descriptions, existantes.value(Nom::description))},
         {Nom::titre, XMPSidecar::alternativesRetenues(listes.titres, existantes.value(Nom::titre))},
     };
-    const bool rien = std::all_of(nouvelles.cbegin(), nouvelles.cend(), [](const Traductions& l) { return l.isEmpty(); })
+    const bool rien
+        = std::all_of(nouvelles.cbegin(), nouvelles.cend(), [](const Traductions& l) { return l.isEmpty(); })
         && existantes.value(Nom::description).isEmpty() && existantes.value(Nom::titre).isEmpty();
     if (rien)
         return paquetLu ? std::optional(miseDeCote) : std::nullopt;
@@ -310,7 +311,8 @@ std::optional<QStringList> alternativesDifferentes(
     return differentes;
 }
 
-std::optional<QByteArray> appliquerLePlan(const QByteArray& fichier, const QString& type, const AlternativesParPropriete& plan)
+std::optional<QByteArray> appliquerLePlan(
+    const QByteArray& fichier, const QString& type, const AlternativesParPropriete& plan)
 {
     const auto differentes = alternativesDifferentes(fichier, type, plan);
     if (!differentes) {

@@ -50,11 +50,11 @@ struct ListesParLangue {
 
 // What the plan needs to know of the file and of this write.
 struct SourceDuPlan {
-    const QByteArray* octets = nullptr;                  // the whole file, when it could be read
-    QString type;                                        // its content type identifier
-    const MetadonneesDImage* metadonnees = nullptr;      // the file's XMP as the image layer reads it
-    QMap<QString, QString> xDefault;                     // x-default texts written now, by property
-    QSet<QString> textesANous;                           // the application's own earlier texts
+    const QByteArray* octets = nullptr;             // the whole file, when it could be read
+    QString type;                                   // its content type identifier
+    const MetadonneesDImage* metadonnees = nullptr; // the file's XMP as the image layer reads it
+    QMap<QString, QString> xDefault;                // x-default texts written now, by property
+    QSet<QString> textesANous;                      // the application's own earlier texts
     const std::optional<EditorialPayload>* precedent = nullptr;
 };
 

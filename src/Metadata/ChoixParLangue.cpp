@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/ChoixParLangue.h"
 
-#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/CouperAuMot.h"
 
 #include <algorithm>
 #include <optional>

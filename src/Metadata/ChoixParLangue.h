@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Texte/ReglesDeTexte.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <QMap>
 #include <QString>

@@ -262,14 +262,10 @@ std::variant<QJsonObject, Refus> objetJSON(const QString& texte)
 QString EditorialPayload::Refus::description() const
 {
     switch (motif) {
-    case Motif::pasDuJSON:
-        return u"not JSON: "_s + detail;
-    case Motif::pasUnObjet:
-        return u"not a JSON object"_s;
-    case Motif::membreManquant:
-        return u"required member \""_s + membre + u"\" is missing"_s;
-    case Motif::mauvaisType:
-        break;
+    case Motif::pasDuJSON: return u"not JSON: "_s + detail;
+    case Motif::pasUnObjet: return u"not a JSON object"_s;
+    case Motif::membreManquant: return u"required member \""_s + membre + u"\" is missing"_s;
+    case Motif::mauvaisType: break;
     }
     return u"member \""_s + membre + u"\" is not "_s + detail;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/EditorialPayload.h"
 
+#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/LicenseType.h"
 #include "Models/Vocabulaires/PeopleCount.h"
-#include "Models/Records/Photo.h"
 
 #include <array>
 

@@ -119,8 +119,8 @@ QStringList sidecarTargets(const QString& nom, const FamilleACopier& famille)
     for (const auto& membre : {std::optional<QString>(famille.source), famille.jumeau}) {
         if (!membre || !ImageFileService::estUnFichierRAW(*membre))
             continue;
-        const QString sidecar =
-            ImageFileService::cheminDuSidecar(dansLeDossier(famille, nomSous(nom, famille, *membre)));
+        const QString sidecar
+            = ImageFileService::cheminDuSidecar(dansLeDossier(famille, nomSous(nom, famille, *membre)));
         cibles.append(sidecar);
         cibles.append(XMPSidecar::cheminDeSauvegarde(sidecar));
     }
@@ -178,7 +178,8 @@ std::variant<CopieFaite, CopieImpossible> copyIntoFolder(const Photo& photo, con
             return corbeilleImpossible();
         QFile membre(famille->aCopier.at(i));
         if (!membre.copy(cible))
-            return CopieImpossible{messagePourErreur(ErreurSysteme::depuisFichierQt(membre.error(), membre.errorString()))};
+            return CopieImpossible{
+                messagePourErreur(ErreurSysteme::depuisFichierQt(membre.error(), membre.errorString()))};
         usedPaths.insert(cible.toLower());
     }
     faite.copie = cibles.at(0);

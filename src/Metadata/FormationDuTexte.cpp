@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/FormationDuTexte.h"
 
-#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Models/Texte/Caracteres.h"
+#include "Models/Texte/CouperAuMot.h"
 
 #include <array>
 
@@ -35,9 +35,8 @@ std::array<QString, 4> quatreFormes(const QString& texte, const ReglesDeTexte& r
 
 QString preparerTexte(const QString& texte, const ReglesDeTexte& regles)
 {
-    QString prepare = restreint(regles)
-        ? restreindreCaracteres(texte, regles.asciiOnly, regles.forbiddenCharacters, false)
-        : texte;
+    QString prepare
+        = restreint(regles) ? restreindreCaracteres(texte, regles.asciiOnly, regles.forbiddenCharacters, false) : texte;
     return regles.uppercaseMetadata ? prepare.toUpper() : prepare;
 }
 

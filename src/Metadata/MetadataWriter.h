@@ -58,11 +58,11 @@ inline const QString vocabulaireMediaTopics = QStringLiteral("http://cv.iptc.org
 
 // Rewrites the file at the path (not a RAW file) with the photo's metadata. May set the photo's
 // preserved file name, also when the write fails afterwards.
-[[nodiscard]] WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
-    const JeuDeChamps& jeu);
+[[nodiscard]] WriteResult writeInPlace(
+    Photo& photo, const QString& chemin, const ReglesDeTexte& regles, const JeuDeChamps& jeu);
 
 // Creates or merges the .xmp sidecar beside the RAW file at the path.
-[[nodiscard]] WriteResult writeSidecar(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
-    const JeuDeChamps& jeu);
+[[nodiscard]] WriteResult writeSidecar(
+    Photo& photo, const QString& chemin, const ReglesDeTexte& regles, const JeuDeChamps& jeu);
 
 } // namespace MetadataWriter

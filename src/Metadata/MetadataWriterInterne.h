@@ -17,9 +17,9 @@ namespace MetadataWriter::Interne {
 
 // The file being rewritten, as read before the write.
 struct FichierSource {
-    const QByteArray* octets = nullptr;              // the whole file; none when it could not be read
-    QString type;                                    // content type identifier
-    const MetadonneesDImage* metadonnees = nullptr;  // its XMP; none when it has none
+    const QByteArray* octets = nullptr;             // the whole file; none when it could not be read
+    QString type;                                   // content type identifier
+    const MetadonneesDImage* metadonnees = nullptr; // its XMP; none when it has none
     const ProprietesDImage* proprietes = nullptr;
 };
 

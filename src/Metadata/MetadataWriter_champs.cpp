@@ -5,10 +5,10 @@
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/Vocabulaires/DigitalSourceType.h"
-#include "Models/Reglages/JeuDeChamps.h"
-#include "Models/Referentiels/MediaTopics.h"
 #include "Models/Records/Photo.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,8 +50,8 @@ XMPSidecar::Fields champsSimples(const Photo& photo, const JeuDeChamps& jeu, con
         champs.genre = preparerTexte(photo.genre(), regles);
     if (coche(jeu, ChampXMP::conditions)) {
         const QString instructions = photo.instructions();
-        champs.instructions = preparerTexte(
-            instructions.trimmed().isEmpty() ? conditionsDUtilisation(photo) : instructions, regles);
+        champs.instructions
+            = preparerTexte(instructions.trimmed().isEmpty() ? conditionsDUtilisation(photo) : instructions, regles);
     }
     if (coche(jeu, ChampXMP::categorie)) {
         champs.categorie = preparerTexte(MediaTopics::libelleAnglais(photo.primaryCategory()), regles);

@@ -8,12 +8,12 @@
 #include "Metadata/FamilleACopier.h"
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/XMPSidecar.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QDateTime>
@@ -28,8 +28,8 @@ namespace {
 using Cas = WriteResult::Cas;
 
 // A RAW file gets its sidecar; any other file is rewritten in place.
-WriteResult ecrireSelonLExtension(Photo& photo, const QString& chemin, const AppSettings& settings,
-    const JeuDeChamps& fieldSet)
+WriteResult ecrireSelonLExtension(
+    Photo& photo, const QString& chemin, const AppSettings& settings, const JeuDeChamps& fieldSet)
 {
     const ReglesDeTexte regles = settings.sanitizeRules();
     return ImageFileService::estUnFichierRAW(chemin) ? writeSidecar(photo, chemin, regles, fieldSet)
@@ -72,9 +72,7 @@ public:
             ++resume.sidecars;
             issue.ok = {nomDuFichier(resultat.valeur)};
             break;
-        case Cas::failed:
-            echouer(photo.fileName(), resultat.valeur, issue);
-            break;
+        case Cas::failed: echouer(photo.fileName(), resultat.valeur, issue); break;
         case Cas::written:
             ++resume.written;
             issue.ok = {photo.fileName()};
@@ -83,8 +81,7 @@ public:
                 toucherLaVignette(photo.identifier());
             }
             break;
-        case Cas::skipped:
-            break;
+        case Cas::skipped: break;
         }
     }
 
@@ -104,11 +101,8 @@ public:
             if (!dansDesCopies)
                 toucherLaVignette(photo.identifier());
             break;
-        case Cas::failed:
-            echouer(nom, resultat.valeur, issue);
-            break;
-        case Cas::skipped:
-            break;
+        case Cas::failed: echouer(nom, resultat.valeur, issue); break;
+        case Cas::skipped: break;
         }
     }
 
@@ -204,8 +198,8 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
     if (demande.destination && demande.protectedPaths.isEmpty() && !photos.isEmpty()) {
         const auto chemins = libraryPaths(photos);
         if (!chemins) {
-            lot.resume.arret = formaterTraduit(u"Les fichiers de la bibliothèque n'ont pas pu être lus : %@"_s,
-                {chemins.echec().message});
+            lot.resume.arret = formaterTraduit(
+                u"Les fichiers de la bibliothèque n'ont pas pu être lus : %@"_s, {chemins.echec().message});
             co_return lot.resume;
         }
         demande.protectedPaths = cheminsProteges(*chemins);
@@ -222,8 +216,8 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
 
         bool aEcrire = true;
         if (demande.destination) {
-            auto copie = copyIntoFolder(photo, *demande.destination, usedPaths, demande.protectedPaths,
-                demande.addUnderNewName);
+            auto copie = copyIntoFolder(
+                photo, *demande.destination, usedPaths, demande.protectedPaths, demande.addUnderNewName);
             if (const auto* refus = std::get_if<CopieImpossible>(&copie)) {
                 lot.refuser(photo, *refus);
                 aEcrire = false;
@@ -263,16 +257,10 @@ std::pair<QStringList, QStringList> prepareCopiesForSending(Photo& photo, const 
             continue;
         const WriteResult resultat = ecrireSelonLExtension(photo, *fichier, settings, fieldSet);
         switch (resultat.cas) {
-        case Cas::sidecar:
-            aEnvoyer << *fichier << resultat.valeur;
-            break;
-        case Cas::failed:
-            echecs.append(joindreParTirets({nomDuFichier(*fichier), resultat.valeur}));
-            break;
+        case Cas::sidecar: aEnvoyer << *fichier << resultat.valeur; break;
+        case Cas::failed: echecs.append(joindreParTirets({nomDuFichier(*fichier), resultat.valeur})); break;
         case Cas::written:
-        case Cas::skipped:
-            aEnvoyer.append(*fichier);
-            break;
+        case Cas::skipped: aEnvoyer.append(*fichier); break;
         }
     }
     return {aEnvoyer, echecs};

@@ -8,8 +8,8 @@
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "platform/Image/SourceDImage.h"
 
 using namespace Qt::StringLiterals;
@@ -30,7 +30,8 @@ std::optional<EditorialPayload> recordDuSidecar(const std::optional<XMPSidecar::
 {
     if (!contenu || !contenu->payload)
         return std::nullopt;
-    return EditorialPayload::reprendreLangues(EditorialPayload::depuisJSON(*contenu->payload), contenu->langues).payload;
+    return EditorialPayload::reprendreLangues(EditorialPayload::depuisJSON(*contenu->payload), contenu->langues)
+        .payload;
 }
 
 } // namespace

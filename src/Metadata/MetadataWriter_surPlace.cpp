@@ -37,8 +37,7 @@ QString texteAbime()
 QString raisonDeLaCopie(const ErreurDImage& erreur)
 {
     switch (erreur.cause) {
-    case ErreurDImage::Cause::formatIllisible:
-        return traduire(u"format illisible"_s);
+    case ErreurDImage::Cause::formatIllisible: return traduire(u"format illisible"_s);
     case ErreurDImage::Cause::sansMetadonnees:
         return traduire(u"ce format d'image ne sait pas porter de métadonnées"_s);
     default:

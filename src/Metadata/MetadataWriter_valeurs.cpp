@@ -9,8 +9,8 @@
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "platform/Image/MetadonneesDImage.h"
 
 using namespace Qt::StringLiterals;
@@ -52,7 +52,8 @@ void poserSiNonVide(MetadonneesDImage& destination, CleIPTC cle, const QString& 
 }
 
 // Media topics: the file's terms of other vocabularies kept first, ours after them.
-void ecrireSujets(const QList<XMPSidecar::TermeCV>& termes, const MetadonneesDImage* source, MetadonneesDImage& destination)
+void ecrireSujets(
+    const QList<XMPSidecar::TermeCV>& termes, const MetadonneesDImage* source, MetadonneesDImage& destination)
 {
     if (termes.isEmpty())
         return;
@@ -65,7 +66,8 @@ void ecrireSujets(const QList<XMPSidecar::TermeCV>& termes, const MetadonneesDIm
         if (identifiant.isEmpty() && vocabulaire.isEmpty())
             break;
         if (vocabulaire != termes.first().vocabulaire)
-            ecrits.append({vocabulaire, identifiant, texteDe(source, prefixe(i) + u"Iptc4xmpExt:CvTermName[x-default]"_s)});
+            ecrits.append(
+                {vocabulaire, identifiant, texteDe(source, prefixe(i) + u"Iptc4xmpExt:CvTermName[x-default]"_s)});
     }
     ecrits.append(termes);
     destination.poserBalise(racine, BaliseXMP::vide(BaliseXMP::Type::sac, u"Iptc4xmpExt"_s, u"AboutCvTerm"_s));
@@ -86,7 +88,8 @@ void ecrireSac(const QString& nom, const QStringList& valeurs, MetadonneesDImage
     if (valeurs.isEmpty())
         return;
     const qsizetype deuxPoints = nom.indexOf(u':');
-    destination.poserBalise(nom, BaliseXMP::textes(BaliseXMP::Type::sac, nom.first(deuxPoints), nom.sliced(deuxPoints + 1), valeurs));
+    destination.poserBalise(
+        nom, BaliseXMP::textes(BaliseXMP::Type::sac, nom.first(deuxPoints), nom.sliced(deuxPoints + 1), valeurs));
 }
 
 } // namespace
@@ -103,8 +106,8 @@ std::optional<EditorialPayload> recordPrecedent(const MetadonneesDImage* metadon
         .payload;
 }
 
-std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu, const ReglesDeTexte& regles,
-    const FichierSource& fichier, MetadonneesDImage& destination)
+std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu,
+    const ReglesDeTexte& regles, const FichierSource& fichier, MetadonneesDImage& destination)
 {
     const MetadonneesDImage* source = fichier.metadonnees;
     const FichesParLangue fiches = photo.fiches();
@@ -158,7 +161,8 @@ std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuD
     if (coche(jeu, ChampXMP::auteur)) {
         const QString auteur = preparerTexte(photo.pseudonym(), regles);
         if (!auteur.isEmpty())
-            destination.poserIPTC(CleIPTC::byline, XMPSidecar::premierPuisExistants(auteur, listeDe(source, u"dc:creator"_s)));
+            destination.poserIPTC(
+                CleIPTC::byline, XMPSidecar::premierPuisExistants(auteur, listeDe(source, u"dc:creator"_s)));
     }
     if (coche(jeu, ChampXMP::droits))
         poserSiNonVide(destination, CleIPTC::copyrightNotice, preparerTexte(photo.copyright(), regles));
@@ -214,7 +218,8 @@ std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuD
         if (!it.value().contains(texteDe(source, conditionsDuFichier ? it.key() + u"[x-default]"_s : it.key())))
             continue;
         if (conditionsDuFichier) {
-            destination.poserBalise(it.key(), BaliseXMP::vide(BaliseXMP::Type::alternative, u"xmpRights"_s, u"UsageTerms"_s));
+            destination.poserBalise(
+                it.key(), BaliseXMP::vide(BaliseXMP::Type::alternative, u"xmpRights"_s, u"UsageTerms"_s));
             if (plan)
                 plan->remove(it.key());
         } else if (it.key() == u"photoshop:Instructions") {
@@ -244,7 +249,8 @@ std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuD
     // The application's own record.
     const EditorialPayload payload = EditorialPayload::depuisPhoto(photo);
     destination.poserTexte(QString(EspacePictavo::nomQualifieFields), payload.json());
-    if (const auto langues = payload.languesAEcrireSurPlace(source != nullptr ? source->texte(QString(EspacePictavo::nomQualifieLangues)) : std::nullopt))
+    if (const auto langues = payload.languesAEcrireSurPlace(
+            source != nullptr ? source->texte(QString(EspacePictavo::nomQualifieLangues)) : std::nullopt))
         destination.poserTexte(QString(EspacePictavo::nomQualifieLangues), *langues);
     return plan;
 }

@@ -4,12 +4,12 @@
 #include "Files/ImageFileService.h"
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 #include "Library/Annulations/Annulations.h"
+#include "Models/Records/Photo.h"
 #include "Models/Texte/CouperAuMot.h"
 #include "Models/Texte/MotsCles.h"
-#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
-#include "platform/Threads/FileSerie.h"
 #include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/FileSerie.h"
 
 #include <QFileInfo>
 
@@ -39,8 +39,8 @@ FileSerie& file()
 }
 
 // The first language whose sheet's text is the same as `texte` (the sheet's text first).
-std::optional<MetadataLanguage> premiereLangue(const Fiches& fiches, const QString& texte,
-    const std::function<QString(const FicheDeLangue&)>& champ)
+std::optional<MetadataLanguage> premiereLangue(
+    const Fiches& fiches, const QString& texte, const std::function<QString(const FicheDeLangue&)>& champ)
 {
     for (const MetadataLanguage langue : ordreDesLangues) {
         const auto fiche = fiches.constFind(langue);
@@ -101,7 +101,8 @@ struct TransfertDeTexte {
         const int deja = int(changees.size());
         if (texteNouveau == texteGarde || texteNouveau.isEmpty())
             return deja;
-        auto langue = premiereLangue(nouveau.langues, texteNouveau, [this](const FicheDeLangue& f) { return f.*champ; });
+        auto langue
+            = premiereLangue(nouveau.langues, texteNouveau, [this](const FicheDeLangue& f) { return f.*champ; });
         if (!langue)
             langue = langueGardee;
         if (langue && changees.contains(*langue))
@@ -112,8 +113,8 @@ struct TransfertDeTexte {
 };
 
 // The first language whose field in the transient photo is the same text; none otherwise.
-std::optional<MetadataLanguage> langueDansLImport(const Photo& importee, const QString& texte,
-    QString FicheDeLangue::*champ)
+std::optional<MetadataLanguage> langueDansLImport(
+    const Photo& importee, const QString& texte, QString FicheDeLangue::*champ)
 {
     return premiereLangue(importee.fiches(), texte, [champ](const FicheDeLangue& f) { return f.*champ; });
 }
@@ -123,7 +124,8 @@ int transferer(const Releve& nouveau, const Releve& garde, const Photo& importee
     int nombre = 0;
     const TransfertDeTexte legendes{&FicheDeLangue::legende, nouveau, garde, photo};
     nombre += legendes.transferer(nouveau.legende, garde.legende, garde.langueLegende, [&] {
-        return langueDansLImport(importee, nouveau.legende, &FicheDeLangue::legende).value_or(MetadataLanguage::anglais);
+        return langueDansLImport(importee, nouveau.legende, &FicheDeLangue::legende)
+            .value_or(MetadataLanguage::anglais);
     });
 
     if (nouveau.motsCles != garde.motsCles && !nouveau.motsCles.isEmpty()) {
@@ -147,7 +149,8 @@ int transferer(const Releve& nouveau, const Releve& garde, const Photo& importee
     const TransfertDeTexte titres{&FicheDeLangue::titre, nouveau, garde, photo};
     nombre += titres.transferer(nouveau.titre, garde.titre, garde.langueTitre, [&] {
         return langueDansLImport(importee, nouveau.titre, &FicheDeLangue::titre)
-            .value_or(langueDansLImport(importee, nouveau.titre, &FicheDeLangue::legende).value_or(MetadataLanguage::anglais));
+            .value_or(langueDansLImport(importee, nouveau.titre, &FicheDeLangue::legende)
+                          .value_or(MetadataLanguage::anglais));
     });
 
     const std::array<std::pair<QString Releve::*, void (Photo::*)(const QString&)>, 8> simples{{

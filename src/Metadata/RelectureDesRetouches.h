@@ -62,8 +62,8 @@ void memoriser(const QStringList& chemins, std::function<void()> puis = {});
 // For a photo whose files changed (`chemins`): takes back what changed in the file at `chemin`
 // (the photo's image file, read into `faits`, normalised) or, failing that, in its main file.
 // The number of fields changed; 0 when no kept reading applies. Main thread.
-int relire(const std::shared_ptr<Photo>& photo, const QSet<QString>& chemins,
-    const ImageFileService::FileFacts& faits, const QString& chemin);
+int relire(const std::shared_ptr<Photo>& photo, const QSet<QString>& chemins, const ImageFileService::FileFacts& faits,
+    const QString& chemin);
 
 // The comparison with the kept reading of `chemin` and the transfer; the kept reading becomes the
 // new one. The number of fields changed. Main thread.

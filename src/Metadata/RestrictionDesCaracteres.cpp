@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/RestrictionDesCaracteres.h"
 
+#include "Models/Langues/LangueDuTexte.h"
 #include "Models/Texte/Caracteres.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
-#include "Models/Langues/LangueDuTexte.h"
 
 #include <QSet>
 
@@ -208,8 +208,8 @@ QStringList restreindreMotsClesAEcrire(
 
 QStringList motsClesAEcrire(const QStringList& motsCles, const ReglesDeTexte& regles)
 {
-    const QStringList restreints =
-        restreindreMotsClesAEcrire(motsCles, regles.asciiOnly, regles.forbiddenCharacters, false);
+    const QStringList restreints
+        = restreindreMotsClesAEcrire(motsCles, regles.asciiOnly, regles.forbiddenCharacters, false);
     if (!regles.uppercaseMetadata)
         return restreints;
     QStringList majuscules;

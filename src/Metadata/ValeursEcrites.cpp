@@ -45,7 +45,8 @@ QString conditionsDUtilisation(const EditorialPayload& payload)
     return conditions(payload.editorialOnly, payload.modelRelease, payload.propertyRelease, payload.restrictions);
 }
 
-bool dateAEcrire(const QDateTime& datePhoto, const std::optional<QDateTime>& existante, const QList<QDateTime>& datesExif)
+bool dateAEcrire(
+    const QDateTime& datePhoto, const std::optional<QDateTime>& existante, const QList<QDateTime>& datesExif)
 {
     if (!existante)
         return true;

@@ -71,9 +71,9 @@ struct Fields {
     QStringList personnes;         // Iptc4xmpExt:PersonInImage
     QStringList categoriesSupp;    // photoshop:SupplementalCategories
     // Members of Iptc4xmpCore:CreatorContactInfo.
-    QString contactEmail;     // Iptc4xmpCore:CiEmailWork
-    QString contactSite;      // Iptc4xmpCore:CiUrlWork
-    QString contactTelephone; // Iptc4xmpCore:CiTelWork
+    QString contactEmail;        // Iptc4xmpCore:CiEmailWork
+    QString contactSite;         // Iptc4xmpCore:CiUrlWork
+    QString contactTelephone;    // Iptc4xmpCore:CiTelWork
     QString creator;             // first entry of dc:creator
     QStringList auteursSuivants; // its further entries, in order
     // Per property (dc:title, dc:description, dc:rights, xmpRights:UsageTerms,
@@ -86,18 +86,18 @@ struct Fields {
     QSet<QString> titresChoisis;
     // Per property: lower-case language tags whose alternatives are to be removed.
     QMap<QString, QSet<QString>> entreesRetirees;
-    QString rights;      // dc:rights, x-default
-    QString usageTerms;  // xmpRights:UsageTerms, x-default
-    bool editorialOnly = false; // carried, never written into sidecars
+    QString rights;                       // dc:rights, x-default
+    QString usageTerms;                   // xmpRights:UsageTerms, x-default
+    bool editorialOnly = false;           // carried, never written into sidecars
     std::optional<QDateTime> dateCreated; // photoshop:DateCreated, local wall-clock time
-    QString payload; // pv:Fields
-    QString langues; // pv:Langues
+    QString payload;                      // pv:Fields
+    QString langues;                      // pv:Langues
     // Texts the application itself wrote earlier: an existing title or headline equal to one of
     // them may be overwritten.
     QSet<QString> titresANous;
     // The x-default title was chosen explicitly and overwrites any existing title.
     bool titreChoisi = false;
-    QString nomOrigine; // xmpMM:PreservedFileName, never replaced once present
+    QString nomOrigine;               // xmpMM:PreservedFileName, never replaced once present
     QList<TermeCV> termesMediaTopics; // Iptc4xmpExt:AboutCvTerm
     // Per property: remove it when its current value in the file is one of these texts.
     QMap<QString, QSet<QString>> retirerSiEgal;

@@ -37,8 +37,7 @@ const std::array<std::pair<QString, QString>, 8>& espaces()
     return table;
 }
 
-void ecrireAlternatives(
-    XMLElement& parent, const QString& nom, const QString& xDefaultTexte, const Traductions& autres)
+void ecrireAlternatives(XMLElement& parent, const QString& nom, const QString& xDefaultTexte, const Traductions& autres)
 {
     XMLElement alt = parent.ajouterElement(nom).ajouterElement(u"rdf:Alt"_s);
     if (!xDefaultTexte.isEmpty())
@@ -92,8 +91,8 @@ void ecrireContact(const Fields& champs, XMLElement& description, const QList<XM
         return;
     XMLElement conteneur;
     const QString local = Noms::contact.section(u':', -1);
-    if (const std::optional<XMLElement> structure = premierDans(
-            toutes, [&](const XMLElement& e) { return e.nom() == Noms::contact || e.nomLocal() == local; })) {
+    if (const std::optional<XMLElement> structure
+        = premierDans(toutes, [&](const XMLElement& e) { return e.nom() == Noms::contact || e.nomLocal() == local; })) {
         conteneur = premierEnfantLocal(*structure, {u"Description"}).value_or(*structure);
     } else {
         conteneur = description.ajouterElement(Noms::contact);
@@ -171,12 +170,9 @@ SidecarError SidecarError::fichier(const ErreurSysteme& erreur)
 QString SidecarError::description() const
 {
     switch (cas_) {
-    case Cas::unreadable:
-        return traduire(u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié"_s);
-    case Cas::malforme:
-        return erreurXML_.description();
-    case Cas::fichier:
-        return messagePourErreur(erreurSysteme_);
+    case Cas::unreadable: return traduire(u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié"_s);
+    case Cas::malforme: return erreurXML_.description();
+    case Cas::fichier: return messagePourErreur(erreurSysteme_);
     }
     return {};
 }
@@ -196,7 +192,10 @@ void Interne::ecrireAtomiquement(const QString& chemin, const QByteArray& octets
         throw SidecarError::fichier(ErreurSysteme::depuisFichierQt(fichier.error(), fichier.errorString()));
 }
 
-QString cheminDeSauvegarde(const QString& chemin) { return chemin + u".avant-pictavo"_s; }
+QString cheminDeSauvegarde(const QString& chemin)
+{
+    return chemin + u".avant-pictavo"_s;
+}
 
 bool ecrire(const Fields& champs, const QString& chemin)
 {
@@ -251,7 +250,8 @@ void Interne::ecrireChampsDans(const Fields& champs, XMLElement& description, co
     if (champs.dateCreated)
         attribut(Noms::dateCreation, texteDateXMP(*champs.dateCreated));
 
-    for (const auto& [nom, xDefautTexte] : {std::pair{Noms::titre, champs.title}, {Noms::description, champs.caption}}) {
+    for (const auto& [nom, xDefautTexte] :
+        {std::pair{Noms::titre, champs.title}, {Noms::description, champs.caption}}) {
         const Traductions entrees = champs.entrees.value(nom);
         const Traductions autres = champs.autresLangues.value(nom);
         if (!xDefautTexte.isEmpty() || !entrees.isEmpty() || !autres.isEmpty())
@@ -260,7 +260,8 @@ void Interne::ecrireChampsDans(const Fields& champs, XMLElement& description, co
     if (!champs.rights.isEmpty())
         ecrireAlternatives(description, Noms::droits, champs.rights, champs.autresLangues.value(Noms::droits));
     if (!champs.usageTerms.isEmpty())
-        ecrireAlternatives(description, Noms::conditions, champs.usageTerms, champs.autresLangues.value(Noms::conditions));
+        ecrireAlternatives(
+            description, Noms::conditions, champs.usageTerms, champs.autresLangues.value(Noms::conditions));
     if (!champs.creator.isEmpty())
         ecrireTableau(description, Noms::createurs, u"rdf:Seq"_s, QStringList{champs.creator} + champs.auteursSuivants);
     if (!champs.keywords.isEmpty())
@@ -320,10 +321,11 @@ Traductions fusionnerTraductions(const Traductions& alternatives, const Traducti
             }
             return std::nullopt;
         };
-        const qsizetype reference
-            = premiere([&](const Traduction& t) { return t.langue.toLower() == etiquette; })
-                  .value_or(premiere([](const Traduction& t) { return !normaliser(t.texte).isEmpty(); })
-                          .value_or(correspondances.first()));
+        const qsizetype reference = premiere([&](const Traduction& t) {
+            return t.langue.toLower() == etiquette;
+        }).value_or(premiere([](const Traduction& t) {
+            return !normaliser(t.texte).isEmpty();
+        }).value_or(correspondances.first()));
         const QString texteDeReference = normaliser(resultat[reference].texte);
         for (qsizetype i : correspondances) {
             if (i == reference || normaliser(resultat[i].texte) == texteDeReference)

@@ -54,11 +54,11 @@ QSet<QString> nomsTouches(const Fields& f)
         if (condition)
             noms.insert(nom);
     };
-    const std::pair<const QString&, const QString&> textes[] = {{Noms::ville, f.city}, {Noms::region, f.region},
-        {Noms::pays, f.country}, {Noms::credit, f.credit}, {Noms::source, f.source}, {Noms::lieu, f.location},
-        {Noms::titreCourt, f.headline}, {Noms::createurs, f.creator}, {Noms::droits, f.rights},
-        {Noms::conditions, f.usageTerms}, {Noms::evenement, f.evenement}, {Noms::payload, f.payload},
-        {Noms::langues, f.langues}};
+    const std::pair<const QString&, const QString&> textes[]
+        = {{Noms::ville, f.city}, {Noms::region, f.region}, {Noms::pays, f.country}, {Noms::credit, f.credit},
+            {Noms::source, f.source}, {Noms::lieu, f.location}, {Noms::titreCourt, f.headline},
+            {Noms::createurs, f.creator}, {Noms::droits, f.rights}, {Noms::conditions, f.usageTerms},
+            {Noms::evenement, f.evenement}, {Noms::payload, f.payload}, {Noms::langues, f.langues}};
     for (const auto& [nom, valeur] : textes)
         si(!valeur.isEmpty(), nom);
     si(!f.keywords.isEmpty(), Noms::sujets);

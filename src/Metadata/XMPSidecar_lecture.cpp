@@ -187,8 +187,9 @@ bool estVide(const Contents& c)
             &c.region, &c.country, &c.credit, &c.usageTerms, &c.source, &c.rights, &c.dateCreated, &s.evenement,
             &s.contactEmail, &s.contactSite, &s.contactTelephone},
         [](const QString* t) { return t->isEmpty(); });
-    const bool simplesVides = std::ranges::all_of(textesSimples(), [&](const ChampTexte& t) { return (s.*t.champ).isEmpty(); })
-        && std::ranges::all_of(listesSimples(), [&](const ChampListe& l) { return (s.*l.champ).isEmpty(); });
+    const bool simplesVides = std::ranges::all_of(textesSimples(), [&](const ChampTexte& t) {
+        return (s.*t.champ).isEmpty();
+    }) && std::ranges::all_of(listesSimples(), [&](const ChampListe& l) { return (s.*l.champ).isEmpty(); });
     const bool traductionsVides
         = std::ranges::all_of(c.traductions, [](const Traductions& liste) { return liste.isEmpty(); });
     return textesVides && simplesVides && traductionsVides && c.keywords.isEmpty() && !c.payload && !c.langues;

@@ -101,7 +101,8 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
     const double qualite = lot.parameters.jpegQuality;
     // Futures are named before they are awaited: temporaries inside an await are not safe with
     // every compiler this builds with.
-    auto faireLImage = surUnFil([chemin, cote, qualite] { return ImageFileService::jpegForUpload(chemin, cote, qualite); });
+    auto faireLImage
+        = surUnFil([chemin, cote, qualite] { return ImageFileService::jpegForUpload(chemin, cote, qualite); });
     const std::optional<ImageFileService::JPEGAEnvoyer> image = co_await faireLImage;
     if (!image)
         co_return finir(
@@ -115,10 +116,9 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
     EssaisDAnalyse essais;
     for (;;) {
         // The task's stop reaches the exchange, which then fails as cancelled.
-        auto requete = surUnFil([client, id = lot.id, cle, octets = image->octets, type = image->typeMedia,
-                                    contexte = travail.context, jeton] {
-            return client.analyze(id, cle, octets, type, contexte, jeton);
-        });
+        auto requete = surUnFil(
+            [client, id = lot.id, cle, octets = image->octets, type = image->typeMedia, contexte = travail.context,
+                jeton] { return client.analyze(id, cle, octets, type, contexte, jeton); });
         const ResultatDuService<TravailDuService> reponse = co_await requete;
         if (reponse.reussi()) {
             if (throttleNotice())
@@ -131,8 +131,8 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
         const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
-        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente = essais.attendre(decision, jeton, horloge,
-            [&] { return (drapeau && drapeau->estLeve()) || fatalMessage().has_value(); });
+        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente = essais.attendre(
+            decision, jeton, horloge, [&] { return (drapeau && drapeau->estLeve()) || fatalMessage().has_value(); });
         if (const auto suite = co_await attente)
             co_return finir(suite->kind, suite->message, suite->fatal);
     }

@@ -26,8 +26,7 @@ namespace {
 using Outcome = AnalysisCoordinator::PhotoOutcome;
 
 const QString impossible = u"Impossible de démarrer l'analyse."_s;
-const QString langueNonServie =
-    u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s;
+const QString langueNonServie = u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s;
 
 // Photos of the run still marked as being analysed (never sent) go back to be analysed.
 void remettreATraiter(const QSet<QUuid>& identifiants, const std::shared_ptr<ModelContainer>& conteneur)
@@ -58,15 +57,16 @@ void AnalysisCoordinator::refuserLeLot(const Lancement& lancement, const QString
     setStartedAt(std::nullopt);
 }
 
-QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, Lancement lancement, std::stop_token jeton)
+QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
+    AnalysisCoordinator& soi, Lancement lancement, std::stop_token jeton)
 {
     const auto garde = soi.shared_from_this();
 
     QList<PhotoJob> travaux = lancement.travaux;
     MetadataLanguage langue = lancement.langue;
     if (lancement.travauxDuReglage) {
-        const ResultatDuService<MetadataLanguage> utilisable =
-            co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
+        const ResultatDuService<MetadataLanguage> utilisable
+            = co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
         if (!utilisable.reussi()) {
             soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.erreur(), traduire(impossible)));
             co_return;
@@ -127,8 +127,8 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, L
     qsizetype suivant = 0;
     if (lot.parameters.premiereSeule) {
         preparer(travaux.first());
-        const Outcome premiere =
-            co_await soi.analyserUnePhoto(travaux.first(), client, lot, langue, lancement.categories, jeton);
+        const Outcome premiere
+            = co_await soi.analyserUnePhoto(travaux.first(), client, lot, langue, lancement.categories, jeton);
         enregistrer(premiere);
         suivant = 1;
     }
@@ -157,7 +157,8 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(AnalysisCoordinator& soi, L
     co_await soi.terminer(lancement, lot, langue);
 }
 
-QCoro::Task<void> AnalysisCoordinator::terminer(const Lancement& lancement, const BatchHandle& lot, MetadataLanguage langue)
+QCoro::Task<void> AnalysisCoordinator::terminer(
+    const Lancement& lancement, const BatchHandle& lot, MetadataLanguage langue)
 {
     const bool arrete = arret() && arret()->estLeve();
     const QString raison = (arrete || fatalMessage()) ? u"annulé"_s : u"terminé"_s;

@@ -4,9 +4,9 @@
 
 #include "Files/ImageFileService.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/EssaisDAnalyse.h"
@@ -26,8 +26,8 @@ using Outcome = AnalysisCoordinator::PhotoOutcome;
 
 } // namespace
 
-QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, PVClient client, MetadataLanguage langue,
-    QStringList categories, bool ascii, QString interdits, AnalysisParameters parametres,
+QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, PVClient client,
+    MetadataLanguage langue, QStringList categories, bool ascii, QString interdits, AnalysisParameters parametres,
     std::shared_ptr<ModelContainer> conteneur)
 {
     const auto garde = shared_from_this();
@@ -60,8 +60,8 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
         Outcome issue{photo->identifier(), photo->fileName(), Outcome::Kind::success, {}, {}, {}, 0, 0, std::nullopt};
         const AnalysisContext contexte = AnalysisContext::pour(*photo, settings_, langue, lot.remplacer);
         const QString chemin = photo->imageURL().toLocalFile();
-        auto faireLImage =
-            surUnFil([chemin, cote, qualite] { return ImageFileService::jpegForUpload(chemin, cote, qualite); });
+        auto faireLImage
+            = surUnFil([chemin, cote, qualite] { return ImageFileService::jpegForUpload(chemin, cote, qualite); });
         const std::optional<ImageFileService::JPEGAEnvoyer> image = co_await faireLImage;
         if (!image) {
             // Asking with another picture could have it analysed and charged as this photo: the
@@ -91,10 +91,11 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
     }
 }
 
-QCoro::Task<void> AnalysisCoordinator::reprendre(LotRetenu lot, PVClient client, std::shared_ptr<ModelContainer> conteneur,
-    AppSettings& settings, PVAccount& compte)
+QCoro::Task<void> AnalysisCoordinator::reprendre(
+    LotRetenu lot, PVClient client, std::shared_ptr<ModelContainer> conteneur, AppSettings& settings, PVAccount& compte)
 {
-    const auto coordinateur = std::make_shared<AnalysisCoordinator>(analyseDuLot(), settings, compte, Horloge::systeme());
+    const auto coordinateur
+        = std::make_shared<AnalysisCoordinator>(analyseDuLot(), settings, compte, Horloge::systeme());
     coordinateur->setPlafondMotsCles(lot.plafondMotsCles);
     coordinateur->setRemplacerDuLot(lot.remplacer);
     const MetadataLanguage langue = depuisRawValue<MetadataLanguage>(lot.langue).value_or(MetadataLanguage::anglais);

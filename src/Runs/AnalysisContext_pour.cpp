@@ -2,11 +2,11 @@
 // The context of one photo, as the analysis run fills it.
 #include "Service/AnalysisContext.h"
 
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Langues/FicheDeLangue.h"
 #include "Models/Formats/FormateurDeDate.h"
-#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Runs/CategoriesProposees.h"
 

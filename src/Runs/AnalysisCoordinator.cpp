@@ -3,9 +3,9 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/ValeursParDefaut.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/TravauxEnCours.h"
@@ -63,12 +63,18 @@ const T& AnalysisCoordinator::lire(Champ champ, const T& valeur) const
 }
 
 #define PICTAVO_DEFINITIONS_DE_L_ANALYSE(nom, Setter, Type) \
-    const Type& AnalysisCoordinator::nom() const { return lire(Champ::nom, nom##_); }
+    const Type& AnalysisCoordinator::nom() const            \
+    {                                                       \
+        return lire(Champ::nom, nom##_);                    \
+    }
 PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_DEFINITIONS_DE_L_ANALYSE)
 #undef PICTAVO_DEFINITIONS_DE_L_ANALYSE
 
 #define PICTAVO_ECRITURES_DE_L_ANALYSE(nom, Setter, Type) \
-    void AnalysisCoordinator::Setter(Type valeur) { changer(Champ::nom, nom##_, std::move(valeur)); }
+    void AnalysisCoordinator::Setter(Type valeur)         \
+    {                                                     \
+        changer(Champ::nom, nom##_, std::move(valeur));   \
+    }
 PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_ECRITURES_DE_L_ANALYSE)
 #undef PICTAVO_ECRITURES_DE_L_ANALYSE
 
@@ -167,7 +173,8 @@ void AnalysisCoordinator::start(const QList<std::shared_ptr<Photo>>& photos,
         return;
     }
     if (TravauxEnCours::compteurDeTravaux() != 0) {
-        refuser(u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s);
+        refuser(
+            u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s);
         return;
     }
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Texte/ReglesDeTexte.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Runs/AnalysisResult.h"
 #include "Runs/BilanDeLot.h"
 #include "Runs/DrapeauDArret.h"
 #include "Runs/GeocodingService.h"
 #include "Runs/LotRetenu.h"
 #include "Runs/SorteDIssue.h"
-#include "Service/BatchHandle.h"
 #include "Service/AnalysisContext.h"
+#include "Service/BatchHandle.h"
 #include "Service/PVClient.h"
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Threads/Horloge.h"
@@ -77,8 +77,8 @@ public:
         AnalysisResult result;
         QString message;
         std::optional<QString> fatal;
-        qint64 creditsCharged = 0;   // success only
-        qint64 creditsRemaining = 0; // success only
+        qint64 creditsCharged = 0;                   // success only
+        qint64 creditsRemaining = 0;                 // success only
         std::optional<GeocodingService::Place> lieu; // the place of the job's coordinates
         friend bool operator==(const PhotoOutcome&, const PhotoOutcome&) = default;
     };
@@ -143,25 +143,25 @@ public:
     AnalysisCoordinator(const AnalysisCoordinator&) = delete;
     AnalysisCoordinator& operator=(const AnalysisCoordinator&) = delete;
 
-#define PICTAVO_CHAMPS_DE_L_ANALYSE(C)                                    \
-    C(plafondMotsCles, setPlafondMotsCles, qint64)                        \
-    C(remplacerDuLot, setRemplacerDuLot, bool)                            \
-    C(total, setTotal, qint64)                                            \
-    C(completed, setCompleted, qint64)                                    \
-    C(failed, setFailed, qint64)                                          \
-    C(barreDesEchecsMasquee, setBarreDesEchecsMasquee, bool)              \
-    C(cancelledCount, setCancelledCount, qint64)                          \
-    C(currentFileNames, setCurrentFileNames, QStringList)                 \
-    C(failures, setFailures, QList<AnalysisCoordinator::Failure>)                            \
-    C(creditsUsed, setCreditsUsed, qint64)                                \
-    C(creditsRemaining, setCreditsRemaining, qint64)                      \
-    C(startedAt, setStartedAt, std::optional<Horloge::Instant>)           \
-    C(throttleNotice, setThrottleNotice, std::optional<QString>)          \
-    C(fatalMessage, setFatalMessage, std::optional<QString>)              \
-    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)           \
-    C(arret, setArret, std::shared_ptr<DrapeauDArret>)                    \
-    C(enAttente, setEnAttente, AnalysisCoordinator::Attentes)                 \
-    C(geocodagesEnCours, setGeocodagesEnCours, QSet<QUuid>)               \
+#define PICTAVO_CHAMPS_DE_L_ANALYSE(C)                            \
+    C(plafondMotsCles, setPlafondMotsCles, qint64)                \
+    C(remplacerDuLot, setRemplacerDuLot, bool)                    \
+    C(total, setTotal, qint64)                                    \
+    C(completed, setCompleted, qint64)                            \
+    C(failed, setFailed, qint64)                                  \
+    C(barreDesEchecsMasquee, setBarreDesEchecsMasquee, bool)      \
+    C(cancelledCount, setCancelledCount, qint64)                  \
+    C(currentFileNames, setCurrentFileNames, QStringList)         \
+    C(failures, setFailures, QList<AnalysisCoordinator::Failure>) \
+    C(creditsUsed, setCreditsUsed, qint64)                        \
+    C(creditsRemaining, setCreditsRemaining, qint64)              \
+    C(startedAt, setStartedAt, std::optional<Horloge::Instant>)   \
+    C(throttleNotice, setThrottleNotice, std::optional<QString>)  \
+    C(fatalMessage, setFatalMessage, std::optional<QString>)      \
+    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)   \
+    C(arret, setArret, std::shared_ptr<DrapeauDArret>)            \
+    C(enAttente, setEnAttente, AnalysisCoordinator::Attentes)     \
+    C(geocodagesEnCours, setGeocodagesEnCours, QSet<QUuid>)       \
     C(langueDuLot, setLangueDuLot, std::optional<MetadataLanguage>)
 
 #define PICTAVO_ACCESSEURS_DE_L_ANALYSE(nom, Setter, Type) \
@@ -178,7 +178,10 @@ public:
     // The task of the current or last run; none before the first.
     [[nodiscard]] const std::optional<TachePrincipale<void>>& task() const;
 
-    [[nodiscard]] AppSettings& settings() const { return settings_; }
+    [[nodiscard]] AppSettings& settings() const
+    {
+        return settings_;
+    }
 
     // Starts a run over `photos` of the library `conteneur`, in `langue` (none: the last batch's
     // language, else the settings' one when the service writes it, else English for now) with
@@ -202,7 +205,10 @@ public:
     [[nodiscard]] QList<PhotoJob> preparerLesTravaux(
         const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue, bool remplacer) const;
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const
+    {
+        return observation;
+    }
 
     // --- The batch run (main thread) ---
 

@@ -2,8 +2,8 @@
 #include "Runs/AnalysisResult.h"
 
 #include "Metadata/FormationDuTexte.h"
-#include "Models/Texte/Caracteres.h"
 #include "Models/Referentiels/MediaTopics.h"
+#include "Models/Texte/Caracteres.h"
 #include "Runs/CategoriesProposees.h"
 
 #include <QJsonArray>
@@ -58,8 +58,8 @@ std::optional<MediaTopics::Sujet> sujetNomme(const QString& texte)
     return trouve == MediaTopics::parCode().cend() ? std::nullopt : std::optional(*trouve);
 }
 
-void lireLesCategories(AnalysisResult& resultat, const QString& premiere, const QString& seconde,
-    const QStringList& lignes)
+void lireLesCategories(
+    AnalysisResult& resultat, const QString& premiere, const QString& seconde, const QStringList& lignes)
 {
     const auto t1 = sujetNomme(premiere);
     const auto t2 = sujetNomme(seconde);
@@ -71,7 +71,8 @@ void lireLesCategories(AnalysisResult& resultat, const QString& premiere, const 
         secondaire = t1->id();
 
     if (!principale.isEmpty() || !secondaire.isEmpty()) {
-        std::tie(resultat.primaryCategory, resultat.secondaryCategory) = MediaTopics::avecParent(principale, secondaire);
+        std::tie(resultat.primaryCategory, resultat.secondaryCategory)
+            = MediaTopics::avecParent(principale, secondaire);
         return;
     }
     resultat.primaryCategory = categorieDansLaListe(premiere, lignes);

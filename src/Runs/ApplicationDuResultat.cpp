@@ -7,13 +7,13 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Metadata/RestrictionDesCaracteres.h"
-#include "Models/Texte/Caracteres.h"
+#include "Models/Records/Photo.h"
 #include "Models/Referentiels/CodePaysISO.h"
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Referentiels/MediaTopics.h"
+#include "Models/Texte/Caracteres.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Vocabulaires/PeopleCount.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
-#include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -125,11 +125,8 @@ void AnalysisCoordinator::appliquerLeLieu(const GeocodingService::Outcome& issue
             photo.setCodePays(issue.place.countryCode);
         photo.setGeocodeAttempted(true);
         break;
-    case GeocodingService::Outcome::Cas::noResult:
-        photo.setGeocodeAttempted(true);
-        break;
-    case GeocodingService::Outcome::Cas::temporaryFailure:
-        break;
+    case GeocodingService::Outcome::Cas::noResult: photo.setGeocodeAttempted(true); break;
+    case GeocodingService::Outcome::Cas::temporaryFailure: break;
     }
 }
 

@@ -8,8 +8,8 @@
 // make two different summaries.
 struct BilanDeLot {
     QUuid id;
-    qint64 reussies = 0; // photos handled with success
-    qint64 echecs = 0;   // photos that failed
+    qint64 reussies = 0;     // photos handled with success
+    qint64 echecs = 0;       // photos that failed
     bool interrompu = false; // refused, stopped, or ended before every photo was handled
 
     [[nodiscard]] static BilanDeLot nouveau(qint64 reussies, qint64 echecs, bool interrompu)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/CategoriesProposees.h"
 
-#include "Models/Texte/Caracteres.h"
 #include "Models/Referentiels/MediaTopics.h"
+#include "Models/Texte/Caracteres.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -77,7 +77,8 @@ QString categorieDansLaListe(const QString& texte, const QStringList& liste)
         return {};
     for (const QString& ligne : liste) {
         const QStringList motsDeLaLigne = motsDeLettres(ligne.toLower());
-        if (std::any_of(motsDeLaLigne.cbegin(), motsDeLaLigne.cend(), [&](const QString& mot) { return mots.contains(mot); }))
+        if (std::any_of(
+                motsDeLaLigne.cbegin(), motsDeLaLigne.cend(), [&](const QString& mot) { return mots.contains(mot); }))
             return ligne;
     }
     return {};

@@ -63,8 +63,7 @@ EssaisDAnalyse::Decision EssaisDAnalyse::apresLEchec(const PVError& erreur)
             return fin(marqueCourante ? Kind::perdue : Kind::failure, messageCourant);
         break;
     }
-    default:
-        return fin(Kind::failure, messageCourant);
+    default: return fin(Kind::failure, messageCourant);
     }
 
     if (numero == dernierEssai) {

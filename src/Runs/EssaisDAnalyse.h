@@ -16,9 +16,8 @@
 class PVError;
 
 // The memory of one photo's request loop in an analysis or translation run: how many requests
-// were retried and what the failed ones were. An attempt is "recoverable" when its error was a transport failure or the service's
-// "analyse_en_cours": the service may have taken the request, and charged it, without the answer
-// coming back.
+// were retried and what the failed ones were. An attempt is "recoverable" when its error was a transport failure or the
+// service's "analyse_en_cours": the service may have taken the request, and charged it, without the answer coming back.
 class EssaisDAnalyse {
 public:
     using Kind = SorteDIssue;

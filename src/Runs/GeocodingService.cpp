@@ -51,7 +51,8 @@ struct GeocodingService::Etat {
             return Outcome::temporaryFailure();
         }
         if (reponse.erreur) {
-            return *reponse.erreur == ErreurDeGeocodage::aucunResultat ? Outcome::noResult() : Outcome::temporaryFailure();
+            return *reponse.erreur == ErreurDeGeocodage::aucunResultat ? Outcome::noResult()
+                                                                       : Outcome::temporaryFailure();
         }
         const auto place = reponse.reperes.isEmpty() ? std::nullopt : placeDuRepere(reponse.reperes.first());
         if (!place) {
@@ -81,9 +82,8 @@ struct GeocodingService::Attentes {
 
 GeocodingService::GeocodingService(
     std::shared_ptr<const Geocodeur> geocodeur, std::shared_ptr<FileSerie> requetes, Horloge& horloge)
-    : m_horloge(horloge)
-    , m_etat(std::make_shared<Etat>(std::move(geocodeur)))
-    , m_attentes(std::make_shared<Attentes>(horloge, std::move(requetes)))
+    : m_horloge(horloge), m_etat(std::make_shared<Etat>(std::move(geocodeur))),
+      m_attentes(std::make_shared<Attentes>(horloge, std::move(requetes)))
 {
 }
 
@@ -92,8 +92,8 @@ GeocodingService::~GeocodingService() = default;
 GeocodingService& GeocodingService::shared()
 {
     // Never destroyed: it serves every caller up to the end of the process.
-    static GeocodingService* const service =
-        new GeocodingService(Geocodeur::systeme(), std::make_shared<FileSerie>(QStringLiteral("com.pictavo.geocodage")));
+    static GeocodingService* const service = new GeocodingService(
+        Geocodeur::systeme(), std::make_shared<FileSerie>(QStringLiteral("com.pictavo.geocodage")));
     return *service;
 }
 

@@ -67,8 +67,8 @@ const QString& LotRetenu::ancienneCle()
     return nom;
 }
 
-LotRetenu LotRetenu::nouveau(const QString& id, Sorte sorte, const QString& email, const QString& langue,
-    bool remplacer, qint64 plafondMotsCles)
+LotRetenu LotRetenu::nouveau(
+    const QString& id, Sorte sorte, const QString& email, const QString& langue, bool remplacer, qint64 plafondMotsCles)
 {
     return {id, sorte, email.trimmed().toLower(), QDateTime::currentDateTimeUtc(), langue, remplacer, plafondMotsCles,
         false, {}};

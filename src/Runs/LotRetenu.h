@@ -66,7 +66,8 @@ struct LotRetenu {
     static void ajouterEnVol(const QUuid& photo, const QString& lot, UserDefaults& defaults = UserDefaults::standard());
     static void retirerEnVol(const QUuid& photo, const QString& lot, UserDefaults& defaults = UserDefaults::standard());
     static void marquerFerme(const QString& lot, UserDefaults& defaults = UserDefaults::standard());
-    [[nodiscard]] static std::optional<LotRetenu> trouver(const QString& lot, UserDefaults& defaults = UserDefaults::standard());
+    [[nodiscard]] static std::optional<LotRetenu> trouver(
+        const QString& lot, UserDefaults& defaults = UserDefaults::standard());
     // The id is no longer in use; the record goes when it is closed with nothing in flight.
     static void liberer(const QString& lot, UserDefaults& defaults = UserDefaults::standard());
     // Removes every record of that id and marks the id no longer in use.

@@ -93,8 +93,8 @@ void LotRetenu::migrerAncienneCle(UserDefaults& defaults)
     defaults.remove(ancienneCle());
     ListeStockee liste = lireLaListe(defaults);
     if (premier(liste.lisibles, *ancien) == liste.lisibles.end())
-        liste.lisibles.append({*ancien, Sorte::analyse, QString(), QDateTime::currentDateTimeUtc(), QStringLiteral("anglais"),
-            false, 20, false, {}});
+        liste.lisibles.append({*ancien, Sorte::analyse, QString(), QDateTime::currentDateTimeUtc(),
+            QStringLiteral("anglais"), false, 20, false, {}});
     ecrireLaListe(liste.lisibles, liste.illisibles, defaults);
 }
 

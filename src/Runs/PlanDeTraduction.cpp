@@ -85,11 +85,13 @@ std::optional<QString> depassement(const DemandeDeTraduction& demande)
     }
     if (demande.legende) {
         if (const qsizetype n = longueur(demande.legende->trimmed()); n > legendeMaximale)
-            return formaterTraduit(u"Légende trop longue pour la traduction : %d caractères, %d au plus."_s, {n, legendeMaximale});
+            return formaterTraduit(
+                u"Légende trop longue pour la traduction : %d caractères, %d au plus."_s, {n, legendeMaximale});
     }
     if (demande.titre) {
         if (const qsizetype n = longueur(demande.titre->trimmed()); n > titreMaximal)
-            return formaterTraduit(u"Titre trop long pour la traduction : %d caractères, %d au plus."_s, {n, titreMaximal});
+            return formaterTraduit(
+                u"Titre trop long pour la traduction : %d caractères, %d au plus."_s, {n, titreMaximal});
     }
     return std::nullopt;
 }

@@ -31,16 +31,16 @@ public:
     using Cas = std::variant<DemandeDeTraduction, DejaTraduite, SeulementDansLaCible, Vide>;
 
     template <class C>
-        requires std::constructible_from<Cas, C>
-    PlanDeTraduction(C c) : cas(std::move(c)) // NOLINT(google-explicit-constructor)
+    requires std::constructible_from<Cas, C> PlanDeTraduction(C c)
+        : cas(std::move(c)) // NOLINT(google-explicit-constructor)
     {
     }
 
     // The plan of `photo` for `vers`, taking its source among the other languages of `disponibles`
     // that have text: the one that fills most of the target's empty fields, the earlier language on
     // a tie. Only the fields empty in the target and present in the source are asked for.
-    [[nodiscard]] static PlanDeTraduction pour(const Photo& photo, MetadataLanguage vers,
-        const QList<MetadataLanguage>& disponibles);
+    [[nodiscard]] static PlanDeTraduction pour(
+        const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
 
     // The request, when the photo is to be sent.
     [[nodiscard]] const DemandeDeTraduction* aTraduire() const { return std::get_if<DemandeDeTraduction>(&cas); }
@@ -60,4 +60,5 @@ public:
 
 // Whether the photo has text in one of the other languages than `vers` that the service does not
 // offer, so that it cannot serve as a source.
-[[nodiscard]] bool aDuTexteNonServi(const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
+[[nodiscard]] bool aDuTexteNonServi(
+    const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);

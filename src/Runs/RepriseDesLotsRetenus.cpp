@@ -55,10 +55,8 @@ bool fermetureAbandonnee(const PVError& erreur)
         if (erreur.code() == u"refus")
             return true;
         return !(erreur.status() == 429 || erreur.status() >= 500 || erreur.code() == u"surcharge");
-    case PVError::Cas::transport:
-        return false;
-    default:
-        return true;
+    case PVError::Cas::transport: return false;
+    default: return true;
     }
 }
 
@@ -154,9 +152,8 @@ QCoro::Task<void> reprendreLesLotsRetenus(PVAccount& compte, AppSettings& settin
 
 void installerLaRepriseDesLotsRetenus(PVAccount& compte, AppSettings& settings)
 {
-    TravauxEnCours::repriseDesLotsRetenus() = [&compte, &settings] {
-        return reprendreLesLotsRetenus(compte, settings, true);
-    };
+    TravauxEnCours::repriseDesLotsRetenus()
+        = [&compte, &settings] { return reprendreLesLotsRetenus(compte, settings, true); };
     compte.setLotsRetenus({[] { return !LotRetenu::tous().isEmpty(); },
         [&compte, &settings] { return reprendreLesLotsRetenus(compte, settings); }});
 }

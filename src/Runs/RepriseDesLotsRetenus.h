@@ -16,7 +16,8 @@ class PVAccount;
 // One pass over the account's held batches. A call made while a pass is under way returns at
 // once, unless `attendreLaPasseEnCours`: a run, which must not open its batch while a pass
 // started elsewhere is still settling photos, waits for that pass to end.
-QCoro::Task<void> reprendreLesLotsRetenus(PVAccount& compte, AppSettings& settings, bool attendreLaPasseEnCours = false);
+QCoro::Task<void> reprendreLesLotsRetenus(
+    PVAccount& compte, AppSettings& settings, bool attendreLaPasseEnCours = false);
 
 // Whether a pass is under way.
 [[nodiscard]] bool repriseEnCours();

@@ -48,9 +48,15 @@ const T& TraductionCoordinator::lire(Champ champ, const T& valeur) const
     return valeur;
 }
 
-#define PICTAVO_DEFINITIONS_DE_LA_TRADUCTION(nom, Setter, Type)                                       \
-    const Type& TraductionCoordinator::nom() const { return lire(Champ::nom, nom##_); }                \
-    void TraductionCoordinator::Setter(Type valeur) { changer(Champ::nom, nom##_, std::move(valeur)); }
+#define PICTAVO_DEFINITIONS_DE_LA_TRADUCTION(nom, Setter, Type) \
+    const Type& TraductionCoordinator::nom() const              \
+    {                                                           \
+        return lire(Champ::nom, nom##_);                        \
+    }                                                           \
+    void TraductionCoordinator::Setter(Type valeur)             \
+    {                                                           \
+        changer(Champ::nom, nom##_, std::move(valeur));         \
+    }
 PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_DEFINITIONS_DE_LA_TRADUCTION)
 #undef PICTAVO_DEFINITIONS_DE_LA_TRADUCTION
 
@@ -98,7 +104,8 @@ void TraductionCoordinator::start(const QList<std::shared_ptr<Photo>>& photos, M
     if (isRunning())
         return;
     if (TravauxEnCours::compteurDeTravaux() != 0) {
-        refuser(u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s);
+        refuser(
+            u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s);
         return;
     }
     if (!compte.isSignedIn()) {
@@ -180,8 +187,7 @@ void TraductionCoordinator::terminer(QUndoStack* annulation, const std::shared_p
                 restaurerFiches(fiches, reference, bibliotheque->mainContext(), langue);
         };
         Annulations::inscrire(
-            traduire(u"Traduction"_s), annulation,
-            [ecrire, avant = avant(), apres = apres()] { ecrire(avant, apres); },
+            traduire(u"Traduction"_s), annulation, [ecrire, avant = avant(), apres = apres()] { ecrire(avant, apres); },
             [ecrire, avant = avant(), apres = apres()] { ecrire(apres, avant); });
     }
     setDernierBilan(BilanDeLot::nouveau(completed(), failed(), fatalMessage().has_value() || cancelledCount() > 0));

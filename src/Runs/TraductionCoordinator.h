@@ -70,8 +70,8 @@ public:
         FicheDeLangue fiche; // success: the translated texts
         QString message;
         std::optional<QString> fatal; // perdue: the message that stops the run
-        qint64 creditsCharged = 0;   // success only
-        qint64 creditsRemaining = 0; // success only
+        qint64 creditsCharged = 0;    // success only
+        qint64 creditsRemaining = 0;  // success only
         friend bool operator==(const Outcome&, const Outcome&) = default;
     };
 
@@ -108,20 +108,20 @@ public:
     TraductionCoordinator(const TraductionCoordinator&) = delete;
     TraductionCoordinator& operator=(const TraductionCoordinator&) = delete;
 
-#define PICTAVO_CHAMPS_DE_LA_TRADUCTION(C)                                   \
-    C(total, setTotal, qint64)                                               \
-    C(completed, setCompleted, qint64)                                       \
-    C(failed, setFailed, qint64)                                             \
-    C(barreDesEchecsMasquee, setBarreDesEchecsMasquee, bool)                 \
-    C(cancelledCount, setCancelledCount, qint64)                             \
-    C(failures, setFailures, QList<TraductionCoordinator::Failure>)          \
-    C(creditsUsed, setCreditsUsed, qint64)                                   \
-    C(fatalMessage, setFatalMessage, std::optional<QString>)                 \
-    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)              \
-    C(langueDuLot, setLangueDuLot, std::optional<MetadataLanguage>)          \
-    C(arret, setArret, std::shared_ptr<DrapeauDArret>)                       \
-    C(enAttente, setEnAttente, TraductionCoordinator::Attentes)              \
-    C(avant, setAvant, TraductionCoordinator::Fiches)                        \
+#define PICTAVO_CHAMPS_DE_LA_TRADUCTION(C)                          \
+    C(total, setTotal, qint64)                                      \
+    C(completed, setCompleted, qint64)                              \
+    C(failed, setFailed, qint64)                                    \
+    C(barreDesEchecsMasquee, setBarreDesEchecsMasquee, bool)        \
+    C(cancelledCount, setCancelledCount, qint64)                    \
+    C(failures, setFailures, QList<TraductionCoordinator::Failure>) \
+    C(creditsUsed, setCreditsUsed, qint64)                          \
+    C(fatalMessage, setFatalMessage, std::optional<QString>)        \
+    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)     \
+    C(langueDuLot, setLangueDuLot, std::optional<MetadataLanguage>) \
+    C(arret, setArret, std::shared_ptr<DrapeauDArret>)              \
+    C(enAttente, setEnAttente, TraductionCoordinator::Attentes)     \
+    C(avant, setAvant, TraductionCoordinator::Fiches)               \
     C(apres, setApres, TraductionCoordinator::Fiches)
 
 #define PICTAVO_ACCESSEURS_DE_LA_TRADUCTION(nom, Setter, Type) \
@@ -138,7 +138,10 @@ public:
     // The task of the current or last run; none before the first.
     [[nodiscard]] const std::optional<TachePrincipale<void>>& task() const;
 
-    [[nodiscard]] AppSettings& settings() const { return settings_; }
+    [[nodiscard]] AppSettings& settings() const
+    {
+        return settings_;
+    }
 
     // Starts a run translating `photos` of the library `conteneur` into `cible`; the run's undo
     // step goes on `annulation` when one is given. Nothing happens while a run is under way or
@@ -189,7 +192,10 @@ public:
     // "<batch>:<IDENTIFIER>:traduction".
     [[nodiscard]] static QString cleDIdempotence(const QString& lot, const QUuid& photo);
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const
+    {
+        return observation;
+    }
 
 private:
     // What a started run carries to its task.
@@ -204,8 +210,8 @@ private:
     };
 
     // The run task, from the language check to the end.
-    static QCoro::Task<void> traduireLeLot(std::shared_ptr<TraductionCoordinator> soi, Lancement lancement,
-        std::stop_token jeton);
+    static QCoro::Task<void> traduireLeLot(
+        std::shared_ptr<TraductionCoordinator> soi, Lancement lancement, std::stop_token jeton);
     // The jobs still to send once the recovery has run: photos gone are dropped as cancelled,
     // photos translated meanwhile count as completed.
     QList<Job> travauxRestants(const Lancement& lancement);

@@ -85,8 +85,8 @@ QCoro::Task<TraductionCoordinator::Outcome> TraductionCoordinator::traduireUnePh
         const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
-        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente =
-            essais.attendre(decision, jeton, horloge, [&arret] { return arret->estLeve(); });
+        QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente
+            = essais.attendre(decision, jeton, horloge, [&arret] { return arret->estLeve(); });
         if (const auto suite = co_await attente)
             co_return finir(suite->kind, suite->message, suite->fatal);
     }
@@ -165,9 +165,7 @@ void TraductionCoordinator::appliquerResultat(const Outcome& issue, const QStrin
         compter = true;
         break;
     }
-    case Kind::failure:
-        ajouterUnEchec(issue.id, issue.fileName, issue.message, false);
-        break;
+    case Kind::failure: ajouterUnEchec(issue.id, issue.fileName, issue.message, false); break;
     case Kind::fatal:
         arreter(issue.message);
         setCancelledCount(cancelledCount() + 1);
@@ -180,9 +178,7 @@ void TraductionCoordinator::appliquerResultat(const Outcome& issue, const QStrin
         setEnAttente(std::move(attentes));
         break;
     }
-    case Kind::cancelled:
-        setCancelledCount(cancelledCount() + 1);
-        break;
+    case Kind::cancelled: setCancelledCount(cancelledCount() + 1); break;
     }
 
     if (Enregistrement::save(contexte)) {

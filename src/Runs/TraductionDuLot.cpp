@@ -21,7 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 void TraductionCoordinator::noterLeSolde(qint64 credits)
 {
     if (compte.credits() != credits)
@@ -92,18 +91,18 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
         co_return;
     }
     const BatchHandle lot = ouverture.valeur();
-    LotRetenu::retenir(
-        LotRetenu::nouveau(lot.id, LotRetenu::Sorte::traduction, soi->compte.email(), rawValue(lancement.cible), false, 20));
+    LotRetenu::retenir(LotRetenu::nouveau(
+        lot.id, LotRetenu::Sorte::traduction, soi->compte.email(), rawValue(lancement.cible), false, 20));
     soi->noterLeSolde(lot.creditsRemaining);
 
-    QCoro::Task<void> groupe = soi->traduireLesPhotos(travaux, client, lot, lancement.regles, lancement.conteneur, jeton);
+    QCoro::Task<void> groupe
+        = soi->traduireLesPhotos(travaux, client, lot, lancement.regles, lancement.conteneur, jeton);
     co_await groupe;
 
     const bool arrete = soi->arret()->estLeve() || soi->fatalMessage().has_value();
     // Not tied to the run's task: a stopped run still closes its batch.
-    auto fermer = surUnFil([client, id = lot.id, raison = arrete ? u"annulé"_s : u"terminé"_s] {
-        return client.closeBatch(id, raison);
-    });
+    auto fermer = surUnFil(
+        [client, id = lot.id, raison = arrete ? u"annulé"_s : u"terminé"_s] { return client.closeBatch(id, raison); });
     const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
     if (fermeture.reussi()) {
         soi->noterLeSolde(fermeture.valeur().available);

@@ -23,7 +23,8 @@ public:
     // for what the user cleared). None when done; otherwise why not, with the previous entry (if
     // any) left as it was.
     [[nodiscard]] virtual std::optional<ErreurDeTrousseau> enregistrer(
-        const SecretsDuServeur& secrets, const QUuid& id, const QString& libelle) = 0;
+        const SecretsDuServeur& secrets, const QUuid& id, const QString& libelle)
+        = 0;
     // Removes the server's entry; an absent entry or a failure goes unreported.
     virtual void effacer(const QUuid& id) = 0;
     // Removes every entry of this vault; silent.

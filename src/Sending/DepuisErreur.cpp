@@ -18,8 +18,8 @@ namespace {
 
 // Status codes of later SFTP versions, which some servers send; libssh names only those of
 // version 3.
-constexpr int sftpPlusDePlace = 14;   // SSH_FX_NO_SPACE_ON_FILESYSTEM
-constexpr int sftpQuotaDepasse = 15;  // SSH_FX_QUOTA_EXCEEDED
+constexpr int sftpPlusDePlace = 14;  // SSH_FX_NO_SPACE_ON_FILESYSTEM
+constexpr int sftpQuotaDepasse = 15; // SSH_FX_QUOTA_EXCEEDED
 
 bool parmi(int code, std::initializer_list<int> codes)
 {
@@ -52,12 +52,10 @@ std::optional<ErreurDEnvoi> depuisErrnoReseau(int code, const ErreurSysteme& err
 ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
 {
     switch (erreur.code) {
-    case CURLE_ABORTED_BY_CALLBACK:
-        return ErreurDEnvoi::annule();
+    case CURLE_ABORTED_BY_CALLBACK: return ErreurDEnvoi::annule();
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-        return ErreurDEnvoi::injoignable();
+    case CURLE_COULDNT_CONNECT: return ErreurDEnvoi::injoignable();
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_FTP_ACCEPT_TIMEOUT: // the server never opened the data connection in active mode
         return delaiDepasse();
@@ -70,14 +68,10 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_USE_SSL_FAILED:
-        return ErreurDEnvoi::certificatRefuse();
-    case CURLE_LOGIN_DENIED:
-        return ErreurDEnvoi::identifiantsRefuses();
-    case CURLE_REMOTE_ACCESS_DENIED:
-        return ErreurDEnvoi::accesRefuse(erreur.description);
-    case CURLE_REMOTE_DISK_FULL:
-        return ErreurDEnvoi::espaceInsuffisant();
+    case CURLE_USE_SSL_FAILED: return ErreurDEnvoi::certificatRefuse();
+    case CURLE_LOGIN_DENIED: return ErreurDEnvoi::identifiantsRefuses();
+    case CURLE_REMOTE_ACCESS_DENIED: return ErreurDEnvoi::accesRefuse(erreur.description);
+    case CURLE_REMOTE_DISK_FULL: return ErreurDEnvoi::espaceInsuffisant();
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
@@ -87,8 +81,7 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_FILE_COULDNT_READ_FILE:
         // The local file could not be read: nothing to do with the network.
         return ErreurDEnvoi::autre(messagePourErreur(erreur));
-    default:
-        return ErreurDEnvoi::reseau(messagePourErreur(erreur));
+    default: return ErreurDEnvoi::reseau(messagePourErreur(erreur));
     }
 }
 
@@ -107,21 +100,16 @@ ErreurDEnvoi depuisSftp(const ErreurSysteme& erreur)
 {
     switch (erreur.code) {
     case SSH_FX_PERMISSION_DENIED:
-    case SSH_FX_WRITE_PROTECT:
-        return ErreurDEnvoi::accesRefuse(erreur.description);
+    case SSH_FX_WRITE_PROTECT: return ErreurDEnvoi::accesRefuse(erreur.description);
     case SSH_FX_EOF:
     case SSH_FX_BAD_MESSAGE:
     case SSH_FX_NO_CONNECTION:
-    case SSH_FX_CONNECTION_LOST:
-        return ErreurDEnvoi::reseau(erreur.description);
+    case SSH_FX_CONNECTION_LOST: return ErreurDEnvoi::reseau(erreur.description);
     case sftpPlusDePlace:
-    case sftpQuotaDepasse:
-        return ErreurDEnvoi::espaceInsuffisant();
+    case sftpQuotaDepasse: return ErreurDEnvoi::espaceInsuffisant();
     case SSH_FX_NO_SUCH_FILE:
-    case SSH_FX_NO_SUCH_PATH:
-        return ErreurDEnvoi::autre(messagePourErreur(ErreurSysteme::depuisErrno(ENOENT)));
-    default:
-        return ErreurDEnvoi::autre(erreur.description);
+    case SSH_FX_NO_SUCH_PATH: return ErreurDEnvoi::autre(messagePourErreur(ErreurSysteme::depuisErrno(ENOENT)));
+    default: return ErreurDEnvoi::autre(erreur.description);
     }
 }
 
@@ -130,18 +118,14 @@ ErreurDEnvoi depuisSftp(const ErreurSysteme& erreur)
 ErreurDEnvoi depuisErreur(const ErreurSysteme& erreur)
 {
     switch (erreur.domaine) {
-    case DomaineDErreur::curl:
-        return depuisCurl(erreur);
+    case DomaineDErreur::curl: return depuisCurl(erreur);
     case DomaineDErreur::posix:
         return depuisErrnoReseau(erreur.code, erreur).value_or(ErreurDEnvoi::autre(messagePourErreur(erreur)));
-    case DomaineDErreur::ssh:
-        return depuisSsh(erreur);
-    case DomaineDErreur::sftp:
-        return depuisSftp(erreur);
+    case DomaineDErreur::ssh: return depuisSsh(erreur);
+    case DomaineDErreur::sftp: return depuisSftp(erreur);
     case DomaineDErreur::fichierQt:
     case DomaineDErreur::verrouQt:
-    case DomaineDErreur::autre:
-        return ErreurDEnvoi::autre(messagePourErreur(erreur));
+    case DomaineDErreur::autre: return ErreurDEnvoi::autre(messagePourErreur(erreur));
     }
     Q_UNREACHABLE();
     return ErreurDEnvoi::autre(erreur.description);

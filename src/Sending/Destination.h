@@ -33,7 +33,8 @@ public:
     // whole file). `progression` is called from any thread with the bytes this call has sent so
     // far, the offset not counted.
     virtual QCoro::Task<> envoyer(
-        QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) = 0;
+        QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression)
+        = 0;
     // The names of the entries of a remote folder.
     virtual QCoro::Task<QStringList> lister(QString chemin) = 0;
     // Removes one remote file.

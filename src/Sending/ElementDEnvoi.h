@@ -36,8 +36,8 @@ struct ElementDEnvoi {
         QString texte_;
     };
 
-    QUuid id;          // the photo's identifier
-    QString nom;       // the photo's file name
+    QUuid id;           // the photo's identifier
+    QString nom;        // the photo's file name
     qint64 taille = 0;  // bytes to send
     qint64 envoyes = 0; // bytes that reached the server, at most `taille`
     Etat etat = Etat::enAttente();

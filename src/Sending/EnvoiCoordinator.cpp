@@ -78,12 +78,18 @@ void EnvoiCoordinator::changerElement(qsizetype index, const std::function<void(
 }
 
 #define PICTAVO_DEFINITIONS_DE_L_ENVOI(nom, Setter, Type) \
-    const Type& EnvoiCoordinator::nom() const { return lire(Champ::nom, nom##_); }
+    const Type& EnvoiCoordinator::nom() const             \
+    {                                                     \
+        return lire(Champ::nom, nom##_);                  \
+    }
 PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_DEFINITIONS_DE_L_ENVOI)
 #undef PICTAVO_DEFINITIONS_DE_L_ENVOI
 
 #define PICTAVO_ECRITURES_DE_L_ENVOI(nom, Setter, Type) \
-    void EnvoiCoordinator::Setter(Type valeur) { changer(Champ::nom, nom##_, std::move(valeur)); }
+    void EnvoiCoordinator::Setter(Type valeur)          \
+    {                                                   \
+        changer(Champ::nom, nom##_, std::move(valeur)); \
+    }
 PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_ECRITURES_DE_L_ENVOI)
 #undef PICTAVO_ECRITURES_DE_L_ENVOI
 
@@ -119,12 +125,9 @@ int EnvoiCoordinator::nombreDeTravailleurs(ProtocoleDEnvoi protocole)
 {
     switch (protocole) {
     case ProtocoleDEnvoi::sftp:
-    case ProtocoleDEnvoi::ftp:
-        return 2;
-    case ProtocoleDEnvoi::s3:
-        return 4;
-    case ProtocoleDEnvoi::webdav:
-        return 3;
+    case ProtocoleDEnvoi::ftp: return 2;
+    case ProtocoleDEnvoi::s3: return 4;
+    case ProtocoleDEnvoi::webdav: return 3;
     }
     return 1;
 }
@@ -246,7 +249,8 @@ QCoro::Task<void> EnvoiCoordinator::executerLeLot(std::shared_ptr<const Lancemen
     {
         GroupeBorne<bool> groupe(nombreDeTravailleurs(lancement->serveur.protocole), jeton);
         for (int i = 0; i < nombreDeTravailleurs(lancement->serveur.protocole); ++i)
-            groupe.ajouter([this, lancement](std::stop_token arret) { return travailleur(lancement, std::move(arret)); });
+            groupe.ajouter(
+                [this, lancement](std::stop_token arret) { return travailleur(lancement, std::move(arret)); });
         while (co_await groupe.suivant()) {
         }
     }
@@ -271,8 +275,8 @@ void EnvoiCoordinator::preparerLePaquet(
         // Every file of a batch goes into one remote folder: a later photo whose file bears the
         // name of an earlier one's would silently replace it there.
         const std::optional<QUrl> jumeau = photo->companionURL();
-        const QStringList noms =
-            nomsDistantsPrevus(photo->filePath(), jumeau ? std::optional(jumeau->toLocalFile()) : std::nullopt);
+        const QStringList noms
+            = nomsDistantsPrevus(photo->filePath(), jumeau ? std::optional(jumeau->toLocalFile()) : std::nullopt);
         for (const QString& nom : noms) {
             if (const auto premier = nomsDistants.constFind(nom.toCaseFolded()); premier != nomsDistants.cend()) {
                 homonymes.insert(index, *premier);

@@ -67,18 +67,18 @@ public:
     EnvoiCoordinator(const EnvoiCoordinator&) = delete;
     EnvoiCoordinator& operator=(const EnvoiCoordinator&) = delete;
 
-#define PICTAVO_CHAMPS_DE_L_ENVOI(C)                                   \
-    C(arretDemande, setArretDemande, bool)                             \
-    C(serveur, setServeur, std::optional<ServeurDEnvoi>)               \
-    C(elements, setElements, QList<ElementDEnvoi>)                     \
-    C(octetsTotaux, setOctetsTotaux, qint64)                           \
-    C(octetsEnvoyes, setOctetsEnvoyes, qint64)                         \
-    C(termines, setTermines, qint64)                                   \
-    C(echecs, setEchecs, qint64)                                       \
-    C(annules, setAnnules, qint64)                                     \
-    C(startedAt, setStartedAt, std::optional<Horloge::Instant>)        \
-    C(fatalMessage, setFatalMessage, std::optional<QString>)           \
-    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>)        \
+#define PICTAVO_CHAMPS_DE_L_ENVOI(C)                            \
+    C(arretDemande, setArretDemande, bool)                      \
+    C(serveur, setServeur, std::optional<ServeurDEnvoi>)        \
+    C(elements, setElements, QList<ElementDEnvoi>)              \
+    C(octetsTotaux, setOctetsTotaux, qint64)                    \
+    C(octetsEnvoyes, setOctetsEnvoyes, qint64)                  \
+    C(termines, setTermines, qint64)                            \
+    C(echecs, setEchecs, qint64)                                \
+    C(annules, setAnnules, qint64)                              \
+    C(startedAt, setStartedAt, std::optional<Horloge::Instant>) \
+    C(fatalMessage, setFatalMessage, std::optional<QString>)    \
+    C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>) \
     C(debit, setDebit, double)
 
 #define PICTAVO_ACCESSEURS_DE_L_ENVOI(nom, Setter, Type) [[nodiscard]] const Type& nom() const;
@@ -124,9 +124,15 @@ public:
     [[nodiscard]] std::optional<QString> tempsRestant() const;
 
     // The batch task while a batch runs.
-    [[nodiscard]] const std::optional<TachePrincipale<void>>& tache() const { return tache_; }
+    [[nodiscard]] const std::optional<TachePrincipale<void>>& tache() const
+    {
+        return tache_;
+    }
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const
+    {
+        return observation;
+    }
 
 private:
     // What a started batch carries to its task and workers.
@@ -166,7 +172,8 @@ private:
     QCoro::Task<bool> travailleur(std::shared_ptr<const Lancement> lancement, std::stop_token jeton);
     // Makes, connects and prepares the worker's destination; its failure, if any. A destination
     // that was connected stays in `destination` so that it is disconnected.
-    QCoro::Task<std::optional<ErreurDEnvoi>> ouvrir(const Lancement& lancement, std::unique_ptr<Destination>& destination);
+    QCoro::Task<std::optional<ErreurDEnvoi>> ouvrir(
+        const Lancement& lancement, std::unique_ptr<Destination>& destination);
     // Uploads one copy with its size check and retries; its final failure, if any.
     QCoro::Task<std::optional<ErreurDEnvoi>> envoyerLaCopie(Destination& destination, const Lancement& lancement,
         qsizetype index, QString copie, qint64 base, std::shared_ptr<CompteurDOctets> compteur, std::stop_token jeton);

@@ -42,10 +42,8 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
     case Cas::protocoleIndisponible:
     case Cas::identifiantsRefuses:
     case Cas::certificatRefuse:
-    case Cas::espaceInsuffisant:
-        return true;
-    default:
-        return false;
+    case Cas::espaceInsuffisant: return true;
+    default: return false;
     }
 }
 
@@ -79,10 +77,11 @@ QCoro::Task<bool> EnvoiCoordinator::travailleur(std::shared_ptr<const Lancement>
             continue;
         }
         if (const auto premier = homonymes.constFind(*index); premier != homonymes.cend()) {
-            marquer(*index, ElementDEnvoi::Etat::echec(formaterTraduit(
-                                u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans "
-                                u"le même dossier"_s,
-                                {*premier})));
+            marquer(*index,
+                ElementDEnvoi::Etat::echec(
+                    formaterTraduit(u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans "
+                                    u"le même dossier"_s,
+                        {*premier})));
             continue;
         }
 
@@ -186,8 +185,8 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
     const std::shared_ptr<DrapeauDAnnulation> drapeauDuLot = drapeau;
     const qint64 taille = tailleDuFichierLocal(copie);
     const QString distant = cheminJoint(lancement.serveur.cheminDistant, QFileInfo(copie).fileName());
-    const bool reprenable =
-        lancement.serveur.protocole == ProtocoleDEnvoi::sftp || lancement.serveur.protocole == ProtocoleDEnvoi::ftp;
+    const bool reprenable
+        = lancement.serveur.protocole == ProtocoleDEnvoi::sftp || lancement.serveur.protocole == ProtocoleDEnvoi::ftp;
     // Whether this batch has written into the remote file: only then is a shorter remote file
     // the start of ours. A file of that name left there earlier is written again from the start.
     const auto commence = std::make_shared<std::atomic<bool>>(false);
@@ -246,12 +245,8 @@ void EnvoiCoordinator::marquer(qsizetype index, const ElementDEnvoi::Etat& etat)
     changerElement(index, [&etat](ElementDEnvoi& e) { e.etat = etat; });
     const ElementDEnvoi& element = elements_.at(index);
     switch (etat.cas()) {
-    case ElementDEnvoi::Etat::Cas::annule:
-        setAnnules(annules_ + 1);
-        break;
-    case ElementDEnvoi::Etat::Cas::echec:
-        setEchecs(echecs_ + 1);
-        break;
+    case ElementDEnvoi::Etat::Cas::annule: setAnnules(annules_ + 1); break;
+    case ElementDEnvoi::Etat::Cas::echec: setEchecs(echecs_ + 1); break;
     case ElementDEnvoi::Etat::Cas::envoye: {
         setTermines(termines_ + 1);
         if (const std::shared_ptr<CompteurDOctets> compteur = compteurs.value(element.id))
@@ -269,8 +264,7 @@ void EnvoiCoordinator::marquer(qsizetype index, const ElementDEnvoi::Etat& etat)
     }
     case ElementDEnvoi::Etat::Cas::enAttente:
     case ElementDEnvoi::Etat::Cas::preparation:
-    case ElementDEnvoi::Etat::Cas::enCours:
-        break;
+    case ElementDEnvoi::Etat::Cas::enCours: break;
     }
 }
 

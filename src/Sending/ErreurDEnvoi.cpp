@@ -36,11 +36,9 @@ QString ErreurDEnvoi::message() const
         return formaterTraduit(u"La clé de ce serveur a changé depuis la dernière connexion (%@). Si le changement "
                                u"est voulu, oubliez l'empreinte dans la fiche du serveur."_s,
             {texte_});
-    case Cas::dossierIntrouvable:
-        return formaterTraduit(u"Le dossier distant « %@ » est introuvable."_s, {texte_});
+    case Cas::dossierIntrouvable: return formaterTraduit(u"Le dossier distant « %@ » est introuvable."_s, {texte_});
     case Cas::accesRefuse:
-        return selonLeDetail(
-            texte_, u"Le serveur refuse l'accès à ce dossier."_s, u"Le serveur refuse l'accès : %@"_s);
+        return selonLeDetail(texte_, u"Le serveur refuse l'accès à ce dossier."_s, u"Le serveur refuse l'accès : %@"_s);
     case Cas::reseau:
         return selonLeDetail(texte_, u"La connexion a été perdue."_s, u"La connexion a été perdue : %@"_s);
     case Cas::tailleDifferente:
@@ -51,8 +49,7 @@ QString ErreurDEnvoi::message() const
             u"La clé SSH ne se lit pas : %@"_s);
     case Cas::protocoleIndisponible:
         return formaterTraduit(u"Le protocole %@ n'est pas disponible dans cette version."_s, {libelle(protocole_)});
-    case Cas::autre:
-        return texte_;
+    case Cas::autre: return texte_;
     case Cas::injoignable:
         return traduire(u"Le serveur est injoignable. Vérifiez l'adresse, le port et votre connexion."_s);
     case Cas::identifiantsRefuses:
@@ -61,10 +58,8 @@ QString ErreurDEnvoi::message() const
     case Cas::certificatRefuse:
         return traduire(u"Le certificat du serveur n'est pas reconnu par votre ordinateur : la connexion chiffrée "
                         u"est refusée."_s);
-    case Cas::espaceInsuffisant:
-        return traduire(u"Le serveur n'a plus de place."_s);
-    case Cas::annule:
-        return traduire(u"Envoi arrêté."_s);
+    case Cas::espaceInsuffisant: return traduire(u"Le serveur n'a plus de place."_s);
+    case Cas::annule: return traduire(u"Envoi arrêté."_s);
     }
     Q_UNREACHABLE();
     return {};

@@ -3,9 +3,9 @@
 
 #include "Metadata/EcritureParLot.h"
 #include "Models/Erreurs/ErreurSysteme.h"
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "Sending/FichiersDEnvoi.h"
 #include "platform/Threads/FileSerie.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/ServeurDEnvoi.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <QHashFunctions>
 #include <QJsonValue>

@@ -25,12 +25,12 @@ struct ServeurDEnvoi {
     QString utilisateur;
     // The remote folder; for S3 the bucket, then "/" and the folder inside it.
     QString cheminDistant;
-    bool modePassif = true;             // FTP
-    bool tls = false;                   // FTP
-    QString region;                     // S3; empty: derived from the address
+    bool modePassif = true;              // FTP
+    bool tls = false;                    // FTP
+    QString region;                      // S3; empty: derived from the address
     bool authentificationParCle = false; // SFTP
-    QString nomDeLaCle;                 // SFTP: the key file's name, for display only
-    QString empreinteDeLHote;           // SFTP: host key retained at first contact, or empty
+    QString nomDeLaCle;                  // SFTP: the key file's name, for display only
+    QString empreinteDeLHote;            // SFTP: host key retained at first contact, or empty
     QDateTime creeLe = QDateTime::currentDateTimeUtc();
 
     // The name trimmed, else the address trimmed (possibly empty).

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/ServeursDEnvoi.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
-#include "Models/Langues/LangueInterface.h"
 #include "Models/Erreurs/MessageDuTrousseau.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Sending/CoffreDuTrousseau.h"
 #include "Sending/ErreurDEnvoi.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -92,7 +92,8 @@ void ServeursDEnvoi::setListe(const QList<ServeurDEnvoi>& liste)
 std::optional<ServeurDEnvoi> ServeursDEnvoi::serveur(const QUuid& id) const
 {
     registrar.acces(proprieteListe);
-    const auto trouve = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == id; });
+    const auto trouve
+        = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == id; });
     if (trouve == liste_.cend())
         return std::nullopt;
     return *trouve;
@@ -104,8 +105,7 @@ bool ServeursDEnvoi::secretManquant(const ServeurDEnvoi& serveur) const
     switch (serveur.protocole) {
     case ProtocoleDEnvoi::sftp:
         return serveur.authentificationParCle ? secrets.clePrivee.isEmpty() : secrets.motDePasse.isEmpty();
-    case ProtocoleDEnvoi::s3:
-        return secrets.motDePasse.isEmpty();
+    case ProtocoleDEnvoi::s3: return secrets.motDePasse.isEmpty();
     case ProtocoleDEnvoi::ftp:
     case ProtocoleDEnvoi::webdav:
         // A server without user is anonymous and needs no password.
@@ -174,7 +174,8 @@ void ServeursDEnvoi::sauvegarder()
 
 void ServeursDEnvoi::appliquer(const ServeurDEnvoi& recu)
 {
-    const auto trouve = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == recu.id; });
+    const auto trouve
+        = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == recu.id; });
     if (trouve != liste_.cend() && *trouve == recu)
         return;
     ServeurDEnvoi serveur = recu;
@@ -210,7 +211,8 @@ void ServeursDEnvoi::retirer(const QUuid& id)
 
 void ServeursDEnvoi::memoriserEmpreinte(const QString& empreinte, const QUuid& id)
 {
-    const auto trouve = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == id; });
+    const auto trouve
+        = std::find_if(liste_.cbegin(), liste_.cend(), [&](const ServeurDEnvoi& s) { return s.id == id; });
     if (trouve == liste_.cend() || trouve->empreinteDeLHote == empreinte)
         return;
     const qsizetype rang = std::distance(liste_.cbegin(), trouve);

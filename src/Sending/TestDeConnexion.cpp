@@ -50,9 +50,9 @@ QCoro::Task<void> derouler(Destination& destination, const ServeurDEnvoi& serveu
     bilan.etapes.append(formaterSelonLeNombre(
         noms.size(), u"Dossier distant lu : %d élément."_s, u"Dossier distant lu : %d éléments."_s));
 
-    const QByteArray contenu = (u"Pictavo — test de connexion, "_s +
-                                   QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + u"\n"_s)
-                                   .toUtf8();
+    const QByteArray contenu
+        = (u"Pictavo — test de connexion, "_s + QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + u"\n"_s)
+              .toUtf8();
     ecrireLeTemoin(local, contenu);
     const QString distant = cheminJoint(serveur.cheminDistant, QFileInfo(local).fileName());
     std::exception_ptr echecDEcriture;
@@ -93,8 +93,8 @@ QCoro::Task<Bilan> lancer(ServeurDEnvoi serveur, SecretsDuServeur secrets, const
         co_return bilan;
     }
     const QString local = QDir(QDir::tempPath())
-                              .filePath(u"pictavo-test-"_s +
-                                        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() + u".txt"_s);
+                              .filePath(u"pictavo-test-"_s
+                                  + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toUpper() + u".txt"_s);
 
     std::exception_ptr echec;
     try {

@@ -17,8 +17,8 @@
 namespace TestDeConnexion {
 
 struct Bilan {
-    QStringList etapes;            // the steps that succeeded, translated, in order
-    std::optional<QString> erreur;  // the failure that ended the test, translated
+    QStringList etapes;               // the steps that succeeded, translated, in order
+    std::optional<QString> erreur;    // the failure that ended the test, translated
     std::optional<QString> empreinte; // the host-key fingerprint seen, for protocols that report one
     // The record had no fingerprint: only the host key was read (no credential sent, nothing
     // else tested). The form shows `empreinte`; once the user accepts it, it goes into the record

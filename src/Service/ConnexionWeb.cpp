@@ -50,8 +50,8 @@ PaireDePreuve PaireDePreuve::nouvelle()
 {
     std::array<quint32, 8> mots{};
     QRandomGenerator::system()->fillRange(mots.data(), mots.size());
-    const QString verifier =
-        base64URL(QByteArray(reinterpret_cast<const char*>(mots.data()), qsizetype(mots.size() * sizeof(quint32))));
+    const QString verifier
+        = base64URL(QByteArray(reinterpret_cast<const char*>(mots.data()), qsizetype(mots.size() * sizeof(quint32))));
     return PaireDePreuve{verifier, challengeDe(verifier)};
 }
 

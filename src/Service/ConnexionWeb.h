@@ -25,8 +25,8 @@ struct PaireDePreuve {
 
 // v1/auth/<provider>/start under the client's base URL, with the challenge, the device name and
 // the referral code (trimmed; left out when nothing is left).
-[[nodiscard]] QUrl adresseDeDepart(const PVClient& client, FournisseurDeConnexion fournisseur,
-    const QString& challenge, const QString& appareil, const QString& parrainage);
+[[nodiscard]] QUrl adresseDeDepart(const PVClient& client, FournisseurDeConnexion fournisseur, const QString& challenge,
+    const QString& appareil, const QString& parrainage);
 
 // The code that the callback address carries, or the error it says. The first "error" item that
 // has a value, even an empty one ("error=", not "error"), wins: "annule" is a cancellation, the

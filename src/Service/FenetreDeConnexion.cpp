@@ -28,11 +28,10 @@ QCoro::Task<ResultatDuService<QUrl>> FenetreDeConnexion::ouvrir(QUrl depart, std
     courante = attente;
 
     RetoursDeConnexion& retours = RetoursDeConnexion::centre();
-    const QMetaObject::Connection ecoute = QObject::connect(
-        &retours, &RetoursDeConnexion::adresseRecue, &retours, [attente](const QUrl& retour) { attente->tenir(retour); });
-    const std::stop_callback surArret(arret, [attente] {
-        FilPrincipal::executer([attente] { attente->tenir(PVError::cancelled()); });
-    });
+    const QMetaObject::Connection ecoute = QObject::connect(&retours, &RetoursDeConnexion::adresseRecue, &retours,
+        [attente](const QUrl& retour) { attente->tenir(retour); });
+    const std::stop_callback surArret(
+        arret, [attente] { FilPrincipal::executer([attente] { attente->tenir(PVError::cancelled()); }); });
     if (!navigateur(depart))
         attente->tenir(PVError::badResponse());
 

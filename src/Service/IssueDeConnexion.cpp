@@ -12,8 +12,8 @@ std::optional<IssueDeConnexion> IssueDeConnexion::depuisJSON(const QJsonObject& 
         return std::nullopt;
     std::optional<Parrainage> parrainage;
     if (const auto lu = LectureDeReponse::objet(objet, u"referral"))
-        parrainage = Parrainage{booleen(*lu, u"applied").value_or(false), texte(*lu, u"error"),
-            entier(*lu, u"percent").value_or(20)};
-    return IssueDeConnexion{*token, texte(*compte, u"email").value_or(emailParDefaut),
-        entier(*compte, u"credits").value_or(0), parrainage};
+        parrainage = Parrainage{
+            booleen(*lu, u"applied").value_or(false), texte(*lu, u"error"), entier(*lu, u"percent").value_or(20)};
+    return IssueDeConnexion{
+        *token, texte(*compte, u"email").value_or(emailParDefaut), entier(*compte, u"credits").value_or(0), parrainage};
 }

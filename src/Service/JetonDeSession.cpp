@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/JetonDeSession.h"
 
-#include "platform/Log/JournalSysteme.h"
 #include "platform/Keychain/Trousseau.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include <QStringDecoder>
 
@@ -15,8 +15,8 @@ const QString compteDuJeton = u"session-token"_s;
 // Logs a refusal of the keychain; the description is the service's and never holds the token.
 void noterLeRefus(const QString& operation, const ErreurDeTrousseau& erreur)
 {
-    JournalSysteme::avertissement(u"Pictavo — jeton de session, "_s + operation + u" refusé par le trousseau : "_s
-        + erreur.description);
+    JournalSysteme::avertissement(
+        u"Pictavo — jeton de session, "_s + operation + u" refusé par le trousseau : "_s + erreur.description);
 }
 
 } // namespace

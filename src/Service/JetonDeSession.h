@@ -19,7 +19,8 @@ namespace JetonDeSession {
 
 // The stored token when the item holds non-empty UTF-8, returned as stored; none otherwise, and
 // none when the keychain refuses to read (the refusal goes to the system log).
-[[nodiscard]] std::optional<QString> readSessionToken(RangementDeSecrets& trousseau = JetonDeSession::trousseauDuJeton());
+[[nodiscard]] std::optional<QString> readSessionToken(
+    RangementDeSecrets& trousseau = JetonDeSession::trousseauDuJeton());
 // Stores the token trimmed of white space and line ends, replacing the one item in place; a token
 // left empty by the trimming deletes the item. Throws ErreurDeTrousseau when the keychain refuses:
 // the token is then nowhere on disk, never in a file of ours.

@@ -3,8 +3,8 @@
 // of the service and the message of an error.
 #include "Service/PVAccount.h"
 
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Service/FenetreDeConnexion.h"
 #include "Service/JetonDeSession.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -65,37 +65,115 @@ const T& PVAccount::lire(Champ champ, const T& valeur) const
     return valeur;
 }
 
-QString PVAccount::email() const { return lire(Champ::email, email_); }
-qint64 PVAccount::credits() const { return lire(Champ::credits, credits_); }
-qint64 PVAccount::reserved() const { return lire(Champ::reserved, reserved_); }
-bool PVAccount::isSignedIn() const { return lire(Champ::isSignedIn, isSignedIn_); }
-bool PVAccount::isWorking() const { return lire(Champ::isWorking, isWorking_); }
-std::optional<QString> PVAccount::lastError() const { return lire(Champ::lastError, lastError_); }
-std::optional<qint64> PVAccount::creditsOfferts() const { return lire(Champ::creditsOfferts, creditsOfferts_); }
-bool PVAccount::googleDisponible() const { return lire(Champ::googleDisponible, googleDisponible_); }
-bool PVAccount::appleDisponible() const { return lire(Champ::appleDisponible, appleDisponible_); }
+QString PVAccount::email() const
+{
+    return lire(Champ::email, email_);
+}
+qint64 PVAccount::credits() const
+{
+    return lire(Champ::credits, credits_);
+}
+qint64 PVAccount::reserved() const
+{
+    return lire(Champ::reserved, reserved_);
+}
+bool PVAccount::isSignedIn() const
+{
+    return lire(Champ::isSignedIn, isSignedIn_);
+}
+bool PVAccount::isWorking() const
+{
+    return lire(Champ::isWorking, isWorking_);
+}
+std::optional<QString> PVAccount::lastError() const
+{
+    return lire(Champ::lastError, lastError_);
+}
+std::optional<qint64> PVAccount::creditsOfferts() const
+{
+    return lire(Champ::creditsOfferts, creditsOfferts_);
+}
+bool PVAccount::googleDisponible() const
+{
+    return lire(Champ::googleDisponible, googleDisponible_);
+}
+bool PVAccount::appleDisponible() const
+{
+    return lire(Champ::appleDisponible, appleDisponible_);
+}
 std::optional<QList<MetadataLanguage>> PVAccount::languesAnnoncees() const
 {
     return lire(Champ::languesAnnoncees, languesAnnoncees_);
 }
-QList<Avertissement> PVAccount::avertissements() const { return lire(Champ::avertissements, avertissements_); }
-bool PVAccount::awaitingCode() const { return lire(Champ::awaitingCode, awaitingCode_); }
-QString PVAccount::pendingEmail() const { return lire(Champ::pendingEmail, pendingEmail_); }
-QString PVAccount::pendingParrainage() const { return lire(Champ::pendingParrainage, pendingParrainage_); }
-std::optional<Parrainage> PVAccount::parrainage() const { return lire(Champ::parrainage, parrainage_); }
-std::optional<PVAccount::Bilan> PVAccount::bilanParrainage() const { return lire(Champ::bilanParrainage, bilanParrainage_); }
-std::optional<QString> PVAccount::token() const { return lire(Champ::token, token_); }
+QList<Avertissement> PVAccount::avertissements() const
+{
+    return lire(Champ::avertissements, avertissements_);
+}
+bool PVAccount::awaitingCode() const
+{
+    return lire(Champ::awaitingCode, awaitingCode_);
+}
+QString PVAccount::pendingEmail() const
+{
+    return lire(Champ::pendingEmail, pendingEmail_);
+}
+QString PVAccount::pendingParrainage() const
+{
+    return lire(Champ::pendingParrainage, pendingParrainage_);
+}
+std::optional<Parrainage> PVAccount::parrainage() const
+{
+    return lire(Champ::parrainage, parrainage_);
+}
+std::optional<PVAccount::Bilan> PVAccount::bilanParrainage() const
+{
+    return lire(Champ::bilanParrainage, bilanParrainage_);
+}
+std::optional<QString> PVAccount::token() const
+{
+    return lire(Champ::token, token_);
+}
 
-void PVAccount::setCredits(qint64 credits) { ecrire(Champ::credits, credits_, credits); }
-void PVAccount::setReserved(qint64 reserved) { ecrire(Champ::reserved, reserved_, reserved); }
-void PVAccount::setEmail(QString email) { ecrire(Champ::email, email_, std::move(email)); }
-void PVAccount::setWorking(bool enCours) { ecrire(Champ::isWorking, isWorking_, enCours); }
-void PVAccount::setLastError(std::optional<QString> message) { ecrire(Champ::lastError, lastError_, std::move(message)); }
-void PVAccount::setAwaitingCode(bool attente) { ecrire(Champ::awaitingCode, awaitingCode_, attente); }
-void PVAccount::setPendingEmail(QString email) { ecrire(Champ::pendingEmail, pendingEmail_, std::move(email)); }
-void PVAccount::setPendingParrainage(QString code) { ecrire(Champ::pendingParrainage, pendingParrainage_, std::move(code)); }
-void PVAccount::setParrainage(std::optional<Parrainage> p) { ecrire(Champ::parrainage, parrainage_, std::move(p)); }
-void PVAccount::setBilanParrainage(std::optional<Bilan> b) { ecrire(Champ::bilanParrainage, bilanParrainage_, std::move(b)); }
+void PVAccount::setCredits(qint64 credits)
+{
+    ecrire(Champ::credits, credits_, credits);
+}
+void PVAccount::setReserved(qint64 reserved)
+{
+    ecrire(Champ::reserved, reserved_, reserved);
+}
+void PVAccount::setEmail(QString email)
+{
+    ecrire(Champ::email, email_, std::move(email));
+}
+void PVAccount::setWorking(bool enCours)
+{
+    ecrire(Champ::isWorking, isWorking_, enCours);
+}
+void PVAccount::setLastError(std::optional<QString> message)
+{
+    ecrire(Champ::lastError, lastError_, std::move(message));
+}
+void PVAccount::setAwaitingCode(bool attente)
+{
+    ecrire(Champ::awaitingCode, awaitingCode_, attente);
+}
+void PVAccount::setPendingEmail(QString email)
+{
+    ecrire(Champ::pendingEmail, pendingEmail_, std::move(email));
+}
+void PVAccount::setPendingParrainage(QString code)
+{
+    ecrire(Champ::pendingParrainage, pendingParrainage_, std::move(code));
+}
+void PVAccount::setParrainage(std::optional<Parrainage> p)
+{
+    ecrire(Champ::parrainage, parrainage_, std::move(p));
+}
+void PVAccount::setBilanParrainage(std::optional<Bilan> b)
+{
+    ecrire(Champ::bilanParrainage, bilanParrainage_, std::move(b));
+}
 
 void PVAccount::setSignedIn(std::optional<QString> token)
 {
@@ -118,9 +196,18 @@ void PVAccount::revenirALAdresse()
     setLastError(std::nullopt);
 }
 
-void PVAccount::setSurfaceGoogle(std::shared_ptr<SurfaceDeConnexion> surface) { surfaceGoogle = std::move(surface); }
-void PVAccount::setSurfaceApple(std::shared_ptr<SurfaceDeConnexion> surface) { surfaceApple = std::move(surface); }
-void PVAccount::setLotsRetenus(LotsRetenus lots) { lotsRetenus = std::move(lots); }
+void PVAccount::setSurfaceGoogle(std::shared_ptr<SurfaceDeConnexion> surface)
+{
+    surfaceGoogle = std::move(surface);
+}
+void PVAccount::setSurfaceApple(std::shared_ptr<SurfaceDeConnexion> surface)
+{
+    surfaceApple = std::move(surface);
+}
+void PVAccount::setLotsRetenus(LotsRetenus lots)
+{
+    lotsRetenus = std::move(lots);
+}
 
 PVClient PVAccount::client() const
 {
@@ -226,7 +313,8 @@ bool PVAccount::estAnnoncee(MetadataLanguage langue) const
         || (languesAnnoncees_ && languesAnnoncees_->contains(langue));
 }
 
-QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(MetadataLanguage langue, std::stop_token arret)
+QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(
+    MetadataLanguage langue, std::stop_token arret)
 {
     if (estAnnoncee(langue))
         co_return langue;

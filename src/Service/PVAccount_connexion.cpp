@@ -2,8 +2,8 @@
 // Sign-in by e-mail code, with Google or Apple, the opening of the session and the sign-out.
 #include "Service/PVAccount.h"
 
-#include "Models/Langues/LangueInterface.h"
 #include "Models/Erreurs/MessageDuTrousseau.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Service/ConnexionWeb.h"
 #include "Service/JetonDeSession.h"
 #include "Service/SurfaceDeConnexion.h"
@@ -14,8 +14,7 @@ QCoro::Task<void> PVAccount::requestCode(QString email, QString parrainage, std:
 {
     setWorking(true);
     setLastError(std::nullopt);
-    auto appel = appeler(
-        [email](const PVClient& c, std::stop_token a) { return c.requestCode(email, a); }, arret);
+    auto appel = appeler([email](const PVClient& c, std::stop_token a) { return c.requestCode(email, a); }, arret);
     const auto envoi = co_await appel;
     if (envoi.reussi()) {
         setPendingEmail(email.trimmed());
@@ -32,10 +31,8 @@ QCoro::Task<void> PVAccount::verifyCode(QString code, std::stop_token arret)
     const QString email = pendingEmail_;
     setWorking(true);
     setLastError(std::nullopt);
-    auto appel = appeler(
-        [email, code, parrainage = pendingParrainage_](const PVClient& c, std::stop_token a) {
-            return c.verify(email, code, nomDeLAppareil(), parrainage, a);
-        },
+    auto appel = appeler([email, code, parrainage = pendingParrainage_](const PVClient& c,
+                             std::stop_token a) { return c.verify(email, code, nomDeLAppareil(), parrainage, a); },
         arret);
     const auto issue = co_await appel;
     if (issue.reussi()) {
@@ -52,8 +49,8 @@ void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
     if (const auto& parrainage = issue.parrainage) {
         QString texte;
         if (parrainage->applique) {
-            texte = formaterTraduit(u"Parrainage enregistré : −%d %% sur votre premier pack de crédits."_s,
-                {parrainage->pourcentage});
+            texte = formaterTraduit(
+                u"Parrainage enregistré : −%d %% sur votre premier pack de crédits."_s, {parrainage->pourcentage});
         } else {
             const QString code = parrainage->erreur.value_or(QString());
             texte = PVError::messageForCode(400, code, {});
@@ -84,11 +81,11 @@ void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
 QCoro::Task<ResultatDuService<QUrl>> PVAccount::ouvrirLaSurface(
     FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret)
 {
-    const std::shared_ptr<SurfaceDeConnexion> surface =
-        fournisseur == FournisseurDeConnexion::google ? surfaceGoogle : surfaceApple;
+    const std::shared_ptr<SurfaceDeConnexion> surface
+        = fournisseur == FournisseurDeConnexion::google ? surfaceGoogle : surfaceApple;
     if (!surface) {
-        co_return PVError::message(traduire(
-            u"La connexion avec Apple n'est pas disponible pour le moment. Utilisez le code par courriel."_s));
+        co_return PVError::message(
+            traduire(u"La connexion avec Apple n'est pas disponible pour le moment. Utilisez le code par courriel."_s));
     }
     auto ouverture = surface->ouvrir(std::move(depart), std::move(arret));
     co_return co_await ouverture;
@@ -99,8 +96,8 @@ QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString 
     setWorking(true);
     setLastError(std::nullopt);
     const auto preuve = ConnexionWeb::PaireDePreuve::nouvelle();
-    const QUrl depart =
-        ConnexionWeb::adresseDeDepart(client(), fournisseur, preuve.challenge, nomDeLAppareil(), parrainage);
+    const QUrl depart
+        = ConnexionWeb::adresseDeDepart(client(), fournisseur, preuve.challenge, nomDeLAppareil(), parrainage);
     auto ouverture = ouvrirLaSurface(fournisseur, depart, arret);
     const auto retour = co_await ouverture;
     const auto code = retour.ensuite(
@@ -110,10 +107,8 @@ QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString 
         setWorking(false);
         co_return;
     }
-    auto appel = appeler(
-        [fournisseur, code = code.valeur(), verifier = preuve.verifier](const PVClient& c, std::stop_token a) {
-            return c.exchange(fournisseur, code, verifier, a);
-        },
+    auto appel = appeler([fournisseur, code = code.valeur(), verifier = preuve.verifier](const PVClient& c,
+                             std::stop_token a) { return c.exchange(fournisseur, code, verifier, a); },
         arret);
     const auto issue = co_await appel;
     if (issue.reussi())

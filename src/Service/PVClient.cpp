@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/PVClient.h"
 
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Service/LectureDeReponse.h"
 #include "platform/Network/SessionURL.h"
 
@@ -45,13 +45,11 @@ ResultatDuService<QJsonObject> PVClient::request(const QString& method, const QS
 ResultatDuService<QJsonObject> PVClient::lireLeTransfert(const ResultatDeTransfert& transfert)
 {
     switch (transfert.issue) {
-    case ResultatDeTransfert::Issue::annule:
-        return PVError::cancelled();
+    case ResultatDeTransfert::Issue::annule: return PVError::cancelled();
     case ResultatDeTransfert::Issue::echec:
         return PVError::transport(messagePourErreur(
             ErreurSysteme::depuisCurl(transfert.codeCurl, transfert.description, transfert.codeSysteme)));
-    case ResultatDeTransfert::Issue::reponse:
-        break;
+    case ResultatDeTransfert::Issue::reponse: break;
     }
     const QJsonObject reponse = LectureDeReponse::objetDuCorps(transfert.corps);
     if (transfert.statut >= 200 && transfert.statut <= 299)

@@ -21,8 +21,9 @@ ResultatDuService<IssueDeConnexion> issueDeConnexion(
 
 ResultatDuService<QList<ReglageRecu>> reglages(const ResultatDuService<QJsonObject>& reponse)
 {
-    return reponse.ensuite(
-        [](const QJsonObject& objet) -> ResultatDuService<QList<ReglageRecu>> { return reglagesRecus(objet.value(u"items")); });
+    return reponse.ensuite([](const QJsonObject& objet) -> ResultatDuService<QList<ReglageRecu>> {
+        return reglagesRecus(objet.value(u"items"));
+    });
 }
 
 ResultatDuService<PVClient::Rien> sansReponse(const ResultatDuService<QJsonObject>& reponse)
@@ -33,7 +34,8 @@ ResultatDuService<PVClient::Rien> sansReponse(const ResultatDuService<QJsonObjec
 
 ResultatDuService<PVClient::Rien> PVClient::requestCode(const QString& email, std::stop_token arret) const
 {
-    return sansReponse(request(u"POST"_s, u"v1/auth/code"_s, QJsonObject{{u"email"_s, email}}, false, std::move(arret)));
+    return sansReponse(
+        request(u"POST"_s, u"v1/auth/code"_s, QJsonObject{{u"email"_s, email}}, false, std::move(arret)));
 }
 
 ResultatDuService<IssueDeConnexion> PVClient::verify(const QString& email, const QString& code, const QString& device,
@@ -80,7 +82,8 @@ ResultatDuService<qint64> PVClient::revokeOtherDevices(std::stop_token arret) co
 ResultatDuService<Parrainage> PVClient::referral(std::stop_token arret) const
 {
     return request(u"GET"_s, u"v1/account/referral"_s, std::nullopt, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<Parrainage> { return Parrainage::depuisJSON(objet); });
+        .ensuite(
+            [](const QJsonObject& objet) -> ResultatDuService<Parrainage> { return Parrainage::depuisJSON(objet); });
 }
 
 ResultatDuService<QList<ReglageRecu>> PVClient::fetchSettings(std::stop_token arret) const
@@ -88,12 +91,14 @@ ResultatDuService<QList<ReglageRecu>> PVClient::fetchSettings(std::stop_token ar
     return reglages(request(u"GET"_s, u"v1/account/settings"_s, std::nullopt, true, std::move(arret)));
 }
 
-ResultatDuService<QList<ReglageRecu>> PVClient::pushSettings(const QList<ReglageEnvoye>& items, std::stop_token arret) const
+ResultatDuService<QList<ReglageRecu>> PVClient::pushSettings(
+    const QList<ReglageEnvoye>& items, std::stop_token arret) const
 {
     QJsonArray liste;
     for (const ReglageEnvoye& item : items)
         liste.append(item.versJSON());
-    return reglages(request(u"PUT"_s, u"v1/account/settings"_s, QJsonObject{{u"items"_s, liste}}, true, std::move(arret)));
+    return reglages(
+        request(u"PUT"_s, u"v1/account/settings"_s, QJsonObject{{u"items"_s, liste}}, true, std::move(arret)));
 }
 
 ResultatDuService<Offre> PVClient::packs(std::stop_token arret) const
@@ -119,7 +124,8 @@ ResultatDuService<QList<PurchaseRecord>> PVClient::purchases(std::stop_token arr
     return request(u"GET"_s, u"v1/account/purchases"_s, std::nullopt, true, std::move(arret))
         .ensuite([](const QJsonObject& objet) -> ResultatDuService<QList<PurchaseRecord>> {
             QList<PurchaseRecord> achats;
-            for (const QJsonObject& element : LectureDeReponse::objets(objet, u"purchases").value_or(QList<QJsonObject>{}))
+            for (const QJsonObject& element :
+                LectureDeReponse::objets(objet, u"purchases").value_or(QList<QJsonObject>{}))
                 achats.append(PurchaseRecord::depuisJSON(element));
             return achats;
         });
@@ -131,7 +137,8 @@ ResultatDuService<QJsonObject> PVClient::support(const MessageDAide& message, st
         {u"contexte"_s, message.contexte}};
     if (message.piece) {
         corps.insert(u"piece"_s,
-            QJsonObject{{u"nom"_s, message.piece->nom}, {u"base64"_s, QString::fromLatin1(message.piece->octets.toBase64())}});
+            QJsonObject{
+                {u"nom"_s, message.piece->nom}, {u"base64"_s, QString::fromLatin1(message.piece->octets.toBase64())}});
     }
     return request(u"POST"_s, u"v1/support"_s, corps, token.has_value(), std::move(arret));
 }

@@ -56,8 +56,8 @@ ResultatDuService<TravailDuService> PVClient::analyze(const QString& batch, cons
     return travail(request(u"POST"_s, cheminDuLot(batch, u"/analyses"), corps, true, std::move(arret)));
 }
 
-ResultatDuService<TravailDuService> PVClient::translate(
-    const QString& batch, const QString& idempotencyKey, const DemandeDeTraduction& demande, std::stop_token arret) const
+ResultatDuService<TravailDuService> PVClient::translate(const QString& batch, const QString& idempotencyKey,
+    const DemandeDeTraduction& demande, std::stop_token arret) const
 {
     QJsonObject corps{
         {u"idempotencyKey"_s, idempotencyKey},

@@ -10,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr char16_t sessionExpiree[] = u"Votre session a expiré. Reconnectez-vous depuis les réglages.";
-constexpr char16_t compteSuspendu[] =
-    u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la "
-    u"colonne de gauche.";
+constexpr char16_t compteSuspendu[]
+    = u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la "
+      u"colonne de gauche.";
 constexpr char16_t reponseIncorrecte[] = u"Le service n'a pas répondu correctement. Réessayez dans un moment.";
-constexpr char16_t langueInconnue[] =
-    u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre.";
+constexpr char16_t langueInconnue[]
+    = u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre.";
 
 // The service's codes and their French sentences; "requete_invalide" depends on the message and
 // is worded apart.
@@ -53,8 +53,7 @@ constexpr struct {
     {u"analyse_en_cours", u"Cette photo est déjà en cours d'analyse."},
     {u"code_inconnu",
         u"Ce code de parrainage n'existe pas : il n'a pas été pris en compte. Vérifiez-le auprès de votre parrain."},
-    {u"compte_ancien",
-        u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte."},
+    {u"compte_ancien", u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte."},
     {u"service_indisponible", u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment."},
     {u"surcharge", u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment."},
     {u"reseau", reponseIncorrecte},
@@ -135,9 +134,9 @@ QString PVError::messageForCode(int status, const QString& code, const QString& 
 {
     if (code == u"requete_invalide"_s) {
         return traduire(refusDeLangue(code, message)
-                            ? francais(langueInconnue)
-                            : u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 "
-                              u"mots-clés, 2 500 caractères de légende, 300 de titre)."_s);
+                ? francais(langueInconnue)
+                : u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 "
+                  u"mots-clés, 2 500 caractères de légende, 300 de titre)."_s);
     }
     for (const auto& ligne : phrasesDesCodes) {
         if (code == QStringView(ligne.code))
@@ -156,21 +155,15 @@ QString PVError::errorDescription() const
 {
     switch (casDeLErreur) {
     case Cas::insufficientCredits:
-        return formaterTraduit(selonLeNombre(requis, u"Il faut %d crédit, il en reste %d."_s,
-                                   u"Il faut %d crédits, il en reste %d."_s),
+        return formaterTraduit(
+            selonLeNombre(requis, u"Il faut %d crédit, il en reste %d."_s, u"Il faut %d crédits, il en reste %d."_s),
             {requis, disponibles});
-    case Cas::http:
-        return messageForCode(statut, codeDuService, phrase);
-    case Cas::transport:
-        return formaterTraduit(u"Connexion impossible : %@"_s, {phrase});
-    case Cas::message:
-        return phrase;
-    case Cas::notSignedIn:
-        return traduire(u"Aucun compte connecté."_s);
-    case Cas::cancelled:
-        return traduire(u"Analyse interrompue."_s);
-    case Cas::badResponse:
-        return traduire(u"Réponse inattendue du service."_s);
+    case Cas::http: return messageForCode(statut, codeDuService, phrase);
+    case Cas::transport: return formaterTraduit(u"Connexion impossible : %@"_s, {phrase});
+    case Cas::message: return phrase;
+    case Cas::notSignedIn: return traduire(u"Aucun compte connecté."_s);
+    case Cas::cancelled: return traduire(u"Analyse interrompue."_s);
+    case Cas::badResponse: return traduire(u"Réponse inattendue du service."_s);
     }
     return {};
 }
@@ -181,7 +174,7 @@ std::optional<QString> PVError::fatalMessage() const
     case Cas::insufficientCredits: {
         const QString separateur = langueCourante() == LangueInterface::chinois ? QString() : u" "_s;
         return formaterTraduit(u"Crédits insuffisants : il en faut %d, il en reste %d."_s, {requis, disponibles})
-               + separateur + traduire(u"Rechargez votre compte depuis les réglages."_s);
+            + separateur + traduire(u"Rechargez votre compte depuis les réglages."_s);
     }
     case Cas::http:
         if (statut == 401 || statut == 402 || statut == 403 || codeDuService == u"jeton_invalide"_s
@@ -190,13 +183,11 @@ std::optional<QString> PVError::fatalMessage() const
         if (refusDeLangue(codeDuService, phrase))
             return traduire(francais(langueInconnue));
         return std::nullopt;
-    case Cas::notSignedIn:
-        return traduire(u"Connectez-vous à votre compte Pictavo pour lancer une analyse."_s);
+    case Cas::notSignedIn: return traduire(u"Connectez-vous à votre compte Pictavo pour lancer une analyse."_s);
     case Cas::transport:
     case Cas::message:
     case Cas::cancelled:
-    case Cas::badResponse:
-        return std::nullopt;
+    case Cas::badResponse: return std::nullopt;
     }
     return std::nullopt;
 }

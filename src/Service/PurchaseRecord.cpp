@@ -14,6 +14,5 @@ PurchaseRecord PurchaseRecord::depuisJSON(const QJsonObject& objet)
         texteDeLaDate = texte(objet, u"created_at");
     return PurchaseRecord{QUuid::createUuid(), entier(objet, u"credits").value_or(0),
         entier(objet, u"amount_cents").value_or(0), texte(objet, u"status").value_or(QString()),
-        texteDeLaDate ? lireDateDuService(*texteDeLaDate) : std::nullopt,
-        texte(objet, u"pack_id").value_or(QString())};
+        texteDeLaDate ? lireDateDuService(*texteDeLaDate) : std::nullopt, texte(objet, u"pack_id").value_or(QString())};
 }

@@ -11,8 +11,10 @@
 template <class T>
 class ResultatDuService {
 public:
-    ResultatDuService(T valeur) : contenu(std::in_place_index<0>, std::move(valeur)) {} // NOLINT(google-explicit-constructor)
-    ResultatDuService(PVError erreur) : contenu(std::in_place_index<1>, std::move(erreur)) {} // NOLINT(google-explicit-constructor)
+    ResultatDuService(T valeur)
+        : contenu(std::in_place_index<0>, std::move(valeur)) {} // NOLINT(google-explicit-constructor)
+    ResultatDuService(PVError erreur)
+        : contenu(std::in_place_index<1>, std::move(erreur)) {} // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool reussi() const { return contenu.index() == 0; }
     [[nodiscard]] const T& valeur() const { return std::get<0>(contenu); }

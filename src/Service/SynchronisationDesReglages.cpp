@@ -56,8 +56,8 @@ SynchronisationDesReglages::FabriqueDeClient SynchronisationDesReglages::clientD
     };
 }
 
-SynchronisationDesReglages::SynchronisationDesReglages(UserDefaults& d, AppSettings& s, ServeursDEnvoi& l,
-    FabriqueDeClient c, PVAccount* a, Horloge& h, QObject* parent)
+SynchronisationDesReglages::SynchronisationDesReglages(
+    UserDefaults& d, AppSettings& s, ServeursDEnvoi& l, FabriqueDeClient c, PVAccount* a, Horloge& h, QObject* parent)
     : QObject(parent), defaults(d), settings(s), serveurs(l), client(std::move(c)), compte(a), horloge(h),
       etat_(EtatDeSynchronisation::lire(d))
 {
@@ -168,7 +168,9 @@ QCoro::Task<void> SynchronisationDesReglages::synchroniser()
 QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
 {
     const QPointer<SynchronisationDesReglages> garde(this);
-    const auto echouer = [this](const PVError& erreur) { ecrire(Champ::derniereErreur, derniereErreur_, PVAccount::messagePour(erreur)); };
+    const auto echouer = [this](const PVError& erreur) {
+        ecrire(Champ::derniereErreur, derniereErreur_, PVAccount::messagePour(erreur));
+    };
 
     // The pending keys with the stamps they go out with: a key whose stamp moves during the
     // exchange was changed again and stays pending.
@@ -224,7 +226,8 @@ QCoro::Task<ResultatDuService<QList<ReglageRecu>>> SynchronisationDesReglages::e
     co_return co_await appel;
 }
 
-QList<ReglageEnvoye> SynchronisationDesReglages::elementsAEnvoyer(const QStringList& cles, const QDateTime& parDefaut) const
+QList<ReglageEnvoye> SynchronisationDesReglages::elementsAEnvoyer(
+    const QStringList& cles, const QDateTime& parDefaut) const
 {
     QList<ReglageEnvoye> items;
     items.reserve(cles.size());

@@ -9,5 +9,6 @@ std::optional<TravailDuService> TravailDuService::depuisJSON(const QJsonObject& 
     const auto fields = LectureDeReponse::objet(objet, u"fields");
     if (!fields)
         return std::nullopt;
-    return TravailDuService{*fields, entier(objet, u"creditsCharged").value_or(1), entier(objet, u"credits").value_or(0)};
+    return TravailDuService{
+        *fields, entier(objet, u"creditsCharged").value_or(1), entier(objet, u"credits").value_or(0)};
 }

@@ -36,7 +36,8 @@ QString AtelierDImages::image(const QString& nom, int largeur, int hauteur, cons
 
 void AtelierDImages::etiqueter(const QString& fichier, const QStringList& etiquettes)
 {
-    ImagesDeTest::lancer(u"exiftool"_s, QStringList{u"-q"_s, u"-m"_s, u"-overwrite_original"_s} << etiquettes << fichier);
+    ImagesDeTest::lancer(
+        u"exiftool"_s, QStringList{u"-q"_s, u"-m"_s, u"-overwrite_original"_s} << etiquettes << fichier);
 }
 
 QString AtelierDImages::fichier(const QString& nom, const QByteArray& octets)
@@ -49,34 +50,32 @@ QString AtelierDImages::fichier(const QString& nom, const QByteArray& octets)
 
 QString AtelierDImages::exiftool(const QString& fichier, const QString& etiquette) const
 {
-    return QString::fromUtf8(ImagesDeTest::lancer(u"exiftool"_s, {u"-n"_s, u"-s3"_s, u"-"_s + etiquette, fichier})).trimmed();
+    return QString::fromUtf8(ImagesDeTest::lancer(u"exiftool"_s, {u"-n"_s, u"-s3"_s, u"-"_s + etiquette, fichier}))
+        .trimmed();
 }
 
 QByteArray AtelierDImages::dng(quint16 orientation)
 {
     constexpr quint16 largeur = 64;
     constexpr quint16 hauteur = 32;
-    struct Entree { quint16 etiquette; quint16 type; quint32 nombre; quint32 valeur; };
+    struct Entree {
+        quint16 etiquette;
+        quint16 type;
+        quint32 nombre;
+        quint32 valeur;
+    };
     constexpr quint16 SHORT = 3, LONG = 4, BYTE = 1;
     const quint32 nombreDEntrees = 16;
     const quint32 donnees = 8 + 2 + nombreDEntrees * 12 + 4;
     const Entree entrees[]{
-        {254, LONG, 1, 0},
-        {256, SHORT, 1, largeur},
-        {257, SHORT, 1, hauteur},
-        {258, SHORT, 1, 16},
-        {259, SHORT, 1, 1},
-        {262, SHORT, 1, 32803}, // colour filter array
+        {254, LONG, 1, 0}, {256, SHORT, 1, largeur}, {257, SHORT, 1, hauteur}, {258, SHORT, 1, 16}, {259, SHORT, 1, 1},
+        {262, SHORT, 1, 32803},  // colour filter array
         {271, 2, 4, 0x006f6f46}, // Make "Foo"
-        {273, LONG, 1, donnees},
-        {274, SHORT, 1, orientation},
-        {277, SHORT, 1, 1},
-        {278, SHORT, 1, hauteur},
-        {279, LONG, 1, quint32(largeur) * hauteur * 2},
-        {33421, SHORT, 2, 0x00020002}, // a 2 x 2 pattern
-        {33422, BYTE, 4, 0x02010100},  // red, green, green, blue
-        {50706, BYTE, 4, 0x00000401},  // version 1.4
-        {50717, SHORT, 1, 65535},      // white level
+        {273, LONG, 1, donnees}, {274, SHORT, 1, orientation}, {277, SHORT, 1, 1}, {278, SHORT, 1, hauteur},
+        {279, LONG, 1, quint32(largeur) * hauteur * 2}, {33421, SHORT, 2, 0x00020002}, // a 2 x 2 pattern
+        {33422, BYTE, 4, 0x02010100},                                                  // red, green, green, blue
+        {50706, BYTE, 4, 0x00000401},                                                  // version 1.4
+        {50717, SHORT, 1, 65535},                                                      // white level
     };
     static_assert(std::size(entrees) == nombreDEntrees);
     QByteArray octets("II*\0", 4);

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 void PrintTo(const ImportService::Candidate& c, std::ostream* os)
 {
-    *os << c.url.toStdString() << " + " << c.companion.value_or(u"-"_s).toStdString() << " in " << c.dossier.toStdString();
+    *os << c.url.toStdString() << " + " << c.companion.value_or(u"-"_s).toStdString() << " in "
+        << c.dossier.toStdString();
 }
 
 namespace {
@@ -54,13 +55,8 @@ TEST_F(AFolderToImport, pairsRawFilesWithTheirImagesInNaturalNameOrder)
         return candidat(chemin(url), jumeau ? std::optional<QString>(chemin(*jumeau)) : std::nullopt, racine);
     };
     const QList<ImportService::Candidate> attendus{
-        c(u"a.jpg"_s, u"a.tif"_s),
-        c(u"b.cr2"_s),
-        c(u"c.cr2"_s, u"c.heic"_s),
-        c(u"IMG_0001.CR2"_s, u"IMG_0001.JPG"_s),
-        c(u"IMG_2.jpg"_s),
-        c(u"IMG_7.CR2"_s, u"img_7.jpg"_s),
-        c(u"IMG_10.jpg"_s),
+        c(u"a.jpg"_s, u"a.tif"_s), c(u"b.cr2"_s), c(u"c.cr2"_s, u"c.heic"_s), c(u"IMG_0001.CR2"_s, u"IMG_0001.JPG"_s),
+        c(u"IMG_2.jpg"_s), c(u"IMG_7.CR2"_s, u"img_7.jpg"_s), c(u"IMG_10.jpg"_s),
         c(u"sub/s.jpg"_s), // batch named after the chosen folder, not the subfolder
     };
     EXPECT_EQ(ImportService::groupCandidates({racine, dossier.filePath(u"disparu"_s)}), attendus);
@@ -68,8 +64,8 @@ TEST_F(AFolderToImport, pairsRawFilesWithTheirImagesInNaturalNameOrder)
 
 TEST_F(AFolderToImport, dropsAFileReachedTwiceInsteadOfMakingItItsOwnCompanion)
 {
-    const auto candidats = ImportService::groupCandidates({chemin(u"a.jpg"_s), racine, chemin(u"lien/o.jpg"_s),
-        dossier.filePath(u"ailleurs/o.jpg"_s)});
+    const auto candidats = ImportService::groupCandidates(
+        {chemin(u"a.jpg"_s), racine, chemin(u"lien/o.jpg"_s), dossier.filePath(u"ailleurs/o.jpg"_s)});
     ASSERT_GE(candidats.size(), 2);
     EXPECT_EQ(candidats.front(), candidat(chemin(u"a.jpg"_s), chemin(u"a.tif"_s), racine));
     int o = 0;
@@ -100,8 +96,11 @@ TEST(ACandidate, keepsTheFirstImageWhenNoFileIsRawAndLeavesOutFilesBeyondTwo)
     const QHash<QString, QStringList> fichiers{{u"/p/a"_s, {u"/p/a.jpg"_s, u"/p/a.tif"_s, u"/p/a.psd"_s}},
         {u"/p/b"_s, {u"/p/b.cr2"_s, u"/p/b.dng"_s}}, {u"/p/c"_s, {u"/p/c.jpg"_s, u"/p/c.CR2"_s}}};
     const QHash<QString, QString> dossiers{{u"/p/a"_s, u"/p"_s}, {u"/p/b"_s, u"/p"_s}};
-    EXPECT_EQ(ImportService::makeCandidate(u"/p/a"_s, fichiers, dossiers), candidat(u"/p/a.jpg"_s, u"/p/a.tif"_s, u"/p"_s));
-    EXPECT_EQ(ImportService::makeCandidate(u"/p/b"_s, fichiers, dossiers), candidat(u"/p/b.cr2"_s, std::nullopt, u"/p"_s));
-    EXPECT_EQ(ImportService::makeCandidate(u"/p/c"_s, fichiers, dossiers), candidat(u"/p/c.CR2"_s, u"/p/c.jpg"_s, u""_s));
+    EXPECT_EQ(
+        ImportService::makeCandidate(u"/p/a"_s, fichiers, dossiers), candidat(u"/p/a.jpg"_s, u"/p/a.tif"_s, u"/p"_s));
+    EXPECT_EQ(
+        ImportService::makeCandidate(u"/p/b"_s, fichiers, dossiers), candidat(u"/p/b.cr2"_s, std::nullopt, u"/p"_s));
+    EXPECT_EQ(
+        ImportService::makeCandidate(u"/p/c"_s, fichiers, dossiers), candidat(u"/p/c.CR2"_s, u"/p/c.jpg"_s, u""_s));
     EXPECT_EQ(ImportService::makeCandidate(u"/p/z"_s, fichiers, dossiers), std::nullopt);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Import/FusionDeMotsCles.h"
 
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,7 @@ TEST_F(AKeywordMerge, putsTheProtectedKeywordsFirstAndDropsTheOnesNotProposedAga
         qsizetype plafond;
         QStringList attendu;
     } cas[]{
-        {10, {u"boat"_s, u"beach"_s, u"sea"_s}},
-        {1, {u"boat"_s}},
+        {10, {u"boat"_s, u"beach"_s, u"sea"_s}}, {1, {u"boat"_s}},
         {0, {u"boat"_s}}, // the cap never cuts a kept protected keyword
     };
     for (const auto& [plafond, attendu] : cas) {

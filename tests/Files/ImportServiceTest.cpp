@@ -3,14 +3,14 @@
 #include "Files/Import/Importeur.h"
 
 #include "Files/AtelierDImages.h"
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
-#include "Models/Reglages/AppSettings.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -141,8 +141,7 @@ TEST_F(AnImport, runAgainSkipsEverythingAndGivesALoneRawTheImageThatArrivedSince
 {
     arbre();
     ASSERT_EQ(importer({racine}), 4);
-    image(u"seule/solo.jpg"_s,
-        {u"-IPTC:Caption-Abstract=Alone on the beach"_s, u"-IPTC:ObjectName=Solitude"_s});
+    image(u"seule/solo.jpg"_s, {u"-IPTC:Caption-Abstract=Alone on the beach"_s, u"-IPTC:ObjectName=Solitude"_s});
 
     EXPECT_EQ(importer({racine}, u"second"_s), 0);
     EXPECT_EQ(service.skippedDuplicates(),
@@ -252,8 +251,7 @@ TEST(TheDuplicateTest, skipsByPathOrNameAndCompletesPhotosThatLackTheirCompanion
     };
     const Importeur::Tri tri = Importeur::trier(candidats, bibliotheque);
     EXPECT_EQ(tri.aImporter, (QList<C>{candidats.at(4), candidats.at(6)}));
-    EXPECT_EQ(tri.doublons,
-        (QStringList{u"a.cr2"_s, u"b.cr2"_s, u"c.cr2"_s, u"IMG_0001.JPG"_s, u"IMG_7.jpg"_s}));
+    EXPECT_EQ(tri.doublons, (QStringList{u"a.cr2"_s, u"b.cr2"_s, u"c.cr2"_s, u"IMG_0001.JPG"_s, u"IMG_7.jpg"_s}));
     EXPECT_EQ(tri.paires, (QList<ImportService::PaireDeCompletion>{{cr2, u"/a/a.jpg"_s}, {jpg, u"/b/b.cr2"_s}}));
 
     const Importeur::Tri vide = Importeur::trier(candidats.mid(4, 1), {});

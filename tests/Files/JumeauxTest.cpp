@@ -64,7 +64,10 @@ TEST(CompanionFacts, fillOnlyWhatTheMainFileLacks)
                 EXPECT_FALSE(f.dateIsUncertain);
             }},
         {"half a position takes both", [](IFS::FileFacts& f) { f.latitude = 1.0; },
-            [](const IFS::FileFacts& f) { EXPECT_EQ(f.longitude, 5.4); EXPECT_EQ(f.latitude, 43.3); }},
+            [](const IFS::FileFacts& f) {
+                EXPECT_EQ(f.longitude, 5.4);
+                EXPECT_EQ(f.latitude, 43.3);
+            }},
         {"a keyword list stays whole", [](IFS::FileFacts& f) { f.existingKeywords = {u"x"_s}; },
             [](const IFS::FileFacts& f) { EXPECT_EQ(f.existingKeywords, QStringList{u"x"_s}); }},
     };

@@ -35,10 +35,11 @@ protected:
     QString avecVignette(const QString& nom, QSize taille, QSize vignette, const QStringList& etiquettes = {})
     {
         const QString apercu = atelier.chemin(nom + u".vignette.jpg"_s);
-        ImagesDeTest::lancer(u"convert"_s, {u"-size"_s, QString::number(vignette.width()) + u'x'
-                                              + QString::number(vignette.height()), u"xc:green"_s, apercu});
-        return atelier.image(nom, taille.width(), taille.height(),
-                             QStringList{u"-ThumbnailImage<="_s + apercu} << etiquettes);
+        ImagesDeTest::lancer(u"convert"_s,
+            {u"-size"_s, QString::number(vignette.width()) + u'x' + QString::number(vignette.height()), u"xc:green"_s,
+                apercu});
+        return atelier.image(
+            nom, taille.width(), taille.height(), QStringList{u"-ThumbnailImage<="_s + apercu} << etiquettes);
     }
 
     AtelierDImages atelier;

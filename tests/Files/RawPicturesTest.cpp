@@ -17,7 +17,10 @@ TEST(RawPictures, comeUprightFromLibRaw)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
     AtelierDImages atelier;
-    const struct { quint16 orientation; QSize taille; } cas[]{{1, {64, 32}}, {6, {32, 64}}, {8, {32, 64}}, {3, {64, 32}}};
+    const struct {
+        quint16 orientation;
+        QSize taille;
+    } cas[]{{1, {64, 32}}, {6, {32, 64}}, {8, {32, 64}}, {3, {64, 32}}};
     for (const auto& [orientation, taille] : cas) {
         SCOPED_TRACE(orientation);
         const QString chemin = atelier.fichier(u"photo.dng"_s, AtelierDImages::dng(orientation));

@@ -20,10 +20,12 @@ protected:
     // The sidecar beside a file, with the given properties in one rdf:Description.
     void sidecar(const QString& image, const QString& proprietes)
     {
-        const QString texte = uR"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+        const QString texte
+            = uR"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
 <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/"
  xmlns:xmpRights="http://ns.adobe.com/xap/1.0/rights/" xmlns:Iptc4xmpExt="http://iptc.org/std/Iptc4xmpExt/2008-02-29/"
- xmlns:pv="http://ns.pictavo.app/xmp/1.0/">)"_s + proprietes + u"</rdf:Description></rdf:RDF></x:xmpmeta>"_s;
+ xmlns:pv="http://ns.pictavo.app/xmp/1.0/">)"_s
+            + proprietes + u"</rdf:Description></rdf:RDF></x:xmpmeta>"_s;
         atelier.fichier(QFileInfo(IFS::cheminDuSidecar(image)).fileName(), texte.toUtf8());
     }
 
@@ -52,7 +54,7 @@ TEST_F(ReadFacts, equalWhatExiftoolReadsInEveryImageKind)
         EXPECT_EQ(facts.aperture, IFS::texteOuverture(atelier.exiftool(chemin, u"FNumber"_s).toDouble()));
         EXPECT_EQ(facts.shutterSpeed, IFS::texteExposition(atelier.exiftool(chemin, u"ExposureTime"_s).toDouble()));
         EXPECT_EQ((std::tuple{facts.focalLength, facts.aperture, facts.shutterSpeed}),
-                  (std::tuple{u"23 mm"_s, u"f/2.8"_s, u"1/250 s"_s}));
+            (std::tuple{u"23 mm"_s, u"f/2.8"_s, u"1/250 s"_s}));
         ASSERT_TRUE(facts.latitude && facts.longitude);
         EXPECT_NEAR(*facts.latitude, atelier.exiftool(chemin, u"Composite:GPSLatitude"_s).toDouble(), 1e-6);
         EXPECT_NEAR(*facts.longitude, atelier.exiftool(chemin, u"Composite:GPSLongitude"_s).toDouble(), 1e-6);
@@ -78,10 +80,13 @@ TEST_F(ReadFacts, giveThePixelSizeAsShownUnderEveryOrientation)
 
 TEST_F(ReadFacts, keepOnlyAValidNonZeroPosition)
 {
-    const struct { QStringList etiquettes; std::optional<std::pair<double, double>> position; } cas[]{
+    const struct {
+        QStringList etiquettes;
+        std::optional<std::pair<double, double>> position;
+    } cas[]{
         {{u"-GPSLatitude=48.85"_s, u"-GPSLongitude=2.35"_s}, std::pair{48.85, 2.35}},
         {{u"-GPSLatitude=48.85"_s, u"-GPSLatitudeRef=S"_s, u"-GPSLongitude=2.35"_s, u"-GPSLongitudeRef=E"_s},
-         std::pair{-48.85, 2.35}},
+            std::pair{-48.85, 2.35}},
         {{u"-GPSLatitude=0"_s, u"-GPSLongitude=0"_s}, std::nullopt},
         {{u"-GPSLatitude=91"_s, u"-GPSLongitude=2.35"_s}, std::nullopt},
         {{u"-GPSLatitude=48.85"_s}, std::nullopt},
@@ -106,7 +111,7 @@ TEST_F(ReadFacts, takeTheDateFromTheSidecarThenEmbeddedXMPThenExifThenTheFileSys
     const struct {
         const char* cas;
         QStringList etiquettes;
-        QString dateDuSidecar; // none when empty
+        QString dateDuSidecar;         // none when empty
         std::optional<QDateTime> date; // none: the modification date
         QString dateDuFichier;
     } cas[]{
@@ -114,13 +119,12 @@ TEST_F(ReadFacts, takeTheDateFromTheSidecarThenEmbeddedXMPThenExifThenTheFileSys
         {"EXIF original", {u"-DateTimeOriginal=2020:01:15 08:30:00"_s}, {}, exif, {}},
         {"EXIF digitised", {u"-CreateDate=2020:01:15 08:30:00"_s}, {}, exif, {}},
         {"unreadable original, valid digitised",
-         {u"-n"_s, u"-DateTimeOriginal=15/01/2020"_s, u"-CreateDate=2020:01:15 08:30:00"_s}, {}, std::nullopt, {}},
+            {u"-n"_s, u"-DateTimeOriginal=15/01/2020"_s, u"-CreateDate=2020:01:15 08:30:00"_s}, {}, std::nullopt, {}},
         {"embedded XMP over EXIF",
-         {u"-DateTimeOriginal=2020:01:15 08:30:00"_s, u"-XMP-photoshop:DateCreated=2019-06"_s}, {},
-         QDateTime(QDate(2019, 6, 1), QTime(0, 0)), u"2019-06"_s},
-        {"sidecar over both",
-         {u"-DateTimeOriginal=2020:01:15 08:30:00"_s, u"-XMP-photoshop:DateCreated=2019-06"_s}, u"2023-07-14"_s,
-         QDateTime(QDate(2023, 7, 14), QTime(0, 0)), u"2023-07-14"_s},
+            {u"-DateTimeOriginal=2020:01:15 08:30:00"_s, u"-XMP-photoshop:DateCreated=2019-06"_s}, {},
+            QDateTime(QDate(2019, 6, 1), QTime(0, 0)), u"2019-06"_s},
+        {"sidecar over both", {u"-DateTimeOriginal=2020:01:15 08:30:00"_s, u"-XMP-photoshop:DateCreated=2019-06"_s},
+            u"2023-07-14"_s, QDateTime(QDate(2023, 7, 14), QTime(0, 0)), u"2023-07-14"_s},
         {"unreadable sidecar date", {u"-DateTimeOriginal=2020:01:15 08:30:00"_s}, u"hier"_s, exif, {}},
     };
     for (const auto& c : cas) {
@@ -128,7 +132,9 @@ TEST_F(ReadFacts, takeTheDateFromTheSidecarThenEmbeddedXMPThenExifThenTheFileSys
         const QString chemin = atelier.image(u"date.jpg"_s, 16, 16, c.etiquettes);
         QFile::remove(IFS::cheminDuSidecar(chemin));
         if (!c.dateDuSidecar.isEmpty())
-            sidecar(chemin, u"<photoshop:DateCreated>"_s + c.dateDuSidecar + u"</photoshop:DateCreated><dc:subject><rdf:Bag><rdf:li>k</rdf:li></rdf:Bag></dc:subject>"_s);
+            sidecar(chemin,
+                u"<photoshop:DateCreated>"_s + c.dateDuSidecar
+                    + u"</photoshop:DateCreated><dc:subject><rdf:Bag><rdf:li>k</rdf:li></rdf:Bag></dc:subject>"_s);
         const IFS::FileFacts facts = IFS::readFacts(chemin);
         ASSERT_TRUE(facts.dateTaken);
         EXPECT_EQ(*facts.dateTaken, c.date.value_or(QFileInfo(chemin).lastModified()));
@@ -157,13 +163,14 @@ TEST_F(ReadFacts, letIIMOverrideTheSidecarExceptAPlaceholderOverARealCaption)
 {
     const QString chemin = atelier.image(u"iim.jpg"_s, 16, 16,
         {u"-IPTC:Caption-Abstract=SONY DSC"_s, u"-IPTC:Keywords= "_s, u"-IPTC:Keywords="_s, u"-IPTC:By-line= "_s,
-         u"-IPTC:By-line=Ana Lima"_s, u"-IPTC:City=Lyon"_s, u"-IPTC:ObjectName=Titre IIM"_s,
-         u"-IPTC:SpecialInstructions=Pas de recadrage"_s, u"-IPTC:Country-PrimaryLocationCode=FRA"_s,
-         u"-IPTC:By-lineTitle=Photographe"_s});
-    sidecar(chemin, u"<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Vraie légende</rdf:li></rdf:Alt></dc:description>"
-                    "<dc:subject><rdf:Bag><rdf:li>chat</rdf:li></rdf:Bag></dc:subject>"
-                    "<photoshop:City>Paris</photoshop:City><photoshop:Instructions>du sidecar</photoshop:Instructions>"
-                    "<photoshop:Headline>Titre fort</photoshop:Headline>"_s);
+            u"-IPTC:By-line=Ana Lima"_s, u"-IPTC:City=Lyon"_s, u"-IPTC:ObjectName=Titre IIM"_s,
+            u"-IPTC:SpecialInstructions=Pas de recadrage"_s, u"-IPTC:Country-PrimaryLocationCode=FRA"_s,
+            u"-IPTC:By-lineTitle=Photographe"_s});
+    sidecar(chemin,
+        u"<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Vraie légende</rdf:li></rdf:Alt></dc:description>"
+        "<dc:subject><rdf:Bag><rdf:li>chat</rdf:li></rdf:Bag></dc:subject>"
+        "<photoshop:City>Paris</photoshop:City><photoshop:Instructions>du sidecar</photoshop:Instructions>"
+        "<photoshop:Headline>Titre fort</photoshop:Headline>"_s);
     IFS::FileFacts facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.existingCaption, u"Vraie légende"_s);
     EXPECT_EQ(facts.existingKeywords, QStringList{u"chat"_s});
@@ -177,7 +184,8 @@ TEST_F(ReadFacts, letIIMOverrideTheSidecarExceptAPlaceholderOverARealCaption)
 
     // Alone, the placeholder is read and then cleared; one real keyword replaces the sidecar's.
     QFile::remove(IFS::cheminDuSidecar(chemin));
-    atelier.etiqueter(chemin, {u"-IPTC:Caption-Abstract=  sony   dsc "_s, u"-IPTC:Keywords=chien"_s, u"-IPTC:Keywords= "_s});
+    atelier.etiqueter(
+        chemin, {u"-IPTC:Caption-Abstract=  sony   dsc "_s, u"-IPTC:Keywords=chien"_s, u"-IPTC:Keywords= "_s});
     sidecar(chemin, u"<dc:subject><rdf:Bag><rdf:li>chat</rdf:li></rdf:Bag></dc:subject>"_s);
     facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.existingCaption, u"  sony   dsc "_s);
@@ -190,7 +198,8 @@ TEST_F(ReadFacts, letIIMOverrideTheSidecarExceptAPlaceholderOverARealCaption)
 TEST_F(ReadFacts, keepTheFileSystemAndSidecarFactsOfAFileThatIsNoImage)
 {
     const QString chemin = atelier.fichier(u"faux.jpg"_s, "ceci n'est pas une image");
-    sidecar(chemin, u"<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Légende</rdf:li></rdf:Alt></dc:description>"_s);
+    sidecar(chemin,
+        u"<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Légende</rdf:li></rdf:Alt></dc:description>"_s);
     const IFS::FileFacts facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.fileSize, 24);
     EXPECT_EQ(facts.pixelWidth, 0);

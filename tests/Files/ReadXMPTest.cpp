@@ -20,7 +20,7 @@ QString description(const QString& attributs, const QString& proprietes)
  xmlns:xmpRights="http://ns.adobe.com/xap/1.0/rights/" xmlns:Iptc4xmpCore="http://iptc.org/std/Iptc4xmpCore/1.0/xmlns/"
  xmlns:Iptc4xmpExt="http://iptc.org/std/Iptc4xmpExt/2008-02-29/" xmlns:plus="http://ns.useplus.org/ldf/xmp/1.0/"
  xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/" xmlns:pv="http://ns.pictavo.app/xmp/1.0/" )"_s
-           + attributs + u">"_s + proprietes + u"</rdf:Description></rdf:RDF></x:xmpmeta>"_s;
+        + attributs + u">"_s + proprietes + u"</rdf:Description></rdf:RDF></x:xmpmeta>"_s;
 }
 
 QString alternative(const QString& nom, const QList<std::pair<QString, QString>>& entrees)
@@ -53,7 +53,7 @@ protected:
     const QString sidecar = u"<xmpRights:UsageTerms><rdf:Alt><rdf:li xml:lang=\"x-default\">Usage du sidecar</rdf:li>"
                             "</rdf:Alt></xmpRights:UsageTerms><Iptc4xmpExt:PersonInImage><rdf:Bag><rdf:li>Bo</rdf:li>"
                             "</rdf:Bag></Iptc4xmpExt:PersonInImage><pv:Fields>"_s
-                            + payload(u"du sidecar"_s) + u"</pv:Fields><dc:subject><rdf:Bag><rdf:li>k</rdf:li></rdf:Bag></dc:subject>"_s;
+        + payload(u"du sidecar"_s) + u"</pv:Fields><dc:subject><rdf:Bag><rdf:li>k</rdf:li></rdf:Bag></dc:subject>"_s;
     AtelierDImages atelier;
 };
 
@@ -62,11 +62,13 @@ TEST_F(ReadXMP, takesElementsAttributesStructuresAndAlternativesInDocumentOrder)
     const QString paquet = description(
         uR"(photoshop:Headline="Titre fort" Iptc4xmpCore:Location="Quai des Orfèvres" xmpMM:PreservedFileName="DSC_0001.NEF" plus:ModelReleaseStatus="http://ns.useplus.org/ldf/vocab/MR-UMR")"_s,
         alternative(u"dc:title"_s, {{u"x-default"_s, u"Titre"_s}, {u"de"_s, u"Titel"_s}})
-            + alternative(u"dc:description"_s, {{u"x-default"_s, u"Desc"_s}, {u"fr-CA"_s, u"Desc CA"_s}, {u"fr"_s, u"Desc FR"_s}})
+            + alternative(
+                u"dc:description"_s, {{u"x-default"_s, u"Desc"_s}, {u"fr-CA"_s, u"Desc CA"_s}, {u"fr"_s, u"Desc FR"_s}})
             + alternative(u"dc:rights"_s, {{u"x-default"_s, u"© Ana"_s}})
             + alternative(u"xmpRights:UsageTerms"_s, {{u"x-default"_s, u"Usage du fichier"_s}})
             + alternative(u"Iptc4xmpExt:Event"_s, {{u"x-default"_s, u"Fête"_s}})
-            + u"<Iptc4xmpExt:PersonInImage><rdf:Bag><rdf:li>Ana</rdf:li><rdf:li> </rdf:li></rdf:Bag></Iptc4xmpExt:PersonInImage>"
+            + u"<Iptc4xmpExt:PersonInImage><rdf:Bag><rdf:li>Ana</rdf:li><rdf:li> "
+              u"</rdf:li></rdf:Bag></Iptc4xmpExt:PersonInImage>"
               "<Iptc4xmpCore:CreatorContactInfo rdf:parseType=\"Resource\"><Iptc4xmpCore:CiEmailWork>ana@exemple.fr"
               "</Iptc4xmpCore:CiEmailWork></Iptc4xmpCore:CreatorContactInfo>"
               "<photoshop:Source>Agence</photoshop:Source><pv:Fields>"_s
@@ -99,11 +101,14 @@ TEST_F(ReadXMP, takesElementsAttributesStructuresAndAlternativesInDocumentOrder)
 
 TEST_F(ReadXMP, keepsTheSidecarsValuesWhereTheFileHasNothingBetter)
 {
-    const QString paquet = description({}, alternative(u"dc:title"_s, {{u"x-default"_s, u"  "_s}})
-                                               + u"<Iptc4xmpExt:PersonInImage><rdf:Bag/></Iptc4xmpExt:PersonInImage>"
-                                                 "<pv:Fields>{\"pas\": \"un bloc\"}</pv:Fields>"_s);
-    const QString chemin = image(u"photo.jpg"_s, paquet, sidecar + u"<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
-                                                                   "Du sidecar</rdf:li></rdf:Alt></dc:title>"_s);
+    const QString paquet = description({},
+        alternative(u"dc:title"_s, {{u"x-default"_s, u"  "_s}})
+            + u"<Iptc4xmpExt:PersonInImage><rdf:Bag/></Iptc4xmpExt:PersonInImage>"
+              "<pv:Fields>{\"pas\": \"un bloc\"}</pv:Fields>"_s);
+    const QString chemin = image(u"photo.jpg"_s, paquet,
+        sidecar
+            + u"<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">"
+              "Du sidecar</rdf:li></rdf:Alt></dc:title>"_s);
     const IFS::FileFacts facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.existingTitle, u"Du sidecar"_s);
     EXPECT_EQ(facts.existants15.personnes, QStringList{u"Bo"_s});
@@ -114,15 +119,17 @@ TEST_F(ReadXMP, keepsTheSidecarsValuesWhereTheFileHasNothingBetter)
 TEST_F(ReadXMP, keepsOnlyAlternativesOfTwoOrMoreWhenThePacketCannotBeFound)
 {
     // PNG files are read, but their packet is not one the byte-level reader locates.
-    const QString paquet = description({}, alternative(u"dc:title"_s, {{u"x-default"_s, u"Titre"_s}, {u"de"_s, u"Titel"_s}})
-        + alternative(u"dc:description"_s, {{u"x-default"_s, u"D"_s}, {u"de"_s, u"Beschreibung"_s}, {u"es"_s, u"Descripción"_s}}));
+    const QString paquet = description({},
+        alternative(u"dc:title"_s, {{u"x-default"_s, u"Titre"_s}, {u"de"_s, u"Titel"_s}})
+            + alternative(u"dc:description"_s,
+                {{u"x-default"_s, u"D"_s}, {u"de"_s, u"Beschreibung"_s}, {u"es"_s, u"Descripción"_s}}));
     const QString chemin = image(u"photo.png"_s, paquet, sidecar);
     const IFS::FileFacts facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.existingTitle, u"Titre"_s);
     EXPECT_FALSE(facts.existingTraductions.contains(u"dc:title"_s));
     auto descriptions = facts.existingTraductions.value(u"dc:description"_s);
-    std::sort(descriptions.begin(), descriptions.end(),
-              [](const auto& a, const auto& b) { return a.langue < b.langue; });
+    std::sort(
+        descriptions.begin(), descriptions.end(), [](const auto& a, const auto& b) { return a.langue < b.langue; });
     EXPECT_EQ(descriptions, (XMPSidecar::Traductions{{u"de"_s, u"Beschreibung"_s}, {u"es"_s, u"Descripción"_s}}));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Files/Import/PlacementDesLangues.h"
 #include "Files/Import/RemplissageDepuisLesFaits.h"
+#include "Files/Import/PlacementDesLangues.h"
 
 #include "Metadata/EditorialPayload.h"
 #include "Models/Langues/FicheDeLangue.h"
@@ -33,7 +33,8 @@ TEST_F(APhotoFilledFromFileFacts, readsTheReleaseSentencesAtTheStartOfTheUsageTe
         bool editorial, modele, propriete;
         QString restrictions;
     } cas[]{
-        {u"  editorial use only. Model released.  No use in advertising"_s, true, true, false, u"No use in advertising"_s},
+        {u"  editorial use only. Model released.  No use in advertising"_s, true, true, false,
+            u"No use in advertising"_s},
         {u"Model released. Editorial use only."_s, false, true, false, u"Editorial use only."_s},
         {u"Property released."_s, false, false, true, u""_s},
         {u"Use with Model released."_s, false, false, false, u"Use with Model released."_s},
@@ -130,8 +131,8 @@ TEST_F(APhotoFilledFromFileFacts, letsTheApplicationsRecordWinOverTheStandardFie
 
 TEST_F(APhotoFilledFromFileFacts, takesTheFilesTitleOnlyWhenItIsNotItsCaptionCutToATitle)
 {
-    const QString legende =
-        u"A long caption about a fishing boat coming back into the old harbour at dawn with gulls"_s;
+    const QString legende
+        = u"A long caption about a fishing boat coming back into the old harbour at dawn with gulls"_s;
     const struct {
         QString titre;
         QString attendu;
@@ -176,7 +177,8 @@ TEST_F(APhotoFilledFromFileFacts, dropsEnglishKeywordsThatAreTheRecordsGermanKey
 {
     faits.existingKeywords = {u"Boot"_s, u"Hafen"_s};
     EditorialPayload bloc;
-    bloc.autresLangues = EditorialPayload::Blocs{{u"de"_s, {std::nullopt, u"Ein Boot"_s, QStringList{u"hafen"_s, u"boot"_s}}}};
+    bloc.autresLangues
+        = EditorialPayload::Blocs{{u"de"_s, {std::nullopt, u"Ein Boot"_s, QStringList{u"hafen"_s, u"boot"_s}}}};
     faits.payload = bloc;
     remplir();
     EXPECT_EQ(photo.tagsEN(), QStringList());

@@ -17,15 +17,31 @@ TEST(ExposureTexts, areFormattedWithAPointAndTheRulesOfEachValue)
 {
     // The user's locale must not change the decimal separator.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const struct { double secondes; QString texte; } expositions[]{
-        {0.004, u"1/250 s"_s}, {1.0 / 3, u"1/3 s"_s}, {0.6, u"1/2 s"_s}, {1, u"1.0 s"_s}, {2.5, u"2.5 s"_s},
-        {1.0 / 8000, u"1/8000 s"_s}, {0, {}}, {-1, {}},
+    const struct {
+        double secondes;
+        QString texte;
+    } expositions[]{
+        {0.004, u"1/250 s"_s},
+        {1.0 / 3, u"1/3 s"_s},
+        {0.6, u"1/2 s"_s},
+        {1, u"1.0 s"_s},
+        {2.5, u"2.5 s"_s},
+        {1.0 / 8000, u"1/8000 s"_s},
+        {0, {}},
+        {-1, {}},
     };
     for (const auto& [secondes, texte] : expositions)
         EXPECT_EQ(IFS::texteExposition(secondes), texte) << secondes;
-    const struct { double valeur; QString ouverture; QString focale; } nombres[]{
-        {2.8, u"f/2.8"_s, u"3 mm"_s}, {11, u"f/11.0"_s, u"11 mm"_s}, {50, u"f/50.0"_s, u"50 mm"_s},
-        {23.4, u"f/23.4"_s, u"23 mm"_s}, {0, {}, {}},
+    const struct {
+        double valeur;
+        QString ouverture;
+        QString focale;
+    } nombres[]{
+        {2.8, u"f/2.8"_s, u"3 mm"_s},
+        {11, u"f/11.0"_s, u"11 mm"_s},
+        {50, u"f/50.0"_s, u"50 mm"_s},
+        {23.4, u"f/23.4"_s, u"23 mm"_s},
+        {0, {}, {}},
     };
     for (const auto& [valeur, ouverture, focale] : nombres) {
         EXPECT_EQ(IFS::texteOuverture(valeur), ouverture) << valeur;
@@ -38,7 +54,12 @@ TEST(CameraPlaceholders, matchTheDefaultTextsAndTheCamerasOwnNames)
 {
     const QString marque = u"NIKON CORPORATION"_s;
     const QString modele = u"NIKON D850"_s;
-    const struct { QString legende; QString marque; QString modele; bool substitut; } cas[]{
+    const struct {
+        QString legende;
+        QString marque;
+        QString modele;
+        bool substitut;
+    } cas[]{
         {u"  sony   dsc "_s, {}, {}, true},
         {u"OLYMPUS DIGITAL CAMERA"_s, {}, {}, true},
         {u"nikon d850"_s, marque, modele, true},
@@ -63,7 +84,10 @@ protected:
 TEST_F(XMPDates, readTheNineFormsWithTheirZoneOrAsLocalTime)
 {
     const QDate jour(2021, 5, 3);
-    const struct { QString texte; QDateTime attendu; } cas[]{
+    const struct {
+        QString texte;
+        QDateTime attendu;
+    } cas[]{
         {u"2021-05-03T10:20:30.123+02:00"_s, QDateTime(jour, QTime(10, 20, 30, 123), Qt::OffsetFromUTC, 7200)},
         {u"2021-05-03T10:20:30Z"_s, QDateTime(jour, QTime(10, 20, 30), Qt::UTC)},
         {u"2021-05-03T10:20-05:30"_s, QDateTime(jour, QTime(10, 20), Qt::OffsetFromUTC, -19800)},
@@ -86,14 +110,14 @@ TEST_F(XMPDates, readTheNineFormsWithTheirZoneOrAsLocalTime)
 TEST_F(XMPDates, refuseOtherTexts)
 {
     for (const QString& texte : {u""_s, u"   "_s, u"03/05/2021"_s, u"2021-13-01"_s, u"2021-02-30"_s,
-                                 u"2021-05-03T25:00"_s, u"2021-05-03 10:20"_s, u"21-05-03"_s, u"2021-05-03T10:20+2"_s})
+             u"2021-05-03T25:00"_s, u"2021-05-03 10:20"_s, u"21-05-03"_s, u"2021-05-03T10:20+2"_s})
         EXPECT_FALSE(IFS::parseXMPDate(texte)) << texte.toStdString();
 }
 
 TEST_F(XMPDates, exifDatesAreLocalTimesAndOnlyTheExactForm)
 {
-    EXPECT_EQ(IFS::parseEXIFDate(u"2020:01:15 08:30:00"_s)->toUTC(),
-              QDateTime(QDate(2020, 1, 15), QTime(7, 30), Qt::UTC));
+    EXPECT_EQ(
+        IFS::parseEXIFDate(u"2020:01:15 08:30:00"_s)->toUTC(), QDateTime(QDate(2020, 1, 15), QTime(7, 30), Qt::UTC));
     for (const QString& texte : {u"2020-01-15 08:30:00"_s, u"2020:01:15"_s, u"0000:00:00 00:00:00"_s, u""_s})
         EXPECT_FALSE(IFS::parseEXIFDate(texte)) << texte.toStdString();
 }
@@ -101,10 +125,20 @@ TEST_F(XMPDates, exifDatesAreLocalTimesAndOnlyTheExactForm)
 TEST(ImageKinds, areToldByTheLowerCasedExtensionAlone)
 {
     EXPECT_EQ(IFS::imageExtensions().size(), 8);
-    const struct { QString chemin; bool raw; bool gere; } cas[]{
-        {u"/p/IMG_0001.CR3"_s, true, true}, {u"/p/photo.JPE"_s, false, true}, {u"/p/photo.Tif"_s, false, true},
-        {u"/p/photo.heic"_s, false, true}, {u"/p/photo.psd"_s, false, true}, {u"/p/photo.png"_s, false, false},
-        {u"/p/photo.gif"_s, false, false}, {u"/p/photo"_s, false, false}, {u"/p.nef/photo"_s, false, false},
+    const struct {
+        QString chemin;
+        bool raw;
+        bool gere;
+    } cas[]{
+        {u"/p/IMG_0001.CR3"_s, true, true},
+        {u"/p/photo.JPE"_s, false, true},
+        {u"/p/photo.Tif"_s, false, true},
+        {u"/p/photo.heic"_s, false, true},
+        {u"/p/photo.psd"_s, false, true},
+        {u"/p/photo.png"_s, false, false},
+        {u"/p/photo.gif"_s, false, false},
+        {u"/p/photo"_s, false, false},
+        {u"/p.nef/photo"_s, false, false},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(IFS::estUnFichierRAW(c.chemin), c.raw) << c.chemin.toStdString();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/Restauration.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
-#include "Library/Annulations/Restauration.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -13,8 +13,8 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 
-#include "support/MagasinDeTest.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/MagasinDeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,13 @@ struct AnUndoEngine : ::testing::Test, BibliothequeTemporaire {
         Enregistrement::save(contexte());
         ModelContext* c = &contexte();
         Annulations::inscrire(
-            t("Modification du titre"), gestionnaire, [=] { restaurerTexte({{id, ancien}}, *c, setter); },
-            [=] { restaurerTexte({{id, nouveau}}, *c, setter); });
+            t("Modification du titre"), gestionnaire,
+            [=] {
+                restaurerTexte({{id, ancien}}, *c, setter);
+            },
+            [=] {
+                restaurerTexte({{id, nouveau}}, *c, setter);
+            });
     }
     void modifierLeTitre(const std::shared_ptr<Photo>& photo, const char* nouveau)
     {
@@ -69,8 +74,13 @@ struct AnUndoEngine : ::testing::Test, BibliothequeTemporaire {
         Enregistrement::save(contexte());
         ModelContext* c = &contexte();
         Annulations::inscrire(
-            t("Modification des mots-clés"), &pile, [=] { restaurerListe({{id, anciens}}, *c, &Photo::setTagsEN); },
-            [=] { restaurerListe({{id, nouveaux}}, *c, &Photo::setTagsEN); });
+            t("Modification des mots-clés"), &pile,
+            [=] {
+                restaurerListe({{id, anciens}}, *c, &Photo::setTagsEN);
+            },
+            [=] {
+                restaurerListe({{id, nouveaux}}, *c, &Photo::setTagsEN);
+            });
     }
 
     void enArrierePlan(const QList<std::shared_ptr<Photo>>& photos, const std::function<void()>& ecriture)
@@ -94,8 +104,15 @@ TEST_F(AnUndoEngine, undoesAndRedoesAStepWithNoBackgroundWriteUnderItsName)
     auto photo = nouvellePhoto("Avant");
     int annulations = 0, retablissements = 0;
     Annulations::inscrire(
-        t("Renommage"), &pile, [&] { ++annulations; photo->setTitre(t("Avant")); },
-        [&] { ++retablissements; photo->setTitre(t("Après")); });
+        t("Renommage"), &pile,
+        [&] {
+            ++annulations;
+            photo->setTitre(t("Avant"));
+        },
+        [&] {
+            ++retablissements;
+            photo->setTitre(t("Après"));
+        });
     EXPECT_EQ(annulations + retablissements, 0) << "the operation is applied before it registers";
     EXPECT_EQ(pile.undoText(), t("Renommage"));
     for (int tour = 1; tour <= 3; ++tour) {
@@ -308,11 +325,11 @@ TEST_F(AnUndoEngine, prunesTheJournalEntriesNoLiveStepCanNeed)
     const auto ecrire = [&](const char* titre) { enArrierePlan({photo}, [&] { photo->setTitre(t(titre)); }); };
 
     modifierTexte(photo, &Photo::setTitre, &Photo::titre, t("Z"), &autrePile); // n
-    ecrire("j1");                                                               // n + 1
-    modifierLeTitre(photo, "A");                                                // n + 2
-    ecrire("j2");                                                               // n + 3
-    modifierLeTitre(photo, "B");                                                // n + 4
-    ecrire("j3");                                                               // n + 5
+    ecrire("j1");                                                              // n + 1
+    modifierLeTitre(photo, "A");                                               // n + 2
+    ecrire("j2");                                                              // n + 3
+    modifierLeTitre(photo, "B");                                               // n + 4
+    ecrire("j3");                                                              // n + 5
     const qint64 n = Annulations::compteur() - 5;
     QList<qint64> numeros;
     for (const auto& e : Annulations::journal())
@@ -335,7 +352,8 @@ TEST_F(AnUndoEngine, runsTheStepWithoutRebaseOnceItsStoreIsClosed)
 {
     auto photo = nouvellePhoto("Avant");
     int annulations = 0;
-    Annulations::inscrire(t("Traduction"), &pile, [&] { ++annulations; }, [] {});
+    Annulations::inscrire(
+        t("Traduction"), &pile, [&] { ++annulations; }, [] {});
     enArrierePlan({photo}, [&] { photo->setTitre(t("Analyse")); });
     ASSERT_NE(Annulations::contexte(), nullptr);
     photo.reset();
@@ -352,7 +370,8 @@ TEST(PhotosWithIdentifiers, giveNothingForAnEmptySet)
     conteneur->mainContext().insert(photo);
     conteneur->mainContext().save();
     EXPECT_TRUE((*photosAvecIdentifiants({}, conteneur->mainContext())).isEmpty());
-    EXPECT_EQ((*photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext())).size(), 1);
+    EXPECT_EQ(
+        (*photosAvecIdentifiants({photo->identifier(), QUuid::createUuid()}, conteneur->mainContext())).size(), 1);
 }
 
 TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)

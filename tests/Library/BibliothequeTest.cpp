@@ -6,8 +6,8 @@
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
 
-#include "support/MagasinDeTest.h"
 #include "Library/NomsDesPhotos.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +18,6 @@
 namespace {
 
 struct ALibraryList : ::testing::Test, BibliothequeTemporaire {
-
     std::shared_ptr<Photo> photo(const char* nom, qint64 secondes)
     {
         auto p = std::make_shared<Photo>(QString::fromUtf8(nom), QString(), QString());
@@ -46,7 +45,8 @@ TEST_F(ALibraryList, loadsEveryPhotoNewestFirstWithRevisionOne)
 {
     enregistrer({photo("a", 100), photo("c", 300), photo("b", 200)});
     Bibliotheque bibliotheque(conteneur);
-    EXPECT_EQ(noms(bibliotheque.photos()), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(
+        noms(bibliotheque.photos()), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_EQ(bibliotheque.revision(), 1);
 }
 
@@ -123,7 +123,8 @@ TEST_F(ALibraryList, ignoresASaveQueuedByAClosedContainerOfTheSameStore)
     conteneur.reset();
 
     // The same store opened again: its new photo takes the freed row number.
-    conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
+    conteneur = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
     EXPECT_EQ(conteneur->identite().magasin, ancienne.magasin);
     EXPECT_NE(conteneur->identite(), ancienne);
     enregistrer({photo("nouvelle.jpg", 200)});
@@ -139,7 +140,8 @@ TEST_F(ALibraryList, reportsTheRemovedAndInsertedPositionsOfEachChange)
     enregistrer({photo("a", 100), photo("b", 200), photo("c", 300), photo("d", 400), photo("e", 500)});
     Bibliotheque bibliotheque(conteneur);
     QList<ChangementDeListe> changements;
-    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& c) { changements.push_back(c); });
+    QObject::connect(
+        &bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& c) { changements.push_back(c); });
     const auto avant = bibliotheque.photos();
 
     enFond([&](ModelContext& fond) {
@@ -204,7 +206,9 @@ TEST(ALibraryListDeathTest, endsTheProgramWhenASaveIsAppliedOffTheMainThread)
         {
             auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
             Bibliotheque bibliotheque(conteneur);
-            std::async(std::launch::async, [&] { bibliotheque.appliquerEnregistrement(NotificationDeSauvegarde{}); }).get();
+            std::async(std::launch::async, [&] {
+                bibliotheque.appliquerEnregistrement(NotificationDeSauvegarde{});
+            }).get();
         },
         "outside the main thread");
 }

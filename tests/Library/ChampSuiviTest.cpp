@@ -105,7 +105,8 @@ TEST(TrackedFields, writeASheetEntryOnlyWhenItChanges)
     champs()[titreAllemand].poser(*photo, t("Titel"));
     EXPECT_EQ(photo->autresLangues(), avant);
     champs()[legendeAllemand].poser(*photo, t("Neue Legende"));
-    const FicheDeLangue fiche = FicheDeLangue::lireDansAutresLangues(photo->autresLangues(), MetadataLanguage::allemand);
+    const FicheDeLangue fiche
+        = FicheDeLangue::lireDansAutresLangues(photo->autresLangues(), MetadataLanguage::allemand);
     EXPECT_EQ(fiche.titre, t("Titel"));
     EXPECT_EQ(fiche.legende, t("Neue Legende"));
     EXPECT_EQ(fiche.motsCles, QStringList{t("Brücke")});

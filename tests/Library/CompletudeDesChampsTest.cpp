@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/CompletudeDesChamps.h"
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST_F(AFrenchDescription, isCompleteWithoutAnyPlaceButOnlyInItsOwnLanguage)
     EXPECT_FALSE(estComplete(photo, MetadataLanguage::allemand));
 
     photo.setAutresLangues(FicheDeLangue::fusionnerDansAutresLangues(
-        {QStringLiteral("Markt"), QStringLiteral("Ein Markt"), {QStringLiteral("Markt")}}, MetadataLanguage::allemand, {}));
+        {QStringLiteral("Markt"), QStringLiteral("Ein Markt"), {QStringLiteral("Markt")}}, MetadataLanguage::allemand,
+        {}));
     EXPECT_TRUE(estComplete(photo, MetadataLanguage::allemand));
 }
 

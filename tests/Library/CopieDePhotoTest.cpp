@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations/Annulations.h"
 #include "Library/Annulations/CopieDePhoto.h"
+#include "Library/Annulations/Annulations.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"

@@ -14,7 +14,8 @@ namespace {
 // Photo files in a temporary folder, moved to the Trash of the test's own $XDG_DATA_HOME.
 struct FilesInTheTrash : ::testing::Test {
     QTemporaryDir dossier;
-    QString corbeille = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    QString corbeille
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
 
     QString chemin(const char* nom) const { return dossier.path() + QLatin1Char('/') + QLatin1String(nom); }
 

@@ -6,9 +6,9 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "support/MagasinDeTest.h"
-#include "support/FinDeTache.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/FinDeTache.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -15,7 +15,8 @@ const QString identifiant = QStringLiteral("com.pictavo.Pictavo");
 // A user's folders in a temporary place.
 struct AUserHome : ::testing::Test {
     QTemporaryDir dossier;
-    Desinstallation::DossiersDeLUtilisateur dossiers{chemin("data"), chemin("config"), chemin("cache"), chemin("state")};
+    Desinstallation::DossiersDeLUtilisateur dossiers{
+        chemin("data"), chemin("config"), chemin("cache"), chemin("state")};
 
     QString chemin(const char* relatif) const { return dossier.path() + QLatin1Char('/') + QString::fromUtf8(relatif); }
     void creerDossier(const char* relatif) { ASSERT_TRUE(QDir().mkpath(chemin(relatif))); }
@@ -54,8 +55,9 @@ TEST_F(AUserHome, listsTheApplicationFolderThenTheOtherFoldersOfTheApplication)
 
     const auto resultat = plan(chemin("data/Pictavo/default.store"));
     ASSERT_TRUE(resultat.has_value());
-    EXPECT_EQ(resultat->elements, (QStringList{chemin("data/Pictavo"), chemin("cache/Pictavo"), chemin("config/Pictavo"),
-                                      chemin("data/applications/com.pictavo.Pictavo.desktop")}));
+    EXPECT_EQ(resultat->elements,
+        (QStringList{chemin("data/Pictavo"), chemin("cache/Pictavo"), chemin("config/Pictavo"),
+            chemin("data/applications/com.pictavo.Pictavo.desktop")}));
     EXPECT_FALSE(resultat->applicationRestante.has_value());
 }
 
@@ -71,9 +73,9 @@ TEST_F(AUserHome, listsOnlyTheStoresOwnItemsWhenTheStoreLivesInAnotherFolder)
     const auto resultat = plan(chemin("data/default.store"));
     ASSERT_TRUE(resultat.has_value());
     // The missing write-ahead log and thumbnail folder are simply left out.
-    EXPECT_EQ(resultat->elements, (QStringList{chemin("data/default.store"), chemin("data/default.store-shm"),
-                                      chemin("data/.default_SUPPORT"), chemin("data/Bibliothèque avant la 1.7"),
-                                      chemin("state/Pictavo")}));
+    EXPECT_EQ(resultat->elements,
+        (QStringList{chemin("data/default.store"), chemin("data/default.store-shm"), chemin("data/.default_SUPPORT"),
+            chemin("data/Bibliothèque avant la 1.7"), chemin("state/Pictavo")}));
 }
 
 TEST_F(AUserHome, movesTheProgramLastUnlessItRunsFromAMountedImage)

@@ -104,7 +104,8 @@ TEST(AnOlderFile, thatIsNotOurStoreIsLeftUntouchedAndAFreshStoreGoesIntoTheAppli
                 base.executer("INSERT INTO notes VALUES ('courses')");
             }},
         {"an empty file", [](const QString& chemin) { ecrireLeFichier(chemin, {}); }},
-        {"a text file", [](const QString& chemin) { ecrireLeFichier(chemin, QByteArray("mes notes\n").repeated(300)); }},
+        {"a text file",
+            [](const QString& chemin) { ecrireLeFichier(chemin, QByteArray("mes notes\n").repeated(300)); }},
     };
     for (const auto& fichier : fichiers) {
         SCOPED_TRACE(fichier.cas);
@@ -115,7 +116,8 @@ TEST(AnOlderFile, thatIsNotOurStoreIsLeftUntouchedAndAFreshStoreGoesIntoTheAppli
         ecrireLeFichier(vignettes, "jpeg");
         const QByteArray octets = lireLeFichier(ancien);
 
-        EXPECT_EQ(emplacementDeLaBibliotheque(dossier.path()), dossier.filePath(QStringLiteral("Pictavo/default.store")));
+        EXPECT_EQ(
+            emplacementDeLaBibliotheque(dossier.path()), dossier.filePath(QStringLiteral("Pictavo/default.store")));
 
         EXPECT_EQ(lireLeFichier(ancien), octets);
         EXPECT_EQ(lireLeFichier(vignettes), "jpeg");

@@ -11,8 +11,8 @@
 #include <future>
 #include <thread>
 
-#include "support/Ecoute.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/Ecoute.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,7 +41,10 @@ struct SavingTheLibrary : ::testing::Test, BibliothequeTemporaire {
                     : "DROP TRIGGER refus;",
             nullptr, nullptr, nullptr);
     }
-    void inserer() { conteneur->mainContext().insert(std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString())); }
+    void inserer()
+    {
+        conteneur->mainContext().insert(std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString()));
+    }
 };
 
 } // namespace
@@ -49,7 +52,10 @@ struct SavingTheLibrary : ::testing::Test, BibliothequeTemporaire {
 TEST_F(SavingTheLibrary, countsFailuresInARowAndResetsEverythingAtTheNextSuccess)
 {
     auto& etat = Enregistrement::shared();
-    const Ecoute ecoute([&] { (void)etat.probleme(); (void)etat.echecsDeSuite(); });
+    const Ecoute ecoute([&] {
+        (void)etat.probleme();
+        (void)etat.echecsDeSuite();
+    });
     EXPECT_TRUE(Enregistrement::save(conteneur->mainContext()));
     EXPECT_EQ(ecoute.changements, 0); // nothing ever failed: nobody hears of a success
 
@@ -62,7 +68,9 @@ TEST_F(SavingTheLibrary, countsFailuresInARowAndResetsEverythingAtTheNextSuccess
     EXPECT_TRUE(etat.derniereErreur().value_or(QString()).contains(QStringLiteral("disque plein")));
     const QString probleme = etat.probleme().value_or(QString());
     // A refusal of the store itself is a write error, not a full disk.
-    EXPECT_EQ(probleme, traduire(QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les dernières modifications ne sont gardées qu'en mémoire.")));
+    EXPECT_EQ(probleme,
+        traduire(QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les "
+                                "dernières modifications ne sont gardées qu'en mémoire.")));
     definirLangueCourante(LangueInterface::francais);
     EXPECT_EQ(etat.probleme(), probleme); // kept until the next failure
 
@@ -84,22 +92,33 @@ TEST_F(SavingTheLibrary, recordsAFailureReportedByOtherMeans)
 
 TEST(ASaveFailureNotice, tellsABusyStoreAndAFullDiskFromOtherWriteErrorsInEveryLanguage)
 {
-    const QString occupee = QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications sont gardées en mémoire : elles seront enregistrées au prochain essai.");
-    const QString pleine = QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.");
-    const QString ecriture = QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les dernières modifications ne sont gardées qu'en mémoire.");
+    const QString occupee = QStringLiteral(
+        "La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications "
+        "sont gardées en mémoire : elles seront enregistrées au prochain essai.");
+    const QString pleine
+        = QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications "
+                         "ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.");
+    const QString ecriture = QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le "
+                                            "disque). Les dernières modifications ne sont gardées qu'en mémoire.");
     const struct {
         int code;
         const QString& texte;
     } cas[] = {
-        {SQLITE_BUSY, occupee}, {SQLITE_BUSY_SNAPSHOT, occupee}, {SQLITE_LOCKED, occupee},
+        {SQLITE_BUSY, occupee},
+        {SQLITE_BUSY_SNAPSHOT, occupee},
+        {SQLITE_LOCKED, occupee},
         {SQLITE_FULL, pleine},
-        {SQLITE_IOERR_WRITE, ecriture}, {SQLITE_IOERR_FSYNC, ecriture}, {SQLITE_READONLY, ecriture},
-        {SQLITE_CONSTRAINT_TRIGGER, ecriture}, {0, ecriture},
+        {SQLITE_IOERR_WRITE, ecriture},
+        {SQLITE_IOERR_FSYNC, ecriture},
+        {SQLITE_READONLY, ecriture},
+        {SQLITE_CONSTRAINT_TRIGGER, ecriture},
+        {0, ecriture},
     };
     for (const auto& c : cas)
         EXPECT_EQ(Enregistrement::texteDuProbleme(c.code), c.texte) << c.code;
     for (const QString* texte : {&occupee, &pleine, &ecriture})
-        for (auto langue : {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois}) {
+        for (auto langue : {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol,
+                 LangueInterface::chinois}) {
             definirLangueCourante(langue);
             EXPECT_NE(traduire(*texte), *texte) << int(langue) << " " << texte->toStdString();
         }

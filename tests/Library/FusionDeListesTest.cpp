@@ -35,9 +35,14 @@ TEST(KeywordMerge, appliesOnlyTheStepsOwnAdditionsAndRemovalsToTheCurrentList)
         {"an addition is not appended twice", liste({"b"}), liste({}), liste({"a", "A"}), liste({"b", "a"})},
         {"accented letters fold with their case", liste({"ÉTÉ", "mer"}), liste({"été"}), liste({}), liste({"mer"})},
         {"full case folding: a removal takes the keyword in any spelling of its case", liste({"STRASSE", "pont"}),
-            liste({"Stra\xc3\x9f" "e"}), liste({}), liste({"pont"})},
-        {"full case folding: an addition already present in another spelling is not added",
-            liste({"STRASSE"}), liste({}), liste({"Stra\xc3\x9f" "e"}), liste({"STRASSE"})},
+            liste({"Stra\xc3\x9f"
+                   "e"}),
+            liste({}), liste({"pont"})},
+        {"full case folding: an addition already present in another spelling is not added", liste({"STRASSE"}),
+            liste({}),
+            liste({"Stra\xc3\x9f"
+                   "e"}),
+            liste({"STRASSE"})},
         {"canonically equal lists count as equal", liste({"e\xcc\x81t\xc3\xa9"}), liste({"\xc3\xa9t\xc3\xa9"}),
             liste({"hiver"}), liste({"hiver"})},
     };

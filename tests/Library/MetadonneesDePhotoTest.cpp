@@ -37,7 +37,8 @@ bool ecrit(const Photo& photo, Photo::Cle cle, const std::function<void()>& ecri
 }
 
 struct APhotoFullOfMetadata : ::testing::Test {
-    std::shared_ptr<Photo> photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
+    std::shared_ptr<Photo> photo
+        = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
     QList<QVariant> avant;
 
     void SetUp() override

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations/Annulations.h"
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Annulations/Annulations.h"
 #include "Library/Annulations/Restauration.h"
-#include "support/MagasinDeTest.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -225,8 +225,9 @@ TEST_F(AnOldLibrary, stopsThePassAtAChunkThatDoesNotSaveWithoutLosingTheEarlierO
     sauvegardes.clear();
     {
         MagasinDeTest magasin(chemin);
-        magasin.executer("CREATE TRIGGER refus BEFORE UPDATE ON ZPHOTO WHEN OLD.ZCAPTIONEN = "
-                         "'Die Katze schläft auf dem warmen Sofa im Wohnzimmer' BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        magasin.executer(
+            "CREATE TRIGGER refus BEFORE UPDATE ON ZPHOTO WHEN OLD.ZCAPTIONEN = "
+            "'Die Katze schläft auf dem warmen Sofa im Wohnzimmer' BEGIN SELECT RAISE(ABORT, 'refus'); END");
     }
     EXPECT_EQ(passe17(500), std::nullopt);
     EXPECT_FALSE(drapeau(MigrationsDeLangue::drapeau17));
@@ -297,8 +298,13 @@ TEST_F(AnOldLibrary, keepsTheMovedTextWhenAnEarlierEditIsUndone)
     Enregistrement::save(contexte());
     ModelContext* c = &contexte();
     Annulations::inscrire(
-        u"Modification de la légende"_s, &pile, [=] { restaurerTexte({{id, u"Avant"_s}}, *c, &Photo::setCaptionEN); },
-        [=] { restaurerTexte({{id, legendesAllemandes.first()}}, *c, &Photo::setCaptionEN); });
+        u"Modification de la légende"_s, &pile,
+        [=] {
+            restaurerTexte({{id, u"Avant"_s}}, *c, &Photo::setCaptionEN);
+        },
+        [=] {
+            restaurerTexte({{id, legendesAllemandes.first()}}, *c, &Photo::setCaptionEN);
+        });
 
     EXPECT_EQ(passe17(500), 1);
     EXPECT_EQ(photo->legendeAllemand(), legendesAllemandes.first());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Photos/Bibliotheque.h"
 #include "Library/ModeleDesPhotos.h"
 #include "Library/NomsDesPhotos.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -116,7 +116,8 @@ TEST_F(APhotoListModel, staysConsistentWhileABackgroundContextInsertsChangesAndR
     EXPECT_EQ(lignes(modele), nomsDesPhotos(bibliotheque.photos()));
     // What the store holds, read afresh in the library's order.
     auto lecteur = conteneur->nouveauContexte();
-    EXPECT_EQ(lignes(modele), nomsDesPhotos(lecteur->fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false})));
+    EXPECT_EQ(
+        lignes(modele), nomsDesPhotos(lecteur->fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false})));
     EXPECT_EQ(modele.rowCount(), 30 + 12 * 3 - 12 * 2);
 }
 
@@ -126,8 +127,9 @@ TEST_F(APhotoListModel, marksTheRowsOfPhotosChangedByEditsAndBackgroundSaves)
     Bibliotheque bibliotheque(conteneur);
     ModeleDesPhotos modele(bibliotheque);
     QList<std::pair<int, int>> plages;
-    QObject::connect(&modele, &QAbstractItemModel::dataChanged,
-        [&](const QModelIndex& debut, const QModelIndex& fin) { plages.push_back({debut.row(), fin.row()}); });
+    QObject::connect(&modele, &QAbstractItemModel::dataChanged, [&](const QModelIndex& debut, const QModelIndex& fin) {
+        plages.push_back({debut.row(), fin.row()});
+    });
 
     // Two edits on the main thread, then a background save.
     modele.photo(2)->setTitre(QStringLiteral("un"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/RangementDesLangues.h"
-#include "Models/Texte/CouperAuMot.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/CouperAuMot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ using RangementDesLangues::Fiches17;
 namespace {
 
 const QString legendeAllemande = u"Die Kinder spielen am Strand mit dem Hund"_s;
-const QString legendeEspagnole =
-    u"Los pescadores reparan sus redes en el muelle mientras las gaviotas vuelan sobre el puerto viejo de la ciudad"_s;
+const QString legendeEspagnole
+    = u"Los pescadores reparan sus redes en el muelle mientras las gaviotas vuelan sobre el puerto viejo de la ciudad"_s;
 const QString legendeChinoise = u"一位渔民在码头上修补渔网，海鸥在他头顶盘旋。"_s;
 const QString legendeAnglaise = u"Children playing on the beach with their dog"_s;
 
@@ -97,8 +97,7 @@ TEST(RangementDesLangues, movesChineseKeywordsReadFromTheFileIntoTheChineseSheet
     f.autres[L::chinois].motsCles = {u"风景"_s, u"港口"_s};
     const Fiches17 rangees = ranger(f);
     EXPECT_EQ(rangees.motsCles, QStringList{u"sunset"_s});
-    EXPECT_EQ(rangees.autres.value(L::chinois).motsCles,
-        (QStringList{u"日落"_s, u"港口"_s, u"海滩"_s, u"风景"_s}));
+    EXPECT_EQ(rangees.autres.value(L::chinois).motsCles, (QStringList{u"日落"_s, u"港口"_s, u"海滩"_s, u"风景"_s}));
 
     Fiches17 melange = fiches({});
     melange.motsCles = {u"海滩"_s, u"beach"_s};
@@ -167,8 +166,7 @@ TEST(RangementDesLangues, takesFrenchAsADestinationLikeTheOthersAtImport)
     EXPECT_TRUE(photo->titre().isEmpty());
     EXPECT_EQ(photo->titreFR(), u"Coucher de soleil sur le vieux port"_s);
     EXPECT_TRUE(photo->tagsEN().isEmpty());
-    EXPECT_EQ(photo->tagsFR(),
-        (QStringList{u"coucher de soleil"_s, u"vieux port"_s, u"bateaux de pêche"_s, u"mer"_s}));
+    EXPECT_EQ(photo->tagsFR(), (QStringList{u"coucher de soleil"_s, u"vieux port"_s, u"bateaux de pêche"_s, u"mer"_s}));
 }
 
 TEST(RangementDesLangues, movesATitleAfterTheCaptionReadAtImport)
@@ -208,7 +206,7 @@ TEST(RangementDesLangues, keepsAnEnglishFrenchDuplicateInTheLanguageOfItsCaption
     EXPECT_TRUE(RangementDesLangues::retirerLesDoublonsDeLangue(*photo));
     EXPECT_TRUE(photo->captionEN().isEmpty());
     EXPECT_EQ(photo->captionFR(), francaise);
-    EXPECT_TRUE(photo->titre().isEmpty());          // la décision de la légende vaut pour le titre
+    EXPECT_TRUE(photo->titre().isEmpty()); // la décision de la légende vaut pour le titre
     EXPECT_EQ(photo->titreFR(), u"sunset!"_s);
     EXPECT_TRUE(photo->tagsEN().isEmpty());
     EXPECT_EQ(photo->tagsFR().size(), 3);

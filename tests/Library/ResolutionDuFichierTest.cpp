@@ -49,7 +49,8 @@ void fixerLaDateDeModification(const QString& chemin, qint64 secondes)
 {
     QFile fichier(chemin);
     ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(fichier.setFileTime(QDateTime::fromSecsSinceEpoch(secondes, Qt::UTC), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        fichier.setFileTime(QDateTime::fromSecsSinceEpoch(secondes, Qt::UTC), QFileDevice::FileModificationTime));
 }
 
 struct APhotoFolder : ::testing::Test {
@@ -76,9 +77,13 @@ TEST_F(APhotoFolder, readsTheHorizontalResolutionRoundedHalvesAwayFromZero)
         {"exif-zero.jpg", 0, {QStringLiteral("Exif.Image.XResolution Rational 0/1"), pouce}, std::nullopt},
         {"exif-zero-denominator.jpg", 0, {QStringLiteral("Exif.Image.XResolution Rational 72/0")}, std::nullopt},
         {"exif-centimetres.jpg", 0,
-            {QStringLiteral("Exif.Image.XResolution Rational 118/1"), QStringLiteral("Exif.Image.ResolutionUnit Short 3")}, 300},
+            {QStringLiteral("Exif.Image.XResolution Rational 118/1"),
+                QStringLiteral("Exif.Image.ResolutionUnit Short 3")},
+            300},
         {"exif-no-unit.jpg", 0,
-            {QStringLiteral("Exif.Image.XResolution Rational 72/1"), QStringLiteral("Exif.Image.ResolutionUnit Short 1")}, std::nullopt},
+            {QStringLiteral("Exif.Image.XResolution Rational 72/1"),
+                QStringLiteral("Exif.Image.ResolutionUnit Short 1")},
+            std::nullopt},
         {"exif-only-vertical.jpg", 0, {QStringLiteral("Exif.Image.YResolution Rational 72/1")}, std::nullopt},
         {"xmp-240.jpg", 0, {QStringLiteral("Xmp.tiff.XResolution 240/1")}, 240},
         {"jfif-300.jpg", 11811, {}, 300},

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
 #include "Library/Fichiers/CacheDeVignettes.h"
 #include "Library/Fichiers/Vignettes.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "support/MagasinDeTest.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/MagasinDeTest.h"
 
 #include <QThreadPool>
 

@@ -89,10 +89,11 @@ TEST_F(ALibraryFolder, copiesALibraryOlderThan17OnceWithThePagesStillInItsLog)
     EXPECT_EQ(sauvegarderAvantLa17(magasin(), placeNonIndiquee), SauvegardeAvantLa17::faite());
 
     // Only the single-file copy, the support folder and the read-me: no log, no index.
-    const QStringList contenu = QDir(copie()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDir::Name);
-    EXPECT_EQ(contenu, (QStringList{QStringLiteral(".default_SUPPORT"), QStringLiteral("LISEZ-MOI.txt"),
-                           QStringLiteral("default.store")}));
+    const QStringList contenu
+        = QDir(copie()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(contenu,
+        (QStringList{
+            QStringLiteral(".default_SUPPORT"), QStringLiteral("LISEZ-MOI.txt"), QStringLiteral("default.store")}));
     EXPECT_EQ(lireLeFichier(copie(QStringLiteral(".default_SUPPORT/_EXTERNAL_DATA/A1"))), "donnees externes");
     EXPECT_EQ(lireLeFichier(copie(QStringLiteral("LISEZ-MOI.txt"))), QByteArray(lisezMoiAttendu));
     EXPECT_FALSE(existeIci(enCours()));

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Bookmarks/SignetDeFichier.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "support/MagasinDeTest.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +24,8 @@ struct ALibraryOfFiles : ::testing::Test, BibliothequeTemporaire {
 
     void SetUp() override
     {
-        QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
-            &contexteDesConnexions, [this](const NotificationDeSauvegarde& n) {
+        QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &contexteDesConnexions,
+            [this](const NotificationDeSauvegarde& n) {
                 if (n.duContextePrincipal)
                     sauvegardes.push_back(int(n.modifies.size()));
             });
@@ -34,7 +34,8 @@ struct ALibraryOfFiles : ::testing::Test, BibliothequeTemporaire {
     void ajouterDesPhotos(int nombre)
     {
         for (int i = 0; i < nombre; ++i) {
-            const QString chemin = dossier.path() + QStringLiteral("/Photos/IMG_%1.jpg").arg(photos.size(), 4, 10, QLatin1Char('0'));
+            const QString chemin
+                = dossier.path() + QStringLiteral("/Photos/IMG_%1.jpg").arg(photos.size(), 4, 10, QLatin1Char('0'));
             ecrireLeFichier(chemin, "photo " + QByteArray::number(photos.size()));
             auto photo = std::make_shared<Photo>(QFileInfo(chemin).fileName(), chemin, QStringLiteral("jpg"));
             conteneur->mainContext().insert(photo);
@@ -93,8 +94,9 @@ TEST_F(ALibraryOfFiles, deliversThePendingBatchEvenWhenTheLastFileCannotBeBookma
     sauvegardes.clear();
     ASSERT_TRUE(QFile::remove(photos[2]->filePath()));
 
-    enregistrerLesSignets({{photos[0]->identifier(), photos[0]->filePath()}, {photos[1]->identifier(), photos[1]->filePath()},
-                              {photos[2]->identifier(), photos[2]->filePath()}},
+    enregistrerLesSignets(
+        {{photos[0]->identifier(), photos[0]->filePath()}, {photos[1]->identifier(), photos[1]->filePath()},
+            {photos[2]->identifier(), photos[2]->filePath()}},
         conteneur);
     attendre();
     EXPECT_EQ(sauvegardes, QList<int>{2});
@@ -112,8 +114,9 @@ TEST_F(ALibraryOfFiles, skipsAPhotoRemovedBeforeItsBatchArrivesAndLetsTheLatestB
 {
     ajouterDesPhotos(3);
     const QString autreFichier = photos[2]->filePath();
-    enregistrerLesSignets({{photos[0]->identifier(), photos[0]->filePath()}, {photos[1]->identifier(), photos[1]->filePath()},
-                              {photos[0]->identifier(), autreFichier}},
+    enregistrerLesSignets(
+        {{photos[0]->identifier(), photos[0]->filePath()}, {photos[1]->identifier(), photos[1]->filePath()},
+            {photos[0]->identifier(), autreFichier}},
         conteneur);
     attendreLesSignets();
     conteneur->mainContext().remove(photos[1]);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Annulations/Annulations.h"
-#include "Library/Photos/Enregistrement.h"
-#include "Library/Annulations/Restauration.h"
 #include "Library/Photos/ValeursParDefaut.h"
-#include "Models/Reglages/AppSettings.h"
+#include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/Restauration.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -73,7 +73,8 @@ TEST_F(DefaultValues, touchNothingWhenEveryDefaultIsEmpty)
 {
     definir("", " ", "\n", "");
     auto p = photo("", "", "", "");
-    Annulations::inscrire(t("Renommage"), &pile, [] {}, [] {});
+    Annulations::inscrire(
+        t("Renommage"), &pile, [] {}, [] {});
     const qint64 compteur = Annulations::compteur();
     EXPECT_EQ(appliquerLesValeursParDefaut({p}, &reglages), 0);
     EXPECT_FALSE(p->aDesChangements());
@@ -90,8 +91,12 @@ TEST_F(DefaultValues, areABackgroundWriteThatAnOlderUndoKeeps)
     ModelContext* c = &contexte();
     Annulations::inscrire(
         t("Effacement des métadonnées"), &pile,
-        [=] { restaurerTexte({{id, t("Ancien crédit")}}, *c, &Photo::setCredit); },
-        [=] { restaurerTexte({{id, QString()}}, *c, &Photo::setCredit); });
+        [=] {
+            restaurerTexte({{id, t("Ancien crédit")}}, *c, &Photo::setCredit);
+        },
+        [=] {
+            restaurerTexte({{id, QString()}}, *c, &Photo::setCredit);
+        });
 
     const auto debut = Annulations::journal().size();
     EXPECT_EQ(appliquerLesValeursParDefaut({p}, &reglages), 1);

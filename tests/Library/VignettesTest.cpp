@@ -23,7 +23,10 @@ struct AThumbnailFolder : ::testing::Test {
     void SetUp() override { definirLeDossierDesVignettes(dossier); }
     void TearDown() override { definirLeDossierDesVignettes(avant); }
 
-    static QUuid id(int n) { return QUuid(QStringLiteral("0a1b2c3d-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
+    static QUuid id(int n)
+    {
+        return QUuid(QStringLiteral("0a1b2c3d-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+    }
 
     static void dater(const QString& chemin, const QDateTime& date)
     {

@@ -31,8 +31,9 @@ TEST(AlternativesParLangue, giveOneEntryPerLanguageWithItsCodeAndMarkTheExplicit
         {MetadataLanguage::chinois, {u"港口"_s, u"港口的船"_s, {}}},
     };
     const auto listes = alternativesParLangue(fiches, JeuDeChamps::parDefaut(), sansRegle);
-    EXPECT_EQ(listes.descriptions, (Traductions{{u"en"_s, u"Boats in the harbour"_s}, {u"fr"_s, u"Bateaux au port"_s},
-                                       {u"zh-Hans"_s, u"港口的船"_s}}));
+    EXPECT_EQ(listes.descriptions,
+        (Traductions{
+            {u"en"_s, u"Boats in the harbour"_s}, {u"fr"_s, u"Bateaux au port"_s}, {u"zh-Hans"_s, u"港口的船"_s}}));
     EXPECT_EQ(listes.titres,
         (Traductions{{u"en"_s, u"Harbour"_s}, {u"fr"_s, u"Bateaux au port"_s}, {u"zh-Hans"_s, u"港口"_s}}));
     EXPECT_EQ(listes.titresExplicites, (QSet<QString>{u"en"_s, u"zh-Hans"_s}));
@@ -57,7 +58,8 @@ EditorialPayload recordAvecLegendeFR(const QString& legende)
 TEST(AlternativesPerimees, markOnlyOurOwnEarlierTextOfALanguageThatNoLongerHasOne)
 {
     const AlternativesParPropriete existantes{{description,
-        {{u"fr"_s, u"Vieux port"_s}, {u"FR"_s, u"VIEUX PORT"_s}, {u"fr-CA"_s, u"Vieux port"_s}, {u"en"_s, u"Old harbour"_s}}}};
+        {{u"fr"_s, u"Vieux port"_s}, {u"FR"_s, u"VIEUX PORT"_s}, {u"fr-CA"_s, u"Vieux port"_s},
+            {u"en"_s, u"Old harbour"_s}}}};
     const FichesParLangue fiches{{MetadataLanguage::anglais, {{}, u"Old harbour"_s, {}}}};
     struct Cas {
         const char* nom;
@@ -76,7 +78,8 @@ TEST(AlternativesPerimees, markOnlyOurOwnEarlierTextOfALanguageThatNoLongerHasOn
         SCOPED_TRACE(c.nom);
         // "FR" with its upper-cased text is ours too (its tag comes out lower-cased); "fr-CA" is
         // not an exact tag and stays.
-        EXPECT_EQ(alternativesPerimees(existantes, c.precedent, c.fiches, JeuDeChamps::parDefaut(), sansRegle), c.attendu);
+        EXPECT_EQ(
+            alternativesPerimees(existantes, c.precedent, c.fiches, JeuDeChamps::parDefaut(), sansRegle), c.attendu);
     }
 }
 
@@ -90,13 +93,12 @@ QByteArray jpegAvecAlternatives()
 TEST(AppliquerLePlan, patchesOnlyDifferingPropertiesAndIgnoresSpacesAndComposition)
 {
     const QByteArray jpeg = jpegAvecAlternatives();
-    const AlternativesParPropriete memes{
-        {titre, {{u"de"_s, u"Hafen"_s}}}, {description, {{u"fr"_s, u"Café"_s}}}};
+    const AlternativesParPropriete memes{{titre, {{u"de"_s, u"Hafen"_s}}}, {description, {{u"fr"_s, u"Café"_s}}}};
     EXPECT_EQ(alternativesDifferentes(jpeg, u"public.jpeg"_s, memes), QStringList());
     EXPECT_EQ(appliquerLePlan(jpeg, u"public.jpeg"_s, memes), jpeg);
 
-    const AlternativesParPropriete nouveau{{titre, {{u"de"_s, u"Hafen"_s}, {u"zh-Hans"_s, u"港口"_s}}},
-        {description, {{u"fr"_s, u"Café"_s}}}};
+    const AlternativesParPropriete nouveau{
+        {titre, {{u"de"_s, u"Hafen"_s}, {u"zh-Hans"_s, u"港口"_s}}}, {description, {{u"fr"_s, u"Café"_s}}}};
     EXPECT_EQ(alternativesDifferentes(jpeg, u"public.jpeg"_s, nouveau), QStringList{titre});
     const auto patche = appliquerLePlan(jpeg, u"public.jpeg"_s, nouveau);
     ASSERT_TRUE(patche);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConteneursDeTest.h"
-#include "support/ImagesDeTest.h"
 #include "Metadata/Conteneurs/BlocPhotoshop.h"
+#include "ConteneursDeTest.h"
 #include "Metadata/Conteneurs/BlocPhotoshopEtapes.h"
+#include "support/ImagesDeTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,9 @@ const QByteArray jfif = segment(0xE0, "JFIF\0");
 
 TEST(BlocPhotoshop, givesTheImageLibraryTheIptcResourceThatCountsAndKeepsEveryResource)
 {
-    const Ressource premier = enClair(1028, QByteArrayLiteral("\x1C\x02\x78\x00\x03" "abc"));
+    const Ressource premier = enClair(1028,
+        QByteArrayLiteral("\x1C\x02\x78\x00\x03"
+                          "abc"));
     const Ressource vide = {"8BIM", 1028, QByteArray("\x01x", 2), {}};
     const Ressource autreVide = {"8BIM", 1028, QByteArray("\x01y", 2), {}};
     const Ressource resolution = enClair(1005, "0123456789abcdef");
@@ -57,23 +59,32 @@ TEST(BlocPhotoshop, givesTheImageLibraryTheIptcResourceThatCountsAndKeepsEveryRe
         EXPECT_EQ(ressourcesDe(avant->octets), c.donneeALaBibliotheque) << c.nom;
         const qint64 debut = 2 + jfif.size();
         EXPECT_EQ(avant->octets.first(debut), fichier.first(debut)) << c.nom;
-        EXPECT_TRUE(avant->octets.endsWith(QByteArray(segment(0xDB, "table") + fichier.sliced(fichier.indexOf("\xFF\xDA"))))) << c.nom;
+        EXPECT_TRUE(
+            avant->octets.endsWith(QByteArray(segment(0xDB, "table") + fichier.sliced(fichier.indexOf("\xFF\xDA")))))
+            << c.nom;
     }
 }
 
 TEST(BlocPhotoshop, putsEveryResourceBackAroundTheIptcRecordTheLibraryWroteWithItsDigest)
 {
-    const Ressource ancienIPTC = enClair(1028, QByteArrayLiteral("\x1C\x02\x78\x00\x06" "avant"));
-    const Ressource nouvelIPTC = enClair(1028, QByteArrayLiteral("\x1C\x02\x78\x00\x06" "apres"));
+    const Ressource ancienIPTC = enClair(1028,
+        QByteArrayLiteral("\x1C\x02\x78\x00\x06"
+                          "avant"));
+    const Ressource nouvelIPTC = enClair(1028,
+        QByteArrayLiteral("\x1C\x02\x78\x00\x06"
+                          "apres"));
     const QByteArray md5Avant = QByteArray::fromHex("8469283968ec56638cc0622762d3421b");
     const QByteArray md5Apres = QByteArray::fromHex("badb13ebb6b04e39d38fb19ba4d0f365");
     const Ressource resolution = enClair(1005, "0123456789abcdef");
     const Ressource vignette = enClair(1036, QByteArray(301, 'v'));
     const Ressource empreinte = {"8BIM", 1061, QByteArray("\x03md5", 4), QByteArray(16, 'o')};
-    const auto avecEmpreinte = [&](const QByteArray& md5) { return Ressource{empreinte.signature, 1061, empreinte.nom, md5}; };
+    const auto avecEmpreinte = [&](const QByteArray& md5) {
+        return Ressource{empreinte.signature, 1061, empreinte.nom, md5};
+    };
     const QList<Ressource> sauvees{resolution, ancienIPTC, vignette, empreinte};
 
-    const auto sortieAvec = [&](const QList<Ressource>& bloc) { return jpeg(jfif + app13(BlocPhotoshop::octets(bloc))); };
+    const auto sortieAvec
+        = [&](const QList<Ressource>& bloc) { return jpeg(jfif + app13(BlocPhotoshop::octets(bloc))); };
     struct Cas {
         const char* nom;
         QByteArray sortie; // what the image library wrote
@@ -82,16 +93,16 @@ TEST(BlocPhotoshop, putsEveryResourceBackAroundTheIptcRecordTheLibraryWroteWithI
     };
     const Cas cas[] = {
         {"a new IPTC record", sortieAvec({nouvelIPTC, enClair(1061, "x"), enClair(1005, "autre")}), sauvees,
-         {resolution, nouvelIPTC, vignette, avecEmpreinte(md5Apres)}},
+            {resolution, nouvelIPTC, vignette, avecEmpreinte(md5Apres)}},
         {"a block without IPTC", sortieAvec({enClair(1005, "autre")}), sauvees,
-         {resolution, ancienIPTC, vignette, avecEmpreinte(md5Avant)}},
+            {resolution, ancienIPTC, vignette, avecEmpreinte(md5Avant)}},
         {"no block at all", jpeg(jfif), sauvees, {resolution, ancienIPTC, vignette, avecEmpreinte(md5Avant)}},
         {"a record and nothing saved", sortieAvec({nouvelIPTC, vignette, enClair(1028, {})}), std::nullopt,
-         {nouvelIPTC, vignette, enClair(1061, md5Apres)}},
+            {nouvelIPTC, vignette, enClair(1061, md5Apres)}},
         {"no digest saved", sortieAvec({nouvelIPTC}), QList<Ressource>{resolution},
-         {nouvelIPTC, resolution, enClair(1061, md5Apres)}},
+            {nouvelIPTC, resolution, enClair(1061, md5Apres)}},
         {"an empty record", sortieAvec({enClair(1028, {})}), QList<Ressource>{resolution},
-         {enClair(1028, {}), resolution}},
+            {enClair(1028, {}), resolution}},
     };
     for (const Cas& c : cas) {
         const auto apres = BlocPhotoshop::apresEcriture(c.sortie, c.sauvees);
@@ -136,10 +147,11 @@ TEST(BlocPhotoshop, refusesAnIptcRecordTooLargeForOneSegment)
 
 TEST(BlocPhotoshop, readsABlockCutAcrossSegmentsAndWritesItBackInSegmentsOfAtMost65535Bytes)
 {
-    const QList<Ressource> ressources{enClair(1028, "iptc"), enClair(1036, QByteArray(150001, 'v')),
-                                      enClair(1061, QByteArray(16, 'd'))};
+    const QList<Ressource> ressources{
+        enClair(1028, "iptc"), enClair(1036, QByteArray(150001, 'v')), enClair(1061, QByteArray(16, 'd'))};
     const QByteArray bloc = BlocPhotoshop::octets(ressources);
-    const QByteArray fichier = jpeg(jfif + app13(bloc.first(20)) + app13(bloc.sliced(20, 60000)) + app13(bloc.sliced(60020)));
+    const QByteArray fichier
+        = jpeg(jfif + app13(bloc.first(20)) + app13(bloc.sliced(20, 60000)) + app13(bloc.sliced(60020)));
     const auto avant = BlocPhotoshop::avantEcriture(fichier);
     ASSERT_TRUE(avant);
     EXPECT_EQ(avant->ressources, ressources);
@@ -189,8 +201,8 @@ TEST(BlocPhotoshop, readsDamagedBlocksWithoutChangingAnyResourceData)
     struct Cas {
         const char* nom;
         QList<QByteArray> charges;
-        bool strict;  // the strict parse reads it
-        bool repare;  // the padding repair mends it
+        bool strict; // the strict parse reads it
+        bool repare; // the padding repair mends it
         std::optional<QList<Ressource>> lues;
     };
     const Cas cas[] = {
@@ -198,9 +210,9 @@ TEST(BlocPhotoshop, readsDamagedBlocksWithoutChangingAnyResourceData)
         {"a missing padding byte inside a payload", {a + b + '\0', c}, false, true, abc},
         {"a missing padding byte at a payload's end", {a, b + c}, false, false, abc},
         {"a signature of which only IM is left", {b + "\x01\x02IM" + c.sliced(4)}, false, false,
-         QList<Ressource>{abc[1], abc[2]}},
-        {"a repair that would shift a resource across payloads", {a + b.first(18), b.sliced(18) + "J" + c}, false,
-         true, std::nullopt},
+            QList<Ressource>{abc[1], abc[2]}},
+        {"a repair that would shift a resource across payloads", {a + b.first(18), b.sliced(18) + "J" + c}, false, true,
+            std::nullopt},
         {"an unknown signature", {b + "ABCD" + c.sliced(4)}, false, false, std::nullopt},
         {"a resource running past the block", {b.chopped(1)}, false, false, std::nullopt},
     };
@@ -235,7 +247,8 @@ TEST(BlocPhotoshop, readsDamagedBlocksWithoutChangingAnyResourceData)
 
 TEST(BlocPhotoshop, keepsTheResourcesThroughARewriteByExiv2)
 {
-    const QByteArray original = ImagesDeTest::image(u"jpg"_s, {u"-IPTC:Caption-Abstract=Avant"_s, u"-IPTC:Keywords=plage"_s});
+    const QByteArray original
+        = ImagesDeTest::image(u"jpg"_s, {u"-IPTC:Caption-Abstract=Avant"_s, u"-IPTC:Keywords=plage"_s});
     // Resources an image library would not keep: an unknown one and a second IPTC record.
     const auto segments = BlocPhotoshop::segments(original, false);
     ASSERT_TRUE(segments);
@@ -245,8 +258,8 @@ TEST(BlocPhotoshop, keepsTheResourcesThroughARewriteByExiv2)
     ASSERT_GE(BlocPhotoshop::iptcChoisi(*ressources), 0);
     QList<Ressource> enrichies = *ressources;
     enrichies << enClair(4000, "donnees d'un autre logiciel") << enClair(1028, {}) << enClair(2999, "chemin", "MeSa");
-    const QByteArray fichier = BlocPhotoshop::inserer(BlocPhotoshop::segmentsAPP13(BlocPhotoshop::octets(enrichies)),
-                                                      photoshop, original);
+    const QByteArray fichier
+        = BlocPhotoshop::inserer(BlocPhotoshop::segmentsAPP13(BlocPhotoshop::octets(enrichies)), photoshop, original);
 
     const auto avant = BlocPhotoshop::avantEcriture(fichier);
     ASSERT_TRUE(avant);
@@ -259,7 +272,7 @@ TEST(BlocPhotoshop, keepsTheResourcesThroughARewriteByExiv2)
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*apres, u"jpg"_s, u"IPTC:Caption-Abstract"_s), u"Apres"_s);
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*apres, u"jpg"_s, u"IPTC:Keywords"_s), u"plage"_s);
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(*apres, u"jpg"_s, u"IPTCDigest"_s),
-              ImagesDeTest::lireAvecExiftool(*apres, u"jpg"_s, u"CurrentIPTCDigest"_s));
+        ImagesDeTest::lireAvecExiftool(*apres, u"jpg"_s, u"CurrentIPTCDigest"_s));
     const QList<Ressource> finales = ressourcesDe(*apres);
     for (const Ressource& r : enrichies) {
         if (r.numero != BlocPhotoshop::numeroIPTC && r.numero != BlocPhotoshop::numeroEmpreinte) {

@@ -19,8 +19,8 @@ JeuDeChamps jeuEn(LangueEcrite langue)
 const ReglesDeTexte sansRegle{false, {}, false};
 const ReglesDeTexte asciiSeul{true, {}, false};
 
-const QString legendeAllemande =
-    u"Fischerboote liegen am Abend im alten Hafen der Stadt, die Sonne geht langsam unter"_s;
+const QString legendeAllemande
+    = u"Fischerboote liegen am Abend im alten Hafen der Stadt, die Sonne geht langsam unter"_s;
 
 TEST(LanguageChoice, derivesTheTitleFromTheFirstLanguageThatGivesOne)
 {
@@ -36,25 +36,20 @@ TEST(LanguageChoice, derivesTheTitleFromTheFirstLanguageThatGivesOne)
         {"German set, German caption only",
             {{MetadataLanguage::allemand, {u""_s, legendeAllemande, {}}},
                 {MetadataLanguage::anglais, {u""_s, u"Boats"_s, {}}}},
-            LangueEcrite::allemand, sansRegle,
-            u"Fischerboote liegen am Abend im alten Hafen der Stadt, die"_s, false},
-        {"German set, German title",
-            {{MetadataLanguage::allemand, {u"Hafen"_s, legendeAllemande, {}}}},
+            LangueEcrite::allemand, sansRegle, u"Fischerboote liegen am Abend im alten Hafen der Stadt, die"_s, false},
+        {"German set, German title", {{MetadataLanguage::allemand, {u"Hafen"_s, legendeAllemande, {}}}},
             LangueEcrite::allemand, sansRegle, u"Hafen"_s, true},
-        {"English title under upper case",
-            {{MetadataLanguage::anglais, {u"harbour at dusk"_s, u""_s, {}}}},
+        {"English title under upper case", {{MetadataLanguage::anglais, {u"harbour at dusk"_s, u""_s, {}}}},
             LangueEcrite::francais, ReglesDeTexte{false, {}, true}, u"HARBOUR AT DUSK"_s, true},
         {"French title elsewhere in the order",
-            {{MetadataLanguage::francais, {u"Port"_s, u""_s, {}}},
-                {MetadataLanguage::chinois, {u"港口"_s, u""_s, {}}}},
+            {{MetadataLanguage::francais, {u"Port"_s, u""_s, {}}}, {MetadataLanguage::chinois, {u"港口"_s, u""_s, {}}}},
             LangueEcrite::chinois, sansRegle, u"港口"_s, true},
         {"Chinese title emptied by ASCII only",
             {{MetadataLanguage::chinois, {u"港口"_s, u""_s, {}}},
                 {MetadataLanguage::espagnol, {u""_s, u"Barcos"_s, {}}}},
             LangueEcrite::chinois, asciiSeul, u"Barcos"_s, false},
-        {"blank everywhere",
-            {{MetadataLanguage::anglais, {u""_s, u"   "_s, {}}}},
-            LangueEcrite::anglais, sansRegle, u""_s, false},
+        {"blank everywhere", {{MetadataLanguage::anglais, {u""_s, u"   "_s, {}}}}, LangueEcrite::anglais, sansRegle,
+            u""_s, false},
     };
     for (const Cas& c : cas) {
         const JeuDeChamps jeu = jeuEn(c.langue);

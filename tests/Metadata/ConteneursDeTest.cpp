@@ -11,9 +11,8 @@ QByteArray paquet(const QString& titre, int remplissage)
            "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
            "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:title><rdf:Alt>"
            "<rdf:li xml:lang='x-default'>"
-        + titre.toUtf8()
-        + "</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta>" + QByteArray(remplissage, ' ')
-        + "<?xpacket end='w'?>";
+        + titre.toUtf8() + "</rdf:li></rdf:Alt></dc:title></rdf:Description></rdf:RDF></x:xmpmeta>"
+        + QByteArray(remplissage, ' ') + "<?xpacket end='w'?>";
 }
 
 QByteArray grandBoutiste(quint64 valeur, int largeur)
@@ -69,8 +68,8 @@ QByteArray meta(const HEIF& d, quint64 decalage)
     for (int e = 0; e < d.etendues; ++e)
         iloc += grandBoutiste(decalage, d.largeurDecalage) + grandBoutiste(quint64(d.paquet.size()), d.largeurLongueur);
 
-    QByteArray corps = grandBoutiste(0, 4)
-        + boite("hdlr", QByteArray(8, '\0') + "pict" + QByteArray(13, '\0')) + iinf + boite("iloc", iloc);
+    QByteArray corps = grandBoutiste(0, 4) + boite("hdlr", QByteArray(8, '\0') + "pict" + QByteArray(13, '\0')) + iinf
+        + boite("iloc", iloc);
     if (d.dansIdat)
         corps += boite("idat", QByteArray(int(d.base), 'i') + d.paquet);
     return boite("meta", corps);
@@ -98,9 +97,7 @@ QByteArray heif(const HEIF& d)
 
 void PrintTo(EchecDeFormat echec, std::ostream* sortie)
 {
-    static const char* const noms[] = {"typeNonGere",   "formatInattendu", "structureInvalide",
-                                       "introuvable",   "paquetVide",      "texteInvalide",
-                                       "tropGrand",     "tropPetit",       "nonExtensible",
-                                       "resultatInvalide"};
+    static const char* const noms[] = {"typeNonGere", "formatInattendu", "structureInvalide", "introuvable",
+        "paquetVide", "texteInvalide", "tropGrand", "tropPetit", "nonExtensible", "resultatInvalide"};
     *sortie << noms[int(echec)];
 }

@@ -22,8 +22,8 @@ namespace ConteneursDeTest {
 [[nodiscard]] QByteArray jpeg(const QByteArray& segments);
 
 // One serialised Photoshop image resource with an empty name.
-[[nodiscard]] QByteArray ressource(quint16 numero, const QByteArray& donnees, bool bourrage = true,
-                                   const QByteArray& signature = "8BIM");
+[[nodiscard]] QByteArray ressource(
+    quint16 numero, const QByteArray& donnees, bool bourrage = true, const QByteArray& signature = "8BIM");
 // A Photoshop APP13 segment around the given payload.
 [[nodiscard]] QByteArray app13(const QByteArray& charge);
 
@@ -35,7 +35,7 @@ struct HEIF {
     int largeurLongueur = 4;
     int largeurBase = 0;
     quint64 base = 0;
-    bool dansIdat = false;    // construction method 1
+    bool dansIdat = false;       // construction method 1
     bool mdatSansTaille = false; // the last box's size field holds 0
     bool ftypEn64Bits = false;
 };

@@ -2,8 +2,8 @@
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/MetadataWriter.h"
 
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "SidecarsDeTest.h"
 #include "support/ImagesDeTest.h"
 
@@ -68,14 +68,19 @@ TEST(ValeursARetirer, withdrawOnlyWhatTheEarlierRecordGrantedAndNoLongerHolds)
     const QStringList modeles{MetadataWriter::modeleAccorde};
     const QStringList proprietes{MetadataWriter::proprieteAccordee};
 
-    const auto retraits = MetadataWriter::valeursARetirer(precedent, *photo, JeuDeChamps::parDefaut(),
-        {false, {}, true}, modeles, proprietes);
+    const auto retraits = MetadataWriter::valeursARetirer(
+        precedent, *photo, JeuDeChamps::parDefaut(), {false, {}, true}, modeles, proprietes);
     const QSet<QString> anciennes{u"Editorial use only. Model released. Property released."_s,
         u"EDITORIAL USE ONLY. MODEL RELEASED. PROPERTY RELEASED."_s};
-    EXPECT_EQ(retraits, (QMap<QString, QSet<QString>>{{u"plus:ModelReleaseStatus"_s, {MetadataWriter::modeleAccorde}},
-                            {u"xmpRights:UsageTerms"_s, anciennes}, {u"photoshop:Instructions"_s, anciennes}}));
-    EXPECT_TRUE(MetadataWriter::valeursARetirer(std::nullopt, *photo, JeuDeChamps::parDefaut(), sansRegle, modeles, proprietes).isEmpty());
-    EXPECT_TRUE(MetadataWriter::valeursARetirer(precedent, *photo, jeuAvec({ChampXMP::titre}), sansRegle, modeles, proprietes).isEmpty());
+    EXPECT_EQ(retraits,
+        (QMap<QString, QSet<QString>>{{u"plus:ModelReleaseStatus"_s, {MetadataWriter::modeleAccorde}},
+            {u"xmpRights:UsageTerms"_s, anciennes}, {u"photoshop:Instructions"_s, anciennes}}));
+    EXPECT_TRUE(
+        MetadataWriter::valeursARetirer(std::nullopt, *photo, JeuDeChamps::parDefaut(), sansRegle, modeles, proprietes)
+            .isEmpty());
+    EXPECT_TRUE(
+        MetadataWriter::valeursARetirer(precedent, *photo, jeuAvec({ChampXMP::titre}), sansRegle, modeles, proprietes)
+            .isEmpty());
 }
 
 // A JPEG made by exiftool with the given tags, written in place by the application.
@@ -145,8 +150,9 @@ TEST_F(UneCorrespondanceSurPlace, withdrawsAReleaseItGrantedBeforeAndKeepsAPrese
     // The status is there, as an empty text.
     QFile fichier(chemin);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ImagesDeTest::sortieDeCommande(fichier.readAll(), u"jpg"_s, u"exiftool"_s,
-                  {u"-n"_s, u"-s3"_s, u"-XMP-plus:ModelReleaseStatus"_s}).trimmed(),
+    EXPECT_EQ(ImagesDeTest::sortieDeCommande(
+                  fichier.readAll(), u"jpg"_s, u"exiftool"_s, {u"-n"_s, u"-s3"_s, u"-XMP-plus:ModelReleaseStatus"_s})
+                  .trimmed(),
         QString());
     EXPECT_TRUE(lu.value(u"XMP-xmpRights:UsageTerms"_s).isEmpty());
     EXPECT_EQ(lu.value(u"XMP-xmpMM:PreservedFileName"_s), u"origine.jpg"_s);

@@ -4,11 +4,11 @@
 
 #include "Library/Fichiers/Vignettes.h"
 
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "SidecarsDeTest.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
@@ -84,8 +84,8 @@ protected:
     QTemporaryDir racine;
     QString originaux = racine.filePath(u"originaux"_s);
     QString copies = racine.filePath(u"copies"_s);
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(racine.filePath(u"b.sqlite"_s)));
+    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(racine.filePath(u"b.sqlite"_s)));
     UserDefaults defauts{racine.filePath(u"reglages.json"_s)};
     AppSettings reglages{defauts, {u"fr"_s}};
     JeuDeChamps jeu{u"lot"_s, {ChampXMP::titre, ChampXMP::legende}, LangueEcrite::anglais, u"/"_s};
@@ -94,8 +94,8 @@ protected:
     void SetUp() override { QDir().mkpath(copies); }
 
     // A photo of the library whose files are written here (a twin when `jumeau` is given).
-    std::shared_ptr<Photo> photo(const QString& chemin, const QByteArray& octets, const QString& jumeau = {},
-        bool surLeDisque = true)
+    std::shared_ptr<Photo> photo(
+        const QString& chemin, const QByteArray& octets, const QString& jumeau = {}, bool surLeDisque = true)
     {
         const QFileInfo info(chemin);
         auto p = std::make_shared<Photo>(info.fileName(), chemin, info.suffix());
@@ -123,7 +123,8 @@ protected:
             if (arret != nullptr && fait == 3)
                 arret->request_stop();
         };
-        return finDe(MetadataWriter::write(photos, reglages, jeu, demande, arret ? arret->get_token() : std::stop_token()));
+        return finDe(
+            MetadataWriter::write(photos, reglages, jeu, demande, arret ? arret->get_token() : std::stop_token()));
     }
 
     QString corbeille(const QString& nom) const
@@ -159,14 +160,16 @@ TEST_F(ABatchWrite, writesOriginalsAndTheirTwinsAndSortsEachPhotoByItsOutcome)
 
     EXPECT_EQ(contenu(originaux + u"/r.CR2"_s), raw);
     EXPECT_EQ(SidecarsDeTest::exiftool(originaux + u"/a.jpg"_s).value(u"XMP-dc:Title"_s), u"Port au crépuscule a"_s);
-    EXPECT_EQ(SidecarsDeTest::exiv2(originaux + u"/r.xmp"_s).value(u"Xmp.dc.title"_s), u"lang=\"x-default\" Port au crépuscule r"_s);
+    EXPECT_EQ(SidecarsDeTest::exiv2(originaux + u"/r.xmp"_s).value(u"Xmp.dc.title"_s),
+        u"lang=\"x-default\" Port au crépuscule r"_s);
     EXPECT_EQ(SidecarsDeTest::exiftool(originaux + u"/m.jpg"_s).value(u"XMP-dc:Title"_s), u"Port au crépuscule m"_s);
 }
 
 TEST_F(ABatchWrite, ofNoPhotoGivesAnEmptySummaryWithoutProgress)
 {
     const Summary resume = ecrire({}, copies);
-    EXPECT_EQ(resume.written + resume.sidecars + resume.companions + resume.copiesRemplacees + resume.copiesRenommees, 0);
+    EXPECT_EQ(
+        resume.written + resume.sidecars + resume.companions + resume.copiesRemplacees + resume.copiesRenommees, 0);
     EXPECT_TRUE(resume.failures.isEmpty() && resume.succeededIDs.isEmpty() && resume.arret.isEmpty());
     EXPECT_TRUE(avancement.isEmpty());
 }
@@ -182,9 +185,13 @@ TEST_F(ABatchWrite, copiesUnderFreeNamesAndNeverOntoALibraryFile)
         int renommees;
     };
     const QList<Cas> table{
-        {false, {u"a-2.jpg"_s, u"a.jpg"_s, u"r-2.CR2"_s, u"r-2.jpg"_s, u"r-2.xmp"_s, u"r-2.xmp.avant-pictavo"_s, u"r.jpg"_s}, 1, 2},
-        {true, {u"a-2.jpg"_s, u"a-3.jpg"_s, u"a.jpg"_s, u"r-2.CR2"_s, u"r-2.jpg"_s, u"r-2.xmp"_s, u"r-2.xmp.avant-pictavo"_s,
-                  u"r.jpg"_s},
+        {false,
+            {u"a-2.jpg"_s, u"a.jpg"_s, u"r-2.CR2"_s, u"r-2.jpg"_s, u"r-2.xmp"_s, u"r-2.xmp.avant-pictavo"_s,
+                u"r.jpg"_s},
+            1, 2},
+        {true,
+            {u"a-2.jpg"_s, u"a-3.jpg"_s, u"a.jpg"_s, u"r-2.CR2"_s, u"r-2.jpg"_s, u"r-2.xmp"_s,
+                u"r-2.xmp.avant-pictavo"_s, u"r.jpg"_s},
             0, 3},
     };
     for (const Cas& c : table) {
@@ -225,7 +232,8 @@ TEST_F(ABatchWrite, copiesUnderFreeNamesAndNeverOntoALibraryFile)
         // The RAW's own sidecar travelled with it and received the fields.
         const auto sidecar = SidecarsDeTest::exiftool(dossier + u"/r-2.xmp"_s);
         EXPECT_EQ(sidecar.value(u"XMP-dc:Title"_s), u"Port au crépuscule r"_s);
-        EXPECT_EQ(SidecarsDeTest::exiftool(dossier + u"/r-2.jpg"_s).value(u"XMP-dc:Title"_s), u"Port au crépuscule r"_s);
+        EXPECT_EQ(
+            SidecarsDeTest::exiftool(dossier + u"/r-2.jpg"_s).value(u"XMP-dc:Title"_s), u"Port au crépuscule r"_s);
         QDir(corbeille({})).removeRecursively();
     }
 }
@@ -239,8 +247,8 @@ TEST_F(ABatchWrite, refusesTheOriginalsOwnFolderAndAMissingFileOnePhotoAtATime)
     const Summary resume = ecrire({a, b, absente}, originaux);
 
     const QString refus = u"le dossier choisi est celui des originaux"_s;
-    EXPECT_EQ(resume.failures, (QList<FichierEnEchec>{{u"a.jpg"_s, refus}, {u"b.jpg"_s, refus},
-                                   {u"c.jpg"_s, u"fichier introuvable"_s}}));
+    EXPECT_EQ(resume.failures,
+        (QList<FichierEnEchec>{{u"a.jpg"_s, refus}, {u"b.jpg"_s, refus}, {u"c.jpg"_s, u"fichier introuvable"_s}}));
     EXPECT_TRUE(resume.succeededIDs.isEmpty() && resume.partialIDs.isEmpty());
     EXPECT_EQ(resume.written, 0);
     EXPECT_EQ(avancement.size(), 3);
@@ -285,7 +293,8 @@ TEST_F(ABatchWrite, stopsBeforeTheNextPhotoOnceCancelledAndLetsTheMainLoopRunAft
     std::stop_source arret;
     const Summary arretee = ecrire(photos, std::nullopt, false, &arret);
     EXPECT_EQ(arretee.written, 3);
-    EXPECT_EQ(arretee.succeededIDs, (QSet<QUuid>{photos[0]->identifier(), photos[1]->identifier(), photos[2]->identifier()}));
+    EXPECT_EQ(
+        arretee.succeededIDs, (QSet<QUuid>{photos[0]->identifier(), photos[1]->identifier(), photos[2]->identifier()}));
     EXPECT_EQ(avancement.size(), 3);
 }
 
@@ -312,7 +321,8 @@ TEST(CopiesForSending, listTheFilesToSendAndTheFailedLines)
     EXPECT_EQ(seul, QStringList{jpgCopie});
     EXPECT_EQ(lignes, QStringList{joindreParTirets({u"x.jpg"_s, u"format illisible"_s})});
 
-    const auto [principal, rien] = MetadataWriter::prepareCopiesForSending(photo, jpgCopie, std::nullopt, reglages, jeu);
+    const auto [principal, rien]
+        = MetadataWriter::prepareCopiesForSending(photo, jpgCopie, std::nullopt, reglages, jeu);
     EXPECT_EQ(principal, QStringList{jpgCopie});
     EXPECT_TRUE(rien.isEmpty());
 }

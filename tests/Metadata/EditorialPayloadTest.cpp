@@ -41,7 +41,8 @@ std::unique_ptr<Photo> nouvellePhoto()
 std::unique_ptr<Photo> photoComplete()
 {
     auto photo = nouvellePhoto();
-    photo->enregistrerFiche({u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s}}, MetadataLanguage::anglais);
+    photo->enregistrerFiche(
+        {u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s}}, MetadataLanguage::anglais);
     photo->enregistrerFiche({u"Port au crépuscule"_s, u"Bateaux au port"_s, {u"bateau"_s}}, MetadataLanguage::francais);
     photo->enregistrerFiche({u"Hafen"_s, u"Boote im Hafen"_s, {u"Boot"_s}}, MetadataLanguage::allemand);
     photo->enregistrerFiche({u""_s, u"Barcos en el puerto"_s, {}}, MetadataLanguage::espagnol);
@@ -243,10 +244,8 @@ TEST(EditorialPayload, completesARecordWithTheSeparateLanguagesPropertyOnlyWhenI
         bool repris;
     };
     const Cas cas[] = {
-        {sansFiches, uneFiche, allemand, true},
-        {sansFiches, u"{}"_s, std::nullopt, false},
-        {sansFiches, u"{\"de\":"_s, std::nullopt, false},
-        {sansFiches, uR"({"de":{"titre":2}})"_s, std::nullopt, false},
+        {sansFiches, uneFiche, allemand, true}, {sansFiches, u"{}"_s, std::nullopt, false},
+        {sansFiches, u"{\"de\":"_s, std::nullopt, false}, {sansFiches, uR"({"de":{"titre":2}})"_s, std::nullopt, false},
         {sansFiches, std::nullopt, std::nullopt, false},
         {fichesVides, uneFiche, Blocs(), false}, // an empty map in the record is kept
     };

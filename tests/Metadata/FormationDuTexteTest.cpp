@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Texte/CouperAuMot.h"
-#include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
+#include "Metadata/EditorialPayload.h"
+#include "Models/Texte/CouperAuMot.h"
 
 #include "support/AffichageQt.h"
 
@@ -49,7 +49,7 @@ TEST(TextForming, cutsWrittenTitlesAtASpaceOnlyPastSixTenthsOfTheLimit)
     };
     const QString a120 = repete(u"a"_s, 120);
     const QString a199 = repete(u"a"_s, 199);
-    const QString accents = repete(u"e\u0301"_s, 300);   // 300 characters, 600 code units
+    const QString accents = repete(u"e\u0301"_s, 300); // 300 characters, 600 code units
     const Cas cas[] = {
         {u"Short title"_s, 256, u"Short title"_s},
         {repete(u"a"_s, 256), 256, repete(u"a"_s, 256)},
@@ -101,7 +101,8 @@ TEST(TextForming, listsEveryFormOfADerivedTitle)
         }));
     // Ideographs are kept in the second forms only.
     EXPECT_EQ(formesDuTitre(u"港口 Port"_s, asciiSeul),
-        (QStringList{u"港口 Port"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s}));
+        (QStringList{
+            u"港口 Port"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s}));
     EXPECT_EQ(formesDuTitre(u"Port"_s, sansRegle),
         (QStringList{u"Port"_s, u"Port"_s, u"Port"_s, u"PORT"_s, u"Port"_s, u"Port"_s, u"PORT"_s}));
 }
@@ -117,15 +118,15 @@ TEST_F(TextsAlreadyWritten, holdTheFormsOfEveryEarlierCaption)
     EXPECT_TRUE(textesDejaEcrits(std::nullopt, sansRegle, u"/"_s).isEmpty());
 
     const QString longue = u"Barcos de pesca en el puerto viejo de la ciudad al atardecer de verano"_s;
-    precedent.autresLangues = EditorialPayload::Blocs{
-        {u"es"_s, EditorialPayload::FicheDuBloc{std::nullopt, longue, std::nullopt}}};
+    precedent.autresLangues
+        = EditorialPayload::Blocs{{u"es"_s, EditorialPayload::FicheDuBloc{std::nullopt, longue, std::nullopt}}};
     const QSet<QString> textes = textesDejaEcrits(precedent, sansRegle, u"/"_s);
     // No French caption: no combined form.
     EXPECT_EQ(textes,
         (QSet<QString>{u"Boats in the harbour"_s, u"BOATS IN THE HARBOUR"_s,
             u"Barcos de pesca en el puerto viejo de la ciudad al atardecer de"_s,
-            u"BARCOS DE PESCA EN EL PUERTO VIEJO DE LA CIUDAD AL ATARDECER DE"_s,
-            longue.left(64), longue.left(64).toUpper()}));
+            u"BARCOS DE PESCA EN EL PUERTO VIEJO DE LA CIUDAD AL ATARDECER DE"_s, longue.left(64),
+            longue.left(64).toUpper()}));
 }
 
 TEST_F(TextsAlreadyWritten, joinTheFrenchAndEnglishFormsWithTheSeparator)

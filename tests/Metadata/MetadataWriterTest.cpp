@@ -2,8 +2,8 @@
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/MetadataWriterInterne.h"
 
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "SidecarsDeTest.h"
 #include "support/ImagesDeTest.h"
 
@@ -29,7 +29,8 @@ std::unique_ptr<Photo> photoDecrite(const QString& chemin)
 {
     const QFileInfo info(chemin);
     auto photo = std::make_unique<Photo>(info.fileName(), chemin, info.suffix());
-    photo->enregistrerFiche({u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s}}, MetadataLanguage::anglais);
+    photo->enregistrerFiche(
+        {u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s}}, MetadataLanguage::anglais);
     photo->enregistrerFiche({{}, u"Bateaux au port, été"_s, {u"bateau"_s}}, MetadataLanguage::francais);
     photo->enregistrerFiche({{}, u"Boote im Hafen"_s, {}}, MetadataLanguage::allemand);
     photo->enregistrerFiche({{}, u"Barcos en el puerto"_s, {}}, MetadataLanguage::espagnol);
@@ -65,7 +66,8 @@ void enLectureSeule(const QString& dossier, bool oui)
         ASSERT_EQ(QProcess::execute(u"chattr"_s, {oui ? u"+i"_s : u"-i"_s, dossier}), 0);
         return;
     }
-    QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+    QFile::setPermissions(dossier,
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner
             | (oui ? QFileDevice::Permissions() : QFileDevice::Permissions(QFileDevice::WriteOwner)));
 }
 
@@ -75,7 +77,8 @@ protected:
     QString extension = QString::fromLatin1(GetParam());
     QTemporaryDir dossier;
     QString chemin = ecrire(dossier,
-        ImagesDeTest::image(extension, {u"-XMP-dc:Description-it=Barche nel porto"_s, u"-XMP-dc:Description=Vecchio"_s}),
+        ImagesDeTest::image(
+            extension, {u"-XMP-dc:Description-it=Barche nel porto"_s, u"-XMP-dc:Description=Vecchio"_s}),
         u"photo."_s + extension);
     std::unique_ptr<Photo> photo = photoDecrite(chemin);
 };
@@ -122,9 +125,11 @@ TEST_P(UnEcrivainSurPlace, writesEveryFieldInIptcAndXmpWithTheLanguageAlternativ
         EXPECT_EQ(exiv2.value(u"Xmp.iptcExt.AboutCvTerm[1]/Iptc4xmpExt:CvTermId"_s),
             MetadataWriter::vocabulaireMediaTopics + u"04000000"_s);
         const QByteArray octets = lire(chemin);
-        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:Caption-Abstract"_s), u"Boats in the harbour"_s);
+        EXPECT_EQ(
+            ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:Caption-Abstract"_s), u"Boats in the harbour"_s);
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:City"_s), u"Besançon"_s);
-        EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, extension, u"Iptc.Application2.Headline"_s), u"Harbour at dusk"_s);
+        EXPECT_EQ(
+            ImagesDeTest::lireAvecExiv2(octets, extension, u"Iptc.Application2.Headline"_s), u"Harbour at dusk"_s);
         EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, extension, u"Iptc.Application2.Keywords"_s), u"boat\nsea"_s);
     }
 }
@@ -145,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlace, ::testing::Values("jpg", "
 
 // Damages the temporary copy in one way, for one test.
 struct Dommage {
-    explicit Dommage(std::function<void(QByteArray&)> action) { MetadataWriter::Interne::apresLaCopie = std::move(action); }
+    explicit Dommage(std::function<void(QByteArray&)> action)
+    {
+        MetadataWriter::Interne::apresLaCopie = std::move(action);
+    }
     ~Dommage() { MetadataWriter::Interne::apresLaCopie = nullptr; }
 };
 
@@ -167,17 +175,16 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
                     ImagesDeTest::image(u"tif"_s), u"tif"_s, u"mogrify"_s, {u"-resize"_s, u"200%"_s});
             },
             false, abime},
-        {"packet that cannot be patched", u"tif"_s,
-            [](QByteArray& copie) { copie.replace("rdf:Alt", "rdf:Bag"); },
+        {"packet that cannot be patched", u"tif"_s, [](QByteArray& copie) { copie.replace("rdf:Alt", "rdf:Bag"); },
             false, abime},
-        {"Photoshop block that cannot be put back", u"jpg"_s,
-            [](QByteArray& copie) { copie = "pas une image"; },
-            false, abime},
+        {"Photoshop block that cannot be put back", u"jpg"_s, [](QByteArray& copie) { copie = "pas une image"; }, false,
+            abime},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         QTemporaryDir dossier;
-        const QByteArray original = ImagesDeTest::image(c.extension, {u"-XMP-dc:Description=Ancien"_s, u"-IPTC:Caption-Abstract=Ancien"_s});
+        const QByteArray original
+            = ImagesDeTest::image(c.extension, {u"-XMP-dc:Description=Ancien"_s, u"-IPTC:Caption-Abstract=Ancien"_s});
         const QString chemin = ecrire(dossier, original, u"photo."_s + c.extension);
         auto photo = photoDecrite(chemin);
         Dommage dommage(c.dommage);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ConteneursDeTest.h"
-#include "support/ImagesDeTest.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
+#include "ConteneursDeTest.h"
 #include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+#include "support/ImagesDeTest.h"
 
 #include <QFile>
 
@@ -25,16 +25,16 @@ Plages octetsPermis(const QByteArray& fichier, QStringView type)
     if (type == PaquetXMP::typeHEIC) {
         const auto element = PaquetXMP::elementHEIF(fichier);
         return {{element->paquet.debut, element->paquet.fin},
-                {element->champDecalage, element->champDecalage + element->largeurDecalage},
-                {element->champLongueur, element->champLongueur + element->largeurLongueur}};
+            {element->champDecalage, element->champDecalage + element->largeurDecalage},
+            {element->champLongueur, element->champLongueur + element->largeurLongueur}};
     }
     return {};
 }
 
 // The old file's bytes before and after what a segment or resource replacement rewrote, apart
 // from the given fields before it.
-void attendreLesMemesAbords(const QByteArray& avant, const QByteArray& apres, PlageDOctets remplacee,
-                            const Plages& champs = {})
+void attendreLesMemesAbords(
+    const QByteArray& avant, const QByteArray& apres, PlageDOctets remplacee, const Plages& champs = {})
 {
     EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant.first(remplacee.debut), apres, champs), -1);
     EXPECT_TRUE(apres.endsWith(avant.sliced(remplacee.fin)));
@@ -73,8 +73,8 @@ TEST(PaquetXMP, replacesThePacketOfRealFilesLargerAndSmallerKeepingEveryOtherByt
                 attendreLesMemesAbords(avant, *apres, {segment.debut, segment.fin});
             } else if (c.type == PaquetXMP::typePhotoshop) {
                 const auto ressource = PaquetXMP::ressourcePhotoshop(avant);
-                attendreLesMemesAbords(avant, *apres, ressource->ressource,
-                                       {{ressource->section.debut - 4, ressource->section.debut}});
+                attendreLesMemesAbords(
+                    avant, *apres, ressource->ressource, {{ressource->section.debut - 4, ressource->section.debut}});
             } else {
                 EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, c.type)), -1);
                 EXPECT_EQ(apres->size() == avant.size(), remplissage == 0);
@@ -100,8 +100,9 @@ TEST(PaquetXMP, findsTheJpegPacketOnlyInAnXmpSegmentBeforeTheScan)
         {"after the scan", QByteArray("\xFF\xD8", 2) + segment(0xDA, "sc") + xmp, EchecDeFormat::introuvable},
         {"after the end of image", QByteArray("\xFF\xD8\xFF\xD9", 4) + xmp, EchecDeFormat::introuvable},
         {"in a segment running past the end", QByteArray(QByteArray("\xFF\xD8", 2) + xmp).chopped(1),
-         EchecDeFormat::structureInvalide},
-        {"after a segment of length 1", jpeg(QByteArray("\xFF\xE0\x00\x01", 4) + xmp), EchecDeFormat::structureInvalide},
+            EchecDeFormat::structureInvalide},
+        {"after a segment of length 1", jpeg(QByteArray("\xFF\xE0\x00\x01", 4) + xmp),
+            EchecDeFormat::structureInvalide},
         {"in a file that is not a JPEG", "\xFF\xD9" + xmp, EchecDeFormat::formatInattendu},
         {"in four bytes", QByteArray("\xFF\xD8\xFF\xE1", 4), EchecDeFormat::formatInattendu},
     };
@@ -125,15 +126,14 @@ TEST(PaquetXMP, storesAJpegPacketOfAtMost65504Bytes)
     EXPECT_EQ(quint8((*plein)[4]), 0xFF); // length field 65535
     EXPECT_EQ(quint8((*plein)[5]), 0xFF);
     EXPECT_EQ(PaquetXMP::plage(*plein, PaquetXMP::typeJPEG)->taille(), 65504);
-    EXPECT_EQ(PaquetXMP::remplacer(fichier, PaquetXMP::typeJPEG, QByteArray(65505, 'x')).echec(),
-              EchecDeFormat::tropGrand);
+    EXPECT_EQ(
+        PaquetXMP::remplacer(fichier, PaquetXMP::typeJPEG, QByteArray(65505, 'x')).echec(), EchecDeFormat::tropGrand);
 }
 
 TEST(PaquetXMP, leavesTheNulPaddingOutOfThePacketAndRefusesWhatIsNotAPacket)
 {
-    const auto fichierAvec = [](const QByteArray& contenu) {
-        return jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + contenu));
-    };
+    const auto fichierAvec
+        = [](const QByteArray& contenu) { return jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + contenu)); };
     const QByteArray avecNul = fichierAvec(paquet(u"Titre"_s) + QByteArray(5, '\0'));
     const auto plage = PaquetXMP::plage(avecNul, PaquetXMP::typeJPEG);
     ASSERT_TRUE(plage);
@@ -141,9 +141,11 @@ TEST(PaquetXMP, leavesTheNulPaddingOutOfThePacketAndRefusesWhatIsNotAPacket)
     EXPECT_EQ(PaquetXMP::localiser(avecNul, PaquetXMP::typeJPEG)->taille(), plage->taille() + 5);
     EXPECT_EQ(*PaquetXMP::texte(avecNul, PaquetXMP::typeJPEG), QString::fromUtf8(paquet(u"Titre"_s)));
 
-    EXPECT_EQ(PaquetXMP::plage(fichierAvec(QByteArray(8, '\0')), PaquetXMP::typeJPEG).echec(), EchecDeFormat::paquetVide);
+    EXPECT_EQ(
+        PaquetXMP::plage(fichierAvec(QByteArray(8, '\0')), PaquetXMP::typeJPEG).echec(), EchecDeFormat::paquetVide);
     EXPECT_EQ(PaquetXMP::plage(fichierAvec({}), PaquetXMP::typeJPEG).echec(), EchecDeFormat::paquetVide);
-    EXPECT_EQ(PaquetXMP::texte(fichierAvec("<x>\xC3\x28</x>"), PaquetXMP::typeJPEG).echec(), EchecDeFormat::texteInvalide);
+    EXPECT_EQ(
+        PaquetXMP::texte(fichierAvec("<x>\xC3\x28</x>"), PaquetXMP::typeJPEG).echec(), EchecDeFormat::texteInvalide);
     EXPECT_EQ(PaquetXMP::texte(avecNul, u"public.png").echec(), EchecDeFormat::typeNonGere);
     EXPECT_EQ(PaquetXMP::remplacer(avecNul, u"public.png", "x").echec(), EchecDeFormat::typeNonGere);
     EXPECT_EQ(PaquetXMP::typesGeres().size(), 5);
@@ -175,13 +177,18 @@ TEST(PaquetXMP, readsTag700OfTheFirstIfdInBothByteOrders)
         SCOPED_TRACE(petitBoutiste);
         const QByteArray bon = tiff(petitBoutiste, 7, quint32(valeur.size()), valeur, false);
         EXPECT_EQ(*PaquetXMP::localiser(bon, PaquetXMP::typeTIFF), (PlageDOctets{38, 38 + valeur.size()}));
-        EXPECT_TRUE(PaquetXMP::texte(tiff(petitBoutiste, 1, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF));
-        EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 2, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF)
-                      .echec(), EchecDeFormat::structureInvalide);
+        EXPECT_TRUE(
+            PaquetXMP::texte(tiff(petitBoutiste, 1, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF));
+        EXPECT_EQ(
+            PaquetXMP::localiser(tiff(petitBoutiste, 2, quint32(valeur.size()), valeur, false), PaquetXMP::typeTIFF)
+                .echec(),
+            EchecDeFormat::structureInvalide);
         EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 7, 4, valeur, false), PaquetXMP::typeTIFF).echec(),
-                  EchecDeFormat::structureInvalide);
-        EXPECT_EQ(PaquetXMP::localiser(tiff(petitBoutiste, 7, quint32(valeur.size()) + 1, valeur, false),
-                                       PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
+            EchecDeFormat::structureInvalide);
+        EXPECT_EQ(
+            PaquetXMP::localiser(tiff(petitBoutiste, 7, quint32(valeur.size()) + 1, valeur, false), PaquetXMP::typeTIFF)
+                .echec(),
+            EchecDeFormat::structureInvalide);
         EXPECT_EQ(PaquetXMP::localiser(bon.first(30), PaquetXMP::typeTIFF).echec(), EchecDeFormat::structureInvalide);
         QByteArray surLeRepertoire = bon; // the value's offset pointed at the directory itself
         surLeRepertoire[petitBoutiste ? 30 : 33] = 20;
@@ -212,8 +219,8 @@ TEST(PaquetXMP, growsATiffValueAtTheEndOnAnEvenOffsetAndShrinksItInPlace)
         ASSERT_TRUE(agrandi);
         EXPECT_EQ(agrandi->size(), avant.size() + 1 + long_.size());
         EXPECT_EQ(agrandi->at(avant.size()), '\0');
-        EXPECT_EQ(*PaquetXMP::localiser(*agrandi, PaquetXMP::typeTIFF),
-                  (PlageDOctets{avant.size() + 1, agrandi->size()}));
+        EXPECT_EQ(
+            *PaquetXMP::localiser(*agrandi, PaquetXMP::typeTIFF), (PlageDOctets{avant.size() + 1, agrandi->size()}));
         EXPECT_EQ(agrandi->sliced(38, valeur.size()), valeur); // the old value stays, unreferenced
 
         // Four bytes would belong inside the entry: refused rather than written as a broken entry.
@@ -236,8 +243,8 @@ TEST(PaquetXMP, growsNoTiffValueIntoADirectoryThatRunsPastTheEndOfTheFile)
     EXPECT_EQ(*PaquetXMP::localiser(*retreci, PaquetXMP::typeTIFF), (PlageDOctets{12, 17}));
 
     // Appended at the end, the value would take the place of the missing entries.
-    EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, paquet(u"Titre"_s)).echec(),
-              EchecDeFormat::structureInvalide);
+    EXPECT_EQ(
+        PaquetXMP::remplacer(avant, PaquetXMP::typeTIFF, paquet(u"Titre"_s)).echec(), EchecDeFormat::structureInvalide);
 }
 
 // A Photoshop file whose image-resource section holds `ressources`, then the layer section.
@@ -257,15 +264,16 @@ TEST(PaquetXMP, replacesAnOddPhotoshopResourceWithoutPaddingAtTheEndOfItsSection
     EXPECT_EQ(trouve->ressource.fin, trouve->section.fin);
     EXPECT_EQ(*PaquetXMP::texte(avant, PaquetXMP::typePhotoshop), QString::fromUtf8(impair));
 
-    for (const QByteArray& nouveau : {paquet(u"Pair"_s, paquet(u"Pair"_s).size() % 2), paquet(u"Impair"_s, 1 - paquet(u"Impair"_s).size() % 2)}) {
+    for (const QByteArray& nouveau :
+        {paquet(u"Pair"_s, paquet(u"Pair"_s).size() % 2), paquet(u"Impair"_s, 1 - paquet(u"Impair"_s).size() % 2)}) {
         const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typePhotoshop, nouveau);
         ASSERT_TRUE(apres);
         EXPECT_EQ(*apres, psd(ressource(1005, "resolution") + ressource(1060, nouveau)));
     }
     EXPECT_EQ(PaquetXMP::localiser(psd(ressource(1005, "resolution")), PaquetXMP::typePhotoshop).echec(),
-              EchecDeFormat::introuvable);
+        EchecDeFormat::introuvable);
     EXPECT_EQ(PaquetXMP::localiser(psd(ressource(1060, impair)).first(60), PaquetXMP::typePhotoshop).echec(),
-              EchecDeFormat::structureInvalide);
+        EchecDeFormat::structureInvalide);
     QByteArray version3 = avant;
     version3[5] = 3;
     EXPECT_EQ(PaquetXMP::localiser(version3, PaquetXMP::typePhotoshop).echec(), EchecDeFormat::formatInattendu);
@@ -352,7 +360,7 @@ TEST(PaquetXMP, refusesAHeifPacketThatCannotGrowWhereItIs)
     const Cas cas[] = {
         {"in idat", {.paquet = petit, .dansIdat = true}, EchecDeFormat::nonExtensible},
         {"with a 1-byte offset field", {.paquet = petit + QByteArray(100, ' '), .largeurDecalage = 1},
-         EchecDeFormat::tropGrand}, // the file ends past offset 255
+            EchecDeFormat::tropGrand}, // the file ends past offset 255
         {"with a 1-byte length field", {.paquet = petit, .largeurLongueur = 1}, EchecDeFormat::tropGrand},
         {"with no offset field", {.paquet = petit, .largeurDecalage = 0, .largeurBase = 4}, EchecDeFormat::tropGrand},
     };

@@ -4,8 +4,8 @@
 #include "Files/ImageFileService.h"
 #include "Library/Annulations/Annulations.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/ImagesDeTest.h"
@@ -27,8 +27,8 @@ class AFileEditedElsewhere : public ::testing::Test {
 protected:
     QTemporaryDir dossier;
     QString chemin = dossier.filePath(u"port.jpg"_s);
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     std::shared_ptr<Photo> photo = std::make_shared<Photo>(u"port.jpg"_s, chemin, u"jpg"_s);
 
     void SetUp() override
@@ -80,8 +80,16 @@ TEST_F(AFileEditedElsewhere, bringsBackANewTitleAsABackgroundWriteThatAnOlderUnd
     QUndoStack pile;
     photo->setTitre(u"Titre de l'utilisateur"_s);
     photo->setCredit(u"Moi"_s);
-    Annulations::inscrire(u"Modification"_s, &pile, [p = photo] { p->setTitre(u"Ancien titre"_s); p->setCredit(u"Agence"_s); },
-        [p = photo] { p->setTitre(u"Titre de l'utilisateur"_s); p->setCredit(u"Moi"_s); });
+    Annulations::inscrire(
+        u"Modification"_s, &pile,
+        [p = photo] {
+            p->setTitre(u"Ancien titre"_s);
+            p->setCredit(u"Agence"_s);
+        },
+        [p = photo] {
+            p->setTitre(u"Titre de l'utilisateur"_s);
+            p->setCredit(u"Moi"_s);
+        });
     const auto journal = Annulations::journal().size();
 
     modifierAvecExiv2({u"set Xmp.dc.title lang=x-default Titre retouché"_s});
@@ -111,13 +119,15 @@ TEST_F(AFileEditedElsewhere, takesOverOnlyWhatTheOtherApplicationChanged)
     };
     const QList<Cas> table{
         {"untouched", {}, 0, u"Ancien titre"_s, {u"boat"_s, u"sea"_s}, u"Lyon"_s},
-        {"city changed", {u"set Iptc.Application2.City Paris"_s}, 1, u"Ancien titre"_s, {u"boat"_s, u"sea"_s}, u"Paris"_s},
+        {"city changed", {u"set Iptc.Application2.City Paris"_s}, 1, u"Ancien titre"_s, {u"boat"_s, u"sea"_s},
+            u"Paris"_s},
         {"title removed", {u"del Xmp.dc.title"_s}, 0, u"Ancien titre"_s, {u"boat"_s, u"sea"_s}, u"Lyon"_s},
-        {"keywords removed", {u"del Iptc.Application2.Keywords"_s, u"del Iptc.Application2.Keywords"_s}, 0, u"Ancien titre"_s, {u"boat"_s, u"sea"_s}, u"Lyon"_s},
-        {"keywords reordered", {u"del Iptc.Application2.Keywords"_s, u"del Iptc.Application2.Keywords"_s,
-             u"add Iptc.Application2.Keywords String sea"_s, u"add Iptc.Application2.Keywords String boat"_s},
-            1,
-            u"Ancien titre"_s, {u"sea"_s, u"boat"_s}, u"Lyon"_s},
+        {"keywords removed", {u"del Iptc.Application2.Keywords"_s, u"del Iptc.Application2.Keywords"_s}, 0,
+            u"Ancien titre"_s, {u"boat"_s, u"sea"_s}, u"Lyon"_s},
+        {"keywords reordered",
+            {u"del Iptc.Application2.Keywords"_s, u"del Iptc.Application2.Keywords"_s,
+                u"add Iptc.Application2.Keywords String sea"_s, u"add Iptc.Application2.Keywords String boat"_s},
+            1, u"Ancien titre"_s, {u"sea"_s, u"boat"_s}, u"Lyon"_s},
     };
     const QByteArray original = [&] {
         QFile f(chemin);

@@ -39,7 +39,7 @@ TEST(CharacterRestriction, restrictsTextsAsTheRulesSay)
         {u"港口的日落，渔船归来。"_s, true, {}, false, u""_s},
         {u"北京ＡＢＣ·《书》"_s, true, {}, true, u"北京ＡＢＣ·《书》"_s},
         {u"東京タワー 서울"_s, true, {}, true, u"東京"_s},
-        {u"ＡＢＣ"_s, true, {}, true, u"ABC"_s},   // no ideograph: nothing to keep
+        {u"ＡＢＣ"_s, true, {}, true, u"ABC"_s}, // no ideograph: nothing to keep
         // A text made only of letters the filter removes gives nothing; punctuation alone stays.
         {u"Αθήνα"_s, true, {}, true, u""_s},
         {u"« … »"_s, true, {}, false, u"\" ... \""_s},
@@ -47,7 +47,7 @@ TEST(CharacterRestriction, restrictsTextsAsTheRulesSay)
         // Forbidden characters, compared as whole characters up to canonical equivalence.
         {u"a;b/c"_s, false, u";/"_s, false, u"abc"_s},
         {u"café"_s, false, u"e\u0301"_s, false, u"caf"_s},
-        {u"éa"_s, true, u"e"_s, false, u"a"_s},   // the ASCII form is what is filtered
+        {u"éa"_s, true, u"e"_s, false, u"a"_s}, // the ASCII form is what is filtered
         {u"A;B"_s, false, u";"_s, false, u"AB"_s},
         // Whatever the rules: single spaces, trimmed ends.
         {u"  un  deux   trois \n"_s, false, {}, false, u"un deux trois"_s},
@@ -78,10 +78,10 @@ TEST(CharacterRestriction, convertsOnlyTheFullWidthFormsOfASCII)
         {u"～"_s, u'~'},
         {u"！"_s, u'!'},
         {u"\u3000"_s, u' '},
-        {u"｟"_s, std::nullopt},   // U+FF5F: full width, but not of an ASCII character
+        {u"｟"_s, std::nullopt}, // U+FF5F: full width, but not of an ASCII character
         {u"ｶ"_s, std::nullopt},
         {u"A"_s, std::nullopt},
-        {u"Ａ\u0301"_s, std::nullopt},   // two code points make no full-width character
+        {u"Ａ\u0301"_s, std::nullopt}, // two code points make no full-width character
         {u""_s, std::nullopt},
     };
     for (const auto& [caractere, attendu] : cas)
@@ -124,17 +124,17 @@ TEST(CharacterRestriction, restrictsAndDeduplicatesKeywordLists)
         {{u"Αθήνα"_s, u"été"_s, u"港口"_s}, {true, {}, false}, {u"Αθήνα"_s, u"ete"_s, u"港口"_s}, {u"ete"_s}},
         {{u"港口"_s, u"harbour"_s}, {false, u"口"_s, false}, {u"港"_s, u"harbour"_s}, {u"港"_s, u"harbour"_s}},
         // Upper case applies to written keywords only, with exact repeats dropped.
-        {{u"Paris"_s, u"PARIS!"_s}, {false, u"!"_s, true},
-            {u"Paris"_s}, {u"PARIS"_s}},
-        {{u"Paris"_s, u"paris"_s, u"straße"_s}, {false, {}, true},
-            {u"Paris"_s, u"straße"_s}, {u"PARIS"_s, u"STRASSE"_s}},
+        {{u"Paris"_s, u"PARIS!"_s}, {false, u"!"_s, true}, {u"Paris"_s}, {u"PARIS"_s}},
+        {{u"Paris"_s, u"paris"_s, u"straße"_s}, {false, {}, true}, {u"Paris"_s, u"straße"_s},
+            {u"PARIS"_s, u"STRASSE"_s}},
         {{}, {true, {}, true}, {}, {}},
         {{u""_s, u"a"_s}, {}, {u"a"_s}, {u""_s, u"a"_s}},
     };
     for (const CasDeMotsCles& c : cas) {
         const QString nom = c.motsCles.join(u'|');
-        EXPECT_EQ(restreindreMotsCles(c.motsCles, c.regles.asciiOnly, c.regles.forbiddenCharacters),
-            c.pourLaBibliotheque) << nom.toStdString();
+        EXPECT_EQ(
+            restreindreMotsCles(c.motsCles, c.regles.asciiOnly, c.regles.forbiddenCharacters), c.pourLaBibliotheque)
+            << nom.toStdString();
         EXPECT_EQ(motsClesAEcrire(c.motsCles, c.regles), c.aEcrire) << nom.toStdString();
     }
 }

@@ -132,7 +132,8 @@ QMap<QString, QString> exiftool(const QString& chemin)
         ADD_FAILURE() << "exiftool -X gave no XML";
         return valeurs;
     }
-    for (const XMLNode& noeud : document->racine()->noeudsPourXPath(u"/rdf:RDF/rdf:Description/*"_s).value_or(QList<XMLNode>())) {
+    for (const XMLNode& noeud :
+        document->racine()->noeudsPourXPath(u"/rdf:RDF/rdf:Description/*"_s).value_or(QList<XMLNode>())) {
         const XMLElement element = *noeud.commeElement();
         const std::optional<QList<XMLNode>> items = element.noeudsPourXPath(u".//rdf:li"_s);
         if (items && !items->isEmpty()) {

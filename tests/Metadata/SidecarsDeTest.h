@@ -23,7 +23,8 @@ extern const char* const espaces;
 extern const QByteArray etranger;
 
 // Writes the bytes as "photo.xmp" (or the given name) in the folder and gives its path.
-QString ecrire(const QTemporaryDir& dossier, const QByteArray& octets, const QString& nom = QStringLiteral("photo.xmp"));
+QString ecrire(
+    const QTemporaryDir& dossier, const QByteArray& octets, const QString& nom = QStringLiteral("photo.xmp"));
 [[nodiscard]] QByteArray lire(const QString& chemin);
 // The parsed document; a test failure when the bytes do not parse.
 [[nodiscard]] XMLDocument parse(const QByteArray& octets);

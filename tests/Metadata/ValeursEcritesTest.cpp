@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/EditorialPayload.h"
 #include "Metadata/ValeursEcrites.h"
+#include "Metadata/EditorialPayload.h"
 
 #include "Models/Records/Photo.h"
 

@@ -2,8 +2,8 @@
 #include "Metadata/XMPSidecar.h"
 
 #include "SidecarsDeTest.h"
-#include "support/AffichageQt.h"
 #include "platform/XML/XMLDocument.h"
+#include "support/AffichageQt.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -105,12 +105,14 @@ TEST(AnXMPSidecarWriter, writesWhatExiftoolAndExiv2ReadBackIdentically)
         {"Xmp.pv.Fields", uR"({"version":2})"_s},
     };
     for (const auto& [cle, valeur] : attenduExiv2)
-        EXPECT_EQ(exiv2.value(QString::fromUtf8(cle)), valeur) << cle << ": " << exiv2.value(QString::fromUtf8(cle)).toStdString();
+        EXPECT_EQ(exiv2.value(QString::fromUtf8(cle)), valeur)
+            << cle << ": " << exiv2.value(QString::fromUtf8(cle)).toStdString();
     // exiv2 lists the other languages in an order of its own.
     QStringList description = exiv2.value(u"Xmp.dc.description"_s).split(u", "_s);
     std::sort(description.begin() + 1, description.end());
-    EXPECT_EQ(description, QStringList({u"lang=\"x-default\" Le pont\nla nuit"_s, u"lang=\"de\" Die Brücke"_s,
-                               u"lang=\"es\" El puente"_s}));
+    EXPECT_EQ(description,
+        QStringList(
+            {u"lang=\"x-default\" Le pont\nla nuit"_s, u"lang=\"de\" Die Brücke"_s, u"lang=\"es\" El puente"_s}));
 }
 
 TEST(AnXMPSidecarWriter, makesADocumentOfTheSidecarShapeWithoutPacketWrapper)
@@ -137,8 +139,9 @@ TEST(AnXMPSidecarWriter, makesADocumentOfTheSidecarShapeWithoutPacketWrapper)
     for (const auto& [prefixe, uri] : description.espacesDeclares())
         prefixes.append(prefixe);
     prefixes.sort();
-    EXPECT_EQ(prefixes, QStringList({u"Iptc4xmpCore"_s, u"Iptc4xmpExt"_s, u"dc"_s, u"photoshop"_s, u"plus"_s,
-                            u"pv"_s, u"xmpMM"_s, u"xmpRights"_s}));
+    EXPECT_EQ(prefixes,
+        QStringList({u"Iptc4xmpCore"_s, u"Iptc4xmpExt"_s, u"dc"_s, u"photoshop"_s, u"plus"_s, u"pv"_s, u"xmpMM"_s,
+            u"xmpRights"_s}));
     EXPECT_EQ(description.espacePourPrefixe(u"pv"), u"http://ns.pictavo.app/xmp/1.0/"_s);
     ASSERT_EQ(description.elementsEnfants().size(), 1);
     EXPECT_EQ(description.elementsEnfants().first().nom(), u"dc:description"_s);
@@ -165,8 +168,7 @@ TEST(AnXMPSidecarWriter, writesPerLanguageTitlesOfANewSidecarOnlyBeyondEnglishAn
         {"English and French entries are not written", u"Title"_s, {{u"en"_s, u"Title"_s}, {u"FR"_s, u"Titre"_s}},
             {u"x-default=Title"_s}},
         {"nor is anything without title", {}, {{u"en"_s, u"Title"_s}}, {}},
-        {"all of them once one is in another language", u"Title"_s,
-            {{u"fr"_s, u"Titre"_s}, {u"zh-Hans"_s, u"标题"_s}},
+        {"all of them once one is in another language", u"Title"_s, {{u"fr"_s, u"Titre"_s}, {u"zh-Hans"_s, u"标题"_s}},
             {u"x-default=Title"_s, u"fr=Titre"_s, u"zh-Hans=标题"_s}},
     };
     for (const Cas& c : cas) {

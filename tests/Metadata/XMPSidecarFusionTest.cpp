@@ -22,7 +22,8 @@ using SidecarsDeTest::parse;
 QList<XMLElement> descriptions(const XMLDocument& document)
 {
     QList<XMLElement> liste;
-    for (const XMLNode& noeud : document.racine()->noeudsPourXPath(u"/x:xmpmeta/rdf:RDF/rdf:Description"_s).value_or(QList<XMLNode>()))
+    for (const XMLNode& noeud :
+        document.racine()->noeudsPourXPath(u"/x:xmpmeta/rdf:RDF/rdf:Description"_s).value_or(QList<XMLNode>()))
         liste.append(*noeud.commeElement());
     return liste;
 }
@@ -102,9 +103,8 @@ TEST_F(AMergeIntoAnExistingSidecar, keepsEveryForeignPropertyNamespaceCommentAnd
     // The first description also gets the writer's namespaces; the declarations it had stay.
     const QStringList premiereAvant = contenuHors(anciennes[0], touches);
     QStringList premiereApres = contenuHors(nouvelles[0], touches);
-    premiereApres.removeIf([&](const QString& ligne) {
-        return ligne.startsWith(u"xmlns:"_s) && !premiereAvant.contains(ligne);
-    });
+    premiereApres.removeIf(
+        [&](const QString& ligne) { return ligne.startsWith(u"xmlns:"_s) && !premiereAvant.contains(ligne); });
     EXPECT_EQ(premiereApres, premiereAvant);
     EXPECT_EQ(contenuHors(nouvelles[1], touches), contenuHors(anciennes[1], touches));
     EXPECT_EQ(nouvelles[1].elementsEnfants().size(), anciennes[1].elementsEnfants().size() - 2);
@@ -121,7 +121,8 @@ TEST_F(AMergeIntoAnExistingSidecar, keepsEveryForeignPropertyNamespaceCommentAnd
     EXPECT_EQ(lu->payload, uR"({"version":2})"_s);
     // Written into the first description, which held none of them.
     EXPECT_EQ(nouvelles[0].attribut(u"photoshop:City"), u"Paris"_s);
-    const QList<XMLNode> sujets = nouvelles[0].noeudsPourXPath(u"dc:subject/rdf:Bag/rdf:li"_s).value_or(QList<XMLNode>());
+    const QList<XMLNode> sujets
+        = nouvelles[0].noeudsPourXPath(u"dc:subject/rdf:Bag/rdf:li"_s).value_or(QList<XMLNode>());
     ASSERT_EQ(sujets.size(), 1);
     EXPECT_EQ(sujets.first().valeurTexte(), u"pont"_s);
 }
@@ -253,8 +254,7 @@ TEST_F(AMergeIntoAnExistingSidecar, putsTheNewCreatorAndCategoryFirstAndKeepsThe
 
 TEST_F(AMergeIntoAnExistingSidecar, removesOnlyWhatItWritesOrWasToldToWithdraw)
 {
-    SidecarsDeTest::ecrire(dossier,
-        SidecarsDeTest::enveloppe(R"(
+    SidecarsDeTest::ecrire(dossier, SidecarsDeTest::enveloppe(R"(
   <rdf:Description rdf:about="" xmpRights:Marked="True" photoshop:Source="Ancienne source" pv:Langues="{&quot;de&quot;:{}}"
     photoshop:Instructions="Garder">
    <dc:rights><rdf:Alt><rdf:li xml:lang="x-default">© Ancien</rdf:li></rdf:Alt></dc:rights>
@@ -325,8 +325,7 @@ TEST_F(AMergeIntoAnExistingSidecar, carriesTheDefaultTitleOverWhenOnlyAnotherLan
 
 TEST_F(AMergeIntoAnExistingSidecar, removesTheLanguagesItIsToldToAndKeepsTheOthers)
 {
-    SidecarsDeTest::ecrire(dossier,
-        SidecarsDeTest::enveloppe(R"(<rdf:Description rdf:about=""><dc:description><rdf:Alt>
+    SidecarsDeTest::ecrire(dossier, SidecarsDeTest::enveloppe(R"(<rdf:Description rdf:about=""><dc:description><rdf:Alt>
           <rdf:li xml:lang="x-default">Légende</rdf:li><rdf:li xml:lang="DE">Alt</rdf:li><rdf:li xml:lang="it">Vecchia</rdf:li>
         </rdf:Alt></dc:description></rdf:Description>)"));
     Fields f;
@@ -338,8 +337,7 @@ TEST_F(AMergeIntoAnExistingSidecar, removesTheLanguagesItIsToldToAndKeepsTheOthe
 
 TEST_F(AMergeIntoAnExistingSidecar, replacesAPropertyThatHoldsADescriptionNodeOfItsOwn)
 {
-    SidecarsDeTest::ecrire(dossier,
-        SidecarsDeTest::enveloppe(R"(<rdf:Description rdf:about="">
+    SidecarsDeTest::ecrire(dossier, SidecarsDeTest::enveloppe(R"(<rdf:Description rdf:about="">
           <dc:creator><rdf:Seq><rdf:li><rdf:Description><dc:title>dedans</dc:title><rdf:value>Alice</rdf:value></rdf:Description></rdf:li></rdf:Seq></dc:creator>
         </rdf:Description>)"));
     Fields f;

@@ -2,8 +2,8 @@
 #include "Metadata/XMPSidecar.h"
 
 #include "SidecarsDeTest.h"
-#include "support/AffichageQt.h"
 #include "platform/XML/XMLDocument.h"
+#include "support/AffichageQt.h"
 
 #include <QTemporaryDir>
 
@@ -55,8 +55,8 @@ TEST(AnXMPSidecarReader, findsEachTextTheWayTheFileWritesIt)
     const auto titre = [](const Contents& c) { return c.title; };
     const Cas cas[] = {
         {"a non-empty attribute wins over the element",
-            R"(<rdf:Description photoshop:City="Paris"><photoshop:City>Lyon</photoshop:City></rdf:Description>)",
-            ville, u"Paris"_s},
+            R"(<rdf:Description photoshop:City="Paris"><photoshop:City>Lyon</photoshop:City></rdf:Description>)", ville,
+            u"Paris"_s},
         {"an empty attribute is passed over for the element",
             R"(<rdf:Description photoshop:City=""><photoshop:City> Lyon
  </photoshop:City></rdf:Description>)",
@@ -84,8 +84,8 @@ TEST(AnXMPSidecarReader, findsEachTextTheWayTheFileWritesIt)
             R"(<rdf:Description xmlns:autre="http://purl.org/dc/elements/1.1/"><autre:title>Titre</autre:title></rdf:Description>)",
             titre, u"Titre"_s},
         {"descriptions under another prefix are found by their name",
-            R"(<r:Description xmlns:r="http://www.w3.org/1999/02/22-rdf-syntax-ns#" photoshop:City="Metz"/>)",
-            ville, u"Metz"_s},
+            R"(<r:Description xmlns:r="http://www.w3.org/1999/02/22-rdf-syntax-ns#" photoshop:City="Metz"/>)", ville,
+            u"Metz"_s},
         {"the EXIF date stands in for an empty creation date",
             R"(<rdf:Description photoshop:DateCreated="" exif:DateTimeOriginal="2023-06-01T10:11:12"/>)",
             [](const Contents& c) { return c.dateCreated; }, u"2023-06-01T10:11:12"_s},
@@ -103,7 +103,8 @@ TEST(AnXMPSidecarReader, findsEachTextTheWayTheFileWritesIt)
                  <Iptc4xmpExt:PersonInImage><rdf:Bag><rdf:li>Ana</rdf:li><rdf:li>Ben</rdf:li></rdf:Bag></Iptc4xmpExt:PersonInImage>
                </rdf:Description>)",
             [](const Contents& c) -> QString {
-                return c.simples.autorisationModele + u'|' + c.simples.evenement + u'|' + c.simples.personnes.join(u',');
+                return c.simples.autorisationModele + u'|' + c.simples.evenement + u'|'
+                    + c.simples.personnes.join(u',');
             },
             u"MR-NON|Fête|Ana,Ben"_s},
         {"our own record and languages",
@@ -168,11 +169,13 @@ TEST(AnXMPSidecarReader, givesNothingForFilesThatHoldNothingItUses)
         {"no description node", SidecarsDeTest::enveloppe("")},
         {"an empty description", SidecarsDeTest::enveloppe(R"(<rdf:Description rdf:about=""/>)")},
         {"only foreign properties",
-            SidecarsDeTest::enveloppe(R"(<rdf:Description xmlns:dev="urn:dev" dev:Exposition="1"><dev:Courbe>0 0 1 1</dev:Courbe></rdf:Description>)")},
+            SidecarsDeTest::enveloppe(
+                R"(<rdf:Description xmlns:dev="urn:dev" dev:Exposition="1"><dev:Courbe>0 0 1 1</dev:Courbe></rdf:Description>)")},
         {"only the preserved file name",
             SidecarsDeTest::enveloppe(R"(<rdf:Description xmpMM:PreservedFileName="IMG_1.CR2"/>)")},
         {"only blank items",
-            SidecarsDeTest::enveloppe(R"(<rdf:Description><dc:subject><rdf:Bag><rdf:li/></rdf:Bag></dc:subject><dc:title><rdf:Alt><rdf:li xml:lang="de"/></rdf:Alt></dc:title></rdf:Description>)")},
+            SidecarsDeTest::enveloppe(
+                R"(<rdf:Description><dc:subject><rdf:Bag><rdf:li/></rdf:Bag></dc:subject><dc:title><rdf:Alt><rdf:li xml:lang="de"/></rdf:Alt></dc:title></rdf:Description>)")},
     };
     for (const auto& [quoi, octets] : cas) {
         SCOPED_TRACE(quoi);

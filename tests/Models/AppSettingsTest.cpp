@@ -25,7 +25,8 @@ static void PrintTo(const QByteArray& octets, std::ostream* flux)
 
 namespace {
 
-const QStringList lesTroisDrapeaux{u"targetTagCount20Applied"_s, u"reglesSansInterrupteur"_s, u"accentsEtASCIIReunis"_s};
+const QStringList lesTroisDrapeaux{
+    u"targetTagCount20Applied"_s, u"reglesSansInterrupteur"_s, u"accentsEtASCIIReunis"_s};
 
 // Settings over user defaults of their own, in a temporary folder. The interface language they set
 // is put back to French after each test.
@@ -69,7 +70,6 @@ struct SomeSettings : ::testing::Test {
     }
 };
 
-
 } // namespace
 
 TEST_F(SomeSettings, startFromTheirDefaultsAndStoreOnlyTheFieldSetAndTheCorrections)
@@ -106,7 +106,8 @@ TEST_F(SomeSettings, startFromTheirDefaultsAndStoreOnlyTheFieldSetAndTheCorrecti
     EXPECT_EQ(clesStockees(),
         (QStringList{u"accentsEtASCIIReunis"_s, u"asciiOnly"_s, u"forbiddenCharacters"_s, u"jeuxDeChamps"_s,
             u"reglesSansInterrupteur"_s, u"targetTagCount20Applied"_s, u"uppercaseMetadata"_s}));
-    EXPECT_EQ(lireJeuxDeChamps(defaults->data(u"jeuxDeChamps"_s).value_or(QByteArray())).jeux, reglages->jeuxDeChamps());
+    EXPECT_EQ(
+        lireJeuxDeChamps(defaults->data(u"jeuxDeChamps"_s).value_or(QByteArray())).jeux, reglages->jeuxDeChamps());
     EXPECT_EQ(defaults->boolean(u"asciiOnly"_s), false);
     EXPECT_EQ(defaults->boolean(u"uppercaseMetadata"_s), false);
     EXPECT_EQ(defaults->string(u"forbiddenCharacters"_s), QString());
@@ -174,7 +175,8 @@ TEST_F(SomeSettings, loadStoredValuesInBoundsWithoutWritingTheBoundedOnesBack)
         {"both languages without an interface language", {{u"langueAnalyseParDefaut"_s, u"lesDeux"_s}}, langue,
             u"francais"_s},
         {"both languages under a German interface",
-            {{u"langueAnalyseParDefaut"_s, u"lesDeux"_s}, {u"langueInterface"_s, u"allemand"_s}}, langue, u"francais"_s},
+            {{u"langueAnalyseParDefaut"_s, u"lesDeux"_s}, {u"langueInterface"_s, u"allemand"_s}}, langue,
+            u"francais"_s},
         {"Chinese", {{u"langueAnalyseParDefaut"_s, u"chinois"_s}}, langue, u"chinois"_s},
         {"unknown language", {{u"langueAnalyseParDefaut"_s, u"Chinois"_s}}, langue, u"anglais"_s},
     };
@@ -261,8 +263,9 @@ TEST_F(SomeSettings, reportOnlyTheElevenSynchronisedSettingsByGroup)
     reglages->setAsciiOnly(true);
     reglages->setForbiddenCharacters(u";"_s);
     reglages->setUppercaseMetadata(true);
-    EXPECT_EQ(groupes, (QStringList{u"defauts"_s, u"defauts"_s, u"defauts"_s, u"defauts"_s, u"analyse"_s,
-                           u"analyse"_s, u"analyse"_s, u"analyse"_s, u"analyse"_s, u"analyse"_s, u"analyse"_s}));
+    EXPECT_EQ(groupes,
+        (QStringList{u"defauts"_s, u"defauts"_s, u"defauts"_s, u"defauts"_s, u"analyse"_s, u"analyse"_s, u"analyse"_s,
+            u"analyse"_s, u"analyse"_s, u"analyse"_s, u"analyse"_s}));
     EXPECT_EQ(defaults->string(u"defaultCredit"_s), u"Anne / Pictavo"_s);
     EXPECT_EQ(defaults->string(u"langueAnalyseParDefaut"_s), u"espagnol"_s);
     EXPECT_EQ(AppSettings::clesSynchronisees().size(), 11);
@@ -322,7 +325,8 @@ TEST_F(SomeSettings, chooseTheInterfaceLanguageFromTheSystemLanguagesAtFirstStar
     for (const Cas& c : {Cas{nullptr, {u"pt-BR"_s, u"de-DE"_s, u"fr"_s}, LangueInterface::allemand},
              Cas{nullptr, {u"pt-BR"_s}, LangueInterface::anglais}, Cas{nullptr, {}, LangueInterface::anglais},
              Cas{nullptr, {u"zh-Hant-TW"_s, u"fr"_s}, LangueInterface::anglais},
-             Cas{nullptr, {u"zh_CN"_s}, LangueInterface::chinois}, Cas{nullptr, {u"C"_s, u"es"_s}, LangueInterface::espagnol},
+             Cas{nullptr, {u"zh_CN"_s}, LangueInterface::chinois},
+             Cas{nullptr, {u"C"_s, u"es"_s}, LangueInterface::espagnol},
              Cas{"allemand", {u"fr"_s}, LangueInterface::allemand},
              Cas{"Allemand", {u"es-MX"_s}, LangueInterface::espagnol}}) {
         QTemporaryDir ailleurs;
@@ -348,9 +352,10 @@ TEST_F(SomeSettings, applyTheKeywordCapCorrectionOnceAndSetItsFlag)
         qint64 attendu;
         std::optional<qint64> stockeApres;
     };
-    for (const Cas& c : {Cas{"30 without the flag", 30, false, 20, 20}, Cas{"30 with the flag", 30, true, 30, 30},
-             Cas{"35 without the flag", 35, false, 35, 35}, Cas{"nothing stored", std::nullopt, false, 20, std::nullopt},
-             Cas{"45 without the flag", 45, false, 40, 45}}) {
+    for (const Cas& c :
+        {Cas{"30 without the flag", 30, false, 20, 20}, Cas{"30 with the flag", 30, true, 30, 30},
+            Cas{"35 without the flag", 35, false, 35, 35}, Cas{"nothing stored", std::nullopt, false, 20, std::nullopt},
+            Cas{"45 without the flag", 45, false, 40, 45}}) {
         QTemporaryDir ailleurs;
         const QString chemin = ailleurs.path() + u"/p.json"_s;
         {
@@ -481,8 +486,8 @@ TEST_F(SomeSettings, fallBackOnTheDefaultFieldSetWithoutOverwritingUnreadableDat
         ASSERT_EQ(reglages.jeuxDeChamps().size(), 1) << c.nom;
         EXPECT_EQ(reglages.jeuxDeChamps().first().noms.size(), 20) << c.nom;
         if (c.ecritALaFin)
-            EXPECT_EQ(lireJeuxDeChamps(defauts.data(u"jeuxDeChamps"_s).value_or(QByteArray())).jeux,
-                reglages.jeuxDeChamps())
+            EXPECT_EQ(
+                lireJeuxDeChamps(defauts.data(u"jeuxDeChamps"_s).value_or(QByteArray())).jeux, reglages.jeuxDeChamps())
                 << c.nom;
         else
             EXPECT_EQ(defauts.object(u"jeuxDeChamps"_s), *c.stocke) << c.nom;

@@ -72,15 +72,16 @@ TEST(BatchValues, writesThePresentFieldsEvenWhenEqualAndLeavesTheOthersAlone)
     EXPECT_TRUE(ecrituresPendant(*p, [&] { vide.apply(*p); }).isEmpty());
 
     BatchValues valeurs;
-    valeurs.city = QString();     // le texte vide vide le champ
-    valeurs.credit = u"AFP"_s;    // déjà là : écrit quand même
+    valeurs.city = QString();  // le texte vide vide le champ
+    valeurs.credit = u"AFP"_s; // déjà là : écrit quand même
     valeurs.licenseType = LicenseType::rm;
     valeurs.peopleCount = PeopleCount::quatrePlus;
     valeurs.status = PhotoStatus::exportPartiel;
     valeurs.modelRelease = true;
     const auto ecritures = ecrituresPendant(*p, [&] { valeurs.apply(*p); });
-    EXPECT_EQ(ecritures, (QSet<QString>{u"city"_s, u"credit"_s, u"licenseTypeRaw"_s, u"peopleCountRaw"_s,
-                             u"statusRaw"_s, u"modelRelease"_s}));
+    EXPECT_EQ(ecritures,
+        (QSet<QString>{
+            u"city"_s, u"credit"_s, u"licenseTypeRaw"_s, u"peopleCountRaw"_s, u"statusRaw"_s, u"modelRelease"_s}));
     EXPECT_EQ(p->city(), QString());
     EXPECT_EQ(p->region(), u"Rhône"_s);
     EXPECT_EQ(p->licenseTypeRaw(), u"rm"_s);
@@ -129,8 +130,7 @@ TEST(BatchValues, extendsOrReplacesWithTheAddedKeywords)
         {{u" paris "_s, u"Paris"_s, u"   "_s}, false, {}, {u"paris"_s}},
         {{u"\tLyon"_s, u"Nice"_s}, false, {u"Lyon"_s, u"Mer"_s}, {u"Lyon"_s, u"Mer"_s, u"Nice"_s}},
         {{u"\tLyon"_s, u"Nice"_s}, true, {u"Lyon"_s, u"Mer"_s}, {u"Lyon"_s, u"Nice"_s}},
-        {{u"  "_s, u"\t"_s}, true, {u"Lyon"_s, u"Mer"_s}, {}},
-        {{u"  "_s}, false, {u"Lyon"_s}, {u"Lyon"_s}},
+        {{u"  "_s, u"\t"_s}, true, {u"Lyon"_s, u"Mer"_s}, {}}, {{u"  "_s}, false, {u"Lyon"_s}, {u"Lyon"_s}},
         {{u"Ville\n"_s}, false, {u"Ville"_s}, {u"Ville"_s, u"Ville\n"_s}}, // les fins de ligne restent
     };
     for (const Cas& c : cas) {
@@ -154,9 +154,9 @@ TEST(ChangementDeMotsCles, removesIgnoringCaseAndAppendsAtTheEnd)
     EXPECT_EQ(appliquerChangement(liste, {}, {u"PARIS"_s}), (QStringList{u"Chat"_s, u"Été"_s, u"Chien"_s, u"Chien"_s}));
     EXPECT_EQ(appliquerChangement(liste, {u"Chat"_s}, {u"chat"_s}),
         (QStringList{u"Paris"_s, u"paris"_s, u"Été"_s, u"Chien"_s, u"Chien"_s, u"Chat"_s}));
-    EXPECT_EQ(appliquerChangement(liste, {}, {u"Ete"_s}), liste);                 // l'accent compte
+    EXPECT_EQ(appliquerChangement(liste, {}, {u"Ete"_s}), liste);                // l'accent compte
     EXPECT_EQ(appliquerChangement(liste, {}, {u"E\u0301TE\u0301"_s}).size(), 5); // son codage non
-    EXPECT_EQ(appliquerChangement(liste, {}, {u" Paris"_s}), liste);              // l'espace compte
+    EXPECT_EQ(appliquerChangement(liste, {}, {u" Paris"_s}), liste);             // l'espace compte
     EXPECT_EQ(appliquerChangement({}, {u"Loup"_s, u"LOUP"_s, u"Ours"_s}, {}), (QStringList{u"Loup"_s, u"Ours"_s}));
 }
 
@@ -205,7 +205,10 @@ TEST(BatchValues, removesASecondaryCategoryOfAnotherBranchForANewPrimaryOne)
 struct AParis : ::testing::Test {
     const QTimeZone paris{"Europe/Paris"};
     void SetUp() override { ASSERT_TRUE(paris.isValid()); }
-    QDateTime a(int annee, int mois, int jour, QTime heure) const { return QDateTime(QDate(annee, mois, jour), heure, paris); }
+    QDateTime a(int annee, int mois, int jour, QTime heure) const
+    {
+        return QDateTime(QDate(annee, mois, jour), heure, paris);
+    }
 };
 
 TEST_F(AParis, keepsThePhotosLocalTimeAcrossADaylightSavingChangeWhenTheDayIsSet)
@@ -232,7 +235,7 @@ TEST_F(AParis, takesTheTimeOfTheBatchDateWhenTheDayIsSet)
     auto p = photo();
     p->setDateTaken(a(2020, 1, 1, QTime(8, 0)));
     BatchValues valeurs;
-    valeurs.dateTaken = a(2023, 10, 29, QTime(1, 30));     // la veille du retour à l'heure d'hiver
+    valeurs.dateTaken = a(2023, 10, 29, QTime(1, 30)); // la veille du retour à l'heure d'hiver
     valeurs.jourImpose = a(2023, 3, 26, QTime(23, 0));
     valeurs.apply(*p, paris);
     EXPECT_EQ(p->dateTaken(), a(2023, 3, 26, QTime(1, 30)));

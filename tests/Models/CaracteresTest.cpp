@@ -10,12 +10,9 @@ namespace {
 TEST(Caracteres, countUserPerceivedCharactersNotCodeUnits)
 {
     const std::pair<QString, qsizetype> cas[] = {
-        {u""_s, 0},
-        {u"abc"_s, 3},
-        {u"e\u0301te\u0301"_s, 3},   // combining accents belong to their letter
-        {u"👨‍👩‍👧 ok"_s, 4},           // one family emoji, a space, two letters
-        {u"🇫🇷"_s, 1},
-        {u"𝐀𝐁"_s, 2},               // outside the basic plane
+        {u""_s, 0}, {u"abc"_s, 3}, {u"e\u0301te\u0301"_s, 3}, // combining accents belong to their letter
+        {u"👨‍👩‍👧 ok"_s, 4},                      // one family emoji, a space, two letters
+        {u"🇫🇷"_s, 1}, {u"𝐀𝐁"_s, 2},                           // outside the basic plane
     };
     for (const auto& [texte, attendu] : cas)
         EXPECT_EQ(longueur(texte), attendu) << texte.toStdString();

@@ -23,27 +23,16 @@ void verifier(const std::vector<Cas>& cas)
 TEST(CodePaysISO, givesTheCodeOfACountryNamedInAnyOfTheFiveLanguages)
 {
     verifier({
-        {u"France"_s, u"FR"_s},
-        {u"france"_s, u"FR"_s},
-        {u"FRANCE"_s, u"FR"_s},
-        {u"France\n"_s, u"FR"_s},
-        {u"  Allemagne "_s, u"DE"_s},  // français
-        {u"Germany"_s, u"DE"_s},       // anglais
-        {u"Deutschland"_s, u"DE"_s},   // allemand
-        {u"Alemania"_s, u"DE"_s},      // espagnol
-        {u"德国"_s, u"DE"_s},           // chinois
-        {u"Suiza"_s, u"CH"_s},
-        {u"Schweiz"_s, u"CH"_s},
-        {u"日本"_s, u"JP"_s},
-        {u"Japón"_s, u"JP"_s},
-        {u"japon"_s, u"JP"_s},
-        {u"Royaume-Uni"_s, u"GB"_s},
-        {u"United Kingdom"_s, u"GB"_s},
-        {u"Vereinigtes Königreich"_s, u"GB"_s},
-        {u"États-Unis"_s, u"US"_s},
-        {u"Etats-Unis"_s, u"US"_s},
-        {u"United States"_s, u"US"_s},
-        {u"Corée du Sud"_s, u"KR"_s},
+        {u"France"_s, u"FR"_s}, {u"france"_s, u"FR"_s}, {u"FRANCE"_s, u"FR"_s}, {u"France\n"_s, u"FR"_s},
+        {u"  Allemagne "_s, u"DE"_s}, // français
+        {u"Germany"_s, u"DE"_s},      // anglais
+        {u"Deutschland"_s, u"DE"_s},  // allemand
+        {u"Alemania"_s, u"DE"_s},     // espagnol
+        {u"德国"_s, u"DE"_s},         // chinois
+        {u"Suiza"_s, u"CH"_s}, {u"Schweiz"_s, u"CH"_s}, {u"日本"_s, u"JP"_s}, {u"Japón"_s, u"JP"_s},
+        {u"japon"_s, u"JP"_s}, {u"Royaume-Uni"_s, u"GB"_s}, {u"United Kingdom"_s, u"GB"_s},
+        {u"Vereinigtes Königreich"_s, u"GB"_s}, {u"États-Unis"_s, u"US"_s}, {u"Etats-Unis"_s, u"US"_s},
+        {u"United States"_s, u"US"_s}, {u"Corée du Sud"_s, u"KR"_s},
         {u"Côte d’Ivoire"_s, u"CI"_s}, // l'apostrophe typographique reste
     });
 }
@@ -69,10 +58,7 @@ TEST(CodePaysISO, readsTheAliasesWhateverTheNamesOfTheLocaleData)
 TEST(CodePaysISO, readsATwoLetterCodeWithoutTheTable)
 {
     verifier({
-        {u"fr"_s, u"FR"_s},
-        {u"Fr"_s, u"FR"_s},
-        {u" FR "_s, u"FR"_s},
-        {u"gb"_s, u"GB"_s},
+        {u"fr"_s, u"FR"_s}, {u"Fr"_s, u"FR"_s}, {u" FR "_s, u"FR"_s}, {u"gb"_s, u"GB"_s},
         {u"xq"_s, std::nullopt}, // aucune région de ce code
     });
 }
@@ -80,10 +66,7 @@ TEST(CodePaysISO, readsATwoLetterCodeWithoutTheTable)
 TEST(CodePaysISO, givesNothingForAnEmptyOrUnknownText)
 {
     verifier({
-        {QString(), std::nullopt},
-        {u"   "_s, std::nullopt},
-        {u"\n\t"_s, std::nullopt},
-        {u"Atlantide"_s, std::nullopt},
+        {QString(), std::nullopt}, {u"   "_s, std::nullopt}, {u"\n\t"_s, std::nullopt}, {u"Atlantide"_s, std::nullopt},
         {u"Etats Unis"_s, std::nullopt}, // les traits d'union intérieurs comptent
     });
 }

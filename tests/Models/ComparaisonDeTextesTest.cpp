@@ -44,7 +44,7 @@ TEST(ComparaisonDeTextes, foldEveryWidthFormAndNothingElse)
 {
     EXPECT_EQ(sansLargeur(u"Ｔｏｋｙｏ　１２３！"_s), u"Tokyo 123!"_s);
     EXPECT_EQ(sansLargeur(u"ｶﾞｲﾄﾞ"_s), u"カ\u3099イト\u3099"_s);
-    EXPECT_EQ(sansLargeur(u"²ﬁ①北京"_s), u"²ﬁ①北京"_s);   // other compatibility forms stay
+    EXPECT_EQ(sansLargeur(u"²ﬁ①北京"_s), u"²ﬁ①北京"_s); // other compatibility forms stay
 
     // The forms whose ordinary character is ASCII are exactly the ideographic space and
     // U+FF01 to U+FF5E.

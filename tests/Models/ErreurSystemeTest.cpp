@@ -33,11 +33,13 @@ TEST_F(AnErrorText, givesTheSentenceOfEachCommonFailure)
         {ErreurSysteme::depuisErrno(EROFS), u"Le disque est en lecture seule."},
         {ErreurSysteme::depuisCurl(28, u"Timeout was reached"_s), u"Le service n'a pas répondu à temps."},
         {ErreurSysteme::depuisCurl(6, u"Couldn't resolve host name"_s), u"Le service est injoignable."},
-        {ErreurSysteme::depuisCurl(curlCouldntConnect, u"Couldn't connect to server"_s), u"Le service est injoignable."},
+        {ErreurSysteme::depuisCurl(curlCouldntConnect, u"Couldn't connect to server"_s),
+            u"Le service est injoignable."},
         {ErreurSysteme::depuisCurl(curlCouldntConnect, u"Couldn't connect to server"_s, ENETUNREACH),
             u"Pas de connexion à Internet."},
         {ErreurSysteme::depuisCurl(56, u"Failure when receiving data from the peer"_s), u"La connexion a été perdue."},
-        {ErreurSysteme::depuisCurl(18, u"transfer closed with 10 bytes remaining to read"_s), u"La connexion a été perdue."},
+        {ErreurSysteme::depuisCurl(18, u"transfer closed with 10 bytes remaining to read"_s),
+            u"La connexion a été perdue."},
         {ErreurSysteme::depuisCurl(52, u"Empty reply from server"_s), u"La connexion a été perdue."},
         {ErreurSysteme::depuisCurl(35, u"SSL connect error"_s), u"La connexion sécurisée a échoué."},
         {ErreurSysteme::depuisCurl(60, u"SSL peer certificate or SSH remote key was not OK"_s),
@@ -80,6 +82,6 @@ TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
         }
     }
     // The curl domain's own numbers do not read as errno values, and the other way round.
-    EXPECT_EQ(messagePourErreur(ErreurSysteme::depuisCurl(ENOENT, u"Unsupported protocol"_s)),
-        u"Unsupported protocol"_s);
+    EXPECT_EQ(
+        messagePourErreur(ErreurSysteme::depuisCurl(ENOENT, u"Unsupported protocol"_s)), u"Unsupported protocol"_s);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Formats/FormateurDeDate.h"
 #include "Models/Formats/Formats.h"
+#include "Models/Formats/FormateurDeDate.h"
 #include "Models/Langues/LangueInterface.h"
 
 #include <QDateTime>
@@ -38,35 +38,37 @@ TEST_F(AFormatOfTheInterfaceLocale, groupsWholeNumbersByTheLocale)
     verifierDansChaqueLangue({{u"1\u202F234\u202F567", u"1,234,567", u"1.234.567", u"1.234.567", u"1,234,567"}},
         [] { return nombreFormate(1234567); });
     // Spanish groups only from five digits on.
-    verifierDansChaqueLangue({{u"1\u202F234", u"1,234", u"1.234", u"1234", u"1,234"}}, [] { return nombreFormate(1234); });
+    verifierDansChaqueLangue(
+        {{u"1\u202F234", u"1,234", u"1.234", u"1234", u"1,234"}}, [] { return nombreFormate(1234); });
     verifierDansChaqueLangue({{u"-42", u"-42", u"-42", u"-42", u"-42"}}, [] { return nombreFormate(-42); });
 }
 
 TEST_F(AFormatOfTheInterfaceLocale, writesSmallByteCountsWithTheTranslatedFormat)
 {
-    verifierDansChaqueLangue({{u"999 octets", u"999 bytes", u"999 Byte", u"999 bytes", u"999 字节"}},
-        [] { return tailleEnOctets(999); });
-    verifierDansChaqueLangue({{u"-5 octets", u"-5 bytes", u"-5 Byte", u"-5 bytes", u"-5 字节"}},
-        [] { return tailleEnOctets(-5); });
+    verifierDansChaqueLangue(
+        {{u"999 octets", u"999 bytes", u"999 Byte", u"999 bytes", u"999 字节"}}, [] { return tailleEnOctets(999); });
+    verifierDansChaqueLangue(
+        {{u"-5 octets", u"-5 bytes", u"-5 Byte", u"-5 bytes", u"-5 字节"}}, [] { return tailleEnOctets(-5); });
 }
 
 TEST_F(AFormatOfTheInterfaceLocale, writesLargerByteCountsInTheUnitTheyReach)
 {
     verifierDansChaqueLangue({{u"1\u202Fko", u"1 kB", u"1 kB", u"1 kB", u"1 kB"}}, [] { return tailleEnOctets(1000); });
-    verifierDansChaqueLangue({{u"1,5\u202Fko", u"1.5 kB", u"1,5 kB", u"1,5 kB", u"1.5 kB"}},
-        [] { return tailleEnOctets(1500); });
-    verifierDansChaqueLangue({{u"1,2\u202FMo", u"1.2 MB", u"1,2 MB", u"1,2 MB", u"1.2 MB"}},
-        [] { return tailleEnOctets(1234567); });
-    verifierDansChaqueLangue({{u"5\u202FGo", u"5 GB", u"5\u00A0GB", u"5 GB", u"5 GB"}},
-        [] { return tailleEnOctets(5'000'000'000); });
+    verifierDansChaqueLangue(
+        {{u"1,5\u202Fko", u"1.5 kB", u"1,5 kB", u"1,5 kB", u"1.5 kB"}}, [] { return tailleEnOctets(1500); });
+    verifierDansChaqueLangue(
+        {{u"1,2\u202FMo", u"1.2 MB", u"1,2 MB", u"1,2 MB", u"1.2 MB"}}, [] { return tailleEnOctets(1234567); });
+    verifierDansChaqueLangue(
+        {{u"5\u202FGo", u"5 GB", u"5\u00A0GB", u"5 GB", u"5 GB"}}, [] { return tailleEnOctets(5'000'000'000); });
     EXPECT_FALSE(tailleEnOctets(std::numeric_limits<qint64>::max()).isEmpty());
 }
 
 TEST_F(AFormatOfTheInterfaceLocale, writesEuroAmounts)
 {
-    verifierDansChaqueLangue({{u"9,90\u00A0€", u"€9.90", u"9,90\u00A0€", u"9,90\u00A0€", u"€9.90"}},
-        [] { return montantEnEuros(990); });
-    verifierDansChaqueLangue({{u"1\u202F234,50\u00A0€", u"€1,234.50", u"1.234,50\u00A0€", u"1234,50\u00A0€", u"€1,234.50"}},
+    verifierDansChaqueLangue(
+        {{u"9,90\u00A0€", u"€9.90", u"9,90\u00A0€", u"9,90\u00A0€", u"€9.90"}}, [] { return montantEnEuros(990); });
+    verifierDansChaqueLangue(
+        {{u"1\u202F234,50\u00A0€", u"€1,234.50", u"1.234,50\u00A0€", u"1234,50\u00A0€", u"€1,234.50"}},
         [] { return montantEnEuros(123450); });
 }
 

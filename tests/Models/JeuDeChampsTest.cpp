@@ -18,9 +18,9 @@ static void PrintTo(const QStringList& liste, std::ostream* flux)
 namespace {
 const QString idStocke = u"1F0C6A52-3B7E-4C1D-9A8B-2E5F6D7C8B9A"_s;
 
-const QStringList huitChampsAjoutes{u"photoshop:Source"_s, u"Iptc4xmpCore:CountryCode"_s,
-    u"plus:ModelReleaseStatus"_s, u"plus:PropertyReleaseStatus"_s, u"Iptc4xmpCore:IntellectualGenre"_s,
-    u"photoshop:Category"_s, u"photoshop:SupplementalCategories"_s, u"Iptc4xmpExt:DigitalSourceType"_s};
+const QStringList huitChampsAjoutes{u"photoshop:Source"_s, u"Iptc4xmpCore:CountryCode"_s, u"plus:ModelReleaseStatus"_s,
+    u"plus:PropertyReleaseStatus"_s, u"Iptc4xmpCore:IntellectualGenre"_s, u"photoshop:Category"_s,
+    u"photoshop:SupplementalCategories"_s, u"Iptc4xmpExt:DigitalSourceType"_s};
 
 struct FormeStockee {
     const char* cas;
@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(JeuDeChamps, AStoredFieldSet,
         FormeStockee{"version2GardeSesNomsTelsQuels",
             R"({"id":")" + idStocke.toLower().toLatin1()
                 + R"(","nom":"","noms":["photoshop:Credit","dc:title","xmp:Rating","dc:title"],"langue":"chinois","separateur":",","version":2})",
-            QString(), {u"photoshop:Credit"_s, u"dc:title"_s, u"xmp:Rating"_s, u"dc:title"_s}, LangueEcrite::chinois, u","_s},
+            QString(), {u"photoshop:Credit"_s, u"dc:title"_s, u"xmp:Rating"_s, u"dc:title"_s}, LangueEcrite::chinois,
+            u","_s},
         FormeStockee{"versionFutureRameneeA2", R"({"nom":"B","noms":["dc:title"],"langue":"allemand","version":7.0})",
             u"B"_s, {u"dc:title"_s}, LangueEcrite::allemand, u"/"_s},
         FormeStockee{"versionFractionnaireTraiteeCommeAbsente",
@@ -89,14 +90,17 @@ INSTANTIATE_TEST_SUITE_P(JeuDeChamps, AStoredFieldSet,
 
 TEST(JeuDeChamps, skipsAnUnreadableItemAndKeepsTheOthers)
 {
-    const QByteArray donnees = R"([{"id":")" + idStocke.toLatin1() + R"(","nom":"Bon","noms":["dc:title"],"version":2},)"
-                               R"({"id":"pas-un-uuid","nom":"Mauvais id"},)"
-                               R"({"nom":42},)"
-                               R"({"noms":"dc:title"},)"
-                               R"({"noms":["dc:title",3]},)"
-                               R"({"id":"{)" + idStocke.toLatin1() + R"(}"},)"
-                               R"("pas un objet",)"
-                               R"({"nom":"Ancien","noms":["photoshop:Credit"]}])";
+    const QByteArray donnees = R"([{"id":")" + idStocke.toLatin1()
+        + R"(","nom":"Bon","noms":["dc:title"],"version":2},)"
+          R"({"id":"pas-un-uuid","nom":"Mauvais id"},)"
+          R"({"nom":42},)"
+          R"({"noms":"dc:title"},)"
+          R"({"noms":["dc:title",3]},)"
+          R"({"id":"{)"
+        + idStocke.toLatin1()
+        + R"(}"},)"
+          R"("pas un objet",)"
+          R"({"nom":"Ancien","noms":["photoshop:Credit"]}])";
     const LectureDesJeuxDeChamps lecture = lireJeuxDeChamps(donnees);
     EXPECT_FALSE(lecture.illisible);
     EXPECT_FALSE(lecture.complete());
@@ -157,7 +161,8 @@ TEST(JeuDeChamps, writesTheTwentyFieldsInEnglishByDefault)
 
 TEST(JeuDeChamps, keepsTheFieldsInDeclarationOrder)
 {
-    JeuDeChamps jeu(u"J"_s, {ChampXMP::sourceNumerique, ChampXMP::titre, ChampXMP::titre}, LangueEcrite::anglais, u"/"_s);
+    JeuDeChamps jeu(
+        u"J"_s, {ChampXMP::sourceNumerique, ChampXMP::titre, ChampXMP::titre}, LangueEcrite::anglais, u"/"_s);
     EXPECT_EQ(jeu.noms, (QStringList{u"dc:title"_s, u"Iptc4xmpExt:DigitalSourceType"_s}));
     jeu.definirChamps({ChampXMP::ville, ChampXMP::credit});
     EXPECT_EQ(jeu.noms, (QStringList{u"photoshop:Credit"_s, u"photoshop:City"_s}));
@@ -168,11 +173,13 @@ TEST(JeuDeChamps, keepsTheFieldsInDeclarationOrder)
 TEST(JeuDeChamps, putsItsLanguageFirstInTheOrderOfLanguages)
 {
     const JeuDeChamps allemand(u"J"_s, {}, LangueEcrite::allemand, u"/"_s);
-    EXPECT_EQ(allemand.ordreDesLangues(), (QList<MetadataLanguage>{MetadataLanguage::allemand, MetadataLanguage::anglais,
-                                              MetadataLanguage::francais, MetadataLanguage::espagnol, MetadataLanguage::chinois}));
+    EXPECT_EQ(allemand.ordreDesLangues(),
+        (QList<MetadataLanguage>{MetadataLanguage::allemand, MetadataLanguage::anglais, MetadataLanguage::francais,
+            MetadataLanguage::espagnol, MetadataLanguage::chinois}));
     const JeuDeChamps francais(u"J"_s, {}, LangueEcrite::francais, u"/"_s);
-    EXPECT_EQ(francais.ordreDesLangues(), (QList<MetadataLanguage>{MetadataLanguage::francais, MetadataLanguage::anglais,
-                                              MetadataLanguage::allemand, MetadataLanguage::espagnol, MetadataLanguage::chinois}));
+    EXPECT_EQ(francais.ordreDesLangues(),
+        (QList<MetadataLanguage>{MetadataLanguage::francais, MetadataLanguage::anglais, MetadataLanguage::allemand,
+            MetadataLanguage::espagnol, MetadataLanguage::chinois}));
 }
 
 TEST(ChampXMP, knowsOnlyTheTwentyExactXMPNames)

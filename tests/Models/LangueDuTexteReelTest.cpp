@@ -100,8 +100,10 @@ const QList<Echantillon>& echantillons()
         {O::francais, u"Le vieux port de Marseille au lever du soleil"_s},
         {O::francais, u"Bateaux amarrés dans la marina"_s},
         {O::francais, u"Route forestière dans le brouillard"_s},
-        {O::francais, u"Un pêcheur répare ses filets sur le quai pendant que les mouettes tournent au-dessus de lui."_s},
-        {O::francais, u"Des touristes se promènent sur la plage à marée basse pendant que le soleil se couche derrière les falaises."_s},
+        {O::francais,
+            u"Un pêcheur répare ses filets sur le quai pendant que les mouettes tournent au-dessus de lui."_s},
+        {O::francais,
+            u"Des touristes se promènent sur la plage à marée basse pendant que le soleil se couche derrière les falaises."_s},
         {O::francais, u"Légumes frais et fruits exposés sur l'étal d'un marché de producteurs."_s},
         {O::francais, u"Une jeune femme lit un livre près de la fenêtre d'un café tranquille."_s},
         {O::francais, u"Une forte pluie tombe sur les rues désertes du centre-ville."_s},
@@ -141,7 +143,8 @@ const QList<Echantillon>& echantillons()
         {O::allemand, u"Boote im Jachthafen"_s},
         {O::allemand, u"Nebliger Waldweg"_s},
         {O::allemand, u"Ein Fischer flickt seine Netze am Kai, während Möwen über ihm kreisen."_s},
-        {O::allemand, u"Touristen spazieren bei Ebbe am Strand entlang, während die Sonne hinter den Klippen untergeht."_s},
+        {O::allemand,
+            u"Touristen spazieren bei Ebbe am Strand entlang, während die Sonne hinter den Klippen untergeht."_s},
         {O::allemand, u"Frisches Gemüse und Obst an einem Stand auf dem Bauernmarkt."_s},
         {O::allemand, u"Eine junge Frau liest ein Buch am Fenster eines ruhigen Cafés."_s},
         {O::allemand, u"Starker Regen fällt auf die leeren Straßen der Innenstadt."_s},
@@ -181,7 +184,8 @@ const QList<Echantillon>& echantillons()
         {O::espagnol, u"Barcos amarrados en el puerto deportivo"_s},
         {O::espagnol, u"Camino forestal con niebla"_s},
         {O::espagnol, u"Un pescador repara sus redes en el muelle mientras las gaviotas vuelan en círculos."_s},
-        {O::espagnol, u"Los turistas pasean por la playa con la marea baja mientras el sol se pone detrás de los acantilados."_s},
+        {O::espagnol,
+            u"Los turistas pasean por la playa con la marea baja mientras el sol se pone detrás de los acantilados."_s},
         {O::espagnol, u"Verduras frescas y frutas expuestas en un puesto del mercado de agricultores."_s},
         {O::espagnol, u"Una mujer joven lee un libro junto a la ventana de un café tranquilo."_s},
         {O::espagnol, u"Una fuerte lluvia cae sobre las calles vacías del centro de la ciudad."_s},
@@ -283,7 +287,7 @@ const QList<Echantillon>& echantillons()
 struct Bilan {
     int textes = 0;
     int justes = 0;
-    int fausses = 0;   // an answer, and not the right one
+    int fausses = 0; // an answer, and not the right one
 };
 
 QMap<Origine, Bilan> bilans(const std::function<std::optional<MetadataLanguage>(const QString&)>& reconnaitre)
@@ -305,7 +309,7 @@ TEST(RealRecognition, recognisesShortTextsWithoutASureWrongAnswer)
 {
     struct Exigence {
         Origine origine;
-        double tauxMinimal;   // right answers, "none" included where none is right
+        double tauxMinimal; // right answers, "none" included where none is right
         int faussesAuPlus;
     };
     // Measured: English 32/39, French 30/39, German 29/39 (one wrong answer), Spanish 25/39,

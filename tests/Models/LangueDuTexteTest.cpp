@@ -53,15 +53,13 @@ TEST_F(AScriptedRecogniser, needsTheBestHypothesisToReachTheThresholdAndBeatAllO
         std::optional<L> attendu;
     };
     const Cas cas[] = {
-        {{{u"en"_s, 0.6499}, {u"fr"_s, 0.3501}}, std::nullopt},
-        {{{u"en"_s, 0.65}, {u"fr"_s, 0.35}}, L::anglais},
-        {{{u"fr"_s, 0.2}, {u"es"_s, 0.8}}, L::espagnol},            // dans le désordre
-        {{{u"de"_s, 0.9}}, L::allemand},                            // sans confirmation ici
-        {{{u"en"_s, 0.7}, {u"fr"_s, 0.7}}, std::nullopt},           // égalité au-dessus du seuil
+        {{{u"en"_s, 0.6499}, {u"fr"_s, 0.3501}}, std::nullopt}, {{{u"en"_s, 0.65}, {u"fr"_s, 0.35}}, L::anglais},
+        {{{u"fr"_s, 0.2}, {u"es"_s, 0.8}}, L::espagnol},  // dans le désordre
+        {{{u"de"_s, 0.9}}, L::allemand},                  // sans confirmation ici
+        {{{u"en"_s, 0.7}, {u"fr"_s, 0.7}}, std::nullopt}, // égalité au-dessus du seuil
         {{{u"fr"_s, 0.5}, {u"de"_s, 0.5}}, std::nullopt},
-        {{{u"fr"_s, 0.8}, {u"en"_s, 0.9}, {u"de"_s, 0.9}}, std::nullopt},
-        {{}, std::nullopt},
-        {{{u"it"_s, 0.95}}, std::nullopt},                          // une langue hors table
+        {{{u"fr"_s, 0.8}, {u"en"_s, 0.9}, {u"de"_s, 0.9}}, std::nullopt}, {{}, std::nullopt},
+        {{{u"it"_s, 0.95}}, std::nullopt}, // une langue hors table
     };
     for (const Cas& c : cas) {
         repondre(c.reponse);
@@ -94,15 +92,12 @@ TEST_F(AScriptedRecogniser, acceptsChineseOnlySimplifiedAndWithoutKanaOrHangul)
 {
     repondre({{u"zh-Hans"_s, 0.95}});
     const std::pair<QString, bool> cas[] = {
-        {u"港口的日落"_s, true},
-        {u"一座古老的石桥横跨城堡下方的河流。"_s, true},
-        {u"晨霧中的舊漁船"_s, false},               // traditionnel
-        {u"午後的阳光"_s, true},                    // 後 est exempté
-        {u"午後的陽光"_s, false},
-        {u"他的著作很有名"_s, true},
-        {u"港に沈む夕日"_s, false},                 // kana
-        {u"서울의 야경"_s, false},                  // hangul
-        {u"sunset harbour"_s, false},               // sans idéogramme
+        {u"港口的日落"_s, true}, {u"一座古老的石桥横跨城堡下方的河流。"_s, true},
+        {u"晨霧中的舊漁船"_s, false},                                                      // traditionnel
+        {u"午後的阳光"_s, true},                                                           // 後 est exempté
+        {u"午後的陽光"_s, false}, {u"他的著作很有名"_s, true}, {u"港に沈む夕日"_s, false}, // kana
+        {u"서울의 야경"_s, false},                                                         // hangul
+        {u"sunset harbour"_s, false},                                                      // sans idéogramme
     };
     for (const auto& [texte, chinois] : cas)
         EXPECT_EQ(LangueDuTexte::reconnaitre(texte), chinois ? std::optional(L::chinois) : std::nullopt) << s(texte);
@@ -154,19 +149,19 @@ TEST(LangueDuTexte, findsFunctionWordsByTheRulesOfCapitalsAndEnglish)
     };
     const Cas cas[] = {
         {u"Der Hund spielt mit dem Ball"_s, L::allemand, {3, false}, true},
-        {u"Der Hund und die Katze"_s, L::allemand, {3, false}, false},         // pas de mot de contenu
+        {u"Der Hund und die Katze"_s, L::allemand, {3, false}, false}, // pas de mot de contenu
         {u"DER HUND UND DIE KATZE"_s, L::allemand, {0, false}, false},
         {u"Hund UND Katze mit Ball"_s, L::allemand, {1, false}, false},
         {u"Ein Hund spielt mit dem Ball"_s, L::allemand, {3, false}, true},
-        {u"Mit dem Hund im Park"_s, L::allemand, {2, false}, false},           // « Mit » n'est pas un article
+        {u"Mit dem Hund im Park"_s, L::allemand, {2, false}, false}, // « Mit » n'est pas un article
         {u"Spaziergang u\u0308ber die Brücke"_s, L::allemand, {2, false}, false},
-        {u"spaziergang über die brücke"_s, L::allemand, {2, false}, true},     // « über » décomposé ou non
+        {u"spaziergang über die brücke"_s, L::allemand, {2, false}, true}, // « über » décomposé ou non
         {u"el perro y el gato"_s, L::espagnol, {2, false}, true},
         {u"El perro juega con la pelota"_s, L::espagnol, {3, false}, true},
         {u"el perro y el gato the end"_s, L::espagnol, {0, true}, false},
-        {u"The dog y el gato con su amigo"_s, L::espagnol, {4, false}, true},  // « The » en capitale ne compte pas
+        {u"The dog y el gato con su amigo"_s, L::espagnol, {4, false}, true}, // « The » en capitale ne compte pas
         {u"la playa de las catedrales"_s, L::espagnol, {2, false}, true},
-        {u"la plage de la ville"_s, L::francais, {0, false}, false},           // pas de mots outils français
+        {u"la plage de la ville"_s, L::francais, {0, false}, false}, // pas de mots outils français
         {u""_s, L::allemand, {0, false}, false},
     };
     for (const Cas& c : cas) {
@@ -188,8 +183,8 @@ TEST(LangueDuTexte, findsATextForeignByItsIdeographsOrFunctionWords)
 TEST(LangueDuTexte, takesRunsOfLettersAsWords)
 {
     EXPECT_EQ(LangueDuTexte::mots(u"l'été"_s), (QStringList{u"l"_s, u"été"_s}));
-    EXPECT_EQ(LangueDuTexte::mots(u"  New-York, 2024 : 港口的日落!"_s),
-        (QStringList{u"New"_s, u"York"_s, u"港口的日落"_s}));
+    EXPECT_EQ(
+        LangueDuTexte::mots(u"  New-York, 2024 : 港口的日落!"_s), (QStringList{u"New"_s, u"York"_s, u"港口的日落"_s}));
     EXPECT_EQ(LangueDuTexte::mots(u"e\u0301te\u0301"_s), QStringList{u"été"_s});
     EXPECT_TRUE(LangueDuTexte::mots(u"1984 — !"_s).isEmpty());
 }
@@ -224,13 +219,13 @@ TEST(LangueDuTexte, findsKanaAndHangulByTheirRanges)
 {
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"\u3041"_s));
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"カメラ"_s));
-    EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"\uFF76"_s));   // katakana demi-chasse
+    EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"\uFF76"_s)); // katakana demi-chasse
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"한국"_s));
     EXPECT_TRUE(LangueDuTexte::contientKanaOuHangul(u"\u1100"_s));
-    EXPECT_FALSE(LangueDuTexte::contientKanaOuHangul(u"\u30FB\u30FC"_s));   // point médian et trait d'allongement
+    EXPECT_FALSE(LangueDuTexte::contientKanaOuHangul(u"\u30FB\u30FC"_s)); // point médian et trait d'allongement
     EXPECT_FALSE(LangueDuTexte::contientKanaOuHangul(u"港口的日落"_s));
     EXPECT_TRUE(LangueDuTexte::contientDesIdeogrammes(u"abc 日"_s));
-    EXPECT_TRUE(LangueDuTexte::contientDesIdeogrammes(u"\U00020000"_s));    // hors du plan de base
+    EXPECT_TRUE(LangueDuTexte::contientDesIdeogrammes(u"\U00020000"_s)); // hors du plan de base
     EXPECT_FALSE(LangueDuTexte::contientDesIdeogrammes(u"カメラ"_s));
 }
 
@@ -258,8 +253,8 @@ TEST(VocabulaireAnglais, knowsTheWordsAndTheirAmericanForms)
     EXPECT_TRUE(vocabulaire.contient(u"color"_s));
     EXPECT_TRUE(vocabulaire.contient(u"colour"_s));
     EXPECT_TRUE(vocabulaire.contient(u"organisation"_s));
-    EXPECT_TRUE(vocabulaire.contient(u"café"_s));       // composé ou décomposé
-    EXPECT_FALSE(vocabulaire.contient(u"paris"_s));     // les noms propres sont écartés
+    EXPECT_TRUE(vocabulaire.contient(u"café"_s));   // composé ou décomposé
+    EXPECT_FALSE(vocabulaire.contient(u"paris"_s)); // les noms propres sont écartés
     EXPECT_FALSE(vocabulaire.contient(u"dog"_s));
     EXPECT_FALSE(vocabulaire.contient(u"colors"_s));
 

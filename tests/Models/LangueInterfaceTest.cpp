@@ -79,24 +79,34 @@ TEST_F(AnInterfaceLanguage, translatesTheRowsThatShowTheRulesOfTheTables)
         const char16_t* traductions[4];
     } lignes[] = {
         {u"Interface", {u"Interface", u"Oberfläche", u"Interfaz", u"界面"}},
-        {u"Langue de l'interface", {u"Interface language", u"Sprache der Oberfläche", u"Idioma de la interfaz", u"界面语言"}},
-        {u"Automatique (système)", {u"Automatic (system)", u"Automatisch (System)", u"Automático (sistema)", u"自动（系统）"}},
+        {u"Langue de l'interface",
+            {u"Interface language", u"Sprache der Oberfläche", u"Idioma de la interfaz", u"界面语言"}},
+        {u"Automatique (système)",
+            {u"Automatic (system)", u"Automatisch (System)", u"Automático (sistema)", u"自动（系统）"}},
         {u"Format", {u"Format", u"Format", u"Formato", u"格式"}},
-        {u"%d photo importée", {u"%d photo imported", u"%d Foto importiert", u"%d foto importada", u"已导入 %d 张照片"}},
-        {u"%d photos importées", {u"%d photos imported", u"%d Fotos importiert", u"%d fotos importadas", u"已导入 %d 张照片"}},
+        {u"%d photo importée",
+            {u"%d photo imported", u"%d Foto importiert", u"%d foto importada", u"已导入 %d 张照片"}},
+        {u"%d photos importées",
+            {u"%d photos imported", u"%d Fotos importiert", u"%d fotos importadas", u"已导入 %d 张照片"}},
         {u"… et %d autre", {u"… and %d more", u"… und %d weitere", u"… y %d más", u"… 及另外 %d 个"}},
         {u"… et %d autres", {u"… and %d more", u"… und %d weitere", u"… y %d más", u"… 及另外 %d 个"}},
         {u"%d sur %d", {u"%d of %d", u"%d von %d", u"%d de %d", u"%d / %d"}},
         {u"%d octets", {u"%d bytes", u"%d Byte", u"%d bytes", u"%d 字节"}},
         {u"%@ — %@", {u"%@ — %@", u"%@ – %@", u"%@ — %@", u"%@——%@"}},
         {u"%d %%", {u"%d%%", u"%d %%", u"%d %%", u"%d%%"}},
-        {u"Bienvenue dans Pictavo", {u"Welcome to Pictavo", u"Willkommen bei Pictavo", u"Le damos la bienvenida a Pictavo", u"欢迎使用 Pictavo"}},
-        {u"Pas de connexion à Internet.", {u"No Internet connection.", u"Keine Internetverbindung.", u"No hay conexión a Internet.", u"未连接到互联网。"}},
-        {u"Fichier introuvable.", {u"File not found.", u"Datei nicht gefunden.", u"Archivo no encontrado.", u"缺少文件。"}},
-        {u"Le fichier est verrouillé.", {u"The file is locked.", u"Die Datei ist geschützt.", u"El archivo está bloqueado.", u"文件已锁定。"}},
+        {u"Bienvenue dans Pictavo",
+            {u"Welcome to Pictavo", u"Willkommen bei Pictavo", u"Le damos la bienvenida a Pictavo",
+                u"欢迎使用 Pictavo"}},
+        {u"Pas de connexion à Internet.",
+            {u"No Internet connection.", u"Keine Internetverbindung.", u"No hay conexión a Internet.",
+                u"未连接到互联网。"}},
+        {u"Fichier introuvable.",
+            {u"File not found.", u"Datei nicht gefunden.", u"Archivo no encontrado.", u"缺少文件。"}},
+        {u"Le fichier est verrouillé.",
+            {u"The file is locked.", u"Die Datei ist geschützt.", u"El archivo está bloqueado.", u"文件已锁定。"}},
     };
-    const LangueInterface langues[] = {
-        LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois};
+    const LangueInterface langues[]
+        = {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois};
     for (const auto& ligne : lignes) {
         const QString francais = QString::fromUtf16(ligne.francais);
         EXPECT_EQ(traduire(francais), francais);

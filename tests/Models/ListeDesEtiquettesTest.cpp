@@ -221,8 +221,9 @@ TEST(TexteDuGlisser, carriesTheIdentifiersThereAndBackInOrder)
     const QUuid a = QUuid::createUuid();
     const QUuid b = QUuid::createUuid();
     const QString texte = encoderPhotosGlissees({b, a, b});
-    EXPECT_EQ(texte, u"pictavo-photos:"_s + b.toString(QUuid::WithoutBraces).toUpper() + u","_s
-                         + a.toString(QUuid::WithoutBraces).toUpper() + u","_s + b.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(texte,
+        u"pictavo-photos:"_s + b.toString(QUuid::WithoutBraces).toUpper() + u","_s
+            + a.toString(QUuid::WithoutBraces).toUpper() + u","_s + b.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(decoderPhotosGlissees(texte), (QList<QUuid>{b, a, b}));
 }
 
@@ -240,10 +241,10 @@ TEST(TexteDuGlisser, decodesOnlyWellFormedIdentifiersAfterThePrefix)
         {u"pictavo-photos:pas-un-id,123"_s, std::nullopt},
         {u"pictavo-photos:,,"_s + id, QList<QUuid>{uuid}},
         {u"pictavo-photos:"_s + id.toLower(), QList<QUuid>{uuid}},
-        {u"pictavo-photos: "_s + id, std::nullopt},                  // rien n'est rogné
-        {u"pictavo-photos:{"_s + id + u"}"_s, std::nullopt},         // accolades refusées
+        {u"pictavo-photos: "_s + id, std::nullopt},          // rien n'est rogné
+        {u"pictavo-photos:{"_s + id + u"}"_s, std::nullopt}, // accolades refusées
         {u"pictavo-photos:"_s + id + u",x,"_s + id, QList<QUuid>{uuid, uuid}},
-        {u"glisser pictavo-photos:"_s + id, std::nullopt},           // préfixe ailleurs qu'au début
+        {u"glisser pictavo-photos:"_s + id, std::nullopt}, // préfixe ailleurs qu'au début
         {u"PICTAVO-PHOTOS:"_s + id, std::nullopt},
         {QString(), std::nullopt},
     };

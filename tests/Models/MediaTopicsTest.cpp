@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Langues/LangueInterface.h"
 #include "Models/Referentiels/MediaTopics.h"
+#include "Models/Langues/LangueInterface.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -38,8 +38,8 @@ QString q(const char16_t* texte)
 
 const Sujet& ligne(const QString& code)
 {
-    const auto trouve = std::find_if(MediaTopics::sujets().begin(), MediaTopics::sujets().end(),
-        [&](const Sujet& s) { return s.code == code; });
+    const auto trouve = std::find_if(
+        MediaTopics::sujets().begin(), MediaTopics::sujets().end(), [&](const Sujet& s) { return s.code == code; });
     EXPECT_NE(trouve, MediaTopics::sujets().end()) << code.toStdString();
     return *trouve;
 }
@@ -75,10 +75,9 @@ QStringList tousLesCodes()
 // Every cell of a record with its name, for messages.
 std::vector<std::pair<const char*, QStringView>> cellules(const Sujet& s)
 {
-    return {{"code", s.code}, {"parent", s.parent}, {"en", s.en}, {"fr", s.fr}, {"de", s.de},
-        {"es", s.es}, {"zh", s.zh}, {"definitionEn", s.definitionEn},
-        {"definitionFr", s.definitionFr}, {"definitionDe", s.definitionDe},
-        {"definitionEs", s.definitionEs}, {"definitionZh", s.definitionZh}};
+    return {{"code", s.code}, {"parent", s.parent}, {"en", s.en}, {"fr", s.fr}, {"de", s.de}, {"es", s.es},
+        {"zh", s.zh}, {"definitionEn", s.definitionEn}, {"definitionFr", s.definitionFr},
+        {"definitionDe", s.definitionDe}, {"definitionEs", s.definitionEs}, {"definitionZh", s.definitionZh}};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,13 +88,11 @@ TEST(MediaTopicTable, holdsSeventeenFirstLevelTopicsEachFollowedAtOnceByItsChild
     const auto table = MediaTopics::sujets();
     ASSERT_EQ(table.size(), 137u);
 
-    const QList<std::pair<QString, int>> enfantsAttendus = {{u"medtop:01000000"_s, 3},
-        {u"medtop:16000000"_s, 9}, {u"medtop:02000000"_s, 4}, {u"medtop:03000000"_s, 3},
-        {u"medtop:04000000"_s, 5}, {u"medtop:05000000"_s, 12}, {u"medtop:06000000"_s, 6},
-        {u"medtop:07000000"_s, 9}, {u"medtop:08000000"_s, 8}, {u"medtop:09000000"_s, 7},
-        {u"medtop:10000000"_s, 3}, {u"medtop:11000000"_s, 6}, {u"medtop:12000000"_s, 8},
-        {u"medtop:13000000"_s, 8}, {u"medtop:14000000"_s, 13}, {u"medtop:15000000"_s, 12},
-        {u"medtop:17000000"_s, 4}};
+    const QList<std::pair<QString, int>> enfantsAttendus = {{u"medtop:01000000"_s, 3}, {u"medtop:16000000"_s, 9},
+        {u"medtop:02000000"_s, 4}, {u"medtop:03000000"_s, 3}, {u"medtop:04000000"_s, 5}, {u"medtop:05000000"_s, 12},
+        {u"medtop:06000000"_s, 6}, {u"medtop:07000000"_s, 9}, {u"medtop:08000000"_s, 8}, {u"medtop:09000000"_s, 7},
+        {u"medtop:10000000"_s, 3}, {u"medtop:11000000"_s, 6}, {u"medtop:12000000"_s, 8}, {u"medtop:13000000"_s, 8},
+        {u"medtop:14000000"_s, 13}, {u"medtop:15000000"_s, 12}, {u"medtop:17000000"_s, 4}};
 
     // Walk the table: a first-level row, then as many of its children as listed.
     QList<std::pair<QString, int>> vus;
@@ -170,26 +167,24 @@ TEST(MediaTopicTable, fillsEveryCellButTheFirstLevelParentsInComposedForm)
                 << s.id().toStdString() << ' ' << nom;
             EXPECT_EQ(texte.toString(), texte.toString().trimmed()) << s.id().toStdString() << ' ' << nom;
         }
-        EXPECT_TRUE(s.en.front().isLower()) << "English label begins with a small letter: "
-                                            << s.id().toStdString();
+        EXPECT_TRUE(s.en.front().isLower()) << "English label begins with a small letter: " << s.id().toStdString();
     }
 }
 
 TEST(MediaTopicTable, holdsTheEnglishTextExactlyInTheCellsWithoutTranslation)
 {
-    const QSet<QString> libellesAnglais = {u"medtop:20001361"_s, u"medtop:20001377"_s,
-        u"medtop:20001374"_s, u"medtop:20001373"_s};
+    const QSet<QString> libellesAnglais
+        = {u"medtop:20001361"_s, u"medtop:20001377"_s, u"medtop:20001374"_s, u"medtop:20001373"_s};
     QSet<QString> chinoisAnglais = libellesAnglais;
-    chinoisAnglais += {u"medtop:20001337"_s, u"medtop:20001358"_s, u"medtop:20001339"_s,
-        u"medtop:20001323"_s, u"medtop:20001324"_s, u"medtop:20001325"_s};
+    chinoisAnglais += {u"medtop:20001337"_s, u"medtop:20001358"_s, u"medtop:20001339"_s, u"medtop:20001323"_s,
+        u"medtop:20001324"_s, u"medtop:20001325"_s};
     // The only rows with a French definition of their own.
-    const QSet<QString> definitionsFrancaises = {u"medtop:01000000"_s, u"medtop:20000002"_s,
-        u"medtop:20000038"_s, u"medtop:20000045"_s, u"medtop:16000000"_s, u"medtop:20000053"_s,
-        u"medtop:20000056"_s, u"medtop:20000065"_s, u"medtop:20000070"_s, u"medtop:20000071"_s,
-        u"medtop:20000073"_s, u"medtop:20000077"_s, u"medtop:13000000"_s, u"medtop:20000710"_s,
-        u"medtop:20000715"_s, u"medtop:20000717"_s, u"medtop:20000741"_s, u"medtop:20000735"_s,
-        u"medtop:20000755"_s, u"medtop:20000742"_s, u"medtop:20000756"_s, u"medtop:17000000"_s,
-        u"medtop:20001128"_s, u"medtop:20001129"_s, u"medtop:20001130"_s, u"medtop:20001131"_s};
+    const QSet<QString> definitionsFrancaises = {u"medtop:01000000"_s, u"medtop:20000002"_s, u"medtop:20000038"_s,
+        u"medtop:20000045"_s, u"medtop:16000000"_s, u"medtop:20000053"_s, u"medtop:20000056"_s, u"medtop:20000065"_s,
+        u"medtop:20000070"_s, u"medtop:20000071"_s, u"medtop:20000073"_s, u"medtop:20000077"_s, u"medtop:13000000"_s,
+        u"medtop:20000710"_s, u"medtop:20000715"_s, u"medtop:20000717"_s, u"medtop:20000741"_s, u"medtop:20000735"_s,
+        u"medtop:20000755"_s, u"medtop:20000742"_s, u"medtop:20000756"_s, u"medtop:17000000"_s, u"medtop:20001128"_s,
+        u"medtop:20001129"_s, u"medtop:20001130"_s, u"medtop:20001131"_s};
     ASSERT_EQ(definitionsFrancaises.size(), 26);
     QSet<QString> definitionsEspagnoles = definitionsFrancaises;
     definitionsEspagnoles.remove(u"medtop:20000045"_s);
@@ -199,17 +194,14 @@ TEST(MediaTopicTable, holdsTheEnglishTextExactlyInTheCellsWithoutTranslation)
         const QString code = s.id();
         const std::string c = code.toStdString();
         EXPECT_EQ(s.fr == s.en, libellesAnglais.contains(code)) << c << " fr";
-        EXPECT_EQ(s.definitionFr == s.definitionEn, !definitionsFrancaises.contains(code))
-            << c << " definitionFr";
+        EXPECT_EQ(s.definitionFr == s.definitionEn, !definitionsFrancaises.contains(code)) << c << " definitionFr";
         definitionsFrEnAnglais += s.definitionFr == s.definitionEn ? 1 : 0;
         EXPECT_NE(s.de, s.en) << c << " de: no German cell holds the English text";
         EXPECT_NE(s.definitionDe, s.definitionEn) << c << " definitionDe";
         EXPECT_EQ(s.es == s.en, libellesAnglais.contains(code)) << c << " es";
-        EXPECT_EQ(s.definitionEs == s.definitionEn, !definitionsEspagnoles.contains(code))
-            << c << " definitionEs";
+        EXPECT_EQ(s.definitionEs == s.definitionEn, !definitionsEspagnoles.contains(code)) << c << " definitionEs";
         EXPECT_EQ(s.zh == s.en, chinoisAnglais.contains(code)) << c << " zh";
-        EXPECT_EQ(s.definitionZh == s.definitionEn, chinoisAnglais.contains(code))
-            << c << " definitionZh";
+        EXPECT_EQ(s.definitionZh == s.definitionEn, chinoisAnglais.contains(code)) << c << " definitionZh";
     }
     EXPECT_EQ(definitionsFrEnAnglais, 111);
     EXPECT_EQ(ligne(u"medtop:20001373"_s).fr, u"diversity, equity and inclusion");
@@ -297,10 +289,12 @@ struct LigneComplete {
 
 TEST(MediaTopicTable, storesTheRowsGivenInFullExactly)
 {
-    const QStringView cyber = u"Cyber attacks, or suspected attacks, involving a government entity as either the sponsor or the target, or preventive measures against these types of actions";
+    const QStringView cyber = u"Cyber attacks, or suspected attacks, involving a government entity as either the "
+                              u"sponsor or the target, or preventive measures against these types of actions";
     const QStringView monde = u"Life and behaviour of the rich and socialites";
     const LigneComplete lignes[] = {
-        {1, {u"medtop:01000000", u"", u"arts, culture, entertainment and media",
+        {1,
+            {u"medtop:01000000", u"", u"arts, culture, entertainment and media",
                 u"Arts, culture, divertissement et médias", u"Kultur, Kunst, Unterhaltung und Medien",
                 u"Artes, cultura, entretenimiento y medios", u"艺术、文化、娱乐和媒体",
                 u"All forms of arts, entertainment, cultural heritage and media",
@@ -308,19 +302,21 @@ TEST(MediaTopicTable, storesTheRowsGivenInFullExactly)
                 u"Alle Formen von Kunst, Unterhaltung, Kulturerbe und Medien",
                 u"Todas las formas de arte, entretenimiento cultura y medios",
                 u"各种形式的艺术、娱乐、文化遗产和媒体"}},
-        {10, {u"medtop:20001361", u"medtop:16000000", u"cyber warfare", u"cyber warfare",
-                 u"Cyberkrieg", u"cyber warfare", u"cyber warfare", cyber, cyber,
-                 u"Cyberangriffe oder mutmaßliche Angriffe, an denen eine staatliche Einrichtung entweder als Sponsor oder als Ziel beteiligt ist. Auch Präventivmaßnahmen gegen diese Art von Aktionen.",
-                 cyber, cyber}},
-        {66, {u"medtop:20000504", u"medtop:08000000", u"high society", u"Mondanités", u"Society",
-                 u"Gente", u"社会名流", monde, monde, u"Leben und Verhalten bekannter Leute", monde,
-                 u"著名人物的生活和行为"}},
-        {133, {u"medtop:17000000", u"", u"weather", u"Météo", u"Wetter", u"Meteorología", u"天气",
-                  u"The study, prediction and reporting of meteorological phenomena",
-                  u"Etude, observation et prévision des phénomènes météorologiques",
-                  u"Studien, Vorhersagen und Berichte meteorologischer Phänomene",
-                  u"Estudio, observación y pronóstico de fenómenos meteorológicos",
-                  u"对气象现象研究预测和报道"}},
+        {10,
+            {u"medtop:20001361", u"medtop:16000000", u"cyber warfare", u"cyber warfare", u"Cyberkrieg",
+                u"cyber warfare", u"cyber warfare", cyber, cyber,
+                u"Cyberangriffe oder mutmaßliche Angriffe, an denen eine staatliche Einrichtung entweder als Sponsor "
+                u"oder als Ziel beteiligt ist. Auch Präventivmaßnahmen gegen diese Art von Aktionen.",
+                cyber, cyber}},
+        {66,
+            {u"medtop:20000504", u"medtop:08000000", u"high society", u"Mondanités", u"Society", u"Gente", u"社会名流",
+                monde, monde, u"Leben und Verhalten bekannter Leute", monde, u"著名人物的生活和行为"}},
+        {133,
+            {u"medtop:17000000", u"", u"weather", u"Météo", u"Wetter", u"Meteorología", u"天气",
+                u"The study, prediction and reporting of meteorological phenomena",
+                u"Etude, observation et prévision des phénomènes météorologiques",
+                u"Studien, Vorhersagen und Berichte meteorologischer Phänomene",
+                u"Estudio, observación y pronóstico de fenómenos meteorológicos", u"对气象现象研究预测和报道"}},
     };
     for (const LigneComplete& l : lignes) {
         const Sujet& stocke = MediaTopics::sujets()[l.rang - 1];
@@ -386,9 +382,9 @@ TEST(MediaTopicLookups, listFirstLevelTopicsAndChildrenSortedByCode)
     EXPECT_TRUE(std::is_sorted(racines.begin(), racines.end()));
 
     EXPECT_EQ(codesDe(MediaTopics::enfants(u"medtop:16000000"_s)),
-        QStringList({u"medtop:20000053"_s, u"medtop:20000056"_s, u"medtop:20000065"_s,
-            u"medtop:20000070"_s, u"medtop:20000071"_s, u"medtop:20000073"_s,
-            u"medtop:20000077"_s, u"medtop:20001361"_s, u"medtop:20001377"_s}));
+        QStringList({u"medtop:20000053"_s, u"medtop:20000056"_s, u"medtop:20000065"_s, u"medtop:20000070"_s,
+            u"medtop:20000071"_s, u"medtop:20000073"_s, u"medtop:20000077"_s, u"medtop:20001361"_s,
+            u"medtop:20001377"_s}));
     EXPECT_EQ(MediaTopics::enfants(u"medtop:14000000"_s).size(), 13);
     EXPECT_TRUE(MediaTopics::enfants(u"medtop:20000053"_s).isEmpty());
     EXPECT_TRUE(MediaTopics::enfants(u"medtop:99000000"_s).isEmpty());
@@ -402,8 +398,7 @@ TEST(MediaTopicLookups, pairASecondLevelTopicWithItsParent)
         Paire(u"medtop:16000000"_s, u"medtop:20000053"_s));
     EXPECT_EQ(MediaTopics::avecParent(u"medtop:04000000"_s, u"medtop:16000000"_s),
         Paire(u"medtop:04000000"_s, u"medtop:16000000"_s));
-    EXPECT_EQ(MediaTopics::avecParent(u"medtop:04000000"_s, u"sport"_s),
-        Paire(u"medtop:04000000"_s, u"sport"_s));
+    EXPECT_EQ(MediaTopics::avecParent(u"medtop:04000000"_s, u"sport"_s), Paire(u"medtop:04000000"_s, u"sport"_s));
     EXPECT_EQ(MediaTopics::avecParent(QString(), QString()), Paire());
 }
 
@@ -432,41 +427,34 @@ TEST_P(MediaTopicResolving, findsTheCodeTheTextNames)
         EXPECT_EQ(trouve, std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, MediaTopicResolving, testing::Values(
-    // Nothing to resolve.
-    CasDeResolution{u"", std::nullopt},
-    CasDeResolution{u"  ", std::nullopt},
-    CasDeResolution{u"\n\t", std::nullopt},
-    // A code, alone or inside text: the first one decides.
-    CasDeResolution{u" medtop:04000000\n", u"medtop:04000000"},
-    CasDeResolution{u"IPTC medtop:20000344 (economy)", u"medtop:20000344"},
-    CasDeResolution{u"medtop:040000001", u"medtop:04000000"},
-    CasDeResolution{u"medtop:medtop:20000053", u"medtop:20000053"},
-    CasDeResolution{u"medtop:99999999 medtop:04000000", std::nullopt},
-    CasDeResolution{u"medtop:0400 medtop:04000000", u"medtop:04000000"},
-    CasDeResolution{u"MEDTOP:04000000", std::nullopt},
-    // Eight bare digits, and nothing else.
-    CasDeResolution{u"20000344", u"medtop:20000344"},
-    CasDeResolution{u" 20000344 ", u"medtop:20000344"},
-    CasDeResolution{u"99999999", std::nullopt},
-    CasDeResolution{u"200003440", std::nullopt},
-    CasDeResolution{u"category 20000344", std::nullopt},
-    // Labels of each language, whatever the case and accents.
-    CasDeResolution{u"Economy, Business and Finance", u"medtop:04000000"},
-    CasDeResolution{u"ÉCONOMIE", u"medtop:20000344"},
-    CasDeResolution{u"economie", u"medtop:20000344"},
-    CasDeResolution{u"e\u0301conomie et finances", u"medtop:04000000"},
-    CasDeResolution{u"METEO", u"medtop:17000000"},
-    CasDeResolution{u"Society", u"medtop:14000000"},
-    CasDeResolution{u"mondanites", u"medtop:20000504"},
-    CasDeResolution{u"WAR VICTIMS", u"medtop:20001377"},
-    CasDeResolution{u"Wetter", u"medtop:17000000"},
-    CasDeResolution{u"meteorologia", u"medtop:17000000"},
-    CasDeResolution{u"天气", u"medtop:17000000"},
-    CasDeResolution{u"经济、商业和金融", u"medtop:04000000"},
-    // A label must be the whole text; definitions are not labels.
-    CasDeResolution{u"economy news", std::nullopt},
-    CasDeResolution{u"The natural world in its entirety", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Inputs, MediaTopicResolving,
+    testing::Values(
+        // Nothing to resolve.
+        CasDeResolution{u"", std::nullopt}, CasDeResolution{u"  ", std::nullopt},
+        CasDeResolution{u"\n\t", std::nullopt},
+        // A code, alone or inside text: the first one decides.
+        CasDeResolution{u" medtop:04000000\n", u"medtop:04000000"},
+        CasDeResolution{u"IPTC medtop:20000344 (economy)", u"medtop:20000344"},
+        CasDeResolution{u"medtop:040000001", u"medtop:04000000"},
+        CasDeResolution{u"medtop:medtop:20000053", u"medtop:20000053"},
+        CasDeResolution{u"medtop:99999999 medtop:04000000", std::nullopt},
+        CasDeResolution{u"medtop:0400 medtop:04000000", u"medtop:04000000"},
+        CasDeResolution{u"MEDTOP:04000000", std::nullopt},
+        // Eight bare digits, and nothing else.
+        CasDeResolution{u"20000344", u"medtop:20000344"}, CasDeResolution{u" 20000344 ", u"medtop:20000344"},
+        CasDeResolution{u"99999999", std::nullopt}, CasDeResolution{u"200003440", std::nullopt},
+        CasDeResolution{u"category 20000344", std::nullopt},
+        // Labels of each language, whatever the case and accents.
+        CasDeResolution{u"Economy, Business and Finance", u"medtop:04000000"},
+        CasDeResolution{u"ÉCONOMIE", u"medtop:20000344"}, CasDeResolution{u"economie", u"medtop:20000344"},
+        CasDeResolution{u"e\u0301conomie et finances", u"medtop:04000000"},
+        CasDeResolution{u"METEO", u"medtop:17000000"}, CasDeResolution{u"Society", u"medtop:14000000"},
+        CasDeResolution{u"mondanites", u"medtop:20000504"}, CasDeResolution{u"WAR VICTIMS", u"medtop:20001377"},
+        CasDeResolution{u"Wetter", u"medtop:17000000"}, CasDeResolution{u"meteorologia", u"medtop:17000000"},
+        CasDeResolution{u"天气", u"medtop:17000000"}, CasDeResolution{u"经济、商业和金融", u"medtop:04000000"},
+        // A label must be the whole text; definitions are not labels.
+        CasDeResolution{u"economy news", std::nullopt},
+        CasDeResolution{u"The natural world in its entirety", std::nullopt}));
 
 TEST(MediaTopicResolution, triesEveryLabelOfEachLanguageBeforeTheNextLanguage)
 {
@@ -513,10 +501,9 @@ TEST_F(MediaTopicLabels, followTheInterfaceLanguageWithACapitalFirstLetter)
     EXPECT_EQ(MediaTopics::libelle(u"medtop:20001217"_s), u"Pädagogische Einstufung");
     EXPECT_EQ(MediaTopics::libelle(u"medtop:20001301"_s), u"Sportliche Leistung");
 
-    const std::pair<LangueInterface, QStringView Sujet::*> colonnes[] = {
-        {LangueInterface::francais, &Sujet::fr}, {LangueInterface::anglais, &Sujet::en},
-        {LangueInterface::allemand, &Sujet::de}, {LangueInterface::espagnol, &Sujet::es},
-        {LangueInterface::chinois, &Sujet::zh}};
+    const std::pair<LangueInterface, QStringView Sujet::*> colonnes[] = {{LangueInterface::francais, &Sujet::fr},
+        {LangueInterface::anglais, &Sujet::en}, {LangueInterface::allemand, &Sujet::de},
+        {LangueInterface::espagnol, &Sujet::es}, {LangueInterface::chinois, &Sujet::zh}};
     for (const auto& [langue, colonne] : colonnes) {
         definirLangueCourante(langue);
         for (const Sujet& s : MediaTopics::sujets()) {
@@ -535,14 +522,9 @@ TEST_F(MediaTopicLabels, followTheInterfaceLanguageWithACapitalFirstLetter)
 TEST(FirstLetterCapitalisation, upperCasesOneWholeCharacterWithoutLocale)
 {
     const std::pair<QString, QString> cas[] = {
-        {QString(), QString()},
-        {u"économie"_s, u"Économie"_s},
-        {u"e\u0301conomie"_s, u"E\u0301conomie"_s},
-        {u"ßport"_s, u"SSport"_s},
-        {u"istanbul"_s, u"Istanbul"_s},
-        {u"天气"_s, u"天气"_s},
-        {u"non-governmental organisation (NGO)"_s, u"Non-governmental organisation (NGO)"_s},
-        {u"Déjà"_s, u"Déjà"_s},
+        {QString(), QString()}, {u"économie"_s, u"Économie"_s}, {u"e\u0301conomie"_s, u"E\u0301conomie"_s},
+        {u"ßport"_s, u"SSport"_s}, {u"istanbul"_s, u"Istanbul"_s}, {u"天气"_s, u"天气"_s},
+        {u"non-governmental organisation (NGO)"_s, u"Non-governmental organisation (NGO)"_s}, {u"Déjà"_s, u"Déjà"_s},
         {u"𐐨x"_s, u"𐐀x"_s}, // a letter outside the basic plane
     };
     for (const auto& [texte, attendu] : cas)
@@ -561,8 +543,7 @@ TEST(MediaTopicSearch, matchesLabelsAndCodesIgnoringCaseAndAccents)
     EXPECT_EQ(codesQuiCorrespondent(u"economie"_s),
         QStringList({u"medtop:04000000"_s, u"medtop:20000170"_s, u"medtop:20000344"_s}));
     EXPECT_EQ(codesQuiCorrespondent(u"  ÉCONOMIE\t"_s), codesQuiCorrespondent(u"economie"_s));
-    EXPECT_EQ(codesQuiCorrespondent(u"2000005"_s),
-        QStringList({u"medtop:20000053"_s, u"medtop:20000056"_s}));
+    EXPECT_EQ(codesQuiCorrespondent(u"2000005"_s), QStringList({u"medtop:20000053"_s, u"medtop:20000056"_s}));
     EXPECT_EQ(codesQuiCorrespondent(u"16000000"_s), QStringList({u"medtop:16000000"_s}));
     EXPECT_TRUE(codesQuiCorrespondent(u"geopolitical"_s).isEmpty());
     EXPECT_TRUE(codesQuiCorrespondent(u"\n"_s).isEmpty());

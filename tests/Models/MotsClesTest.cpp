@@ -18,21 +18,21 @@ TEST(MotsCles, compareTwoKeywordsIgnoringCaseAccentsAndWidth)
     const Paire cas[] = {
         {u"Montagne"_s, u"montagne"_s, true},
         {u"Été"_s, u"ete"_s, true},
-        {u"e\u0301te\u0301"_s, u"ÉTÉ"_s, true},             // accents combinés ou précomposés
-        {u"Ｔｏｋｙｏ"_s, u"tokyo"_s, true},                  // pleine chasse
-        {u"ｶﾞｲﾄﾞ"_s, u"ガイド"_s, true},                    // katakana demi-chasse
+        {u"e\u0301te\u0301"_s, u"ÉTÉ"_s, true}, // accents combinés ou précomposés
+        {u"Ｔｏｋｙｏ"_s, u"tokyo"_s, true},    // pleine chasse
+        {u"ｶﾞｲﾄﾞ"_s, u"ガイド"_s, true},        // katakana demi-chasse
         {u"１２３"_s, u"123"_s, true},
-        {u"Straße"_s, u"STRASSE"_s, true},                    // pliage complet, sans locale
+        {u"Straße"_s, u"STRASSE"_s, true}, // pliage complet, sans locale
         {u"İstanbul"_s, u"istanbul"_s, true},
         {u"Ærø"_s, u"ærø"_s, true},
-        {u"New-York"_s, u"new york"_s, true},                 // seules lettres et chiffres comptent
+        {u"New-York"_s, u"new york"_s, true}, // seules lettres et chiffres comptent
         {u"rock'n'roll!"_s, u"Rock N Roll"_s, true},
         {u"北京"_s, u"北京"_s, true},
-        {u"𝐀"_s, u"𝐀"_s, true},                              // hors du plan de base
+        {u"𝐀"_s, u"𝐀"_s, true}, // hors du plan de base
         {u"chat"_s, u"chats"_s, false},
-        {u"ø"_s, u"o"_s, false},                              // lettre à part, pas une lettre accentuée
-        {u"2"_s, u"²"_s, false},                              // exposant : pas une question de largeur
-        {u"!!!"_s, u"!!!"_s, false},                          // ponctuation seule : rien à comparer
+        {u"ø"_s, u"o"_s, false},     // lettre à part, pas une lettre accentuée
+        {u"2"_s, u"²"_s, false},     // exposant : pas une question de largeur
+        {u"!!!"_s, u"!!!"_s, false}, // ponctuation seule : rien à comparer
         {u" "_s, u""_s, false},
         {QString(), QString(), false},
         {u"…"_s, u"montagne"_s, false},

@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 static void PrintTo(const FicheDeLangue& fiche, std::ostream* flux)
 {
-    *flux << "{titre: " << fiche.titre.toStdString() << ", legende: " << fiche.legende.toStdString()
-          << ", motsCles: [" << fiche.motsCles.join(u'|').toStdString() << "]}";
+    *flux << "{titre: " << fiche.titre.toStdString() << ", legende: " << fiche.legende.toStdString() << ", motsCles: ["
+          << fiche.motsCles.join(u'|').toStdString() << "]}";
 }
 
 namespace {
@@ -28,7 +28,6 @@ std::shared_ptr<Photo> unePhoto()
 {
     return std::make_shared<Photo>(u"a.jpg"_s, u"/p/a.jpg"_s, u"jpg"_s);
 }
-
 
 const FicheDeLangue ficheAllemande{u"Hafen / Abend"_s, u"Boote im Hafen"_s, {u"Boot"_s, u"Meer"_s}};
 
@@ -54,7 +53,8 @@ TEST(PhotoSheets, keepAGermanSheetAcrossASaveAndASecondContainer)
     EXPECT_EQ(photos[0]->autresLangues(),
         QByteArray(R"({"de":{"legende":"Boote im Hafen","motsCles":["Boot","Meer"],"titre":"Hafen / Abend"},)"
                    R"("zh":{"titre":"港口"}})"));
-    EXPECT_EQ(photos[0]->languesRemplies(), (QList<MetadataLanguage>{MetadataLanguage::allemand, MetadataLanguage::chinois}));
+    EXPECT_EQ(
+        photos[0]->languesRemplies(), (QList<MetadataLanguage>{MetadataLanguage::allemand, MetadataLanguage::chinois}));
 }
 
 TEST(PhotoSheets, readEmptyDataAsEmptySheetsAndListOnlyTheFilledLanguages)
@@ -68,7 +68,8 @@ TEST(PhotoSheets, readEmptyDataAsEmptySheetsAndListOnlyTheFilledLanguages)
 
     photo->setTagsFR({QString()}); // one empty keyword is not an empty list
     photo->setTitre(u"Harbour"_s);
-    EXPECT_EQ(photo->languesRemplies(), (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais}));
+    EXPECT_EQ(
+        photo->languesRemplies(), (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais}));
     EXPECT_EQ(photo->fiche(MetadataLanguage::anglais), (FicheDeLangue{u"Harbour"_s, {}, {}}));
     EXPECT_EQ(photo->fiches().value(MetadataLanguage::francais), (FicheDeLangue{{}, {}, {QString()}}));
 }

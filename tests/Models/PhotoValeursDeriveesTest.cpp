@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/LicenseType.h"
 #include "Models/Vocabulaires/PeopleCount.h"
-#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 
@@ -105,9 +105,9 @@ TEST(PhotoDisplayTexts, nameTheFormatFromTheMainFileAndItsCompanion)
         const char* compagnon;
         const char* libelle;
     };
-    for (const Cas& c : {Cas{true, "nef", "", "RAW"}, Cas{false, "jpg", "", "JPG"},
-             Cas{true, "cr3", "/p/IMG_1.jpg", "RAW+JPG"}, Cas{false, "jpg", "/p/IMG_1.nef", "JPG+NEF"},
-             Cas{false, "tif", "/p/IMG_1", "TIF+"}}) {
+    for (const Cas& c :
+        {Cas{true, "nef", "", "RAW"}, Cas{false, "jpg", "", "JPG"}, Cas{true, "cr3", "/p/IMG_1.jpg", "RAW+JPG"},
+            Cas{false, "jpg", "/p/IMG_1.nef", "JPG+NEF"}, Cas{false, "tif", "/p/IMG_1", "TIF+"}}) {
         auto photo = unePhoto(u"/p/IMG_1"_s, QString::fromUtf8(c.extension));
         photo->setIsRaw(c.raw);
         photo->setCompanionPath(QString::fromUtf8(c.compagnon));
@@ -225,10 +225,30 @@ TEST(PhotoCompleteness, needsACaptionAndFiveKeywordsInOneLanguage)
     };
     const QList<Cas> cas{
         {"nothing", [](Photo&) {}, false},
-        {"English with five keywords", [&](Photo& p) { p.setCaptionEN(u"c"_s); p.setTagsEN(cinq); }, true},
-        {"English with four keywords", [&](Photo& p) { p.setCaptionEN(u"c"_s); p.setTagsEN(quatre); }, false},
-        {"French keywords without a caption", [&](Photo& p) { p.setTitreFR(u"t"_s); p.setTagsFR(cinq); }, false},
-        {"French with five keywords", [&](Photo& p) { p.setCaptionFR(u"c"_s); p.setTagsFR(cinq); }, true},
+        {"English with five keywords",
+            [&](Photo& p) {
+                p.setCaptionEN(u"c"_s);
+                p.setTagsEN(cinq);
+            },
+            true},
+        {"English with four keywords",
+            [&](Photo& p) {
+                p.setCaptionEN(u"c"_s);
+                p.setTagsEN(quatre);
+            },
+            false},
+        {"French keywords without a caption",
+            [&](Photo& p) {
+                p.setTitreFR(u"t"_s);
+                p.setTagsFR(cinq);
+            },
+            false},
+        {"French with five keywords",
+            [&](Photo& p) {
+                p.setCaptionFR(u"c"_s);
+                p.setTagsFR(cinq);
+            },
+            true},
         {"English caption and four keywords, German complete",
             [&](Photo& p) {
                 p.setCaptionEN(u"c"_s);
@@ -237,7 +257,10 @@ TEST(PhotoCompleteness, needsACaptionAndFiveKeywordsInOneLanguage)
             },
             true},
         {"Chinese with four keywords",
-            [&](Photo& p) { p.enregistrerFiche({u"t"_s, u"说明"_s, quatre}, MetadataLanguage::chinois); }, false},
+            [&](Photo& p) {
+                p.enregistrerFiche({u"t"_s, u"说明"_s, quatre}, MetadataLanguage::chinois);
+            },
+            false},
         {"unreadable shared sheets", [&](Photo& p) { p.setAutresLangues("pas du JSON"); }, false},
     };
     for (const Cas& c : cas) {

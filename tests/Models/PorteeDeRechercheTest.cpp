@@ -28,8 +28,10 @@ struct ASearchedLibrary : ::testing::Test {
         nouvelle(u"pays.jpg"_s)->setCodePays(u"FR"_s);
         nouvelle(u"ete.jpg"_s)->setCaptionFR(u"Un été à la plage"_s);
         nouvelle(u"decompose.jpg"_s)->setCaptionEN(u"Cafe\u0301 au lait"_s);
-        nouvelle(u"titre-allemand.jpg"_s)->enregistrerFiche({u"Stadtansicht"_s, QString(), {}}, MetadataLanguage::allemand);
-        nouvelle(u"mot-allemand.jpg"_s)->enregistrerFiche({QString(), QString(), {u"Bahnhof"_s}}, MetadataLanguage::allemand);
+        nouvelle(u"titre-allemand.jpg"_s)
+            ->enregistrerFiche({u"Stadtansicht"_s, QString(), {}}, MetadataLanguage::allemand);
+        nouvelle(u"mot-allemand.jpg"_s)
+            ->enregistrerFiche({QString(), QString(), {u"Bahnhof"_s}}, MetadataLanguage::allemand);
         nouvelle(u"manuel.jpg"_s)->setManualTags({u"Cachalot"_s});
         nouvelle(u"tag.jpg"_s)->setEtiquettes({u"Favori"_s});
         nouvelle(u"description.jpg"_s)->setDescriptionFR(u"Marché couvert"_s);
@@ -71,11 +73,12 @@ TEST_F(ASearchedLibrary, searchesOnlyTheTextsOfEachScope)
         {PorteeDeRecherche::motsCles, u"favori"_s, {u"tag.jpg"_s}},
         {PorteeDeRecherche::legende, u"marché"_s, {u"description.jpg"_s}},
         {PorteeDeRecherche::tout, u"vacances"_s, {u"lot.jpg"_s}}, // le lot tel que stocké
-        {PorteeDeRecherche::tout, u"reportages"_s, {}},            // le chemin du fichier n'est pas cherché
+        {PorteeDeRecherche::tout, u"reportages"_s, {}},           // le chemin du fichier n'est pas cherché
         {PorteeDeRecherche::lieu, u"bahnhof"_s, {}},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(trouvees(c.portee, c.requete), c.attendues) << rawValue(c.portee).toStdString() << " " << c.requete.toStdString();
+        EXPECT_EQ(trouvees(c.portee, c.requete), c.attendues)
+            << rawValue(c.portee).toStdString() << " " << c.requete.toStdString();
 }
 
 TEST_F(ASearchedLibrary, countsAccentsButNotTheirEncoding)

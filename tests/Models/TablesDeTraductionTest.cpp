@@ -36,8 +36,8 @@ bool avant(std::u16string_view a, std::u16string_view b)
     return texte(a).toUcs4() < texte(b).toUcs4();
 }
 
-const LangueInterface languesTraduites[] = {
-    LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois};
+const LangueInterface languesTraduites[]
+    = {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois};
 } // namespace
 
 TEST(TablesDeTraduction, holdTheSameKeysInStrictCodePointOrder)

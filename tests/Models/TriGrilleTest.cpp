@@ -58,18 +58,20 @@ TEST(TriGrille, byImportKeepsOrReversesTheLibraryList)
 TEST(TriGrille, byDateTakenPutsPhotosWithoutADateLastInBothDirections)
 {
     const Photos photos{photoDatee(u"sans.jpg"_s, std::nullopt), photoDatee(u"vieille.jpg"_s, le(1)),
-        photoDatee(u"sans2.jpg"_s, std::nullopt), photoDatee(u"neuve.jpg"_s, le(9)),
-        photoDatee(u"b-meme.jpg"_s, le(5)), photoDatee(u"A-meme.jpg"_s, le(5))};
+        photoDatee(u"sans2.jpg"_s, std::nullopt), photoDatee(u"neuve.jpg"_s, le(9)), photoDatee(u"b-meme.jpg"_s, le(5)),
+        photoDatee(u"A-meme.jpg"_s, le(5))};
     EXPECT_EQ(noms(trier(photos, false, TriGrille::prise)),
-        (QStringList{u"neuve.jpg"_s, u"A-meme.jpg"_s, u"b-meme.jpg"_s, u"vieille.jpg"_s, u"sans.jpg"_s, u"sans2.jpg"_s}));
+        (QStringList{
+            u"neuve.jpg"_s, u"A-meme.jpg"_s, u"b-meme.jpg"_s, u"vieille.jpg"_s, u"sans.jpg"_s, u"sans2.jpg"_s}));
     EXPECT_EQ(noms(trier(photos, true, TriGrille::prise)),
-        (QStringList{u"vieille.jpg"_s, u"A-meme.jpg"_s, u"b-meme.jpg"_s, u"neuve.jpg"_s, u"sans.jpg"_s, u"sans2.jpg"_s}));
+        (QStringList{
+            u"vieille.jpg"_s, u"A-meme.jpg"_s, u"b-meme.jpg"_s, u"neuve.jpg"_s, u"sans.jpg"_s, u"sans2.jpg"_s}));
 }
 
 TEST(TriGrille, byNameComparesNumbersByValueAndIgnoresCase)
 {
-    const Photos photos{photo(u"IMG_10.jpg"_s), photo(u"img_9.JPG"_s), photo(u"IMG_2.jpg"_s), photo(u"b.jpg"_s),
-        photo(u"A.jpg"_s)};
+    const Photos photos{
+        photo(u"IMG_10.jpg"_s), photo(u"img_9.JPG"_s), photo(u"IMG_2.jpg"_s), photo(u"b.jpg"_s), photo(u"A.jpg"_s)};
     EXPECT_EQ(noms(trier(photos, true, TriGrille::nom)),
         (QStringList{u"A.jpg"_s, u"b.jpg"_s, u"IMG_2.jpg"_s, u"img_9.JPG"_s, u"IMG_10.jpg"_s}));
     EXPECT_EQ(noms(trier(photos, false, TriGrille::nom)),
@@ -96,8 +98,10 @@ TEST(TriGrille, byFormatComparesTheLabelsThenTheNames)
     paire->setIsRaw(true);
     paire->setCompanionPath(u"/p/c.jpg"_s);
     const Photos photos{paire, raw, photo(u"z.jpg"_s), photo(u"a.jpg"_s)};
-    EXPECT_EQ(noms(trier(photos, true, TriGrille::format)), (QStringList{u"a.jpg"_s, u"z.jpg"_s, u"b.cr3"_s, u"c.nef"_s}));
-    EXPECT_EQ(noms(trier(photos, false, TriGrille::format)), (QStringList{u"c.nef"_s, u"b.cr3"_s, u"a.jpg"_s, u"z.jpg"_s}));
+    EXPECT_EQ(
+        noms(trier(photos, true, TriGrille::format)), (QStringList{u"a.jpg"_s, u"z.jpg"_s, u"b.cr3"_s, u"c.nef"_s}));
+    EXPECT_EQ(
+        noms(trier(photos, false, TriGrille::format)), (QStringList{u"c.nef"_s, u"b.cr3"_s, u"a.jpg"_s, u"z.jpg"_s}));
 }
 
 TEST(TriGrille, movesTheDraggedPhotosAsOneBlockOnADrop)
@@ -109,10 +113,10 @@ TEST(TriGrille, movesTheDraggedPhotosAsOneBlockOnADrop)
     EXPECT_EQ(ordreApresDeplacement(ordre, {d, b}, a, true), (QList<QUuid>{a, b, d, c, e}));
     EXPECT_EQ(ordreApresDeplacement(ordre, {a}, e, true), (QList<QUuid>{b, c, d, e, a}));
     EXPECT_EQ(ordreApresDeplacement(ordre, {d, b, inconnu}, e, false), (QList<QUuid>{a, c, b, d, e}));
-    EXPECT_EQ(ordreApresDeplacement(ordre, {d, b}, b, false), std::nullopt);   // déposées sur elles-mêmes
+    EXPECT_EQ(ordreApresDeplacement(ordre, {d, b}, b, false), std::nullopt);    // déposées sur elles-mêmes
     EXPECT_EQ(ordreApresDeplacement(ordre, {inconnu}, a, false), std::nullopt); // rien à déplacer
     EXPECT_EQ(ordreApresDeplacement(ordre, {b}, inconnu, false), std::nullopt); // cible hors de l'ordre
-    EXPECT_EQ(ordreApresDeplacement({a, b, c}, {b}, a, true), std::nullopt);   // même ordre
+    EXPECT_EQ(ordreApresDeplacement({a, b, c}, {b}, a, true), std::nullopt);    // même ordre
 }
 
 TEST(TriGrille, keepsADroppedOrderWhenDroppedAgainAtTheSamePlace)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Vocabulaires/DigitalSourceType.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
 #include "Models/Vocabulaires/LicenseType.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Vocabulaires/PeopleCount.h"
@@ -42,15 +42,17 @@ void verifierLesFormesStockees(const QStringList& attendues)
 
 TEST(Vocabulaires, readEachStoredFormBackExactlyAndCaseSensitively)
 {
-    verifierLesFormesStockees<MetadataLanguage>({u"anglais"_s, u"francais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
+    verifierLesFormesStockees<MetadataLanguage>(
+        {u"anglais"_s, u"francais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
     verifierLesFormesStockees<PhotoStatus>(
         {u"aTraiter"_s, u"enAnalyse"_s, u"pret"_s, u"exportPartiel"_s, u"exporte"_s, u"erreur"_s});
     verifierLesFormesStockees<PeopleCount>({u"aucune"_s, u"une"_s, u"deux"_s, u"trois"_s, u"quatrePlus"_s});
     verifierLesFormesStockees<LicenseType>({u"rf"_s, u"rm"_s});
-    verifierLesFormesStockees<LangueInterface>({u"francais"_s, u"anglais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
+    verifierLesFormesStockees<LangueInterface>(
+        {u"francais"_s, u"anglais"_s, u"allemand"_s, u"espagnol"_s, u"chinois"_s});
     verifierLesFormesStockees<PhotoOrientation>({u"paysage"_s, u"portrait"_s, u"panoramique"_s, u"carre"_s});
-    verifierLesFormesStockees<DigitalSourceType>({u"digitalCapture"_s, u"negativeFilm"_s, u"positiveFilm"_s,
-        u"print"_s, u"minorHumanEdits"_s, u"compositeCapture"_s, u"algorithmicallyEnhanced"_s,
+    verifierLesFormesStockees<DigitalSourceType>({u"digitalCapture"_s, u"negativeFilm"_s, u"positiveFilm"_s, u"print"_s,
+        u"minorHumanEdits"_s, u"compositeCapture"_s, u"algorithmicallyEnhanced"_s,
         u"compositeWithTrainedAlgorithmicMedia"_s, u"trainedAlgorithmicMedia"_s});
 }
 
@@ -70,17 +72,19 @@ TEST(Vocabulaires, labelInFrenchUnderAFrenchInterface)
     QStringList statuts;
     for (const PhotoStatus statut : tousLesCas<PhotoStatus>())
         statuts.append(libelle(statut));
-    EXPECT_EQ(statuts, (QStringList{u"À traiter"_s, u"En analyse"_s, u"Analysé"_s, u"Export partiel"_s, u"Exporté"_s,
-                           u"Erreur"_s}));
+    EXPECT_EQ(statuts,
+        (QStringList{u"À traiter"_s, u"En analyse"_s, u"Analysé"_s, u"Export partiel"_s, u"Exporté"_s, u"Erreur"_s}));
     QStringList langues;
     QStringList enLangue;
     for (const MetadataLanguage langue : tousLesCas<MetadataLanguage>()) {
         langues.append(libelle(langue));
         enLangue.append(libelleEnLangue(langue));
     }
-    EXPECT_EQ(langues, (QStringList{u"Anglais"_s, u"Français"_s, u"Allemand"_s, u"Espagnol"_s, u"Chinois simplifié"_s}));
-    EXPECT_EQ(enLangue, (QStringList{u"en anglais"_s, u"en français"_s, u"en allemand"_s, u"en espagnol"_s,
-                            u"en chinois simplifié"_s}));
+    EXPECT_EQ(
+        langues, (QStringList{u"Anglais"_s, u"Français"_s, u"Allemand"_s, u"Espagnol"_s, u"Chinois simplifié"_s}));
+    EXPECT_EQ(enLangue,
+        (QStringList{
+            u"en anglais"_s, u"en français"_s, u"en allemand"_s, u"en espagnol"_s, u"en chinois simplifié"_s}));
     EXPECT_EQ(libelle(PhotoOrientation::carre), u"Carré"_s);
     EXPECT_EQ(libelle(DigitalSourceType::compositeWithTrainedAlgorithmicMedia), u"Composite avec une IA générative"_s);
     EXPECT_EQ(libelle(DigitalSourceType::trainedAlgorithmicMedia), u"Générée par IA"_s);
@@ -196,8 +200,8 @@ TEST(MetadataLanguage, readsTheBothSettingByTheInterfaceLanguage)
 {
     EXPECT_EQ(depuisReglage(std::nullopt, LangueInterface::anglais), std::nullopt);
     EXPECT_EQ(depuisReglage(u"lesDeux"_s, LangueInterface::anglais), MetadataLanguage::anglais);
-    for (const LangueInterface interface : {LangueInterface::francais, LangueInterface::allemand,
-             LangueInterface::espagnol, LangueInterface::chinois})
+    for (const LangueInterface interface :
+        {LangueInterface::francais, LangueInterface::allemand, LangueInterface::espagnol, LangueInterface::chinois})
         EXPECT_EQ(depuisReglage(u"lesDeux"_s, interface), MetadataLanguage::francais);
     EXPECT_EQ(depuisReglage(u"lesDeux"_s, std::nullopt), MetadataLanguage::francais);
     EXPECT_EQ(depuisReglage(u"espagnol"_s, LangueInterface::anglais), MetadataLanguage::espagnol);

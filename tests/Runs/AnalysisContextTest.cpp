@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/AnalysisContext.h"
 
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Runs/CategoriesProposees.h"
 #include "platform/Defaults/UserDefaults.h"
 

@@ -2,20 +2,20 @@
 #include "Runs/AnalysisCoordinator.h"
 
 #include "Library/Photos/Enregistrement.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/JetonDeSession.h"
 #include "Service/Offre.h"
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/Ecoute.h"
 #include "support/HorlogeFactice.h"
 
@@ -33,8 +33,8 @@ using PhotoJob = AnalysisCoordinator::PhotoJob;
 namespace {
 
 const QString pasConnecte = u"Connectez-vous à votre compte Pictavo pour lancer une analyse."_s;
-const QString dejaEnCours =
-    u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s;
+const QString dejaEnCours
+    = u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s;
 
 // A coordinator over settings, an account and a library of the test's own, whose batch run only
 // notes what it was given.
@@ -100,8 +100,8 @@ protected:
     PVAccount compte{defaults, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); }};
     HorlogeFactice horloge;
     QString chemin = dossier.filePath(u"default.store"_s);
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
     QList<AnalysisCoordinator::Lancement> lancements;
     std::shared_ptr<AnalysisCoordinator> coordinateur;
 };
@@ -162,7 +162,11 @@ TEST_F(AnAnalysisCoordinator, ignoresAStartWithoutPhotosOrWhileARunIsUnderWay)
     demarrer({a});
     laisserCommencer();
     ASSERT_TRUE(coord().isRunning());
-    const Ecoute ecoute([&] { (void)coord().total(); (void)coord().fatalMessage(); (void)coord().langueDuLot(); });
+    const Ecoute ecoute([&] {
+        (void)coord().total();
+        (void)coord().fatalMessage();
+        (void)coord().langueDuLot();
+    });
     demarrer({b}, MetadataLanguage::allemand);
     laisserCommencer();
     EXPECT_EQ(ecoute.changements, 0);
@@ -261,7 +265,8 @@ TEST_F(AnAnalysisCoordinator, choosesTheBatchLanguageFromTheStartTheLastBatchOrW
             L::allemand, false},
         {"settings not announced", std::nullopt, std::nullopt, L::chinois, QList<L>{L::anglais, L::francais},
             L::anglais, true},
-        {"settings with nothing announced yet", std::nullopt, std::nullopt, L::espagnol, std::nullopt, L::anglais, true},
+        {"settings with nothing announced yet", std::nullopt, std::nullopt, L::espagnol, std::nullopt, L::anglais,
+            true},
     };
     for (const auto& c : cas) {
         coordinateur.reset();
@@ -270,8 +275,8 @@ TEST_F(AnAnalysisCoordinator, choosesTheBatchLanguageFromTheStartTheLastBatchOrW
         PVAccount autreCompte{defaults, trousseau, [] { return QUrl(); }};
         if (c.annoncees)
             autreCompte.appliquerOffre(Offre{{}, 0, false, false, *c.annoncees, {}});
-        AnalysisCoordinator::AnalyseDuLot lot = [this](AnalysisCoordinator& soi, AnalysisCoordinator::Lancement l,
-                                                    std::stop_token) -> QCoro::Task<void> {
+        AnalysisCoordinator::AnalyseDuLot lot
+            = [this](AnalysisCoordinator& soi, AnalysisCoordinator::Lancement l, std::stop_token) -> QCoro::Task<void> {
             lancements.append(std::move(l));
             soi.setIsRunning(false);
             co_return;

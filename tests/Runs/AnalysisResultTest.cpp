@@ -130,8 +130,8 @@ TEST(AnAnswerReader, placesSecondLevelTopicsUnderTheirParent)
         {{{u"category"_s, u"medtop:20000053"_s}}, u"medtop:16000000"_s, u"medtop:20000053"_s},
         {{{u"category"_s, u"medtop:01000000"_s}}, u"medtop:01000000"_s, u""_s},
         // A second-level topic under another parent takes the primary along.
-        {{{u"category"_s, u"medtop:01000000"_s}, {u"category2"_s, u"medtop:20000822"_s}},
-            u"medtop:15000000"_s, u"medtop:20000822"_s},
+        {{{u"category"_s, u"medtop:01000000"_s}, {u"category2"_s, u"medtop:20000822"_s}}, u"medtop:15000000"_s,
+            u"medtop:20000822"_s},
         // A first-level topic is no secondary category.
         {{{u"category"_s, u"medtop:20000053"_s}, {u"category2"_s, u"medtop:06000000"_s}}, u"medtop:16000000"_s, u""_s},
         // Labels in any language.
@@ -168,7 +168,8 @@ TEST(AnAnswerReader, readsPeopleFlagsPlacesAndCountryCodes)
         {{{u"region"_s, u"Hà Nội"_s}, {u"country_code"_s, u"vn"_s}}, PeopleCount::aucune, false, u"Hà Nội"_s, u"VN"_s},
         {{{u"region"_s, u"Île-de-France"_s}, {u"country_code"_s, u"f1"_s}}, PeopleCount::aucune, false,
             u"Île-de-France"_s, u""_s},
-        {{{u"region"_s, u"Московская область"_s}, {u"country_code"_s, u"fra"_s}}, PeopleCount::aucune, false, u""_s, u""_s},
+        {{{u"region"_s, u"Московская область"_s}, {u"country_code"_s, u"fra"_s}}, PeopleCount::aucune, false, u""_s,
+            u""_s},
         {{{u"region"_s, u"北京"_s}, {u"country_code"_s, u" "_s}}, PeopleCount::aucune, false, u""_s, u""_s},
         {{{u"region"_s, u"Ελλάδα"_s}}, PeopleCount::aucune, false, u""_s, u""_s},
     };

@@ -3,20 +3,20 @@
 
 #include "Library/Annulations/Annulations.h"
 #include "Library/Photos/Enregistrement.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Runs/EssaisDAnalyse.h"
 #include "Runs/LotRetenu.h"
 #include "Runs/TravauxEnCours.h"
-#include "Service/StandInDeTest.h"
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
+#include "Service/StandInDeTest.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
 #include <QElapsedTimer>
@@ -52,7 +52,8 @@ protected:
         compte = std::make_unique<PVAccount>(defaults, trousseau, [] { return QUrl(standIn->adresse()); });
         reglages.setServerAddress(standIn->adresse());
         reglages.setMetadataLanguage(MetadataLanguage::anglais);
-        coordinateur = std::make_shared<AnalysisCoordinator>(AnalysisCoordinator::analyseDuLot(), reglages, *compte, horloge);
+        coordinateur
+            = std::make_shared<AnalysisCoordinator>(AnalysisCoordinator::analyseDuLot(), reglages, *compte, horloge);
     }
     void TearDown() override
     {
@@ -98,8 +99,8 @@ protected:
 
     // Runs the analysis of `liste` to its end, moving the clock whenever a retry waits on it; `pendant`
     // looks at the coordinator at every turn of the loop.
-    void analyser(const QList<std::shared_ptr<Photo>>& liste, bool remplacer = false,
-        const std::function<void()>& pendant = {})
+    void analyser(
+        const QList<std::shared_ptr<Photo>>& liste, bool remplacer = false, const std::function<void()>& pendant = {})
     {
         coordinateur->start(liste, conteneur, MetadataLanguage::anglais, remplacer);
         QElapsedTimer chrono;
@@ -131,13 +132,18 @@ protected:
         for (const auto& entree : requetes()) {
             const QJsonObject requete = entree.toObject();
             if (requete.value(u"path"_s).toString().endsWith(u"/close"_s))
-                return QJsonDocument::fromJson(requete.value(u"body"_s).toString().toUtf8()).object().value(u"reason"_s).toString();
+                return QJsonDocument::fromJson(requete.value(u"body"_s).toString().toUtf8())
+                    .object()
+                    .value(u"reason"_s)
+                    .toString();
         }
         return {};
     }
     qint64 soldeAuService() const
     {
-        return standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, email}}).objet.value(u"credits"_s).toInteger();
+        return standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, email}})
+            .objet.value(u"credits"_s)
+            .toInteger();
     }
 
     static constexpr qint64 creditsDeDepart = 60;
@@ -148,8 +154,8 @@ protected:
     QString email;
     std::unique_ptr<PVAccount> compte;
     HorlogeFactice horloge;
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     std::shared_ptr<AnalysisCoordinator> coordinateur;
 };
 
@@ -229,9 +235,8 @@ TEST_F(AnAnalysisRun, failsMissingAndBrokenFilesWithTheirReasonAndGoesOn)
         EXPECT_EQ(c.photo->statusRaw(), u"erreur"_s);
         EXPECT_EQ(c.photo->analysisError(), c.message);
         const auto& echecs = coordinateur->failures();
-        EXPECT_TRUE(std::any_of(echecs.cbegin(), echecs.cend(), [&](const auto& e) {
-            return e.photoID == c.photo->identifier() && e.message == c.message;
-        }));
+        EXPECT_TRUE(std::any_of(echecs.cbegin(), echecs.cend(),
+            [&](const auto& e) { return e.photoID == c.photo->identifier() && e.message == c.message; }));
     }
     EXPECT_EQ(bonne->statusRaw(), u"pret"_s);
     EXPECT_EQ(coordinateur->failed(), 2);
@@ -264,9 +269,10 @@ TEST_F(AnAnalysisRun, aStopMidRunLetsThePhotosInFlightFinishAndPutsTheOthersBack
         }
     });
 
-    const auto pretes = std::count_if(liste.cbegin(), liste.cend(), [](const auto& p) { return p->statusRaw() == u"pret"; });
-    const auto aTraiter =
-        std::count_if(liste.cbegin(), liste.cend(), [](const auto& p) { return p->statusRaw() == u"aTraiter"; });
+    const auto pretes
+        = std::count_if(liste.cbegin(), liste.cend(), [](const auto& p) { return p->statusRaw() == u"pret"; });
+    const auto aTraiter
+        = std::count_if(liste.cbegin(), liste.cend(), [](const auto& p) { return p->statusRaw() == u"aTraiter"; });
     EXPECT_GE(pretes, 2);
     EXPECT_LE(pretes, aLArret + 4) << "only the photos in flight finish after the stop";
     EXPECT_LT(pretes, 12);
@@ -344,7 +350,8 @@ TEST_F(AnAnalysisRun, anAppliedResultLeavesTheUsersEarlierEditUndoableWithoutUnd
     p->setTitre(u"Titre de l'utilisateur"_s);
     p->setCaptionFR(u"Légende de l'utilisateur"_s);
     Enregistrement::save(*contexte);
-    Annulations::inscrire(u"Modification du titre"_s, &pile, [=] { titre({}); }, [=] { titre(u"Titre de l'utilisateur"_s); });
+    Annulations::inscrire(
+        u"Modification du titre"_s, &pile, [=] { titre({}); }, [=] { titre(u"Titre de l'utilisateur"_s); });
 
     analyser({p}, true);
     ASSERT_EQ(p->statusRaw(), u"pret"_s);

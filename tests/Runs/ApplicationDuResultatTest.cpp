@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Runs/AnalysisCoordinator.h"
 
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
 #include <QTemporaryDir>
@@ -46,10 +46,10 @@ protected:
     RangementEnMemoire trousseau;
     PVAccount compte{defaults, trousseau, [] { return QUrl(); }};
     HorlogeFactice horloge;
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
-    std::shared_ptr<AnalysisCoordinator> coordinateur =
-        std::make_shared<AnalysisCoordinator>(AnalysisCoordinator::analyseDuLot(), reglages, compte, horloge);
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<AnalysisCoordinator> coordinateur
+        = std::make_shared<AnalysisCoordinator>(AnalysisCoordinator::analyseDuLot(), reglages, compte, horloge);
 };
 
 } // namespace

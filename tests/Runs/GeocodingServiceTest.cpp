@@ -57,8 +57,9 @@ public:
         return reponse;
     }
 
-    ReponseDuGeocodeur reponse{{{QStringLiteral("Lyon"), QStringLiteral("Rhône"), QStringLiteral("Auvergne-Rhône-Alpes"),
-                                   QStringLiteral("France"), QStringLiteral("FR")}},
+    ReponseDuGeocodeur reponse{
+        {{QStringLiteral("Lyon"), QStringLiteral("Rhône"), QStringLiteral("Auvergne-Rhône-Alpes"),
+            QStringLiteral("France"), QStringLiteral("FR")}},
         std::nullopt};
     bool jette = false;
     mutable std::vector<Demande> demandes;
@@ -115,7 +116,8 @@ TEST_F(AGeocodingService, startsOneRequestPerSlotOfOnePointTwoSecondsInTheOrderO
     EXPECT_TRUE(d.isFinished());
 
     EXPECT_EQ(geocodeur->demandes,
-        (std::vector<Demande>{{45.76, 4.84, 0ms}, {48.85, 2.35, 1200ms}, {43.30, 5.37, 2400ms}, {50.63, 3.06, 12400ms}}));
+        (std::vector<Demande>{
+            {45.76, 4.84, 0ms}, {48.85, 2.35, 1200ms}, {43.30, 5.37, 2400ms}, {50.63, 3.06, 12400ms}}));
 }
 
 TEST_F(AGeocodingService, answersACachedPositionAtOnceWithoutARequestOrASlot)
@@ -168,10 +170,12 @@ TEST(AGeocodingLookup, buildsThePlaceFromTheFirstPlacemark)
         Outcome attendue;
     };
     const Cas cas[] = {
-        {"every part", {{ville, arrondissement, region, pays, code}}, Outcome::found({ville, region, pays, code, arrondissement})},
-        {"no locality: the area is the city and no department",
-            {{{}, arrondissement, region, pays, code}}, Outcome::found({arrondissement, region, pays, code, {}})},
-        {"area named as the locality: no department", {{ville, ville, region, pays, code}}, Outcome::found({ville, region, pays, code, {}})},
+        {"every part", {{ville, arrondissement, region, pays, code}},
+            Outcome::found({ville, region, pays, code, arrondissement})},
+        {"no locality: the area is the city and no department", {{{}, arrondissement, region, pays, code}},
+            Outcome::found({arrondissement, region, pays, code, {}})},
+        {"area named as the locality: no department", {{ville, ville, region, pays, code}},
+            Outcome::found({ville, region, pays, code, {}})},
         {"only a region", {{{}, {}, region, {}, {}}}, Outcome::found({{}, region, {}, {}, {}})},
         {"the first of two", {{ville, {}, {}, {}, {}}, {QStringLiteral("Autre"), {}, region, pays, code}},
             Outcome::found({ville, {}, {}, {}, {}})},

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Runs/DrapeauDArret.h"
 #include "Runs/LotRetenu.h"
+#include "Runs/DrapeauDArret.h"
 #include "Runs/TravauxEnCours.h"
 #include "platform/Defaults/UserDefaults.h"
 
@@ -25,7 +25,8 @@ const QDateTime ouverture = QDateTime::fromMSecsSinceEpoch(1735787045250, Qt::UT
 
 LotRetenu lot(const QString& id, bool ferme = false, QList<QUuid> enVol = {})
 {
-    return {id, LotRetenu::Sorte::analyse, u"ana@example.org"_s, ouverture, u"francais"_s, true, 12, ferme, std::move(enVol)};
+    return {id, LotRetenu::Sorte::analyse, u"ana@example.org"_s, ouverture, u"francais"_s, true, 12, ferme,
+        std::move(enVol)};
 }
 
 QJsonObject objetDe(const LotRetenu& l)
@@ -63,8 +64,9 @@ TEST(AHeldBatchRecord, isStoredWithItsNineKeysDatesFrom2001AndUpperCaseIdentifie
 {
     const LotRetenu l = lot(u"lot-1"_s, true, {photoA, photoB});
     const QJsonObject objet = objetDe(l);
-    EXPECT_EQ(objet.keys(), (QStringList{u"compte"_s, u"enVol"_s, u"ferme"_s, u"id"_s, u"langue"_s, u"ouvertLe"_s,
-                                u"plafondMotsCles"_s, u"remplacer"_s, u"sorte"_s}));
+    EXPECT_EQ(objet.keys(),
+        (QStringList{u"compte"_s, u"enVol"_s, u"ferme"_s, u"id"_s, u"langue"_s, u"ouvertLe"_s, u"plafondMotsCles"_s,
+            u"remplacer"_s, u"sorte"_s}));
     EXPECT_DOUBLE_EQ(objet.value(u"ouvertLe").toDouble(), 757479845.25);
     EXPECT_EQ(objet.value(u"sorte").toString(), u"analyse"_s);
     EXPECT_EQ(objet.value(u"enVol").toArray(),

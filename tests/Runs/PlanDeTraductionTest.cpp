@@ -27,8 +27,8 @@ std::unique_ptr<Photo> photoAvec(const QMap<L, FicheDeLangue>& fiches)
     return photo;
 }
 
-DemandeDeTraduction demande(L de, L vers, std::optional<QString> titre, std::optional<QString> legende,
-    std::optional<QStringList> motsCles)
+DemandeDeTraduction demande(
+    L de, L vers, std::optional<QString> titre, std::optional<QString> legende, std::optional<QStringList> motsCles)
 {
     return {de, vers, std::move(titre), std::move(legende), std::move(motsCles)};
 }
@@ -50,8 +50,9 @@ TEST(TranslationPlan, picksTheSourceThatFillsMostOfTheTargetAndAsksOnlyForTheTar
             PlanDeTraduction::SeulementDansLaCible{}},
         {"the target already holds every field", {{L::anglais, complete}, {L::allemand, {u"T"_s, u"L"_s, {u"k"_s}}}},
             L::allemand, toutes, PlanDeTraduction::DejaTraduite{}},
-        {"a tie goes to the earlier language", {{L::espagnol, {u"Título"_s, {}, {}}}, {L::francais, {u"Titre"_s, {}, {}}}},
-            L::allemand, toutes, demande(L::francais, L::allemand, u"Titre"_s, std::nullopt, std::nullopt)},
+        {"a tie goes to the earlier language",
+            {{L::espagnol, {u"Título"_s, {}, {}}}, {L::francais, {u"Titre"_s, {}, {}}}}, L::allemand, toutes,
+            demande(L::francais, L::allemand, u"Titre"_s, std::nullopt, std::nullopt)},
         {"the fuller source wins over the earlier one",
             {{L::anglais, {u"Title"_s, {}, {}}}, {L::espagnol, {u"Título"_s, u"Leyenda"_s, {u"mar"_s}}}}, L::allemand,
             toutes, demande(L::espagnol, L::allemand, u"Título"_s, u"Leyenda"_s, QStringList{u"mar"_s})},
@@ -97,16 +98,20 @@ TEST(TranslationLimits, letRequestsUpToEachLimitThroughAndNameTheFirstLimitBroke
             std::nullopt},
         {"a keyword of 100 characters and a line break",
             demande(L::anglais, L::francais, std::nullopt, std::nullopt, QStringList{motCle100 + u"\n"_s}),
-            formaterTraduit(u"Un mot-clé dépasse %d caractères : « %@ »."_s, {100, QString(QString(40, u'a') + u"…"_s)})},
+            formaterTraduit(
+                u"Un mot-clé dépasse %d caractères : « %@ »."_s, {100, QString(QString(40, u'a') + u"…"_s)})},
         {"101 characters, each a letter and its accent",
             demande(L::anglais, L::francais, std::nullopt, std::nullopt, QStringList{motCleLong}),
-            formaterTraduit(u"Un mot-clé dépasse %d caractères : « %@ »."_s, {100, QString(u"e\u0301"_s.repeated(40) + u"…"_s)})},
-        {"a caption of 2500 characters", demande(L::anglais, L::francais, std::nullopt, QString(2500, u'c'), std::nullopt),
-            std::nullopt},
-        {"a caption of 2501 characters", demande(L::anglais, L::francais, std::nullopt, QString(2501, u'c'), std::nullopt),
+            formaterTraduit(
+                u"Un mot-clé dépasse %d caractères : « %@ »."_s, {100, QString(u"e\u0301"_s.repeated(40) + u"…"_s)})},
+        {"a caption of 2500 characters",
+            demande(L::anglais, L::francais, std::nullopt, QString(2500, u'c'), std::nullopt), std::nullopt},
+        {"a caption of 2501 characters",
+            demande(L::anglais, L::francais, std::nullopt, QString(2501, u'c'), std::nullopt),
             formaterTraduit(u"Légende trop longue pour la traduction : %d caractères, %d au plus."_s, {2501, 2500})},
-        {"a title of 300 characters and line breaks", demande(L::anglais, L::francais, u"\n"_s + QString(300, u't') + u"\n"_s,
-            std::nullopt, std::nullopt), std::nullopt},
+        {"a title of 300 characters and line breaks",
+            demande(L::anglais, L::francais, u"\n"_s + QString(300, u't') + u"\n"_s, std::nullopt, std::nullopt),
+            std::nullopt},
         {"a title of 301 characters", demande(L::anglais, L::francais, QString(301, u't'), std::nullopt, std::nullopt),
             formaterTraduit(u"Titre trop long pour la traduction : %d caractères, %d au plus."_s, {301, 300})},
         {"the keywords are checked before the title",
@@ -128,7 +133,7 @@ TEST(TranslationAnswer, trimsTitleAndCaptionAndKeepsLineBreaksInsideKeywordsOnly
     EXPECT_EQ(fiche.legende, u"Légende"_s);
     EXPECT_EQ(fiche.motsCles, (QStringList{u"mer"_s, u"plage\n"_s, u"mer"_s}));
 
-    const FicheDeLangue autre = TraductionCoordinator::ficheDepuisReponse(
-        {{u"title"_s, 3}, {u"keywords"_s, QJsonArray{u"mer"_s, 4}}});
+    const FicheDeLangue autre
+        = TraductionCoordinator::ficheDepuisReponse({{u"title"_s, 3}, {u"keywords"_s, QJsonArray{u"mer"_s, 4}}});
     EXPECT_TRUE(autre.estVide()) << "members of another type read as empty";
 }

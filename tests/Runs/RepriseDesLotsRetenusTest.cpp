@@ -31,7 +31,8 @@ protected:
 
     std::shared_ptr<Photo> photoEnAnglais(int i)
     {
-        return photo(u"photo-%1.jpg"_s.arg(i), {{L::anglais, {u"Title %1"_s.arg(i), u"Caption %1"_s.arg(i), {u"sea"_s}}}});
+        return photo(
+            u"photo-%1.jpg"_s.arg(i), {{L::anglais, {u"Title %1"_s.arg(i), u"Caption %1"_s.arg(i), {u"sea"_s}}}});
     }
 
     // Adds an entry to the stored held batches, as a run left it.
@@ -58,7 +59,8 @@ protected:
             if (!lot.reussi())
                 return QString();
             for (const auto& [photo, demande] : demandes) {
-                if (!c.translate(lot.valeur().id, TraductionCoordinator::cleDIdempotence(lot.valeur().id, photo), demande)
+                if (!c.translate(
+                          lot.valeur().id, TraductionCoordinator::cleDIdempotence(lot.valeur().id, photo), demande)
                          .reussi())
                     return QString();
             }
@@ -74,10 +76,7 @@ protected:
         return id;
     }
     // A batch opened at the service and held with nothing sent.
-    QString lotOuvert()
-    {
-        return lotInterrompu({});
-    }
+    QString lotOuvert() { return lotInterrompu({}); }
 
     static QStringList idsRetenus()
     {
@@ -202,10 +201,10 @@ TEST_F(ARecoveryOfHeldBatches, aRunWaitsForAPassStartedElsewhereInsteadOfChargin
 
 TEST_F(ARecoveryOfHeldBatches, settlesEachPhotoInFlightByWhatTheServiceAndTheLibrarySayNow)
 {
-    const auto traduite = photoEnAnglais(1);   // its translation was charged, the answer lost
+    const auto traduite = photoEnAnglais(1);     // its translation was charged, the answer lost
     const auto jamaisPartie = photoEnAnglais(2); // recorded in flight, killed before its request
-    const auto supprimee = photoEnAnglais(3);  // left the library since
-    const auto remplie = photoEnAnglais(4);    // its German fields filled by hand since
+    const auto supprimee = photoEnAnglais(3);    // left the library since
+    const auto remplie = photoEnAnglais(4);      // its German fields filled by hand since
     const QString lot = lotInterrompu({traduite, supprimee, remplie}, true);
     QList<LotRetenu> lots = LotRetenu::tous();
     lots.first().enVol.append(jamaisPartie->identifier());

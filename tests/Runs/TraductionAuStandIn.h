@@ -95,8 +95,8 @@ protected:
     }
 
     // Runs the translation of `liste` into `cible` to its end.
-    void traduireJusquAuBout(const QList<std::shared_ptr<Photo>>& liste, MetadataLanguage cible, QUndoStack* pile = nullptr,
-        const std::function<void()>& pendant = {})
+    void traduireJusquAuBout(const QList<std::shared_ptr<Photo>>& liste, MetadataLanguage cible,
+        QUndoStack* pile = nullptr, const std::function<void()>& pendant = {})
     {
         coordinateur->start(liste, cible, conteneur, pile);
         attendre([&] { return !coordinateur->isRunning(); }, pendant);
@@ -122,7 +122,9 @@ protected:
     }
     qint64 soldeAuService() const
     {
-        return standIn->envoyer("POST", u"test/accounts"_qs, {{u"email"_qs, email}}).objet.value(u"credits"_qs).toInteger();
+        return standIn->envoyer("POST", u"test/accounts"_qs, {{u"email"_qs, email}})
+            .objet.value(u"credits"_qs)
+            .toInteger();
     }
 
     QTemporaryDir dossier;
@@ -133,7 +135,7 @@ protected:
     QString jeton;
     std::unique_ptr<PVAccount> compte;
     HorlogeFactice horloge;
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     std::shared_ptr<TraductionCoordinator> coordinateur;
 };

@@ -49,9 +49,12 @@ protected:
 TEST_F(ATranslationRun, fillsOnlyTheEmptyGermanFieldsOfTenPhotosAndChargesEachSentPhotoOnce)
 {
     QList<std::shared_ptr<Photo>> liste = photosEnAnglais(6);
-    liste.append(photo(u"titre.jpg"_s, {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {u"Mein Titel"_s, {}, {}}}}));
-    liste.append(photo(u"motscles.jpg"_s, {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {{}, {}, {u"Meer"_s}}}}));
-    liste.append(photo(u"faite.jpg"_s, {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {u"T"_s, u"L"_s, {u"k"_s}}}}));
+    liste.append(photo(u"titre.jpg"_s,
+        {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {u"Mein Titel"_s, {}, {}}}}));
+    liste.append(photo(u"motscles.jpg"_s,
+        {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {{}, {}, {u"Meer"_s}}}}));
+    liste.append(photo(u"faite.jpg"_s,
+        {{L::anglais, {u"Title"_s, u"Caption"_s, {u"alpha"_s}}}, {L::allemand, {u"T"_s, u"L"_s, {u"k"_s}}}}));
     liste.append(photo(u"francais.jpg"_s, {{L::francais, {u"Titre"_s, u"Légende"_s, {u"gamma"_s}}}}));
     const FicheDeLangue dejaFaite = liste[8]->fiche(L::allemand);
 
@@ -67,7 +70,8 @@ TEST_F(ATranslationRun, fillsOnlyTheEmptyGermanFieldsOfTenPhotosAndChargesEachSe
     EXPECT_FALSE(coordinateur->dernierBilan()->interrompu);
     EXPECT_EQ(raisonDeLaFermeture(), u"terminé"_s);
 
-    EXPECT_EQ(liste[0]->fiche(L::allemand), (FicheDeLangue{u"[de] Title 0"_s, u"[de] Caption 0"_s, {u"[de] alpha"_s, u"[de] beta"_s}}));
+    EXPECT_EQ(liste[0]->fiche(L::allemand),
+        (FicheDeLangue{u"[de] Title 0"_s, u"[de] Caption 0"_s, {u"[de] alpha"_s, u"[de] beta"_s}}));
     EXPECT_EQ(liste[6]->fiche(L::allemand), (FicheDeLangue{u"Mein Titel"_s, u"[de] Caption"_s, {u"[de] alpha"_s}}));
     EXPECT_EQ(liste[7]->fiche(L::allemand), (FicheDeLangue{u"[de] Title"_s, u"[de] Caption"_s, {u"Meer"_s}}));
     EXPECT_EQ(liste[8]->fiche(L::allemand), dejaFaite);
@@ -117,7 +121,8 @@ TEST_F(ATranslationRun, isOneUndoStepThatKeepsTheUsersLaterEditsBothWays)
     pile.redo();
     EXPECT_EQ(liste[0]->fiche(L::francais),
         (FicheDeLangue{traduite.titre, editee.legende, {u"ajout"_s, u"[fr] alpha"_s, u"[fr] beta"_s}}));
-    EXPECT_EQ(liste[1]->fiche(L::francais), (FicheDeLangue{u"[fr] Title 1"_s, u"[fr] Caption 1"_s, {u"[fr] alpha"_s, u"[fr] beta"_s}}));
+    EXPECT_EQ(liste[1]->fiche(L::francais),
+        (FicheDeLangue{u"[fr] Title 1"_s, u"[fr] Caption 1"_s, {u"[fr] alpha"_s, u"[fr] beta"_s}}));
 }
 
 TEST_F(ATranslationRun, isRefusedWhileAnotherRunGoesOnAndWithoutAnAccountAndSendsNothingOverTheLimits)
@@ -127,7 +132,8 @@ TEST_F(ATranslationRun, isRefusedWhileAnotherRunGoesOnAndWithoutAnAccountAndSend
     coordinateur->start(liste, L::francais, conteneur, nullptr);
     TravauxEnCours::compteurDeTravaux() = 0;
     EXPECT_EQ(coordinateur->fatalMessage(),
-        traduire(u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s));
+        traduire(
+            u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s));
     EXPECT_TRUE(coordinateur->dernierBilan()->interrompu);
 
     RangementEnMemoire vide;

@@ -2,8 +2,8 @@
 #include "Sending/CoffreDuTrousseau.h"
 #include "Sending/CoffreEnMemoire.h"
 
-#include "platform/Text/IdentifiantEnMajuscules.h"
 #include "platform/Keychain/Trousseau.h"
+#include "platform/Text/IdentifiantEnMajuscules.h"
 #include "support/ServiceDeSecretsDeTest.h"
 
 #include <gtest/gtest.h>

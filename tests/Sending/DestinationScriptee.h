@@ -88,7 +88,8 @@ public:
         }
         co_return fichier->size();
     }
-    QCoro::Task<> envoyer(QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
+    QCoro::Task<> envoyer(
+        QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
     {
         annule = false;
         QFile fichier(local);

@@ -2,10 +2,10 @@
 #include "Sending/EnvoiCoordinator.h"
 
 #include "DestinationScriptee.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/FichiersDEnvoi.h"
 #include "Sending/ServeursDEnvoi.h"
@@ -59,8 +59,8 @@ QList<Cas> casDe(const QList<ElementDEnvoi>& elements)
 class ASendQueue : public ::testing::Test {
 protected:
     QTemporaryDir racine;
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     UserDefaults defauts{racine.filePath(u"reglages.json"_s)};
     AppSettings reglages{defauts, {u"fr"_s}};
     JeuDeChamps jeu{u"envoi"_s, {ChampXMP::titre, ChampXMP::legende}, LangueEcrite::anglais, u"/"_s};
@@ -117,7 +117,10 @@ protected:
     }
 
     // Turns the main loop and moves the clock until the batch has ended.
-    void attendreLaFin() { attendreQue([this] { return !envoi->isRunning(); }); }
+    void attendreLaFin()
+    {
+        attendreQue([this] { return !envoi->isRunning(); });
+    }
 
     // Real time bounds the wait, not a number of turns: the copies are made on a thread that a
     // loaded machine may hold up for long, while each idle turn takes next to no time. What the
@@ -197,7 +200,7 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         QList<qint64> coupures;
         int taillesFausses;
         QByteArray ancienDistant; // a file of that name on the server before the batch
-        QList<qint64> decalages;   // of the upload calls; -1 stands for "where the first cut ended"
+        QList<qint64> decalages;  // of the upload calls; -1 stands for "where the first cut ended"
         ElementDEnvoi::Etat::Cas fin;
         int essais;
     };
@@ -245,8 +248,8 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
             EXPECT_EQ(envoi->elements().first().envoyes, envoi->elements().first().taille);
         } else {
             const qint64 taille = envoi->elements().first().taille;
-            EXPECT_EQ(envoi->elements().first().etat.texte(),
-                ErreurDEnvoi::tailleDifferente(taille, taille - 1).message());
+            EXPECT_EQ(
+                envoi->elements().first().etat.texte(), ErreurDEnvoi::tailleDifferente(taille, taille - 1).message());
             EXPECT_EQ(envoi->fatalMessage(), std::nullopt) << "a failed file does not stop the batch";
         }
     }
@@ -289,7 +292,8 @@ TEST_F(ASendQueue, goesOnAfterAFileErrorButStopsOnAFullServer)
         ErreurDEnvoi erreur;
         bool arrete;
     };
-    for (const Cas& c : {Cas{ErreurDEnvoi::accesRefuse(u"non"_s), false}, Cas{ErreurDEnvoi::espaceInsuffisant(), true}}) {
+    for (const Cas& c :
+        {Cas{ErreurDEnvoi::accesRefuse(u"non"_s), false}, Cas{ErreurDEnvoi::espaceInsuffisant(), true}}) {
         SCOPED_TRACE(c.erreur.message().toStdString());
         *distant = ServeurScripte{};
         distant->horloge = &horloge;
@@ -410,10 +414,11 @@ TEST_F(ASendQueue, refusesABatchItCannotSendAndKeepsThePreviousOne)
         ServeurDEnvoi serveur;
         QString message;
     };
-    for (const Cas& c : {Cas{autre.get(), serveur(), ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi::sftp).message()},
-             Cas{envoi.get(), sansEmpreinte,
-                 traduire(u"La clé de ce serveur n'a pas encore été acceptée. Lancez le test de connexion dans la "
-                          u"fiche du serveur et acceptez son empreinte avant d'envoyer."_s)}}) {
+    for (const Cas& c :
+        {Cas{autre.get(), serveur(), ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi::sftp).message()},
+            Cas{envoi.get(), sansEmpreinte,
+                traduire(u"La clé de ce serveur n'a pas encore été acceptée. Lancez le test de connexion dans la "
+                         u"fiche du serveur et acceptez son empreinte avant d'envoyer."_s)}}) {
         c.coordinateur->start(photos(1), c.serveur, reglages, jeu);
         EXPECT_FALSE(c.coordinateur->isRunning());
         EXPECT_EQ(c.coordinateur->fatalMessage(), c.message);
@@ -473,7 +478,8 @@ TEST(SendWorkFolder, isEmptiedAtStartAndListsAPreparedItemImagesFirstWithoutHidd
 {
     const QString dossier = dossierDEnvoi() + u"/LOT/ELEMENT"_s;
     ASSERT_TRUE(QDir().mkpath(dossier));
-    for (const QString& nom : {u"b.jpg"_s, u"B.CR2"_s, u"a.xmp"_s, u".DS_Store"_s, u"a.xmp.avant-pictavo"_s, u"A.xmp"_s}) {
+    for (const QString& nom :
+        {u"b.jpg"_s, u"B.CR2"_s, u"a.xmp"_s, u".DS_Store"_s, u"a.xmp.avant-pictavo"_s, u"A.xmp"_s}) {
         QFile fichier(dossier + u"/"_s + nom);
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/EnvoiCoordinator.h"
 
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/SFTP.h"
@@ -37,15 +37,16 @@ QByteArray contenu(const QString& chemin)
 class ASendQueueToARealServer : public ::testing::Test {
 protected:
     QTemporaryDir racine;
-    std::shared_ptr<ModelContainer> conteneur =
-        ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    std::shared_ptr<ModelContainer> conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     UserDefaults defauts{racine.filePath(u"reglages.json"_s)};
     AppSettings reglages{defauts, {u"fr"_s}};
     JeuDeChamps jeu{u"envoi"_s, {ChampXMP::titre}, LangueEcrite::anglais, u"/"_s};
     CoffreEnMemoire coffre;
     ServeursDEnvoi serveurs{defauts, coffre};
     RegistreDeDestinations registre;
-    std::shared_ptr<EnvoiCoordinator> envoi = std::make_shared<EnvoiCoordinator>(registre, serveurs, Horloge::systeme());
+    std::shared_ptr<EnvoiCoordinator> envoi
+        = std::make_shared<EnvoiCoordinator>(registre, serveurs, Horloge::systeme());
 
     QList<std::shared_ptr<Photo>> photos(int nombre)
     {

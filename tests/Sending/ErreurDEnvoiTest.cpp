@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sending/DepuisErreur.h"
 #include "Sending/ErreurDEnvoi.h"
+#include "Sending/DepuisErreur.h"
 
 #include "support/SousLInterface.h"
 
@@ -32,8 +32,10 @@ TEST(ASendError, saysWhatWentWrongWithOrWithoutItsDetail)
         {ErreurDEnvoi::cleIllisible(u"format"_s), u"La clé SSH ne se lit pas : format"_s},
         {ErreurDEnvoi::dossierIntrouvable({}), u"Le dossier distant «  » est introuvable."_s},
         {ErreurDEnvoi::dossierIntrouvable(u"/photos"_s), u"Le dossier distant « /photos » est introuvable."_s},
-        {ErreurDEnvoi::tailleDifferente(500, 0), u"Le fichier arrivé n'a pas la bonne taille (0 octets au lieu de 500 octets)."_s},
-        {ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi::s3), u"Le protocole Amazon S3 n'est pas disponible dans cette version."_s},
+        {ErreurDEnvoi::tailleDifferente(500, 0),
+            u"Le fichier arrivé n'a pas la bonne taille (0 octets au lieu de 500 octets)."_s},
+        {ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi::s3),
+            u"Le protocole Amazon S3 n'est pas disponible dans cette version."_s},
         {ErreurDEnvoi::hoteInconnu(u"SHA256:abc"_s),
             u"La clé de ce serveur a changé depuis la dernière connexion (SHA256:abc). Si le changement est voulu, "
             u"oubliez l'empreinte dans la fiche du serveur."_s},
@@ -81,7 +83,8 @@ TEST(FailuresOfTheLibraries, becomeTheSendErrorTheCallersDecideOn)
         {ErreurSysteme::depuisCurl(CURLE_SSL_CONNECT_ERROR, u"tls"_s), ErreurDEnvoi::certificatRefuse()},
         {ErreurSysteme::depuisCurl(CURLE_USE_SSL_FAILED, u"no tls"_s), ErreurDEnvoi::certificatRefuse()},
         {ErreurSysteme::depuisCurl(CURLE_LOGIN_DENIED, u"530"_s), ErreurDEnvoi::identifiantsRefuses()},
-        {ErreurSysteme::depuisCurl(CURLE_REMOTE_ACCESS_DENIED, u"550 denied"_s), ErreurDEnvoi::accesRefuse(u"550 denied"_s)},
+        {ErreurSysteme::depuisCurl(CURLE_REMOTE_ACCESS_DENIED, u"550 denied"_s),
+            ErreurDEnvoi::accesRefuse(u"550 denied"_s)},
         {ErreurSysteme::depuisCurl(CURLE_REMOTE_DISK_FULL, u"452"_s), ErreurDEnvoi::espaceInsuffisant()},
         {ErreurSysteme::depuisCurl(CURLE_RECV_ERROR, u"reset"_s), ErreurDEnvoi::reseau()},
         {ErreurSysteme::depuisCurl(CURLE_WEIRD_SERVER_REPLY, u"weird reply"_s), ErreurDEnvoi::reseau(u"weird reply"_s)},
@@ -95,19 +98,21 @@ TEST(FailuresOfTheLibraries, becomeTheSendErrorTheCallersDecideOn)
             ErreurDEnvoi::reseau(u"Socket error: disconnected"_s)},
         {ErreurSysteme::depuisSsh(SSH_FATAL, u"Failed to connect"_s, ECONNREFUSED), ErreurDEnvoi::injoignable()},
         {ErreurSysteme::depuisSsh(SSH_FATAL, u"Timeout connecting"_s, ETIMEDOUT), delai},
-        {ErreurSysteme::depuisSsh(SSH_REQUEST_DENIED, u"subsystem denied"_s), ErreurDEnvoi::accesRefuse(u"subsystem denied"_s)},
+        {ErreurSysteme::depuisSsh(SSH_REQUEST_DENIED, u"subsystem denied"_s),
+            ErreurDEnvoi::accesRefuse(u"subsystem denied"_s)},
         {ErreurSysteme::depuisSftp(SSH_FX_PERMISSION_DENIED, u"Permission denied"_s),
             ErreurDEnvoi::accesRefuse(u"Permission denied"_s)},
         {ErreurSysteme::depuisSftp(SSH_FX_CONNECTION_LOST, u"lost"_s), ErreurDEnvoi::reseau(u"lost"_s)},
-        {ErreurSysteme::depuisSftp(SSH_FX_NO_SUCH_FILE, u"No such file"_s), ErreurDEnvoi::autre(u"Fichier introuvable."_s)},
+        {ErreurSysteme::depuisSftp(SSH_FX_NO_SUCH_FILE, u"No such file"_s),
+            ErreurDEnvoi::autre(u"Fichier introuvable."_s)},
         {ErreurSysteme::depuisSftp(14, u"no space"_s), ErreurDEnvoi::espaceInsuffisant()},
         {ErreurSysteme::depuisSftp(SSH_FX_FAILURE, u"Failure"_s), ErreurDEnvoi::autre(u"Failure"_s)},
         {ErreurSysteme::autre(u"Étrange."_s), ErreurDEnvoi::autre(u"Étrange."_s)},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.echec.description.toStdString());
-        EXPECT_EQ(depuisErreur(c.echec), c.attendue) << c.attendue.message().toStdString() << " / "
-                                                      << depuisErreur(c.echec).message().toStdString();
+        EXPECT_EQ(depuisErreur(c.echec), c.attendue)
+            << c.attendue.message().toStdString() << " / " << depuisErreur(c.echec).message().toStdString();
     }
 }
 

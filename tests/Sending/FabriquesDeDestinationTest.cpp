@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Sending/FabriquesDeDestination.h"
 #include "Sending/CompteurDOctets.h"
 #include "Sending/DrapeauDAnnulation.h"
 #include "Sending/ErreurDEnvoi.h"
-#include "Sending/FabriquesDeDestination.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
+#include "Sending/SecretsDuServeur.h"
 
 #include "support/SousLInterface.h"
 
@@ -199,8 +199,9 @@ TEST(AServerRecord, listsWhatItLacksInOrderInTheInterfaceLanguage)
     s3.port = 0;
     s3.adresse = u"   "_s;
     s3.cheminDistant = u"/"_s;
-    EXPECT_EQ(s3.elementsManquants(), (QStringList{u"l'adresse du serveur"_s, u"un port entre 1 et 65535"_s,
-                                          u"l'identifiant de clé d'accès"_s, u"le nom du bucket"_s}));
+    EXPECT_EQ(s3.elementsManquants(),
+        (QStringList{u"l'adresse du serveur"_s, u"un port entre 1 et 65535"_s, u"l'identifiant de clé d'accès"_s,
+            u"le nom du bucket"_s}));
 
     ServeurDEnvoi ftp;
     ftp.protocole = ProtocoleDEnvoi::ftp;
@@ -228,9 +229,9 @@ TEST(ServerSecrets, readOnlyWithTheirThreeKeysAsStrings)
     EXPECT_TRUE(vides->estVide());
     EXPECT_FALSE((SecretsDuServeur{{}, {}, u"x"_s}).estVide());
 
-    for (const char* illisible : {R"({"motDePasse":"a","clePrivee":""})",
-             R"({"motDePasse":"a","clePrivee":"","phraseDeLaCle":null})",
-             R"({"motDePasse":1,"clePrivee":"","phraseDeLaCle":""})", "[]", "pas du JSON"}) {
+    for (const char* illisible :
+        {R"({"motDePasse":"a","clePrivee":""})", R"({"motDePasse":"a","clePrivee":"","phraseDeLaCle":null})",
+            R"({"motDePasse":1,"clePrivee":"","phraseDeLaCle":""})", "[]", "pas du JSON"}) {
         SCOPED_TRACE(illisible);
         EXPECT_EQ(secretsDepuisJson(illisible), std::nullopt);
     }

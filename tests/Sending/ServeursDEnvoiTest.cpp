@@ -130,8 +130,9 @@ TEST_F(AServerList, tellsTheUserWhichSecretsTheKeychainRefusedAndStillSavesTheSe
 
     ASSERT_EQ(echecs.size(), 1);
     EXPECT_EQ(echecs[0].serveur.id, a.id);
-    EXPECT_EQ(echecs[0].message(), u"Les secrets du serveur « Studio » n'ont pas été enregistrés : Le trousseau de "
-                                   u"clés est verrouillé : déverrouillez-le, puis recommencez."_s);
+    EXPECT_EQ(echecs[0].message(),
+        u"Les secrets du serveur « Studio » n'ont pas été enregistrés : Le trousseau de "
+        u"clés est verrouillé : déverrouillez-le, puis recommencez."_s);
     EXPECT_EQ(refusant.lire(a.id), secrets);
     EXPECT_EQ(stockee().size(), 2);
 }
@@ -155,8 +156,9 @@ TEST_F(AServerList, keepsTheKeychainItemOfSecretsTheFormCouldNotReadAndTellsTheU
     const QList<EchecDuCoffre> echecs = liste.remplacer({a}, {{a.id, affiches}});
 
     ASSERT_EQ(echecs.size(), 1);
-    EXPECT_EQ(echecs[0].message(), u"Les secrets du serveur « Studio » n'ont pas été enregistrés : Le trousseau de "
-                                   u"clés est verrouillé : déverrouillez-le, puis recommencez."_s);
+    EXPECT_EQ(echecs[0].message(),
+        u"Les secrets du serveur « Studio » n'ont pas été enregistrés : Le trousseau de "
+        u"clés est verrouillé : déverrouillez-le, puis recommencez."_s);
     EXPECT_EQ(trousseau.lire(a.id), secrets);
     EXPECT_FALSE(liste.secretManquant(a));
 }

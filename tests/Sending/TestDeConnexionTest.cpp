@@ -48,8 +48,9 @@ TEST_F(AConnectionTest, runsEveryStepAndLeavesNoProbeBehind)
 {
     distant->fichiers.insert(u"/photos/deja.jpg"_s, "x");
     const Bilan bilan = lancer();
-    EXPECT_EQ(bilan.etapes, (QStringList{traduire(u"Connexion établie."_s), u"Dossier distant lu : 1 élément."_s,
-                                traduire(u"Un fichier témoin a été écrit, vérifié, puis supprimé."_s)}));
+    EXPECT_EQ(bilan.etapes,
+        (QStringList{traduire(u"Connexion établie."_s), u"Dossier distant lu : 1 élément."_s,
+            traduire(u"Un fichier témoin a été écrit, vérifié, puis supprimé."_s)}));
     EXPECT_EQ(bilan.erreur, std::nullopt);
     EXPECT_EQ(bilan.empreinte, std::nullopt);
     ASSERT_EQ(distant->envois.size(), 1);
@@ -71,8 +72,8 @@ TEST_F(AConnectionTest, endsAtTheFailingStepWithItsText)
         QString erreur;
         bool temoinReste;
     };
-    const QString lectureSeule =
-        traduire(u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture."_s);
+    const QString lectureSeule
+        = traduire(u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture."_s);
     const QList<Cas> cas{
         {"refused login", [](ServeurScripte& s) { s.refusALaConnexion = ErreurDEnvoi::identifiantsRefuses(); }, {},
             ErreurDEnvoi::identifiantsRefuses().message(), false},

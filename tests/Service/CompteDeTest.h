@@ -3,8 +3,8 @@
 
 #include "Service/PVAccount.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Network/SessionURL.h"
 #include "platform/Keychain/RangementEnMemoire.h"
+#include "platform/Network/SessionURL.h"
 #include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 
@@ -12,8 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <httplib.h>
@@ -64,7 +64,8 @@ protected:
     }
 
     // A test control of the stand-in (or any request of its API, from a browser's point of view).
-    static httplib::Result controler(const std::string& methode, const std::string& chemin, const QJsonObject& corps = {})
+    static httplib::Result controler(
+        const std::string& methode, const std::string& chemin, const QJsonObject& corps = {})
     {
         httplib::SSLClient client("127.0.0.1", standIn->portEcoute());
         client.set_ca_cert_path(StandInDuService::certificatDeLAutorite().toStdString().c_str());
@@ -91,13 +92,15 @@ protected:
     static QJsonObject preparerCompte(const QString& email, qint64 credits, bool session)
     {
         return objet(controler("POST", "/test/accounts",
-            {{QStringLiteral("email"), email}, {QStringLiteral("credits"), credits}, {QStringLiteral("session"), session}}));
+            {{QStringLiteral("email"), email}, {QStringLiteral("credits"), credits},
+                {QStringLiteral("session"), session}}));
     }
     // The next request of that method and path answers with that status and code.
     static void programmerPanne(const QString& methode, const QString& chemin, int statut, const QString& code)
     {
         controler("POST", "/test/failures",
-            {{QStringLiteral("method"), methode}, {QStringLiteral("path"), chemin}, {QStringLiteral("status"), statut}, {QStringLiteral("error"), code}});
+            {{QStringLiteral("method"), methode}, {QStringLiteral("path"), chemin}, {QStringLiteral("status"), statut},
+                {QStringLiteral("error"), code}});
     }
     // The requests the stand-in received since the test began, as "METHOD path".
     static QStringList requetes()

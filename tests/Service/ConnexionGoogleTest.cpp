@@ -27,10 +27,10 @@ protected:
         instance = std::make_unique<InstanceUnique>(
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"premiere"_s));
         ASSERT_EQ(instance->demarrer({}), InstanceUnique::Role::premiere);
-        QObject::connect(instance.get(), &InstanceUnique::argumentsRecus, instance.get(), &RetoursDeConnexion::recevoir);
-        compte().setSurfaceGoogle(std::make_shared<FenetreDeConnexion>([this](const QUrl& depart) {
-            return naviguer(depart);
-        }));
+        QObject::connect(
+            instance.get(), &InstanceUnique::argumentsRecus, instance.get(), &RetoursDeConnexion::recevoir);
+        compte().setSurfaceGoogle(
+            std::make_shared<FenetreDeConnexion>([this](const QUrl& depart) { return naviguer(depart); }));
     }
     void TearDown() override
     {

@@ -21,7 +21,10 @@ protected:
     }
     void TearDown() override { deleteSessionToken(); }
 
-    static QList<ServiceDeSecretsDeTest::Item> items() { return ServiceDeSecretsDeTest::items(u"com.pictavo.metadata"_s); }
+    static QList<ServiceDeSecretsDeTest::Item> items()
+    {
+        return ServiceDeSecretsDeTest::items(u"com.pictavo.metadata"_s);
+    }
     // What another program could have stored under the same names.
     Trousseau autre{u"com.pictavo.metadata"_s};
 };

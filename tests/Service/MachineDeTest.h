@@ -28,7 +28,8 @@ struct MachineDeTest {
     void relancer()
     {
         synchro.reset();
-        synchro = std::make_unique<SynchronisationDesReglages>(defaults, settings, serveurs,
+        synchro = std::make_unique<SynchronisationDesReglages>(
+            defaults, settings, serveurs,
             [this]() -> std::optional<PVClient> {
                 if (!jeton)
                     return std::nullopt;

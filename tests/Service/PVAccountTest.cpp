@@ -5,8 +5,6 @@
 #include "support/AffichageQt.h"
 #include "support/Ecoute.h"
 
-
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,7 +83,8 @@ TEST_F(AnAccount, signsInWithTheCodeSentByEmailAfterAWrongAndAReplacedCode)
     // The address went untrimmed with the request of a code, trimmed with its verification.
     QStringList emails;
     for (const auto& requete : journal()) {
-        const QJsonObject corps = QJsonDocument::fromJson(requete.toObject().value(u"body").toString().toUtf8()).object();
+        const QJsonObject corps
+            = QJsonDocument::fromJson(requete.toObject().value(u"body").toString().toUtf8()).object();
         if (requete.toObject().value(u"path").toString().startsWith(u"v1/auth/"))
             emails.append(corps.value(u"email").toString());
     }
@@ -155,11 +154,12 @@ TEST_F(AnAccount, readsTheAccountAgainAfterTheHeldBatchesWereTakenUp)
     const QString email = u"lots@example.org"_s;
     saveSessionToken(preparerCompte(email, 10, true).value(u"token").toString(), trousseau);
     int reprises = 0;
-    compte().setLotsRetenus({[] { return true; }, [&]() -> QCoro::Task<void> {
-                                 ++reprises;
-                                 preparerCompte(email, 15, false); // the recovery gave credits back
-                                 co_return;
-                             }});
+    compte().setLotsRetenus({[] { return true; },
+        [&]() -> QCoro::Task<void> {
+            ++reprises;
+            preparerCompte(email, 15, false); // the recovery gave credits back
+            co_return;
+        }});
     attendre(compte().refresh());
     EXPECT_EQ(reprises, 1);
     EXPECT_EQ(compte().credits(), 15);
@@ -241,7 +241,8 @@ TEST_F(AnAccount, notifiesObserversOnlyOfRealChangesExceptForTheReferralOutcome)
     Ecoute bilan([&] { (void)compte().bilanParrainage(); });
     compte().setCredits(5);
     compte().setCredits(5);
-    const IssueDeConnexion issue{u"t"_s, u"o@example.org"_s, 5, IssueDeConnexion::Parrainage{false, u"compte_ancien"_s, 20}};
+    const IssueDeConnexion issue{
+        u"t"_s, u"o@example.org"_s, 5, IssueDeConnexion::Parrainage{false, u"compte_ancien"_s, 20}};
     compte().ouvrirSession(issue);
     compte().ouvrirSession(issue);
     EXPECT_EQ(credits.changements, 1);
@@ -285,7 +286,8 @@ TEST_F(AnAccount, readsItsReferralFactsAndPurchasesAndRefusesAPaymentPageThatIsN
         controler("POST", "/test/failures", {{u"path"_s, u"v1/checkout"_s}, {u"body"_s, c.corps}});
         const auto adresseRecue = attendre(compte().checkout(packs.first().id));
         EXPECT_EQ(adresseRecue.has_value(), !c.refusee) << c.corps.toStdString();
-        EXPECT_EQ(compte().lastError().has_value(), c.refusee) << c.corps.toStdString() << " " << compte().lastError().value_or(QString()).toStdString();
+        EXPECT_EQ(compte().lastError().has_value(), c.refusee)
+            << c.corps.toStdString() << " " << compte().lastError().value_or(QString()).toStdString();
     }
 
     programmerPanne(u"POST"_s, u"v1/checkout"_s, 404, u"pack_introuvable"_s);

@@ -93,7 +93,9 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
     };
     const auto codeDuFournisseur = [](Banc& b, const QString& fournisseur) {
         b.email = nouvelleAdresse();
-        ASSERT_EQ(standIn->envoyer("POST", u"test/provider"_s, {{u"provider"_s, fournisseur}, {u"email"_s, b.email}}).statut, 200);
+        ASSERT_EQ(
+            standIn->envoyer("POST", u"test/provider"_s, {{u"provider"_s, fournisseur}, {u"email"_s, b.email}}).statut,
+            200);
         const auto page = standIn->envoyer("GET", u"v1/auth/%1/start?challenge=%2"_s.arg(fournisseur, defi));
         ASSERT_EQ(page.statut, 302);
         b.code = QUrlQuery(QUrl(page.location)).queryItemValue(u"code"_s);
@@ -101,16 +103,15 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
     };
     const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone::utc());
     const QString serveur = u"serveur:"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QJsonObject defauts{{u"auteur"_s, u"Zoé"_s}, {u"credit"_s, u"Zoé / Agence"_s}, {u"source"_s, u""_s},
-        {u"copyright"_s, u"© Zoé"_s}};
+    const QJsonObject defauts{
+        {u"auteur"_s, u"Zoé"_s}, {u"credit"_s, u"Zoé / Agence"_s}, {u"source"_s, u""_s}, {u"copyright"_s, u"© Zoé"_s}};
     const auto rien = [](Banc&) {};
 
     const PointDAcces points[] = {
         {"requestCode", "POST", "v1/auth/code", Jeton::jamais, rien,
             [](const Banc& b, const PVClient& c) {
-                return verifier(c.requestCode(b.compte.email), [&](PVClient::Rien) {
-                    EXPECT_EQ(dernierCode(b.compte.email).size(), 6);
-                });
+                return verifier(c.requestCode(b.compte.email),
+                    [&](PVClient::Rien) { EXPECT_EQ(dernierCode(b.compte.email).size(), 6); });
             }},
         {"verify", "POST", "v1/auth/verify", Jeton::jamais,
             [](Banc& b) {
@@ -118,13 +119,14 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
                 b.code = dernierCode(b.compte.email);
             },
             [](const Banc& b, const PVClient& c) {
-                return verifier(c.verify(b.compte.email, b.code, u"Poste de test"_s, {}), [&](const IssueDeConnexion& issue) {
-                    EXPECT_EQ(issue.email, b.compte.email);
-                    EXPECT_EQ(issue.credits, 25);
-                    EXPECT_FALSE(issue.token.isEmpty());
-                    EXPECT_NE(issue.token, b.compte.jeton);
-                    EXPECT_FALSE(issue.parrainage);
-                });
+                return verifier(
+                    c.verify(b.compte.email, b.code, u"Poste de test"_s, {}), [&](const IssueDeConnexion& issue) {
+                        EXPECT_EQ(issue.email, b.compte.email);
+                        EXPECT_EQ(issue.credits, 25);
+                        EXPECT_FALSE(issue.token.isEmpty());
+                        EXPECT_NE(issue.token, b.compte.jeton);
+                        EXPECT_FALSE(issue.parrainage);
+                    });
             }},
         {"exchange with Google", "POST", "v1/auth/google/exchange", Jeton::jamais,
             [&](Banc& b) { codeDuFournisseur(b, u"google"_s); },
@@ -146,17 +148,27 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             [](const Banc&, const PVClient& c) { return verifier(c.signOut(), [](PVClient::Rien) {}); }},
         {"account", "GET", "v1/account", Jeton::requis, [&](Banc& b) { ouvrirUnLot(b, 5); },
             [](const Banc& b, const PVClient& c) {
-                return verifier(c.account(), [&](const EtatDuCompte& etat) { EXPECT_EQ(etat, (EtatDuCompte{b.compte.email, 20, 5})); });
+                return verifier(c.account(), [&](const EtatDuCompte& etat) {
+                    EXPECT_EQ(etat, (EtatDuCompte{b.compte.email, 20, 5}));
+                });
             }},
         {"revokeOtherDevices", "POST", "v1/account/devices/revoke-others", Jeton::requis,
             [](Banc& b) {
                 for (int i = 0; i < 2; ++i)
-                    ASSERT_EQ(standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, b.compte.email}, {u"session"_s, true}}).statut, 200);
+                    ASSERT_EQ(
+                        standIn
+                            ->envoyer("POST", u"test/accounts"_s, {{u"email"_s, b.compte.email}, {u"session"_s, true}})
+                            .statut,
+                        200);
             },
-            [](const Banc&, const PVClient& c) { return verifier(c.revokeOtherDevices(), [](qint64 n) { EXPECT_EQ(n, 2); }); }},
+            [](const Banc&, const PVClient& c) {
+                return verifier(c.revokeOtherDevices(), [](qint64 n) { EXPECT_EQ(n, 2); });
+            }},
         {"referral", "GET", "v1/account/referral", Jeton::requis, rien,
             [](const Banc& b, const PVClient& c) {
-                return verifier(c.referral(), [&](const Parrainage& p) { EXPECT_EQ(p, (Parrainage{b.compte.codeDeParrainage, 20, 0})); });
+                return verifier(c.referral(), [&](const Parrainage& p) {
+                    EXPECT_EQ(p, (Parrainage{b.compte.codeDeParrainage, 20, 0}));
+                });
             }},
         {"fetchSettings", "GET", "v1/account/settings", Jeton::requis,
             [&](Banc& b) {
@@ -174,7 +186,8 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             [&](const Banc&, const PVClient& c) {
                 return verifier(c.pushSettings({{serveur, std::nullopt, date}, {u"defauts"_s, defauts, date}}),
                     [&](const QList<ReglageRecu>& recus) {
-                        EXPECT_EQ(recus, (QList<ReglageRecu>{{u"defauts"_s, defauts, date}, {serveur, std::nullopt, date}}));
+                        EXPECT_EQ(
+                            recus, (QList<ReglageRecu>{{u"defauts"_s, defauts, date}, {serveur, std::nullopt, date}}));
                     });
             }},
         {"packs", "GET", "v1/packs", Jeton::facultatif, rien,
@@ -196,7 +209,8 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
         {"checkout", "POST", "v1/checkout", Jeton::requis, rien,
             [](const Banc&, const PVClient& c) {
                 return verifier(c.checkout(u"pack-200"_s), [](const QUrl& page) {
-                    EXPECT_TRUE(page.toString().startsWith(standIn->adresse() + u"/paiement/"_s)) << page.toString().toStdString();
+                    EXPECT_TRUE(page.toString().startsWith(standIn->adresse() + u"/paiement/"_s))
+                        << page.toString().toStdString();
                 });
             }},
         {"purchases", "GET", "v1/account/purchases", Jeton::requis,
@@ -229,8 +243,9 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             [](const Banc& b, const PVClient& c) {
                 const MessageDAide message{b.compte.email, u"Classement"_s, u"Le classement ne répond plus."_s,
                     u"Pictavo 1.0, Debian 12"_s, MessageDAide::Piece{u"capture.png"_s, QByteArray(3000, '\x89')}};
-                return verifier(c.support(message),
-                    [](const QJsonObject& reponse) { EXPECT_EQ(reponse, (QJsonObject{{u"envoye"_s, true}})); });
+                return verifier(c.support(message), [](const QJsonObject& reponse) {
+                    EXPECT_EQ(reponse, (QJsonObject{{u"envoye"_s, true}}));
+                });
             }},
         {"openBatch", "POST", "v1/batches", Jeton::requis, rien,
             [](const Banc&, const PVClient& c) {
@@ -243,8 +258,9 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             }},
         {"closeBatch", "POST", "v1/batches/*/close", Jeton::requis, [&](Banc& b) { ouvrirUnLot(b, 4); },
             [](const Banc& b, const PVClient& c) {
-                return verifier(c.closeBatch(b.lot, u"terminé"_s),
-                    [](const PVClient::Liberation& l) { EXPECT_EQ(l, (PVClient::Liberation{4, 25})); });
+                return verifier(c.closeBatch(b.lot, u"terminé"_s), [](const PVClient::Liberation& l) {
+                    EXPECT_EQ(l, (PVClient::Liberation{4, 25}));
+                });
             }},
         {"analyze", "POST", "v1/batches/*/analyses", Jeton::requis, [&](Banc& b) { ouvrirUnLot(b, 2); },
             [](const Banc& b, const PVClient& c) {
@@ -263,11 +279,12 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
                 demande.de = MetadataLanguage::chinois;
                 demande.vers = MetadataLanguage::anglais;
                 demande.titre = QString();
-                return verifier(c.translate(b.lot, b.lot + u":photo:traduction"_s, demande), [](const TravailDuService& travail) {
-                    EXPECT_EQ(travail.fields, (QJsonObject{{u"title"_s, u""_s}}));
-                    EXPECT_EQ(travail.creditsCharged, 1);
-                    EXPECT_EQ(travail.credits, 24);
-                });
+                return verifier(
+                    c.translate(b.lot, b.lot + u":photo:traduction"_s, demande), [](const TravailDuService& travail) {
+                        EXPECT_EQ(travail.fields, (QJsonObject{{u"title"_s, u""_s}}));
+                        EXPECT_EQ(travail.creditsCharged, 1);
+                        EXPECT_EQ(travail.credits, 24);
+                    });
             }},
     };
 
@@ -326,7 +343,8 @@ TEST_F(AClientOfTheStandIn, chargesABatchOncePerPhotoAndTranslatesItsOwnAnalyses
     const auto traduction = c.translate(id, id + u":1:traduction"_s, demande);
     ASSERT_TRUE(traduction.reussi());
     EXPECT_EQ(traduction.valeur().fields,
-        (QJsonObject{{u"title"_s, en.value(u"title")}, {u"caption"_s, en.value(u"caption")}, {u"keywords"_s, en.value(u"tags")}}));
+        (QJsonObject{{u"title"_s, en.value(u"title")}, {u"caption"_s, en.value(u"caption")},
+            {u"keywords"_s, en.value(u"tags")}}));
 
     // The same key again is answered from what the batch kept, for nothing.
     const auto repetee = c.analyze(id, id + u":1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s));
@@ -358,7 +376,8 @@ TEST_F(AClientOfTheStandIn, keepsManyAnalysesOfOneBatchInFlightAtOnce)
     std::vector<std::future<ResultatDuService<TravailDuService>>> analyses;
     for (int i = 0; i < photos; ++i) {
         analyses.push_back(std::async(std::launch::async, [&c, &id, i] {
-            return c.analyze(id, u"%1:%2"_s.arg(id).arg(i), image + QByteArray::number(i), u"image/jpeg"_s, contexte(u"de"_s));
+            return c.analyze(
+                id, u"%1:%2"_s.arg(id).arg(i), image + QByteArray::number(i), u"image/jpeg"_s, contexte(u"de"_s));
         }));
     }
     qint64 factures = 0;
@@ -424,8 +443,9 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
         QString phrase;
         bool fatale;
     } cas[] = {
-        {"an address that is not one", [](const Compte&) { return client().requestCode(u"pas-une-adresse"_s).erreur(); },
-            "email_invalide", 400, u"Adresse électronique invalide."_s, false},
+        {"an address that is not one",
+            [](const Compte&) { return client().requestCode(u"pas-une-adresse"_s).erreur(); }, "email_invalide", 400,
+            u"Adresse électronique invalide."_s, false},
         {"a sixth code within the quarter of an hour",
             [](const Compte& compte) {
                 for (int i = 0; i < 5; ++i)
@@ -434,7 +454,9 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
             },
             "trop_de_demandes", 429, u"Trop de demandes. Réessayez dans quelques minutes."_s, false},
         {"a provider code the stand-in never gave",
-            [](const Compte&) { return client().exchange(FournisseurDeConnexion::apple, u"inconnu"_s, verificateur).erreur(); },
+            [](const Compte&) {
+                return client().exchange(FournisseurDeConnexion::apple, u"inconnu"_s, verificateur).erreur();
+            },
             "apple_requete", 400, u"La connexion avec Apple a expiré. Recommencez."_s, false},
         {"a help message of two words",
             [](const Compte& compte) {
@@ -447,7 +469,8 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
                     MessageDAide::Piece{u"original.jpg"_s, QByteArray(4 * 1024 * 1024 + 1, 'x')}};
                 return client(compte.jeton).support(message).erreur();
             },
-            "piece_trop_lourde", 413, u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s, false},
+            "piece_trop_lourde", 413, u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s,
+            false},
         {"a token signed out",
             [](const Compte& compte) {
                 EXPECT_TRUE(client(compte.jeton).signOut().reussi());
@@ -456,7 +479,10 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
             "jeton_invalide", 401, u"Votre session a expiré. Reconnectez-vous depuis les réglages."_s, true},
         {"a suspended account",
             [](const Compte& compte) {
-                EXPECT_EQ(standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, compte.email}, {u"suspended"_s, true}}).statut, 200);
+                EXPECT_EQ(
+                    standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, compte.email}, {u"suspended"_s, true}})
+                        .statut,
+                    200);
                 return client(compte.jeton).openBatch(1).erreur();
             },
             "compte_suspendu", 403,
@@ -476,10 +502,11 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
         {"a language the service does not write",
             [](const Compte& compte) {
                 const PVClient c = client(compte.jeton);
-                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"pt"_s)).erreur();
+                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"pt"_s))
+                    .erreur();
             },
-            "langue_inconnue", 400, u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s,
-            true},
+            "langue_inconnue", 400,
+            u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s, true},
         {"more keywords than the service writes",
             [](const Compte& compte) {
                 const PVClient c = client(compte.jeton);

@@ -20,24 +20,15 @@ enum class Requete { code, verification, google, apple, aide, compte, lot, analy
 QString cheminDe(Requete requete)
 {
     switch (requete) {
-    case Requete::code:
-        return u"v1/auth/code"_s;
-    case Requete::verification:
-        return u"v1/auth/verify"_s;
-    case Requete::google:
-        return u"v1/auth/google/exchange"_s;
-    case Requete::apple:
-        return u"v1/auth/apple/exchange"_s;
-    case Requete::aide:
-        return u"v1/support"_s;
-    case Requete::compte:
-        return u"v1/account"_s;
-    case Requete::lot:
-        return u"v1/batches"_s;
-    case Requete::analyse:
-        return u"v1/batches/*/analyses"_s;
-    case Requete::traduction:
-        return u"v1/batches/*/translations"_s;
+    case Requete::code: return u"v1/auth/code"_s;
+    case Requete::verification: return u"v1/auth/verify"_s;
+    case Requete::google: return u"v1/auth/google/exchange"_s;
+    case Requete::apple: return u"v1/auth/apple/exchange"_s;
+    case Requete::aide: return u"v1/support"_s;
+    case Requete::compte: return u"v1/account"_s;
+    case Requete::lot: return u"v1/batches"_s;
+    case Requete::analyse: return u"v1/batches/*/analyses"_s;
+    case Requete::traduction: return u"v1/batches/*/translations"_s;
     }
     return {};
 }
@@ -52,24 +43,15 @@ PVError erreurDe(Requete requete, const PVClient& c)
 {
     const QString email = u"zoe@example.org"_s;
     switch (requete) {
-    case Requete::code:
-        return erreurDe(c.requestCode(email));
-    case Requete::verification:
-        return erreurDe(c.verify(email, u"123456"_s, u"Poste"_s, u"PV-AMI"_s));
-    case Requete::google:
-        return erreurDe(c.exchange(FournisseurDeConnexion::google, u"c"_s, u"v"_s));
-    case Requete::apple:
-        return erreurDe(c.exchange(FournisseurDeConnexion::apple, u"c"_s, u"v"_s));
-    case Requete::aide:
-        return erreurDe(c.support({email, u"Sujet"_s, u"Message"_s, {}, std::nullopt}));
-    case Requete::compte:
-        return erreurDe(c.account());
-    case Requete::lot:
-        return erreurDe(c.openBatch(3));
-    case Requete::analyse:
-        return erreurDe(c.analyze(u"L"_s, u"L:1"_s, "x", u"image/jpeg"_s, {}));
-    case Requete::traduction:
-        return erreurDe(c.translate(u"L"_s, u"L:1:traduction"_s, {}));
+    case Requete::code: return erreurDe(c.requestCode(email));
+    case Requete::verification: return erreurDe(c.verify(email, u"123456"_s, u"Poste"_s, u"PV-AMI"_s));
+    case Requete::google: return erreurDe(c.exchange(FournisseurDeConnexion::google, u"c"_s, u"v"_s));
+    case Requete::apple: return erreurDe(c.exchange(FournisseurDeConnexion::apple, u"c"_s, u"v"_s));
+    case Requete::aide: return erreurDe(c.support({email, u"Sujet"_s, u"Message"_s, {}, std::nullopt}));
+    case Requete::compte: return erreurDe(c.account());
+    case Requete::lot: return erreurDe(c.openBatch(3));
+    case Requete::analyse: return erreurDe(c.analyze(u"L"_s, u"L:1"_s, "x", u"image/jpeg"_s, {}));
+    case Requete::traduction: return erreurDe(c.translate(u"L"_s, u"L:1:traduction"_s, {}));
     }
     return PVError::badResponse();
 }
@@ -136,7 +118,8 @@ TEST_F(AClientOfTheStandIn, wordsEveryErrorCodeOfTheServiceInFrenchAndInEnglish)
     const SousLInterface anglais(LangueInterface::anglais);
     const PVError soldeEnAnglais = client(compte.jeton).openBatch(3).erreur();
     EXPECT_EQ(soldeEnAnglais.errorDescription(), u"3 credits needed, 1 left."_s);
-    EXPECT_EQ(soldeEnAnglais.fatalMessage(), u"Not enough credits: 3 needed, 1 left. Top up your account in Settings."_s);
+    EXPECT_EQ(
+        soldeEnAnglais.fatalMessage(), u"Not enough credits: 3 needed, 1 left. Top up your account in Settings."_s);
 }
 
 TEST_F(AClientOfTheStandIn, takesTheDefaultsOrFailsWithBadResponseOnASuccessItCannotUse)
@@ -148,8 +131,8 @@ TEST_F(AClientOfTheStandIn, takesTheDefaultsOrFailsWithBadResponseOnASuccessItCa
         const char* corps;
         std::function<void(const PVClient&)> verifier;
     } cas[] = {
-        {"a batch opened with a body that is not JSON", "v1/batches", 200, "{\"batchId\":",
-            [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).erreur(), PVError::badResponse()); }},
+        {"a batch opened with a body that is not JSON", "v1/batches", 200,
+            "{\"batchId\":", [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).erreur(), PVError::badResponse()); }},
         {"a batch id that is a number", "v1/batches", 201, R"({"batchId":12,"reserved":3})",
             [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).erreur(), PVError::badResponse()); }},
         {"an analysis whose fields are a text", "v1/batches/*/analyses", 200, R"({"fields":"titre","credits":4})",
@@ -170,10 +153,13 @@ TEST_F(AClientOfTheStandIn, takesTheDefaultsOrFailsWithBadResponseOnASuccessItCa
             [](const PVClient& c) {
                 const Offre offre = c.packs().valeur();
                 EXPECT_TRUE(offre.packs.isEmpty());
-                EXPECT_EQ(offre.langues, (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais}));
+                EXPECT_EQ(
+                    offre.langues, (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais}));
             }},
         {"a close answered without a body", "v1/batches/*/close", 204, "",
-            [](const PVClient& c) { EXPECT_EQ(c.closeBatch(u"L"_s, u"annulé"_s).valeur(), (PVClient::Liberation{0, 0})); }},
+            [](const PVClient& c) {
+                EXPECT_EQ(c.closeBatch(u"L"_s, u"annulé"_s).valeur(), (PVClient::Liberation{0, 0}));
+            }},
         {"a purchase that is an empty object", "v1/account/purchases", 200, R"({"purchases":[{}]})",
             [](const PVClient& c) {
                 const auto achats = c.purchases().valeur();

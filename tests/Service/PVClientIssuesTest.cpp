@@ -87,8 +87,8 @@ TEST_F(AServiceClient, fallsBackOnTheStatusForACodeItDoesNotKnow)
             u"Le service n'a pas répondu correctement. Réessayez dans un moment."_s},
         {404, R"({"error":"autre","message":"Introuvable ici"})", PVError::http(404, u"autre"_s, u"Introuvable ici"_s),
             u"Introuvable ici"_s},
-        {400, R"({"error":7,"message":["m"]})",
-            PVError::http(400, u"erreur"_s, u"le service a refusé la demande"_s), u"le service a refusé la demande"_s},
+        {400, R"({"error":7,"message":["m"]})", PVError::http(400, u"erreur"_s, u"le service a refusé la demande"_s),
+            u"le service a refusé la demande"_s},
         {418, "<html>", PVError::http(418, u"erreur"_s, u"le service a refusé la demande"_s),
             u"le service a refusé la demande"_s},
         {402, R"({"error":"solde_insuffisant","required":12.5})", PVError::insufficientCredits(0, 0),
@@ -105,7 +105,8 @@ TEST_F(AServiceClient, fallsBackOnTheStatusForACodeItDoesNotKnow)
 
 TEST_F(AServiceClient, reportsALostConnectionATimeOutAndAnUntrustedServerAsTransportFailures)
 {
-    serveur.repondre("GET", "/api/v1/account", {200, std::string(3000, ' ') + "{}", ServeurHTTPSDeTest::Maniere::coupee});
+    serveur.repondre(
+        "GET", "/api/v1/account", {200, std::string(3000, ' ') + "{}", ServeurHTTPSDeTest::Maniere::coupee});
     EXPECT_EQ(client().account().erreur(), PVError::transport(u"La connexion a été perdue."_s));
 
     serveur.repondre("GET", "/api/v1/packs", {200, "{}", ServeurHTTPSDeTest::Maniere::retenue});
@@ -126,8 +127,8 @@ TEST_F(AServiceClient, endsWithCancelledWhenTheStopIsRequested)
     PVClient c = client();
     c.limites.totale = 20s; // a stop that does not work shows as a time-out
     std::stop_source arret;
-    auto analyse = std::async(std::launch::async,
-        [&] { return c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
+    auto analyse = std::async(
+        std::launch::async, [&] { return c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
     ASSERT_TRUE(serveur.attendreDesRequetes(1));
     arret.request_stop();
     const PVError erreur = analyse.get().erreur();

@@ -53,9 +53,8 @@ const Cas lesRequetes[] = {
         "/api/v1/auth/verify", false, R"({"email":"a@b.fr","code":"123456","device":"Poste","referralCode":"AMI20"})"},
     {"verify without referral", [](const PVClient& c) { (void)c.verify(u"a@b.fr"_s, u"1"_s, u"P"_s, QString()); },
         "POST", "/api/v1/auth/verify", false, R"({"email":"a@b.fr","code":"1","device":"P"})"},
-    {"exchange google",
-        [](const PVClient& c) { (void)c.exchange(FournisseurDeConnexion::google, u"c"_s, u"v"_s); }, "POST",
-        "/api/v1/auth/google/exchange", false, R"({"code":"c","verifier":"v"})"},
+    {"exchange google", [](const PVClient& c) { (void)c.exchange(FournisseurDeConnexion::google, u"c"_s, u"v"_s); },
+        "POST", "/api/v1/auth/google/exchange", false, R"({"code":"c","verifier":"v"})"},
     {"exchange apple", [](const PVClient& c) { (void)c.exchange(FournisseurDeConnexion::apple, u"c"_s, u"v"_s); },
         "POST", "/api/v1/auth/apple/exchange", false, R"({"code":"c","verifier":"v"})"},
     {"signOut", [](const PVClient& c) { (void)c.signOut(); }, "POST", "/api/v1/auth/signout", true, nullptr},
@@ -65,12 +64,12 @@ const Cas lesRequetes[] = {
     {"referral", [](const PVClient& c) { (void)c.referral(); }, "GET", "/api/v1/account/referral", true, nullptr},
     {"fetchSettings", [](const PVClient& c) { (void)c.fetchSettings(); }, "GET", "/api/v1/account/settings", true,
         nullptr},
-    {"pushSettings", [](const PVClient& c) { (void)c.pushSettings(deuxReglages()); }, "PUT",
-        "/api/v1/account/settings", true,
+    {"pushSettings", [](const PVClient& c) { (void)c.pushSettings(deuxReglages()); }, "PUT", "/api/v1/account/settings",
+        true,
         R"({"items":[{"key":"defauts","value":{"auteur":"A"},"updatedAt":"2024-03-05T14:07:09.250Z"},)"
         R"({"key":"serveur:abc","value":null,"updatedAt":"2024-03-05T14:07:09.250Z"}]})"},
-    {"pushSettings of nothing", [](const PVClient& c) { (void)c.pushSettings({}); }, "PUT",
-        "/api/v1/account/settings", true, R"({"items":[]})"},
+    {"pushSettings of nothing", [](const PVClient& c) { (void)c.pushSettings({}); }, "PUT", "/api/v1/account/settings",
+        true, R"({"items":[]})"},
     {"packs", [](const PVClient& c) { (void)c.packs(); }, "GET", "/api/v1/packs", true, nullptr},
     {"checkout", [](const PVClient& c) { (void)c.checkout(u"pack-100"_s); }, "POST", "/api/v1/checkout", true,
         R"({"packId":"pack-100"})"},
@@ -86,7 +85,9 @@ const Cas lesRequetes[] = {
     {"closeBatch", [](const PVClient& c) { (void)c.closeBatch(u"L-1"_s, u"terminé"_s); }, "POST",
         "/api/v1/batches/L-1/close", true, R"({"reason":"terminé"})"},
     {"analyze",
-        [](const PVClient& c) { (void)c.analyze(u"L-1"_s, u"L-1:P"_s, QByteArray("\xff\xd8\xff", 3), u"image/jpeg"_s, contexte()); },
+        [](const PVClient& c) {
+            (void)c.analyze(u"L-1"_s, u"L-1:P"_s, QByteArray("\xff\xd8\xff", 3), u"image/jpeg"_s, contexte());
+        },
         "POST", "/api/v1/batches/L-1/analyses", true,
         R"({"idempotencyKey":"L-1:P","imageBase64":"/9j/","mediaType":"image/jpeg","context":{"language":"fr",)"
         R"("captionMaxChars":200,"targetTagCount":25,"extraInstructions":"","categories":["Sport"],)"
@@ -170,6 +171,6 @@ TEST_F(AServiceClient, neverSendsTheTokenToAnAddressInClearText)
     const auto resultat = enClair.account();
     ASSERT_FALSE(resultat.reussi());
     EXPECT_EQ(resultat.erreur().cas(), PVError::Cas::transport);
-    EXPECT_EQ(resultat.erreur().errorDescription(),
-        u"Connexion impossible : L'adresse du service n'est pas sécurisée."_s);
+    EXPECT_EQ(
+        resultat.erreur().errorDescription(), u"Connexion impossible : L'adresse du service n'est pas sécurisée."_s);
 }

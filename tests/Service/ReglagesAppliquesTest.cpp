@@ -142,7 +142,8 @@ TEST_F(ReceivedSettings, replaceAddAndRemoveServersWithoutTouchingOrSendingTheir
         {garde.cleDeSynchronisation(), recu, bientot},
         {parti.cleDeSynchronisation(), std::nullopt, bientot},
         // An identifier in upper case reads too.
-        {u"serveur:"_s + nouveau.id.toString(QUuid::WithoutBraces).toUpper(), versJson(nouveau, FormeDeDate::iso8601), bientot},
+        {u"serveur:"_s + nouveau.id.toString(QUuid::WithoutBraces).toUpper(), versJson(nouveau, FormeDeDate::iso8601),
+            bientot},
         {u"serveur:"_s + inconnu.toString(QUuid::WithoutBraces), std::nullopt, bientot},
     });
 
@@ -171,8 +172,7 @@ TEST_F(ReceivedSettings, skipServerItemsThatDoNotReadAndLeaveThemUnstamped)
         {u"serveur:pas-un-uuid"_s, versJson(s, FormeDeDate::iso8601)},
         {u"serveur:{"_s + s.id.toString(QUuid::WithoutBraces) + u"}"_s, versJson(s, FormeDeDate::iso8601)},
         {u"Serveur:"_s + s.id.toString(QUuid::WithoutBraces), versJson(s, FormeDeDate::iso8601)},
-        {bonneCle, objet(R"({"protocole":"gopher"})")},
-        {bonneCle, objet(R"({"port":"22"})")},
+        {bonneCle, objet(R"({"protocole":"gopher"})")}, {bonneCle, objet(R"({"port":"22"})")},
         {bonneCle, versJson(s)}, // a date in the stored list's form, not ISO 8601
     };
     for (const auto& c : cas) {

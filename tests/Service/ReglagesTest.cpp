@@ -22,7 +22,8 @@ const QDateTime instant(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone::utc(
 TEST(ASettingsItem, isWrittenWithItsThreeMembersAndAUtcDateInMilliseconds)
 {
     const QDateTime aParis(QDate(2024, 3, 5), QTime(15, 7, 9, 250), Qt::OffsetFromUTC, 3600);
-    EXPECT_EQ(QJsonDocument(ReglageEnvoye{u"serveur:x"_s, std::nullopt, aParis}.versJSON()).toJson(QJsonDocument::Compact),
+    EXPECT_EQ(
+        QJsonDocument(ReglageEnvoye{u"serveur:x"_s, std::nullopt, aParis}.versJSON()).toJson(QJsonDocument::Compact),
         R"({"key":"serveur:x","updatedAt":"2024-03-05T14:07:09.250Z","value":null})");
     EXPECT_EQ(ReglageEnvoye({u"defauts"_s, QJsonObject{{u"a"_s, 1}}, instant}).versJSON().value(u"value"),
         QJsonObject({{u"a"_s, 1}}));

@@ -65,8 +65,8 @@ TEST(TheReplyReader, readsAnOfferFromWhatItCanUse)
     EXPECT_FALSE(offre.appleLogin);
     EXPECT_EQ(offre.langues.size(), 4);
     ASSERT_EQ(offre.avertissements.size(), 2);
-    EXPECT_EQ(offre.avertissements[0],
-        (Avertissement{u"c"_s, 41, {{u"fr"_s, u"T"_s}}, {}, QUrl(u"https://exemple.fr/a"_s)}));
+    EXPECT_EQ(
+        offre.avertissements[0], (Avertissement{u"c"_s, 41, {{u"fr"_s, u"T"_s}}, {}, QUrl(u"https://exemple.fr/a"_s)}));
     EXPECT_EQ(offre.avertissements[1].url, std::nullopt);
 }
 
@@ -123,7 +123,8 @@ TEST(TheReplyReader, readsABatchWithTheDefaultsOfItsParameters)
     EXPECT_EQ(BatchHandle::depuisJSON(objet(R"({"batchId":"L"})"), 7),
         (BatchHandle{u"L"_s, 7, 0, AnalysisParameters{1092, 0.72, 4, true}}));
     EXPECT_EQ(BatchHandle::depuisJSON(objet(R"({"batchId":"L","reserved":5,"credits":40,
-        "analysis":{"jpegQuality":1,"concurrency":2.0,"warmupFirst":"no","maxImageEdge":0}})"), 7),
+        "analysis":{"jpegQuality":1,"concurrency":2.0,"warmupFirst":"no","maxImageEdge":0}})"),
+                  7),
         (BatchHandle{u"L"_s, 5, 40, AnalysisParameters{0, 1.0, 2, true}}));
     EXPECT_EQ(BatchHandle::depuisJSON(objet(R"({"batchId":12})"), 7), std::nullopt);
     EXPECT_EQ(TravailDuService::depuisJSON(objet(R"({"fields":{}})"))->creditsCharged, 1);

@@ -67,7 +67,8 @@ protected:
     [[nodiscard]] static QString dernierCode(const QString& email)
     {
         return standIn
-            ->envoyer("GET", QStringLiteral("test/last-code?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email)))
+            ->envoyer(
+                "GET", QStringLiteral("test/last-code?email=") + QString::fromLatin1(QUrl::toPercentEncoding(email)))
             .objet.value(QStringLiteral("code"))
             .toString();
     }
@@ -82,7 +83,12 @@ protected:
     // The requests the stand-in received since the last `oublierLesRequetes`.
     [[nodiscard]] static QJsonArray requetes()
     {
-        return standIn->envoyer("GET", QStringLiteral("test/requests")).objet.value(QStringLiteral("requests")).toArray();
+        return standIn->envoyer("GET", QStringLiteral("test/requests"))
+            .objet.value(QStringLiteral("requests"))
+            .toArray();
     }
-    static void oublierLesRequetes() { ASSERT_EQ(standIn->envoyer("DELETE", QStringLiteral("test/requests")).statut, 200); }
+    static void oublierLesRequetes()
+    {
+        ASSERT_EQ(standIn->envoyer("DELETE", QStringLiteral("test/requests")).statut, 200);
+    }
 };

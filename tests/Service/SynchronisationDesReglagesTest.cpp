@@ -208,9 +208,11 @@ TEST_F(ASettingsSynchronisation, keepsTheKeysOfAFailedRunAndClearsItsMessageAtTh
 {
     const auto a = machine();
     a->settings.setDefaultSource(u"Archives"_s);
-    programmerPanne({{u"method"_s, u"PUT"_s}, {u"path"_s, u"v1/account/settings"_s}, {u"error"_s, u"trop_de_demandes"_s}});
+    programmerPanne(
+        {{u"method"_s, u"PUT"_s}, {u"path"_s, u"v1/account/settings"_s}, {u"error"_s, u"trop_de_demandes"_s}});
     a->avancer(1500ms);
-    EXPECT_EQ(a->synchro->derniereErreur(), PVAccount::messagePour(PVError::http(429, u"trop_de_demandes"_s, u"Trop de demandes."_s)));
+    EXPECT_EQ(a->synchro->derniereErreur(),
+        PVAccount::messagePour(PVError::http(429, u"trop_de_demandes"_s, u"Trop de demandes."_s)));
     EXPECT_FALSE(a->synchro->derniereSynchro().has_value());
     EXPECT_EQ(a->synchro->etat().clesAPousser(), QStringList{u"defauts"_s});
     EXPECT_EQ(EtatDeSynchronisation::lire(a->defaults).aPousser, a->synchro->etat().aPousser);

@@ -29,8 +29,8 @@ TEST(APkceProof, refusesAnotherVerifierAndAnyOutsideTheAlphabetOrLengthEvenWithI
     EXPECT_FALSE(Pkce::verifie(autre, defiDeLaNorme));
     EXPECT_TRUE(Pkce::verifie(autre, Pkce::defi(autre)));
 
-    for (const QByteArray& malforme : {verificateurDeLaNorme.left(42), QByteArray(verificateurDeLaNorme).replace('-', '+'),
-             QByteArray(129, 'a'), QByteArray()}) {
+    for (const QByteArray& malforme : {verificateurDeLaNorme.left(42),
+             QByteArray(verificateurDeLaNorme).replace('-', '+'), QByteArray(129, 'a'), QByteArray()}) {
         SCOPED_TRACE(malforme.toStdString());
         EXPECT_FALSE(Pkce::verifie(malforme, Pkce::defi(malforme)));
     }
@@ -91,9 +91,10 @@ TEST(ProgrammedFailures, catchTheirMethodAndOneSegmentPerStarAsManyTimesAsAsked)
 TEST(ProgrammedFailures, answerWithTheCodeStatusARawBodyOrADroppedConnection)
 {
     QString erreur;
-    const auto refus = Panne::depuisJson(
-        QJsonObject{{u"path"_s, u"/v1/batches"_s}, {u"error"_s, u"solde_insuffisant"_s}, {u"extra"_s, QJsonObject{{u"required"_s, 3}}}},
-        erreur);
+    const auto refus
+        = Panne::depuisJson(QJsonObject{{u"path"_s, u"/v1/batches"_s}, {u"error"_s, u"solde_insuffisant"_s},
+                                {u"extra"_s, QJsonObject{{u"required"_s, 3}}}},
+            erreur);
     ASSERT_TRUE(refus);
     EXPECT_EQ(refus->chemin, u"v1/batches"_s);
     EXPECT_EQ(refus->reponse().statut, 402);
@@ -108,8 +109,10 @@ TEST(ProgrammedFailures, answerWithTheCodeStatusARawBodyOrADroppedConnection)
     ASSERT_TRUE(lente);
     EXPECT_FALSE(lente->remplaceLaReponse());
 
-    for (const QJsonObject& malformee : {QJsonObject{{u"error"_s, u"refus"_s}}, QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"status"_s, 99}},
-             QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"delayMs"_s, -1}}, QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"times"_s, 1.5}}}) {
+    for (const QJsonObject& malformee :
+        {QJsonObject{{u"error"_s, u"refus"_s}}, QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"status"_s, 99}},
+            QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"delayMs"_s, -1}},
+            QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"times"_s, 1.5}}}) {
         EXPECT_FALSE(Panne::depuisJson(malformee, erreur));
         EXPECT_FALSE(erreur.isEmpty());
     }
@@ -145,8 +148,8 @@ TEST(TheWriter, translatesItsOwnTextsAndMarksTheOthersWithTheTargetLanguage)
         motsCles.append(motCle.toString());
     motsCles.append(u"chat"_s);
 
-    const QJsonObject traduction = Redacteur::traduction(
-        u"fr"_s, u"de"_s, francais.value(u"title").toString(), std::nullopt, motsCles);
+    const QJsonObject traduction
+        = Redacteur::traduction(u"fr"_s, u"de"_s, francais.value(u"title").toString(), std::nullopt, motsCles);
     EXPECT_EQ(traduction.value(u"title"), allemand.value(u"title"));
     EXPECT_FALSE(traduction.contains(u"caption"));
     QJsonArray attendus = allemand.value(u"tags").toArray();

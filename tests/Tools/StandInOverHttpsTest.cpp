@@ -95,7 +95,10 @@ struct TheStandInOverHttps : ::testing::Test {
             .objet.value(u"token")
             .toString();
     }
-    static void programmer(const QJsonObject& panne) { ASSERT_EQ(envoyer("POST", u"test/failures"_s, panne).statut, 200); }
+    static void programmer(const QJsonObject& panne)
+    {
+        ASSERT_EQ(envoyer("POST", u"test/failures"_s, panne).statut, 200);
+    }
 
     static QJsonObject analyser(const QString& jeton, const QString& lot, const QString& cle, const QByteArray& image,
         const QString& langue, qint64* facture = nullptr)
@@ -122,7 +125,8 @@ TEST_F(TheStandInOverHttps, signsInWithTheCodeSentByEmailAndSignsOut)
         QJsonObject{{u"email"_s, u"zoe@example.org"_s}, {u"code"_s, code}, {u"device"_s, u"Poste de Zoé"_s}});
     ASSERT_EQ(session.statut, 200) << session.corps.toStdString();
     const QString jeton = session.objet.value(u"token").toString();
-    EXPECT_EQ(session.objet.value(u"account").toObject(), (QJsonObject{{u"email"_s, u"zoe@example.org"_s}, {u"credits"_s, 10}}));
+    EXPECT_EQ(session.objet.value(u"account").toObject(),
+        (QJsonObject{{u"email"_s, u"zoe@example.org"_s}, {u"credits"_s, 10}}));
     EXPECT_FALSE(session.objet.contains(u"referral"));
 
     EXPECT_EQ(envoyer("GET", u"v1/account"_s, {}, jeton).objet,
@@ -135,7 +139,10 @@ TEST_F(TheStandInOverHttps, signsInWithTheCodeSentByEmailAndSignsOut)
 
 TEST_F(TheStandInOverHttps, exchangesAProviderCodeOnlyWithTheVerifierOfItsChallenge)
 {
-    ASSERT_EQ(envoyer("POST", u"test/provider"_s, QJsonObject{{u"provider"_s, u"apple"_s}, {u"email"_s, u"yan@example.org"_s}}).statut, 200);
+    ASSERT_EQ(envoyer("POST", u"test/provider"_s,
+                  QJsonObject{{u"provider"_s, u"apple"_s}, {u"email"_s, u"yan@example.org"_s}})
+                  .statut,
+        200);
     const auto codeDeLaPage = [&] {
         const Reponse page = envoyer("GET", u"v1/auth/apple/start?challenge="_s + defi + u"&device=Poste%20de%20Yan"_s);
         EXPECT_EQ(page.statut, 302);
@@ -160,7 +167,8 @@ TEST_F(TheStandInOverHttps, exchangesAProviderCodeOnlyWithTheVerifierOfItsChalle
     EXPECT_EQ(session.objet.value(u"account").toObject().value(u"email"), u"yan@example.org"_s);
 
     envoyer("POST", u"test/provider"_s, QJsonObject{{u"provider"_s, u"apple"_s}, {u"error"_s, u"annule"_s}});
-    EXPECT_EQ(envoyer("GET", u"v1/auth/apple/start?challenge="_s + defi).location, u"pictavo://connexion?error=annule"_s);
+    EXPECT_EQ(
+        envoyer("GET", u"v1/auth/apple/start?challenge="_s + defi).location, u"pictavo://connexion?error=annule"_s);
     envoyer("POST", u"test/provider"_s, QJsonObject{{u"provider"_s, u"apple"_s}});
 }
 
@@ -172,28 +180,31 @@ TEST_F(TheStandInOverHttps, reservesCreditsForABatchAndReleasesWhatItDidNotUse)
     EXPECT_EQ(ouverture.objet.value(u"reserved"), 5);
     EXPECT_EQ(ouverture.objet.value(u"credits"), 15);
     EXPECT_EQ(ouverture.objet.value(u"analysis").toObject(),
-        (QJsonObject{{u"maxImageEdge"_s, 1092}, {u"jpegQuality"_s, 0.72}, {u"concurrency"_s, 4}, {u"warmupFirst"_s, true}}));
+        (QJsonObject{
+            {u"maxImageEdge"_s, 1092}, {u"jpegQuality"_s, 0.72}, {u"concurrency"_s, 4}, {u"warmupFirst"_s, true}}));
     const QString lot = ouverture.objet.value(u"batchId").toString();
 
     analyser(jeton, lot, lot + u":A"_s, "image A", u"fr"_s);
     analyser(jeton, lot, lot + u":B"_s, "image B", u"fr"_s);
     EXPECT_EQ(envoyer("GET", u"v1/account"_s, {}, jeton).objet.value(u"reserved"), 3);
 
-    const Reponse fermeture = envoyer("POST", u"v1/batches/"_s + lot + u"/close"_s, QJsonObject{{u"reason"_s, u"terminé"_s}}, jeton);
+    const Reponse fermeture
+        = envoyer("POST", u"v1/batches/"_s + lot + u"/close"_s, QJsonObject{{u"reason"_s, u"terminé"_s}}, jeton);
     EXPECT_EQ(fermeture.objet, (QJsonObject{{u"released"_s, 3}, {u"available"_s, 18}}));
     EXPECT_EQ(envoyer("GET", u"v1/account"_s, {}, jeton).objet.value(u"reserved"), 0);
 
     const Reponse tropGrand = envoyer("POST", u"v1/batches"_s, QJsonObject{{u"photoCount"_s, 19}}, jeton);
     EXPECT_EQ(tropGrand.statut, 402);
     EXPECT_EQ(tropGrand.objet,
-        (QJsonObject{{u"error"_s, u"solde_insuffisant"_s}, {u"message"_s, tropGrand.objet.value(u"message")}, {u"required"_s, 19},
-            {u"available"_s, 18}}));
+        (QJsonObject{{u"error"_s, u"solde_insuffisant"_s}, {u"message"_s, tropGrand.objet.value(u"message")},
+            {u"required"_s, 19}, {u"available"_s, 18}}));
 }
 
 TEST_F(TheStandInOverHttps, answersARepeatedIdempotencyKeyWithTheKeptFieldsWithoutANewCharge)
 {
     const QString jeton = jetonDe(u"cle@example.org"_s, 10);
-    const QString lot = envoyer("POST", u"v1/batches"_s, QJsonObject{{u"photoCount"_s, 3}}, jeton).objet.value(u"batchId").toString();
+    const QString lot
+        = envoyer("POST", u"v1/batches"_s, QJsonObject{{u"photoCount"_s, 3}}, jeton).objet.value(u"batchId").toString();
     qint64 premiereFacture = -1;
     qint64 secondeFacture = -1;
     const QJsonObject premiere = analyser(jeton, lot, lot + u":P"_s, "image 1", u"en"_s, &premiereFacture);
@@ -212,7 +223,8 @@ TEST_F(TheStandInOverHttps, answersARepeatedIdempotencyKeyWithTheKeptFieldsWitho
 TEST_F(TheStandInOverHttps, writesAnAnalysisInTheRequestedLanguageAndTranslatesItIntoAnother)
 {
     const QString jeton = jetonDe(u"langues@example.org"_s, 10);
-    const QString lot = envoyer("POST", u"v1/batches"_s, QJsonObject{{u"photoCount"_s, 3}}, jeton).objet.value(u"batchId").toString();
+    const QString lot
+        = envoyer("POST", u"v1/batches"_s, QJsonObject{{u"photoCount"_s, 3}}, jeton).objet.value(u"batchId").toString();
     const QJsonObject francais = analyser(jeton, lot, u"fr"_s, "la même image", u"fr"_s);
     const QJsonObject anglais = analyser(jeton, lot, u"en"_s, "la même image", u"en"_s);
 
@@ -227,8 +239,9 @@ TEST_F(TheStandInOverHttps, writesAnAnalysisInTheRequestedLanguageAndTranslatesI
     EXPECT_EQ(francais.value(u"category"), anglais.value(u"category"));
 
     const Reponse traduction = envoyer("POST", u"v1/batches/"_s + lot + u"/translations"_s,
-        QJsonObject{{u"idempotencyKey"_s, u"t"_s}, {u"from"_s, u"fr"_s}, {u"to"_s, u"en"_s}, {u"title"_s, francais.value(u"title")},
-            {u"caption"_s, francais.value(u"caption")}, {u"keywords"_s, francais.value(u"tags")}},
+        QJsonObject{{u"idempotencyKey"_s, u"t"_s}, {u"from"_s, u"fr"_s}, {u"to"_s, u"en"_s},
+            {u"title"_s, francais.value(u"title")}, {u"caption"_s, francais.value(u"caption")},
+            {u"keywords"_s, francais.value(u"tags")}},
         jeton);
     ASSERT_EQ(traduction.statut, 200) << traduction.corps.toStdString();
     EXPECT_EQ(traduction.objet.value(u"fields").toObject(),
@@ -270,7 +283,8 @@ TEST_F(TheStandInOverHttps, refusesSessionsWith401CreditWith402SuspendedAccounts
         else if (code == u"compte_suspendu")
             EXPECT_EQ(refus.statut, 403);
         else
-            EXPECT_TRUE(refus.statut >= 400 && refus.statut < 600 && (refus.statut < 401 || refus.statut > 403)) << refus.statut;
+            EXPECT_TRUE(refus.statut >= 400 && refus.statut < 600 && (refus.statut < 401 || refus.statut > 403))
+                << refus.statut;
     }
     EXPECT_EQ(envoyer("GET", u"v1/account"_s, {}, jeton).statut, 200) << "a failure catches one request";
 }
@@ -306,9 +320,13 @@ TEST_F(TheStandInOverHttps, isReachedOnlyThroughTheTestAuthorityAndWithoutContro
     StandInDuService horsTest(false);
     ASSERT_TRUE(horsTest.pret()) << horsTest.erreur().toStdString();
     const auto c = client(horsTest.portEcoute());
-    EXPECT_EQ(envoyer("POST", u"v1/auth/code"_s, QJsonObject{{u"email"_s, u"hors@example.org"_s}}, {}, c.get()).statut, 200);
+    EXPECT_EQ(
+        envoyer("POST", u"v1/auth/code"_s, QJsonObject{{u"email"_s, u"hors@example.org"_s}}, {}, c.get()).statut, 200);
     EXPECT_EQ(envoyer("GET", u"test/last-code"_s, {}, {}, c.get()).statut, 404);
-    EXPECT_EQ(envoyer("POST", u"test/failures"_s, QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"drop"_s, true}}, {}, c.get()).statut, 404);
+    EXPECT_EQ(
+        envoyer("POST", u"test/failures"_s, QJsonObject{{u"path"_s, u"v1/packs"_s}, {u"drop"_s, true}}, {}, c.get())
+            .statut,
+        404);
     EXPECT_EQ(envoyer("GET", u"v1/packs"_s, {}, {}, c.get()).statut, 200);
 }
 

@@ -36,7 +36,10 @@ struct AStandIn : ::testing::Test {
             QJsonObject{{u"email"_s, email}, {u"credits"_s, credits}, {u"session"_s, true}})
             .objet();
     }
-    QString jetonDe(const QString& email, qint64 credits = 100) { return compte(email, credits).value(u"token").toString(); }
+    QString jetonDe(const QString& email, qint64 credits = 100)
+    {
+        return compte(email, credits).value(u"token").toString();
+    }
 
     ReponseHttp demanderUnCode(const QString& email)
     {
@@ -96,8 +99,9 @@ TEST_F(AStandIn, refusesAProviderCodeAfterFiveMinutesOrAtTheOtherProvider)
     const QByteArray verificateur = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
     const auto demarrer = [&] {
         const QByteArray retour = appeler(u"GET"_s, u"v1/auth/google/start"_s, {}, {},
-            {{u"challenge"_s, u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"_s}, {u"device"_s, u"Poste"_s}})
-                                      .redirection;
+            {{u"challenge"_s, u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"_s},
+                {u"device"_s,
+                    u"Poste"_s}}).redirection;
         return QString::fromLatin1(retour.mid(retour.indexOf("code=") + 5));
     };
     const auto echanger = [&](const QString& fournisseur, const QString& code) {
@@ -138,7 +142,9 @@ TEST_F(AStandIn, appliesAReferralCodeOnlyToANewAccountAndDiscountsItsFirstPack)
         if (email == u"filleul@example.org")
             jetonDuFilleul = reponse.value(u"token").toString();
     }
-    EXPECT_EQ(appeler(u"GET"_s, u"v1/account/referral"_s, {}, parrain.value(u"token").toString()).objet().value(u"referrals"), 1);
+    EXPECT_EQ(
+        appeler(u"GET"_s, u"v1/account/referral"_s, {}, parrain.value(u"token").toString()).objet().value(u"referrals"),
+        1);
 
     const auto premierPack = [&] {
         return appeler(u"GET"_s, u"v1/packs"_s, {}, jetonDuFilleul).objet().value(u"packs").toArray().at(0).toObject();
@@ -146,10 +152,11 @@ TEST_F(AStandIn, appliesAReferralCodeOnlyToANewAccountAndDiscountsItsFirstPack)
     EXPECT_EQ(premierPack().value(u"discountPercent"), 20);
     EXPECT_EQ(premierPack().value(u"discountedAmountCents"), 400);
 
-    const QString paiement = appeler(u"POST"_s, u"v1/checkout"_s, QJsonObject{{u"packId"_s, u"pack-50"_s}}, jetonDuFilleul)
-                                 .objet()
-                                 .value(u"url")
-                                 .toString();
+    const QString paiement
+        = appeler(u"POST"_s, u"v1/checkout"_s, QJsonObject{{u"packId"_s, u"pack-50"_s}}, jetonDuFilleul)
+              .objet()
+              .value(u"url")
+              .toString();
     ASSERT_TRUE(paiement.startsWith(u"https://127.0.0.1:4430/paiement/"_s));
     appeler(u"POST"_s, paiement.mid(23));
     EXPECT_FALSE(premierPack().contains(u"discountPercent"));
@@ -171,7 +178,8 @@ TEST_F(AStandIn, creditsAPaidCheckoutOnceAndListsItsPurchases)
     EXPECT_EQ(appeler(u"POST"_s, paiement).statut, 200);
     EXPECT_EQ(appeler(u"GET"_s, u"v1/account"_s, {}, jeton).objet().value(u"credits"), 205);
 
-    const QJsonArray achats = appeler(u"GET"_s, u"v1/account/purchases"_s, {}, jeton).objet().value(u"purchases").toArray();
+    const QJsonArray achats
+        = appeler(u"GET"_s, u"v1/account/purchases"_s, {}, jeton).objet().value(u"purchases").toArray();
     ASSERT_EQ(achats.size(), 2);
     EXPECT_EQ(achats[0].toObject().value(u"status"), u"pending"_s);
     EXPECT_FALSE(achats[0].toObject().contains(u"paid_at"));
@@ -194,14 +202,15 @@ TEST_F(AStandIn, keepsTheLaterOfTwoSettingsItemsAndRefusesABatchWithOneMalformed
     pousser({item(u"analyse"_s, analyse, u"2024-03-05T10:00:00.500+01:00"_s),
         item(u"serveur:abc"_s, QJsonValue::Null, u"2024-03-05T09:00:00Z"_s)});
 
-    const QJsonObject reponse = pousser({item(u"analyse"_s, QJsonObject{{u"langue"_s, u"anglais"_s}}, u"2024-03-05T09:00:00Z"_s)}).objet();
+    const QJsonObject reponse
+        = pousser({item(u"analyse"_s, QJsonObject{{u"langue"_s, u"anglais"_s}}, u"2024-03-05T09:00:00Z"_s)}).objet();
     const QJsonArray attendus{item(u"analyse"_s, analyse, u"2024-03-05T09:00:00.500Z"_s),
         item(u"serveur:abc"_s, QJsonValue::Null, u"2024-03-05T09:00:00.000Z"_s)};
     EXPECT_EQ(reponse.value(u"items").toArray(), attendus);
 
     for (const QJsonValue& malforme : {QJsonValue(item(u"defauts"_s, 3, u"2024-03-05T11:00:00Z"_s)),
-             QJsonValue(item(u"defauts"_s, QJsonObject(), u"hier"_s)), QJsonValue(item(u""_s, QJsonObject(), u"2024-03-05T11:00:00Z"_s)),
-             QJsonValue(u"defauts"_s)}) {
+             QJsonValue(item(u"defauts"_s, QJsonObject(), u"hier"_s)),
+             QJsonValue(item(u""_s, QJsonObject(), u"2024-03-05T11:00:00Z"_s)), QJsonValue(u"defauts"_s)}) {
         const ReponseHttp refus = pousser({item(u"analyse"_s, QJsonObject(), u"2024-03-05T12:00:00Z"_s), malforme});
         EXPECT_EQ(erreur(refus), u"requete_invalide"_s);
     }
@@ -252,7 +261,8 @@ TEST_F(AStandIn, refusesAMalformedAnalysisWithoutChargingIt)
         EXPECT_EQ(erreur(service.traiter(brute)), u"non_authentifie"_s) << "the session is checked first";
     }
     EXPECT_EQ(appeler(u"GET"_s, u"v1/account"_s, {}, jeton).objet().value(u"reserved"), 2);
-    EXPECT_TRUE(appeler(u"POST"_s, u"v1/batches/"_s + lot + u"/analyses"_s, correcte, jeton).objet().contains(u"fields"));
+    EXPECT_TRUE(
+        appeler(u"POST"_s, u"v1/batches/"_s + lot + u"/analyses"_s, correcte, jeton).objet().contains(u"fields"));
 }
 
 TEST_F(AStandIn, keepsABatchToItsAccountItsReservationAndItsOpenState)
@@ -265,13 +275,15 @@ TEST_F(AStandIn, keepsABatchToItsAccountItsReservationAndItsOpenState)
             leJeton);
     };
     EXPECT_EQ(erreur(traduire(u"a"_s, jetonDe(u"autre@example.org"_s))), u"lot_introuvable"_s);
-    EXPECT_EQ(traduire(u"a"_s, jeton).objet().value(u"fields").toObject(), (QJsonObject{{u"title"_s, u"[en] Plage"_s}}));
+    EXPECT_EQ(
+        traduire(u"a"_s, jeton).objet().value(u"fields").toObject(), (QJsonObject{{u"title"_s, u"[en] Plage"_s}}));
     const ReponseHttp epuisee = traduire(u"b"_s, jeton);
     EXPECT_EQ(erreur(epuisee), u"reservation_epuisee"_s);
     EXPECT_EQ(epuisee.statut, 409);
 
     const auto fermer = [&] {
-        return appeler(u"POST"_s, u"v1/batches/"_s + lot + u"/close"_s, QJsonObject{{u"reason"_s, u"terminé"_s}}, jeton).objet();
+        return appeler(u"POST"_s, u"v1/batches/"_s + lot + u"/close"_s, QJsonObject{{u"reason"_s, u"terminé"_s}}, jeton)
+            .objet();
     };
     EXPECT_EQ(fermer(), (QJsonObject{{u"released"_s, 0}, {u"available"_s, 99}}));
     EXPECT_EQ(fermer(), (QJsonObject{{u"released"_s, 0}, {u"available"_s, 99}}));

@@ -37,7 +37,8 @@ protected:
 
     static QUrl depart()
     {
-        return QUrl(standIn->adresse() + u"/v1/auth/apple/start?challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&device=Poste"_s);
+        return QUrl(standIn->adresse()
+            + u"/v1/auth/apple/start?challenge=E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM&device=Poste"_s);
     }
 };
 
@@ -80,7 +81,8 @@ TEST_F(TheAppleWindow, endsWithACancellationWhenClosedOrReplacedByAnotherOne)
 
 TEST_F(TheAppleWindow, endsWithTheFailureOfALoadTheEngineCannotMake)
 {
-    const auto retour = finDe(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s))); // a port the engine refuses
+    const auto retour
+        = finDe(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s))); // a port the engine refuses
     ASSERT_FALSE(retour.reussi());
     EXPECT_EQ(retour.erreur().cas(), PVError::Cas::transport);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/ActeurDeModele.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
-#include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include "support/FinDeTache.h"
@@ -22,12 +22,13 @@ namespace {
 
 struct AModelActor : ::testing::Test {
     QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.filePath(QStringLiteral("bib/default.store"))));
+    std::shared_ptr<ModelContainer> conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(),
+        ConfigurationDuStockage::fichier(dossier.filePath(QStringLiteral("bib/default.store"))));
 
     static std::shared_ptr<Photo> photo(int n)
     {
-        return std::make_shared<Photo>(QStringLiteral("p%1.jpg").arg(n), QStringLiteral("/photos/p%1.jpg").arg(n), QStringLiteral("jpg"));
+        return std::make_shared<Photo>(
+            QStringLiteral("p%1.jpg").arg(n), QStringLiteral("/photos/p%1.jpg").arg(n), QStringLiteral("jpg"));
     }
 };
 
@@ -36,8 +37,8 @@ struct AModelActor : ::testing::Test {
 TEST_F(AModelActor, keepsItsContextAndThreadAcrossTheAwaitedStepsOfATaskAndItsSavesReachTheMainThread)
 {
     QList<std::pair<QThread*, int>> annonces; // thread of each announcement, photos inserted
-    const auto connexion = QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
-        [&](const NotificationDeSauvegarde& n) {
+    const auto connexion = QObject::connect(
+        &conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, [&](const NotificationDeSauvegarde& n) {
             if (!n.duContextePrincipal)
                 annonces.push_back({QThread::currentThread(), int(n.inseres.size())});
         });

@@ -25,7 +25,8 @@ TEST_F(AStoreFile, listsTablesAndColumnsInCapitals)
     const auto fichier = FichierDeMagasin::ouvrir(chemin);
     ASSERT_TRUE(fichier.aUneValeur()) << fichier.echec().message.toStdString();
     EXPECT_EQ((*fichier->tables()), QSet<QString>{QStringLiteral("ZPHOTO")});
-    EXPECT_EQ((*fichier->colonnes(QStringLiteral("ZPHOTO"))), (QSet<QString>{QStringLiteral("Z_PK"), QStringLiteral("ZTITLE")}));
+    EXPECT_EQ((*fichier->colonnes(QStringLiteral("ZPHOTO"))),
+        (QSet<QString>{QStringLiteral("Z_PK"), QStringLiteral("ZTITLE")}));
     EXPECT_TRUE((*fichier->colonnes(QStringLiteral("ZPHOTO'; DROP TABLE ZPHOTO; --"))).isEmpty());
     EXPECT_TRUE((*fichier->tables()).contains(QStringLiteral("ZPHOTO")));
 }

@@ -31,7 +31,8 @@ TEST(TheMainThread, dropsDelayedWorkWhoseContextIsGone)
 {
     bool fait = false, abandonne = false;
     auto* contexte = new QObject;
-    FilPrincipal::apresDelai(10, [&] { abandonne = true; }, contexte);
+    FilPrincipal::apresDelai(
+        10, [&] { abandonne = true; }, contexte);
     FilPrincipal::apresDelai(10, [&] { fait = true; });
     delete contexte;
     QElapsedTimer attente;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Observation/FluxDeChangements.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
-#include "platform/Observation/FluxDeChangements.h"
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -30,7 +30,8 @@ struct AChangeFeed : ::testing::Test {
         principal.insert(a);
         principal.insert(b);
         principal.save();
-        QObject::connect(&flux, &FluxDeChangements::recordsChanges, [this](const ChangementsDesRecords& c) { livraisons.push_back(c); });
+        QObject::connect(&flux, &FluxDeChangements::recordsChanges,
+            [this](const ChangementsDesRecords& c) { livraisons.push_back(c); });
     }
 
     static ProprietesChangees bits(std::initializer_list<Photo::Cle> cles)
@@ -88,7 +89,8 @@ TEST_F(AChangeFeed, reportsWhatAnotherContextsSavesChangedAndDeletedOnceMerged)
         fond.save();
     });
     ASSERT_EQ(livraisons.size(), 1);
-    EXPECT_EQ(livraisons[0].modifies, (QHash<PersistentIdentifier, ProprietesChangees>{{idA, bits({Photo::Cle::city})}}));
+    EXPECT_EQ(
+        livraisons[0].modifies, (QHash<PersistentIdentifier, ProprietesChangees>{{idA, bits({Photo::Cle::city})}}));
     EXPECT_EQ(livraisons[0].supprimes, QSet<PersistentIdentifier>{idB});
     EXPECT_EQ(a->city(), QStringLiteral("Quimper"));
 }
@@ -112,16 +114,19 @@ TEST_F(AChangeFeed, countsEveryChangeSoThatAWholeLibraryValueIsComputedAgain)
     };
     const std::vector<Cas> cas{
         {"a setter", [&] { a->setTitre(QStringLiteral("t")); }, 2},
-        {"an insert", [&] { principal.insert(std::make_shared<Photo>(QStringLiteral("c.jpg"), QString(), QString())); }, 3},
+        {"an insert", [&] { principal.insert(std::make_shared<Photo>(QStringLiteral("c.jpg"), QString(), QString())); },
+            3},
         {"a removal", [&] { principal.remove(b); }, 2},
-        {"a background insert of a photo the main context never loaded", [&] {
-             principal.save();
-             QCoreApplication::processEvents();
-             enFond([](ModelContext& fond) {
-                 fond.insert(std::make_shared<Photo>(QStringLiteral("d.jpg"), QString(), QString()));
-                 fond.save();
-             });
-         }, 3},
+        {"a background insert of a photo the main context never loaded",
+            [&] {
+                principal.save();
+                QCoreApplication::processEvents();
+                enFond([](ModelContext& fond) {
+                    fond.insert(std::make_shared<Photo>(QStringLiteral("d.jpg"), QString(), QString()));
+                    fond.save();
+                });
+            },
+            3},
     };
     for (const auto& c : cas) {
         const quint64 avant = flux.compteur();

@@ -22,8 +22,8 @@ static void PrintTo(const QString& texte, std::ostream* os)
 void PrintTo(const Repere& r, std::ostream* os)
 {
     *os << '{' << r.localite.toStdString() << " | " << r.sousZoneAdministrative.toStdString() << " | "
-        << r.zoneAdministrative.toStdString() << " | " << r.pays.toStdString() << " | "
-        << r.codePaysISO.toStdString() << '}';
+        << r.zoneAdministrative.toStdString() << " | " << r.pays.toStdString() << " | " << r.codePaysISO.toStdString()
+        << '}';
 }
 
 namespace {
@@ -61,10 +61,12 @@ TEST(TheSystemGeocoder, answersTheNearestCityOfEachPositionAndNoPlaceFarFromCiti
 {
     const Position positions[] = {
         {"Paris, Notre-Dame", 48.8530, 2.3499, ville("Paris", "Île-de-France Region", "France", "FR")},
-        {"Richard-Toll, on the Senegal river", 16.4625, -15.7008, ville("Richard-Toll", "Saint-Louis Region", "Senegal", "SN")},
+        {"Richard-Toll, on the Senegal river", 16.4625, -15.7008,
+            ville("Richard-Toll", "Saint-Louis Region", "Senegal", "SN")},
         {"Barcelona, Plaça de Catalunya", 41.3874, 2.1686, ville("Barcelona", "Catalonia", "Spain", "ES")},
         {"Shanghai, the Bund", 31.2304, 121.4737, ville("Shanghai", "Shanghai Municipality", "China", "CN")},
-        {"Longyearbyen, far north", 78.2232, 15.6267, ville("Longyearbyen", "Svalbard", "Svalbard and Jan Mayen", "SJ")},
+        {"Longyearbyen, far north", 78.2232, 15.6267,
+            ville("Longyearbyen", "Svalbard", "Svalbard and Jan Mayen", "SJ")},
         {"west of the date line", -16.45, 179.99, ville("Labasa", "Northern", "Fiji", "FJ")},
         {"east of the date line", -16.45, -179.99, ville("Labasa", "Northern", "Fiji", "FJ")},
         {"on the date line, +180", -16.45, 180.0, ville("Labasa", "Northern", "Fiji", "FJ")},
@@ -139,7 +141,8 @@ TEST(AGeocoderOverCities, measuresDistancesAlongTheSphereNotInDegrees)
     EXPECT_EQ(localite(geocoder(nord, 80, 0)), u"Est");
 
     // Across the date line, 0.49° west beats 1.01° east.
-    const std::vector<Ville> ligne{villeDuTableau("Est", "AA", -16.45, -179), villeDuTableau("Ouest", "AA", -16.45, 179.5)};
+    const std::vector<Ville> ligne{
+        villeDuTableau("Est", "AA", -16.45, -179), villeDuTableau("Ouest", "AA", -16.45, 179.5)};
     EXPECT_EQ(localite(geocoder(ligne, -16.45, -179.99)), u"Ouest");
 
     // At the pole every meridian gives the same nearest city.
@@ -157,9 +160,9 @@ TEST(AGeocoderOverCities, givesNoPlaceBeyondItsDistanceOrWhereAnotherCountryIsNe
 
     const std::vector<Ville> frontiere{villeDuTableau("Ici", "AA", 0, 0), villeDuTableau("Voisine", "AA", 0, -0.4),
         villeDuTableau("LaBas", "BB", 0, 0.6)};
-    EXPECT_EQ(localite(geocoder(frontiere, 0, 0.19)), u"Ici"); // LaBas 2.2 times as far
+    EXPECT_EQ(localite(geocoder(frontiere, 0, 0.19)), u"Ici");             // LaBas 2.2 times as far
     EXPECT_EQ(placeOuErreur(geocoder(frontiere, 0, 0.21)), aucunResultat); // LaBas 1.9 times as far
-    EXPECT_EQ(localite(geocoder(frontiere, 0, 0.45)), u"LaBas"); // Ici 3 times as far
+    EXPECT_EQ(localite(geocoder(frontiere, 0, 0.45)), u"LaBas");           // Ici 3 times as far
     EXPECT_EQ(localite(geocoder(frontiere, 0, -0.19)), u"Ici"); // Voisine is as close, but in the same country
 }
 

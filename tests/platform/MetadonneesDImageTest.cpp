@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Image/CheminXMP.h"
 #include "platform/Image/MetadonneesDImage.h"
+#include "platform/Image/CheminXMP.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,7 @@ TEST(CheminXMP, readsPropertiesIndexesFieldsAndLanguages)
     EXPECT_EQ(chemin->prefixe, u"Iptc4xmpExt"_s);
     EXPECT_EQ(chemin->nom, u"AboutCvTerm"_s);
     const QList<CheminXMP::Etape> attendues{{Genre::index, 2, {}, {}},
-                                            {Genre::champ, 0, u"Iptc4xmpExt"_s, u"CvTermName"_s},
-                                            {Genre::langue, 0, {}, u"x-default"_s}};
+        {Genre::champ, 0, u"Iptc4xmpExt"_s, u"CvTermName"_s}, {Genre::langue, 0, {}, u"x-default"_s}};
     EXPECT_EQ(chemin->etapes, attendues);
     EXPECT_TRUE(chemin->choisitUneLangue());
 }
@@ -27,8 +26,7 @@ TEST(CheminXMP, readsPropertiesIndexesFieldsAndLanguages)
 TEST(CheminXMP, refusesTextsOutsideItsGrammar)
 {
     for (const QString& texte : {u""_s, u"title"_s, u"dc:"_s, u":title"_s, u"dc:title["_s, u"dc:title[]"_s,
-                                 u"dc:title[x-default].dc:x"_s, u"dc:title[-1]"_s, u"dc:title.x"_s, u"dc:title[a b]"_s,
-                                 u"dc:title]"_s})
+             u"dc:title[x-default].dc:x"_s, u"dc:title[-1]"_s, u"dc:title.x"_s, u"dc:title[a b]"_s, u"dc:title]"_s})
         EXPECT_FALSE(CheminXMP::lire(texte)) << texte.toStdString();
 }
 
@@ -68,8 +66,7 @@ TEST(AnImageMetadata, refusesPathsItCannotWriteAndChangesNothing)
     ASSERT_TRUE(m.poserTexte(u"photoshop:City", u"Lyon"_s));
     const auto avant = m.balise(u"Iptc4xmpExt:AboutCvTerm");
     for (const QString& chemin : {u"Iptc4xmpExt:AboutCvTerm[2].Iptc4xmpExt:CvId"_s, // skips item 1
-                                  u"inconnu:Nom"_s, u"photoshop:City.photoshop:Nom"_s, u"photoshop:City[0].dc:x"_s,
-                                  u"dc:title["_s})
+             u"inconnu:Nom"_s, u"photoshop:City.photoshop:Nom"_s, u"photoshop:City[0].dc:x"_s, u"dc:title["_s})
         EXPECT_FALSE(m.poserTexte(chemin, u"x"_s)) << chemin.toStdString();
     EXPECT_EQ(m.balise(u"Iptc4xmpExt:AboutCvTerm"), avant);
     EXPECT_EQ(m.texte(u"photoshop:City"), u"Lyon"_s);
@@ -79,7 +76,8 @@ TEST(AnImageMetadata, replacesAPropertyWithANewTagAndItsItems)
 {
     MetadonneesDImage m;
     ASSERT_TRUE(m.poserTexte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId", u"ancien"_s));
-    ASSERT_TRUE(m.poserBalise(u"Iptc4xmpExt:AboutCvTerm", BaliseXMP::vide(Type::sac, u"Iptc4xmpExt"_s, u"AboutCvTerm"_s)));
+    ASSERT_TRUE(
+        m.poserBalise(u"Iptc4xmpExt:AboutCvTerm", BaliseXMP::vide(Type::sac, u"Iptc4xmpExt"_s, u"AboutCvTerm"_s)));
     EXPECT_FALSE(m.texte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId"));
     ASSERT_TRUE(m.poserTexte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId", u"nouveau"_s));
     EXPECT_EQ(m.texte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId"), u"nouveau"_s);
@@ -90,7 +88,8 @@ TEST(AnImageMetadata, replacesAPropertyWithANewTagAndItsItems)
     ASSERT_TRUE(m.poserTexte(u"photoshop:SupplementalCategories[2]", u"C"_s));
     EXPECT_EQ(m.balise(u"photoshop:SupplementalCategories")->elements.size(), 3);
 
-    ASSERT_TRUE(m.poserBalise(u"xmpRights:UsageTerms", BaliseXMP::vide(Type::alternative, u"xmpRights"_s, u"UsageTerms"_s)));
+    ASSERT_TRUE(
+        m.poserBalise(u"xmpRights:UsageTerms", BaliseXMP::vide(Type::alternative, u"xmpRights"_s, u"UsageTerms"_s)));
     EXPECT_FALSE(m.texte(u"xmpRights:UsageTerms[x-default]"));
 }
 

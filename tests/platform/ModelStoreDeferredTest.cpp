@@ -38,12 +38,16 @@ struct ADeferredProperty : ::testing::Test {
     QUuid identifiant;
 
     QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
-    std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
+    std::shared_ptr<ModelContainer> ouvrir()
+    {
+        return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin()));
+    }
 
     void SetUp() override
     {
         auto conteneur = ouvrir();
-        auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
+        auto photo
+            = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
         for (const auto& [nom, valeur] : valeursDifferees())
             photo->setValeur(nom, valeur);
         identifiant = photo->identifier();

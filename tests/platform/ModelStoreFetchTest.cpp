@@ -2,9 +2,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,14 +54,18 @@ struct AFetchingStore : ::testing::Test {
     QHash<QString, QUuid> identifiants;
 
     QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
-    std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
+    std::shared_ptr<ModelContainer> ouvrir()
+    {
+        return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin()));
+    }
 
     void SetUp() override
     {
         {
             auto ecrivain = ouvrir();
             for (const auto& r : rangees) {
-                auto photo = std::make_shared<Photo>(QString::fromUtf8(r.nom), QStringLiteral("/photos/") + QString::fromUtf8(r.nom), QString());
+                auto photo = std::make_shared<Photo>(
+                    QString::fromUtf8(r.nom), QStringLiteral("/photos/") + QString::fromUtf8(r.nom), QString());
                 photo->setStatusRaw(QString::fromUtf8(r.statut));
                 photo->setFileSize(r.taille);
                 photo->setLatitude(r.latitude);
@@ -114,20 +118,32 @@ TEST_F(AFetchingStore, selectsTheSameRowsInAFetchACountAndAProjectionForEveryKin
     const std::vector<CasDePredicat> cas = {
         {"everything", [](auto&) { return P(); }, {u"a.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole, u"ab.jpg"_s}},
         {"text equality", [](auto&) { return P::egal(u"statusRaw"_s, u"pret"_s); }, {u"a.jpg"_s, u"c.jpg"_s, ecole}},
-        {"text difference", [](auto&) { return P::different(u"statusRaw"_s, u"pret"_s); }, {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
-        {"set of texts", [](auto&) { return P::dans(u"statusRaw"_s, {u"erreur"_s, u"aTraiter"_s}); }, {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"text difference", [](auto&) { return P::different(u"statusRaw"_s, u"pret"_s); },
+            {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"set of texts",
+            [](auto&) {
+                return P::dans(u"statusRaw"_s, {u"erreur"_s, u"aTraiter"_s});
+            },
+            {u"b.nef"_s, u"d.jpg"_s, u"ab.jpg"_s}},
         {"empty set", [](auto&) { return P::dans(u"statusRaw"_s, {}); }, {}},
         {"uuid equality", [](auto& ids) { return P::egal(u"identifier"_s, ids.value(u"c.jpg"_s)); }, {u"c.jpg"_s}},
-        {"set of uuids", [](auto& ids) { return P::dans(u"identifier"_s, {ids.value(u"a.jpg"_s), ids.value(u"d.jpg"_s), QUuid::createUuid()}); }, {u"a.jpg"_s, u"d.jpg"_s}},
+        {"set of uuids",
+            [](auto& ids) {
+                return P::dans(u"identifier"_s, {ids.value(u"a.jpg"_s), ids.value(u"d.jpg"_s), QUuid::createUuid()});
+            },
+            {u"a.jpg"_s, u"d.jpg"_s}},
         {"flag", [](auto&) { return P::egal(u"isRaw"_s, true); }, {u"b.nef"_s, u"ab.jpg"_s}},
         {"integer below", [](auto&) { return P::inferieur(u"fileSize"_s, 200); }, {u"b.nef"_s, u"d.jpg"_s}},
-        {"integer at most", [](auto&) { return P::inferieurOuEgal(u"fileSize"_s, 200); }, {u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"ab.jpg"_s}},
+        {"integer at most", [](auto&) { return P::inferieurOuEgal(u"fileSize"_s, 200); },
+            {u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"ab.jpg"_s}},
         {"integer above", [](auto&) { return P::superieur(u"fileSize"_s, 200); }, {u"a.jpg"_s, ecole}},
         {"integer at least", [](auto&) { return P::superieurOuEgal(u"fileSize"_s, 300); }, {u"a.jpg"_s, ecole}},
-        {"real below, nothing left out", [](auto&) { return P::inferieur(u"latitude"_s, 1.0); }, {u"c.jpg"_s, u"d.jpg"_s}},
+        {"real below, nothing left out", [](auto&) { return P::inferieur(u"latitude"_s, 1.0); },
+            {u"c.jpg"_s, u"d.jpg"_s}},
         {"real zero is a value", [](auto&) { return P::egal(u"latitude"_s, 0.0); }, {u"d.jpg"_s}},
         {"optional real missing", [](auto&) { return P::estNul(u"latitude"_s); }, {u"b.nef"_s, u"ab.jpg"_s}},
-        {"optional real present", [](auto&) { return P::nonNul(u"latitude"_s); }, {u"a.jpg"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
+        {"optional real present", [](auto&) { return P::nonNul(u"latitude"_s); },
+            {u"a.jpg"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
         {"date equality", [](auto&) { return P::egal(u"dateTaken"_s, jour(2)); }, {u"b.nef"_s, u"d.jpg"_s}},
         {"date after", [](auto&) { return P::superieur(u"dateTaken"_s, jour(2)); }, {ecole, u"ab.jpg"_s}},
         {"optional date missing", [](auto&) { return P::estNul(u"dateTaken"_s); }, {u"c.jpg"_s}},
@@ -137,7 +153,13 @@ TEST_F(AFetchingStore, selectsTheSameRowsInAFetchACountAndAProjectionForEveryKin
         {"prefix is case-sensitive", [](auto&) { return P::commencePar(u"fileName"_s, u"A"_s); }, {}},
         {"empty text", [](auto&) { return P::egal(u"importBatchName"_s, u""_s); }, {u"d.jpg"_s}},
         {"always-valued property is never missing", [](auto&) { return P::estNul(u"statusRaw"_s); }, {}},
-        {"conjunction", [](auto&) { return P::egal(u"statusRaw"_s, u"pret"_s).et(P::superieur(u"fileSize"_s, 250)).et(P::egal(u"importBatchName"_s, u"Lot 2"_s)); }, {ecole}},
+        {"conjunction",
+            [](auto&) {
+                return P::egal(u"statusRaw"_s, u"pret"_s)
+                    .et(P::superieur(u"fileSize"_s, 250))
+                    .et(P::egal(u"importBatchName"_s, u"Lot 2"_s));
+            },
+            {ecole}},
         {"a value that looks like SQL", [](auto&) { return P::egal(u"fileName"_s, u"a.jpg' OR '1'='1"_s); }, {}},
     };
     for (const auto& c : cas) {
@@ -146,7 +168,8 @@ TEST_F(AFetchingStore, selectsTheSameRowsInAFetchACountAndAProjectionForEveryKin
         const auto photos = contexte().fetch<Photo>(DescripteurDeRecherche{predicat, {}, {}});
         EXPECT_EQ(tries(noms(photos)), tries(c.attendus));
         EXPECT_EQ(contexte().fetchCount<Photo>(predicat), c.attendus.size());
-        EXPECT_EQ(tries(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, {predicat, {}, {}}))), tries(c.attendus));
+        EXPECT_EQ(
+            tries(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, {predicat, {}, {}}))), tries(c.attendus));
     }
     EXPECT_EQ(contexte().fetchCount<Photo>(), 6) << "the table is intact";
 }
@@ -163,14 +186,20 @@ TEST_F(AFetchingStore, sortsOnSeveralPropertiesKeepsStorageOrderForTiesAndCutsAt
     const std::vector<Cas> cas = {
         {"storage order", {}, {}, {u"a.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole, u"ab.jpg"_s}},
         {"storage order, limited", {}, 2, {u"a.jpg"_s, u"b.nef"_s}},
-        {"size ascending, ties in storage order", {{u"fileSize"_s, true}}, {}, {u"b.nef"_s, u"d.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
-        {"size descending, ties still in storage order", {{u"fileSize"_s, false}}, {}, {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
-        {"size then name descending", {{u"fileSize"_s, true}, {u"fileName"_s, false}}, {}, {u"d.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
-        {"names by code point", {{u"fileName"_s, true}}, {}, {u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
+        {"size ascending, ties in storage order", {{u"fileSize"_s, true}}, {},
+            {u"b.nef"_s, u"d.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
+        {"size descending, ties still in storage order", {{u"fileSize"_s, false}}, {},
+            {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
+        {"size then name descending", {{u"fileSize"_s, true}, {u"fileName"_s, false}}, {},
+            {u"d.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"ab.jpg"_s, u"a.jpg"_s, ecole}},
+        {"names by code point", {{u"fileName"_s, true}}, {},
+            {u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, ecole}},
         {"missing dates first", {{u"dateTaken"_s, true}}, 3, {u"c.jpg"_s, u"a.jpg"_s, u"b.nef"_s}},
-        {"missing latitudes last going down", {{u"latitude"_s, false}}, {}, {u"a.jpg"_s, ecole, u"d.jpg"_s, u"c.jpg"_s, u"b.nef"_s, u"ab.jpg"_s}},
+        {"missing latitudes last going down", {{u"latitude"_s, false}}, {},
+            {u"a.jpg"_s, ecole, u"d.jpg"_s, u"c.jpg"_s, u"b.nef"_s, u"ab.jpg"_s}},
         {"limit zero", {{u"fileSize"_s, true}}, 0, {}},
-        {"limit beyond the rows", {{u"fileSize"_s, false}}, 50, {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
+        {"limit beyond the rows", {{u"fileSize"_s, false}}, 50,
+            {ecole, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"d.jpg"_s}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -204,7 +233,8 @@ TEST_F(AFetchingStore, seesPendingInsertsChangesAndDeletionsOfTheContext)
     // The largest first, limited: the changed record outranks every stored one.
     const DescripteurDeRecherche plusGrandes{{}, {{u"fileSize"_s, false}}, 2};
     EXPECT_EQ(noms(contexte().fetch<Photo>(plusGrandes)), (QStringList{u"c.jpg"_s, u"École.jpg"_s}));
-    EXPECT_EQ(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, plusGrandes)), (QStringList{u"c.jpg"_s, u"École.jpg"_s}));
+    EXPECT_EQ(premiers(contexte().fetchValues<Photo>({u"fileName"_s}, plusGrandes)),
+        (QStringList{u"c.jpg"_s, u"École.jpg"_s}));
     EXPECT_EQ(contexte().fetchCount<Photo>(), 6);
 
     contexte().save();
@@ -213,7 +243,8 @@ TEST_F(AFetchingStore, seesPendingInsertsChangesAndDeletionsOfTheContext)
 
 TEST_F(AFetchingStore, projectsTheRecordsValuesWithoutRegisteringRecords)
 {
-    const QStringList proprietes{u"identifier"_s, u"fileName"_s, u"latitude"_s, u"dateTaken"_s, u"isRaw"_s, u"thumbnailData"_s};
+    const QStringList proprietes{
+        u"identifier"_s, u"fileName"_s, u"latitude"_s, u"dateTaken"_s, u"isRaw"_s, u"thumbnailData"_s};
     const auto lignes = contexte().fetchValues<Photo>(proprietes, {{}, {{u"fileName"_s, true}}, {}});
     // Nothing was registered: the records fetched next are read from their rows.
     const auto photos = contexte().fetch<Photo>(TriDeRecherche{QStringLiteral("fileName")});
@@ -306,7 +337,8 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
         MagasinDeTest magasin(chemin());
         magasin.executer("DROP INDEX ZPHOTO_ZIDENTIFIER_INDEX; DROP INDEX ZPHOTO_ZSTATUSRAW_INDEX;"
                          " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX");
-        EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ZPHOTO'"), QStringLiteral("0"));
+        EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ZPHOTO'"),
+            QStringLiteral("0"));
     }
     ouvrir();
     sqlite3* base = nullptr;
@@ -319,7 +351,8 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
         while (sqlite3_step(plan) == SQLITE_ROW)
             details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
         sqlite3_finalize(plan);
-        EXPECT_TRUE(details.contains(QStringLiteral("ZPHOTO_%1_INDEX").arg(QLatin1String(colonne)))) << details.toStdString();
+        EXPECT_TRUE(details.contains(QStringLiteral("ZPHOTO_%1_INDEX").arg(QLatin1String(colonne))))
+            << details.toStdString();
     }
     sqlite3_close(base);
 }

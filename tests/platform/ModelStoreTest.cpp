@@ -3,9 +3,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/Preset.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,10 +28,14 @@ namespace {
 struct AStore : ::testing::Test {
     QTemporaryDir dossier;
     QString chemin() const { return dossier.path() + QStringLiteral("/default.store"); }
-    std::shared_ptr<ModelContainer> ouvrir() { return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin())); }
+    std::shared_ptr<ModelContainer> ouvrir()
+    {
+        return ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin()));
+    }
 
     // Changes one photo in a background context of its own thread and saves it there.
-    static void modifierEnFond(ModelContainer& conteneur, const QUuid& identifiant, const std::function<void(Photo&)>& modifier)
+    static void modifierEnFond(
+        ModelContainer& conteneur, const QUuid& identifiant, const std::function<void(Photo&)>& modifier)
     {
         std::async(std::launch::async, [&] {
             auto fond = conteneur.nouveauContexte();
@@ -41,7 +45,11 @@ struct AStore : ::testing::Test {
     }
 
     // Delivers the main-thread notifications queued so far.
-    static void traiterLesEvenements() { QCoreApplication::processEvents(); QCoreApplication::sendPostedEvents(); }
+    static void traiterLesEvenements()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
 };
 
 } // namespace
@@ -53,7 +61,8 @@ TEST_F(AStore, keepsEveryPhotoPropertyAcrossASaveAndASecondContainer)
     QList<QVariant> attendues;
     {
         auto conteneur = ouvrir();
-        auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
+        auto photo
+            = std::make_shared<Photo>(QStringLiteral("a.jpg"), QStringLiteral("/p/a.jpg"), QStringLiteral("jpg"));
         for (int i = 0; i < type.proprietes.size(); ++i) {
             attendues.push_back(valeurInhabituelle(type.proprietes[i], i));
             ASSERT_NE(attendues.last(), type.proprietes[i].valeurParDefaut()) << type.proprietes[i].nom.toStdString();
@@ -73,12 +82,14 @@ TEST_F(AStore, laysOutTablesAndColumnsAsZPlusTheNameInCapitals)
 {
     ouvrir();
     QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {chemin(), QStringLiteral(".tables"), QStringLiteral("PRAGMA table_info(ZPHOTO);")});
+    sqlite.start(
+        QStringLiteral("sqlite3"), {chemin(), QStringLiteral(".tables"), QStringLiteral("PRAGMA table_info(ZPHOTO);")});
     ASSERT_TRUE(sqlite.waitForFinished(10000));
     const QString sortie = QString::fromUtf8(sqlite.readAllStandardOutput());
     for (const char* table : {"ZPHOTO", "ZPRESET", "ZEXPORTPROFILE"})
         EXPECT_TRUE(sortie.contains(QLatin1String(table))) << table;
-    for (const char* colonne : {"|ZIDENTIFIER|", "|ZFILENAME|", "|ZTHUMBNAILDATA|", "|ZAUTRESLANGUES|", "|ZGEOCODEATTEMPTED|", "|ZESTIMATEDCOSTUSD|"})
+    for (const char* colonne : {"|ZIDENTIFIER|", "|ZFILENAME|", "|ZTHUMBNAILDATA|", "|ZAUTRESLANGUES|",
+             "|ZGEOCODEATTEMPTED|", "|ZESTIMATEDCOSTUSD|"})
         EXPECT_TRUE(sortie.contains(QLatin1String(colonne))) << colonne;
 
     QProcess mode;
@@ -93,9 +104,11 @@ TEST_F(AStore, addsAMissingColumnWhichReadsAsTheDefault)
     ouvrir();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE ZPHOTO DROP COLUMN ZAUTRESLANGUES;"
-                               "INSERT INTO ZPHOTO (Z_ENT, Z_OPT, ZFILENAME, ZSTATUSRAW) VALUES (1, 1, 'old.jpg', 'pret');",
-                  nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "ALTER TABLE ZPHOTO DROP COLUMN ZAUTRESLANGUES;"
+                  "INSERT INTO ZPHOTO (Z_ENT, Z_OPT, ZFILENAME, ZSTATUSRAW) VALUES (1, 1, 'old.jpg', 'pret');",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     auto conteneur = ouvrir();
@@ -124,7 +137,8 @@ TEST_F(AStore, refusesAFileThatIsNotItsOwnAndLeavesItUntouched)
     const QString etranger = dossier.path() + QStringLiteral("/etranger.sqlite");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(etranger).constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('x');", nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('x');", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     QFile f(etranger);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -132,7 +146,8 @@ TEST_F(AStore, refusesAFileThatIsNotItsOwnAndLeavesItUntouched)
     f.close();
 
     const Cas cas[] = {
-        {"text file", QByteArray("these are my notes, not a database\n").repeated(200), ErreurDeStockage::Genre::pasUneBase},
+        {"text file", QByteArray("these are my notes, not a database\n").repeated(200),
+            ErreurDeStockage::Genre::pasUneBase},
         {"foreign database", octetsEtrangers, ErreurDeStockage::Genre::baseEtrangere},
     };
     for (const auto& c : cas) {
@@ -212,8 +227,10 @@ TEST_F(AStore, keepsChangesPendingWhenASaveFailsAndSavesThemLater)
     // Another connection makes every write to the photos fail.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                  nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
 
     gardee->setTitre(QStringLiteral("changed"));
     auto nouvelle = std::make_shared<Photo>(QStringLiteral("new.jpg"), QString(), QString());
@@ -307,7 +324,8 @@ TEST(AStoreInMemory, sharesItsRowsWithBackgroundContexts)
 
 TEST(AStoreInMemory, takesSavesFromTwoThreadsAtOnceAndLeavesNoFileBehind)
 {
-    const auto fichiersTemporaires = [] { return QDir(QDir::tempPath()).entryList({QStringLiteral("pictavo-memoire-*")}); };
+    const auto fichiersTemporaires
+        = [] { return QDir(QDir::tempPath()).entryList({QStringLiteral("pictavo-memoire-*")}); };
     {
         auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
         auto ecrire = [](ModelContext& contexte, const QString& nom) {
@@ -319,8 +337,10 @@ TEST(AStoreInMemory, takesSavesFromTwoThreadsAtOnceAndLeavesNoFileBehind)
         };
         // Two background contexts: the main one gives up on a lock after a quarter second, which a
         // slow machine can reach while the other thread commits.
-        auto premier = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("premier")); });
-        auto second = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("second")); });
+        auto premier
+            = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("premier")); });
+        auto second
+            = std::async(std::launch::async, [&] { ecrire(*conteneur->nouveauContexte(), QStringLiteral("second")); });
         EXPECT_NO_THROW(premier.get());
         EXPECT_NO_THROW(second.get());
         EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 200);
@@ -340,7 +360,11 @@ TEST_F(AStore, mergesABackgroundSaveIntoARecordWholeBeforeTellingItsObservers)
     // What an observer of both fields sees each time it is told, re-armed every time.
     QStringList vus;
     std::function<void()> observer = [&] {
-        suivreLesChangements([&] { (void)photo->captionEN(); (void)photo->titre(); },
+        suivreLesChangements(
+            [&] {
+                (void)photo->captionEN();
+                (void)photo->titre();
+            },
             [&] {
                 vus.push_back(photo->captionEN() + QStringLiteral(" / ") + photo->titre());
                 observer();
@@ -420,7 +444,8 @@ TEST_F(AStore, setsOneDurabilityModeOnEveryConnectionAndWaitsLongerOffTheMainThr
         {"main in memory", memoire->mainContext(), "250"},
     };
     for (const auto& c : cas) {
-        EXPECT_EQ(c.contexte.reglage(QStringLiteral("synchronous")).valeurOu({}), QStringLiteral("1")) << c.nom; // NORMAL
+        EXPECT_EQ(c.contexte.reglage(QStringLiteral("synchronous")).valeurOu({}), QStringLiteral("1"))
+            << c.nom; // NORMAL
         EXPECT_EQ(c.contexte.reglage(QStringLiteral("journal_mode")).valeurOu({}), QStringLiteral("wal")) << c.nom;
         EXPECT_EQ(c.contexte.reglage(QStringLiteral("busy_timeout")).valeurOu({}), QLatin1String(c.attente)) << c.nom;
     }

@@ -11,7 +11,12 @@ TEST(OneShotTracking, firesOnceAtTheFirstChangeEvenOfAnEqualValue)
     Photo photo(QStringLiteral("a.jpg"), QString(), QString());
     photo.setTitre(QStringLiteral("même"));
     int appels = 0;
-    suivreLesChangements([&] { (void)photo.titre(); (void)photo.city(); }, [&] { ++appels; });
+    suivreLesChangements(
+        [&] {
+            (void)photo.titre();
+            (void)photo.city();
+        },
+        [&] { ++appels; });
 
     photo.setCaptionEN(QStringLiteral("not read")); // not read by the closure
     EXPECT_EQ(appels, 0);
@@ -27,7 +32,11 @@ TEST(OneShotTracking, seesTheNewValueAndFiresOnTheChangingThread)
     Photo photo(QStringLiteral("a.jpg"), QString(), QString());
     QString vue;
     std::thread::id filDuRappel;
-    suivreLesChangements([&] { (void)photo.titre(); }, [&] { vue = photo.titre(); filDuRappel = std::this_thread::get_id(); });
+    suivreLesChangements([&] { (void)photo.titre(); },
+        [&] {
+            vue = photo.titre();
+            filDuRappel = std::this_thread::get_id();
+        });
     std::thread autre([&] { photo.setTitre(QStringLiteral("nouveau")); });
     const auto idAutre = autre.get_id();
     autre.join();
@@ -40,8 +49,7 @@ TEST(OneShotTracking, countsNestedReadsForTheEnclosingTrackerToo)
     Photo photo(QStringLiteral("a.jpg"), QString(), QString());
     int exterieur = 0, interieur = 0;
     suivreLesChangements(
-        [&] { suivreLesChangements([&] { (void)photo.region(); }, [&] { ++interieur; }); },
-        [&] { ++exterieur; });
+        [&] { suivreLesChangements([&] { (void)photo.region(); }, [&] { ++interieur; }); }, [&] { ++exterieur; });
     photo.setRegion(QStringLiteral("Bretagne"));
     EXPECT_EQ(interieur, 1);
     EXPECT_EQ(exterieur, 1);

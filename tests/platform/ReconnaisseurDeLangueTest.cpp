@@ -20,8 +20,8 @@ double somme(const QList<HypotheseDeLangue>& hypotheses)
 TEST(ReconnaisseurDeLangue, spreadsItsProbabilitiesOverTheAllowedLanguagesOnly)
 {
     const auto& reconnaisseur = ReconnaisseurDeLangue::systeme();
-    const QList<HypotheseDeLangue> toutes =
-        reconnaisseur.hypotheses(u"des touristes se promènent sur la plage à marée basse"_s, cinqLangues, 5);
+    const QList<HypotheseDeLangue> toutes
+        = reconnaisseur.hypotheses(u"des touristes se promènent sur la plage à marée basse"_s, cinqLangues, 5);
     ASSERT_EQ(toutes.size(), 5);
     EXPECT_EQ(toutes.first().langue, u"fr"_s);
     EXPECT_GT(toutes.first().probabilite, 0.99);
@@ -30,8 +30,8 @@ TEST(ReconnaisseurDeLangue, spreadsItsProbabilitiesOverTheAllowedLanguagesOnly)
         EXPECT_GE(toutes.at(i - 1).probabilite, toutes.at(i).probabilite);
 
     // Sans le français, le texte se répartit sur les autres langues, et sur elles seules.
-    const QList<HypotheseDeLangue> sansFrancais =
-        reconnaisseur.hypotheses(u"des touristes se promènent sur la plage à marée basse"_s, {u"en"_s, u"de"_s}, 5);
+    const QList<HypotheseDeLangue> sansFrancais
+        = reconnaisseur.hypotheses(u"des touristes se promènent sur la plage à marée basse"_s, {u"en"_s, u"de"_s}, 5);
     ASSERT_EQ(sansFrancais.size(), 2);
     EXPECT_NEAR(somme(sansFrancais), 1.0, 1e-9);
     for (const HypotheseDeLangue& h : sansFrancais)
@@ -58,9 +58,11 @@ TEST(ReconnaisseurDeLangue, findsNoLanguageInATextWithoutLettersOrAnAllowedScrip
 TEST(ReconnaisseurDeLangue, tellsSimplifiedChineseFromJapaneseWhenBothAreAllowed)
 {
     const auto& reconnaisseur = ReconnaisseurDeLangue::systeme();
-    EXPECT_EQ(reconnaisseur.hypotheses(u"在公园里玩耍的孩子们"_s, {u"zh-Hans"_s, u"ja"_s}, 2).first().langue, u"zh-Hans"_s);
+    EXPECT_EQ(
+        reconnaisseur.hypotheses(u"在公园里玩耍的孩子们"_s, {u"zh-Hans"_s, u"ja"_s}, 2).first().langue, u"zh-Hans"_s);
     EXPECT_EQ(reconnaisseur.hypotheses(u"公園で遊ぶ子供たち"_s, {u"zh-Hans"_s, u"ja"_s}, 2).first().langue, u"ja"_s);
-    EXPECT_EQ(reconnaisseur.hypotheses(u"在公園裡玩耍的孩子們"_s, {u"zh-Hans"_s, u"zh-Hant"_s}, 2).first().langue, u"zh-Hant"_s);
+    EXPECT_EQ(reconnaisseur.hypotheses(u"在公園裡玩耍的孩子們"_s, {u"zh-Hans"_s, u"zh-Hant"_s}, 2).first().langue,
+        u"zh-Hant"_s);
 }
 
 TEST(ReconnaisseurDeLangue, keepsTheScoresInBoundsForAVeryLongText)

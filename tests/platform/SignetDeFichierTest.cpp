@@ -83,8 +83,8 @@ TEST_F(APhotoTree, doesNotFindAFileMovedFarAway)
 
 TEST(ABookmarksBytes, areRefusedUnlessWholeAndWellFormed)
 {
-    const SignetDeFichier signet{QStringLiteral("/photos/été/IMG_0001.jpg"), 2049, 1234567, 5'000'000, 1'700'000'000'123'456'789,
-        1'600'000'000'000'000'001};
+    const SignetDeFichier signet{QStringLiteral("/photos/été/IMG_0001.jpg"), 2049, 1234567, 5'000'000,
+        1'700'000'000'123'456'789, 1'600'000'000'000'000'001};
     const QByteArray octets = signet.donnees();
     const auto relu = SignetDeFichier::depuisDonnees(octets);
     ASSERT_TRUE(relu.has_value());
@@ -104,14 +104,8 @@ TEST(ABookmarksBytes, areRefusedUnlessWholeAndWellFormed)
     versionInconnue[4] = 2;
 
     const QByteArray refuses[] = {
-        QByteArray(),
-        QByteArray("PVSG"),
-        octets.left(octets.size() - 1),
-        octets + "x",
-        QByteArray("XXXX") + octets.mid(4),
-        enorme,
-        relatif.donnees(),
-        versionInconnue,
+        QByteArray(), QByteArray("PVSG"), octets.left(octets.size() - 1), octets + "x",
+        QByteArray("XXXX") + octets.mid(4), enorme, relatif.donnees(), versionInconnue,
         QByteArray("book\0\0\0\x04", 8) + octets, // another program's bookmark
     };
     for (const QByteArray& mauvais : refuses)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Threads/Annulation.h"
 #include "platform/Threads/Sommeil.h"
+#include "platform/Threads/Annulation.h"
 
 #include "support/FinDeTache.h"
 #include "support/HorlogeFactice.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QTest>
 #include <QThread>
 

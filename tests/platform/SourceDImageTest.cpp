@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/SourceDImage.h"
 
-#include "support/ImagesDeTest.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
+#include "support/ImagesDeTest.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,10 +25,10 @@ QByteArray profilICC(const QByteArray& description)
         return o;
     };
     QByteArray desc = "desc" + QByteArray(4, '\0') + grand(quint32(description.size() + 1)) + description
-                      + QByteArray(1, '\0') + QByteArray(8, '\0') + QByteArray(3, '\0') + QByteArray(67, '\0');
+        + QByteArray(1, '\0') + QByteArray(8, '\0') + QByteArray(3, '\0') + QByteArray(67, '\0');
     QByteArray entete = grand(0) + QByteArray(4, '\0') + grand(0x02100000) + "mntrRGB XYZ " + QByteArray(12, '\0')
-                        + "acsp" + QByteArray(24, '\0') + grand(0) + grand(0x0000F6D6) + grand(0x00010000)
-                        + grand(0x0000D32D) + QByteArray(48, '\0');
+        + "acsp" + QByteArray(24, '\0') + grand(0) + grand(0x0000F6D6) + grand(0x00010000) + grand(0x0000D32D)
+        + QByteArray(48, '\0');
     QByteArray profil = entete + grand(1) + "desc" + grand(144) + grand(quint32(desc.size())) + desc;
     qToBigEndian(quint32(profil.size()), profil.data());
     return profil;
@@ -67,9 +67,9 @@ const QList<Champ>& champsEcrits()
         {u"IPTC:Caption-Abstract"_s, u"Iptc.Application2.Caption"_s, u"Une légende"_s, true},
         {u"XMP-dc:Subject"_s, u"Xmp.dc.subject"_s, u"été, mer"_s},
         {u"XMP-iptcExt:AboutCvTermCvId"_s, u"Xmp.iptcExt.AboutCvTerm[1]/Iptc4xmpExt:CvId"_s,
-         u"http://cv.iptc.org/newscodes/mediatopic/"_s},
+            u"http://cv.iptc.org/newscodes/mediatopic/"_s},
         {u"XMP-iptcCore:CreatorWorkEmail"_s, u"Xmp.iptc.CreatorContactInfo/Iptc4xmpCore:CiEmailWork"_s,
-         u"a@example.org"_s},
+            u"a@example.org"_s},
     };
     return champs;
 }
@@ -80,7 +80,8 @@ MetadonneesDImage champsAEcrire(const SourceDImage& source)
     m.poserIPTC(CleIPTC::city, {u"Zürich"_s});
     m.poserIPTC(CleIPTC::captionAbstract, {u"Une légende"_s});
     m.poserIPTC(CleIPTC::keywords, {u"été"_s, u"mer"_s});
-    EXPECT_TRUE(m.poserTexte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId", u"http://cv.iptc.org/newscodes/mediatopic/"_s));
+    EXPECT_TRUE(
+        m.poserTexte(u"Iptc4xmpExt:AboutCvTerm[0].Iptc4xmpExt:CvId", u"http://cv.iptc.org/newscodes/mediatopic/"_s));
     EXPECT_TRUE(m.poserTexte(u"Iptc4xmpCore:CreatorContactInfo.Iptc4xmpCore:CiEmailWork", u"a@example.org"_s));
     EXPECT_TRUE(m.poserTexte(u"pv:Fields", u"{\"titre\":\"é\"}"_s));
     return m;
@@ -107,8 +108,8 @@ TEST_P(UneCopieAvecMetadonnees, isReadBackIdenticallyByExiftoolAndExiv2AndKeepsP
     const bool heif = extension == u"heic"_s;
     QTemporaryDir dossier;
     const QString icc = ecrireDansLeDossier(dossier, u"profil.icc"_s, profilICC("Profil de test"));
-    QStringList etiquettes{u"-EXIF:Make=Fabricant"_s, u"-EXIF:DateTimeOriginal=2021:05:03 10:20:30"_s,
-                           u"-XMP-dc:Rights=Droits d'avant"_s};
+    QStringList etiquettes{
+        u"-EXIF:Make=Fabricant"_s, u"-EXIF:DateTimeOriginal=2021:05:03 10:20:30"_s, u"-XMP-dc:Rights=Droits d'avant"_s};
     if (!heif)
         etiquettes << u"-ICC_Profile<="_s + icc << u"-Photoshop:URL=http://example.org/ressource"_s;
     const QByteArray avant = ImagesDeTest::image(extension, etiquettes);
@@ -119,17 +120,19 @@ TEST_P(UneCopieAvecMetadonnees, isReadBackIdenticallyByExiftoolAndExiv2AndKeepsP
         if (champ.iim && heif)
             continue;
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, champ.exiftool).replace(u"\""_s, QString()),
-                  QString(champ.attendu).replace(u"lang=\"x-default\" "_s, QString()))
+            QString(champ.attendu).replace(u"lang=\"x-default\" "_s, QString()))
             << champ.exiftool.toStdString();
         if (!heif) { // the exiv2 command of this system reads no HEIF file
-            EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, extension, champ.exiv2), champ.attendu) << champ.exiv2.toStdString();
+            EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, extension, champ.exiv2), champ.attendu)
+                << champ.exiv2.toStdString();
         }
     }
     if (!heif) {
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"IPTC:CodedCharacterSet"_s), u"UTF8"_s);
     }
     // The text patches of the writer look for the literal prefixes.
-    const auto paquet = PaquetXMP::texte(apres, heif ? PaquetXMP::typeHEIC : QStringView(SourceDImage::depuisOctets(apres)->type()));
+    const auto paquet
+        = PaquetXMP::texte(apres, heif ? PaquetXMP::typeHEIC : QStringView(SourceDImage::depuisOctets(apres)->type()));
     ASSERT_TRUE(paquet);
     EXPECT_TRUE(paquet->contains(u"Iptc4xmpExt:AboutCvTerm"_s));
     EXPECT_TRUE(paquet->contains(u"pv:Fields"_s));
@@ -140,14 +143,15 @@ TEST_P(UneCopieAvecMetadonnees, isReadBackIdenticallyByExiftoolAndExiv2AndKeepsP
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"EXIF:Make"_s), u"Fabricant"_s);
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"EXIF:DateTimeOriginal"_s), u"2021:05:03 10:20:30"_s);
     if (!heif) {
-        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"ICC_Profile:ProfileDescription"_s),
-                  u"Profil de test"_s);
-        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
+        EXPECT_EQ(
+            ImagesDeTest::lireAvecExiftool(apres, extension, u"ICC_Profile:ProfileDescription"_s), u"Profil de test"_s);
+        EXPECT_EQ(
+            ImagesDeTest::lireAvecExiftool(apres, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UneCopieAvecMetadonnees, testing::Values(u"jpg"_s, u"tif"_s, u"psd"_s, u"heic"_s),
-                         [](const auto& info) { return info.param.toStdString(); });
+    [](const auto& info) { return info.param.toStdString(); });
 
 TEST(AHeifFile, withoutXmpGainsAnItemThatLibheifFindsAndStillDecodes)
 {
@@ -165,7 +169,8 @@ TEST(AHeifFile, withoutXmpGainsAnItemThatLibheifFindsAndStillDecodes)
     EXPECT_EQ(relue->metadonnees()->texte(u"photoshop:City"), u"Zürich"_s);
     EXPECT_EQ(relue->proprietes().pixelWidth, source->proprietes().pixelWidth);
     EXPECT_EQ(ImagesDeTest::empreinteDesPixels(apres, u"heic"_s), ImagesDeTest::empreinteDesPixels(avant, u"heic"_s));
-    EXPECT_TRUE(ImagesDeTest::sortieDeCommande(apres, u"heic"_s, u"heif-info"_s, {}).contains(u"XMP"_s, Qt::CaseInsensitive));
+    EXPECT_TRUE(
+        ImagesDeTest::sortieDeCommande(apres, u"heic"_s, u"heif-info"_s, {}).contains(u"XMP"_s, Qt::CaseInsensitive));
 
     // A second write replaces the packet in place of adding a second item.
     MetadonneesDImage encore = *relue->metadonnees();
@@ -173,16 +178,17 @@ TEST(AHeifFile, withoutXmpGainsAnItemThatLibheifFindsAndStillDecodes)
     const QByteArray troisieme = ecrire(apres, u"heic"_s, &encore);
     EXPECT_EQ(ImagesDeTest::lireAvecExiftool(troisieme, u"heic"_s, u"XMP-photoshop:City"_s), u"Genève"_s);
     EXPECT_EQ(troisieme.count("application/rdf+xml"), 1);
-    EXPECT_EQ(ImagesDeTest::empreinteDesPixels(troisieme, u"heic"_s), ImagesDeTest::empreinteDesPixels(avant, u"heic"_s));
+    EXPECT_EQ(
+        ImagesDeTest::empreinteDesPixels(troisieme, u"heic"_s), ImagesDeTest::empreinteDesPixels(avant, u"heic"_s));
 }
 
 TEST(AnImageSource, readsSizeOrientationExifDatesCameraAndPosition)
 {
-    const QByteArray image = ImagesDeTest::image(
-        u"jpg"_s, {u"-EXIF:Orientation#=6"_s, u"-EXIF:DateTimeOriginal=2021:05:03 10:20:30"_s, u"-EXIF:Make=NIKON"_s,
-                   u"-EXIF:Model=D850"_s, u"-EXIF:FocalLength=23.4"_s, u"-EXIF:FNumber=2.8"_s,
-                   u"-EXIF:ExposureTime=0.004"_s, u"-EXIF:ISO=200"_s, u"-GPSLatitude=48.85"_s, u"-GPSLatitudeRef=S"_s,
-                   u"-GPSLongitude=2.35"_s, u"-GPSLongitudeRef=E"_s, u"-IPTC:Keywords=a"_s, u"-IPTC:Keywords=b"_s});
+    const QByteArray image = ImagesDeTest::image(u"jpg"_s,
+        {u"-EXIF:Orientation#=6"_s, u"-EXIF:DateTimeOriginal=2021:05:03 10:20:30"_s, u"-EXIF:Make=NIKON"_s,
+            u"-EXIF:Model=D850"_s, u"-EXIF:FocalLength=23.4"_s, u"-EXIF:FNumber=2.8"_s, u"-EXIF:ExposureTime=0.004"_s,
+            u"-EXIF:ISO=200"_s, u"-GPSLatitude=48.85"_s, u"-GPSLatitudeRef=S"_s, u"-GPSLongitude=2.35"_s,
+            u"-GPSLongitudeRef=E"_s, u"-IPTC:Keywords=a"_s, u"-IPTC:Keywords=b"_s});
     const auto source = SourceDImage::depuisOctets(image);
     ASSERT_TRUE(source);
     const ProprietesDImage& p = source->proprietes();
@@ -208,7 +214,8 @@ TEST(AnImageSource, readsSizeOrientationExifDatesCameraAndPosition)
 
 TEST(AnImageSource, convertsLatinOneIptcValuesWhenItMarksTheRecordUtf8)
 {
-    const QByteArray image = ImagesDeTest::image(u"jpg"_s, {u"-charset"_s, u"iptc=Latin"_s, u"-IPTC:Sub-location=Place Béco"_s});
+    const QByteArray image
+        = ImagesDeTest::image(u"jpg"_s, {u"-charset"_s, u"iptc=Latin"_s, u"-IPTC:Sub-location=Place Béco"_s});
     const auto source = SourceDImage::depuisOctets(image);
     ASSERT_TRUE(source && source->proprietes().iptc);
     EXPECT_EQ(source->proprietes().iptc->value(CleIPTC::subLocation), QStringList{u"Place Béco"_s});
@@ -223,7 +230,7 @@ TEST(AnImageSource, refusesWhatItCannotReadWithItsReasonAndLeavesTheFileAlone)
 {
     QTemporaryDir dossier;
     const QByteArray psb = ImagesDeTest::apresCommande(ImagesDeTest::image(u"png"_s), u"png"_s, u"sh"_s,
-                                                       {u"-c"_s, u"convert \"$0\" PSB:\"$0.psb\" && mv \"$0.psb\" \"$0\""_s});
+        {u"-c"_s, u"convert \"$0\" PSB:\"$0.psb\" && mv \"$0.psb\" \"$0\""_s});
     ASSERT_TRUE(psb.startsWith(QByteArray("8BPS\0\2", 6)));
     struct Cas {
         QString nom;

@@ -39,12 +39,14 @@ TEST_F(StoredFormats, readRawRowsAsTheirValues)
         const char* propriete;
         QVariant attendue;
     } cas[] = {
-        {"ZIDENTIFIER", "X'00112233445566778899AABBCCDDEEFF'", "identifier", QUuid(QStringLiteral("00112233-4455-6677-8899-aabbccddeeff"))},
+        {"ZIDENTIFIER", "X'00112233445566778899AABBCCDDEEFF'", "identifier",
+            QUuid(QStringLiteral("00112233-4455-6677-8899-aabbccddeeff"))},
         {"ZDATETAKEN", "0.0", "dateTaken", utc("2001-01-01T00:00:00.000Z")},
         {"ZDATETAKEN", "86400.25", "dateTaken", utc("2001-01-02T00:00:00.250Z")},
         {"ZDATETAKEN", "-978307200", "dateTaken", utc("1970-01-01T00:00:00.000Z")},
         {"ZDATETAKEN", "NULL", "dateTaken", QVariant()},
-        {"ZTAGSEN", R"('["a\\b","\"q\"","  ",""]')", "tagsEN", QStringList{QStringLiteral("a\\b"), QStringLiteral("\"q\""), QStringLiteral("  "), QString()}},
+        {"ZTAGSEN", R"('["a\\b","\"q\"","  ",""]')", "tagsEN",
+            QStringList{QStringLiteral("a\\b"), QStringLiteral("\"q\""), QStringLiteral("  "), QString()}},
         {"ZTAGSEN", R"(' [ "x" ,  "y" ] ')", "tagsEN", QStringList{QStringLiteral("x"), QStringLiteral("y")}},
         {"ZTAGSEN", "'[]'", "tagsEN", QStringList()},
         // Consecutive rows where one value is a prefix of the other.
@@ -72,13 +74,16 @@ TEST_F(StoredFormats, readRawRowsAsTheirValues)
         MagasinDeTest base(chemin());
         for (const auto& c : cas)
             base.executer(QStringLiteral("INSERT INTO ZPHOTO (Z_ENT, Z_OPT, %1) VALUES (1, 1, %2)")
-                              .arg(QLatin1String(c.colonne), QString::fromUtf8(c.sql)).toUtf8().constData());
+                              .arg(QLatin1String(c.colonne), QString::fromUtf8(c.sql))
+                              .toUtf8()
+                              .constData());
     }
     const auto photos = ouvrir()->mainContext().fetch<Photo>();
     ASSERT_EQ(photos.size(), std::size(cas));
     for (size_t i = 0; i < std::size(cas); ++i) {
         const QVariant lue = photos[qsizetype(i)]->valeur(QString::fromLatin1(cas[i].propriete));
-        EXPECT_EQ(lue, cas[i].attendue) << cas[i].colonne << " = " << cas[i].sql << " read as " << lue.toString().toStdString();
+        EXPECT_EQ(lue, cas[i].attendue) << cas[i].colonne << " = " << cas[i].sql << " read as "
+                                        << lue.toString().toStdString();
     }
 }
 
@@ -101,7 +106,9 @@ TEST_F(StoredFormats, writeValuesAsTheirRawRows)
     MagasinDeTest base(chemin());
     const auto lire = [&](const char* expression, const char* fichier) {
         return base.valeur(QStringLiteral("SELECT %1 FROM ZPHOTO WHERE ZFILENAME = '%2'")
-                               .arg(QLatin1String(expression), QLatin1String(fichier)).toUtf8().constData());
+                               .arg(QLatin1String(expression), QLatin1String(fichier))
+                               .toUtf8()
+                               .constData());
     };
     const struct {
         const char* expression;
@@ -124,5 +131,6 @@ TEST_F(StoredFormats, writeValuesAsTheirRawRows)
         EXPECT_EQ(lire(c.expression, c.fichier), QString::fromUtf8(c.attendu)) << c.expression;
     const QString nom = lire("CAST(substr(ZTHUMBNAILDATA, 2) AS TEXT)", "abcd");
     EXPECT_EQ(nom, nom.toUpper());
-    EXPECT_EQ(lireLeFichier(dossier.filePath(QStringLiteral(".default_SUPPORT/_EXTERNAL_DATA/")) + nom), QByteArray(64 * 1024, 'J'));
+    EXPECT_EQ(lireLeFichier(dossier.filePath(QStringLiteral(".default_SUPPORT/_EXTERNAL_DATA/")) + nom),
+        QByteArray(64 * 1024, 'J'));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Observation/SuiviContinu.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
-#include "platform/Observation/SuiviContinu.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -89,7 +89,10 @@ TEST(AContinuousTracker, endsWithItsReceiverEvenWithARunQueuedOrAWorkerStillWrit
     Photo photo(QStringLiteral("a.jpg"), QString(), QString());
     int executions = 0;
     auto recepteur = std::make_unique<QObject>();
-    suivreEnContinu(recepteur.get(), [&] { (void)photo.titre(); ++executions; });
+    suivreEnContinu(recepteur.get(), [&] {
+        (void)photo.titre();
+        ++executions;
+    });
     photo.setTitre(QStringLiteral("queued")); // a run waits in the event queue
     recepteur.reset();
     tournerLaBoucle();
@@ -104,7 +107,10 @@ TEST(AContinuousTracker, endsWithItsReceiverEvenWithARunQueuedOrAWorkerStillWrit
     });
     for (int i = 0; i < 200; ++i) {
         QObject passager;
-        suivreEnContinu(&passager, [&] { (void)valeur.lire(); ++executions; });
+        suivreEnContinu(&passager, [&] {
+            (void)valeur.lire();
+            ++executions;
+        });
         QCoreApplication::processEvents();
     }
     fin = true;
@@ -152,8 +158,14 @@ TEST_F(AContinuousTrackerOverTheStore, seesABurstOfBackgroundSavesOnceAndNeverAH
     auto* suivi = suivreEnContinu(&inspecteur, [&] { vus.push_back({photo->titre(), photo->city()}); });
     // A handler called inside the merge sees the record whole too.
     QList<std::pair<QString, QString>> pendantLaFusion;
-    suivreLesChangements([&] { (void)photo->titre(); (void)photo->city(); },
-        [&] { pendantLaFusion.push_back({photo->titre(), photo->city()}); });
+    suivreLesChangements(
+        [&] {
+            (void)photo->titre();
+            (void)photo->city();
+        },
+        [&] {
+            pendantLaFusion.push_back({photo->titre(), photo->city()});
+        });
 
     sauverEnFond(3);
     tournerLaBoucle(3);

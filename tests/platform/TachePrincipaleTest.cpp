@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Threads/TachePrincipale.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "platform/Threads/Sommeil.h"
 #include "platform/Threads/SurUnFil.h"
-#include "platform/Threads/TachePrincipale.h"
 
 #include "support/FinDeTache.h"
 #include "support/HorlogeFactice.h"
@@ -146,7 +146,8 @@ TEST(WorkOnAWorker, thatWasStoppedBeforeItStartedNeverRuns)
     std::binary_semaphore libre(0);
     std::stop_source arretDiffere;
     QFuture<void> occupe = surLaReserve(reserve, [&] { libre.acquire(); });
-    QFuture<void> enAttente = surLaReserve(reserve, [&] { ++executions; }, arretDiffere.get_token());
+    QFuture<void> enAttente = surLaReserve(
+        reserve, [&] { ++executions; }, arretDiffere.get_token());
     arretDiffere.request_stop();
     libre.release();
     finDe(occupe);

@@ -22,7 +22,10 @@ protected:
         ASSERT_TRUE(echec.isEmpty()) << echec.toStdString();
     }
 
-    static QString serviceNeuf() { return u"com.pictavo.tests."_s + QUuid::createUuid().toString(QUuid::WithoutBraces); }
+    static QString serviceNeuf()
+    {
+        return u"com.pictavo.tests."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
 
     Trousseau trousseau{serviceNeuf()};
 };

@@ -18,7 +18,8 @@ struct SomeUserDefaults : ::testing::Test {
 TEST_F(SomeUserDefaults, keepEachValueWithItsTypeAcrossARestart)
 {
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(1'765'000'000'123LL, Qt::UTC);
-    const QVariantMap dictionnaire{{QStringLiteral("rouge"), QStringLiteral("#ff0000")}, {QStringLiteral("n"), qint64(3)}};
+    const QVariantMap dictionnaire{
+        {QStringLiteral("rouge"), QStringLiteral("#ff0000")}, {QStringLiteral("n"), qint64(3)}};
     {
         UserDefaults defaults(chemin());
         defaults.set(QStringLiteral("drapeau"), false);

@@ -151,8 +151,8 @@ TEST(AnXMLDocument, neverLoadsADocumentTypeOrAnExternalEntity)
         fichier.write("<!ENTITY f SYSTEM \"file://" + secret.toUtf8() + "\">");
     }
     const QByteArray octets = "<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"file://" + dtd.toUtf8()
-        + "\" [\n<!ENTITY e SYSTEM \"file://" + secret.toUtf8() + "\">\n<!ENTITY % p SYSTEM \"file://"
-        + secret.toUtf8() + "\"> %p;\n]>\n<a><b>&e;</b><c>&f;</c></a>";
+        + "\" [\n<!ENTITY e SYSTEM \"file://" + secret.toUtf8() + "\">\n<!ENTITY % p SYSTEM \"file://" + secret.toUtf8()
+        + "\"> %p;\n]>\n<a><b>&e;</b><c>&f;</c></a>";
     const XMLDocument document = lu(octets);
     EXPECT_EQ(seul(*document.racine(), u"//b"_s).valeurTexte(), u"&e;"_s);
     EXPECT_EQ(seul(*document.racine(), u"//c"_s).valeurTexte(), u"&f;"_s);

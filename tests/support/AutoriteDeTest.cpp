@@ -38,7 +38,7 @@ bool faire(const QByteArray& dossier)
 const QString& AutoriteDeTest::dossier()
 {
     static QTemporaryDir temporaire;
-    static const QString chemin =
-        temporaire.isValid() && faire(QFile::encodeName(temporaire.path())) ? temporaire.path() : QString();
+    static const QString chemin
+        = temporaire.isValid() && faire(QFile::encodeName(temporaire.path())) ? temporaire.path() : QString();
     return chemin;
 }

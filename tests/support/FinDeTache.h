@@ -15,11 +15,17 @@
 template <class T>
 struct ValeurAttendue;
 template <class T>
-struct ValeurAttendue<QCoro::Task<T>> { using type = T; };
+struct ValeurAttendue<QCoro::Task<T>> {
+    using type = T;
+};
 template <class T>
-struct ValeurAttendue<QFuture<T>> { using type = T; };
+struct ValeurAttendue<QFuture<T>> {
+    using type = T;
+};
 template <class T>
-struct ValeurAttendue<TachePrincipale<T>> { using type = T; };
+struct ValeurAttendue<TachePrincipale<T>> {
+    using type = T;
+};
 
 // Turns the main loop until `attendu` (a QCoro::Task, a TachePrincipale, a QFuture...) ends,
 // then gives its result or throws its exception. QCoro::waitFor never returns from a task that

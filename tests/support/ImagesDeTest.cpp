@@ -64,8 +64,8 @@ QString lireAvecExiftool(const QByteArray& fichier, const QString& extension, co
     return sortieDeCommande(fichier, extension, u"exiftool"_s, {u"-s3"_s, u"-"_s + etiquette});
 }
 
-QString sortieDeCommande(const QByteArray& fichier, const QString& extension, const QString& programme,
-                         const QStringList& arguments)
+QString sortieDeCommande(
+    const QByteArray& fichier, const QString& extension, const QString& programme, const QStringList& arguments)
 {
     QTemporaryDir dossier;
     const QString chemin = ecrire(dossier, fichier, extension);
@@ -85,8 +85,8 @@ QString empreinteDesPixels(const QByteArray& fichier, const QString& extension)
     return QString::fromUtf8(lancer(u"identify"_s, {u"-format"_s, u"%#"_s, chemin + u"[0]"_s})).trimmed();
 }
 
-QByteArray apresCommande(const QByteArray& fichier, const QString& extension, const QString& programme,
-                         const QStringList& arguments)
+QByteArray apresCommande(
+    const QByteArray& fichier, const QString& extension, const QString& programme, const QStringList& arguments)
 {
     QTemporaryDir dossier;
     const QString chemin = ecrire(dossier, fichier, extension);
@@ -94,15 +94,15 @@ QByteArray apresCommande(const QByteArray& fichier, const QString& extension, co
     return lire(chemin);
 }
 
-qint64 premiereDifferenceHors(const QByteArray& avant, const QByteArray& apres,
-                              const QList<std::pair<qint64, qint64>>& permises)
+qint64 premiereDifferenceHors(
+    const QByteArray& avant, const QByteArray& apres, const QList<std::pair<qint64, qint64>>& permises)
 {
     const qint64 commun = std::min(avant.size(), apres.size());
     for (qint64 i = 0; i < commun; ++i) {
         if (avant[i] == apres[i])
             continue;
         const bool permise = std::any_of(permises.cbegin(), permises.cend(),
-                                         [i](const auto& plage) { return i >= plage.first && i < plage.second; });
+            [i](const auto& plage) { return i >= plage.first && i < plage.second; });
         if (!permise)
             return i;
     }

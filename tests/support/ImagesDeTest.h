@@ -18,12 +18,11 @@ QByteArray lancer(const QString& programme, const QStringList& arguments);
 [[nodiscard]] QByteArray image(const QString& extension, const QStringList& etiquettes = {});
 
 // exiftool's value of one tag (e.g. "XMP-dc:Title") in the given file bytes; empty when absent.
-[[nodiscard]] QString lireAvecExiftool(const QByteArray& fichier, const QString& extension,
-                                       const QString& etiquette);
+[[nodiscard]] QString lireAvecExiftool(const QByteArray& fichier, const QString& extension, const QString& etiquette);
 
 // What a program prints on its standard output when given the file (written to disk) last.
-[[nodiscard]] QString sortieDeCommande(const QByteArray& fichier, const QString& extension, const QString& programme,
-                                       const QStringList& arguments);
+[[nodiscard]] QString sortieDeCommande(
+    const QByteArray& fichier, const QString& extension, const QString& programme, const QStringList& arguments);
 
 // The value of one key (e.g. "Xmp.dc.subject") as the exiv2 command prints it.
 [[nodiscard]] QString lireAvecExiv2(const QByteArray& fichier, const QString& extension, const QString& cle);
@@ -32,12 +31,12 @@ QByteArray lancer(const QString& programme, const QStringList& arguments);
 [[nodiscard]] QString empreinteDesPixels(const QByteArray& fichier, const QString& extension);
 
 // Runs a program over the file bytes written to disk and gives the file back afterwards.
-[[nodiscard]] QByteArray apresCommande(const QByteArray& fichier, const QString& extension,
-                                       const QString& programme, const QStringList& arguments);
+[[nodiscard]] QByteArray apresCommande(
+    const QByteArray& fichier, const QString& extension, const QString& programme, const QStringList& arguments);
 
 // The first offset below the shorter length where the two arrays differ outside `permises`
 // (pairs of half-open offsets), or -1.
-[[nodiscard]] qint64 premiereDifferenceHors(const QByteArray& avant, const QByteArray& apres,
-                                            const QList<std::pair<qint64, qint64>>& permises);
+[[nodiscard]] qint64 premiereDifferenceHors(
+    const QByteArray& avant, const QByteArray& apres, const QList<std::pair<qint64, qint64>>& permises);
 
 } // namespace ImagesDeTest

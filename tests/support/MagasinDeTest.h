@@ -18,8 +18,8 @@ public:
     explicit MagasinDeTest(const QString& chemin)
     {
         QDir().mkpath(QFileInfo(chemin).absolutePath());
-        if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &base_,
-                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        if (sqlite3_open_v2(
+                QFile::encodeName(chemin).constData(), &base_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK)
             ADD_FAILURE() << "cannot open " << chemin.toStdString();
     }

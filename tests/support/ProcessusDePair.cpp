@@ -47,7 +47,8 @@ bool accepte(int port)
 {
     const int prise = ::socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in adresse = boucleLocale(port);
-    const bool ouvert = prise >= 0 && ::connect(prise, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    const bool ouvert
+        = prise >= 0 && ::connect(prise, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
     if (prise >= 0)
         ::close(prise);
     return ouvert;
@@ -71,8 +72,9 @@ qint64 parentDe(qint64 pid)
 ProcessusDePair::ProcessusDePair() : dossier_(u"/tmp/pictavo-pair-XXXXXX"_s)
 {
     if (dossier_.isValid())
-        QFile::setPermissions(dossier_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(dossier_.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther);
 }
 
 ProcessusDePair::~ProcessusDePair()
@@ -168,8 +170,8 @@ QString executer(const QString& programme, const QStringList& arguments, QByteAr
     QProcess commande;
     commande.start(programme, arguments);
     if (!commande.waitForFinished(60'000) || commande.exitStatus() != QProcess::NormalExit || commande.exitCode() != 0)
-        return programme + u' ' + arguments.join(u' ') + u": "_s + QString::fromLocal8Bit(commande.readAllStandardError())
-            + commande.errorString();
+        return programme + u' ' + arguments.join(u' ') + u": "_s
+            + QString::fromLocal8Bit(commande.readAllStandardError()) + commande.errorString();
     if (sortie)
         *sortie = commande.readAllStandardOutput();
     return {};

@@ -89,8 +89,8 @@ struct RelaisTCP::Etat {
         std::array<bool, 2> ouvert{true, true}; // client to server, server to client
         std::array<char, 65536> tampon{};
         while (ouvert[0] || ouvert[1]) {
-            std::array<pollfd, 3> attente{{{ouvert[0] ? client : -1, POLLIN, 0},
-                {ouvert[1] ? serveur : -1, POLLIN, 0}, {arret, POLLIN, 0}}};
+            std::array<pollfd, 3> attente{
+                {{ouvert[0] ? client : -1, POLLIN, 0}, {ouvert[1] ? serveur : -1, POLLIN, 0}, {arret, POLLIN, 0}}};
             if (::poll(attente.data(), attente.size(), -1) < 0 && errno != EINTR)
                 break;
             if (attente[2].revents)

@@ -71,8 +71,8 @@ QString ServeurFTPDeTest::preparer(Chiffrement chiffrement, Certificat certifica
         clePEM = dossier + u"/etranger.key"_s;
         const QString echec = executer(u"openssl"_s,
             {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"2"_s, u"-subj"_s,
-                u"/CN=localhost"_s, u"-addext"_s, u"subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1"_s,
-                u"-keyout"_s, clePEM, u"-out"_s, certificatPEM});
+                u"/CN=localhost"_s, u"-addext"_s, u"subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1"_s, u"-keyout"_s,
+                clePEM, u"-out"_s, certificatPEM});
         if (!echec.isEmpty())
             return echec;
     }

@@ -75,8 +75,8 @@ struct ServeurHTTPSDeTest::Etat {
             reponse.set_header(nom, valeur);
         if (choisie.maniere == Maniere::coupee) {
             const std::string debut = choisie.corps.substr(0, choisie.corps.size() / 2);
-            reponse.set_content_provider(choisie.corps.size(), "application/json",
-                [debut](size_t, size_t, httplib::DataSink& puits) {
+            reponse.set_content_provider(
+                choisie.corps.size(), "application/json", [debut](size_t, size_t, httplib::DataSink& puits) {
                     puits.write(debut.data(), debut.size());
                     return false; // closes the connection before the rest
                 });
@@ -161,8 +161,7 @@ void ServeurHTTPSDeTest::liberer()
 bool ServeurHTTPSDeTest::attendreDesRequetes(std::size_t nombre)
 {
     std::unique_lock garde(etat->verrou);
-    return etat->changement.wait_for(
-        garde, std::chrono::seconds(10), [&] { return etat->recues.size() >= nombre; });
+    return etat->changement.wait_for(garde, std::chrono::seconds(10), [&] { return etat->recues.size() >= nombre; });
 }
 
 std::vector<ServeurHTTPSDeTest::Requete> ServeurHTTPSDeTest::requetes() const

@@ -35,8 +35,8 @@ ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes)
         return;
     const QString dossier = processus.dossier();
     erreur_ = processus.demarrer(u"/usr/sbin/sshd"_s, [&](int port) {
-        return QStringList{u"-D"_s, u"-f"_s, dossier + u"/sshd_config"_s, u"-E"_s, dossier + u"/sshd.log"_s,
-            u"-o"_s, u"Port=%1"_s.arg(port)};
+        return QStringList{u"-D"_s, u"-f"_s, dossier + u"/sshd_config"_s, u"-E"_s, dossier + u"/sshd.log"_s, u"-o"_s,
+            u"Port=%1"_s.arg(port)};
     });
 }
 
@@ -71,30 +71,32 @@ QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
 
     const bool anciens = algorithmes == Algorithmes::anciens;
     const QString cleDHote = dossier + (anciens ? u"/hote_rsa"_s : u"/hote_ed25519"_s);
-    const QStringList type = anciens ? QStringList{u"-t"_s, u"rsa"_s, u"-b"_s, u"2048"_s} : QStringList{u"-t"_s, u"ed25519"_s};
-    if (QString e = executer(sshKeygen, type + QStringList{u"-q"_s, u"-N"_s, QString(), u"-C"_s, QString(), u"-f"_s, cleDHote});
+    const QStringList type
+        = anciens ? QStringList{u"-t"_s, u"rsa"_s, u"-b"_s, u"2048"_s} : QStringList{u"-t"_s, u"ed25519"_s};
+    if (QString e
+        = executer(sshKeygen, type + QStringList{u"-q"_s, u"-N"_s, QString(), u"-C"_s, QString(), u"-f"_s, cleDHote});
         !e.isEmpty())
         return e;
     if (!ecrire(dossier + u"/authorized_keys"_s, {}))
         return u"cannot write authorized_keys"_s;
 
-    QByteArray configuration = u"ListenAddress 127.0.0.1\n"
-                               u"HostKey %1\n"
-                               u"PidFile none\n"
-                               u"AuthorizedKeysFile %2/authorized_keys\n"
-                               u"StrictModes no\n"
-                               u"UsePAM no\n"
-                               u"PasswordAuthentication %3\n"
-                               u"KbdInteractiveAuthentication no\n"
-                               u"PermitRootLogin no\n"
-                               u"AllowUsers %4\n"
-                               u"MaxStartups 100\n"
-                               u"MaxAuthTries 20\n"
-                               u"Subsystem sftp internal-sftp\n"
-                               u"ForceCommand internal-sftp -d %5\n"
-                               u"LogLevel INFO\n"_s.arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s,
-                                                      utilisateur_, depot)
-                                   .toUtf8();
+    QByteArray configuration
+        = u"ListenAddress 127.0.0.1\n"
+          u"HostKey %1\n"
+          u"PidFile none\n"
+          u"AuthorizedKeysFile %2/authorized_keys\n"
+          u"StrictModes no\n"
+          u"UsePAM no\n"
+          u"PasswordAuthentication %3\n"
+          u"KbdInteractiveAuthentication no\n"
+          u"PermitRootLogin no\n"
+          u"AllowUsers %4\n"
+          u"MaxStartups 100\n"
+          u"MaxAuthTries 20\n"
+          u"Subsystem sftp internal-sftp\n"
+          u"ForceCommand internal-sftp -d %5\n"
+          u"LogLevel INFO\n"_s.arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s, utilisateur_, depot)
+              .toUtf8();
     if (anciens)
         configuration += "KexAlgorithms diffie-hellman-group14-sha1\nHostKeyAlgorithms ssh-rsa\nCiphers aes128-ctr\n";
     if (!ecrire(dossier + u"/sshd_config"_s, configuration))
@@ -155,7 +157,8 @@ QString ServeurSSHDeTest::empreinteSelonSshKeygen() const
     const QStringList cles = QDir(processus.dossier()).entryList({u"hote_*.pub"_s});
     QByteArray sortie;
     if (cles.isEmpty()
-        || !executer(sshKeygen, {u"-l"_s, u"-E"_s, u"sha256"_s, u"-f"_s, processus.dossier() + u'/' + cles.first()}, &sortie)
+        || !executer(
+            sshKeygen, {u"-l"_s, u"-E"_s, u"sha256"_s, u"-f"_s, processus.dossier() + u'/' + cles.first()}, &sortie)
                 .isEmpty())
         return {};
     // "256 SHA256:... comment (ED25519)"

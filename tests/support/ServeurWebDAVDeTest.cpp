@@ -36,7 +36,8 @@ ServeurWebDAVDeTest::ServeurWebDAVDeTest()
     for (const QString& ecrit : QStringList{racine(), dossier + u"/verrous"_s})
         QFile::setPermissions(ecrit, QFile::Permissions(0x7777));
     const QByteArray debut = utilisateur.toUtf8() + ':' + royaume + ':';
-    const QByteArray ligne = debut + QCryptographicHash::hash(QByteArray(debut + motDePasse.toUtf8()), QCryptographicHash::Md5).toHex();
+    const QByteArray ligne
+        = debut + QCryptographicHash::hash(QByteArray(debut + motDePasse.toUtf8()), QCryptographicHash::Md5).toHex();
     if (!ecrire(dossier + u"/digest"_s, ligne + '\n')) {
         echec_ = u"the password file could not be written"_s;
         return;
@@ -50,13 +51,14 @@ ServeurWebDAVDeTest::ServeurWebDAVDeTest()
         }
         lignes << u"ServerName localhost"_s << u"Listen 127.0.0.1:%1"_s.arg(port)
                << u"PidFile %1/httpd.pid"_s.arg(dossier) << u"ErrorLog /dev/stderr"_s
-               << u"User %1"_s.arg(QString::fromLatin1(compteDuServeur)) << u"Group %1"_s.arg(QString::fromLatin1(compteDuServeur))
-               << u"DavLockDB %1/verrous/db"_s.arg(dossier) << u"SSLEngine on"_s
-               << u"SSLCertificateFile %1/server.pem"_s.arg(autorite) << u"SSLCertificateKeyFile %1/server.key"_s.arg(autorite)
-               << u"DocumentRoot %1"_s.arg(dossier) << u"Alias /dav %1"_s.arg(racine())
-               << u"<Directory %1>"_s.arg(racine()) << u"Dav On"_s << u"AuthType Digest"_s
-               << u"AuthName \"%1\""_s.arg(QString::fromLatin1(royaume)) << u"AuthDigestProvider file"_s
-               << u"AuthUserFile %1/digest"_s.arg(dossier) << u"Require valid-user"_s << u"</Directory>"_s;
+               << u"User %1"_s.arg(QString::fromLatin1(compteDuServeur))
+               << u"Group %1"_s.arg(QString::fromLatin1(compteDuServeur)) << u"DavLockDB %1/verrous/db"_s.arg(dossier)
+               << u"SSLEngine on"_s << u"SSLCertificateFile %1/server.pem"_s.arg(autorite)
+               << u"SSLCertificateKeyFile %1/server.key"_s.arg(autorite) << u"DocumentRoot %1"_s.arg(dossier)
+               << u"Alias /dav %1"_s.arg(racine()) << u"<Directory %1>"_s.arg(racine()) << u"Dav On"_s
+               << u"AuthType Digest"_s << u"AuthName \"%1\""_s.arg(QString::fromLatin1(royaume))
+               << u"AuthDigestProvider file"_s << u"AuthUserFile %1/digest"_s.arg(dossier) << u"Require valid-user"_s
+               << u"</Directory>"_s;
         ecrire(dossier + u"/httpd.conf"_s, lignes.join(u'\n').toUtf8() + '\n');
         return QStringList{u"-f"_s, dossier + u"/httpd.conf"_s, u"-DFOREGROUND"_s};
     });

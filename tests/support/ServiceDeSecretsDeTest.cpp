@@ -138,8 +138,8 @@ QString deverrouiller()
     GVariant* reponse = g_dbus_connection_call_sync(g_dbus_proxy_get_connection(G_DBUS_PROXY(secrets.get())),
         "org.freedesktop.secrets", "/org/freedesktop/secrets",
         "org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
-        g_variant_new("(o@(oayays))", g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection.get())), secret),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &erreur);
+        g_variant_new("(o@(oayays))", g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection.get())), secret), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &erreur);
     if (erreur)
         return message(erreur);
     g_variant_unref(reponse);
@@ -158,8 +158,8 @@ QList<Item> items(const QString& nomDuService)
     const QByteArray valeur = nomDuService.toUtf8();
     g_hash_table_insert(attributs, const_cast<char*>("service"), const_cast<char*>(valeur.constData()));
     GError* erreur = nullptr;
-    GList* trouves = secret_password_searchv_sync(nullptr, attributs,
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &erreur);
+    GList* trouves = secret_password_searchv_sync(
+        nullptr, attributs, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK), nullptr, &erreur);
     g_hash_table_unref(attributs);
     QList<Item> resultat;
     if (erreur) {

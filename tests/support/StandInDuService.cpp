@@ -22,8 +22,8 @@ StandInDuService::StandInDuService(bool modeTest)
         raison = u"the test certificate authority could not be made"_s;
         return;
     }
-    QStringList arguments{u"--port"_s, u"0"_s, u"--cert"_s, certificats + u"/server.pem"_s, u"--key"_s,
-        certificats + u"/server.key"_s};
+    QStringList arguments{
+        u"--port"_s, u"0"_s, u"--cert"_s, certificats + u"/server.pem"_s, u"--key"_s, certificats + u"/server.key"_s};
     if (modeTest)
         arguments.append(u"--test"_s);
     processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

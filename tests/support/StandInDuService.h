@@ -30,15 +30,14 @@ public:
 
     // What the stand-in answered to `envoyer`.
     struct Reponse {
-        int statut = 0;     // 0 when no reply came
-        QJsonObject objet;  // the body, when it is a JSON object
-        QString location;   // the "Location" header of a redirection
+        int statut = 0;    // 0 when no reply came
+        QJsonObject objet; // the body, when it is a JSON object
+        QString location;  // the "Location" header of a redirection
     };
     // One request of the test itself (a test control, a page a browser would open), over an HTTPS
     // client of its own that trusts the test authority and follows no redirection. `cible` is the
     // path and query without the leading slash, "test/last-code?email=a%40b.fr".
-    [[nodiscard]] Reponse envoyer(
-        const QByteArray& methode, const QString& cible, const QJsonObject& corps = {}) const;
+    [[nodiscard]] Reponse envoyer(const QByteArray& methode, const QString& cible, const QJsonObject& corps = {}) const;
 
 private:
     QProcess processus;

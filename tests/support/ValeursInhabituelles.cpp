@@ -17,7 +17,8 @@ QVariant valeurInhabituelle(const DescriptionDePropriete& propriete, int rang)
     case GenreDePropriete::entier: return qint64(1) << 40 | rang;
     case GenreDePropriete::reel: return -12.5 - rang;
     case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(1'700'000'000'123LL + rang, Qt::UTC);
-    case GenreDePropriete::donnees: return QByteArray(QByteArray("\x00\x01\xff octets ", 12) + QByteArray::number(rang));
+    case GenreDePropriete::donnees:
+        return QByteArray(QByteArray("\x00\x01\xff octets ", 12) + QByteArray::number(rang));
     case GenreDePropriete::listeDeTextes:
         return QStringList{QStringLiteral("un"), QString(), QStringLiteral("\"trois\", %1").arg(rang)};
     }

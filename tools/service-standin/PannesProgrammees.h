@@ -16,10 +16,10 @@
 struct Panne {
     QString methode;
     QString chemin;
-    int statut = 0;     // 0: the status of `code`, or 200 with a raw body
-    QString code;       // a service error code
-    QString message;    // the refusal's message; the code's own when empty
-    QJsonObject autres; // further members of the refusal ("required", "available"...)
+    int statut = 0;                  // 0: the status of `code`, or 200 with a raw body
+    QString code;                    // a service error code
+    QString message;                 // the refusal's message; the code's own when empty
+    QJsonObject autres;              // further members of the refusal ("required", "available"...)
     std::optional<QByteArray> corps; // a raw body sent as it is
     bool couper = false;             // headers, then the connection is closed
     bool couperApres = false;        // the request is handled (and charged), then the same cut

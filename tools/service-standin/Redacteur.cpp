@@ -59,7 +59,8 @@ const QStringList& langues()
     return codes;
 }
 
-QJsonObject analyse(const QByteArray& image, const QString& langue, qint64 longueurMaxDeLegende, qint64 nombreDeMotsCles)
+QJsonObject analyse(
+    const QByteArray& image, const QString& langue, qint64 longueurMaxDeLegende, qint64 nombreDeMotsCles)
 {
     const Scene& scene = sceneDe(image);
     const TextesDeScene& textes = scene.textes[static_cast<size_t>(std::max<qsizetype>(langues().indexOf(langue), 0))];

@@ -36,7 +36,7 @@ public:
 
     static constexpr qint64 creditsDeBienvenue = 10;
     static constexpr int pourcentageDeParrainage = 20;
-    static constexpr qint64 dureeDUnCode = 600;           // s, e-mail codes
+    static constexpr qint64 dureeDUnCode = 600;            // s, e-mail codes
     static constexpr qint64 dureeDUnCodeFournisseur = 300; // s, Google and Apple codes
     static constexpr int essaisParCode = 5;
     static constexpr int codesParQuartDHeure = 5; // e-mail codes asked for one address
@@ -98,7 +98,7 @@ private:
         QString email;
         qint64 reste = 0; // credits still reserved
         bool ferme = false;
-        QHash<QString, QJsonObject> analyses;    // fields kept by idempotency key
+        QHash<QString, QJsonObject> analyses; // fields kept by idempotency key
         QHash<QString, QJsonObject> traductions;
     };
 

@@ -40,7 +40,8 @@ const Pack* packDIdentifiant(const QString& id)
 
 ReponseHttp paiementInconnu()
 {
-    return ReponseHttp::page(404, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement inconnu.</p>"_s);
+    return ReponseHttp::page(
+        404, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement inconnu.</p>"_s);
 }
 
 } // namespace
@@ -55,8 +56,9 @@ ReponseHttp ServiceSimule::lireCompte(Appel& appel)
 ReponseHttp ServiceSimule::revoquerLesAutres(Appel& appel)
 {
     const QString email = appel.compte->email;
-    const qsizetype revoquees = sessions.removeIf(
-        [&](const QHash<QString, Session>::iterator& it) { return it.value().email == email && it.key() != appel.jeton; });
+    const qsizetype revoquees = sessions.removeIf([&](const QHash<QString, Session>::iterator& it) {
+        return it.value().email == email && it.key() != appel.jeton;
+    });
     return ReponseHttp::json(200, QJsonObject{{u"revoked"_s, revoquees}});
 }
 
@@ -93,9 +95,11 @@ ReponseHttp ServiceSimule::ecrireReglages(Appel& appel)
     for (const QJsonValue& element : items.toArray()) {
         const QJsonObject item = element.toObject();
         const auto cle = LectureJson::texte(item.value(u"key"));
-        const auto date = OutilsDuService::dateInternet(LectureJson::texte(item.value(u"updatedAt")).value_or(QString()));
+        const auto date
+            = OutilsDuService::dateInternet(LectureJson::texte(item.value(u"updatedAt")).value_or(QString()));
         const QJsonValue valeur = item.value(u"value");
-        if (!element.isObject() || !cle || cle->isEmpty() || !date || !(valeur.isObject() || valeur.isNull() || valeur.isUndefined()))
+        if (!element.isObject() || !cle || cle->isEmpty() || !date
+            || !(valeur.isObject() || valeur.isNull() || valeur.isUndefined()))
             return ErreursDuService::refus(u"requete_invalide"_s, u"Réglage mal formé."_s);
         recus.append({*cle, Reglage{valeur.isObject() ? valeur : QJsonValue(QJsonValue::Null), *date}});
     }
@@ -109,8 +113,9 @@ ReponseHttp ServiceSimule::ecrireReglages(Appel& appel)
 
 bool ServiceSimule::aDroitALaRemise(const Compte& compte) const
 {
-    return compte.parraine
-        && std::none_of(compte.achats.cbegin(), compte.achats.cend(), [](const Achat& achat) { return achat.payeLe.has_value(); });
+    return compte.parraine && std::none_of(compte.achats.cbegin(), compte.achats.cend(), [](const Achat& achat) {
+        return achat.payeLe.has_value();
+    });
 }
 
 ReponseHttp ServiceSimule::lirePacks(Appel& appel)
@@ -118,8 +123,8 @@ ReponseHttp ServiceSimule::lirePacks(Appel& appel)
     const bool remise = appel.compte && aDroitALaRemise(*appel.compte);
     QJsonArray offre;
     for (const Pack& pack : packs()) {
-        QJsonObject element{
-            {u"id"_s, pack.id}, {u"credits"_s, pack.credits}, {u"amountCents"_s, pack.montant}, {u"priceLabel"_s, pack.libelle}};
+        QJsonObject element{{u"id"_s, pack.id}, {u"credits"_s, pack.credits}, {u"amountCents"_s, pack.montant},
+            {u"priceLabel"_s, pack.libelle}};
         if (remise) {
             element.insert(u"discountedAmountCents"_s, pack.montant * (100 - pourcentageDeParrainage) / 100);
             element.insert(u"discountPercent"_s, pourcentageDeParrainage);
@@ -141,7 +146,8 @@ ReponseHttp ServiceSimule::commander(Appel& appel)
     achat.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     achat.pack = pack->id;
     achat.credits = pack->credits;
-    achat.montant = aDroitALaRemise(*appel.compte) ? pack->montant * (100 - pourcentageDeParrainage) / 100 : pack->montant;
+    achat.montant
+        = aDroitALaRemise(*appel.compte) ? pack->montant * (100 - pourcentageDeParrainage) / 100 : pack->montant;
     achat.creeLe = maintenant();
     appel.compte->achats.append(achat);
     paiements.insert(achat.id, appel.compte->email);
@@ -165,8 +171,7 @@ ReponseHttp ServiceSimule::pageDePaiement(Appel& appel)
         return paiementInconnu();
     return ReponseHttp::page(200,
         u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><h1>%1 crédits</h1><p>%2,%3 €</p>"
-        "<form method=\"post\"><button type=\"submit\">Payer</button></form>"_s
-            .arg(achat->credits)
+        "<form method=\"post\"><button type=\"submit\">Payer</button></form>"_s.arg(achat->credits)
             .arg(achat->montant / 100)
             .arg(achat->montant % 100, 2, 10, QChar(u'0')));
 }
@@ -180,7 +185,8 @@ ReponseHttp ServiceSimule::payer(Appel& appel)
         achat->payeLe = maintenant();
         comptes[paiements.value(achat->id)].solde += achat->credits;
     }
-    return ReponseHttp::page(200, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement reçu.</p>"_s);
+    return ReponseHttp::page(
+        200, u"<!doctype html><meta charset=\"utf-8\"><title>Paiement</title><p>Paiement reçu.</p>"_s);
 }
 
 ReponseHttp ServiceSimule::lireAchats(Appel& appel)
@@ -188,8 +194,8 @@ ReponseHttp ServiceSimule::lireAchats(Appel& appel)
     QJsonArray achats;
     for (auto it = appel.compte->achats.crbegin(); it != appel.compte->achats.crend(); ++it) {
         QJsonObject element{{u"credits"_s, it->credits}, {u"amount_cents"_s, it->montant},
-            {u"status"_s, it->payeLe ? u"paid"_s : u"pending"_s}, {u"created_at"_s, OutilsDuService::texteDeDate(it->creeLe)},
-            {u"pack_id"_s, it->pack}};
+            {u"status"_s, it->payeLe ? u"paid"_s : u"pending"_s},
+            {u"created_at"_s, OutilsDuService::texteDeDate(it->creeLe)}, {u"pack_id"_s, it->pack}};
         if (it->payeLe)
             element.insert(u"paid_at"_s, OutilsDuService::texteDeDate(*it->payeLe));
         achats.append(element);

@@ -27,7 +27,8 @@ ReponseHttp retourALApplication(const QString& nom, const QString& valeur)
 
 ReponseHttp ServiceSimule::envoyerCode(Appel& appel)
 {
-    const QString email = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
+    const QString email
+        = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
     if (!OutilsDuService::adresseBienFormee(email))
         return ErreursDuService::refus(u"email_invalide"_s);
 
@@ -49,7 +50,8 @@ ReponseHttp ServiceSimule::envoyerCode(Appel& appel)
 
 ReponseHttp ServiceSimule::verifierCode(Appel& appel)
 {
-    const QString email = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
+    const QString email
+        = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
     const QString tape = LectureJson::texte(appel.corps.value(u"code")).value_or(QString()).trimmed();
     auto attendu = codes.find(email);
     if (attendu == codes.end())
@@ -105,8 +107,8 @@ ReponseHttp ServiceSimule::echanger(Appel& appel)
         return ErreursDuService::refus(refusDeRequete);
 
     // A code serves once, whatever the outcome of its exchange.
-    const std::optional<CodeDeFournisseur> connexion =
-        codesDeFournisseur.contains(*code) ? std::optional(codesDeFournisseur.take(*code)) : std::nullopt;
+    const std::optional<CodeDeFournisseur> connexion
+        = codesDeFournisseur.contains(*code) ? std::optional(codesDeFournisseur.take(*code)) : std::nullopt;
     if (!connexion || connexion->fournisseur != fournisseur)
         return ErreursDuService::refus(refusDeRequete);
     if (connexion->expire <= maintenant())

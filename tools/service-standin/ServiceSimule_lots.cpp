@@ -32,9 +32,9 @@ ReponseHttp requeteInvalide(const QString& raison)
 
 std::variant<ReponseHttp, QJsonObject> champsDAnalyse(const QJsonObject& corps)
 {
-    const auto image = QByteArray::fromBase64Encoding(
-        LectureJson::texte(corps.value(u"imageBase64")).value_or(QString()).toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const auto image
+        = QByteArray::fromBase64Encoding(LectureJson::texte(corps.value(u"imageBase64")).value_or(QString()).toLatin1(),
+            QByteArray::AbortOnBase64DecodingErrors);
     if (!image || image.decoded.isEmpty())
         return requeteInvalide(u"\"imageBase64\" illisible."_s);
     if (!LectureJson::texte(corps.value(u"mediaType")).value_or(QString()).startsWith(u"image/"))
@@ -100,8 +100,8 @@ ReponseHttp ServiceSimule::ouvrirLot(Appel& appel)
         return requeteInvalide(u"\"photoCount\" doit être un entier de 1 à %1."_s.arg(photosParLot));
     Compte& compte = *appel.compte;
     if (*nombre > compte.solde) {
-        return ErreursDuService::refus(u"solde_insuffisant"_s, {},
-            QJsonObject{{u"required"_s, *nombre}, {u"available"_s, compte.solde}});
+        return ErreursDuService::refus(
+            u"solde_insuffisant"_s, {}, QJsonObject{{u"required"_s, *nombre}, {u"available"_s, compte.solde}});
     }
     compte.solde -= *nombre;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -139,8 +139,8 @@ ReponseHttp ServiceSimule::travailDuLot(Appel& appel, QHash<QString, QJsonObject
     if (cle.isEmpty())
         return requeteInvalide(u"\"idempotencyKey\" manque."_s);
     if (const auto garde = (lot->*resultats).constFind(cle); garde != (lot->*resultats).cend()) {
-        return ReponseHttp::json(200,
-            QJsonObject{{u"fields"_s, *garde}, {u"creditsCharged"_s, 0}, {u"credits"_s, appel.compte->solde}});
+        return ReponseHttp::json(
+            200, QJsonObject{{u"fields"_s, *garde}, {u"creditsCharged"_s, 0}, {u"credits"_s, appel.compte->solde}});
     }
     if (lot->ferme)
         return ErreursDuService::refus(u"lot_ferme"_s);
@@ -153,8 +153,8 @@ ReponseHttp ServiceSimule::travailDuLot(Appel& appel, QHash<QString, QJsonObject
     --lot->reste;
     const QJsonObject& champs = std::get<QJsonObject>(redaction);
     (lot->*resultats).insert(cle, champs);
-    return ReponseHttp::json(200,
-        QJsonObject{{u"fields"_s, champs}, {u"creditsCharged"_s, 1}, {u"credits"_s, appel.compte->solde}});
+    return ReponseHttp::json(
+        200, QJsonObject{{u"fields"_s, champs}, {u"creditsCharged"_s, 1}, {u"credits"_s, appel.compte->solde}});
 }
 
 ReponseHttp ServiceSimule::analyser(Appel& appel)

@@ -23,7 +23,8 @@ ReponseHttp ServiceSimule::lireDernierCode(Appel& appel)
 // session for it when "session" is true.
 ReponseHttp ServiceSimule::preparerCompte(Appel& appel)
 {
-    const QString email = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
+    const QString email
+        = OutilsDuService::adresseNormalisee(LectureJson::texte(appel.corps.value(u"email")).value_or(QString()));
     if (!OutilsDuService::adresseBienFormee(email))
         return ErreursDuService::refus(u"email_invalide"_s);
     const auto credits = LectureJson::entier(appel.corps.value(u"credits"));

@@ -13,13 +13,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr const char* usage =
-    "usage: pictavo-service-standin --cert FILE --key FILE [--port N] [--test]\n"
-    "  --port N   port on 127.0.0.1, 0 (the default) for any free one\n"
-    "  --cert     PEM certificate of the server; --key its private key\n"
-    "  --test     also serve the test controls under /test/\n"
-    "Prints \"LISTENING <port>\" on standard output once it accepts connections, and the\n"
-    "sign-in codes it would send by e-mail on standard error.\n";
+constexpr const char* usage = "usage: pictavo-service-standin --cert FILE --key FILE [--port N] [--test]\n"
+                              "  --port N   port on 127.0.0.1, 0 (the default) for any free one\n"
+                              "  --cert     PEM certificate of the server; --key its private key\n"
+                              "  --test     also serve the test controls under /test/\n"
+                              "Prints \"LISTENING <port>\" on standard output once it accepts connections, and the\n"
+                              "sign-in codes it would send by e-mail on standard error.\n";
 
 struct LigneDeCommande {
     int port = 0;

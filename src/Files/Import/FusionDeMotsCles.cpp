@@ -3,8 +3,8 @@
 
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <QSet>
 
@@ -32,16 +32,11 @@ QStringList sansCeuxDe(const QStringList& liste, const QStringList& aRetirer)
 QStringList motsClesDeLaLangue(const Photo& photo, MetadataLanguage langue)
 {
     switch (langue) {
-    case MetadataLanguage::anglais:
-        return photo.tagsEN();
-    case MetadataLanguage::francais:
-        return photo.tagsFR();
-    case MetadataLanguage::allemand:
-        return photo.motsClesAllemand();
-    case MetadataLanguage::espagnol:
-        return photo.motsClesEspagnol();
-    case MetadataLanguage::chinois:
-        return photo.motsClesChinois();
+    case MetadataLanguage::anglais: return photo.tagsEN();
+    case MetadataLanguage::francais: return photo.tagsFR();
+    case MetadataLanguage::allemand: return photo.motsClesAllemand();
+    case MetadataLanguage::espagnol: return photo.motsClesEspagnol();
+    case MetadataLanguage::chinois: return photo.motsClesChinois();
     }
     return {};
 }
@@ -49,21 +44,11 @@ QStringList motsClesDeLaLangue(const Photo& photo, MetadataLanguage langue)
 void ecrireLesMotsClesDeLaLangue(Photo& photo, MetadataLanguage langue, const QStringList& motsCles)
 {
     switch (langue) {
-    case MetadataLanguage::anglais:
-        photo.setTagsEN(motsCles);
-        break;
-    case MetadataLanguage::francais:
-        photo.setTagsFR(motsCles);
-        break;
-    case MetadataLanguage::allemand:
-        photo.setMotsClesAllemand(motsCles);
-        break;
-    case MetadataLanguage::espagnol:
-        photo.setMotsClesEspagnol(motsCles);
-        break;
-    case MetadataLanguage::chinois:
-        photo.setMotsClesChinois(motsCles);
-        break;
+    case MetadataLanguage::anglais: photo.setTagsEN(motsCles); break;
+    case MetadataLanguage::francais: photo.setTagsFR(motsCles); break;
+    case MetadataLanguage::allemand: photo.setMotsClesAllemand(motsCles); break;
+    case MetadataLanguage::espagnol: photo.setMotsClesEspagnol(motsCles); break;
+    case MetadataLanguage::chinois: photo.setMotsClesChinois(motsCles); break;
     }
 }
 

@@ -2,12 +2,12 @@
 #include "Files/Import/ImportService.h"
 
 #include "Files/Import/Importeur.h"
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
-#include "Models/Reglages/AppSettings.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -203,10 +203,11 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     }
     changer(cleLastImportedIDs, lastImportedIDs_, identifiants);
     enregistrerLesSignets(enregistrees, contexte.container().shared_from_this());
-    JournalSysteme::information(QStringLiteral("Pictavo — import terminé : %1 photos ajoutées, %2 doublons, %3 illisibles")
-                                    .arg(enregistrees.size())
-                                    .arg(skippedDuplicates_.size())
-                                    .arg(skippedUnreadable_.size()));
+    JournalSysteme::information(
+        QStringLiteral("Pictavo — import terminé : %1 photos ajoutées, %2 doublons, %3 illisibles")
+            .arg(enregistrees.size())
+            .arg(skippedDuplicates_.size())
+            .arg(skippedUnreadable_.size()));
     terminer();
     co_return int(enregistrees.size());
 }
@@ -217,8 +218,8 @@ QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte)
     try {
         photos = contexte.fetch<Photo>();
     } catch (const std::exception& erreur) {
-        JournalSysteme::avertissement(QStringLiteral("Pictavo — fichiers manquants non cherchés : ")
-            + QString::fromUtf8(erreur.what()));
+        JournalSysteme::avertissement(
+            QStringLiteral("Pictavo — fichiers manquants non cherchés : ") + QString::fromUtf8(erreur.what()));
         co_return;
     }
     QStringList chemins;

@@ -5,8 +5,8 @@
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Threads/Horloge.h"
 
-#include <QCoro/QCoroTask>
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -89,8 +89,8 @@ public:
     static QList<Candidate> groupCandidates(const QStringList& chemins);
     // The candidate of one group, its files in sorted order: the first RAW file as main file and the
     // first other file as companion; without a RAW file the first and the second file.
-    static std::optional<Candidate> makeCandidate(const QString& cle, const QHash<QString, QStringList>& fichiers,
-        const QHash<QString, QString>& dossiers);
+    static std::optional<Candidate> makeCandidate(
+        const QString& cle, const QHash<QString, QStringList>& fichiers, const QHash<QString, QString>& dossiers);
     // Facts and thumbnail of a candidate. Never fails; safe on several threads at once.
     static ScannedFile readCandidate(const Candidate& candidat);
     // The candidates read in parallel, one scanned file each, in the same order.

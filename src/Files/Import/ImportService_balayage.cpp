@@ -76,8 +76,8 @@ QList<ImportService::FichierTrouve> ImportService::collectFiles(const QStringLis
         }
         // Without QDir::Hidden, hidden entries are neither listed nor entered; without
         // FollowSymlinks, a link to a folder is not entered.
-        QDirIterator parcours(choisi.filePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-            QDirIterator::Subdirectories);
+        QDirIterator parcours(
+            choisi.filePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
         while (parcours.hasNext()) {
             parcours.next();
             garder(parcours.fileInfo(), choisi.filePath());

@@ -52,9 +52,8 @@ Importeur::Tri Importeur::trier(
                 parChemin.insert(photo.companionPath, &photo);
         }
     }
-    const auto connu = [&](const QString& chemin) {
-        return chemins.contains(chemin) || noms.contains(nomDe(chemin).toLower());
-    };
+    const auto connu
+        = [&](const QString& chemin) { return chemins.contains(chemin) || noms.contains(nomDe(chemin).toLower()); };
 
     Tri tri;
     for (const ImportService::Candidate& candidat : candidats) {
@@ -87,7 +86,8 @@ QFuture<Importeur::Tri> Importeur::ecarterLesDoublons(QList<ImportService::Candi
             bibliotheque = cheminsDeLaBibliotheque(contexte);
         } catch (const std::exception& erreur) {
             JournalSysteme::avertissement(
-                QStringLiteral("Pictavo — import : bibliothèque illisible, doublons non cherchés : ") + description(erreur));
+                QStringLiteral("Pictavo — import : bibliothèque illisible, doublons non cherchés : ")
+                + description(erreur));
         }
         return trier(candidats, bibliotheque);
     });
@@ -137,7 +137,8 @@ QFuture<bool> Importeur::enregistrer()
             contexte.save();
             return true;
         } catch (const std::exception& erreur) {
-            JournalSysteme::erreur(QStringLiteral("Pictavo — import : enregistrement impossible : ") + description(erreur));
+            JournalSysteme::erreur(
+                QStringLiteral("Pictavo — import : enregistrement impossible : ") + description(erreur));
             return false;
         }
     });

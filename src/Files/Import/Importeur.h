@@ -43,8 +43,8 @@ public:
     QFuture<Tri> ecarterLesDoublons(QList<ImportService::Candidate> candidats);
     // The records of the readable scanned files, each with its thumbnail file written; nothing is
     // saved. One (identifier, main file) pair per record, in input order.
-    QFuture<QList<ImportService::PhotoCreee>> creerLesPhotos(QList<ImportService::ScannedFile> lus,
-        BatchValues valeurs, std::optional<QString> nomDuLot, ValeursParDefaut defauts);
+    QFuture<QList<ImportService::PhotoCreee>> creerLesPhotos(QList<ImportService::ScannedFile> lus, BatchValues valeurs,
+        std::optional<QString> nomDuLot, ValeursParDefaut defauts);
     // Saves the actor's context; a failure is logged and gives false.
     QFuture<bool> enregistrer();
 

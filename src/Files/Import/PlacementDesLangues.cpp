@@ -4,11 +4,11 @@
 #include "Files/Import/FusionDeMotsCles.h"
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 #include "Library/Ouverture/RangementDesLangues.h"
-#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
-#include "Models/Texte/MotsCles.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Texte/MotsCles.h"
 
 #include <optional>
 
@@ -16,14 +16,14 @@ namespace {
 
 enum class Genre { legende, titre };
 
-constexpr MetadataLanguage languesCherchees[] = {
-    MetadataLanguage::francais, MetadataLanguage::allemand, MetadataLanguage::espagnol, MetadataLanguage::chinois};
+constexpr MetadataLanguage languesCherchees[]
+    = {MetadataLanguage::francais, MetadataLanguage::allemand, MetadataLanguage::espagnol, MetadataLanguage::chinois};
 
 // What the placement of one imported text reads: the facts and the photo, seen through one kind.
 class Placement {
 public:
-    Placement(Genre genre, const ImageFileService::FileFacts& faits, const QMap<MetadataLanguage, FicheDeLangue>& fiches,
-        const QStringList& legendesDuFichier, Photo& photo)
+    Placement(Genre genre, const ImageFileService::FileFacts& faits,
+        const QMap<MetadataLanguage, FicheDeLangue>& fiches, const QStringList& legendesDuFichier, Photo& photo)
         : genre(genre), faits(faits), fiches(fiches), legendesDuFichier(legendesDuFichier), photo(photo)
     {
     }
@@ -154,8 +154,8 @@ QList<MetadataLanguage> languesDesMotsCles(
     return {};
 }
 
-void remplirDepuisLesFiches(const ImageFileService::FileFacts& faits, const QMap<MetadataLanguage, FicheDeLangue>& fiches,
-    Photo& photo)
+void remplirDepuisLesFiches(
+    const ImageFileService::FileFacts& faits, const QMap<MetadataLanguage, FicheDeLangue>& fiches, Photo& photo)
 {
     for (const MetadataLanguage langue : tousLesCas<MetadataLanguage>()) {
         const auto duFichier = fiches.constFind(langue);
@@ -182,9 +182,8 @@ void rangerLesLanguesImportees(const ImageFileService::FileFacts& faits, Photo& 
     for (const FicheDeLangue& fiche : fiches)
         legendesDuFichier.push_back(fiche.legende);
     const FicheDeLangue anglaise = fiches.value(MetadataLanguage::anglais);
-    const auto placement = [&](Genre genre) {
-        return Placement(genre, faits, fiches, legendesDuFichier, photo).placer();
-    };
+    const auto placement
+        = [&](Genre genre) { return Placement(genre, faits, fiches, legendesDuFichier, photo).placer(); };
 
     const std::optional<MetadataLanguage> langueDeLaLegende = placement(Genre::legende);
     if (!faits.payload) {
@@ -206,8 +205,8 @@ void rangerLesLanguesImportees(const ImageFileService::FileFacts& faits, Photo& 
             RangementDesLangues::Fiches17 avant(photo);
             avant.motsLus = photo.importedTags();
             RangementDesLangues::CacheDeReconnaissance cache;
-            const RangementDesLangues::Fiches17 apres =
-                RangementDesLangues::ranger(avant, anglaise.titre, anglaise.legende, cache);
+            const RangementDesLangues::Fiches17 apres
+                = RangementDesLangues::ranger(avant, anglaise.titre, anglaise.legende, cache);
             if (apres != avant)
                 RangementDesLangues::appliquer(photo, avant, apres);
         }

@@ -2,14 +2,14 @@
 #include "Files/Import/RemplissageDepuisLesFaits.h"
 
 #include "Files/Import/PlacementDesLangues.h"
-#include "Models/Texte/CouperAuMot.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Metadata/ValeursEcrites.h"
-#include "Models/Vocabulaires/DigitalSourceType.h"
-#include "Models/Referentiels/MediaTopics.h"
-#include "Models/Texte/MotsCles.h"
 #include "Models/Records/Photo.h"
+#include "Models/Referentiels/MediaTopics.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Texte/MotsCles.h"
+#include "Models/Vocabulaires/DigitalSourceType.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 
 using namespace Qt::StringLiterals;

@@ -30,5 +30,5 @@ void appliquerLesTermesDUsage(const QString& termes, Photo& photo);
 
 // The title is one the application derived from a caption (of the record, or one of `legendes`)
 // and must not be taken as a title of its own. An empty title is not derived.
-[[nodiscard]] bool titreDerive(const QString& titre, const std::optional<EditorialPayload>& bloc,
-    const QStringList& legendes);
+[[nodiscard]] bool titreDerive(
+    const QString& titre, const std::optional<EditorialPayload>& bloc, const QStringList& legendes);

@@ -23,5 +23,6 @@ public:
     // Entries may be created and removed in the folder by this process.
     [[nodiscard]] virtual bool dossierModifiable(const QString& dossier) const;
     // Renames without ever replacing an existing target; the failure when it did not.
-    [[nodiscard]] virtual std::optional<ErreurSysteme> deplacer(const QString& source, const QString& destination) const;
+    [[nodiscard]] virtual std::optional<ErreurSysteme> deplacer(
+        const QString& source, const QString& destination) const;
 };

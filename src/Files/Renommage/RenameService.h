@@ -29,9 +29,9 @@ public:
     struct Projet {
         QUuid id;
         std::shared_ptr<Photo> photo;
-        QString ancien;   // the main file's name when the project was made
-        QString nouveau;  // the main file's new name
-        QString base;     // the new base name every file receives
+        QString ancien;                     // the main file's name when the project was made
+        QString nouveau;                    // the main file's new name
+        QString base;                       // the new base name every file receives
         std::optional<QString> empechement; // why it may not go ahead, translated
         int fichiers = 0;
 
@@ -84,15 +84,15 @@ public:
         const QSet<QString>& nomsPris, const QSet<QString>& cheminsLiberes,
         const AccesAuDisque& disque = AccesAuDisque::reel());
     // Gives the photos of the import batch `ancien` the trimmed name `nouveau`; the number changed.
-    static int renommerLeLot(const QString& ancien, const QString& nouveau,
-        const QList<std::shared_ptr<Photo>>& photos, ModelContext& contexte);
+    static int renommerLeLot(const QString& ancien, const QString& nouveau, const QList<std::shared_ptr<Photo>>& photos,
+        ModelContext& contexte);
 
     // --- Applying ---
 
     // Moves the files of the projects that change something and updates their records; the
     // journal stays behind when files were left out of place or the save failed.
-    static Bilan appliquer(const QList<Projet>& projets, ModelContext& contexte,
-        const AccesAuDisque& disque = AccesAuDisque::reel());
+    static Bilan appliquer(
+        const QList<Projet>& projets, ModelContext& contexte, const AccesAuDisque& disque = AccesAuDisque::reel());
     // The folder of the journals (the application's folder).
     [[nodiscard]] static QString dossierDesJournaux();
 

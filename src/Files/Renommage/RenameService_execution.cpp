@@ -173,8 +173,8 @@ QString RenameService::dossierDesJournaux()
     return Fichiers::dossierDeLApplication();
 }
 
-RenameService::Bilan RenameService::appliquer(const QList<Projet>& projets, ModelContext& contexte,
-    const AccesAuDisque& disque)
+RenameService::Bilan RenameService::appliquer(
+    const QList<Projet>& projets, ModelContext& contexte, const AccesAuDisque& disque)
 {
     Execution execution(projets, disque);
     if (execution.vide())

@@ -2,9 +2,9 @@
 #include "Files/Renommage/RenameService.h"
 
 #include "Library/Photos/Enregistrement.h"
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <QFileInfo>
@@ -109,8 +109,8 @@ bool RenameService::passeAvant(const Photo& a, const Photo& b)
     return comparerCommeDesNomsDeFichiers(a.fileName(), b.fileName()) < 0;
 }
 
-QList<RenameService::Projet> RenameService::apercu(const QList<std::shared_ptr<Photo>>& photos,
-    const QString& base, int depart, int chiffres, const AccesAuDisque& disque)
+QList<RenameService::Projet> RenameService::apercu(const QList<std::shared_ptr<Photo>>& photos, const QString& base,
+    int depart, int chiffres, const AccesAuDisque& disque)
 {
     const QString propre = nettoyer(base);
     QList<std::shared_ptr<Photo>> tries = photos;
@@ -186,8 +186,8 @@ RenameService::Projet RenameService::projet(const std::shared_ptr<Photo>& photo,
     return projet;
 }
 
-int RenameService::renommerLeLot(const QString& ancien, const QString& nouveau,
-    const QList<std::shared_ptr<Photo>>& photos, ModelContext& contexte)
+int RenameService::renommerLeLot(
+    const QString& ancien, const QString& nouveau, const QList<std::shared_ptr<Photo>>& photos, ModelContext& contexte)
 {
     const QString nom = nouveau.trimmed();
     if (nom.isEmpty() || nom == ancien)

@@ -195,10 +195,10 @@ int RenameService::remettreEnOrdre(ModelContext& contexte, const AccesAuDisque& 
     int remis = 0;
     for (const QString& journal : journauxEnAttente()) {
         QFile fichier(journal);
-        const auto lignes = fichier.open(QIODevice::ReadOnly) ? JournalDeRenommage::decoder(fichier.readAll()) : std::nullopt;
+        const auto lignes
+            = fichier.open(QIODevice::ReadOnly) ? JournalDeRenommage::decoder(fichier.readAll()) : std::nullopt;
         if (!lignes) {
-            JournalSysteme::erreur(
-                QStringLiteral("Pictavo — journal de renommage illisible, gardé : %1").arg(journal));
+            JournalSysteme::erreur(QStringLiteral("Pictavo — journal de renommage illisible, gardé : %1").arg(journal));
             restes.push_back(journal);
             continue;
         }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Annulations/Annulations.h"
 
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Annulations/EtatDesAnnulations.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
@@ -70,7 +70,8 @@ void retirerLesEtapesMortes()
 
 using interne::etat;
 
-void inscrire(const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire)
+void inscrire(
+    const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire)
 {
     FilPrincipal::exiger(Q_FUNC_INFO);
     if (gestionnaire == nullptr)
@@ -173,8 +174,8 @@ void elaguer()
         if (const auto inscription = faible.lock())
             plusAncienne = std::min(plusAncienne, inscription->numero);
     // Entries not after the oldest live step can no longer be collected by any replay.
-    const auto premiereUtile = std::find_if(e.journal.cbegin(), e.journal.cend(),
-        [&](const Ecriture& ecriture) { return ecriture.numero > plusAncienne; });
+    const auto premiereUtile = std::find_if(
+        e.journal.cbegin(), e.journal.cend(), [&](const Ecriture& ecriture) { return ecriture.numero > plusAncienne; });
     e.journal.erase(e.journal.cbegin(), premiereUtile);
 }
 

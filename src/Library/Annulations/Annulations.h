@@ -45,7 +45,8 @@ struct Ecriture {
 // `refaire` applies it again; both run on the main thread, fetch their photos again by identifier
 // and save their own changes. Without an undo stack nothing is registered and the operation
 // simply cannot be undone.
-void inscrire(const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire);
+void inscrire(
+    const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire);
 
 // Runs `pendant`, a background write, once and at once. While at least one step is live, records
 // for each tracked field of `photos` that the write changed its value from before, under one new

@@ -2,8 +2,8 @@
 #include "Library/Annulations/ChampSuivi.h"
 
 #include "Library/Annulations/FusionDeListes.h"
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <QDateTime>
 
@@ -110,8 +110,7 @@ EcrituresDeFiche ecrituresDeFiche(MetadataLanguage langue)
         return {&Photo::setTitreChinois, &Photo::setLegendeChinois, &Photo::setMotsClesChinois};
     case MetadataLanguage::allemand:
     case MetadataLanguage::anglais:
-    case MetadataLanguage::francais:
-        break;
+    case MetadataLanguage::francais: break;
     }
     return {&Photo::setTitreAllemand, &Photo::setLegendeAllemand, &Photo::setMotsClesAllemand};
 }

@@ -12,10 +12,10 @@ const std::array<Photo::Cle, 31>& MetadonneesDePhoto::champsTexte()
 {
     static const std::array<Cle, 31> champs{Cle::titre, Cle::titreFR, Cle::captionEN, Cle::captionFR,
         Cle::descriptionEN, Cle::descriptionFR, Cle::primaryCategory, Cle::secondaryCategory, Cle::genre,
-        Cle::sourceNumerique, Cle::lieuPrecis, Cle::city, Cle::region, Cle::country, Cle::codePays,
-        Cle::restrictions, Cle::instructions, Cle::pseudonym, Cle::fonctionAuteur, Cle::credit, Cle::source,
-        Cle::copyright, Cle::urlDroits, Cle::contactEmail, Cle::contactSite, Cle::contactTelephone,
-        Cle::evenement, Cle::referenceTravail, Cle::redacteur, Cle::notes, Cle::contextNote};
+        Cle::sourceNumerique, Cle::lieuPrecis, Cle::city, Cle::region, Cle::country, Cle::codePays, Cle::restrictions,
+        Cle::instructions, Cle::pseudonym, Cle::fonctionAuteur, Cle::credit, Cle::source, Cle::copyright,
+        Cle::urlDroits, Cle::contactEmail, Cle::contactSite, Cle::contactTelephone, Cle::evenement,
+        Cle::referenceTravail, Cle::redacteur, Cle::notes, Cle::contextNote};
     return champs;
 }
 
@@ -28,13 +28,12 @@ const std::array<Photo::Cle, 6>& MetadonneesDePhoto::champsListe()
 
 const std::array<Photo::Cle, 7>& MetadonneesDePhoto::champsBooleen()
 {
-    static const std::array<Cle, 7> champs{Cle::modelRelease, Cle::propertyRelease, Cle::editorialOnly,
-        Cle::exclusive, Cle::visageIdentifiable, Cle::plaqueIdentifiable, Cle::geocodeAttempted};
+    static const std::array<Cle, 7> champs{Cle::modelRelease, Cle::propertyRelease, Cle::editorialOnly, Cle::exclusive,
+        Cle::visageIdentifiable, Cle::plaqueIdentifiable, Cle::geocodeAttempted};
     return champs;
 }
 
-MetadonneesDePhoto::MetadonneesDePhoto(const Photo& photo)
-    : identifiant(photo.identifier())
+MetadonneesDePhoto::MetadonneesDePhoto(const Photo& photo) : identifiant(photo.identifier())
 {
     for (const Cle cle : champsTexte())
         valeursTexte.push_back(photo.valeur(int(cle)).toString());

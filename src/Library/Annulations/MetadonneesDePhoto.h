@@ -23,14 +23,14 @@
 // of the photo's context.
 struct MetadonneesDePhoto {
     QUuid identifiant;
-    QStringList valeursTexte;           // the values of champsTexte(), same order
-    QList<QStringList> valeursListe;    // the values of champsListe(), same order
-    QList<bool> valeursBooleen;         // the values of champsBooleen(), same order
-    QString personnes;                  // Photo::peopleCountRaw (the people count, not the names)
+    QStringList valeursTexte;        // the values of champsTexte(), same order
+    QList<QStringList> valeursListe; // the values of champsListe(), same order
+    QList<bool> valeursBooleen;      // the values of champsBooleen(), same order
+    QString personnes;               // Photo::peopleCountRaw (the people count, not the names)
     QByteArray autresLangues;
-    QString statut;                     // Photo::statusRaw
+    QString statut; // Photo::statusRaw
     std::optional<QDateTime> analyseeLe;
-    std::optional<QString> erreur;      // Photo::analysisError
+    std::optional<QString> erreur; // Photo::analysisError
 
     // The 31 text properties, the 6 keyword and name lists, the 7 flags.
     [[nodiscard]] static const std::array<Photo::Cle, 31>& champsTexte();

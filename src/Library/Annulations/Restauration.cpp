@@ -36,8 +36,8 @@ bool restaurerBool(const QHash<QUuid, bool>& valeurs, ModelContext& contexte, vo
     return restaurer(valeurs, contexte, setter, puis);
 }
 
-bool restaurerTexte(const QHash<QUuid, QString>& valeurs, ModelContext& contexte,
-    void (Photo::*setter)(const QString&), const PuisPourChaquePhoto& puis)
+bool restaurerTexte(const QHash<QUuid, QString>& valeurs, ModelContext& contexte, void (Photo::*setter)(const QString&),
+    const PuisPourChaquePhoto& puis)
 {
     return restaurer(valeurs, contexte, setter, puis);
 }

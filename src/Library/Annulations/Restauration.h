@@ -21,7 +21,7 @@ using PuisPourChaquePhoto = std::function<void(Photo&)>;
 
 bool restaurerBool(const QHash<QUuid, bool>& valeurs, ModelContext& contexte, void (Photo::*setter)(const bool&),
     const PuisPourChaquePhoto& puis = {});
-bool restaurerTexte(const QHash<QUuid, QString>& valeurs, ModelContext& contexte,
-    void (Photo::*setter)(const QString&), const PuisPourChaquePhoto& puis = {});
+bool restaurerTexte(const QHash<QUuid, QString>& valeurs, ModelContext& contexte, void (Photo::*setter)(const QString&),
+    const PuisPourChaquePhoto& puis = {});
 bool restaurerListe(const QHash<QUuid, QStringList>& valeurs, ModelContext& contexte,
     void (Photo::*setter)(const QStringList&), const PuisPourChaquePhoto& puis = {});

@@ -72,8 +72,7 @@ std::optional<int> resolutionDuFichier(const QString& chemin)
 
     int resolution = 0;
     const ResolutionLue lue = lireLaResolution(chemin);
-    if (lue.pointsParPouce && *lue.pointsParPouce > 0
-        && *lue.pointsParPouce < double(std::numeric_limits<int>::max()))
+    if (lue.pointsParPouce && *lue.pointsParPouce > 0 && *lue.pointsParPouce < double(std::numeric_limits<int>::max()))
         resolution = int(std::lround(*lue.pointsParPouce));
     CacheDesResolutions::ranger(cle, resolution);
     if (resolution < 1)

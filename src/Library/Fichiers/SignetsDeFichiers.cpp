@@ -4,9 +4,9 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "platform/Bookmarks/SignetDeFichier.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "platform/Threads/FileSerie.h"
 
@@ -67,7 +67,8 @@ void servir(const QList<std::pair<QUuid, QString>>& fichiers, const std::weak_pt
 
 } // namespace
 
-void enregistrerLesSignets(const QList<std::pair<QUuid, QString>>& fichiers, const std::shared_ptr<ModelContainer>& conteneur)
+void enregistrerLesSignets(
+    const QList<std::pair<QUuid, QString>>& fichiers, const std::shared_ptr<ModelContainer>& conteneur)
 {
     if (fichiers.isEmpty())
         return;

@@ -18,11 +18,13 @@ class Photo;
 // previous bookmark; a photo gone by the time its batch arrives is skipped. Nothing is reported.
 
 // One request: each photo's identifier with the path of its file. An empty list queues nothing.
-void enregistrerLesSignets(const QList<std::pair<QUuid, QString>>& fichiers, const std::shared_ptr<ModelContainer>& conteneur);
+void enregistrerLesSignets(
+    const QList<std::pair<QUuid, QString>>& fichiers, const std::shared_ptr<ModelContainer>& conteneur);
 
 // The same for photos of the calling thread's context, each with its filePath (after a relink or
 // after metadata was written into the files).
-void actualiserLesSignets(const QList<std::shared_ptr<Photo>>& photos, const std::shared_ptr<ModelContainer>& conteneur);
+void actualiserLesSignets(
+    const QList<std::shared_ptr<Photo>>& photos, const std::shared_ptr<ModelContainer>& conteneur);
 
 // Blocks until the queue has served every request queued so far; their batches are then waiting
 // on the main thread's event queue. For the end of the program and for tests.

@@ -52,8 +52,8 @@ void toucherLaVignette(const QUuid& identifiant);
 namespace VignettesPerimees {
 
 struct Fiche {
-    QUuid id;              // the photo's identifier
-    QStringList fichiers;  // paths of the photo's files (main file, twin)
+    QUuid id;             // the photo's identifier
+    QStringList fichiers; // paths of the photo's files (main file, twin)
 };
 
 // The identifiers whose thumbnail file is older than the latest of the photo's files by strictly

@@ -4,9 +4,9 @@
 #include "Library/Fichiers/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/ActeurDeModele.h"
 
 #include <QCoro/QCoroFuture>
@@ -23,7 +23,8 @@ Resultat<int> Demenageur::demenager()
     QList<std::shared_ptr<Photo>> photos;
     try {
         // Only the photos whose record still holds a thumbnail.
-        photos = contexte.fetch<Photo>(DescripteurDeRecherche{PredicatDeRecherche::nonNul(QStringLiteral("thumbnailData")), {}, {}});
+        photos = contexte.fetch<Photo>(
+            DescripteurDeRecherche{PredicatDeRecherche::nonNul(QStringLiteral("thumbnailData")), {}, {}});
     } catch (const ErreurDeStockage& erreur) {
         return Echec{erreur.codeSQLite, erreur.message};
     }
@@ -76,6 +77,7 @@ QCoro::Task<Resultat<int>> demenagerLesVignettes(std::shared_ptr<ModelContainer>
         resultat = Echec{erreur.codeSQLite, erreur.message};
     }
     if (!resultat)
-        JournalSysteme::erreur(QStringLiteral("Pictavo — déplacement des vignettes interrompu : ") + resultat.echec().message);
+        JournalSysteme::erreur(
+            QStringLiteral("Pictavo — déplacement des vignettes interrompu : ") + resultat.echec().message);
     co_return resultat;
 }

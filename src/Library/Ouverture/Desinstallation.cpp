@@ -71,10 +71,11 @@ QString applicationCourante()
     return QCoreApplication::applicationFilePath();
 }
 
-std::optional<Plan> plan(const QString& magasin, const QString& identifiant,
-    const DossiersDeLUtilisateur& dossiers, const QString& application)
+std::optional<Plan> plan(const QString& magasin, const QString& identifiant, const DossiersDeLUtilisateur& dossiers,
+    const QString& application)
 {
-    if (!identifiant.startsWith(prefixe) || identifiant.size() <= prefixe.size() || identifiant.contains(QLatin1Char('/')))
+    if (!identifiant.startsWith(prefixe) || identifiant.size() <= prefixe.size()
+        || identifiant.contains(QLatin1Char('/')))
         return std::nullopt;
 
     Plan resultat;
@@ -102,7 +103,8 @@ std::optional<Plan> plan(const QString& magasin, const QString& identifiant,
         if (!racine.isEmpty())
             ajouterSiPresent(racine + QLatin1Char('/') + dossierDeLApplication);
     if (!dossiers.donnees.isEmpty())
-        ajouterSiPresent(dossiers.donnees + QStringLiteral("/applications/") + identifiant + QStringLiteral(".desktop"));
+        ajouterSiPresent(
+            dossiers.donnees + QStringLiteral("/applications/") + identifiant + QStringLiteral(".desktop"));
 
     const QFileInfo programme(application);
     if (!application.isEmpty() && programme.isFile() && programme.isExecutable()) {

@@ -12,7 +12,7 @@
 namespace Desinstallation {
 
 struct Plan {
-    QStringList elements;                      // in the order of the moves; each existed when planned
+    QStringList elements;                       // in the order of the moves; each existed when planned
     std::optional<QString> applicationRestante; // the program the user must remove themselves
     friend bool operator==(const Plan&, const Plan&) = default;
 };
@@ -46,7 +46,7 @@ QString applicationCourante();
 // 4. `application`, when it is an executable file: last, unless its volume is read-only or its
 //    folder is not writable by the user (installed system-wide), or it runs from the mounted
 //    image of an AppImage; it then becomes applicationRestante instead.
-std::optional<Plan> plan(const QString& magasin, const QString& identifiant,
-    const DossiersDeLUtilisateur& dossiers, const QString& application);
+std::optional<Plan> plan(const QString& magasin, const QString& identifiant, const DossiersDeLUtilisateur& dossiers,
+    const QString& application);
 
 } // namespace Desinstallation

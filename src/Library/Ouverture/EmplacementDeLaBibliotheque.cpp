@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-
 namespace {
 
 // Companions of a store, moved with it in this order.
@@ -42,7 +41,8 @@ EtatDeLAncienneBibliotheque etatDeLAncienneBibliotheque(const QString& magasin)
     for (const char* table : {"ZPHOTO", "ZPRESET", "ZEXPORTPROFILE"})
         if (!tables->contains(QLatin1String(table)))
             return EtatDeLAncienneBibliotheque::etrangere;
-    return base->pointDeControle() ? EtatDeLAncienneBibliotheque::aDeplacer : EtatDeLAncienneBibliotheque::aLaisserEnPlace;
+    return base->pointDeControle() ? EtatDeLAncienneBibliotheque::aDeplacer
+                                   : EtatDeLAncienneBibliotheque::aLaisserEnPlace;
 }
 
 QString emplacementDeLaBibliotheque(const QString& dossierApplicationSupport)
@@ -58,19 +58,17 @@ QString emplacementDeLaBibliotheque(const QString& dossierApplicationSupport)
         return nouveau;
 
     switch (etatDeLAncienneBibliotheque(ancien)) {
-    case EtatDeLAncienneBibliotheque::etrangere:
-        return nouveau;
-    case EtatDeLAncienneBibliotheque::aLaisserEnPlace:
-        return ancien;
-    case EtatDeLAncienneBibliotheque::aDeplacer:
-        break;
+    case EtatDeLAncienneBibliotheque::etrangere: return nouveau;
+    case EtatDeLAncienneBibliotheque::aLaisserEnPlace: return ancien;
+    case EtatDeLAncienneBibliotheque::aDeplacer: break;
     }
 
     QStringList deplaces;
     for (const QLatin1String nom : compagnons) {
         const QString source = support.filePath(nom);
         const QString destination = application.filePath(nom);
-        if (Fichiers::existe(source) && !Fichiers::existe(destination) && Fichiers::deplacerSansEcraser(source, destination))
+        if (Fichiers::existe(source) && !Fichiers::existe(destination)
+            && Fichiers::deplacerSansEcraser(source, destination))
             deplaces.append(nom);
     }
     if (Fichiers::deplacerSansEcraser(ancien, nouveau))

@@ -2,16 +2,16 @@
 #include "Library/Ouverture/MigrationsDeLangue.h"
 
 #include "Library/Annulations/Annulations.h"
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Ouverture/RangementDesLangues.h"
-#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueDuTexte.h"
-#include "Models/Texte/MotsCles.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotsCles.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/FilPrincipal.h"
 
 #include <QThread>

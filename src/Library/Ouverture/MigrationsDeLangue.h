@@ -42,5 +42,5 @@ void rangerLesDoublonsDeLangue183(ModelContext& contexte);
 // keeps the edit. `fini` receives, on the main thread, the number of photos changed, or none when
 // the pass did not run (already done, already running) or did not finish (a fetch or a save
 // failed, the store was closed). `contexte` must be its container's main context.
-void rangerLesLanguesDesImports17(ModelContext& contexte, int taille,
-    std::function<void(std::optional<int>)> fini = {});
+void rangerLesLanguesDesImports17(
+    ModelContext& contexte, int taille, std::function<void(std::optional<int>)> fini = {});

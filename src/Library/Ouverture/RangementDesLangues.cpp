@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/RangementDesLangues.h"
 
-#include "Models/Texte/CouperAuMot.h"
-#include "Models/Texte/ComparaisonDeTextes.h"
-#include "Models/Texte/MotsCles.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/CouperAuMot.h"
+#include "Models/Texte/MotsCles.h"
 
 #include <algorithm>
 #include <functional>
@@ -67,8 +67,8 @@ QList<L> languesAttendues(const QString& texte, const QString& reference)
 struct QuestionDuTitre {
     QString titre;
     QString titreAnglais;
-    QString legende;                      // the caption the title may repeat
-    std::optional<L> langueDeLaLegende;   // where that caption went, if it moved
+    QString legende;                    // the caption the title may repeat
+    std::optional<L> langueDeLaLegende; // where that caption went, if it moved
     std::function<std::optional<L>()> reconnaitre;
     std::function<bool(L)> autreLegendeExiste;
 };
@@ -103,12 +103,8 @@ std::optional<L> destinationDuTitre(const QuestionDuTitre& q)
 } // namespace
 
 Fiches17::Fiches17(const Photo& photo)
-    : legende(photo.captionEN())
-    , titre(photo.titre())
-    , motsCles(photo.tagsEN())
-    , motsLus(photo.importedTags())
-    , legendeFR(photo.captionFR())
-    , autres(FicheDeLangue::decoderAutresLangues(photo.autresLangues()))
+    : legende(photo.captionEN()), titre(photo.titre()), motsCles(photo.tagsEN()), motsLus(photo.importedTags()),
+      legendeFR(photo.captionFR()), autres(FicheDeLangue::decoderAutresLangues(photo.autresLangues()))
 {
     for (const L langue : languesSupplementaires) {
         if (!autres.contains(langue))
@@ -116,8 +112,8 @@ Fiches17::Fiches17(const Photo& photo)
     }
 }
 
-Fiches17 ranger(const Fiches17& fiches, const QString& titreAnglais, const QString& legendeAnglaise,
-    CacheDeReconnaissance& cache)
+Fiches17 ranger(
+    const Fiches17& fiches, const QString& titreAnglais, const QString& legendeAnglaise, CacheDeReconnaissance& cache)
 {
     Fiches17 rangees = fiches;
 
@@ -187,8 +183,8 @@ void appliquer(Photo& photo, const Fiches17& avant, const Fiches17& apres)
     }
 }
 
-void rangerALImport(Photo& photo, const std::optional<QString>& legendeLue, const QString& titreAnglais,
-    const QString& legendeAnglaise)
+void rangerALImport(
+    Photo& photo, const std::optional<QString>& legendeLue, const QString& titreAnglais, const QString& legendeAnglaise)
 {
     const QString lue = legendeLue.value_or(photo.captionEN());
 
@@ -283,8 +279,8 @@ bool retirerLesDoublonsDeLangue(Photo& photo)
         }
     }
     if (memesMotsCles(photo.tagsEN(), photo.tagsFR())) {
-        const std::optional<L> langue =
-            langueDeLaLegende ? langueDeLaLegende : LangueDuTexte::langue(photo.tagsFR().join(u", "_s));
+        const std::optional<L> langue
+            = langueDeLaLegende ? langueDeLaLegende : LangueDuTexte::langue(photo.tagsFR().join(u", "_s));
         if (langue == L::anglais) {
             photo.setTagsFR({});
             change = true;

@@ -23,11 +23,11 @@ namespace RangementDesLangues {
 
 // The language record of one photo, compared field by field.
 struct Fiches17 {
-    QString legende;         // captionEN
-    QString titre;           // titre
-    QStringList motsCles;    // tagsEN
-    QStringList motsLus;     // importedTags: context only, never written back
-    QString legendeFR;       // captionFR: context only, never written back
+    QString legende;      // captionEN
+    QString titre;        // titre
+    QStringList motsCles; // tagsEN
+    QStringList motsLus;  // importedTags: context only, never written back
+    QString legendeFR;    // captionFR: context only, never written back
     // The German, Spanish and Chinese sheets, an empty one for a language the photo has none of.
     QMap<MetadataLanguage, FicheDeLangue> autres;
 
@@ -46,8 +46,8 @@ using CacheDeReconnaissance = QHash<QString, LangueDuTexte::Reconnaissance>;
 // sheet. `titreAnglais` and `legendeAnglaise` are the title and caption that the source file marks
 // as English (empty without a file): texts equal to them stay English. Touches no photo; any
 // thread, one cache per batch.
-[[nodiscard]] Fiches17 ranger(const Fiches17& fiches, const QString& titreAnglais, const QString& legendeAnglaise,
-    CacheDeReconnaissance& cache);
+[[nodiscard]] Fiches17 ranger(
+    const Fiches17& fiches, const QString& titreAnglais, const QString& legendeAnglaise, CacheDeReconnaissance& cache);
 
 // Writes into the photo each field of the sorted record that differs from the record as taken:
 // English caption, title and keywords, then caption, title and keywords of German, Spanish and

@@ -30,12 +30,10 @@ fs::path chemin(const QString& texte)
     return fs::path(QFile::encodeName(texte).toStdString());
 }
 
-
 QString descriptionSysteme(const std::error_code& erreur)
 {
     return QString::fromLocal8Bit(erreur.message());
 }
-
 
 QString echecSQLite(const Echec& echec)
 {
@@ -116,7 +114,8 @@ SauvegardeAvantLa17 sauvegarderAvantLa17(const QString& magasin, const MesureDeL
 {
     const SauvegardeAvantLa17 resultat = sauvegarder(magasin, placeLibreDe);
     if (resultat.cas == SauvegardeAvantLa17::Cas::echec) {
-        const QString ligne = QStringLiteral("Pictavo — copie de sécurité de la bibliothèque impossible : ") + resultat.raison;
+        const QString ligne
+            = QStringLiteral("Pictavo — copie de sécurité de la bibliothèque impossible : ") + resultat.raison;
         JournalSysteme::erreur(ligne);
     }
     return resultat;
@@ -133,7 +132,8 @@ qint64 tailleSurLeDisque(const QString& element)
 qint64 tailleDeLaBibliotheque(const QString& magasin)
 {
     qint64 taille = tailleSurLeDisque(magasin) + tailleSurLeDisque(magasin + QStringLiteral("-wal"));
-    const QString support = QDir(QFileInfo(magasin).absolutePath()).filePath(ModelContainer::nomDuDossierDeSupport(magasin));
+    const QString support
+        = QDir(QFileInfo(magasin).absolutePath()).filePath(ModelContainer::nomDuDossierDeSupport(magasin));
     std::error_code erreur;
     for (fs::recursive_directory_iterator element(chemin(support), erreur), fin; !erreur && element != fin;
          element.increment(erreur))

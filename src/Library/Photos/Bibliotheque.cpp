@@ -2,9 +2,9 @@
 #include "Library/Photos/Bibliotheque.h"
 
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Threads/FilPrincipal.h"
 
 #include <QSet>
@@ -119,12 +119,13 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
     if (ajoutees.isEmpty())
         return;
     ChangementDeListe changement;
-    observation.modifier(clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees); });
+    observation.modifier(
+        clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees); });
     Q_EMIT listeChangee(changement);
 }
 
-QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
-    const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions)
+QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
+    QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions)
 {
     // Where a stable sort of the whole would put each new photo, reading the import dates of the
     // list only as far as the last of them (new imports go first); then one move from the back.

@@ -2,8 +2,8 @@
 #include "Library/Photos/CompletudeDesChamps.h"
 
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 
 namespace {
 template <class T>

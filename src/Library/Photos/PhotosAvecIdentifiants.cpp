@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 
-#include "platform/Store/ModelContext.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContext.h"
 
 Resultat<QList<std::shared_ptr<Photo>>> photosAvecIdentifiants(const QSet<QUuid>& identifiants, ModelContext& contexte)
 {

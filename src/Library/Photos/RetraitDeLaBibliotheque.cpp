@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
 
-#include "Library/Photos/Enregistrement.h"
 #include "Library/Fichiers/CacheDeVignettes.h"
 #include "Library/Fichiers/Vignettes.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -68,11 +68,11 @@ void attendreLaProchaineSauvegarde(ModelContext& contexte, const QList<QUuid>& i
     ModelContainer& conteneur = contexte.container();
     if (!ecoutes.contains(conteneur.identite().ouverture)) {
         ecoutes.insert(conteneur.identite().ouverture);
-        QObject::connect(&conteneur.sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &conteneur.sauvegardes(),
-            &apresUneSauvegarde);
+        QObject::connect(&conteneur.sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
+            &conteneur.sauvegardes(), &apresUneSauvegarde);
     }
-    retraitsEnAttente().push_back({conteneur.weak_from_this(), contexte.numero(),
-        QSet<QUuid>(identifiants.cbegin(), identifiants.cend())});
+    retraitsEnAttente().push_back(
+        {conteneur.weak_from_this(), contexte.numero(), QSet<QUuid>(identifiants.cbegin(), identifiants.cend())});
 }
 
 } // namespace

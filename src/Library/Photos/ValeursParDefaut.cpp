@@ -2,10 +2,10 @@
 #include "Library/Photos/ValeursParDefaut.h"
 
 #include "Library/Annulations/Annulations.h"
-#include "Models/Reglages/AppSettings.h"
 #include "Models/Records/Photo.h"
-#include "platform/Store/ModelContext.h"
+#include "Models/Reglages/AppSettings.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContext.h"
 
 #include <algorithm>
 #include <array>
@@ -43,8 +43,8 @@ int appliquerLesValeursParDefaut(const QList<std::shared_ptr<Photo>>& photos, co
         return 0;
 
     const auto aRemplir = [&](const Photo& photo) {
-        return std::any_of(paires.cbegin(), paires.cend(),
-            [&](const Paire& paire) { return estVide((photo.*paire.lire)()); });
+        return std::any_of(
+            paires.cbegin(), paires.cend(), [&](const Paire& paire) { return estVide((photo.*paire.lire)()); });
     };
     QList<std::shared_ptr<Photo>> selection;
     for (const auto& photo : photos)

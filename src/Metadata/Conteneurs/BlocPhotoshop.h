@@ -22,8 +22,8 @@ inline constexpr quint16 numeroEmpreinte = 1061;
 struct Ressource {
     QByteArray signature; // 4 bytes, as found ("8BIM", "MeSa", "PHUT", "AgHg", "DCSR")
     quint16 numero = 0;
-    QByteArray nom;       // as stored: length byte, name bytes, padding to an even length
-    QByteArray donnees;   // without the padding byte
+    QByteArray nom;     // as stored: length byte, name bytes, padding to an even length
+    QByteArray donnees; // without the padding byte
 
     friend bool operator==(const Ressource&, const Ressource&) = default;
 };
@@ -46,7 +46,7 @@ struct AvantEcriture {
 // The library's output with the saved resources put back (or, without saved resources, with its
 // own block reduced to one IPTC resource and its digest). A failure means the block cannot be
 // put back safely and the output must not be kept.
-[[nodiscard]] ResultatDeFormat<QByteArray> apresEcriture(const QByteArray& sortie,
-                                                         const std::optional<QList<Ressource>>& ressources);
+[[nodiscard]] ResultatDeFormat<QByteArray> apresEcriture(
+    const QByteArray& sortie, const std::optional<QList<Ressource>>& ressources);
 
 } // namespace BlocPhotoshop

@@ -32,8 +32,8 @@ struct RessourceLue {
     qint64 fin = 0; // just after its data, its padding byte not included
 };
 // The resource after a signature at `position`: number, name field, data size and data.
-[[nodiscard]] std::optional<RessourceLue> lireRessource(const QByteArray& bloc, qint64 position,
-                                                        const QByteArray& signature);
+[[nodiscard]] std::optional<RessourceLue> lireRessource(
+    const QByteArray& bloc, qint64 position, const QByteArray& signature);
 
 // Every resource, each on a known signature and each odd data size followed by its padding byte;
 // zero bytes may end the block.
@@ -58,8 +58,8 @@ struct RessourceLue {
 
 // The file with `nouveaux` in place of its old Photoshop segments, or after its leading APP0 to
 // APP12 segments when it has none.
-[[nodiscard]] QByteArray inserer(const QByteArray& nouveaux, const QList<SegmentJPEG>& anciens,
-                                 const QByteArray& fichier);
+[[nodiscard]] QByteArray inserer(
+    const QByteArray& nouveaux, const QList<SegmentJPEG>& anciens, const QByteArray& fichier);
 
 // The position of the IPTC resource that counts: the last with data, else the last; -1 for none.
 [[nodiscard]] qsizetype iptcChoisi(const QList<Ressource>& ressources);

@@ -22,8 +22,8 @@ struct ParcoursStrict {
 
 bool resteNul(const QByteArray& bloc, qint64 position)
 {
-    return std::all_of(bloc.cbegin() + std::min(position, bloc.size()), bloc.cend(),
-                       [](char octet) { return octet == '\0'; });
+    return std::all_of(
+        bloc.cbegin() + std::min(position, bloc.size()), bloc.cend(), [](char octet) { return octet == '\0'; });
 }
 
 ResultatDeFormat<ParcoursStrict> parcoursStrict(const QByteArray& bloc)
@@ -100,8 +100,8 @@ bool estUneSignature(const QByteArray& bloc, qint64 position)
     if (!Octets::dansLesBornes(bloc, position, 4))
         return false;
     const QByteArrayView quatre = QByteArrayView(bloc).sliced(position, 4);
-    return std::any_of(signatures().cbegin(), signatures().cend(),
-                       [&](const QByteArray& signature) { return quatre == signature; });
+    return std::any_of(
+        signatures().cbegin(), signatures().cend(), [&](const QByteArray& signature) { return quatre == signature; });
 }
 
 std::optional<RessourceLue> lireRessource(const QByteArray& bloc, qint64 q, const QByteArray& signature)

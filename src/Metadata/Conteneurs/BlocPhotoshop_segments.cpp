@@ -121,8 +121,8 @@ QByteArray segmentsAPP13(const QByteArray& octets)
 {
     QByteArray segments;
     for (qint64 debut = 0; debut < octets.size(); debut += plusGrandeCharge) {
-        const QByteArrayView morceau = QByteArrayView(octets).sliced(debut).first(
-            std::min(plusGrandeCharge, octets.size() - debut));
+        const QByteArrayView morceau
+            = QByteArrayView(octets).sliced(debut).first(std::min(plusGrandeCharge, octets.size() - debut));
         segments.append(char(0xFF)).append(char(MarqueurJPEG::app13));
         segments.append(Octets::grandBoutiste16(quint16(2 + entete().size() + morceau.size())));
         segments.append(entete()).append(morceau);

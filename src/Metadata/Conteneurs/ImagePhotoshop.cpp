@@ -126,7 +126,7 @@ ResultatDeFormat<Composite> composite(const QByteArray& f)
         return EchecDeFormat::structureInvalide;
 
     std::optional<qint64> position = apresLaSection(f, tailleDeLEntete); // colour mode data
-    for (int section = 0; section < 2 && position; ++section)             // resources, layers
+    for (int section = 0; section < 2 && position; ++section)            // resources, layers
         position = apresLaSection(f, *position);
     if (!position)
         return EchecDeFormat::structureInvalide;
@@ -153,8 +153,8 @@ ResultatDeFormat<Composite> composite(const QByteArray& f)
         for (qint64 ligne = 0; ligne < hauteur * canauxLus; ++ligne) {
             const auto taille = Octets::entierGrandBoutiste(f, donnees + ligne * 2, 2);
             if (!taille || !Octets::dansLesBornes(f, suite, qint64(*taille))
-                || !depaqueter(f.constData() + suite, qint64(*taille), plans.data() + ligne * octetsParLigne,
-                               octetsParLigne))
+                || !depaqueter(
+                    f.constData() + suite, qint64(*taille), plans.data() + ligne * octetsParLigne, octetsParLigne))
                 return EchecDeFormat::structureInvalide;
             suite += qint64(*taille);
         }

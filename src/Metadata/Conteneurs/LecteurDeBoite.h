@@ -20,7 +20,9 @@ inline const Boite* premiere(const QList<Boite>& liste, QLatin1String type)
 class LecteurDeBoite {
 public:
     LecteurDeBoite(const QByteArray& fichier, qint64 position, qint64 fin)
-        : fichier_(fichier), position_(position), fin_(fin) {}
+        : fichier_(fichier), position_(position), fin_(fin)
+    {
+    }
 
     [[nodiscard]] std::optional<qint64> lire(int largeur)
     {

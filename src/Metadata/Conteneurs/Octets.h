@@ -19,14 +19,12 @@ namespace Octets {
 // The unsigned integer of `largeur` bytes at `position`, little-endian when `petitBoutiste` is
 // set and big-endian otherwise; nothing when the bytes run outside the data. A width of 0 reads
 // 0; a field wider than 8 bytes keeps its last 8 bytes.
-[[nodiscard]] std::optional<quint64> entier(const QByteArray& donnees, qint64 position, int largeur,
-                                            bool petitBoutiste);
-[[nodiscard]] std::optional<quint64> entierGrandBoutiste(const QByteArray& donnees, qint64 position,
-                                                         int largeur);
+[[nodiscard]] std::optional<quint64> entier(
+    const QByteArray& donnees, qint64 position, int largeur, bool petitBoutiste);
+[[nodiscard]] std::optional<quint64> entierGrandBoutiste(const QByteArray& donnees, qint64 position, int largeur);
 
 // The same read as a signed offset: nothing also when the value does not fit qint64.
-[[nodiscard]] std::optional<qint64> positionGrandBoutiste(const QByteArray& donnees, qint64 position,
-                                                          int largeur);
+[[nodiscard]] std::optional<qint64> positionGrandBoutiste(const QByteArray& donnees, qint64 position, int largeur);
 
 // Writes `valeur` over exactly `largeur` bytes at `position`, in the given byte order; bytes of
 // a field wider than 8 bytes beyond the value's 8 are 0. The field must lie inside the data.

@@ -36,8 +36,8 @@ ResultatDeFormat<PlageDOctets> plageDe(ResultatDeFormat<Lecture> lecture, Plage 
 
 const QSet<QString>& typesGeres()
 {
-    static const QSet<QString> types{typeJPEG.toString(), typeTIFF.toString(), typePhotoshop.toString(),
-                                     typeHEIC.toString(), typeHEIF.toString()};
+    static const QSet<QString> types{
+        typeJPEG.toString(), typeTIFF.toString(), typePhotoshop.toString(), typeHEIC.toString(), typeHEIF.toString()};
     return types;
 }
 
@@ -50,16 +50,11 @@ const QByteArray& enteteAPP1()
 ResultatDeFormat<PlageDOctets> localiser(const QByteArray& fichier, QStringView type)
 {
     switch (conteneurDuType(type)) {
-    case Conteneur::jpeg:
-        return plageDe(segmentJPEG(fichier), &SegmentXMP::paquet);
-    case Conteneur::tiff:
-        return plageDe(entreeTIFF(fichier), &EntreeTIFF::valeur);
-    case Conteneur::photoshop:
-        return plageDe(ressourcePhotoshop(fichier), &RessourceXMP::donnees);
-    case Conteneur::heif:
-        return plageDe(elementHEIF(fichier), &ElementHEIF::paquet);
-    case Conteneur::aucun:
-        break;
+    case Conteneur::jpeg: return plageDe(segmentJPEG(fichier), &SegmentXMP::paquet);
+    case Conteneur::tiff: return plageDe(entreeTIFF(fichier), &EntreeTIFF::valeur);
+    case Conteneur::photoshop: return plageDe(ressourcePhotoshop(fichier), &RessourceXMP::donnees);
+    case Conteneur::heif: return plageDe(elementHEIF(fichier), &ElementHEIF::paquet);
+    case Conteneur::aucun: break;
     }
     return EchecDeFormat::typeNonGere;
 }
@@ -92,16 +87,11 @@ ResultatDeFormat<QString> texte(const QByteArray& fichier, QStringView type)
 ResultatDeFormat<QByteArray> remplacer(const QByteArray& fichier, QStringView type, const QByteArray& paquet)
 {
     switch (conteneurDuType(type)) {
-    case Conteneur::jpeg:
-        return remplacerJPEG(fichier, paquet);
-    case Conteneur::tiff:
-        return remplacerTIFF(fichier, paquet);
-    case Conteneur::photoshop:
-        return remplacerPhotoshop(fichier, paquet);
-    case Conteneur::heif:
-        return remplacerHEIF(fichier, paquet);
-    case Conteneur::aucun:
-        break;
+    case Conteneur::jpeg: return remplacerJPEG(fichier, paquet);
+    case Conteneur::tiff: return remplacerTIFF(fichier, paquet);
+    case Conteneur::photoshop: return remplacerPhotoshop(fichier, paquet);
+    case Conteneur::heif: return remplacerHEIF(fichier, paquet);
+    case Conteneur::aucun: break;
     }
     return EchecDeFormat::typeNonGere;
 }

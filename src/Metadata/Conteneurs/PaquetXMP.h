@@ -50,8 +50,8 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 
 // The complete new file with `paquet` in place of the old packet. Every byte outside the packet
 // and the fields that locate it stays as it was.
-[[nodiscard]] ResultatDeFormat<QByteArray> remplacer(const QByteArray& fichier, QStringView type,
-                                                     const QByteArray& paquet);
+[[nodiscard]] ResultatDeFormat<QByteArray> remplacer(
+    const QByteArray& fichier, QStringView type, const QByteArray& paquet);
 
 // HEIF only: the packet replaced as remplacer() does; when the file has no XMP item at all, the
 // file with a new item holding `paquet`, every other item's bytes unchanged and still located.

@@ -199,8 +199,8 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
     if (!element.dansLeFichier)
         return EchecDeFormat::nonExtensible;
     const qint64 nouveauDecalage = fichier.size() + 8 - element.decalageDeBase;
-    if (element.largeurDecalage < 1 || !tient(n, element.largeurLongueur) || n + 8 > maximum32
-        || nouveauDecalage < 0 || !tient(nouveauDecalage, element.largeurDecalage))
+    if (element.largeurDecalage < 1 || !tient(n, element.largeurLongueur) || n + 8 > maximum32 || nouveauDecalage < 0
+        || !tient(nouveauDecalage, element.largeurDecalage))
         return EchecDeFormat::tropGrand;
 
     // A last box that runs "to the end of the file" would take in the box appended after it:

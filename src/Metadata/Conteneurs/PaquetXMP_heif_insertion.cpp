@@ -211,8 +211,8 @@ ResultatDeFormat<QByteArray> insererHEIF(const QByteArray& fichier, const QByteA
     if (!numeroCourt && boiteIref && versionIref == 0)
         return EchecDeFormat::tropGrand;
     if (!tient(numero, iloc->largeurNumero) || !tient(iloc->nombre + 1, iloc->largeurNumero)
-        || !tient(iinf->compte + 1, iinf->largeurDuCompte) || iloc->largeurDecalage == 0
-        || iloc->largeurLongueur == 0 || !tient(paquet.size(), iloc->largeurLongueur) || paquet.isEmpty())
+        || !tient(iinf->compte + 1, iinf->largeurDuCompte) || iloc->largeurDecalage == 0 || iloc->largeurLongueur == 0
+        || !tient(paquet.size(), iloc->largeurLongueur) || paquet.isEmpty())
         return EchecDeFormat::tropGrand;
     if (!boiteIref)
         versionIref = numeroCourt && *primaire <= maximum16 ? 0 : 1;
@@ -221,14 +221,14 @@ ResultatDeFormat<QByteArray> insererHEIF(const QByteArray& fichier, const QByteA
         return EchecDeFormat::tropGrand;
 
     // The new entries.
-    const QByteArray infe = boite("infe", champ(numeroCourt ? 2 : 3, 1) + champ(0, 3) + champ(numero, numeroCourt ? 2 : 4)
-                                              + champ(0, 2) + "mime" + QByteArray(1, '\0') + typeDeContenuXMP
-                                              + QByteArray(1, '\0'));
-    const QByteArray cdsc = boite("cdsc", champ(numero, largeurReference) + champ(1, 2)
-                                              + champ(*primaire, largeurReference));
+    const QByteArray infe = boite("infe",
+        champ(numeroCourt ? 2 : 3, 1) + champ(0, 3) + champ(numero, numeroCourt ? 2 : 4) + champ(0, 2) + "mime"
+            + QByteArray(1, '\0') + typeDeContenuXMP + QByteArray(1, '\0'));
+    const QByteArray cdsc
+        = boite("cdsc", champ(numero, largeurReference) + champ(1, 2) + champ(*primaire, largeurReference));
     const QByteArray iref = boite("iref", champ(versionIref, 1) + champ(0, 3) + cdsc);
     const qint64 longueurEntreeIloc = iloc->largeurNumero + (iloc->version == 0 ? 0 : 2) + 2 + iloc->largeurBase + 2
-                                      + iloc->largeurIndex + iloc->largeurDecalage + iloc->largeurLongueur;
+        + iloc->largeurIndex + iloc->largeurDecalage + iloc->largeurLongueur;
     const qint64 croissance = infe.size() + longueurEntreeIloc + (boiteIref ? cdsc.size() : iref.size());
 
     // Everything after `meta` moves by the growth: so do the offsets that point there.
@@ -263,18 +263,18 @@ ResultatDeFormat<QByteArray> insererHEIF(const QByteArray& fichier, const QByteA
     const qint64 decalageDuPaquet = tailleAvantLePaquet + 8;
     if (paquet.size() + 8 > maximum32 || !tient(decalageDuPaquet, iloc->largeurDecalage))
         return EchecDeFormat::tropGrand;
-    Octets::ecrireEntier(nouvelIloc, iloc->champNombre - boiteIloc->debut, quint64(iloc->nombre + 1),
-                         iloc->largeurNumero, false);
+    Octets::ecrireEntier(
+        nouvelIloc, iloc->champNombre - boiteIloc->debut, quint64(iloc->nombre + 1), iloc->largeurNumero, false);
     nouvelIloc += champ(numero, iloc->largeurNumero) + (iloc->version == 0 ? QByteArray() : champ(0, 2)) + champ(0, 2)
-                  + champ(0, iloc->largeurBase) + champ(1, 2) + champ(0, iloc->largeurIndex)
-                  + champ(decalageDuPaquet, iloc->largeurDecalage) + champ(paquet.size(), iloc->largeurLongueur);
+        + champ(0, iloc->largeurBase) + champ(1, 2) + champ(0, iloc->largeurIndex)
+        + champ(decalageDuPaquet, iloc->largeurDecalage) + champ(paquet.size(), iloc->largeurLongueur);
 
     QByteArray nouveauMeta = fichier.sliced(meta->debut, enfants.first().debut - meta->debut);
     for (const Boite& enfant : enfants) {
         std::optional<QByteArray> octets = copie(fichier, enfant);
         if (enfant.debut == boiteIinf->debut) {
-            Octets::ecrireEntier(*octets, 4 + (enfant.corps - enfant.debut), quint64(iinf->compte + 1),
-                                 iinf->largeurDuCompte, false);
+            Octets::ecrireEntier(
+                *octets, 4 + (enfant.corps - enfant.debut), quint64(iinf->compte + 1), iinf->largeurDuCompte, false);
             octets = avecTaille(*octets + infe, enfant.corps - enfant.debut);
         } else if (enfant.debut == boiteIloc->debut) {
             octets = avecTaille(nouvelIloc, enfant.corps - enfant.debut);

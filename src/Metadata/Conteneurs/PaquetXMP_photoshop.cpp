@@ -64,8 +64,8 @@ ResultatDeFormat<QByteArray> remplacerPhotoshop(const QByteArray& fichier, const
     if (n > 0xFFFFFFFF)
         return EchecDeFormat::tropGrand;
 
-    QByteArray ressource = fichier.sliced(ancienne.ressource.debut,
-                                          ancienne.donnees.debut - 4 - ancienne.ressource.debut);
+    QByteArray ressource
+        = fichier.sliced(ancienne.ressource.debut, ancienne.donnees.debut - 4 - ancienne.ressource.debut);
     ressource.append(Octets::grandBoutiste32(quint32(n))).append(paquet);
     if (n % 2 != 0)
         ressource.append('\0');

@@ -24,9 +24,8 @@ ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier)
         petitBoutiste = true;
     else if (debut != QByteArrayView("MM\x00\x2A", 4))
         return EchecDeFormat::formatInattendu;
-    const auto lire = [&](qint64 position, int largeur) {
-        return Octets::entier(fichier, position, largeur, petitBoutiste);
-    };
+    const auto lire
+        = [&](qint64 position, int largeur) { return Octets::entier(fichier, position, largeur, petitBoutiste); };
 
     const qint64 ifd = qint64(*lire(4, 4));
     const auto nombre = lire(ifd, 2);

@@ -2,8 +2,8 @@
 #include "Models/Calculs/BatchValues.h"
 
 #include "Models/Langues/FicheDeLangue.h"
-#include "Models/Referentiels/MediaTopics.h"
 #include "Models/Records/Photo.h"
+#include "Models/Referentiels/MediaTopics.h"
 
 namespace {
 // Foundation's white space: spaces and tabs (Unicode Zs and U+0009), never line breaks.
@@ -161,7 +161,8 @@ void BatchValues::apply(Photo& photo, const QTimeZone& fuseau) const
         if (description.legende)
             fiche.legende = *description.legende;
         if (!description.motsCles.estVide())
-            fiche.motsCles = appliquerChangement(fiche.motsCles, description.motsCles.ajouts, description.motsCles.retraits);
+            fiche.motsCles
+                = appliquerChangement(fiche.motsCles, description.motsCles.ajouts, description.motsCles.retraits);
         photo.enregistrerFiche(fiche, it.key());
     }
 

@@ -112,13 +112,14 @@ struct BatchValues {
 // The list with every keyword that is the same as a removal dropped (the others keep their order,
 // repeats included), then each addition appended unless the list already holds it. A keyword
 // both removed and added ends up once, at the end, in the form of the addition.
-[[nodiscard]] QStringList appliquerChangement(const QStringList& liste, const QStringList& ajouts, const QStringList& retraits);
+[[nodiscard]] QStringList appliquerChangement(
+    const QStringList& liste, const QStringList& ajouts, const QStringList& retraits);
 
 // The date of capture moved to the day of `jour`: year, month and day of `jour`, hour to
 // millisecond of `heureDe`, both read in `fuseau`. `jour` itself when there is no date to take the
 // time from, or when that local time does not exist.
-[[nodiscard]] QDateTime combinerJourEtHeure(
-    const QDateTime& jour, const std::optional<QDateTime>& heureDe, const QTimeZone& fuseau = QTimeZone::systemTimeZone());
+[[nodiscard]] QDateTime combinerJourEtHeure(const QDateTime& jour, const std::optional<QDateTime>& heureDe,
+    const QTimeZone& fuseau = QTimeZone::systemTimeZone());
 
 // Keeps the photo's hand-entered keywords in step with keywords added and removed in any language:
 // additions join them, removals leave them unless the keyword is still listed in one of the

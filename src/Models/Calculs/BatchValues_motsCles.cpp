@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Calculs/BatchValues.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
-
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 namespace {
 // Each element of `liste` that `autre` lacks, in the order of `liste`.

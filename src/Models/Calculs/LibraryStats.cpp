@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Calculs/LibraryStats.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <QDir>
 #include <QStandardPaths>

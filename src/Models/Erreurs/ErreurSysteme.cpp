@@ -84,8 +84,7 @@ const char16_t* texteFrancais(const ErreurSysteme& erreur)
         return nullptr;
     case DomaineDErreur::ssh:
     case DomaineDErreur::sftp:
-    case DomaineDErreur::autre:
-        return nullptr;
+    case DomaineDErreur::autre: return nullptr;
     }
     return nullptr;
 }

@@ -14,16 +14,11 @@ namespace {
 icu::DateFormat::EStyle styleIcu(StyleDeDate style)
 {
     switch (style) {
-    case StyleDeDate::aucun:
-        return icu::DateFormat::kNone;
-    case StyleDeDate::court:
-        return icu::DateFormat::kShort;
-    case StyleDeDate::moyen:
-        return icu::DateFormat::kMedium;
-    case StyleDeDate::long_:
-        return icu::DateFormat::kLong;
-    case StyleDeDate::complet:
-        return icu::DateFormat::kFull;
+    case StyleDeDate::aucun: return icu::DateFormat::kNone;
+    case StyleDeDate::court: return icu::DateFormat::kShort;
+    case StyleDeDate::moyen: return icu::DateFormat::kMedium;
+    case StyleDeDate::long_: return icu::DateFormat::kLong;
+    case StyleDeDate::complet: return icu::DateFormat::kFull;
     }
     return icu::DateFormat::kNone;
 }
@@ -42,9 +37,7 @@ struct FormateurDeDate::Prive {
 };
 
 FormateurDeDate::FormateurDeDate(StyleDeDate date, StyleDeDate heure, LangueInterface langue)
-    : d(std::make_unique<Prive>())
-    , langue_(langue)
-    , cle_(cleDe(date, heure, langue))
+    : d(std::make_unique<Prive>()), langue_(langue), cle_(cleDe(date, heure, langue))
 {
     if (date == StyleDeDate::aucun && heure == StyleDeDate::aucun)
         return;

@@ -51,8 +51,8 @@ QString nombreFormate(qint64 nombre)
     // ICU rather than QLocale: Qt 6.4 misplaces the separators of locales that group only from
     // five digits on (es_ES gives 1234.567 for a million and more).
     UErrorCode statut = U_ZERO_ERROR;
-    const icu::number::FormattedNumber resultat =
-        icu::number::NumberFormatter::withLocale(localeIcu(langueCourante())).formatInt(nombre, statut);
+    const icu::number::FormattedNumber resultat
+        = icu::number::NumberFormatter::withLocale(localeIcu(langueCourante())).formatInt(nombre, statut);
     const icu::UnicodeString texte = resultat.toString(statut);
     if (U_FAILURE(statut) || texte.isEmpty())
         return QString::number(nombre);

@@ -131,8 +131,8 @@ QByteArray FicheDeLangue::fusionnerDansAutresLangues(
         bool porteDesMembresEtrangers = false;
         if (valeur.isObject()) {
             const QStringList cles = valeur.toObject().keys();
-            porteDesMembresEtrangers = std::any_of(
-                cles.begin(), cles.end(), [](const QString& cle) { return !estCleDeFiche(cle); });
+            porteDesMembresEtrangers
+                = std::any_of(cles.begin(), cles.end(), [](const QString& cle) { return !estCleDeFiche(cle); });
         }
         if (!porteDesMembresEtrangers)
             objet.remove(codeAutre);

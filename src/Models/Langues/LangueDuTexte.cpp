@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Langues/LangueDuTexte.h"
 
-#include "Models/Texte/Caracteres.h"
 #include "Models/Langues/VocabulaireAnglais.h"
+#include "Models/Texte/Caracteres.h"
 #include "platform/Language/ReconnaisseurDeLangue.h"
 
 #include <unicode/translit.h>
@@ -97,8 +97,8 @@ std::optional<QString> enChinoisSimplifie(const QString& texte)
     if (!essaye) {
         essaye = true;
         UErrorCode erreur = U_ZERO_ERROR;
-        transformation.reset(icu::Transliterator::createInstance(
-            icu::UnicodeString(u"Hant-Hans"), UTRANS_FORWARD, erreur));
+        transformation.reset(
+            icu::Transliterator::createInstance(icu::UnicodeString(u"Hant-Hans"), UTRANS_FORWARD, erreur));
         if (U_FAILURE(erreur))
             transformation.reset();
     }
@@ -141,34 +141,33 @@ const QMap<MetadataLanguage, QSet<QString>>& motsMarqueurs()
 {
     static const QMap<MetadataLanguage, QSet<QString>> table{
         {MetadataLanguage::espagnol,
-            ensemble({u"el"_s, u"la"_s, u"las"_s, u"los"_s, u"en"_s, u"con"_s, u"y"_s, u"un"_s, u"una"_s,
-                u"unos"_s, u"unas"_s, u"por"_s, u"para"_s, u"al"_s, u"del"_s, u"que"_s, u"sobre"_s, u"entre"_s,
-                u"desde"_s, u"hacia"_s, u"durante"_s, u"junto"_s, u"cerca"_s, u"bajo"_s, u"tras"_s, u"se"_s,
-                u"su"_s, u"sus"_s, u"es"_s, u"son"_s, u"está"_s, u"están"_s, u"muy"_s, u"más"_s})},
+            ensemble({u"el"_s, u"la"_s, u"las"_s, u"los"_s, u"en"_s, u"con"_s, u"y"_s, u"un"_s, u"una"_s, u"unos"_s,
+                u"unas"_s, u"por"_s, u"para"_s, u"al"_s, u"del"_s, u"que"_s, u"sobre"_s, u"entre"_s, u"desde"_s,
+                u"hacia"_s, u"durante"_s, u"junto"_s, u"cerca"_s, u"bajo"_s, u"tras"_s, u"se"_s, u"su"_s, u"sus"_s,
+                u"es"_s, u"son"_s, u"está"_s, u"están"_s, u"muy"_s, u"más"_s})},
         {MetadataLanguage::allemand,
-            ensemble({u"der"_s, u"die"_s, u"das"_s, u"den"_s, u"dem"_s, u"des"_s, u"und"_s, u"mit"_s, u"im"_s,
-                u"am"_s, u"ein"_s, u"eine"_s, u"einer"_s, u"einem"_s, u"einen"_s, u"von"_s, u"vom"_s, u"bei"_s,
-                u"beim"_s, u"auf"_s, u"zum"_s, u"zur"_s, u"vor"_s, u"über"_s, u"unter"_s, u"nach"_s, u"neben"_s,
-                u"während"_s, u"aus"_s, u"ist"_s, u"sind"_s, u"sich"_s, u"nicht"_s, u"zwischen"_s, u"hinter"_s,
-                u"gegen"_s, u"bis"_s, u"durch"_s, u"ohne"_s, u"um"_s})},
+            ensemble({u"der"_s, u"die"_s, u"das"_s, u"den"_s, u"dem"_s, u"des"_s, u"und"_s, u"mit"_s, u"im"_s, u"am"_s,
+                u"ein"_s, u"eine"_s, u"einer"_s, u"einem"_s, u"einen"_s, u"von"_s, u"vom"_s, u"bei"_s, u"beim"_s,
+                u"auf"_s, u"zum"_s, u"zur"_s, u"vor"_s, u"über"_s, u"unter"_s, u"nach"_s, u"neben"_s, u"während"_s,
+                u"aus"_s, u"ist"_s, u"sind"_s, u"sich"_s, u"nicht"_s, u"zwischen"_s, u"hinter"_s, u"gegen"_s, u"bis"_s,
+                u"durch"_s, u"ohne"_s, u"um"_s})},
     };
     return table;
 }
 
 const QSet<QString>& articlesAmbigus()
 {
-    static const QSet<QString> table = ensemble({u"der"_s, u"die"_s, u"das"_s, u"ein"_s, u"eine"_s, u"el"_s,
-        u"la"_s, u"los"_s, u"las"_s, u"un"_s, u"una"_s});
+    static const QSet<QString> table = ensemble(
+        {u"der"_s, u"die"_s, u"das"_s, u"ein"_s, u"eine"_s, u"el"_s, u"la"_s, u"los"_s, u"las"_s, u"un"_s, u"una"_s});
     return table;
 }
 
 const QSet<QString>& motsOutilsAnglais()
 {
-    static const QSet<QString> table = ensemble({u"the"_s, u"of"_s, u"and"_s, u"with"_s, u"at"_s, u"on"_s,
-        u"near"_s, u"during"_s, u"from"_s, u"by"_s, u"for"_s, u"to"_s, u"is"_s, u"are"_s, u"was"_s, u"were"_s,
-        u"his"_s, u"her"_s, u"their"_s, u"its"_s, u"over"_s, u"into"_s, u"between"_s, u"behind"_s, u"along"_s,
-        u"across"_s, u"after"_s, u"before"_s, u"this"_s, u"these"_s, u"those"_s, u"while"_s, u"who"_s,
-        u"which"_s, u"through"_s, u"around"_s});
+    static const QSet<QString> table = ensemble({u"the"_s, u"of"_s, u"and"_s, u"with"_s, u"at"_s, u"on"_s, u"near"_s,
+        u"during"_s, u"from"_s, u"by"_s, u"for"_s, u"to"_s, u"is"_s, u"are"_s, u"was"_s, u"were"_s, u"his"_s, u"her"_s,
+        u"their"_s, u"its"_s, u"over"_s, u"into"_s, u"between"_s, u"behind"_s, u"along"_s, u"across"_s, u"after"_s,
+        u"before"_s, u"this"_s, u"these"_s, u"those"_s, u"while"_s, u"who"_s, u"which"_s, u"through"_s, u"around"_s});
     return table;
 }
 
@@ -211,7 +210,8 @@ std::optional<MetadataLanguage> reconnaitre(const QString& texte)
     QStringList codes;
     for (const auto& [code, langue] : table)
         codes.push_back(code);
-    const QList<HypotheseDeLangue> hypotheses = reconnaisseur().hypotheses(enMinuscules(texte), codes, int(table.size()));
+    const QList<HypotheseDeLangue> hypotheses
+        = reconnaisseur().hypotheses(enMinuscules(texte), codes, int(table.size()));
     if (hypotheses.isEmpty())
         return std::nullopt;
 
@@ -224,8 +224,8 @@ std::optional<MetadataLanguage> reconnaitre(const QString& texte)
             return std::nullopt;
     }
 
-    const auto trouvee = std::find_if(table.cbegin(), table.cend(),
-        [&](const auto& entree) { return entree.first == meilleure->langue; });
+    const auto trouvee = std::find_if(
+        table.cbegin(), table.cend(), [&](const auto& entree) { return entree.first == meilleure->langue; });
     if (trouvee == table.cend())
         return std::nullopt;
     const MetadataLanguage langue = trouvee->second;
@@ -318,11 +318,9 @@ bool estSurementEn(const QString& texte, MetadataLanguage langue, std::optional<
         if (!aDesMotsMarqueurs(texte, langue))
             return false;
         break;
-    case MetadataLanguage::chinois:
-        break;
+    case MetadataLanguage::chinois: break;
     case MetadataLanguage::anglais:
-    case MetadataLanguage::francais:
-        return false;
+    case MetadataLanguage::francais: return false;
     }
     return !contientDeLAnglais(texte, langue);
 }
@@ -337,7 +335,8 @@ bool contientKanaOuHangul(const QString& texte)
     return unPointOu(texte, [](char32_t p) {
         const bool kana = (p >= 0x3041 && p <= 0x30FA) || (p >= 0x30FD && p <= 0x30FF) || (p >= 0x31F0 && p <= 0x31FF)
             || (p >= 0xFF66 && p <= 0xFF9D);
-        const bool hangul = (p >= 0x1100 && p <= 0x11FF) || (p >= 0x3130 && p <= 0x318F) || (p >= 0xAC00 && p <= 0xD7AF);
+        const bool hangul
+            = (p >= 0x1100 && p <= 0x11FF) || (p >= 0x3130 && p <= 0x318F) || (p >= 0xAC00 && p <= 0xD7AF);
         return kana || hangul;
     });
 }

@@ -3,8 +3,8 @@
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
 
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,8 +30,8 @@ namespace LangueDuTexte {
 
 // A text recognised during a pass over many photos, kept by the pass under its trimmed text.
 struct Reconnaissance {
-    QString texte;                           // trimmed of white space and line ends
-    std::optional<MetadataLanguage> langue;  // what reconnaitre() answered
+    QString texte;                          // trimmed of white space and line ends
+    std::optional<MetadataLanguage> langue; // what reconnaitre() answered
     friend bool operator==(const Reconnaissance&, const Reconnaissance&) = default;
 };
 
@@ -81,7 +81,8 @@ struct MotsMarqueurs {
 // The text is surely in `langue`: not empty, recognised as `langue`, which is allemand or
 // espagnol confirmed by function words, or chinois; and without an English word. Always false for
 // anglais and francais.
-[[nodiscard]] bool estSurementEn(const QString& texte, MetadataLanguage langue, std::optional<MetadataLanguage> reconnue);
+[[nodiscard]] bool estSurementEn(
+    const QString& texte, MetadataLanguage langue, std::optional<MetadataLanguage> reconnue);
 
 [[nodiscard]] bool contientDesIdeogrammes(const QString& texte);
 // A code point of kana (U+3041–30FA, U+30FD–30FF, U+31F0–31FF, U+FF66–FF9D) or hangul

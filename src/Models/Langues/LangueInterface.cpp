@@ -42,16 +42,11 @@ const TableDeTraduction& tableDeTraductionChinoise()
 const TableDeTraduction* tableDe(LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return nullptr;
-    case LangueInterface::anglais:
-        return &tableDeTraductionAnglaise();
-    case LangueInterface::allemand:
-        return &tableDeTraductionAllemande();
-    case LangueInterface::espagnol:
-        return &tableDeTraductionEspagnole();
-    case LangueInterface::chinois:
-        return &tableDeTraductionChinoise();
+    case LangueInterface::francais: return nullptr;
+    case LangueInterface::anglais: return &tableDeTraductionAnglaise();
+    case LangueInterface::allemand: return &tableDeTraductionAllemande();
+    case LangueInterface::espagnol: return &tableDeTraductionEspagnole();
+    case LangueInterface::chinois: return &tableDeTraductionChinoise();
     }
     return nullptr;
 }
@@ -80,16 +75,11 @@ QString texteDe(const ArgumentDeFormat& argument, const QLocale& locale)
 QString rawValue(LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return u"francais"_s;
-    case LangueInterface::anglais:
-        return u"anglais"_s;
-    case LangueInterface::allemand:
-        return u"allemand"_s;
-    case LangueInterface::espagnol:
-        return u"espagnol"_s;
-    case LangueInterface::chinois:
-        return u"chinois"_s;
+    case LangueInterface::francais: return u"francais"_s;
+    case LangueInterface::anglais: return u"anglais"_s;
+    case LangueInterface::allemand: return u"allemand"_s;
+    case LangueInterface::espagnol: return u"espagnol"_s;
+    case LangueInterface::chinois: return u"chinois"_s;
     }
     return u"francais"_s;
 }
@@ -131,16 +121,11 @@ std::optional<LangueInterface> depuisIdentifiant(const QString& identifiant)
 QString nomPropre(LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return u"Français"_s;
-    case LangueInterface::anglais:
-        return u"English"_s;
-    case LangueInterface::allemand:
-        return u"Deutsch"_s;
-    case LangueInterface::espagnol:
-        return u"Español"_s;
-    case LangueInterface::chinois:
-        return u"简体中文"_s;
+    case LangueInterface::francais: return u"Français"_s;
+    case LangueInterface::anglais: return u"English"_s;
+    case LangueInterface::allemand: return u"Deutsch"_s;
+    case LangueInterface::espagnol: return u"Español"_s;
+    case LangueInterface::chinois: return u"简体中文"_s;
     }
     return u"Français"_s;
 }
@@ -148,16 +133,11 @@ QString nomPropre(LangueInterface langue)
 QString nomDeLocale(LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return u"fr_FR"_s;
-    case LangueInterface::anglais:
-        return u"en_GB"_s;
-    case LangueInterface::allemand:
-        return u"de_DE"_s;
-    case LangueInterface::espagnol:
-        return u"es_ES"_s;
-    case LangueInterface::chinois:
-        return u"zh_CN"_s;
+    case LangueInterface::francais: return u"fr_FR"_s;
+    case LangueInterface::anglais: return u"en_GB"_s;
+    case LangueInterface::allemand: return u"de_DE"_s;
+    case LangueInterface::espagnol: return u"es_ES"_s;
+    case LangueInterface::chinois: return u"zh_CN"_s;
     }
     return u"fr_FR"_s;
 }
@@ -167,16 +147,11 @@ namespace Traductions {
 std::span<const PaireDeTraduction> lignesDe(LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return {};
-    case LangueInterface::anglais:
-        return lignesAnglaises();
-    case LangueInterface::allemand:
-        return lignesAllemandes();
-    case LangueInterface::espagnol:
-        return lignesEspagnoles();
-    case LangueInterface::chinois:
-        return lignesChinoises();
+    case LangueInterface::francais: return {};
+    case LangueInterface::anglais: return lignesAnglaises();
+    case LangueInterface::allemand: return lignesAllemandes();
+    case LangueInterface::espagnol: return lignesEspagnoles();
+    case LangueInterface::chinois: return lignesChinoises();
     }
     return {};
 }

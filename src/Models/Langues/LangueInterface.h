@@ -50,8 +50,8 @@ QString traduireEn(LangueInterface langue, const QString& francais);
 // One argument of formaterTraduit: an integer for %d, a text for %@.
 struct ArgumentDeFormat {
     template <std::integral Entier>
-        requires(!std::same_as<Entier, bool>)
-    ArgumentDeFormat(Entier n) : estTexte(false), nombre(static_cast<qint64>(n)) // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<Entier, bool>) ArgumentDeFormat(Entier n)
+        : estTexte(false), nombre(static_cast<qint64>(n)) // NOLINT(google-explicit-constructor)
     {
     }
     ArgumentDeFormat(const QString& t) : estTexte(true), texte(t) {} // NOLINT(google-explicit-constructor)

@@ -27,10 +27,7 @@ VocabulaireAnglais& VocabulaireAnglais::partage()
     return vocabulaire;
 }
 
-VocabulaireAnglais::VocabulaireAnglais(QStringList fichiers)
-    : fichiers(std::move(fichiers))
-{
-}
+VocabulaireAnglais::VocabulaireAnglais(QStringList fichiers) : fichiers(std::move(fichiers)) {}
 
 void VocabulaireAnglais::charger()
 {

@@ -15,4 +15,7 @@ const DescriptionDeType& ExportProfile::entite()
 
 ExportProfile::ExportProfile() : ModelRecord(entite()) {}
 
-ExportProfile::ExportProfile(const DescriptionDeType& type, ValeursCompactes&& valeurs) : ModelRecord(type, std::move(valeurs)) {}
+ExportProfile::ExportProfile(const DescriptionDeType& type, ValeursCompactes&& valeurs)
+    : ModelRecord(type, std::move(valeurs))
+{
+}

@@ -8,8 +8,8 @@ const DescriptionDeType& Photo::entite()
         // Looked up by identifier, file, status and import batch; the large, rarely read values
         // (file bookmark, thumbnail, the other languages' sheets, contact and rights) are read
         // at the first access.
-        avecDrapeau(avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)}, &DescriptionDePropriete::indexe,
-                        {"identifier", "filePath", "statusRaw", "importBatchName"}),
+        avecDrapeau(avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
+                        &DescriptionDePropriete::indexe, {"identifier", "filePath", "statusRaw", "importBatchName"}),
             &DescriptionDePropriete::differe,
             {"bookmark", "thumbnailData", "autresLangues", "copyright", "urlDroits", "contactEmail", "contactSite",
                 "contactTelephone"}),

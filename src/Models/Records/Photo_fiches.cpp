@@ -5,14 +5,11 @@
 FicheDeLangue Photo::fiche(MetadataLanguage langue) const
 {
     switch (langue) {
-    case MetadataLanguage::anglais:
-        return {titre(), captionEN(), tagsEN()};
-    case MetadataLanguage::francais:
-        return {titreFR(), captionFR(), tagsFR()};
+    case MetadataLanguage::anglais: return {titre(), captionEN(), tagsEN()};
+    case MetadataLanguage::francais: return {titreFR(), captionFR(), tagsFR()};
     case MetadataLanguage::allemand:
     case MetadataLanguage::espagnol:
-    case MetadataLanguage::chinois:
-        break;
+    case MetadataLanguage::chinois: break;
     }
     return FicheDeLangue::lireDansAutresLangues(autresLangues(), langue);
 }
@@ -32,8 +29,7 @@ void Photo::enregistrerFiche(const FicheDeLangue& fiche, MetadataLanguage langue
         return;
     case MetadataLanguage::allemand:
     case MetadataLanguage::espagnol:
-    case MetadataLanguage::chinois:
-        break;
+    case MetadataLanguage::chinois: break;
     }
     if (auto nouvelles = FicheDeLangue::ecritureDansAutresLangues(fiche, langue, autresLangues()))
         setAutresLangues(*nouvelles);
@@ -78,23 +74,77 @@ void Photo::changerChampDeFiche(MetadataLanguage langue, T FicheDeLangue::*champ
 template void Photo::changerChampDeFiche(MetadataLanguage, QString FicheDeLangue::*, const QString&);
 template void Photo::changerChampDeFiche(MetadataLanguage, QStringList FicheDeLangue::*, const QStringList&);
 
-QString Photo::titreAllemand() const { return fiche(MetadataLanguage::allemand).titre; }
-void Photo::setTitreAllemand(const QString& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::titre, valeur); }
-QString Photo::legendeAllemand() const { return fiche(MetadataLanguage::allemand).legende; }
-void Photo::setLegendeAllemand(const QString& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::legende, valeur); }
-QStringList Photo::motsClesAllemand() const { return fiche(MetadataLanguage::allemand).motsCles; }
-void Photo::setMotsClesAllemand(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::motsCles, valeur); }
+QString Photo::titreAllemand() const
+{
+    return fiche(MetadataLanguage::allemand).titre;
+}
+void Photo::setTitreAllemand(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::titre, valeur);
+}
+QString Photo::legendeAllemand() const
+{
+    return fiche(MetadataLanguage::allemand).legende;
+}
+void Photo::setLegendeAllemand(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::legende, valeur);
+}
+QStringList Photo::motsClesAllemand() const
+{
+    return fiche(MetadataLanguage::allemand).motsCles;
+}
+void Photo::setMotsClesAllemand(const QStringList& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::allemand, &FicheDeLangue::motsCles, valeur);
+}
 
-QString Photo::titreEspagnol() const { return fiche(MetadataLanguage::espagnol).titre; }
-void Photo::setTitreEspagnol(const QString& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::titre, valeur); }
-QString Photo::legendeEspagnol() const { return fiche(MetadataLanguage::espagnol).legende; }
-void Photo::setLegendeEspagnol(const QString& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::legende, valeur); }
-QStringList Photo::motsClesEspagnol() const { return fiche(MetadataLanguage::espagnol).motsCles; }
-void Photo::setMotsClesEspagnol(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::motsCles, valeur); }
+QString Photo::titreEspagnol() const
+{
+    return fiche(MetadataLanguage::espagnol).titre;
+}
+void Photo::setTitreEspagnol(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::titre, valeur);
+}
+QString Photo::legendeEspagnol() const
+{
+    return fiche(MetadataLanguage::espagnol).legende;
+}
+void Photo::setLegendeEspagnol(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::legende, valeur);
+}
+QStringList Photo::motsClesEspagnol() const
+{
+    return fiche(MetadataLanguage::espagnol).motsCles;
+}
+void Photo::setMotsClesEspagnol(const QStringList& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::espagnol, &FicheDeLangue::motsCles, valeur);
+}
 
-QString Photo::titreChinois() const { return fiche(MetadataLanguage::chinois).titre; }
-void Photo::setTitreChinois(const QString& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::titre, valeur); }
-QString Photo::legendeChinois() const { return fiche(MetadataLanguage::chinois).legende; }
-void Photo::setLegendeChinois(const QString& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::legende, valeur); }
-QStringList Photo::motsClesChinois() const { return fiche(MetadataLanguage::chinois).motsCles; }
-void Photo::setMotsClesChinois(const QStringList& valeur) { changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::motsCles, valeur); }
+QString Photo::titreChinois() const
+{
+    return fiche(MetadataLanguage::chinois).titre;
+}
+void Photo::setTitreChinois(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::titre, valeur);
+}
+QString Photo::legendeChinois() const
+{
+    return fiche(MetadataLanguage::chinois).legende;
+}
+void Photo::setLegendeChinois(const QString& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::legende, valeur);
+}
+QStringList Photo::motsClesChinois() const
+{
+    return fiche(MetadataLanguage::chinois).motsCles;
+}
+void Photo::setMotsClesChinois(const QStringList& valeur)
+{
+    changerChampDeFiche(MetadataLanguage::chinois, &FicheDeLangue::motsCles, valeur);
+}

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
+#include "Models/Referentiels/RawExtensions.h"
 #include "Models/Vocabulaires/LicenseType.h"
 #include "Models/Vocabulaires/PeopleCount.h"
-#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
-#include "Models/Referentiels/RawExtensions.h"
 
 #include <QFileInfo>
 

@@ -3,26 +3,26 @@
 
 #include "Models/Records/ProprietesDesRecords.h"
 
-#define PICTAVO_PRESET_PROPRIETES(P, O)                                              \
-    P(identifier, setIdentifier, QUuid, uuid, ValeursNeuves::uuid())                 \
-    P(name, setName, QString, texte, QString())                                      \
-    P(lieuPrecis, setLieuPrecis, QString, texte, QString())                          \
-    P(city, setCity, QString, texte, QString())                                      \
-    P(region, setRegion, QString, texte, QString())                                  \
-    P(country, setCountry, QString, texte, QString())                                \
-    P(contextNote, setContextNote, QString, texte, QString())                        \
-    P(primaryCategory, setPrimaryCategory, QString, texte, QString())                \
-    P(secondaryCategory, setSecondaryCategory, QString, texte, QString())            \
-    P(extraTags, setExtraTags, QStringList, listeDeTextes, QStringList())            \
-    P(licenseTypeRaw, setLicenseTypeRaw, QString, texte, QStringLiteral("rf"))       \
-    P(pseudonym, setPseudonym, QString, texte, QString())                            \
-    P(modelRelease, setModelRelease, bool, booleen, false)                           \
-    P(propertyRelease, setPropertyRelease, bool, booleen, false)                     \
-    P(editorialOnly, setEditorialOnly, bool, booleen, false)                         \
-    P(restrictions, setRestrictions, QString, texte, QString())                      \
+#define PICTAVO_PRESET_PROPRIETES(P, O)                                               \
+    P(identifier, setIdentifier, QUuid, uuid, ValeursNeuves::uuid())                  \
+    P(name, setName, QString, texte, QString())                                       \
+    P(lieuPrecis, setLieuPrecis, QString, texte, QString())                           \
+    P(city, setCity, QString, texte, QString())                                       \
+    P(region, setRegion, QString, texte, QString())                                   \
+    P(country, setCountry, QString, texte, QString())                                 \
+    P(contextNote, setContextNote, QString, texte, QString())                         \
+    P(primaryCategory, setPrimaryCategory, QString, texte, QString())                 \
+    P(secondaryCategory, setSecondaryCategory, QString, texte, QString())             \
+    P(extraTags, setExtraTags, QStringList, listeDeTextes, QStringList())             \
+    P(licenseTypeRaw, setLicenseTypeRaw, QString, texte, QStringLiteral("rf"))        \
+    P(pseudonym, setPseudonym, QString, texte, QString())                             \
+    P(modelRelease, setModelRelease, bool, booleen, false)                            \
+    P(propertyRelease, setPropertyRelease, bool, booleen, false)                      \
+    P(editorialOnly, setEditorialOnly, bool, booleen, false)                          \
+    P(restrictions, setRestrictions, QString, texte, QString())                       \
     P(lockedFieldsRaw, setLockedFieldsRaw, QStringList, listeDeTextes, QStringList()) \
-    P(createdAt, setCreatedAt, QDateTime, date, ValeursNeuves::maintenant())         \
-    O(lastUsedAt, setLastUsedAt, QDateTime, date, false)                             \
+    P(createdAt, setCreatedAt, QDateTime, date, ValeursNeuves::maintenant())          \
+    O(lastUsedAt, setLastUsedAt, QDateTime, date, false)                              \
     P(useCount, setUseCount, qint64, entier, 0)
 
 // A stored set of place, category, keyword, licence and rights values. Nothing applies presets;

@@ -19,20 +19,38 @@
 #define PV_CLE_P(nom, Setter, Type, genre, defaut) nom,
 #define PV_CLE_O(nom, Setter, Type, genre, externe) nom,
 
-#define PV_ACCESSEURS_P(nom, Setter, Type, genre, defaut)                                             \
-    [[nodiscard]] Type nom() const { return lire<Type>(int(Cle::nom)); }                              \
-    void Setter(const Type& valeur) { setValeur(int(Cle::nom), QVariant::fromValue(valeur)); }
-#define PV_ACCESSEURS_O(nom, Setter, Type, genre, externe)                                            \
-    [[nodiscard]] std::optional<Type> nom() const { return lireOptionnel<Type>(int(Cle::nom)); }      \
-    void Setter(const std::optional<Type>& valeur) { ecrireOptionnel<Type>(int(Cle::nom), valeur); }
+#define PV_ACCESSEURS_P(nom, Setter, Type, genre, defaut)      \
+    [[nodiscard]] Type nom() const                             \
+    {                                                          \
+        return lire<Type>(int(Cle::nom));                      \
+    }                                                          \
+    void Setter(const Type& valeur)                            \
+    {                                                          \
+        setValeur(int(Cle::nom), QVariant::fromValue(valeur)); \
+    }
+#define PV_ACCESSEURS_O(nom, Setter, Type, genre, externe) \
+    [[nodiscard]] std::optional<Type> nom() const          \
+    {                                                      \
+        return lireOptionnel<Type>(int(Cle::nom));         \
+    }                                                      \
+    void Setter(const std::optional<Type>& valeur)         \
+    {                                                      \
+        ecrireOptionnel<Type>(int(Cle::nom), valeur);      \
+    }
 
-#define PV_DESCRIPTION_P(nom, Setter, Type, genre, defaut)                                            \
-    DescriptionDePropriete{QStringLiteral(#nom), GenreDePropriete::genre, false, false,               \
+#define PV_DESCRIPTION_P(nom, Setter, Type, genre, defaut)                              \
+    DescriptionDePropriete{QStringLiteral(#nom), GenreDePropriete::genre, false, false, \
         +[]() -> QVariant { return QVariant::fromValue(Type(defaut)); }},
-#define PV_DESCRIPTION_O(nom, Setter, Type, genre, externe)                                           \
+#define PV_DESCRIPTION_O(nom, Setter, Type, genre, externe) \
     DescriptionDePropriete{QStringLiteral(#nom), GenreDePropriete::genre, true, externe, nullptr},
 
 namespace ValeursNeuves {
-inline QUuid uuid() { return QUuid::createUuid(); }
-inline QDateTime maintenant() { return QDateTime::currentDateTimeUtc(); }
+inline QUuid uuid()
+{
+    return QUuid::createUuid();
+}
+inline QDateTime maintenant()
+{
+    return QDateTime::currentDateTimeUtc();
+}
 } // namespace ValeursNeuves

@@ -7,6 +7,7 @@
 
 const Schema& schemaDeLaBibliotheque()
 {
-    static const Schema schema{QStringLiteral("1.0.0"), {&Photo::entite(), &Preset::entite(), &ExportProfile::entite()}};
+    static const Schema schema{
+        QStringLiteral("1.0.0"), {&Photo::entite(), &Preset::entite(), &ExportProfile::entite()}};
     return schema;
 }

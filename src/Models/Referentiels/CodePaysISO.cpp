@@ -71,9 +71,18 @@ QHash<QString, QString> construireLaTable()
         }
     }
     static const std::pair<QStringView, QStringView> alias[] = {
-        {u"turkey", u"TR"}, {u"turquie", u"TR"}, {u"angleterre", u"GB"}, {u"england", u"GB"},
-        {u"ecosse", u"GB"}, {u"scotland", u"GB"}, {u"usa", u"US"}, {u"etats-unis", u"US"},
-        {u"holland", u"NL"}, {u"hollande", u"NL"}, {u"coree du sud", u"KR"}, {u"south korea", u"KR"},
+        {u"turkey", u"TR"},
+        {u"turquie", u"TR"},
+        {u"angleterre", u"GB"},
+        {u"england", u"GB"},
+        {u"ecosse", u"GB"},
+        {u"scotland", u"GB"},
+        {u"usa", u"US"},
+        {u"etats-unis", u"US"},
+        {u"holland", u"NL"},
+        {u"hollande", u"NL"},
+        {u"coree du sud", u"KR"},
+        {u"south korea", u"KR"},
     };
     for (const auto& [cle, code] : alias)
         table.insert(cle.toString(), code.toString());

@@ -20,24 +20,18 @@ bool estChiffre(char32_t c)
 QStringView libelleDans(const Sujet& sujet, LangueInterface langue)
 {
     switch (langue) {
-    case LangueInterface::francais:
-        return sujet.fr;
-    case LangueInterface::anglais:
-        return sujet.en;
-    case LangueInterface::allemand:
-        return sujet.de;
-    case LangueInterface::espagnol:
-        return sujet.es;
-    case LangueInterface::chinois:
-        return sujet.zh;
+    case LangueInterface::francais: return sujet.fr;
+    case LangueInterface::anglais: return sujet.en;
+    case LangueInterface::allemand: return sujet.de;
+    case LangueInterface::espagnol: return sujet.es;
+    case LangueInterface::chinois: return sujet.zh;
     }
     return sujet.fr;
 }
 
 void trierParCode(QList<Sujet>& liste)
 {
-    std::stable_sort(liste.begin(), liste.end(),
-        [](const Sujet& a, const Sujet& b) { return a.code < b.code; });
+    std::stable_sort(liste.begin(), liste.end(), [](const Sujet& a, const Sujet& b) { return a.code < b.code; });
 }
 
 // The first match of "medtop:" followed by eight decimal digits, anywhere in the text.
@@ -55,8 +49,7 @@ std::optional<QString> premierCodeDansLeTexte(const QString& texte)
         while (chiffres < 8 && fin < texte.size()) {
             char32_t c = texte.at(fin).unicode();
             qsizetype largeur = 1;
-            if (texte.at(fin).isHighSurrogate() && fin + 1 < texte.size()
-                && texte.at(fin + 1).isLowSurrogate()) {
+            if (texte.at(fin).isHighSurrogate() && fin + 1 < texte.size() && texte.at(fin + 1).isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(texte.at(fin), texte.at(fin + 1));
                 largeur = 2;
             }
@@ -74,8 +67,7 @@ std::optional<QString> premierCodeDansLeTexte(const QString& texte)
 bool huitChiffres(const QString& texte)
 {
     const auto points = texte.toUcs4(); // surrogate pairs joined
-    return points.size() == 8
-        && std::all_of(points.begin(), points.end(), [](char32_t c) { return estChiffre(c); });
+    return points.size() == 8 && std::all_of(points.begin(), points.end(), [](char32_t c) { return estChiffre(c); });
 }
 
 QString formeComposee(QStringView texte)
@@ -99,9 +91,8 @@ namespace MediaTopics {
 
 bool operator==(const Sujet& a, const Sujet& b)
 {
-    return equivalents(a.code, b.code) && equivalents(a.parent, b.parent)
-        && equivalents(a.en, b.en) && equivalents(a.fr, b.fr) && equivalents(a.de, b.de)
-        && equivalents(a.es, b.es) && equivalents(a.zh, b.zh)
+    return equivalents(a.code, b.code) && equivalents(a.parent, b.parent) && equivalents(a.en, b.en)
+        && equivalents(a.fr, b.fr) && equivalents(a.de, b.de) && equivalents(a.es, b.es) && equivalents(a.zh, b.zh)
         && equivalents(a.definitionEn, b.definitionEn) && equivalents(a.definitionFr, b.definitionFr)
         && equivalents(a.definitionDe, b.definitionDe) && equivalents(a.definitionEs, b.definitionEs)
         && equivalents(a.definitionZh, b.definitionZh);
@@ -110,10 +101,10 @@ bool operator==(const Sujet& a, const Sujet& b)
 size_t qHash(const Sujet& s, size_t seed)
 {
     // Hashes the composed form so that equivalent records hash alike.
-    return qHashMulti(seed, formeComposee(s.code), formeComposee(s.parent), formeComposee(s.en),
-        formeComposee(s.fr), formeComposee(s.de), formeComposee(s.es), formeComposee(s.zh),
-        formeComposee(s.definitionEn), formeComposee(s.definitionFr), formeComposee(s.definitionDe),
-        formeComposee(s.definitionEs), formeComposee(s.definitionZh));
+    return qHashMulti(seed, formeComposee(s.code), formeComposee(s.parent), formeComposee(s.en), formeComposee(s.fr),
+        formeComposee(s.de), formeComposee(s.es), formeComposee(s.zh), formeComposee(s.definitionEn),
+        formeComposee(s.definitionFr), formeComposee(s.definitionDe), formeComposee(s.definitionEs),
+        formeComposee(s.definitionZh));
 }
 
 bool Sujet::correspond(const QString& requete) const
@@ -212,8 +203,7 @@ std::optional<QString> resoudre(const QString& texte)
 
     // Every English label before any French one, and so on, each language in table order.
     const QString plie = plierCasseEtDiacritiques(net);
-    static constexpr QStringView Sujet::*colonnes[] = {
-        &Sujet::en, &Sujet::fr, &Sujet::de, &Sujet::es, &Sujet::zh};
+    static constexpr QStringView Sujet::*colonnes[] = {&Sujet::en, &Sujet::fr, &Sujet::de, &Sujet::es, &Sujet::zh};
     for (const auto colonne : colonnes) {
         for (const Sujet& sujet : sujets()) {
             if (plierCasseEtDiacritiques((sujet.*colonne).toString()) == plie)

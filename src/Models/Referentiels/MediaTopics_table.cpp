@@ -85,9 +85,8 @@ constexpr std::array<MediaTopics::Sujet, N> construireTable()
 {
     std::array<MediaTopics::Sujet, N> table{};
     for (std::size_t i = 0; i < N; ++i) {
-        table[i] = MediaTopics::Sujet{positions[i].code, positions[i].parent,
-            anglais[i].libelle, francais[i].libelle, allemand[i].libelle, espagnol[i].libelle,
-            chinois[i].libelle, anglais[i].definition, francais[i].definition,
+        table[i] = MediaTopics::Sujet{positions[i].code, positions[i].parent, anglais[i].libelle, francais[i].libelle,
+            allemand[i].libelle, espagnol[i].libelle, chinois[i].libelle, anglais[i].definition, francais[i].definition,
             allemand[i].definition, espagnol[i].definition, chinois[i].definition};
     }
     return table;

@@ -13,13 +13,34 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The stored form of each type of setting.
-QVariant formeStockee(qint64 v) { return QVariant::fromValue(v); }
-QVariant formeStockee(double v) { return QVariant::fromValue(v); }
-QVariant formeStockee(bool v) { return QVariant::fromValue(v); }
-QVariant formeStockee(const QString& v) { return QVariant::fromValue(v); }
-QVariant formeStockee(const QStringList& v) { return QVariant::fromValue(v); }
-QVariant formeStockee(MetadataLanguage v) { return rawValue(v); }
-QVariant formeStockee(LicenseType v) { return rawValue(v); }
+QVariant formeStockee(qint64 v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant formeStockee(double v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant formeStockee(bool v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant formeStockee(const QString& v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant formeStockee(const QStringList& v)
+{
+    return QVariant::fromValue(v);
+}
+QVariant formeStockee(MetadataLanguage v)
+{
+    return rawValue(v);
+}
+QVariant formeStockee(LicenseType v)
+{
+    return rawValue(v);
+}
 
 // Whether user defaults already hold `nouvelle` under the key: texts by text, lists element by
 // element, numbers by value. A flag is equal only to a flag, and an integer only to an integer,
@@ -29,20 +50,16 @@ bool memeValeurStockee(const QVariant& stockee, const QVariant& nouvelle)
 {
     const int typeStocke = stockee.typeId();
     switch (nouvelle.typeId()) {
-    case QMetaType::QString:
-        return typeStocke == QMetaType::QString && stockee.toString() == nouvelle.toString();
+    case QMetaType::QString: return typeStocke == QMetaType::QString && stockee.toString() == nouvelle.toString();
     case QMetaType::QStringList:
         return typeStocke == QMetaType::QStringList && stockee.toStringList() == nouvelle.toStringList();
-    case QMetaType::Bool:
-        return typeStocke == QMetaType::Bool && stockee.toBool() == nouvelle.toBool();
-    case QMetaType::LongLong:
-        return typeStocke == QMetaType::LongLong && stockee.toLongLong() == nouvelle.toLongLong();
+    case QMetaType::Bool: return typeStocke == QMetaType::Bool && stockee.toBool() == nouvelle.toBool();
+    case QMetaType::LongLong: return typeStocke == QMetaType::LongLong && stockee.toLongLong() == nouvelle.toLongLong();
     case QMetaType::Double:
         if (typeStocke == QMetaType::LongLong)
             return double(stockee.toLongLong()) == nouvelle.toDouble();
         return typeStocke == QMetaType::Double && stockee.toDouble() == nouvelle.toDouble();
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -99,11 +116,11 @@ void AppSettings::changer(Reglage reglage, T& champ, const T& valeur)
         observation.modifier(int(reglage), [&] { champ = valeur; });
 }
 
-#define PICTAVO_REGLAGE_SETTER(nom, Setter, Type, cle)                                            \
-    void AppSettings::Setter(const Type& valeur)                                                  \
-    {                                                                                             \
-        changer(Reglage::nom, valeurs.nom, valeur);                                               \
-        save(formeStockee(valeur), QStringLiteral(cle));                                          \
+#define PICTAVO_REGLAGE_SETTER(nom, Setter, Type, cle)   \
+    void AppSettings::Setter(const Type& valeur)         \
+    {                                                    \
+        changer(Reglage::nom, valeurs.nom, valeur);      \
+        save(formeStockee(valeur), QStringLiteral(cle)); \
     }
 PICTAVO_REGLAGES(PICTAVO_REGLAGE_SETTER)
 #undef PICTAVO_REGLAGE_SETTER
@@ -111,15 +128,14 @@ PICTAVO_REGLAGES(PICTAVO_REGLAGE_SETTER)
 QString AppSettings::cleStockee(Reglage reglage)
 {
     switch (reglage) {
-#define PICTAVO_REGLAGE_CLE_STOCKEE(nom, Setter, Type, cle)                                       \
+#define PICTAVO_REGLAGE_CLE_STOCKEE(nom, Setter, Type, cle) \
     case Reglage::nom: return QStringLiteral(cle);
         PICTAVO_REGLAGES(PICTAVO_REGLAGE_CLE_STOCKEE)
 #undef PICTAVO_REGLAGE_CLE_STOCKEE
     case Reglage::langueInterface:
     case Reglage::ongletReglagesDemande:
     case Reglage::jeuxDeChamps:
-    case Reglage::jeuCourantID:
-        break;
+    case Reglage::jeuCourantID: break;
     }
     return {};
 }
@@ -267,15 +283,15 @@ const QList<QPair<QString, QString>>& AppSettings::clesSynchronisees()
 
 const QStringList& AppSettings::categoriesParDefaut()
 {
-    static const QStringList categories{u"Abstract"_s, u"Agriculture"_s, u"Animals & Wildlife"_s,
-        u"Architecture"_s, u"Arts & Culture"_s, u"Business & Finance"_s, u"Celebrities"_s, u"Children"_s,
-        u"Cities & Urban"_s, u"Concepts"_s, u"Education"_s, u"Environment"_s, u"Events & Festivals"_s,
-        u"Fashion & Beauty"_s, u"Food & Drink"_s, u"Health & Medical"_s, u"Historical"_s,
-        u"Holidays & Celebrations"_s, u"Industry"_s, u"Interiors"_s, u"Landscapes"_s, u"Lifestyle"_s,
-        u"Maritime"_s, u"Military"_s, u"Nature"_s, u"News & Current Affairs"_s, u"People & Portraits"_s,
-        u"Plants & Flowers"_s, u"Politics"_s, u"Religion & Spirituality"_s, u"Rural & Countryside"_s,
-        u"Science & Technology"_s, u"Seasons & Weather"_s, u"Shopping & Retail"_s, u"Sports & Leisure"_s,
-        u"Still Life"_s, u"Transport"_s, u"Travel & Tourism"_s, u"Work & Occupations"_s};
+    static const QStringList categories{u"Abstract"_s, u"Agriculture"_s, u"Animals & Wildlife"_s, u"Architecture"_s,
+        u"Arts & Culture"_s, u"Business & Finance"_s, u"Celebrities"_s, u"Children"_s, u"Cities & Urban"_s,
+        u"Concepts"_s, u"Education"_s, u"Environment"_s, u"Events & Festivals"_s, u"Fashion & Beauty"_s,
+        u"Food & Drink"_s, u"Health & Medical"_s, u"Historical"_s, u"Holidays & Celebrations"_s, u"Industry"_s,
+        u"Interiors"_s, u"Landscapes"_s, u"Lifestyle"_s, u"Maritime"_s, u"Military"_s, u"Nature"_s,
+        u"News & Current Affairs"_s, u"People & Portraits"_s, u"Plants & Flowers"_s, u"Politics"_s,
+        u"Religion & Spirituality"_s, u"Rural & Countryside"_s, u"Science & Technology"_s, u"Seasons & Weather"_s,
+        u"Shopping & Retail"_s, u"Sports & Leisure"_s, u"Still Life"_s, u"Transport"_s, u"Travel & Tourism"_s,
+        u"Work & Occupations"_s};
     return categories;
 }
 

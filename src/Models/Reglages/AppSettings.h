@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/ReglesDeTexte.h"
 #include "Models/Vocabulaires/LicenseType.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
-#include "Models/Texte/ReglesDeTexte.h"
 #include "platform/Observation/ObservationRegistrar.h"
 
 #include <QList>
@@ -28,27 +28,27 @@ enum class ColorScheme : std::uint8_t { light, dark };
 // The persisted settings that have nothing more than a stored key: property, setter, type and
 // user-defaults key. Integers are qint64, floating numbers double, vocabularies their enum (stored
 // as the raw value).
-#define PICTAVO_REGLAGES(R)                                                                \
-    R(metadataLanguage, setMetadataLanguage, MetadataLanguage, "langueAnalyseParDefaut")   \
-    R(concurrency, setConcurrency, qint64, "concurrency")                                  \
-    R(maxImageEdge, setMaxImageEdge, qint64, "maxImageEdge")                               \
-    R(jpegQuality, setJpegQuality, double, "jpegQuality")                                  \
-    R(targetTagCount, setTargetTagCount, qint64, "targetTagCount")                         \
-    R(captionMaxChars, setCaptionMaxChars, qint64, "captionMaxChars")                      \
-    R(extraInstructions, setExtraInstructions, QString, "extraInstructions")               \
-    R(defaultPseudonym, setDefaultPseudonym, QString, "defaultPseudonym")                  \
-    R(defaultCredit, setDefaultCredit, QString, "defaultCredit")                           \
-    R(defaultSource, setDefaultSource, QString, "defaultSource")                           \
-    R(defaultCopyright, setDefaultCopyright, QString, "defaultCopyright")                  \
-    R(defaultLicense, setDefaultLicense, LicenseType, "defaultLicense")                    \
-    R(categories, setCategories, QStringList, "categories")                                \
-    R(asciiOnly, setAsciiOnly, bool, "asciiOnly")                                          \
-    R(forbiddenCharacters, setForbiddenCharacters, QString, "forbiddenCharacters")         \
-    R(uppercaseMetadata, setUppercaseMetadata, bool, "uppercaseMetadata")                  \
-    R(reverseGeocode, setReverseGeocode, bool, "reverseGeocode")                           \
-    R(serverAddress, setServerAddress, QString, "serverAddress")                           \
-    R(appearance, setAppearance, QString, "appearance")                                    \
-    R(totalSpentUSD, setTotalSpentUSD, double, "totalSpentUSD")                            \
+#define PICTAVO_REGLAGES(R)                                                              \
+    R(metadataLanguage, setMetadataLanguage, MetadataLanguage, "langueAnalyseParDefaut") \
+    R(concurrency, setConcurrency, qint64, "concurrency")                                \
+    R(maxImageEdge, setMaxImageEdge, qint64, "maxImageEdge")                             \
+    R(jpegQuality, setJpegQuality, double, "jpegQuality")                                \
+    R(targetTagCount, setTargetTagCount, qint64, "targetTagCount")                       \
+    R(captionMaxChars, setCaptionMaxChars, qint64, "captionMaxChars")                    \
+    R(extraInstructions, setExtraInstructions, QString, "extraInstructions")             \
+    R(defaultPseudonym, setDefaultPseudonym, QString, "defaultPseudonym")                \
+    R(defaultCredit, setDefaultCredit, QString, "defaultCredit")                         \
+    R(defaultSource, setDefaultSource, QString, "defaultSource")                         \
+    R(defaultCopyright, setDefaultCopyright, QString, "defaultCopyright")                \
+    R(defaultLicense, setDefaultLicense, LicenseType, "defaultLicense")                  \
+    R(categories, setCategories, QStringList, "categories")                              \
+    R(asciiOnly, setAsciiOnly, bool, "asciiOnly")                                        \
+    R(forbiddenCharacters, setForbiddenCharacters, QString, "forbiddenCharacters")       \
+    R(uppercaseMetadata, setUppercaseMetadata, bool, "uppercaseMetadata")                \
+    R(reverseGeocode, setReverseGeocode, bool, "reverseGeocode")                         \
+    R(serverAddress, setServerAddress, QString, "serverAddress")                         \
+    R(appearance, setAppearance, QString, "appearance")                                  \
+    R(totalSpentUSD, setTotalSpentUSD, double, "totalSpentUSD")                          \
     R(analyzedCount, setAnalyzedCount, qint64, "analyzedCount")
 
 // The one settings object. Every setting is read from user defaults when the object is made
@@ -78,18 +78,18 @@ public:
 #define PICTAVO_REGLAGE_CLE(nom, Setter, Type, cle) nom,
         PICTAVO_REGLAGES(PICTAVO_REGLAGE_CLE)
 #undef PICTAVO_REGLAGE_CLE
-        langueInterface,
+            langueInterface,
         ongletReglagesDemande,
         jeuxDeChamps,
         jeuCourantID,
     };
 
-#define PICTAVO_REGLAGE_ACCESSEURS(nom, Setter, Type, cle)                                        \
-    [[nodiscard]] Type nom() const                                                                \
-    {                                                                                             \
-        observation.acces(int(Reglage::nom));                                                     \
-        return valeurs.nom;                                                                       \
-    }                                                                                             \
+#define PICTAVO_REGLAGE_ACCESSEURS(nom, Setter, Type, cle) \
+    [[nodiscard]] Type nom() const                         \
+    {                                                      \
+        observation.acces(int(Reglage::nom));              \
+        return valeurs.nom;                                \
+    }                                                      \
     void Setter(const Type& valeur);
     PICTAVO_REGLAGES(PICTAVO_REGLAGE_ACCESSEURS)
 #undef PICTAVO_REGLAGE_ACCESSEURS
@@ -140,9 +140,15 @@ public:
     [[nodiscard]] static LangueInterface langueDepuisLesIdentifiants(const QStringList& identifiants);
 
     // True while the settings are being read; nothing is written to user defaults meanwhile.
-    [[nodiscard]] bool isLoading() const { return chargement; }
+    [[nodiscard]] bool isLoading() const
+    {
+        return chargement;
+    }
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const
+    {
+        return observation;
+    }
 
     // The user-defaults key of a setting of PICTAVO_REGLAGES, as the table declares it.
     [[nodiscard]] static QString cleStockee(Reglage reglage);

@@ -21,9 +21,9 @@ constexpr QLatin1StringView cleVersion = "version"_L1;
 
 // Fields that sets written before version 2 lacked. A named set gains the source when it writes
 // the credit; the default set (no name) gains all of these.
-constexpr ChampXMP champsAjoutesAuJeuParDefaut[] = {ChampXMP::source, ChampXMP::codePays,
-    ChampXMP::autorisationModele, ChampXMP::autorisationPropriete, ChampXMP::genre, ChampXMP::categorie,
-    ChampXMP::categoriesSupp, ChampXMP::sourceNumerique};
+constexpr ChampXMP champsAjoutesAuJeuParDefaut[]
+    = {ChampXMP::source, ChampXMP::codePays, ChampXMP::autorisationModele, ChampXMP::autorisationPropriete,
+        ChampXMP::genre, ChampXMP::categorie, ChampXMP::categoriesSupp, ChampXMP::sourceNumerique};
 
 bool estHexadecimal(QChar c)
 {
@@ -81,11 +81,7 @@ QList<ChampXMP> champsNommes(const QStringList& noms)
 
 JeuDeChamps::JeuDeChamps(
     const QString& nom_, const QList<ChampXMP>& champs_, LangueEcrite langue_, const QString& separateur_)
-    : id(QUuid::createUuid()),
-      nom(nom_),
-      noms(nomsDansLOrdre(champs_)),
-      langue(langue_),
-      separateur(separateur_)
+    : id(QUuid::createUuid()), nom(nom_), noms(nomsDansLOrdre(champs_)), langue(langue_), separateur(separateur_)
 {
 }
 

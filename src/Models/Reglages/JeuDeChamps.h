@@ -21,8 +21,8 @@ class QJsonValue;
 // survives a round trip.
 struct JeuDeChamps {
     QUuid id;
-    QString nom;        // empty for the default set
-    QStringList noms;   // XMP names of the chosen fields, in ChampXMP declaration order
+    QString nom;      // empty for the default set
+    QStringList noms; // XMP names of the chosen fields, in ChampXMP declaration order
     LangueEcrite langue;
     QString separateur; // keyword separator handed to the metadata writer
     int version = 2;    // format version; always 2 in memory

@@ -22,8 +22,7 @@ const UChar* utf16(const QString& texte)
 bool egauxSelonICU(const QString& a, const QString& b, uint32_t options)
 {
     UErrorCode erreur = U_ZERO_ERROR;
-    const int32_t resultat
-        = unorm_compare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), options, &erreur);
+    const int32_t resultat = unorm_compare(utf16(a), int32_t(a.size()), utf16(b), int32_t(b.size()), options, &erreur);
     if (U_SUCCESS(erreur))
         return resultat == 0;
     const QString na = a.normalized(QString::NormalizationForm_D);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Texte/CouperAuMot.h"
 
-#include "Models/Texte/Caracteres.h"
 #include "Models/Langues/LangueDuTexte.h"
+#include "Models/Texte/Caracteres.h"
 
 using namespace Qt::StringLiterals;
 

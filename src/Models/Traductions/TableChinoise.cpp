@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Simplified Chinese interface texts.
-// To add a text: one line {u"French key", u"translation"} where the key falls in code-point order, with the key's placeholders in the same order.
+// To add a text: one line {u"French key", u"translation"} where the key falls in code-point order, with the key's
+// placeholders in the same order.
 #include "Models/Traductions/TablesDeTraduction.h"
 
 namespace {

@@ -32,7 +32,8 @@ QString libelle(DigitalSourceType type)
     case DigitalSourceType::minorHumanEdits: return traduire(u"Retouche légère"_s);
     case DigitalSourceType::compositeCapture: return traduire(u"Composite de photos"_s);
     case DigitalSourceType::algorithmicallyEnhanced: return traduire(u"Améliorée par algorithme"_s);
-    case DigitalSourceType::compositeWithTrainedAlgorithmicMedia: return traduire(u"Composite avec une IA générative"_s);
+    case DigitalSourceType::compositeWithTrainedAlgorithmicMedia:
+        return traduire(u"Composite avec une IA générative"_s);
     case DigitalSourceType::trainedAlgorithmicMedia: return traduire(u"Générée par IA"_s);
     }
     Q_UNREACHABLE();

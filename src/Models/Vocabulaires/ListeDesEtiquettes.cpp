@@ -2,9 +2,9 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QVariantMap>
@@ -257,7 +257,8 @@ std::optional<QString> ListeDesEtiquettes::ajouter(const QString& nom, std::opti
     return propre;
 }
 
-bool ListeDesEtiquettes::renommer(const QString& ancien, const QString& nouveau, const QList<std::shared_ptr<Photo>>& photos)
+bool ListeDesEtiquettes::renommer(
+    const QString& ancien, const QString& nouveau, const QList<std::shared_ptr<Photo>>& photos)
 {
     const auto propre = nettoyerNomDEtiquette(nouveau);
     if (!propre)
@@ -330,8 +331,8 @@ void ListeDesEtiquettes::ajouterManquantes(const QList<std::shared_ptr<Photo>>& 
     bool ajoute = false;
     for (const auto& photo : photos) {
         for (const QString& etiquette : photo->etiquettes()) {
-            const bool connue = std::any_of(noms.cbegin(), noms.cend(),
-                [&](const QString& existant) { return memeTexte(existant, etiquette); });
+            const bool connue = std::any_of(
+                noms.cbegin(), noms.cend(), [&](const QString& existant) { return memeTexte(existant, etiquette); });
             if (!connue) {
                 noms.append(etiquette);
                 ajoute = true;

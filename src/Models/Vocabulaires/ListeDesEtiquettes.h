@@ -24,8 +24,8 @@ enum class CouleurDeTag : std::uint8_t { rouge, orange, jaune, vert, bleu, viole
 
 template <>
 struct Vocabulaire<CouleurDeTag> {
-    static constexpr std::array cas{CouleurDeTag::rouge, CouleurDeTag::orange, CouleurDeTag::jaune,
-        CouleurDeTag::vert, CouleurDeTag::bleu, CouleurDeTag::violet, CouleurDeTag::gris};
+    static constexpr std::array cas{CouleurDeTag::rouge, CouleurDeTag::orange, CouleurDeTag::jaune, CouleurDeTag::vert,
+        CouleurDeTag::bleu, CouleurDeTag::violet, CouleurDeTag::gris};
 };
 
 // "rouge", "orange", "jaune", "vert", "bleu", "violet", "gris".

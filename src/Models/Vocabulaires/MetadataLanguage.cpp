@@ -109,8 +109,7 @@ std::optional<MetadataLanguage> depuisReglage(
     if (!valeurStockee)
         return std::nullopt;
     if (*valeurStockee == u"lesDeux") {
-        return langueInterface == LangueInterface::anglais ? MetadataLanguage::anglais
-                                                           : MetadataLanguage::francais;
+        return langueInterface == LangueInterface::anglais ? MetadataLanguage::anglais : MetadataLanguage::francais;
     }
     return depuisRawValue<MetadataLanguage>(*valeurStockee);
 }

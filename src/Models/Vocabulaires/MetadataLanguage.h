@@ -19,8 +19,8 @@ enum class MetadataLanguage : std::uint8_t { anglais, francais, allemand, espagn
 
 template <>
 struct Vocabulaire<MetadataLanguage> {
-    static constexpr std::array cas{MetadataLanguage::anglais, MetadataLanguage::francais,
-        MetadataLanguage::allemand, MetadataLanguage::espagnol, MetadataLanguage::chinois};
+    static constexpr std::array cas{MetadataLanguage::anglais, MetadataLanguage::francais, MetadataLanguage::allemand,
+        MetadataLanguage::espagnol, MetadataLanguage::chinois};
 };
 
 // The languages whose sheets live together in Photo.autresLangues, under their code.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Vocabulaires/PorteeDeRecherche.h"
 
-#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,8 +79,8 @@ QString searchText(const Photo& photo, PorteeDeRecherche portee)
     case PorteeDeRecherche::tout: return photo.fullSearchText();
     case PorteeDeRecherche::nom: return photo.fileName().toLower();
     case PorteeDeRecherche::legende: {
-        QStringList textes{photo.titre(), photo.titreFR(), photo.captionEN(), photo.captionFR(),
-            photo.descriptionEN(), photo.descriptionFR()};
+        QStringList textes{photo.titre(), photo.titreFR(), photo.captionEN(), photo.captionFR(), photo.descriptionEN(),
+            photo.descriptionFR()};
         for (const FicheDeLangue& fiche : fichesPartagees(photo))
             textes << fiche.titre << fiche.legende;
         return joindre(sansVides(textes));

@@ -19,7 +19,8 @@ enum class TriGrille : std::uint8_t { importe, prise, nom, etat, format };
 
 template <>
 struct Vocabulaire<TriGrille> {
-    static constexpr std::array cas{TriGrille::importe, TriGrille::prise, TriGrille::nom, TriGrille::etat, TriGrille::format};
+    static constexpr std::array cas{
+        TriGrille::importe, TriGrille::prise, TriGrille::nom, TriGrille::etat, TriGrille::format};
 };
 
 // "importe", "prise", "nom", "etat", "format".
@@ -42,7 +43,8 @@ struct Vocabulaire<TriGrille> {
 // - etat: by progress (see rangDuStatut);
 // - format: by format label ("JPG", "RAW", "RAW+JPG"...);
 // ties of prise, etat and format go by file name from A to Z whatever the direction.
-[[nodiscard]] QList<std::shared_ptr<Photo>> trier(const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri);
+[[nodiscard]] QList<std::shared_ptr<Photo>> trier(
+    const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri);
 
 // The custom order after dropping the photos `deplaces` on the photo `cible` (before it, or after
 // it when `apres`): the dragged photos, in their order in `ordre`, move together to that place.

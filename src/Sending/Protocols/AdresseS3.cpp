@@ -9,10 +9,8 @@
 using namespace Qt::StringLiterals;
 
 AdresseS3::AdresseS3(const ServeurDEnvoi& serveur)
-    : bucket_(serveur.composantsDuChemin().value(0))
-    , adresse_(serveur.adresse.trimmed().toLower())
-    , port_(serveur.port)
-    , sousDomaine_(serveur.adresse.toLower().endsWith(u".amazonaws.com"_s))
+    : bucket_(serveur.composantsDuChemin().value(0)), adresse_(serveur.adresse.trimmed().toLower()),
+      port_(serveur.port), sousDomaine_(serveur.adresse.toLower().endsWith(u".amazonaws.com"_s))
 {
 }
 
@@ -38,8 +36,8 @@ QUrl AdresseS3::urlPour(const QString& cle, std::vector<std::pair<QString, QStri
         texte += ':' + QByteArray::number(port_);
     texte += segments.join(u'/').toLatin1();
     if (!parametres.empty()) {
-        std::stable_sort(parametres.begin(), parametres.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(
+            parametres.begin(), parametres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QStringList paires;
         for (const auto& [nom, valeur] : parametres)
             paires.append(encoderPourS3(nom) + u'=' + encoderPourS3(valeur));

@@ -50,8 +50,9 @@ std::optional<EnTeteDeCleOpenSSH> lireEnTeteDeCle(const QByteArray& texte)
     const qsizetype fermeture = texte.indexOf(fin, corps);
     if (fermeture < 0)
         return std::nullopt;
-    const auto decodage = QByteArray::fromBase64Encoding(
-        texte.mid(corps, fermeture - corps).simplified().replace(' ', QByteArray()), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decodage
+        = QByteArray::fromBase64Encoding(texte.mid(corps, fermeture - corps).simplified().replace(' ', QByteArray()),
+            QByteArray::AbortOnBase64DecodingErrors);
     if (!decodage || !decodage.decoded.startsWith(magie))
         return std::nullopt;
 

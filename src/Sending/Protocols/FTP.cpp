@@ -22,8 +22,7 @@
 using namespace Qt::StringLiterals;
 
 FTP::FTP(ServeurDEnvoi serveur, SecretsDuServeur secrets, DelaisFTP delais)
-    : serveur(std::move(serveur)), secrets(std::move(secrets)), delais(delais),
-      poignee(std::make_shared<PoigneeFTP>())
+    : serveur(std::move(serveur)), secrets(std::move(secrets)), delais(delais), poignee(std::make_shared<PoigneeFTP>())
 {
 }
 
@@ -65,11 +64,11 @@ QCoro::Task<ResultatFTP> FTP::executer(RequeteFTP requete)
     QFuture<ResultatFTP> fin = promesse.future();
     promesse.start();
     // A thread of its own: the library blocks it for as long as the server takes.
-    std::unique_ptr<QThread> fil(QThread::create(
-        [poignee = poignee, drapeauDeLOperation, requete = std::move(requete), promesse = std::move(promesse)]() mutable {
-            promesse.addResult(poignee->executer(std::move(requete), drapeauDeLOperation->jeton()));
-            promesse.finish();
-        }));
+    std::unique_ptr<QThread> fil(QThread::create([poignee = poignee, drapeauDeLOperation, requete = std::move(requete),
+                                                     promesse = std::move(promesse)]() mutable {
+        promesse.addResult(poignee->executer(std::move(requete), drapeauDeLOperation->jeton()));
+        promesse.finish();
+    }));
     fil->setObjectName(u"pictavo.ftp"_s);
     fil->setStackSize(pileDuFil);
     fil->start();
@@ -112,13 +111,10 @@ QCoro::Task<std::optional<qint64>> FTP::tailleDistante(QString chemin)
     RequeteFTP size = requete(urlDuChemin(serveur, chemin, false), RequeteFTP::Operation::sonder);
     const ResultatFTP resultat = co_await executer(std::move(size));
     switch (resultat.code) {
-    case CURLE_OK:
-        co_return resultat.longueur >= 0 ? std::optional(resultat.longueur) : std::nullopt;
+    case CURLE_OK: co_return resultat.longueur >= 0 ? std::optional(resultat.longueur) : std::nullopt;
     case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-        co_return std::nullopt;
-    default:
-        throw erreur(resultat, chemin);
+    case CURLE_REMOTE_FILE_NOT_FOUND: co_return std::nullopt;
+    default: throw erreur(resultat, chemin);
     }
 }
 

@@ -19,7 +19,7 @@ class PoigneeFTP;
 
 // How long an FTP server may keep us waiting.
 struct DelaisFTP {
-    std::chrono::seconds connexion{30}; // to connect and log in
+    std::chrono::seconds connexion{30};  // to connect and log in
     std::chrono::seconds inactivite{60}; // with less than one byte a second moving
 };
 
@@ -41,8 +41,8 @@ public:
     // into it fail instead.
     QCoro::Task<> creerDossier(QString chemin) override;
     QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override;
-    QCoro::Task<> envoyer(QString fichierLocal, QString cheminDistant, qint64 decalage,
-        std::function<void(qint64)> progression) override;
+    QCoro::Task<> envoyer(
+        QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     // A file that was not there is no error; one still there after the server's answer is
     // `accesRefuse`.

@@ -19,8 +19,7 @@ ErreurDEnvoi FTP::erreur(const ResultatFTP& resultat, const QString& chemin)
         return ErreurDEnvoi::injoignable();
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-        return ErreurDEnvoi::dossierIntrouvable(chemin);
+    case CURLE_REMOTE_FILE_NOT_FOUND: return ErreurDEnvoi::dossierIntrouvable(chemin);
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_WEIRD_PASV_REPLY:
     case CURLE_FTP_WEIRD_227_FORMAT:
@@ -30,8 +29,7 @@ ErreurDEnvoi FTP::erreur(const ResultatFTP& resultat, const QString& chemin)
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_FTP_PRET_FAILED:
-        return ErreurDEnvoi::reseau(resultat.description);
+    case CURLE_FTP_PRET_FAILED: return ErreurDEnvoi::reseau(resultat.description);
     case CURLE_QUOTE_ERROR:
     case CURLE_UPLOAD_FAILED:
         if (resultat.reponse == 550 || resultat.reponse == 553)
@@ -55,7 +53,6 @@ ErreurDEnvoi FTP::erreur(const ResultatFTP& resultat, const QString& chemin)
     case CURLE_REMOTE_DISK_FULL:
         // Failures of every transfer: unreachable, too slow, refused certificate, stopped...
         return depuisErreur(ErreurSysteme::depuisCurl(resultat.code, resultat.description));
-    default:
-        return ErreurDEnvoi::autre(resultat.description + u" ("_s + QString::number(resultat.code) + u')');
+    default: return ErreurDEnvoi::autre(resultat.description + u" ("_s + QString::number(resultat.code) + u')');
     }
 }

@@ -26,24 +26,19 @@ ErreurDEnvoi erreurPourS3(long statut, const QByteArray& corps, const QString& c
 {
     const QString code = texteDeBalise(u"Code"_s, corps).value_or(QString());
     switch (statut) {
-    case 301:
-        return ErreurDEnvoi::dossierIntrouvable(bucket);
+    case 301: return ErreurDEnvoi::dossierIntrouvable(bucket);
     case 400:
         if (code == u"EntityTooLarge"_s)
             return ErreurDEnvoi::espaceInsuffisant();
         break;
-    case 401:
-        return ErreurDEnvoi::identifiantsRefuses();
+    case 401: return ErreurDEnvoi::identifiantsRefuses();
     case 403:
         if (code == u"AccessDenied"_s || code == u"AllAccessDisabled"_s)
             return ErreurDEnvoi::accesRefuse(chemin);
         return ErreurDEnvoi::identifiantsRefuses();
-    case 404:
-        return ErreurDEnvoi::dossierIntrouvable(code == u"NoSuchBucket"_s ? bucket : chemin);
-    case 507:
-        return ErreurDEnvoi::espaceInsuffisant();
-    default:
-        break;
+    case 404: return ErreurDEnvoi::dossierIntrouvable(code == u"NoSuchBucket"_s ? bucket : chemin);
+    case 507: return ErreurDEnvoi::espaceInsuffisant();
+    default: break;
     }
     if (!code.isEmpty() && (statut < 500 || statut > 599))
         return ErreurDEnvoi::autre(code + u" ("_s + QString::number(statut) + u')');

@@ -18,7 +18,8 @@
 
 // The send error of a reply that its operation judged a failure. `chemin` names the target in
 // the error (the remote path, or the bucket for connecting); `bucket` is the server's.
-[[nodiscard]] ErreurDEnvoi erreurPourS3(long statut, const QByteArray& corps, const QString& chemin, const QString& bucket);
+[[nodiscard]] ErreurDEnvoi erreurPourS3(
+    long statut, const QByteArray& corps, const QString& chemin, const QString& bucket);
 
 // The region a reply names: its "x-amz-bucket-region" header, else for a 400 or 301 the
 // <Region> of its body; none when empty or absent.

@@ -138,8 +138,8 @@ QCoro::Task<QStringList> S3::lister(QString chemin)
     QString prefixe = composantsDeChemin(chemin).mid(1).join(u'/');
     if (!prefixe.isEmpty())
         prefixe += u'/';
-    Parametres parametres{{u"list-type"_s, u"2"_s}, {u"prefix"_s, prefixe}, {u"delimiter"_s, u"/"_s},
-        {u"max-keys"_s, u"200"_s}};
+    Parametres parametres{
+        {u"list-type"_s, u"2"_s}, {u"prefix"_s, prefixe}, {u"delimiter"_s, u"/"_s}, {u"max-keys"_s, u"200"_s}};
     Envoi envoi{"GET", {}, std::move(parametres), {}, empreinteDuCorpsVide(), {}, {}};
     const ResultatDeTransfert reponse = co_await executer(std::move(envoi));
     if (!reussi(reponse))

@@ -122,7 +122,8 @@ QCoro::Task<> S3::envoyer(QString fichierLocal, QString cheminDistant, qint64, s
     // The multipart path resumes by its own records; a single PUT always sends the whole file.
     const qint64 taille = QFileInfo(fichierLocal).size();
     if (taille > tailleMaxEnUneFois) {
-        co_await envoyerEnPlusieursParties(std::move(fichierLocal), taille, std::move(cheminDistant), std::move(progression));
+        co_await envoyerEnPlusieursParties(
+            std::move(fichierLocal), taille, std::move(cheminDistant), std::move(progression));
         co_return;
     }
     QString empreinte = co_await empreinteDuFichier(fichierLocal);

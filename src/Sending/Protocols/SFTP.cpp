@@ -42,8 +42,8 @@ SFTP::Authentification SFTP::methodeDAuthentification() const
 
     // Keys are often pasted with blank lines or spaces around them.
     const QByteArray texte = secrets.clePrivee.trimmed().toUtf8() + '\n';
-    const std::optional<QByteArray> phrase =
-        secrets.phraseDeLaCle.isEmpty() ? std::nullopt : std::optional(secrets.phraseDeLaCle.toUtf8());
+    const std::optional<QByteArray> phrase
+        = secrets.phraseDeLaCle.isEmpty() ? std::nullopt : std::optional(secrets.phraseDeLaCle.toUtf8());
     const std::optional<EnTeteDeCleOpenSSH> entete = lireEnTeteDeCle(texte);
     if (entete && entete->type.startsWith(u"ecdsa-sha2-nistp"_s))
         throw ErreurDEnvoi::cleIllisible(

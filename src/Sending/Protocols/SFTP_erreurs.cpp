@@ -26,13 +26,14 @@ bool contientUn(const QString& texte, std::initializer_list<QStringView> morceau
 // library's texts for socket and name-resolution failures.
 ErreurDEnvoi depuisTexte(const QString& texte)
 {
-    if (contientUn(texte, {u"Socket error: disconnected", u"Connection reset by peer", u"Broken pipe",
-                              u"Socket exception", u"Channel closed", u"Remote channel is closed", u"EOF", u"eof"}))
+    if (contientUn(texte,
+            {u"Socket error: disconnected", u"Connection reset by peer", u"Broken pipe", u"Socket exception",
+                u"Channel closed", u"Remote channel is closed", u"EOF", u"eof"}))
         return ErreurDEnvoi::reseau();
-    if (contientUn(texte, {u"Connection refused", u"No route to host", u"Network is unreachable",
-                              u"Name or service not known", u"Temporary failure in name resolution",
-                              u"No address associated with hostname", u"Failed to resolve hostname",
-                              u"Timeout connecting", u"Connection timed out"}))
+    if (contientUn(texte,
+            {u"Connection refused", u"No route to host", u"Network is unreachable", u"Name or service not known",
+                u"Temporary failure in name resolution", u"No address associated with hostname",
+                u"Failed to resolve hostname", u"Timeout connecting", u"Connection timed out"}))
         return ErreurDEnvoi::injoignable();
     if (contientUn(texte, {u"no match for method", u"Couldn't agree"}))
         return ErreurDEnvoi::autre(traduire(u"Le serveur n'accepte aucun des algorithmes SSH de l'app."_s));
@@ -48,15 +49,11 @@ ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
         if (erreur.code == 3) // SSH_FX_PERMISSION_DENIED
             return ErreurDEnvoi::accesRefuse(chemin);
         return ErreurDEnvoi::reseau(erreur.description);
-    case ErreurSSH::Genre::authentificationRefusee:
-        return ErreurDEnvoi::identifiantsRefuses();
+    case ErreurSSH::Genre::authentificationRefusee: return ErreurDEnvoi::identifiantsRefuses();
     case ErreurSSH::Genre::canal:
-    case ErreurSSH::Genre::connexionPerdue:
-        return ErreurDEnvoi::reseau();
-    case ErreurSSH::Genre::cle:
-        return ErreurDEnvoi::cleIllisible();
-    case ErreurSSH::Genre::connexion:
-        return depuisTexte(erreur.description);
+    case ErreurSSH::Genre::connexionPerdue: return ErreurDEnvoi::reseau();
+    case ErreurSSH::Genre::cle: return ErreurDEnvoi::cleIllisible();
+    case ErreurSSH::Genre::connexion: return depuisTexte(erreur.description);
     }
     return ErreurDEnvoi::autre(erreur.description);
 }

@@ -26,7 +26,8 @@ constexpr quint32 fichierAbsent = 2;
 // The local file of an upload, read on the request threads at explicit offsets.
 class FichierLocal {
 public:
-    explicit FichierLocal(const QString& chemin) : descripteur(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC))
+    explicit FichierLocal(const QString& chemin)
+        : descripteur(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC))
     {
         if (descripteur < 0)
             throw ErreurSysteme::depuisErrno(errno);
@@ -41,7 +42,8 @@ public:
         QByteArray octets(taille, Qt::Uninitialized);
         qint64 lus = 0;
         while (lus < taille) {
-            const ssize_t n = ::pread(descripteur, octets.data() + lus, static_cast<size_t>(taille - lus), position + lus);
+            const ssize_t n
+                = ::pread(descripteur, octets.data() + lus, static_cast<size_t>(taille - lus), position + lus);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -150,9 +152,8 @@ QCoro::Task<> SFTP::envoyer(
     try {
         // From the start the remote file is emptied; a resumed upload keeps the bytes before the
         // offset and writes over the rest.
-        auto ouvrir = [cheminDistant, vider = decalage < 1](ConnexionSSH& c) {
-            return c.ouvrirEnEcriture(cheminDistant, vider);
-        };
+        auto ouvrir = [cheminDistant, vider = decalage < 1](
+                          ConnexionSSH& c) { return c.ouvrirEnEcriture(cheminDistant, vider); };
         fichier = co_await requete(connexion, delais.requete, std::move(ouvrir));
     } catch (...) {
         echec = std::current_exception();

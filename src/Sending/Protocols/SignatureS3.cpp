@@ -92,11 +92,12 @@ void SignataireS3::signer(RequeteURL& requete, const QString& empreinteDuCorps, 
     }
     const QString entetesSignes = noms.join(u';');
     const QString methode = requete.methode.isEmpty() ? u"GET"_s : QString::fromLatin1(requete.methode);
-    const QString canonique = QStringList{methode, chemin, morceaux.join(u'&'), entetesCanoniques, entetesSignes,
-        empreinteDuCorps}.join(u'\n');
+    const QString canonique
+        = QStringList{methode, chemin, morceaux.join(u'&'), entetesCanoniques, entetesSignes, empreinteDuCorps}.join(
+            u'\n');
     const QString portee = jour + u'/' + region + u"/s3/aws4_request"_s;
-    const QString aSignerTexte = QStringList{u"AWS4-HMAC-SHA256"_s, date, portee, empreinteSHA256(canonique.toUtf8())}
-                                     .join(u'\n');
+    const QString aSignerTexte
+        = QStringList{u"AWS4-HMAC-SHA256"_s, date, portee, empreinteSHA256(canonique.toUtf8())}.join(u'\n');
 
     QByteArray cle = hmacSHA256((u"AWS4"_s + cleSecrete).toUtf8(), jour.toUtf8());
     cle = hmacSHA256(cle, region.toUtf8());

@@ -30,10 +30,8 @@ QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete, OperationsAn
     QFuture<ResultatDeTransfert> futur = surUnFil(std::move(travail));
     ResultatDeTransfert resultat = co_await futur;
     switch (resultat.issue) {
-    case ResultatDeTransfert::Issue::reponse:
-        break;
-    case ResultatDeTransfert::Issue::annule:
-        throw ErreurDEnvoi::annule();
+    case ResultatDeTransfert::Issue::reponse: break;
+    case ResultatDeTransfert::Issue::annule: throw ErreurDEnvoi::annule();
     case ResultatDeTransfert::Issue::echec:
         throw depuisErreur(ErreurSysteme::depuisCurl(resultat.codeCurl, resultat.description, resultat.codeSysteme));
     }

@@ -72,17 +72,12 @@ QUrl WebDAV::urlDeDossier(const QString& chemin) const
 ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
 {
     switch (statut) {
-    case 401:
-        return ErreurDEnvoi::identifiantsRefuses();
-    case 403:
-        return ErreurDEnvoi::accesRefuse(chemin);
+    case 401: return ErreurDEnvoi::identifiantsRefuses();
+    case 403: return ErreurDEnvoi::accesRefuse(chemin);
     case 404:
-    case 409:
-        return ErreurDEnvoi::dossierIntrouvable(chemin);
-    case 507:
-        return ErreurDEnvoi::espaceInsuffisant();
-    default:
-        break;
+    case 409: return ErreurDEnvoi::dossierIntrouvable(chemin);
+    case 507: return ErreurDEnvoi::espaceInsuffisant();
+    default: break;
     }
     return serveurARepondu(statut);
 }
@@ -149,7 +144,8 @@ QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
     co_return lecteur.entrees.isEmpty() ? std::nullopt : lecteur.entrees.first().taille;
 }
 
-QCoro::Task<> WebDAV::envoyer(QString fichierLocal, QString cheminDistant, qint64, std::function<void(qint64)> progression)
+QCoro::Task<> WebDAV::envoyer(
+    QString fichierLocal, QString cheminDistant, qint64, std::function<void(qint64)> progression)
 {
     // Every upload sends the whole file: a PUT cannot write from an offset.
     RequeteURL envoi = requete("PUT", urlDElement(cheminDistant), {"Content-Type: application/octet-stream"});

@@ -27,8 +27,8 @@ public:
     QCoro::Task<> deconnecter() override;
     QCoro::Task<> creerDossier(QString chemin) override;
     QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override;
-    QCoro::Task<> envoyer(QString fichierLocal, QString cheminDistant, qint64 decalage,
-        std::function<void(qint64)> progression) override;
+    QCoro::Task<> envoyer(
+        QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
     void annuler() override;

@@ -58,14 +58,10 @@ GardeDeLaFenetreApple::OrigineDEchec origine(QWebEngineLoadingInfo::ErrorDomain 
 {
     switch (domaine) {
     case QWebEngineLoadingInfo::ConnectionErrorDomain:
-    case QWebEngineLoadingInfo::DnsErrorDomain:
-        return GardeDeLaFenetreApple::OrigineDEchec::connexion;
-    case QWebEngineLoadingInfo::CertificateErrorDomain:
-        return GardeDeLaFenetreApple::OrigineDEchec::certificat;
-    case QWebEngineLoadingInfo::HttpErrorDomain:
-        return GardeDeLaFenetreApple::OrigineDEchec::http;
-    default:
-        return GardeDeLaFenetreApple::OrigineDEchec::autre;
+    case QWebEngineLoadingInfo::DnsErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::connexion;
+    case QWebEngineLoadingInfo::CertificateErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::certificat;
+    case QWebEngineLoadingInfo::HttpErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::http;
+    default: return GardeDeLaFenetreApple::OrigineDEchec::autre;
     }
 }
 
@@ -120,8 +116,8 @@ std::shared_ptr<SurfaceDeConnexion> FenetreApple::surface()
 }
 
 FenetreApple::FenetreApple()
-    : QWidget(nullptr, Qt::Window), vue(new QWebEngineView(this)), adresse(new QLabel(this)),
-      cadenas(new QLabel(this)), garde(std::chrono::steady_clock::now())
+    : QWidget(nullptr, Qt::Window), vue(new QWebEngineView(this)), adresse(new QLabel(this)), cadenas(new QLabel(this)),
+      garde(std::chrono::steady_clock::now())
 {
     setWindowTitle(traduire(u"Connexion au compte Apple"_s));
     resize(520, 680);
@@ -133,13 +129,9 @@ FenetreApple::FenetreApple()
         profil,
         [this](const QUrl& demandee) {
             switch (GardeDeLaFenetreApple::decision(demandee)) {
-            case GardeDeLaFenetreApple::Decision::retour:
-                terminer(demandee);
-                return false;
-            case GardeDeLaFenetreApple::Decision::refuser:
-                return false;
-            case GardeDeLaFenetreApple::Decision::autoriser:
-                return true;
+            case GardeDeLaFenetreApple::Decision::retour: terminer(demandee); return false;
+            case GardeDeLaFenetreApple::Decision::refuser: return false;
+            case GardeDeLaFenetreApple::Decision::autoriser: return true;
             }
             return false;
         },
@@ -233,8 +225,7 @@ void FenetreApple::surChargement(const QWebEngineLoadingInfo& info)
         return;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         if (GardeDeLaFenetreApple::surLaPageDApple(vue->url()))
             QTimer::singleShot(800ms, this, &FenetreApple::revelerApresChargement);
@@ -260,14 +251,9 @@ GardeDeLaFenetreApple::Etat FenetreApple::etat() const
 void FenetreApple::surveiller()
 {
     switch (garde.surveiller(etat(), std::chrono::steady_clock::now())) {
-    case GardeDeLaFenetreApple::Action::rien:
-        return;
-    case GardeDeLaFenetreApple::Action::reveler:
-        reveler();
-        return;
-    case GardeDeLaFenetreApple::Action::abandonner:
-        terminer(PVError::cancelled());
-        return;
+    case GardeDeLaFenetreApple::Action::rien: return;
+    case GardeDeLaFenetreApple::Action::reveler: reveler(); return;
+    case GardeDeLaFenetreApple::Action::abandonner: terminer(PVError::cancelled()); return;
     }
 }
 

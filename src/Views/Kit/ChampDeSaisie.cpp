@@ -84,7 +84,8 @@ ChampDeSaisie::~ChampDeSaisie()
     }
 }
 
-void ChampDeSaisie::changerDeCible(Liaison<QString> nouvelle, Annuler nouveauCrochet, std::optional<QUuid> nouvelleCible)
+void ChampDeSaisie::changerDeCible(
+    Liaison<QString> nouvelle, Annuler nouveauCrochet, std::optional<QUuid> nouvelleCible)
 {
     const bool autreObjet = nouvelleCible != cible;
     valeur = std::move(nouvelle);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/DeplacerMotCle.h"
 
-DeplacerMotCle::DeplacerMotCle(QString cible, Liaison<QStringList> tags,
-    Liaison<std::optional<QString>> enDeplacement, std::function<void()> finir)
+DeplacerMotCle::DeplacerMotCle(QString cible, Liaison<QStringList> tags, Liaison<std::optional<QString>> enDeplacement,
+    std::function<void()> finir)
     : cible(std::move(cible)), tags(std::move(tags)), enDeplacement(std::move(enDeplacement)), finir(std::move(finir))
 {
 }
 
-std::optional<QStringList> DeplacerMotCle::deplacer(const QStringList& tags, const QString& glisse, const QString& cible)
+std::optional<QStringList> DeplacerMotCle::deplacer(
+    const QStringList& tags, const QString& glisse, const QString& cible)
 {
     if (glisse == cible)
         return std::nullopt;

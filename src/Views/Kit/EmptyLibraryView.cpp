@@ -15,8 +15,8 @@
 using namespace Qt::StringLiterals;
 
 EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* parent)
-    : QWidget(parent), titre_(nouveauLibelle(traduire(u"Aucune photo pour le moment"_s), StyleDeTexte::title2,
-                           QFont::DemiBold)),
+    : QWidget(parent),
+      titre_(nouveauLibelle(traduire(u"Aucune photo pour le moment"_s), StyleDeTexte::title2, QFont::DemiBold)),
       explication_(nouveauLibelle(traduire(u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton "
                                            u"Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille "
                                            u"directement sur vos originaux."_s),

@@ -13,8 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-FermetureDeBarre::FermetureDeBarre(
-    QWidget* contenu, std::function<void()> masquer, Horloge& horloge, QWidget* parent)
+FermetureDeBarre::FermetureDeBarre(QWidget* contenu, std::function<void()> masquer, Horloge& horloge, QWidget* parent)
     : QWidget(parent), masquer(std::move(masquer)), horloge(horloge), fermeture(new QToolButton)
 {
     auto* rangee = new QHBoxLayout(this);
@@ -35,8 +34,7 @@ FermetureDeBarre::FermetureDeBarre(
     suivreLApparence(this, [this] {
         const int cote = coteDeSymbole(police(StyleDeTexte::body));
         fermeture->setIconSize(QSize(cote, cote));
-        fermeture->setIcon(
-            Symboles::teinte(u"xmark"_s, cote, Palette::texteSecondaire(palette()), devicePixelRatio()));
+        fermeture->setIcon(Symboles::teinte(u"xmark"_s, cote, Palette::texteSecondaire(palette()), devicePixelRatio()));
     });
 }
 

@@ -14,8 +14,8 @@ class ManualModeBanner : public BandeauDeProbleme {
 public:
     enum class Reason : std::uint8_t { notSignedIn = 0, noCredits = 1 };
 
-    ManualModeBanner(Reason reason, std::function<void()> onConfigure, std::function<void()> onClose,
-        QWidget* parent = nullptr);
+    ManualModeBanner(
+        Reason reason, std::function<void()> onConfigure, std::function<void()> onClose, QWidget* parent = nullptr);
 
     [[nodiscard]] Reason reason() const { return reason_; }
     [[nodiscard]] QPushButton* bouton() const { return bouton_; }

@@ -8,12 +8,13 @@
 #include <QMimeData>
 
 PastilleDeMotCle::PastilleDeMotCle(Contenu contenu, QWidget* parent)
-    : TagChip(contenu.texte, false,
-          [retrait = contenu.retrait, mot = contenu.mot] {
-              if (retrait)
-                  retrait->retirer(mot);
-          },
-          parent),
+    : TagChip(
+        contenu.texte, false,
+        [retrait = contenu.retrait, mot = contenu.mot] {
+            if (retrait)
+                retrait->retirer(mot);
+        },
+        parent),
       valeurs(std::move(contenu))
 {
 }

@@ -21,8 +21,8 @@ public:
     static constexpr int largeurDeLaZone = 9;
     static constexpr QSize tailleDeLaPrise{5, 34};
 
-    PoigneeDeColonne(double largeur, Cote cote, double minimum, double maximum, double origine,
-        QWidget* parent = nullptr);
+    PoigneeDeColonne(
+        double largeur, Cote cote, double minimum, double maximum, double origine, QWidget* parent = nullptr);
 
     [[nodiscard]] double largeur() const { return largeur_; }
     // The caller's width changed; largeurChangee is not sent.

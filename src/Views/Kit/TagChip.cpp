@@ -41,8 +41,8 @@ protected:
         peintre.setOpacity(opaciteDeLaCroix);
         const QPixmap symbole
             = Symboles::teinte(QStringLiteral("xmark"), TagChip::coteDuSymbole, couleur(), devicePixelRatioF());
-        peintre.drawPixmap(QRect(TagChip::margeDeLaCroix, TagChip::margeDeLaCroix, TagChip::coteDuSymbole,
-                               TagChip::coteDuSymbole),
+        peintre.drawPixmap(
+            QRect(TagChip::margeDeLaCroix, TagChip::margeDeLaCroix, TagChip::coteDuSymbole, TagChip::coteDuSymbole),
             symbole);
     }
 
@@ -123,13 +123,15 @@ void TagChip::paintEvent(QPaintEvent*)
     const int milieu = height() / 2;
     int x = margeHorizontale;
     if (surligne) {
-        const QPixmap etoile = Symboles::teinte(QStringLiteral("star.fill"), coteDuSymbole, couleur, devicePixelRatioF());
+        const QPixmap etoile
+            = Symboles::teinte(QStringLiteral("star.fill"), coteDuSymbole, couleur, devicePixelRatioF());
         peintre.drawPixmap(QRect(x, milieu - coteDuSymbole / 2, coteDuSymbole, coteDuSymbole), etoile);
         x += coteDuSymbole + ecart;
     }
     peintre.setPen(couleur);
     const int largeurDuTexte = fontMetrics().horizontalAdvance(texte);
-    peintre.drawText(QRect(x, margeVerticale, largeurDuTexte, hauteurDuContenu()), Qt::AlignLeft | Qt::AlignVCenter, texte);
+    peintre.drawText(
+        QRect(x, margeVerticale, largeurDuTexte, hauteurDuContenu()), Qt::AlignLeft | Qt::AlignVCenter, texte);
 }
 
 void TagChip::resizeEvent(QResizeEvent* evenement)

@@ -53,12 +53,14 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
     saisie->installEventFilter(this);
     ajouter->setFont(police(StyleDeTexte::subheadline));
     ajouter->setVisible(false);
-    connect(saisie, &QLineEdit::textChanged, this, [this](const QString& texte) { ajouter->setVisible(!texte.isEmpty()); });
+    connect(
+        saisie, &QLineEdit::textChanged, this, [this](const QString& texte) { ajouter->setVisible(!texte.isEmpty()); });
     connect(saisie, &QLineEdit::returnPressed, this, &TagEditor::ajouterLaSaisie);
     connect(ajouter, &QPushButton::clicked, this, &TagEditor::ajouterLaSaisie);
 
     connect(&FinDuGlisser::centre(), &FinDuGlisser::pictavoFinDuGlisser, this, &TagEditor::terminerLeGlisser);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* ancien, QWidget*) { surFinDeSaisieAilleurs(ancien); });
+    connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget* ancien, QWidget*) { surFinDeSaisieAilleurs(ancien); });
 
     actualiser();
 }
@@ -70,8 +72,8 @@ TagEditor::~TagEditor()
         validerLaSaisie(*destinationDeLaSaisie());
 }
 
-void TagEditor::changerDeCible(
-    Liaison<QStringList> nouvelle, ApresChangement nouvelApres, Manuels nouveauxManuels, std::optional<QUuid> nouvelleCible)
+void TagEditor::changerDeCible(Liaison<QStringList> nouvelle, ApresChangement nouvelApres, Manuels nouveauxManuels,
+    std::optional<QUuid> nouvelleCible)
 {
     const bool autreObjet = nouvelleCible != cible;
     if (autreObjet && !saisie->text().isEmpty())

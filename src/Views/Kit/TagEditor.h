@@ -58,8 +58,8 @@ public:
 
     // The editor is handed another object: a typed entry goes into the list it was typed for, a
     // drag under way ends without a report.
-    void changerDeCible(Liaison<QStringList> tags, ApresChangement apresChangement, Manuels manuels,
-        std::optional<QUuid> cible);
+    void changerDeCible(
+        Liaison<QStringList> tags, ApresChangement apresChangement, Manuels manuels, std::optional<QUuid> cible);
     // The list changed from outside: the chips follow it.
     void actualiser();
 

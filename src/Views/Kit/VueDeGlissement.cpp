@@ -32,8 +32,8 @@ void VueDeGlissement::mouseMoveEvent(QMouseEvent* evenement)
 {
     if (!depart_)
         return;
-    const double v = largeurGlissee(
-        depart_->largeur, sens, evenement->scenePosition().x() - depart_->x, minimum, maximum);
+    const double v
+        = largeurGlissee(depart_->largeur, sens, evenement->scenePosition().x() - depart_->x, minimum, maximum);
     if (v != lire())
         poser(v);
 }

@@ -154,8 +154,8 @@ std::optional<SignetDeFichier> SignetDeFichier::creer(const QString& chemin)
     const auto identite = identiteA(absolu);
     if (!identite)
         return std::nullopt;
-    return SignetDeFichier{absolu, identite->peripherique, identite->inode, identite->taille,
-        identite->modifieLeNs, identite->neLeNs};
+    return SignetDeFichier{
+        absolu, identite->peripherique, identite->inode, identite->taille, identite->modifieLeNs, identite->neLeNs};
 }
 
 QByteArray SignetDeFichier::donnees() const
@@ -181,8 +181,8 @@ std::optional<SignetDeFichier> SignetDeFichier::depuisDonnees(const QByteArray& 
     qint64 naissance = 0;
     QByteArray chemin;
     SignetDeFichier signet;
-    flux >> versionLue >> signet.peripherique >> signet.inode >> signet.taille >> signet.modifieLeNs
-        >> avecNaissance >> naissance >> chemin;
+    flux >> versionLue >> signet.peripherique >> signet.inode >> signet.taille >> signet.modifieLeNs >> avecNaissance
+        >> naissance >> chemin;
     if (flux.status() != QDataStream::Ok || !flux.atEnd() || versionLue != version || avecNaissance > 1)
         return std::nullopt;
     if (chemin.isEmpty() || chemin.size() > longueurMaximale || !chemin.startsWith('/') || chemin.contains('\0'))

@@ -19,8 +19,8 @@ struct SignetDeFichier {
     quint64 peripherique = 0;
     quint64 inode = 0;
     qint64 taille = 0;
-    qint64 modifieLeNs = 0;           // nanoseconds since 1970
-    std::optional<qint64> neLeNs;      // birth time in nanoseconds since 1970, when known
+    qint64 modifieLeNs = 0;       // nanoseconds since 1970
+    std::optional<qint64> neLeNs; // birth time in nanoseconds since 1970, when known
 
     // The bookmark of the file at `chemin` as it is now (links are not followed); none when
     // nothing can be read there.

@@ -12,7 +12,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-
 #include <atomic>
 #include <cmath>
 
@@ -29,12 +28,9 @@ QVariant normaliser(const QVariant& valeur)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return valeur.toLongLong();
-    case QMetaType::ULongLong:
-        return qint64(valeur.toULongLong());
-    case QMetaType::Float:
-        return valeur.toDouble();
+    case QMetaType::UShort: return valeur.toLongLong();
+    case QMetaType::ULongLong: return qint64(valeur.toULongLong());
+    case QMetaType::Float: return valeur.toDouble();
     case QMetaType::QVariantMap: {
         QVariantMap carte;
         const auto source = valeur.toMap();
@@ -42,10 +38,8 @@ QVariant normaliser(const QVariant& valeur)
             carte.insert(it.key(), normaliser(it.value()));
         return carte;
     }
-    case QMetaType::QDateTime:
-        return valeur.toDateTime().toUTC();
-    default:
-        return valeur;
+    case QMetaType::QDateTime: return valeur.toDateTime().toUTC();
+    default: return valeur;
     }
 }
 
@@ -53,9 +47,7 @@ QJsonValue encoder(const QVariant& valeur)
 {
     QJsonObject objet;
     switch (valeur.typeId()) {
-    case QMetaType::Bool:
-        objet.insert(QStringLiteral("bool"), valeur.toBool());
-        break;
+    case QMetaType::Bool: objet.insert(QStringLiteral("bool"), valeur.toBool()); break;
     case QMetaType::LongLong:
         // Beyond 2^53 a JSON number loses digits: such integers are written as text.
         if (std::llabs(valeur.toLongLong()) < (qint64(1) << 53))
@@ -63,12 +55,8 @@ QJsonValue encoder(const QVariant& valeur)
         else
             objet.insert(QStringLiteral("int"), QString::number(valeur.toLongLong()));
         break;
-    case QMetaType::Double:
-        objet.insert(QStringLiteral("double"), valeur.toDouble());
-        break;
-    case QMetaType::QString:
-        objet.insert(QStringLiteral("string"), valeur.toString());
-        break;
+    case QMetaType::Double: objet.insert(QStringLiteral("double"), valeur.toDouble()); break;
+    case QMetaType::QString: objet.insert(QStringLiteral("string"), valeur.toString()); break;
     case QMetaType::QByteArray:
         objet.insert(QStringLiteral("data"), QString::fromLatin1(valeur.toByteArray().toBase64()));
         break;
@@ -86,8 +74,7 @@ QJsonValue encoder(const QVariant& valeur)
         objet.insert(QStringLiteral("dict"), dictionnaire);
         break;
     }
-    default:
-        return QJsonValue(QJsonValue::Undefined);
+    default: return QJsonValue(QJsonValue::Undefined);
     }
     return objet;
 }
@@ -113,7 +100,8 @@ QVariant decoder(const QJsonValue& json)
     if (type == QLatin1String("string") && v.isString())
         return v.toString();
     if (type == QLatin1String("data") && v.isString()) {
-        auto resultat = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto resultat
+            = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         return resultat ? QVariant(*resultat) : QVariant();
     }
     if (type == QLatin1String("date") && v.isString()) {
@@ -164,7 +152,8 @@ UserDefaults::~UserDefaults()
 
 QString UserDefaults::cheminStandard()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pictavo/preferences.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Pictavo/preferences.json");
 }
 
 UserDefaults& UserDefaults::standard()
@@ -236,8 +225,14 @@ bool UserDefaults::contains(const QString& cle) const
     return valeurs.contains(cle);
 }
 
-std::optional<bool> UserDefaults::boolean(const QString& cle) const { return typee<bool>(object(cle), QMetaType::Bool); }
-std::optional<qint64> UserDefaults::integer(const QString& cle) const { return typee<qint64>(object(cle), QMetaType::LongLong); }
+std::optional<bool> UserDefaults::boolean(const QString& cle) const
+{
+    return typee<bool>(object(cle), QMetaType::Bool);
+}
+std::optional<qint64> UserDefaults::integer(const QString& cle) const
+{
+    return typee<qint64>(object(cle), QMetaType::LongLong);
+}
 std::optional<double> UserDefaults::real(const QString& cle) const
 {
     const QVariant v = object(cle);
@@ -245,11 +240,26 @@ std::optional<double> UserDefaults::real(const QString& cle) const
         return double(v.toLongLong());
     return typee<double>(v, QMetaType::Double);
 }
-std::optional<QString> UserDefaults::string(const QString& cle) const { return typee<QString>(object(cle), QMetaType::QString); }
-std::optional<QByteArray> UserDefaults::data(const QString& cle) const { return typee<QByteArray>(object(cle), QMetaType::QByteArray); }
-std::optional<QDateTime> UserDefaults::date(const QString& cle) const { return typee<QDateTime>(object(cle), QMetaType::QDateTime); }
-std::optional<QStringList> UserDefaults::stringList(const QString& cle) const { return typee<QStringList>(object(cle), QMetaType::QStringList); }
-std::optional<QVariantMap> UserDefaults::dictionary(const QString& cle) const { return typee<QVariantMap>(object(cle), QMetaType::QVariantMap); }
+std::optional<QString> UserDefaults::string(const QString& cle) const
+{
+    return typee<QString>(object(cle), QMetaType::QString);
+}
+std::optional<QByteArray> UserDefaults::data(const QString& cle) const
+{
+    return typee<QByteArray>(object(cle), QMetaType::QByteArray);
+}
+std::optional<QDateTime> UserDefaults::date(const QString& cle) const
+{
+    return typee<QDateTime>(object(cle), QMetaType::QDateTime);
+}
+std::optional<QStringList> UserDefaults::stringList(const QString& cle) const
+{
+    return typee<QStringList>(object(cle), QMetaType::QStringList);
+}
+std::optional<QVariantMap> UserDefaults::dictionary(const QString& cle) const
+{
+    return typee<QVariantMap>(object(cle), QMetaType::QVariantMap);
+}
 
 void UserDefaults::set(const QString& cle, const QVariant& valeur)
 {

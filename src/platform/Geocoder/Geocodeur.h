@@ -15,7 +15,7 @@ struct Repere {
     QString sousZoneAdministrative; // county, district, department
     QString zoneAdministrative;     // state, province, region
     QString pays;
-    QString codePaysISO;            // two upper-case letters
+    QString codePaysISO; // two upper-case letters
     friend bool operator==(const Repere&, const Repere&) = default;
 };
 

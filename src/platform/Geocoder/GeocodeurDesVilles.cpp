@@ -3,10 +3,7 @@
 
 #include <cmath>
 
-GeocodeurDesVilles::GeocodeurDesVilles(std::function<std::vector<Ville>()> table)
-    : m_table(std::move(table))
-{
-}
+GeocodeurDesVilles::GeocodeurDesVilles(std::function<std::vector<Ville>()> table) : m_table(std::move(table)) {}
 
 const IndexDesVilles& GeocodeurDesVilles::index() const
 {
@@ -16,8 +13,7 @@ const IndexDesVilles& GeocodeurDesVilles::index() const
 
 ReponseDuGeocodeur GeocodeurDesVilles::geocoderALEnvers(double latitude, double longitude) const
 {
-    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90
-        || std::abs(longitude) > 180) {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 || std::abs(longitude) > 180) {
         return {{}, ErreurDeGeocodage::aucunResultat};
     }
     const auto proche = index().plusProche(latitude, longitude);

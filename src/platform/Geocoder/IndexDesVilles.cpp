@@ -39,8 +39,7 @@ struct IndexDesVilles::Recherche {
     std::int32_t ville = -1;
 };
 
-IndexDesVilles::IndexDesVilles(std::vector<Ville> villes)
-    : m_villes(std::move(villes))
+IndexDesVilles::IndexDesVilles(std::vector<Ville> villes) : m_villes(std::move(villes))
 {
     m_noeuds.reserve(m_villes.size());
     for (std::size_t i = 0; i < m_villes.size(); ++i) {
@@ -120,8 +119,8 @@ std::optional<IndexDesVilles::Proche> IndexDesVilles::plusProche(double latitude
     return Proche{&m_villes[static_cast<std::size_t>(r.ville)], kmDepuisCorde(r.meilleure2)};
 }
 
-bool IndexDesVilles::trouverDansLeRayon(std::size_t debut, std::size_t fin, const double point[3],
-    double rayon2, const std::function<bool(const Ville&)>& retenue) const
+bool IndexDesVilles::trouverDansLeRayon(std::size_t debut, std::size_t fin, const double point[3], double rayon2,
+    const std::function<bool(const Ville&)>& retenue) const
 {
     if (debut >= fin) {
         return false;
@@ -144,8 +143,8 @@ bool IndexDesVilles::trouverDansLeRayon(std::size_t debut, std::size_t fin, cons
                          : trouverDansLeRayon(debut, milieu, point, rayon2, retenue));
 }
 
-bool IndexDesVilles::existeDansLeRayon(double latitude, double longitude, double rayonKm,
-    const std::function<bool(const Ville&)>& retenue) const
+bool IndexDesVilles::existeDansLeRayon(
+    double latitude, double longitude, double rayonKm, const std::function<bool(const Ville&)>& retenue) const
 {
     double point[3];
     surLaSphere(latitude, longitude, point);

@@ -38,8 +38,8 @@ public:
     [[nodiscard]] std::optional<Proche> plusProche(double latitude, double longitude) const;
 
     // Whether some city for which `retenue` holds lies closer than `rayonKm`.
-    [[nodiscard]] bool existeDansLeRayon(double latitude, double longitude, double rayonKm,
-        const std::function<bool(const Ville&)>& retenue) const;
+    [[nodiscard]] bool existeDansLeRayon(
+        double latitude, double longitude, double rayonKm, const std::function<bool(const Ville&)>& retenue) const;
 
 private:
     struct Noeud {

@@ -38,9 +38,8 @@ void canoniser(BaliseXMP& balise)
     balise.prefixe = prefixeCanonique(balise.prefixe);
     if (balise.type == BaliseXMP::Type::alternative) {
         // The library keeps an alternative as a map keyed by language; x-default leads in files.
-        std::stable_partition(balise.elements.begin(), balise.elements.end(), [](const BaliseXMP& entree) {
-            return entree.langue.compare(u"x-default"_s, Qt::CaseInsensitive) == 0;
-        });
+        std::stable_partition(balise.elements.begin(), balise.elements.end(),
+            [](const BaliseXMP& entree) { return entree.langue.compare(u"x-default"_s, Qt::CaseInsensitive) == 0; });
     }
     for (BaliseXMP& element : balise.elements)
         canoniser(element);

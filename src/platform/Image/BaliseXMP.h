@@ -16,8 +16,8 @@ struct BaliseXMP {
     Type type = Type::texte;
     QString prefixe; // empty for an item of an array
     QString nom;
-    QString texte;   // Type::texte only
-    QString langue;  // an entry of an alternative: its language code
+    QString texte;  // Type::texte only
+    QString langue; // an entry of an alternative: its language code
     QList<BaliseXMP> elements;
 
     bool operator==(const BaliseXMP&) const = default;
@@ -28,8 +28,8 @@ struct BaliseXMP {
         return {type, prefixe, nom, {}, {}, {}};
     }
     // A bag or sequence of texts.
-    [[nodiscard]] static BaliseXMP textes(Type type, const QString& prefixe, const QString& nom,
-                                          const QStringList& valeurs)
+    [[nodiscard]] static BaliseXMP textes(
+        Type type, const QString& prefixe, const QString& nom, const QStringList& valeurs)
     {
         BaliseXMP balise = vide(type, prefixe, nom);
         for (const QString& valeur : valeurs)

@@ -60,9 +60,9 @@ std::optional<CheminXMP> CheminXMP::lire(QStringView texte)
             chemin.etapes.append({Etape::Genre::index, index, {}, {}});
             continue;
         }
-        const bool codeValide = !contenu.isEmpty() && contenu.front().isLetter() && std::all_of(contenu.begin(), contenu.end(), [](QChar c) {
-            return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-';
-        });
+        const bool codeValide = !contenu.isEmpty() && contenu.front().isLetter()
+            && std::all_of(contenu.begin(), contenu.end(),
+                [](QChar c) { return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-'; });
         if (!codeValide)
             return std::nullopt;
         chemin.etapes.append({Etape::Genre::langue, 0, {}, contenu.toString()});

@@ -68,17 +68,14 @@ std::optional<double> nombreExif(const Exiv2::ExifData& exif, const char* cle)
         return std::nullopt;
     switch (d->typeId()) {
     case Exiv2::unsignedRational:
-    case Exiv2::signedRational:
-        return rationnel(d->toRational(0));
+    case Exiv2::signedRational: return rationnel(d->toRational(0));
     case Exiv2::unsignedShort:
     case Exiv2::unsignedLong:
     case Exiv2::signedShort:
     case Exiv2::signedLong:
     case Exiv2::tiffFloat:
-    case Exiv2::tiffDouble:
-        return double(d->toFloat(0));
-    default:
-        return std::nullopt;
+    case Exiv2::tiffDouble: return double(d->toFloat(0));
+    default: return std::nullopt;
     }
 }
 
@@ -204,13 +201,13 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
         proprietes.exif = groupe;
     }
     if (aUnGroupe(exif, "Image")) {
-        proprietes.tiff = ProprietesDImage::Tiff{texteExif(exif, "Exif.Image.Make"), texteExif(exif, "Exif.Image.Model"),
-                                                 texteExif(exif, "Exif.Image.ImageDescription")};
+        proprietes.tiff = ProprietesDImage::Tiff{texteExif(exif, "Exif.Image.Make"),
+            texteExif(exif, "Exif.Image.Model"), texteExif(exif, "Exif.Image.ImageDescription")};
     }
     if (aUnGroupe(exif, "GPSInfo")) {
-        proprietes.gps = ProprietesDImage::Gps{
-            degres(exif, "Exif.GPSInfo.GPSLatitude"), texteExif(exif, "Exif.GPSInfo.GPSLatitudeRef"),
-            degres(exif, "Exif.GPSInfo.GPSLongitude"), texteExif(exif, "Exif.GPSInfo.GPSLongitudeRef")};
+        proprietes.gps = ProprietesDImage::Gps{degres(exif, "Exif.GPSInfo.GPSLatitude"),
+            texteExif(exif, "Exif.GPSInfo.GPSLatitudeRef"), degres(exif, "Exif.GPSInfo.GPSLongitude"),
+            texteExif(exif, "Exif.GPSInfo.GPSLongitudeRef")};
     }
 }
 

@@ -34,7 +34,7 @@ QSize tailleReduite(const QSize& taille, int cotemax)
         return taille;
     const double facteur = double(cotemax) / longCote;
     return {std::max(1, int(std::lround(taille.width() * facteur))),
-            std::max(1, int(std::lround(taille.height() * facteur)))};
+        std::max(1, int(std::lround(taille.height() * facteur)))};
 }
 
 std::optional<QImage> reduite(const QImage& image, int cotemax)
@@ -100,8 +100,8 @@ std::optional<Exiv2::ExifData> exifDuJPEG(QFile& fichier)
         if (segment->marqueur == MarqueurJPEG::app1 && debut.mid(charge, entete.size()) == entete) {
             const QByteArray tiff = debut.mid(charge + entete.size(), segment->fin - charge - entete.size());
             Exiv2::ExifData exif;
-            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(tiff.constData()),
-                                      uint32_t(tiff.size()));
+            Exiv2::ExifParser::decode(
+                exif, reinterpret_cast<const Exiv2::byte*>(tiff.constData()), uint32_t(tiff.size()));
             return exif;
         }
         position = segment->fin;
@@ -163,7 +163,8 @@ QImage decoder(heif_image_handle* poignee)
 
 std::optional<QImage> parLibheif(const QString& chemin, int cotemax, OrigineDeLImage origine)
 {
-    const std::unique_ptr<heif_context, decltype(&heif_context_free)> contexte(heif_context_alloc(), &heif_context_free);
+    const std::unique_ptr<heif_context, decltype(&heif_context_free)> contexte(
+        heif_context_alloc(), &heif_context_free);
     if (heif_context_read_from_file(contexte.get(), QFile::encodeName(chemin).constData(), nullptr).code
         != heif_error_Ok)
         return std::nullopt;
@@ -255,7 +256,7 @@ std::optional<QImage> parPhotoshop(const QString& chemin, int cotemax, OrigineDe
     if (!image)
         return std::nullopt;
     const QImage rgb(reinterpret_cast<const uchar*>(image->rgb.constData()), int(image->largeur), int(image->hauteur),
-                     int(image->largeur * 3), QImage::Format_RGB888);
+        int(image->largeur * 3), QImage::Format_RGB888);
     return reduite(rgb.copy(), cotemax);
 }
 

@@ -19,5 +19,5 @@ enum class OrigineDeLImage : std::uint8_t {
 // the decoder can (JPEG, RAW). JPEG and TIFF go through Qt's image reader, RAW files (when
 // `fichierRAW`) through LibRaw, HEIF through libheif, Photoshop files through their preview or
 // our decoder of their composite image. None when the file cannot be decoded.
-[[nodiscard]] std::optional<QImage> imageReduite(const QString& chemin, int cotemax, OrigineDeLImage origine,
-                                                 bool fichierRAW);
+[[nodiscard]] std::optional<QImage> imageReduite(
+    const QString& chemin, int cotemax, OrigineDeLImage origine, bool fichierRAW);

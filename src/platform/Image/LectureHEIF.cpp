@@ -32,8 +32,10 @@ QByteArray bloc(heif_image_handle* poignee, heif_item_id numero)
 
 std::vector<heif_item_id> blocs(heif_image_handle* poignee, const char* type)
 {
-    std::vector<heif_item_id> numeros(size_t(std::max(0, heif_image_handle_get_number_of_metadata_blocks(poignee, type))));
-    const int nombre = heif_image_handle_get_list_of_metadata_block_IDs(poignee, type, numeros.data(), int(numeros.size()));
+    std::vector<heif_item_id> numeros(
+        size_t(std::max(0, heif_image_handle_get_number_of_metadata_blocks(poignee, type))));
+    const int nombre
+        = heif_image_handle_get_list_of_metadata_block_IDs(poignee, type, numeros.data(), int(numeros.size()));
     numeros.resize(size_t(std::max(0, nombre)));
     return numeros;
 }
@@ -44,7 +46,7 @@ QByteArray structureTIFF(const QByteArray& exif)
     if (exif.size() < 4)
         return {};
     const quint32 decalage = quint32(quint8(exif[0])) << 24 | quint32(quint8(exif[1])) << 16
-                             | quint32(quint8(exif[2])) << 8 | quint32(quint8(exif[3]));
+        | quint32(quint8(exif[2])) << 8 | quint32(quint8(exif[3]));
     if (decalage > quint32(exif.size() - 4))
         return {};
     return exif.sliced(4 + qsizetype(decalage));
@@ -96,12 +98,14 @@ std::optional<QString> typeHEIF(const QByteArray& debut)
 ResultatDImage<LectureHEIF> lireHEIF(const QByteArray& fichier)
 {
     return lire([&fichier](heif_context* contexte) {
-        return heif_context_read_from_memory_without_copy(contexte, fichier.constData(), size_t(fichier.size()), nullptr);
+        return heif_context_read_from_memory_without_copy(
+            contexte, fichier.constData(), size_t(fichier.size()), nullptr);
     });
 }
 
 ResultatDImage<LectureHEIF> lireHEIF(const QString& chemin)
 {
     const QByteArray nom = QFile::encodeName(chemin);
-    return lire([&nom](heif_context* contexte) { return heif_context_read_from_file(contexte, nom.constData(), nullptr); });
+    return lire(
+        [&nom](heif_context* contexte) { return heif_context_read_from_file(contexte, nom.constData(), nullptr); });
 }

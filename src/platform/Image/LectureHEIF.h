@@ -14,8 +14,8 @@ struct LectureHEIF {
     int nombreDImages = 0;
     qint64 largeur = 0; // of the primary image, as shown (its rotation applied)
     qint64 hauteur = 0;
-    QByteArray exif;    // the TIFF structure of the Exif block, its offset header removed
-    QByteArray xmp;     // without the NUL bytes that may end it
+    QByteArray exif; // the TIFF structure of the Exif block, its offset header removed
+    QByteArray xmp;  // without the NUL bytes that may end it
 };
 
 // "public.heic" or "public.heif" when the first bytes of a file are those of a HEIF still image.

@@ -119,20 +119,17 @@ const Exiv2::XmpValue* valeurXMP(const Exiv2::Xmpdatum& d)
 Type typeDuTableau(Exiv2::XmpValue::XmpArrayType type)
 {
     switch (type) {
-    case Exiv2::XmpValue::xaSeq:
-        return Type::sequence;
-    case Exiv2::XmpValue::xaAlt:
-        return Type::alternative;
-    default:
-        return Type::sac;
+    case Exiv2::XmpValue::xaSeq: return Type::sequence;
+    case Exiv2::XmpValue::xaAlt: return Type::alternative;
+    default: return Type::sac;
     }
 }
 
 Exiv2::XmpValue::XmpArrayType typeExiv2(Type type)
 {
-    return type == Type::sequence ? Exiv2::XmpValue::xaSeq
-           : type == Type::alternative ? Exiv2::XmpValue::xaAlt
-                                       : Exiv2::XmpValue::xaBag;
+    return type == Type::sequence   ? Exiv2::XmpValue::xaSeq
+        : type == Type::alternative ? Exiv2::XmpValue::xaAlt
+                                    : Exiv2::XmpValue::xaBag;
 }
 
 BaliseXMP texteSeul(const QString& texte, const QString& langue = {})
@@ -141,8 +138,8 @@ BaliseXMP texteSeul(const QString& texte, const QString& langue = {})
 }
 
 // The property at a key with everything it holds, as the packet's reader left it.
-std::optional<BaliseXMP> construire(const Exiv2::XmpData& xmp, const std::string& cle, const QString& prefixe,
-                                    const QString& nom)
+std::optional<BaliseXMP> construire(
+    const Exiv2::XmpData& xmp, const std::string& cle, const QString& prefixe, const QString& nom)
 {
     BaliseXMP balise = BaliseXMP::vide(Type::texte, prefixe, nom);
     const auto d = trouver(xmp, cle);
@@ -153,9 +150,11 @@ std::optional<BaliseXMP> construire(const Exiv2::XmpData& xmp, const std::string
             balise.elements.append(texteSeul(depuisStd(texte), depuisStd(langue)));
         return balise;
     }
-    if (d != xmp.end() && (d->typeId() == Exiv2::xmpBag || d->typeId() == Exiv2::xmpSeq || d->typeId() == Exiv2::xmpAlt)) {
-        balise.type = d->typeId() == Exiv2::xmpSeq ? Type::sequence : d->typeId() == Exiv2::xmpAlt ? Type::alternative
-                                                                                                    : Type::sac;
+    if (d != xmp.end()
+        && (d->typeId() == Exiv2::xmpBag || d->typeId() == Exiv2::xmpSeq || d->typeId() == Exiv2::xmpAlt)) {
+        balise.type = d->typeId() == Exiv2::xmpSeq ? Type::sequence
+            : d->typeId() == Exiv2::xmpAlt         ? Type::alternative
+                                                   : Type::sac;
         for (long i = 0; i < d->count(); ++i)
             balise.elements.append(texteSeul(depuisStd(d->toString(i))));
         return balise;
@@ -209,7 +208,7 @@ void ajouter(Exiv2::XmpData& xmp, const std::string& cle, const BaliseXMP& balis
     }
     case Type::alternative: {
         if (std::all_of(balise.elements.begin(), balise.elements.end(),
-                        [](const BaliseXMP& e) { return e.type == Type::texte; })) {
+                [](const BaliseXMP& e) { return e.type == Type::texte; })) {
             Exiv2::LangAltValue valeur;
             for (const BaliseXMP& entree : balise.elements)
                 valeur.value_[entree.langue.isEmpty() ? "x-default" : texteStd(entree.langue)] = texteStd(entree.texte);
@@ -221,8 +220,9 @@ void ajouter(Exiv2::XmpData& xmp, const std::string& cle, const BaliseXMP& balis
     case Type::sac:
     case Type::sequence: {
         // An empty array is written as a container, so that items can be added to it one by one.
-        if (!balise.elements.isEmpty() && std::all_of(balise.elements.begin(), balise.elements.end(),
-                        [](const BaliseXMP& e) { return e.type == Type::texte; })) {
+        if (!balise.elements.isEmpty()
+            && std::all_of(balise.elements.begin(), balise.elements.end(),
+                [](const BaliseXMP& e) { return e.type == Type::texte; })) {
             Exiv2::XmpArrayValue valeur(balise.type == Type::sac ? Exiv2::xmpBag : Exiv2::xmpSeq);
             for (const BaliseXMP& item : balise.elements)
                 valeur.read(texteStd(item.texte)); // appends, without reading options
@@ -463,8 +463,8 @@ void MetadonneesDImage::poserIPTC(CleIPTC cle, const QStringList& valeurs)
         if (!valeur.isEmpty())
             retenues.append(valeur);
     }
-    const bool estUneListe = description.forme == DescriptionIPTC::Forme::sac
-                             || description.forme == DescriptionIPTC::Forme::sequence;
+    const bool estUneListe
+        = description.forme == DescriptionIPTC::Forme::sac || description.forme == DescriptionIPTC::Forme::sequence;
     if (!estUneListe && retenues.size() > 1)
         retenues.resize(1);
     interne_->iptc[cle] = retenues;
@@ -472,21 +472,16 @@ void MetadonneesDImage::poserIPTC(CleIPTC cle, const QStringList& valeurs)
     const QString premiere = retenues.value(0);
     const qsizetype deuxPoints = description.cheminXMP.indexOf(u':');
     switch (description.forme) {
-    case DescriptionIPTC::Forme::texte:
-        poserTexte(description.cheminXMP, premiere);
-        break;
-    case DescriptionIPTC::Forme::date:
-        poserTexte(description.cheminXMP, dateXMP(premiere));
-        break;
+    case DescriptionIPTC::Forme::texte: poserTexte(description.cheminXMP, premiere); break;
+    case DescriptionIPTC::Forme::date: poserTexte(description.cheminXMP, dateXMP(premiere)); break;
     case DescriptionIPTC::Forme::alternative:
         poserTexte(QString(description.cheminXMP + u"[x-default]"_s), premiere);
         break;
     case DescriptionIPTC::Forme::sac:
     case DescriptionIPTC::Forme::sequence:
         poserBalise(description.cheminXMP,
-                    BaliseXMP::textes(description.forme == DescriptionIPTC::Forme::sac ? Type::sac : Type::sequence,
-                                      description.cheminXMP.first(deuxPoints),
-                                      description.cheminXMP.sliced(deuxPoints + 1), retenues));
+            BaliseXMP::textes(description.forme == DescriptionIPTC::Forme::sac ? Type::sac : Type::sequence,
+                description.cheminXMP.first(deuxPoints), description.cheminXMP.sliced(deuxPoints + 1), retenues));
         break;
     }
 }

@@ -15,10 +15,10 @@
 // written as text, say), is absent. A group is present when the file has any value of it.
 struct ProprietesDImage {
     struct Exif {
-        std::optional<QString> dateTimeOriginal;  // as written, "yyyy:MM:dd HH:mm:ss"
+        std::optional<QString> dateTimeOriginal; // as written, "yyyy:MM:dd HH:mm:ss"
         std::optional<QString> dateTimeDigitized;
         std::optional<QString> lensModel;
-        std::optional<double> focalLength;  // millimetres
+        std::optional<double> focalLength; // millimetres
         std::optional<double> fNumber;
         std::optional<double> exposureTime; // seconds
         QList<int> isoSpeedRatings;
@@ -29,7 +29,7 @@ struct ProprietesDImage {
         std::optional<QString> imageDescription;
     };
     struct Gps {
-        std::optional<double> latitude;  // unsigned decimal degrees
+        std::optional<double> latitude; // unsigned decimal degrees
         std::optional<QString> latitudeRef;
         std::optional<double> longitude; // unsigned decimal degrees
         std::optional<QString> longitudeRef;

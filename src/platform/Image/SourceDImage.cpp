@@ -103,7 +103,7 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
             if (!lecture->exif.isEmpty()) {
                 Exiv2::ExifData exif;
                 Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(lecture->exif.constData()),
-                                          uint32_t(lecture->exif.size()));
+                    uint32_t(lecture->exif.size()));
                 // libheif has already turned the image as its own boxes say, which take precedence.
                 Exiv2Prive::lireExif(exif, source.proprietes_, false);
             }
@@ -118,9 +118,9 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
     }
 
     try {
-        auto image = octets ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(octets->constData()),
-                                                        long(octets->size()))
-                            : Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
+        auto image = octets
+            ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(octets->constData()), long(octets->size()))
+            : Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
         if (image.get() == nullptr)
             return illisible(u"not an image"_s);
         image->readMetadata();

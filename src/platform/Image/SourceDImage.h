@@ -37,17 +37,17 @@ public:
 
     // The same, written at `destination`. None on success; on failure nothing is written at
     // `destination`.
-    [[nodiscard]] std::optional<ErreurDImage> copierAvecMetadonnees(const QString& destination,
-                                                                    const MetadonneesDImage& metadonnees) const;
+    [[nodiscard]] std::optional<ErreurDImage> copierAvecMetadonnees(
+        const QString& destination, const MetadonneesDImage& metadonnees) const;
 
 private:
     SourceDImage() = default;
     [[nodiscard]] static ResultatDImage<SourceDImage> lire(const QString& chemin, const QByteArray* octets);
     [[nodiscard]] ResultatDImage<QByteArray> contenu() const;
-    [[nodiscard]] ResultatDImage<QByteArray> reecrireAvecExiv2(const QByteArray& contenu,
-                                                               const MetadonneesDImage& metadonnees) const;
-    [[nodiscard]] ResultatDImage<QByteArray> reecrireHEIF(const QByteArray& contenu,
-                                                          const MetadonneesDImage& metadonnees) const;
+    [[nodiscard]] ResultatDImage<QByteArray> reecrireAvecExiv2(
+        const QByteArray& contenu, const MetadonneesDImage& metadonnees) const;
+    [[nodiscard]] ResultatDImage<QByteArray> reecrireHEIF(
+        const QByteArray& contenu, const MetadonneesDImage& metadonnees) const;
 
     QString chemin_;
     std::optional<QByteArray> octets_; // when opened from bytes

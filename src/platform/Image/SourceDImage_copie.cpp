@@ -20,12 +20,10 @@ QString raison(EchecDeFormat echec)
 {
     switch (echec) {
     case EchecDeFormat::nonExtensible:
-    case EchecDeFormat::tropGrand:
-        return u"the HEIF item layout leaves no room for a larger XMP packet"_s;
+    case EchecDeFormat::tropGrand: return u"the HEIF item layout leaves no room for a larger XMP packet"_s;
     case EchecDeFormat::introuvable:
         return u"the HEIF file has an XMP item of an unsupported layout, or no item table"_s;
-    default:
-        return u"the HEIF file structure is not supported"_s;
+    default: return u"the HEIF file structure is not supported"_s;
     }
 }
 
@@ -44,8 +42,8 @@ ResultatDImage<QByteArray> SourceDImage::copieAvecMetadonnees(const MetadonneesD
     return estHEIF_ ? reecrireHEIF(*octets, metadonnees) : reecrireAvecExiv2(*octets, metadonnees);
 }
 
-std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(const QString& destination,
-                                                                const MetadonneesDImage& metadonnees) const
+std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(
+    const QString& destination, const MetadonneesDImage& metadonnees) const
 {
     const auto nouveau = copieAvecMetadonnees(metadonnees);
     if (!nouveau)
@@ -56,12 +54,12 @@ std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(const QString& d
     return std::nullopt;
 }
 
-ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(const QByteArray& contenu,
-                                                           const MetadonneesDImage& metadonnees) const
+ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
+    const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
 {
     try {
-        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(contenu.constData()),
-                                               long(contenu.size()));
+        auto image = Exiv2::ImageFactory::open(
+            reinterpret_cast<const Exiv2::byte*>(contenu.constData()), long(contenu.size()));
         if (image.get() == nullptr)
             return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"not an image"_s};
         image->readMetadata();
@@ -95,8 +93,8 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(const QByteArray& con
     }
 }
 
-ResultatDImage<QByteArray> SourceDImage::reecrireHEIF(const QByteArray& contenu,
-                                                      const MetadonneesDImage& metadonnees) const
+ResultatDImage<QByteArray> SourceDImage::reecrireHEIF(
+    const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
 {
     const Exiv2::XmpData fusion = Exiv2Prive::fusionner(xmpDe(metadonnees_), metadonnees.interne().xmp);
     if (fusion.empty())

@@ -10,8 +10,7 @@ namespace {
 
 // The attributes by which our items are found; the schema's name is matched as well, so that
 // items of other programs never match.
-const SecretSchema schema = {"com.pictavo.Trousseau",
-    SECRET_SCHEMA_NONE,
+const SecretSchema schema = {"com.pictavo.Trousseau", SECRET_SCHEMA_NONE,
     {
         {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -49,10 +48,8 @@ ErreurDeTrousseau::Cause cause(const GError* erreur)
         case G_DBUS_ERROR_SPAWN_FAILED:
         case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
         case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
-        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
-            return ErreurDeTrousseau::Cause::injoignable;
-        default:
-            return ErreurDeTrousseau::Cause::autre;
+        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID: return ErreurDeTrousseau::Cause::injoignable;
+        default: return ErreurDeTrousseau::Cause::autre;
         }
     }
     // No session bus at all: the address is missing or nothing listens on it.
@@ -118,8 +115,8 @@ void Trousseau::ecrire(const QString& compte, const QByteArray& secret, const QS
     SecretValue* valeur = secret_value_new(secret.constData(), secret.size(), "application/octet-stream");
     GError* erreur = nullptr;
     // An item with the same attributes in the default collection is replaced in place.
-    const gboolean ecrit = secret_password_storev_binary_sync(&schema, item.get(), SECRET_COLLECTION_DEFAULT,
-        libelle.toUtf8().constData(), valeur, nullptr, &erreur);
+    const gboolean ecrit = secret_password_storev_binary_sync(
+        &schema, item.get(), SECRET_COLLECTION_DEFAULT, libelle.toUtf8().constData(), valeur, nullptr, &erreur);
     secret_value_unref(valeur);
     echouerSi(erreur);
     if (!ecrit)

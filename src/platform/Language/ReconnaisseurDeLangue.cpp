@@ -12,13 +12,13 @@
 // constrained to some languages needs is the evidence for each of them, so this file runs cld2's
 // own n-gram scoring (the tables and scoring steps its library exports) and reads the score of
 // every language from it, instead of asking for the final verdict.
-#include <cld2/public/compact_lang_det.h>
 #include <cld2/internal/cldutil.h>
 #include <cld2/internal/getonescriptspan.h>
 #include <cld2/internal/lang_script.h>
 #include <cld2/internal/scoreonescriptspan.h>
 #include <cld2/internal/tote.h>
 #include <cld2/internal/utf8statetable.h>
+#include <cld2/public/compact_lang_det.h>
 
 namespace CLD2 {
 // The scoring tables of the library, as its detector uses them.
@@ -171,8 +171,8 @@ public:
         QList<Candidate> candidates;
         for (const QString& code : langues) {
             const CLD2::Language langue = langueDuCode(code);
-            const bool dejaLa = std::any_of(candidates.cbegin(), candidates.cend(),
-                [langue](const Candidate& c) { return c.langue == langue; });
+            const bool dejaLa = std::any_of(
+                candidates.cbegin(), candidates.cend(), [langue](const Candidate& c) { return c.langue == langue; });
             if (langue != CLD2::UNKNOWN_LANGUAGE && !dejaLa)
                 candidates.push_back({code, langue});
         }

@@ -7,7 +7,7 @@
 
 // One language a recogniser considers for a text, with the probability it gives it.
 struct HypotheseDeLangue {
-    QString langue;       // language code: "en", "fr", "de", "es", "zh-Hans"...
+    QString langue; // language code: "en", "fr", "de", "es", "zh-Hans"...
     double probabilite = 0;
     friend bool operator==(const HypotheseDeLangue&, const HypotheseDeLangue&) = default;
 };

@@ -59,7 +59,7 @@ int chercher(void* utilisateur, curl_off_t position, int origine)
     if (!contexte->fichier)
         return CURL_SEEKFUNC_FAIL;
     return fseeko(contexte->fichier, off_t(position + contexte->depuis), origine) == 0 ? CURL_SEEKFUNC_OK
-                                                                                      : CURL_SEEKFUNC_FAIL;
+                                                                                       : CURL_SEEKFUNC_FAIL;
 }
 
 bool contientUnSautDeLigne(const QByteArray& texte)
@@ -117,9 +117,7 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(e, CURLOPT_FILETIME, 0L);
         break;
-    case RequeteFTP::Operation::lister:
-        curl_easy_setopt(e, CURLOPT_DIRLISTONLY, 1L);
-        break;
+    case RequeteFTP::Operation::lister: curl_easy_setopt(e, CURLOPT_DIRLISTONLY, 1L); break;
     case RequeteFTP::Operation::envoyer:
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(e, CURLOPT_READDATA, &contexte);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -209,8 +209,8 @@ ResultatDeTransfert resultat(Transfert& t)
     const CURLcode code = t.tropGrand ? CURLE_FILESIZE_EXCEEDED : t.code;
     long errnoSysteme = 0;
     curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &errnoSysteme);
-    const QString description = (t.tampon[0] && !t.tropGrand) ? QString::fromUtf8(t.tampon)
-                                                               : QString::fromUtf8(curl_easy_strerror(code));
+    const QString description
+        = (t.tampon[0] && !t.tropGrand) ? QString::fromUtf8(t.tampon) : QString::fromUtf8(curl_easy_strerror(code));
     r.codeCurl = int(code);
     r.description = description;
     r.codeSysteme = int(errnoSysteme);
@@ -311,11 +311,11 @@ private:
 
     CURLM* multi;
     std::mutex verrou;
-    std::uint64_t dernierNumero = 0;                                 // guarded by verrou
-    std::vector<std::pair<std::uint64_t, Transfert*>> aAjouter;     // guarded by verrou
-    std::vector<std::uint64_t> aAnnuler;                            // guarded by verrou
-    std::unordered_map<std::uint64_t, Transfert*> actifs;           // loop thread only
-    std::unordered_map<Transfert*, std::uint64_t> numeros;          // loop thread only
+    std::uint64_t dernierNumero = 0;                            // guarded by verrou
+    std::vector<std::pair<std::uint64_t, Transfert*>> aAjouter; // guarded by verrou
+    std::vector<std::uint64_t> aAnnuler;                        // guarded by verrou
+    std::unordered_map<std::uint64_t, Transfert*> actifs;       // loop thread only
+    std::unordered_map<Transfert*, std::uint64_t> numeros;      // loop thread only
     std::jthread fil;
 };
 

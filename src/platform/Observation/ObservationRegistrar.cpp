@@ -116,7 +116,8 @@ void ObservationRegistrar::apresModifications(const std::vector<int>& proprietes
             if (it == etat->suivis.end())
                 continue;
             etat->nombreDeSuivis.fetch_sub(int(it->second.size()), std::memory_order_release);
-            aPrevenir.insert(aPrevenir.end(), std::make_move_iterator(it->second.begin()), std::make_move_iterator(it->second.end()));
+            aPrevenir.insert(aPrevenir.end(), std::make_move_iterator(it->second.begin()),
+                std::make_move_iterator(it->second.end()));
             etat->suivis.erase(it);
         }
     }

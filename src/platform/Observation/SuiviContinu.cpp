@@ -10,8 +10,8 @@ namespace {
 // SuiviContinu::executer, looked up once.
 const QMetaMethod& methodeExecuter()
 {
-    static const QMetaMethod methode =
-        SuiviContinu::staticMetaObject.method(SuiviContinu::staticMetaObject.indexOfMethod("executer()"));
+    static const QMetaMethod methode
+        = SuiviContinu::staticMetaObject.method(SuiviContinu::staticMetaObject.indexOfMethod("executer()"));
     return methode;
 }
 

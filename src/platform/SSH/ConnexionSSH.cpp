@@ -135,8 +135,9 @@ QByteArray ConnexionSSH::condenseDeLaCleDHote() const
 namespace {
 [[noreturn]] void refus(ssh_session session, int resultat)
 {
-    throw ErreurSSH{resultat == SSH_AUTH_ERROR ? ErreurSSH::Genre::connexion : ErreurSSH::Genre::authentificationRefusee,
-        resultat, QString::fromUtf8(ssh_get_error(session))};
+    throw ErreurSSH{
+        resultat == SSH_AUTH_ERROR ? ErreurSSH::Genre::connexion : ErreurSSH::Genre::authentificationRefusee, resultat,
+        QString::fromUtf8(ssh_get_error(session))};
 }
 } // namespace
 
@@ -160,9 +161,11 @@ void ConnexionSSH::ouvrirSFTP()
     journalisationSSH();
     sftp = sftp_new(session);
     if (sftp == nullptr)
-        throw ErreurSSH{ErreurSSH::Genre::canal, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
+        throw ErreurSSH{
+            ErreurSSH::Genre::canal, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
     if (sftp_init(sftp) != SSH_OK) {
-        const ErreurSSH erreur{ErreurSSH::Genre::canal, sftp_get_error(sftp), QString::fromUtf8(ssh_get_error(session))};
+        const ErreurSSH erreur{
+            ErreurSSH::Genre::canal, sftp_get_error(sftp), QString::fromUtf8(ssh_get_error(session))};
         sftp_free(sftp);
         sftp = nullptr;
         throw erreur;
@@ -192,9 +195,8 @@ std::optional<quint64> ConnexionSSH::taille(const QString& chemin)
     sftp_attributes attributs = sftp_stat(sftp, chemin.toUtf8().constData());
     if (attributs == nullptr)
         throw erreurSFTP();
-    const std::optional<quint64> resultat = (attributs->flags & SSH_FILEXFER_ATTR_SIZE) != 0
-        ? std::optional<quint64>(attributs->size)
-        : std::nullopt;
+    const std::optional<quint64> resultat
+        = (attributs->flags & SSH_FILEXFER_ATTR_SIZE) != 0 ? std::optional<quint64>(attributs->size) : std::nullopt;
     sftp_attributes_free(attributs);
     return resultat;
 }

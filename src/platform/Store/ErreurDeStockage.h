@@ -9,11 +9,11 @@
 class ErreurDeStockage : public std::runtime_error {
 public:
     enum class Genre {
-        pasUneBase,      // the file is not an SQLite database
-        baseEtrangere,   // an SQLite database whose tables belong to something else
-        ouverture,       // the store could not be opened or prepared
-        lecture,         // a fetch failed
-        enregistrement,  // a save failed; the changes stay pending
+        pasUneBase,     // the file is not an SQLite database
+        baseEtrangere,  // an SQLite database whose tables belong to something else
+        ouverture,      // the store could not be opened or prepared
+        lecture,        // a fetch failed
+        enregistrement, // a save failed; the changes stay pending
     };
 
     ErreurDeStockage(Genre genre, int codeSQLite, const QString& message)

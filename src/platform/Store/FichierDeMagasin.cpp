@@ -14,7 +14,8 @@ namespace {
 
 Echec echecDe(sqlite3* base, int code)
 {
-    return Echec{code, base != nullptr ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code))};
+    return Echec{
+        code, base != nullptr ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code))};
 }
 
 } // namespace

@@ -14,8 +14,8 @@ struct sqlite3;
 class FichierDeMagasin {
 public:
     struct Options {
-        bool creer = false;      // create the file when it does not exist
-        int attenteMs = 2000;    // how long a statement waits on a lock held by another connection
+        bool creer = false;   // create the file when it does not exist
+        int attenteMs = 2000; // how long a statement waits on a lock held by another connection
     };
 
     static Resultat<FichierDeMagasin> ouvrir(const QString& chemin, Options options);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Store/ModelContainer.h"
 
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ValeursSQLite.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 #include "platform/Threads/FileDAppels.h"
@@ -31,7 +31,7 @@ quint64 prochaineOuverture()
 [[noreturn]] void echouer(const Echec& echec, const QString& etape)
 {
     const auto genre = FichierDeMagasin::estPasUneBase(echec.code) ? ErreurDeStockage::Genre::pasUneBase
-                                                                    : ErreurDeStockage::Genre::ouverture;
+                                                                   : ErreurDeStockage::Genre::ouverture;
     throw ErreurDeStockage(genre, echec.code, etape + QStringLiteral(" : ") + echec.message);
 }
 
@@ -66,12 +66,14 @@ ModelContainer::ModelContainer(const Schema& schema, const ConfigurationDuStocka
       livraisons(std::make_unique<FileDAppels>()), annonceur(std::make_unique<SauvegardesDuConteneur>())
 {
     if (configuration_.enMemoire())
-        fichierDeTravail = QDir::tempPath() + QStringLiteral("/pictavo-memoire-%1-%2.store")
-                               .arg(QCoreApplication::applicationPid())
-                               .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        fichierDeTravail = QDir::tempPath()
+            + QStringLiteral("/pictavo-memoire-%1-%2.store")
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
-std::shared_ptr<ModelContainer> ModelContainer::ouvrir(const Schema& schema, const ConfigurationDuStockage& configuration)
+std::shared_ptr<ModelContainer> ModelContainer::ouvrir(
+    const Schema& schema, const ConfigurationDuStockage& configuration)
 {
     std::shared_ptr<ModelContainer> conteneur(new ModelContainer(schema, configuration), &ModelContainer::detruire);
     conteneur->preparer();
@@ -81,14 +83,16 @@ std::shared_ptr<ModelContainer> ModelContainer::ouvrir(const Schema& schema, con
 void ModelContainer::detruire(ModelContainer* conteneur)
 {
     QThread* fil = conteneur->fil;
-    QAbstractEventDispatcher* boucle = QThread::currentThread() == fil ? nullptr : QAbstractEventDispatcher::instance(fil);
+    QAbstractEventDispatcher* boucle
+        = QThread::currentThread() == fil ? nullptr : QAbstractEventDispatcher::instance(fil);
     if (boucle == nullptr) {
         delete conteneur;
         return;
     }
     // The last holder was a background context on another thread: the main context and its
     // records belong to the container's thread, so the container goes there.
-    QMetaObject::invokeMethod(boucle, [conteneur] { delete conteneur; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        boucle, [conteneur] { delete conteneur; }, Qt::QueuedConnection);
 }
 
 ModelContainer::~ModelContainer()
@@ -103,7 +107,8 @@ QString ModelContainer::dossierDeSupport() const
 {
     if (configuration_.enMemoire())
         return {};
-    return QFileInfo(configuration_.chemin).absolutePath() + QLatin1Char('/') + nomDuDossierDeSupport(configuration_.chemin);
+    return QFileInfo(configuration_.chemin).absolutePath() + QLatin1Char('/')
+        + nomDuDossierDeSupport(configuration_.chemin);
 }
 
 QString ModelContainer::nomDuDossierDeSupport(const QString& cheminDuMagasin)
@@ -151,16 +156,20 @@ void ModelContainer::preparer()
         }
     };
     if (!tables.contains(QStringLiteral("Z_METADATA"))) {
-        faire(QStringLiteral("CREATE TABLE Z_METADATA (Z_VERSION INTEGER PRIMARY KEY, Z_UUID VARCHAR(255), Z_PLIST BLOB)"));
-        const QByteArray plist = QJsonDocument(QJsonObject{{QStringLiteral("version"), schema_.version}}).toJson(QJsonDocument::Compact);
+        faire(QStringLiteral(
+            "CREATE TABLE Z_METADATA (Z_VERSION INTEGER PRIMARY KEY, Z_UUID VARCHAR(255), Z_PLIST BLOB)"));
+        const QByteArray plist
+            = QJsonDocument(QJsonObject{{QStringLiteral("version"), schema_.version}}).toJson(QJsonDocument::Compact);
         faire(QStringLiteral("INSERT INTO Z_METADATA (Z_VERSION, Z_UUID, Z_PLIST) VALUES (1, '%1', CAST('%2' AS BLOB))")
                   .arg(identifiantEnMajuscules(QUuid::createUuid()), QString::fromUtf8(plist)));
     }
     for (const auto* type : schema_.types) {
         if (!tables.contains(type->table())) {
-            QStringList colonnes{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT INTEGER"), QStringLiteral("Z_OPT INTEGER")};
+            QStringList colonnes{QStringLiteral("Z_PK INTEGER PRIMARY KEY"), QStringLiteral("Z_ENT INTEGER"),
+                QStringLiteral("Z_OPT INTEGER")};
             for (const auto& propriete : type->proprietes)
-                colonnes.push_back(propriete.colonne() + QLatin1Char(' ') + ValeursSQLite::typeDeColonne(propriete.genre));
+                colonnes.push_back(
+                    propriete.colonne() + QLatin1Char(' ') + ValeursSQLite::typeDeColonne(propriete.genre));
             faire(QStringLiteral("CREATE TABLE %1 (%2)").arg(type->table(), colonnes.join(QStringLiteral(", "))));
             continue;
         }
@@ -179,7 +188,8 @@ void ModelContainer::preparer()
     for (const auto* type : schema_.types)
         for (const auto& propriete : type->proprietes)
             if (propriete.indexe)
-                faire(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_INDEX ON %1 (%2)").arg(type->table(), propriete.colonne()));
+                faire(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_INDEX ON %1 (%2)")
+                          .arg(type->table(), propriete.colonne()));
     faire(QStringLiteral("COMMIT"));
 
     identite_ = IdentiteDuConteneur{uuidDuMagasin(fichier), prochaineOuverture()};

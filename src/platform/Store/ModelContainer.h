@@ -16,7 +16,7 @@ class QThread;
 
 // Where a container keeps its store: a file (write-ahead-log mode), or memory.
 struct ConfigurationDuStockage {
-    QString chemin;           // path of the store file; empty for a store in memory
+    QString chemin; // path of the store file; empty for a store in memory
     bool enMemoire() const { return chemin.isEmpty(); }
     static ConfigurationDuStockage fichier(const QString& chemin) { return {chemin}; }
     static ConfigurationDuStockage memoire() { return {}; }

@@ -2,10 +2,10 @@
 #include "platform/Store/ModelContext.h"
 
 #include "platform/Observation/FluxDeChangements.h"
-#include "platform/Store/TransactionDeSauvegarde.h"
-#include "platform/Store/ModelContainer.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
 #include "platform/Store/RechercheCompilee.h"
+#include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ValeursSQLite.h"
 
 #include <QDateTime>
@@ -29,7 +29,8 @@ namespace {
 class LectureGroupee {
 public:
     explicit LectureGroupee(sqlite3* connexion)
-        : connexion(connexion), ouverte(sqlite3_get_autocommit(connexion) != 0 && ValeursSQLite::executer(connexion, "BEGIN") == SQLITE_OK)
+        : connexion(connexion),
+          ouverte(sqlite3_get_autocommit(connexion) != 0 && ValeursSQLite::executer(connexion, "BEGIN") == SQLITE_OK)
     {
     }
     ~LectureGroupee() { terminer(); }
@@ -173,8 +174,13 @@ QList<T> complete(QList<T> morceau)
 // A prepared statement lent by the context, reset and cleared when given back.
 class RequetePreparee {
 public:
-    RequetePreparee(sqlite3_stmt* gardee, std::unique_ptr<Requete> unique) : gardee(gardee), unique(std::move(unique)) {}
-    RequetePreparee(RequetePreparee&& autre) noexcept : gardee(std::exchange(autre.gardee, nullptr)), unique(std::move(autre.unique)) {}
+    RequetePreparee(sqlite3_stmt* gardee, std::unique_ptr<Requete> unique) : gardee(gardee), unique(std::move(unique))
+    {
+    }
+    RequetePreparee(RequetePreparee&& autre) noexcept
+        : gardee(std::exchange(autre.gardee, nullptr)), unique(std::move(autre.unique))
+    {
+    }
     RequetePreparee& operator=(RequetePreparee&&) = delete;
     ~RequetePreparee()
     {
@@ -190,7 +196,8 @@ private:
     std::unique_ptr<Requete> unique;
 };
 
-ModelContext::ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal)
+ModelContext::ModelContext(
+    ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal)
     : conteneur(&conteneur), garde(std::move(garde)), connexion(std::move(connexion)), principal(principal),
       numero_(prochainNumeroDeContexte()), fil(QThread::currentThread()), flux(std::make_unique<FluxDeChangements>())
 {
@@ -260,8 +267,7 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
         record->etat = ModelRecord::Etat::supprime;
         supprimes.push_back(record);
         break;
-    default:
-        return;
+    default: return;
     }
     flux->signalerChangement();
 }
@@ -286,7 +292,8 @@ RequetePreparee ModelContext::preparer(const QString& sql)
         return RequetePreparee(*trouvee->second, nullptr);
     auto requete = std::make_unique<Requete>(connexion.connexion(), sql);
     if (!requete->estPrete())
-        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, requete->codePreparation(), message(connexion.connexion()));
+        throw ErreurDeStockage(
+            ErreurDeStockage::Genre::lecture, requete->codePreparation(), message(connexion.connexion()));
     if (preparees.size() >= requetesGardees)
         return RequetePreparee(nullptr, std::move(requete));
     sqlite3_stmt* gardee = *requete;
@@ -294,7 +301,8 @@ RequetePreparee ModelContext::preparer(const QString& sql)
     return RequetePreparee(gardee, nullptr);
 }
 
-std::shared_ptr<ModelRecord> ModelContext::enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs)
+std::shared_ptr<ModelRecord> ModelContext::enregistrer(
+    const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs)
 {
     const PersistentIdentifier id{conteneur->identite(), &type, ligne};
     if (auto present = enregistres.value(id))
@@ -349,7 +357,8 @@ QSet<qint64> ModelContext::lignesEnAttente(const DescriptionDeType& type) const
     return lignes;
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::retenusEnMemoire(const DescriptionDeType& type, const RechercheCompilee& recherche) const
+QList<std::shared_ptr<ModelRecord>> ModelContext::retenusEnMemoire(
+    const DescriptionDeType& type, const RechercheCompilee& recherche) const
 {
     QList<std::shared_ptr<ModelRecord>> retenus;
     auto examiner = [&](const std::shared_ptr<ModelRecord>& record) {
@@ -364,7 +373,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::retenusEnMemoire(const Descrip
     return retenus;
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(const DescriptionDeType& type, const DescripteurDeRecherche& descripteur)
+QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(
+    const DescriptionDeType& type, const DescripteurDeRecherche& descripteur)
 {
     verifierLeFil();
     const RechercheCompilee recherche(type, descripteur);
@@ -375,7 +385,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(const DescriptionDeType&
     // which costs less than letting SQLite sort whole rows.
     const bool trieParLeMagasin = descripteur.limite.has_value();
     QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
-    QString suite = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
+    QString suite
+        = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
     if (descripteur.limite)
         suite += QStringLiteral(" LIMIT ?");
     QList<std::shared_ptr<ModelRecord>> resultat;
@@ -389,7 +400,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(const DescriptionDeType&
     resultat += enMemoire;
     const bool dejaTrie = trieParLeMagasin && enMemoire.isEmpty() && recherche.nombreDeMorceaux() == 1;
     if (!dejaTrie && (recherche.aDesTris() || !enMemoire.isEmpty() || recherche.nombreDeMorceaux() > 1))
-        trier<std::shared_ptr<ModelRecord>>(resultat, recherche.tris,
+        trier<std::shared_ptr<ModelRecord>>(
+            resultat, recherche.tris,
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
             [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
     if (descripteur.limite && resultat.size() > *descripteur.limite)
@@ -397,7 +409,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(const DescriptionDeType&
     return resultat;
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri)
+QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(
+    const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri)
 {
     DescripteurDeRecherche descripteur;
     if (tri)
@@ -405,7 +418,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(const DescriptionDeTy
     return fetch(type, descripteur);
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(const DescriptionDeType& type, const QSet<QUuid>& identifiants)
+QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(
+    const DescriptionDeType& type, const QSet<QUuid>& identifiants)
 {
     verifierLeFil();
     if (identifiants.isEmpty() || type.indexDe(QStringLiteral("identifier")) < 0)
@@ -424,7 +438,9 @@ qsizetype ModelContext::fetchCount(const DescriptionDeType& type, const Predicat
     const QSet<qint64> exclues = lignesEnAttente(type);
     qsizetype nombre = retenusEnMemoire(type, recherche).size();
     // Rows the context overrides are counted from memory: the store then lists the rows.
-    const QString sql = (exclues.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM ") : QStringLiteral("SELECT Z_PK FROM ")) + type.table();
+    const QString sql
+        = (exclues.isEmpty() ? QStringLiteral("SELECT COUNT(*) FROM ") : QStringLiteral("SELECT Z_PK FROM "))
+        + type.table();
     for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
         auto requete = preparer(sql + recherche.clauseWhere(morceau));
         recherche.lier(requete, morceau, 1);
@@ -440,8 +456,8 @@ qsizetype ModelContext::fetchCount(const DescriptionDeType& type, const Predicat
     return nombre;
 }
 
-QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, const QStringList& proprietes,
-    const DescripteurDeRecherche& descripteur)
+QList<QList<QVariant>> ModelContext::fetchValues(
+    const DescriptionDeType& type, const QStringList& proprietes, const DescripteurDeRecherche& descripteur)
 {
     verifierLeFil();
     const RechercheCompilee recherche(type, descripteur);
@@ -450,7 +466,8 @@ QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, 
     for (const auto& nom : proprietes) {
         const int index = type.indexDe(nom);
         if (index < 0)
-            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0, QStringLiteral("propriété inconnue de %1 : %2").arg(type.nom, nom));
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
+                QStringLiteral("propriété inconnue de %1 : %2").arg(type.nom, nom));
         indices.push_back(index);
     }
     const qsizetype demandees = indices.size();
@@ -474,13 +491,15 @@ QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, 
     }
     const bool enMemoire = !rangees.isEmpty();
     const bool trieParLeMagasin = descripteur.limite.has_value();
-    QString suite = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
+    QString suite
+        = trieParLeMagasin && recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK");
     if (descripteur.limite)
         suite += QStringLiteral(" LIMIT ?");
     const QString support = conteneur->dossierDeSupport();
     for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
-        auto requete = preparer(QStringLiteral("SELECT %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), type.table())
-            + recherche.clauseWhere(morceau) + suite);
+        auto requete
+            = preparer(QStringLiteral("SELECT %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), type.table())
+                + recherche.clauseWhere(morceau) + suite);
         const int position = recherche.lier(requete, morceau, 1);
         if (descripteur.limite)
             sqlite3_bind_int64(requete, position, std::max<qsizetype>(0, *descripteur.limite) + exclues.size());
@@ -495,8 +514,8 @@ QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, 
             Rangee rangee{ligne, {}};
             rangee.valeurs.reserve(indices.size());
             for (qsizetype i = 0; i < indices.size(); ++i)
-                rangee.valeurs.push_back(ValeursSQLite::resoudre(lecteurs[size_t(i)].lire(requete, int(i) + 1, support),
-                    type.proprietes[indices[i]]));
+                rangee.valeurs.push_back(ValeursSQLite::resoudre(
+                    lecteurs[size_t(i)].lire(requete, int(i) + 1, support), type.proprietes[indices[i]]));
             rangees.push_back(std::move(rangee));
         }
         if (pas != SQLITE_DONE)
@@ -504,8 +523,8 @@ QList<QList<QVariant>> ModelContext::fetchValues(const DescriptionDeType& type, 
     }
     const bool dejaTrie = trieParLeMagasin && !enMemoire && recherche.nombreDeMorceaux() == 1;
     if (!dejaTrie && (recherche.aDesTris() || enMemoire || recherche.nombreDeMorceaux() > 1))
-        trier<Rangee>(rangees, recherche.tris,
-            [&](const Rangee& r, qsizetype k) { return r.valeurs[demandees + k]; },
+        trier<Rangee>(
+            rangees, recherche.tris, [&](const Rangee& r, qsizetype k) { return r.valeurs[demandees + k]; },
             [](const Rangee& r) { return r.ordre; });
     if (descripteur.limite && rangees.size() > *descripteur.limite)
         rangees.resize(std::max<qsizetype>(0, *descripteur.limite));
@@ -529,7 +548,8 @@ std::shared_ptr<ModelRecord> ModelContext::model(const PersistentIdentifier& id)
     return models({id}).value(0);
 }
 
-QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesLignes(const DescriptionDeType& type, const QList<qint64>& lignes)
+QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesLignes(
+    const DescriptionDeType& type, const QList<qint64>& lignes)
 {
     QList<std::shared_ptr<ModelRecord>> resultat;
     for (qsizetype debut = 0; debut < lignes.size(); debut += RechercheCompilee::taillesDeMorceau) {
@@ -571,7 +591,8 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
     verifierLeFil();
     const auto& type = record.description();
     const auto& disposition = type.disposition();
-    auto requete = preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(disposition.colonnesDifferees, type.table()));
+    auto requete
+        = preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(disposition.colonnesDifferees, type.table()));
     sqlite3_bind_int64(requete, 1, record.ligne);
     const int pas = sqlite3_step(requete);
     if (pas != SQLITE_ROW && pas != SQLITE_DONE) {
@@ -585,8 +606,9 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
         if (!record.differees[size_t(index)])
             continue;
         const auto& propriete = type.proprietes[index];
-        record.valeurs.ecrire(type, index, pas == SQLITE_ROW ? ValeursSQLite::lire(requete, int(k), propriete, support)
-                                                             : (propriete.optionnel ? QVariant() : propriete.valeurParDefaut()));
+        record.valeurs.ecrire(type, index,
+            pas == SQLITE_ROW ? ValeursSQLite::lire(requete, int(k), propriete, support)
+                              : (propriete.optionnel ? QVariant() : propriete.valeurParDefaut()));
     }
     record.differees.reset();
 }
@@ -620,7 +642,8 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
         const int nombre = int(type.proprietes.size());
         QString& sql = sqlParType[&type];
         if (sql.isEmpty())
-            sql = QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, %2) VALUES (%3)").arg(type.table(), listeDeColonnes(type), marques(nombre + 2));
+            sql = QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, %2) VALUES (%3)")
+                      .arg(type.table(), listeDeColonnes(type), marques(nombre + 2));
         sqlite3_stmt* requete = ecriture.requete(sql);
         sqlite3_bind_int(requete, 1, int(conteneur->schema().types.indexOf(&type)) + 1);
         sqlite3_bind_int(requete, 2, 1);
@@ -647,7 +670,8 @@ void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
                 if (type.proprietes[i].stockageExterne)
                     ecriture.remplacerLeFichierDe(type, i, record->ligne);
             }
-        sqlite3_stmt* requete = ecriture.requete(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(type.table(), affectations.join(QStringLiteral(", "))));
+        sqlite3_stmt* requete = ecriture.requete(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+                                                     .arg(type.table(), affectations.join(QStringLiteral(", "))));
         int position = 1;
         for (int i : indices)
             ecriture.lier(requete, position++, type.proprietes[i], record->brute(i));
@@ -727,7 +751,9 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
     if (notification.toutInvalide)
         aRelire = enregistres.keys();
     const auto aRelireDe = [&](qsizetype k) {
-        return !notification.toutInvalide && k < notification.proprietesModifiees.size() ? notification.proprietesModifiees[k] : std::bitset<128>().set();
+        return !notification.toutInvalide && k < notification.proprietesModifiees.size()
+            ? notification.proprietesModifiees[k]
+            : std::bitset<128>().set();
     };
     const QString support = conteneur->dossierDeSupport();
 
@@ -752,7 +778,8 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         auto& preparee = lectures[&type];
         if (!preparee) {
             try {
-                preparee.emplace(preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
+                preparee.emplace(preparer(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
             } catch (const ErreurDeStockage&) {
                 continue; // could not read it now: the record keeps its values
             }
@@ -794,6 +821,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         flux->signalerSuppression(id);
     for (const auto& changement : changements)
         flux->signalerModifications(changement.record->persistentModelID(), changement.proprietes);
-    if (!notification.inseres.isEmpty() || !notification.modifies.isEmpty() || !notification.supprimes.isEmpty() || notification.toutInvalide)
+    if (!notification.inseres.isEmpty() || !notification.modifies.isEmpty() || !notification.supprimes.isEmpty()
+        || notification.toutInvalide)
         flux->signalerChangement();
 }

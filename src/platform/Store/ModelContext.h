@@ -58,15 +58,17 @@ public:
     // The records that the descriptor selects, in its order (storage order without a sort).
     QList<std::shared_ptr<ModelRecord>> fetch(const DescriptionDeType& type, const DescripteurDeRecherche& descripteur);
     // Every record of a type.
-    QList<std::shared_ptr<ModelRecord>> fetchAll(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {});
+    QList<std::shared_ptr<ModelRecord>> fetchAll(
+        const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {});
     // The records whose "identifier" property is in the set, in no particular order.
-    QList<std::shared_ptr<ModelRecord>> fetchByIdentifiers(const DescriptionDeType& type, const QSet<QUuid>& identifiants);
+    QList<std::shared_ptr<ModelRecord>> fetchByIdentifiers(
+        const DescriptionDeType& type, const QSet<QUuid>& identifiants);
     // How many records the predicate selects, without reading them.
     qsizetype fetchCount(const DescriptionDeType& type, const PredicatDeRecherche& predicat = {});
     // The values of `proprietes` (in that order) of each selected record, without making or
     // registering records.
-    QList<QList<QVariant>> fetchValues(const DescriptionDeType& type, const QStringList& proprietes,
-        const DescripteurDeRecherche& descripteur = {});
+    QList<QList<QVariant>> fetchValues(
+        const DescriptionDeType& type, const QStringList& proprietes, const DescripteurDeRecherche& descripteur = {});
     // The registered record, or the stored row, of an identifier; nullptr when there is none.
     std::shared_ptr<ModelRecord> model(const PersistentIdentifier& id);
     // The records of several identifiers, read in batches; identifiers without a row are left out.
@@ -113,7 +115,8 @@ private:
 
     // `garde` holds the container open (background contexts); the main context, owned by the
     // container, has none.
-    ModelContext(ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal);
+    ModelContext(
+        ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal);
 
     template <class T>
     static QList<std::shared_ptr<T>> convertir(const QList<std::shared_ptr<ModelRecord>>& records)
@@ -142,7 +145,8 @@ private:
     // The rows of `type` whose stored values the context overrides (pending changes and
     // deletions), and the records in memory (changed or inserted) that `recherche` selects.
     QSet<qint64> lignesEnAttente(const DescriptionDeType& type) const;
-    QList<std::shared_ptr<ModelRecord>> retenusEnMemoire(const DescriptionDeType& type, const RechercheCompilee& recherche) const;
+    QList<std::shared_ptr<ModelRecord>> retenusEnMemoire(
+        const DescriptionDeType& type, const RechercheCompilee& recherche) const;
     // Reads the record's deferred properties not read yet.
     void chargerLesDifferees(ModelRecord& record);
 

@@ -44,7 +44,8 @@ void ModelRecord::chargerLesDifferees() const
     // read reads as nothing.
     for (int i = 0; i < type->proprietes.size(); ++i)
         if (differees[size_t(i)])
-            valeurs.ecrire(*type, i, type->proprietes[i].optionnel ? QVariant() : type->proprietes[i].valeurParDefaut());
+            valeurs.ecrire(
+                *type, i, type->proprietes[i].optionnel ? QVariant() : type->proprietes[i].valeurParDefaut());
     differees.reset();
 }
 

@@ -11,13 +11,13 @@
 // What a save changed, delivered on the container's thread (the main thread) after the commit.
 struct NotificationDeSauvegarde {
     IdentiteDuConteneur conteneur;
-    quint64 contexte = 0;                 // number of the saving context (ModelContext::numero); 0: none
+    quint64 contexte = 0; // number of the saving context (ModelContext::numero); 0: none
     bool duContextePrincipal = false;
     QList<PersistentIdentifier> inseres;
     QList<PersistentIdentifier> modifies;
     QList<std::bitset<128>> proprietesModifiees; // for each of `modifies`, the properties it wrote
     QList<PersistentIdentifier> supprimes;
-    bool toutInvalide = false;            // every identifier of the container is stale
+    bool toutInvalide = false; // every identifier of the container is stale
 };
 
 // The did-save signal of one container. Lives on the container's thread and goes with the

@@ -18,14 +18,14 @@ public:
     enum class Operateur : quint8 {
         egal,
         different,
-        dans,             // the value is one of `valeurs`
-        estNul,           // optional properties: no value
+        dans,   // the value is one of `valeurs`
+        estNul, // optional properties: no value
         nonNul,
-        inferieur,        // numbers and dates
+        inferieur, // numbers and dates
         inferieurOuEgal,
         superieur,
         superieurOuEgal,
-        commencePar,      // texts: starts with the given text (letter case counts)
+        commencePar, // texts: starts with the given text (letter case counts)
     };
     struct Condition {
         QString propriete;

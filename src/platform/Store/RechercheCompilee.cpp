@@ -108,7 +108,8 @@ int comparerValeurs(GenreDePropriete genre, const QVariant& a, const QVariant& b
     }
     case GenreDePropriete::texte: return comparerTextes(a.toString(), b.toString());
     case GenreDePropriete::donnees: return signe(a.toByteArray(), b.toByteArray());
-    case GenreDePropriete::listeDeTextes: return signe(a.toStringList().join(QChar(0)), b.toStringList().join(QChar(0)));
+    case GenreDePropriete::listeDeTextes:
+        return signe(a.toStringList().join(QChar(0)), b.toStringList().join(QChar(0)));
     }
     return 0;
 }
@@ -121,11 +122,12 @@ RechercheCompilee::RechercheCompilee(const DescriptionDeType& type, const Descri
         condition.propriete = &propriete;
         const auto op = demandee.operateur;
         const bool surValeurs = op != Operateur::estNul && op != Operateur::nonNul;
-        if (surValeurs && (propriete.stockageExterne || propriete.genre == GenreDePropriete::donnees
-                              || propriete.genre == GenreDePropriete::listeDeTextes))
+        if (surValeurs
+            && (propriete.stockageExterne || propriete.genre == GenreDePropriete::donnees
+                || propriete.genre == GenreDePropriete::listeDeTextes))
             refuser(QStringLiteral("seule la présence de %1 peut être recherchée").arg(propriete.nom));
-        const bool comparaison = op == Operateur::inferieur || op == Operateur::inferieurOuEgal || op == Operateur::superieur
-            || op == Operateur::superieurOuEgal;
+        const bool comparaison = op == Operateur::inferieur || op == Operateur::inferieurOuEgal
+            || op == Operateur::superieur || op == Operateur::superieurOuEgal;
         if (comparaison && !comparable(propriete.genre))
             refuser(QStringLiteral("%1 ne se compare pas").arg(propriete.nom));
         if (op == Operateur::commencePar && propriete.genre != GenreDePropriete::texte)
@@ -188,7 +190,8 @@ QString RechercheCompilee::sql(const Condition& condition, qsizetype nombre) con
     case Operateur::different: test = colonne + QStringLiteral(" <> ?"); break;
     case Operateur::dans:
         test = nombre == 0 ? QStringLiteral("0")
-                           : colonne + QStringLiteral(" IN (") + QStringList(nombre, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+                           : colonne + QStringLiteral(" IN (")
+                + QStringList(nombre, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
         break;
     case Operateur::estNul: test = colonne + QStringLiteral(" IS NULL"); break;
     case Operateur::nonNul: test = colonne + QStringLiteral(" IS NOT NULL"); break;
@@ -275,5 +278,6 @@ bool RechercheCompilee::tient(const Condition& condition, const QVariant& valeur
 
 bool RechercheCompilee::accepte(const std::function<QVariant(int)>& valeur) const
 {
-    return std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) { return tient(c, valeur(c.index)); });
+    return std::all_of(
+        conditions.begin(), conditions.end(), [&](const Condition& c) { return tient(c, valeur(c.index)); });
 }

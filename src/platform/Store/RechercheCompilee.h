@@ -52,9 +52,9 @@ private:
         int index;
         const DescriptionDePropriete* propriete;
         PredicatDeRecherche::Operateur operateur;
-        QList<QVariant> valeurs;   // converted to the property's kind
-        QSet<QString> ensemble;    // `dans`: a key per value (cleDeDoublon)
-        bool nulCommeDefaut;       // a NULL column satisfies the condition (it reads as the default)
+        QList<QVariant> valeurs; // converted to the property's kind
+        QSet<QString> ensemble;  // `dans`: a key per value (cleDeDoublon)
+        bool nulCommeDefaut;     // a NULL column satisfies the condition (it reads as the default)
     };
     [[nodiscard]] bool tient(const Condition& condition, const QVariant& valeur) const;
     [[nodiscard]] QString sql(const Condition& condition, qsizetype nombre) const;

@@ -64,8 +64,8 @@ const DispositionDesValeurs& DescriptionDeType::disposition() const
     return *dispositionPossedee;
 }
 
-QList<DescriptionDePropriete> avecDrapeau(QList<DescriptionDePropriete> proprietes, bool DescriptionDePropriete::*drapeau,
-    std::initializer_list<const char*> noms)
+QList<DescriptionDePropriete> avecDrapeau(QList<DescriptionDePropriete> proprietes,
+    bool DescriptionDePropriete::*drapeau, std::initializer_list<const char*> noms)
 {
     for (const char* nom : noms) {
         auto trouvee = std::find_if(proprietes.begin(), proprietes.end(),

@@ -17,13 +17,13 @@ struct DescriptionDeType;
 // The description of the stored record types: one entry per property, in schema order. The store
 // lays each record type out as the table "Z" + NAME and each property as the column "Z" + NAME.
 enum class GenreDePropriete : quint8 {
-    uuid,       // QUuid
-    texte,      // QString
-    booleen,    // bool
-    entier,     // qint64
-    reel,       // double
-    date,       // QDateTime (UTC)
-    donnees,    // QByteArray
+    uuid,          // QUuid
+    texte,         // QString
+    booleen,       // bool
+    entier,        // qint64
+    reel,          // double
+    date,          // QDateTime (UTC)
+    donnees,       // QByteArray
     listeDeTextes, // QStringList
 };
 
@@ -56,8 +56,8 @@ struct DispositionDesValeurs {
     std::vector<int> chargees;
     std::vector<int> differees;
     std::bitset<128> masqueDesDifferees;
-    QString colonnesChargees;   // "ZA, ZB, ..." of `chargees`
-    QString colonnesDifferees;  // the same for `differees`
+    QString colonnesChargees;  // "ZA, ZB, ..." of `chargees`
+    QString colonnesDifferees; // the same for `differees`
 };
 
 struct DescriptionDeType {
@@ -83,8 +83,8 @@ struct DescriptionDeType {
 };
 
 // `proprietes` with the flag `drapeau` set on the properties named in `noms` (each must exist).
-QList<DescriptionDePropriete> avecDrapeau(QList<DescriptionDePropriete> proprietes, bool DescriptionDePropriete::*drapeau,
-    std::initializer_list<const char*> noms);
+QList<DescriptionDePropriete> avecDrapeau(QList<DescriptionDePropriete> proprietes,
+    bool DescriptionDePropriete::*drapeau, std::initializer_list<const char*> noms);
 
 struct Schema {
     QString version;

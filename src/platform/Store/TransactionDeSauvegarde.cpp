@@ -19,7 +19,10 @@ constexpr qsizetype seuilExterne = 16 * 1024;
 
 } // namespace
 
-TransactionDeSauvegarde::TransactionDeSauvegarde(sqlite3* connexion, QString dossierDeSupport) : connexion(connexion), support(std::move(dossierDeSupport)) {}
+TransactionDeSauvegarde::TransactionDeSauvegarde(sqlite3* connexion, QString dossierDeSupport)
+    : connexion(connexion), support(std::move(dossierDeSupport))
+{
+}
 
 TransactionDeSauvegarde::~TransactionDeSauvegarde()
 {
@@ -29,7 +32,8 @@ TransactionDeSauvegarde::~TransactionDeSauvegarde()
 void TransactionDeSauvegarde::echouer(int code) const
 {
     const int etendu = sqlite3_extended_errcode(connexion);
-    throw ErreurDeStockage(ErreurDeStockage::Genre::enregistrement, etendu ? etendu : code, ValeursSQLite::message(connexion));
+    throw ErreurDeStockage(
+        ErreurDeStockage::Genre::enregistrement, etendu ? etendu : code, ValeursSQLite::message(connexion));
 }
 
 void TransactionDeSauvegarde::commencer()
@@ -52,7 +56,8 @@ sqlite3_stmt* TransactionDeSauvegarde::requete(const QString& sql)
     return *preparee;
 }
 
-void TransactionDeSauvegarde::lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, const QVariant& valeur)
+void TransactionDeSauvegarde::lier(
+    sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, const QVariant& valeur)
 {
     if (!propriete.stockageExterne || propriete.genre != GenreDePropriete::donnees || !valeur.isValid()) {
         ValeursSQLite::lier(requete, position, propriete, valeur);
@@ -88,7 +93,8 @@ qint64 TransactionDeSauvegarde::derniereLigneInseree() const
 
 void TransactionDeSauvegarde::remplacerLeFichierDe(const DescriptionDeType& type, int index, qint64 ligne)
 {
-    sqlite3_stmt* lecture = requete(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(type.proprietes[index].colonne(), type.table()));
+    sqlite3_stmt* lecture = requete(
+        QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(type.proprietes[index].colonne(), type.table()));
     sqlite3_bind_int64(lecture, 1, ligne);
     const int pas = sqlite3_step(lecture);
     if (pas != SQLITE_ROW && pas != SQLITE_DONE)

@@ -92,15 +92,14 @@ QVariant ValeursCompactes::normaliser(const DescriptionDePropriete& propriete, c
 {
     const QMetaType genre = valeur.metaType();
     switch (propriete.genre) {
-    case GenreDePropriete::texte:
-        return genre == QMetaType::fromType<QString>() ? valeur : QVariant(valeur.toString());
+    case GenreDePropriete::texte: return genre == QMetaType::fromType<QString>() ? valeur : QVariant(valeur.toString());
     case GenreDePropriete::donnees:
         return genre == QMetaType::fromType<QByteArray>() || genre == QMetaType::fromType<DonneesExternes>()
-            ? valeur : QVariant(valeur.toByteArray());
+            ? valeur
+            : QVariant(valeur.toByteArray());
     case GenreDePropriete::listeDeTextes:
         return genre == QMetaType::fromType<QStringList>() ? valeur : QVariant(valeur.toStringList());
-    default:
-        return valeur;
+    default: return valeur;
     }
 }
 
@@ -141,7 +140,8 @@ void ValeursCompactes::ecrire(const DescriptionDeType& type, int index, const QV
         tas.insert(place, Entree{index, std::move(normale)});
 }
 
-void ValeursCompactes::preparer(const DescriptionDeType& type, int index, QVariant&& valeur, std::vector<Entree>& brouillon)
+void ValeursCompactes::preparer(
+    const DescriptionDeType& type, int index, QVariant&& valeur, std::vector<Entree>& brouillon)
 {
     const qint16 decalage = type.disposition().decalages[size_t(index)];
     nuls[size_t(index)] = !valeur.isValid();

@@ -92,17 +92,12 @@ QString typeDeColonne(GenreDePropriete genre)
     switch (genre) {
     case GenreDePropriete::uuid:
     case GenreDePropriete::donnees:
-    case GenreDePropriete::listeDeTextes:
-        return QStringLiteral("BLOB");
-    case GenreDePropriete::texte:
-        return QStringLiteral("VARCHAR");
+    case GenreDePropriete::listeDeTextes: return QStringLiteral("BLOB");
+    case GenreDePropriete::texte: return QStringLiteral("VARCHAR");
     case GenreDePropriete::booleen:
-    case GenreDePropriete::entier:
-        return QStringLiteral("INTEGER");
-    case GenreDePropriete::reel:
-        return QStringLiteral("FLOAT");
-    case GenreDePropriete::date:
-        return QStringLiteral("TIMESTAMP");
+    case GenreDePropriete::entier: return QStringLiteral("INTEGER");
+    case GenreDePropriete::reel: return QStringLiteral("FLOAT");
+    case GenreDePropriete::date: return QStringLiteral("TIMESTAMP");
     }
     return QStringLiteral("BLOB");
 }
@@ -120,12 +115,9 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
         const QByteArray utf8 = valeur.toString().toUtf8();
         return sqlite3_bind_text(requete, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
-    case GenreDePropriete::booleen:
-        return sqlite3_bind_int(requete, position, valeur.toBool() ? 1 : 0);
-    case GenreDePropriete::entier:
-        return sqlite3_bind_int64(requete, position, valeur.toLongLong());
-    case GenreDePropriete::reel:
-        return sqlite3_bind_double(requete, position, valeur.toDouble());
+    case GenreDePropriete::booleen: return sqlite3_bind_int(requete, position, valeur.toBool() ? 1 : 0);
+    case GenreDePropriete::entier: return sqlite3_bind_int64(requete, position, valeur.toLongLong());
+    case GenreDePropriete::reel: return sqlite3_bind_double(requete, position, valeur.toDouble());
     case GenreDePropriete::date: {
         const double secondes = double(valeur.toDateTime().toMSecsSinceEpoch()) / 1000.0 - ecartDeReference;
         return sqlite3_bind_double(requete, position, secondes);
@@ -142,7 +134,8 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
     return SQLITE_MISUSE;
 }
 
-QVariant lire(sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport)
+QVariant lire(
+    sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport)
 {
     if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
         return propriete.optionnel ? QVariant() : propriete.valeurParDefaut();
@@ -159,12 +152,9 @@ QVariant lire(sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& 
         const int taille = sqlite3_column_bytes(requete, colonne);
         return taille == 0 ? QString() : QString::fromUtf8(texte, taille);
     }
-    case GenreDePropriete::booleen:
-        return sqlite3_column_int64(requete, colonne) != 0;
-    case GenreDePropriete::entier:
-        return qint64(sqlite3_column_int64(requete, colonne));
-    case GenreDePropriete::reel:
-        return sqlite3_column_double(requete, colonne);
+    case GenreDePropriete::booleen: return sqlite3_column_int64(requete, colonne) != 0;
+    case GenreDePropriete::entier: return qint64(sqlite3_column_int64(requete, colonne));
+    case GenreDePropriete::reel: return sqlite3_column_double(requete, colonne);
     case GenreDePropriete::date: {
         const double secondes = sqlite3_column_double(requete, colonne) + ecartDeReference;
         return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondes * 1000.0)), Qt::UTC);
@@ -209,7 +199,8 @@ QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriet
 
 QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport)
 {
-    const bool partageable = propriete->genre == GenreDePropriete::texte || propriete->genre == GenreDePropriete::listeDeTextes
+    const bool partageable = propriete->genre == GenreDePropriete::texte
+        || propriete->genre == GenreDePropriete::listeDeTextes
         || (propriete->genre == GenreDePropriete::donnees && !propriete->stockageExterne);
     // Past 64 rows, a column whose values mostly differ is read plainly.
     if (!partageable || (lus >= 64 && differents * 4 > lus * 3))

@@ -23,7 +23,8 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
 
 // Reads one column; NULL reads as nothing for an optional property and as the default otherwise.
 // `dossierDeSupport` resolves bytes kept outside the table.
-QVariant lire(sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport);
+QVariant lire(
+    sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport);
 
 // The bytes that a value read from an external property stands for (DonneesExternes), read from
 // their file; any other value as it is. A missing file reads as nothing (empty if not optional).

@@ -4,7 +4,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-ActeurDeModele::ActeurDeModele(std::shared_ptr<ModelContainer> conteneur, const QString& nom, QThread::Priority priorite)
+ActeurDeModele::ActeurDeModele(
+    std::shared_ptr<ModelContainer> conteneur, const QString& nom, QThread::Priority priorite)
     : conteneur(std::move(conteneur)), file(nom, priorite)
 {
     file.ajouter([this] {

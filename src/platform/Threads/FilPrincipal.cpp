@@ -52,11 +52,12 @@ void apresDelai(int millisecondes, std::function<void()> travail, const QObject*
     auto* app = QCoreApplication::instance();
     if (!app)
         return;
-    plusTard([millisecondes, travail = std::move(travail), contexte, garde = QPointer<const QObject>(contexte)]() mutable {
-        if (contexte && !garde)
-            return;
-        QTimer::singleShot(millisecondes, contexte ? contexte : QCoreApplication::instance(), std::move(travail));
-    });
+    plusTard(
+        [millisecondes, travail = std::move(travail), contexte, garde = QPointer<const QObject>(contexte)]() mutable {
+            if (contexte && !garde)
+                return;
+            QTimer::singleShot(millisecondes, contexte ? contexte : QCoreApplication::instance(), std::move(travail));
+        });
 }
 
 } // namespace FilPrincipal

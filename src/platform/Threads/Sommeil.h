@@ -44,7 +44,8 @@ private:
     std::unique_ptr<std::stop_callback<Relais>> arret;
 };
 
-[[nodiscard]] inline Sommeil dormir(Horloge::Duree duree, std::stop_token jeton = {}, Horloge& horloge = Horloge::systeme())
+[[nodiscard]] inline Sommeil dormir(
+    Horloge::Duree duree, std::stop_token jeton = {}, Horloge& horloge = Horloge::systeme())
 {
     return Sommeil(duree, std::move(jeton), horloge);
 }

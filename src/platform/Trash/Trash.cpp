@@ -21,7 +21,8 @@ QString recordDe(const QString& dansLaCorbeille)
     const QDir files = element.dir();
     if (files.dirName() != QLatin1String("files"))
         return {};
-    return QFileInfo(files.path()).path() + QStringLiteral("/info/") + element.fileName() + QStringLiteral(".trashinfo");
+    return QFileInfo(files.path()).path() + QStringLiteral("/info/") + element.fileName()
+        + QStringLiteral(".trashinfo");
 }
 
 } // namespace

@@ -20,10 +20,10 @@ struct MiseALaCorbeille {
 [[nodiscard]] MiseALaCorbeille mettre(const QString& chemin);
 
 enum class Remise : std::uint8_t {
-    remise,              // the item is back and its ".trashinfo" record is gone
+    remise,               // the item is back and its ".trashinfo" record is gone
     absenteDeLaCorbeille, // nothing at the path in the Trash any more
-    placePrise,          // something sits at the original path: nothing was moved
-    impossible,          // the move failed (the original folder is gone, no permission...)
+    placePrise,           // something sits at the original path: nothing was moved
+    impossible,           // the move failed (the original folder is gone, no permission...)
 };
 
 // Moves the item at `dansLaCorbeille` back to `origine`, never replacing what sits there (the

@@ -3,8 +3,7 @@
 
 bool interditEnXML(char16_t unite)
 {
-    return (unite < 0x20 && unite != u'\t' && unite != u'\n' && unite != u'\r') || unite == 0xFFFE
-        || unite == 0xFFFF;
+    return (unite < 0x20 && unite != u'\t' && unite != u'\n' && unite != u'\r') || unite == 0xFFFE || unite == 0xFFFF;
 }
 
 QString sansCaracteresInterditsEnXML(const QString& texte)

@@ -11,7 +11,10 @@
 // What the XML layer's sources share about pugixml; included by them alone.
 namespace NoeudPugi {
 
-inline QString texte(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString texte(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The part of a qualified name after its prefix; the whole name without a colon.
 inline QStringView apresLePrefixe(QStringView nom)

@@ -11,8 +11,8 @@
 namespace {
 // Everything kept: white-space-only text, declaration, comments, instructions, document type.
 // pugixml never loads a DTD or an external entity, whatever the flags.
-constexpr unsigned int optionsDeLecture = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments | pugi::parse_declaration
-    | pugi::parse_pi | pugi::parse_doctype;
+constexpr unsigned int optionsDeLecture = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_comments
+    | pugi::parse_declaration | pugi::parse_pi | pugi::parse_doctype;
 
 class Tampon final : public pugi::xml_writer {
 public:
@@ -131,7 +131,10 @@ std::optional<XMLElement> XMLDocument::racine() const
     return XMLElement(racine.internal_object());
 }
 
-XMLNode XMLDocument::noeud() const { return XMLNode(document_->internal_object()); }
+XMLNode XMLDocument::noeud() const
+{
+    return XMLNode(document_->internal_object());
+}
 
 QByteArray XMLDocument::octets(Sortie sortie) const
 {

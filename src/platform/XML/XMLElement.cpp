@@ -7,12 +7,18 @@
 namespace {
 using NoeudPugi::estDeclaration;
 
-QByteArray utf8Permis(const QString& texte) { return sansCaracteresInterditsEnXML(texte).toUtf8(); }
+QByteArray utf8Permis(const QString& texte)
+{
+    return sansCaracteresInterditsEnXML(texte).toUtf8();
+}
 
 const QString espaceXml = QStringLiteral("http://www.w3.org/XML/1998/namespace");
 } // namespace
 
-QString XMLElement::Attribut::nomLocal() const { return NoeudPugi::apresLePrefixe(nom).toString(); }
+QString XMLElement::Attribut::nomLocal() const
+{
+    return NoeudPugi::apresLePrefixe(nom).toString();
+}
 
 std::optional<QString> XMLElement::attribut(QStringView nom) const
 {
@@ -106,7 +112,10 @@ void XMLElement::retirer(const XMLNode& enfant)
     pugi::xml_node(noeud_).remove_child(pugi::xml_node(enfant.noeud_));
 }
 
-void XMLElement::renommer(const QString& nom) { pugi::xml_node(noeud_).set_name(nom.toUtf8().constData()); }
+void XMLElement::renommer(const QString& nom)
+{
+    pugi::xml_node(noeud_).set_name(nom.toUtf8().constData());
+}
 
 void XMLElement::definirTexte(const QString& texte)
 {

@@ -5,29 +5,23 @@
 #include "platform/XML/XMLElement.h"
 
 namespace {
-pugi::xml_node pugiDe(pugi::xml_node_struct* noeud) { return pugi::xml_node(noeud); }
+pugi::xml_node pugiDe(pugi::xml_node_struct* noeud)
+{
+    return pugi::xml_node(noeud);
+}
 
 XMLNode::Genre genreDe(pugi::xml_node_type type)
 {
     switch (type) {
-    case pugi::node_null:
-        return XMLNode::Genre::nul;
-    case pugi::node_document:
-        return XMLNode::Genre::document;
-    case pugi::node_element:
-        return XMLNode::Genre::element;
-    case pugi::node_pcdata:
-        return XMLNode::Genre::texte;
-    case pugi::node_cdata:
-        return XMLNode::Genre::cdata;
-    case pugi::node_comment:
-        return XMLNode::Genre::commentaire;
-    case pugi::node_pi:
-        return XMLNode::Genre::instruction;
-    case pugi::node_declaration:
-        return XMLNode::Genre::declaration;
-    case pugi::node_doctype:
-        return XMLNode::Genre::doctype;
+    case pugi::node_null: return XMLNode::Genre::nul;
+    case pugi::node_document: return XMLNode::Genre::document;
+    case pugi::node_element: return XMLNode::Genre::element;
+    case pugi::node_pcdata: return XMLNode::Genre::texte;
+    case pugi::node_cdata: return XMLNode::Genre::cdata;
+    case pugi::node_comment: return XMLNode::Genre::commentaire;
+    case pugi::node_pi: return XMLNode::Genre::instruction;
+    case pugi::node_declaration: return XMLNode::Genre::declaration;
+    case pugi::node_doctype: return XMLNode::Genre::doctype;
     }
     return XMLNode::Genre::nul;
 }
@@ -53,7 +47,10 @@ QString textesDessous(const pugi::xml_node& racine)
 }
 } // namespace
 
-XMLNode::Genre XMLNode::genre() const { return genreDe(pugiDe(noeud_).type()); }
+XMLNode::Genre XMLNode::genre() const
+{
+    return genreDe(pugiDe(noeud_).type());
+}
 
 std::optional<XMLElement> XMLNode::commeElement() const
 {
@@ -70,7 +67,10 @@ QString XMLNode::nom() const
     return NoeudPugi::texte(noeud.name());
 }
 
-QString XMLNode::nomLocal() const { return NoeudPugi::apresLePrefixe(nom()).toString(); }
+QString XMLNode::nomLocal() const
+{
+    return NoeudPugi::apresLePrefixe(nom()).toString();
+}
 
 QString XMLNode::prefixe() const
 {
@@ -92,19 +92,19 @@ QString XMLNode::valeurTexte() const
     const pugi::xml_node noeud = pugiDe(noeud_);
     switch (noeud.type()) {
     case pugi::node_element:
-    case pugi::node_document:
-        return textesDessous(noeud);
+    case pugi::node_document: return textesDessous(noeud);
     case pugi::node_pcdata:
     case pugi::node_cdata:
     case pugi::node_comment:
-    case pugi::node_pi:
-        return NoeudPugi::texte(noeud.value());
-    default:
-        return {};
+    case pugi::node_pi: return NoeudPugi::texte(noeud.value());
+    default: return {};
     }
 }
 
-XMLNode XMLNode::parent() const { return XMLNode(pugiDe(noeud_).parent().internal_object()); }
+XMLNode XMLNode::parent() const
+{
+    return XMLNode(pugiDe(noeud_).parent().internal_object());
+}
 
 QList<XMLNode> XMLNode::enfants() const
 {

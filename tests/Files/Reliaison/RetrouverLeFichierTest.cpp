@@ -100,7 +100,8 @@ TEST_F(AMovedPhoto, losesOnlyTheNotFoundErrorInAnyLanguage)
 {
     auto anglaise = photo(QStringLiteral("a/x.CR2"));
     anglaise->setStatusRaw(QStringLiteral("erreur"));
-    anglaise->setAnalysisError(traduireEn(LangueInterface::anglais, QStringLiteral("Fichier introuvable à l'emplacement d'origine.")));
+    anglaise->setAnalysisError(
+        traduireEn(LangueInterface::anglais, QStringLiteral("Fichier introuvable à l'emplacement d'origine.")));
     auto autre = photo(QStringLiteral("a/y.CR2"));
     autre->setStatusRaw(QStringLiteral("erreur"));
     autre->setAnalysisError(QStringLiteral("quota dépassé"));

@@ -33,7 +33,8 @@ public:
     {
         return !dossiersEnLectureSeule.contains(dossier);
     }
-    [[nodiscard]] std::optional<ErreurSysteme> deplacer(const QString& source, const QString& destination) const override
+    [[nodiscard]] std::optional<ErreurSysteme> deplacer(
+        const QString& source, const QString& destination) const override
     {
         if (destinationsRefusees.remove(destination))
             return ErreurSysteme::depuisErrno(EACCES);
@@ -76,10 +77,7 @@ struct UneBibliothequeARenommer : ::testing::Test {
     }
 
     // The names in the photo folder, hidden ones included, sorted.
-    [[nodiscard]] QStringList noms() const
-    {
-        return QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
+    [[nodiscard]] QStringList noms() const { return QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     // A photo in the library whose main file (written to disk) is `nom`, with an optional companion.
     std::shared_ptr<Photo> photo(const QString& nom, const QString& jumeau = {})

@@ -10,13 +10,15 @@ TEST_F(AnApply, movesEveryFileOfAPhotoAndUpdatesItsRecord)
 {
     auto p = photo(QStringLiteral("IMG_1.JPG"), QStringLiteral("IMG_1.CR2"));
     ecrire(QStringLiteral("IMG_1.xmp"));
-    const auto bilan = RenameService::appliquer({RenameService::projet(p, QStringLiteral("Tour"), {}, {}, disque)}, contexte(), disque);
+    const auto bilan = RenameService::appliquer(
+        {RenameService::projet(p, QStringLiteral("Tour"), {}, {}, disque)}, contexte(), disque);
 
     EXPECT_EQ(bilan.renommees, 1);
     EXPECT_EQ(bilan.fichiers, 3);
     EXPECT_TRUE(bilan.echecs.isEmpty());
     EXPECT_TRUE(bilan.enregistre);
-    EXPECT_EQ(noms(), QStringList({QStringLiteral("Tour.CR2"), QStringLiteral("Tour.JPG"), QStringLiteral("Tour.xmp")}));
+    EXPECT_EQ(
+        noms(), QStringList({QStringLiteral("Tour.CR2"), QStringLiteral("Tour.JPG"), QStringLiteral("Tour.xmp")}));
     EXPECT_EQ(contenu(QStringLiteral("Tour.xmp")), QByteArrayLiteral("IMG_1.xmp"));
     EXPECT_EQ(p->filePath(), chemin(QStringLiteral("Tour.JPG")));
     EXPECT_EQ(p->fileName(), QStringLiteral("Tour.JPG"));
@@ -70,7 +72,8 @@ TEST_F(AnApply, keepsTheJournalAndReportsAFileLeftUnderATemporaryName)
     ASSERT_EQ(bilan.provisoires.size(), 1);
     EXPECT_TRUE(QFileInfo(bilan.provisoires[0]).fileName().startsWith(QStringLiteral(".pictavo-")));
     ASSERT_EQ(bilan.echecs.size(), 2);
-    EXPECT_EQ(bilan.echecs[1].second, QStringLiteral("resté sous un nom provisoire, remis en ordre au prochain lancement"));
+    EXPECT_EQ(
+        bilan.echecs[1].second, QStringLiteral("resté sous un nom provisoire, remis en ordre au prochain lancement"));
     EXPECT_EQ(journaux().size(), 1);
 }
 
@@ -91,7 +94,8 @@ TEST_F(AnApply, failsAPhotoWhoseMainFileVanishedAndPutsItsSidecarBack)
 TEST_F(AnApply, writesNothingWhenNoProjectChangesAName)
 {
     auto p = photo(QStringLiteral("a.jpg"));
-    const auto bilan = RenameService::appliquer({RenameService::projet(p, QStringLiteral("a"), {}, {}, disque)}, contexte(), disque);
+    const auto bilan
+        = RenameService::appliquer({RenameService::projet(p, QStringLiteral("a"), {}, {}, disque)}, contexte(), disque);
     EXPECT_EQ(bilan.renommees, 0);
     EXPECT_TRUE(bilan.echecs.isEmpty());
     EXPECT_TRUE(bilan.enregistre);
@@ -105,7 +109,8 @@ TEST_F(AnApply, refusesEveryProjectWhenTheJournalCannotBeWritten)
     QDir().mkpath(QFileInfo(dossierDesJournaux).path());
     ecrire(QStringLiteral("bloque"));
     ASSERT_TRUE(QFile::rename(chemin(QStringLiteral("bloque")), dossierDesJournaux)); // a file where the folder goes
-    const auto bilan = RenameService::appliquer({RenameService::projet(p, QStringLiteral("b"), {}, {}, disque)}, contexte(), disque);
+    const auto bilan
+        = RenameService::appliquer({RenameService::projet(p, QStringLiteral("b"), {}, {}, disque)}, contexte(), disque);
     QFile::remove(dossierDesJournaux);
 
     ASSERT_EQ(bilan.echecs.size(), 1);
@@ -120,8 +125,9 @@ TEST(AJournal, isReadBackAndRefusesAnythingElse)
     const QByteArray octets = JournalDeRenommage::encoder(entrees);
     EXPECT_TRUE(octets.contains(entrees[0].photo.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
     EXPECT_EQ(JournalDeRenommage::decoder(octets), entrees);
-    for (const char* mauvais : {"{}", "[1]", "[{\"photo\":\"x\",\"origine\":\"a\",\"provisoire\":\"b\",\"cible\":\"c\"}]",
-             "[{\"photo\":\"0A1B2C3D-0000-0000-0000-000000000000\",\"origine\":\"a\",\"cible\":\"c\"}]", "[", ""})
+    for (const char* mauvais :
+        {"{}", "[1]", "[{\"photo\":\"x\",\"origine\":\"a\",\"provisoire\":\"b\",\"cible\":\"c\"}]",
+            "[{\"photo\":\"0A1B2C3D-0000-0000-0000-000000000000\",\"origine\":\"a\",\"cible\":\"c\"}]", "[", ""})
         EXPECT_FALSE(JournalDeRenommage::decoder(mauvais)) << mauvais;
 }
 

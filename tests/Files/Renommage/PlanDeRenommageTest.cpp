@@ -42,7 +42,8 @@ TEST(ALongName, neverMakesAFileNameOver255Bytes)
 
 TEST(AFileName, keepsItsExtensionAsWritten)
 {
-    EXPECT_EQ(RenameService::nomDeFichier(QStringLiteral("Tour"), QStringLiteral("/p/IMG_1.CR2")), QStringLiteral("Tour.CR2"));
+    EXPECT_EQ(RenameService::nomDeFichier(QStringLiteral("Tour"), QStringLiteral("/p/IMG_1.CR2")),
+        QStringLiteral("Tour.CR2"));
     EXPECT_EQ(RenameService::nomDeFichier(QStringLiteral("Tour"), QStringLiteral("/p/IMG_1.xmp.avant-pictavo")),
         QStringLiteral("Tour.xmp.avant-pictavo"));
     EXPECT_EQ(RenameService::nomDeFichier(QStringLiteral("Tour"), QStringLiteral("/p/IMG_1")), QStringLiteral("Tour"));

@@ -29,7 +29,8 @@ struct AReplay : UneBibliothequeARenommer {
         if (ecrit && decalage != 0) {
             QFile fichier(*ecrit);
             EXPECT_TRUE(fichier.open(QIODevice::ReadWrite));
-            EXPECT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(decalage), QFileDevice::FileModificationTime));
+            EXPECT_TRUE(
+                fichier.setFileTime(QDateTime::currentDateTime().addSecs(decalage), QFileDevice::FileModificationTime));
         }
         return ecrit.value_or(QString());
     }
@@ -49,7 +50,10 @@ struct AReplay : UneBibliothequeARenommer {
 TEST_F(AReplay, bringsBackFilesLeftUnderTemporaryNames)
 {
     auto p = photo(QStringLiteral("IMG_1.JPG"), QStringLiteral("IMG_1.CR2"));
-    const auto l = lignes(*p, {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")}, {QStringLiteral("IMG_1.CR2"), QStringLiteral("Tour.CR2")}}, QStringLiteral("AAAA0001"));
+    const auto l = lignes(*p,
+        {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")},
+            {QStringLiteral("IMG_1.CR2"), QStringLiteral("Tour.CR2")}},
+        QStringLiteral("AAAA0001"));
     journal(l);
     versProvisoire(l[0]);
     versProvisoire(l[1]);
@@ -64,7 +68,10 @@ TEST_F(AReplay, bringsBackFilesFromTargetsTheLibraryNeverSaved)
 {
     // Interrupted in the middle of phase 2: one file at its target, one under its temporary name.
     auto p = photo(QStringLiteral("IMG_1.JPG"), QStringLiteral("IMG_1.CR2"));
-    const auto l = lignes(*p, {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")}, {QStringLiteral("IMG_1.CR2"), QStringLiteral("Tour.CR2")}}, QStringLiteral("AAAA0002"));
+    const auto l = lignes(*p,
+        {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")},
+            {QStringLiteral("IMG_1.CR2"), QStringLiteral("Tour.CR2")}},
+        QStringLiteral("AAAA0002"));
     journal(l);
     versCible(l[0]);
     versProvisoire(l[1]);
@@ -82,10 +89,13 @@ TEST_F(AReplay, bringsBackAChainSwapsAndCyclesUnderTheNamesTheLibraryHolds)
         QList<std::pair<QString, QString>> renommages; // one photo each
     };
     const QList<Cas> cas{
-        {"chain", {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}}},
-        {"swap", {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("a.jpg")}}},
-        {"cycle", {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")},
-                      {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")}}},
+        {"chain",
+            {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}}},
+        {"swap",
+            {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("a.jpg")}}},
+        {"cycle",
+            {{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, {QStringLiteral("b.jpg"), QStringLiteral("c.jpg")},
+                {QStringLiteral("c.jpg"), QStringLiteral("a.jpg")}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -142,8 +152,11 @@ TEST_F(AReplay, finishesTheMovesOfAPhotoWhoseNewNamesWereSaved)
     auto p = photo(QStringLiteral("IMG_1.JPG"));
     ecrire(QStringLiteral("IMG_1.xmp"));
     ecrire(QStringLiteral("IMG_1.xmp.avant-pictavo"));
-    const auto l = lignes(*p, {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")}, {QStringLiteral("IMG_1.xmp"), QStringLiteral("Tour.xmp")},
-        {QStringLiteral("IMG_1.xmp.avant-pictavo"), QStringLiteral("Tour.xmp.avant-pictavo")}}, QStringLiteral("FFFF0001"));
+    const auto l = lignes(*p,
+        {{QStringLiteral("IMG_1.JPG"), QStringLiteral("Tour.JPG")},
+            {QStringLiteral("IMG_1.xmp"), QStringLiteral("Tour.xmp")},
+            {QStringLiteral("IMG_1.xmp.avant-pictavo"), QStringLiteral("Tour.xmp.avant-pictavo")}},
+        QStringLiteral("FFFF0001"));
     journal(l);
     versCible(l[0]);
     versProvisoire(l[1]);
@@ -153,8 +166,9 @@ TEST_F(AReplay, finishesTheMovesOfAPhotoWhoseNewNamesWereSaved)
     ASSERT_TRUE(Enregistrement::save(contexte()));
 
     EXPECT_EQ(RenameService::remettreEnOrdre(contexte(), disque), 0);
-    EXPECT_EQ(noms(), QStringList({QStringLiteral("IMG_1.xmp.avant-pictavo"), QStringLiteral("Tour.JPG"),
-                          QStringLiteral("Tour.xmp"), QStringLiteral("Tour.xmp.avant-pictavo")}));
+    EXPECT_EQ(noms(),
+        QStringList({QStringLiteral("IMG_1.xmp.avant-pictavo"), QStringLiteral("Tour.JPG"), QStringLiteral("Tour.xmp"),
+            QStringLiteral("Tour.xmp.avant-pictavo")}));
     EXPECT_TRUE(journaux().isEmpty());
 }
 

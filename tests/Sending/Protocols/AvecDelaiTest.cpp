@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sending/ErreurDEnvoi.h"
 #include "Sending/Protocols/AvecDelai.h"
+#include "Sending/ErreurDEnvoi.h"
 
 #include "support/FinDeTache.h"
 
@@ -18,14 +18,18 @@ namespace {
 TEST(ARequestUnderATimeLimit, givesItsValueOrItsFailureOnceItHasEnded)
 {
     std::atomic<bool> fini = false;
-    const int valeur = finDe(avecDelai(5s, [] {}, [&] {
-        std::this_thread::sleep_for(100ms);
-        fini = true;
-        return 42;
-    }));
+    const int valeur = finDe(avecDelai(
+        5s, [] {},
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            fini = true;
+            return 42;
+        }));
     EXPECT_EQ(valeur, 42);
     EXPECT_TRUE(fini);
-    EXPECT_THROW(finDe(avecDelai(5s, [] {}, [] { throw std::runtime_error("non"); })), std::runtime_error);
+    EXPECT_THROW(finDe(avecDelai(
+                     5s, [] {}, [] { throw std::runtime_error("non"); })),
+        std::runtime_error);
 }
 
 TEST(ARequestUnderATimeLimit, isInterruptedAfterTheLimitAndReportedOnceItHasEnded)

@@ -100,7 +100,8 @@ TEST(AHostKeyCheck, acceptsAnyKeyWithoutRecordAndOnlyTheExactRecordOtherwise)
 
     ValidateurDHote exact(texte);
     EXPECT_NO_THROW(exact.verifier(condense));
-    for (const QString& autre : QStringList{texte.toLower(), texte + u"="_s, texte + u" "_s, empreinteSHA256(QByteArray(32, 2))}) {
+    for (const QString& autre :
+        QStringList{texte.toLower(), texte + u"="_s, texte + u" "_s, empreinteSHA256(QByteArray(32, 2))}) {
         ValidateurDHote validateur(autre);
         EXPECT_THROW(validateur.verifier(condense), HoteInconnu) << autre.toStdString();
         EXPECT_EQ(validateur.empreinte(), texte);

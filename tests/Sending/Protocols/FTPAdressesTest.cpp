@@ -69,7 +69,9 @@ TEST(AnFTPListing, givesTheBareNamesInTheServersOrder)
         {"dossier/c.jpg\nd/\n", {u"c.jpg"_s, u"d"_s}},
         {"   \r\n\t\n", {}},
         {"\t x y.jpg  \n", {u"x y.jpg"_s}},
-        {"un\vdeux\fx\rtrois\xC2\x85quatre\xE2\x80\xA8" "cinq", {u"un"_s, u"deux"_s, u"x"_s, u"trois"_s, u"quatre"_s, u"cinq"_s}},
+        {"un\vdeux\fx\rtrois\xC2\x85quatre\xE2\x80\xA8"
+         "cinq",
+            {u"un"_s, u"deux"_s, u"x"_s, u"trois"_s, u"quatre"_s, u"cinq"_s}},
         {"\xFF.jpg\n", {u"\uFFFD.jpg"_s}},
         {"", {}},
     };
@@ -96,7 +98,8 @@ TEST(AnFTPDestination, refusesControlCharactersInRemotePathsBeforeConnecting)
     EXPECT_EQ(echecDe(ftp.creerDossier(u"/photos"_s)), ErreurDEnvoi::injoignable());
     // A local file that cannot be read (absent, or a folder) stops the upload before any connection.
     for (const QString& introuvable : {u"/nonexistent/a.jpg"_s, u"/tmp"_s})
-        EXPECT_EQ(echecDe(ftp.envoyer(introuvable, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::autre(u"Fichier introuvable."_s));
+        EXPECT_EQ(
+            echecDe(ftp.envoyer(introuvable, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::autre(u"Fichier introuvable."_s));
 }
 
 } // namespace

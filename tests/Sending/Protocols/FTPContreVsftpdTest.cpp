@@ -3,8 +3,8 @@
 
 #include "EchecDEnvoi.h"
 #include "platform/Network/SessionURL.h"
-#include "support/ServeurFTPDeTest.h"
 #include "support/AutoriteDeTest.h"
+#include "support/ServeurFTPDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,8 @@ TEST_P(AnFTPServerInEveryMode, takesFoldersAndFilesAndGivesTheirSizesNamesAndDel
 
 INSTANTIATE_TEST_SUITE_P(Modes, AnFTPServerInEveryMode,
     ::testing::Values(Mode{Chiffrement::aucun, true, "plainPassive"}, Mode{Chiffrement::aucun, false, "plainActive"},
-        Mode{Chiffrement::tlsExplicite, true, "explicitTLS"}, Mode{Chiffrement::tlsImplicite, true, "implicitTLSOn990"}),
+        Mode{Chiffrement::tlsExplicite, true, "explicitTLS"},
+        Mode{Chiffrement::tlsImplicite, true, "implicitTLSOn990"}),
     [](const ::testing::TestParamInfo<Mode>& mode) { return std::string(mode.param.nom); });
 
 TEST_F(AnFTPServer, resumesAPartialUploadToIdenticalBytesAndReplacesFromTheStart)

@@ -34,7 +34,8 @@ TEST(S3Signing, signsThePublishedGetObjectExampleToItsPublishedSignature)
     RequeteURL requete;
     requete.adresse = QUrl(u"https://examplebucket.s3.amazonaws.com/test.txt"_s);
     requete.entetes = {"Range: bytes=0-9"};
-    const SignataireS3 signataire{u"AKIAIOSFODNN7EXAMPLE"_s, u"wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY"_s, u"us-east-1"_s};
+    const SignataireS3 signataire{
+        u"AKIAIOSFODNN7EXAMPLE"_s, u"wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY"_s, u"us-east-1"_s};
     signataire.signer(requete, empreinteDuCorpsVide(), QDateTime(QDate(2013, 5, 24), QTime(0, 0), Qt::UTC));
 
     EXPECT_EQ(entete(requete, "Authorization"),
@@ -42,8 +43,8 @@ TEST(S3Signing, signsThePublishedGetObjectExampleToItsPublishedSignature)
         "SignedHeaders=host;range;x-amz-content-sha256;x-amz-date, "
         "Signature=f0e8bdb87c964420e857bd35b5d6ed310bd44f0170aba48dd91039c6036bdb41"_s);
     EXPECT_EQ(entete(requete, "x-amz-date"), u"20130524T000000Z"_s);
-    EXPECT_EQ(entete(requete, "x-amz-content-sha256"),
-        u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s);
+    EXPECT_EQ(
+        entete(requete, "x-amz-content-sha256"), u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s);
 }
 
 TEST(S3Signing, signsOnlyTheAmazonHeadersAndNamesThePortInTheHost)
@@ -51,10 +52,13 @@ TEST(S3Signing, signsOnlyTheAmazonHeadersAndNamesThePortInTheHost)
     RequeteURL requete;
     requete.adresse = QUrl(u"https://minio.local:9000/b/k"_s);
     requete.entetes = {"X-Amz-Meta-Test:  v \t", "Accept: */*"};
-    SignataireS3{u"a"_s, u"s"_s, u"eu-west-3"_s}.signer(requete, empreinteDuCorpsVide(), QDateTime::currentDateTimeUtc());
+    SignataireS3{u"a"_s, u"s"_s, u"eu-west-3"_s}.signer(
+        requete, empreinteDuCorpsVide(), QDateTime::currentDateTimeUtc());
     EXPECT_EQ(entete(requete, "Host"), u"minio.local:9000"_s);
-    EXPECT_TRUE(entete(requete, "Authorization").contains(
-        u"/eu-west-3/s3/aws4_request, SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-meta-test,"_s));
+    EXPECT_TRUE(
+        entete(requete, "Authorization")
+            .contains(
+                u"/eu-west-3/s3/aws4_request, SignedHeaders=host;x-amz-content-sha256;x-amz-date;x-amz-meta-test,"_s));
 }
 
 TEST(S3Addressing, buildsTheHostPathAndQueryOfEachStyle)
@@ -66,18 +70,20 @@ TEST(S3Addressing, buildsTheHostPathAndQueryOfEachStyle)
         std::vector<std::pair<QString, QString>> parametres;
         QString attendue;
     } cas[] = {
-        {u"s3.eu-west-3.amazonaws.com"_s, 443, u"a b.jpg"_s, {}, u"https://photos.s3.eu-west-3.amazonaws.com/a%20b.jpg"_s},
+        {u"s3.eu-west-3.amazonaws.com"_s, 443, u"a b.jpg"_s, {},
+            u"https://photos.s3.eu-west-3.amazonaws.com/a%20b.jpg"_s},
         {u"S3.AMAZONAWS.COM"_s, 443, {}, {}, u"https://photos.s3.amazonaws.com/"_s},
         // The suffix test does not trim, the host does.
         {u" S3.AMAZONAWS.COM "_s, 443, {}, {}, u"https://s3.amazonaws.com/photos/"_s},
-        {u"minio.local"_s, 9000, u"2024/été+1.jpg"_s, {}, u"https://minio.local:9000/photos/2024/%C3%A9t%C3%A9%2B1.jpg"_s},
-        {u"minio.local"_s, 443, {},
-            {{u"prefix"_s, u"a/b"_s}, {u"list-type"_s, u"2"_s}, {u"uploads"_s, {}}},
+        {u"minio.local"_s, 9000, u"2024/été+1.jpg"_s, {},
+            u"https://minio.local:9000/photos/2024/%C3%A9t%C3%A9%2B1.jpg"_s},
+        {u"minio.local"_s, 443, {}, {{u"prefix"_s, u"a/b"_s}, {u"list-type"_s, u"2"_s}, {u"uploads"_s, {}}},
             u"https://minio.local/photos/?list-type=2&prefix=a%2Fb&uploads="_s},
     };
     for (const auto& c : cas) {
         const AdresseS3 adresse(serveurS3(c.adresse, c.port, u"/photos/2024"_s));
-        EXPECT_EQ(adresse.urlPour(c.cle, c.parametres).toString(QUrl::FullyEncoded), c.attendue) << c.adresse.toStdString();
+        EXPECT_EQ(adresse.urlPour(c.cle, c.parametres).toString(QUrl::FullyEncoded), c.attendue)
+            << c.adresse.toStdString();
     }
 }
 
@@ -90,7 +96,8 @@ TEST(S3Addressing, takesTheKeyFromThePathWithoutTheBucket)
 
 TEST(S3Replies, sortsFailedRepliesOntoSendErrors)
 {
-    const auto corps = [](const char* code) -> QByteArray { return "<Error><Code>" + QByteArray(code) + "</Code></Error>"; };
+    const auto corps
+        = [](const char* code) -> QByteArray { return "<Error><Code>" + QByteArray(code) + "</Code></Error>"; };
     const QString repondu = u"Le serveur a répondu %1."_s;
     const struct {
         long statut;
@@ -113,7 +120,8 @@ TEST(S3Replies, sortsFailedRepliesOntoSendErrors)
         {200, "<Result/>", ErreurDEnvoi::autre(repondu.arg(200))},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(erreurPourS3(c.statut, c.corps, u"/photos/a.jpg"_s, u"photos"_s), c.attendue) << c.statut << ' ' << c.corps.constData();
+        EXPECT_EQ(erreurPourS3(c.statut, c.corps, u"/photos/a.jpg"_s, u"photos"_s), c.attendue)
+            << c.statut << ' ' << c.corps.constData();
 }
 
 TEST(S3Replies, readsTheTextOfAnElementOnlyWhenBothTagsAreInOrder)

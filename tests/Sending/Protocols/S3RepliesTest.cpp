@@ -53,7 +53,6 @@ protected:
     QTemporaryDir dossier;
 };
 
-
 } // namespace
 
 TEST_F(AScriptedS3Server, signsOnceMoreForTheRegionAReplyNamesAndKeepsIt)

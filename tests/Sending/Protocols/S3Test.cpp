@@ -29,7 +29,8 @@ QString fichierDeTest(const QTemporaryDir& dossier, const QString& nom, qint64 t
         return {};
     for (qint64 debut = 0; debut < taille; debut += S3::tailleDePartie) {
         fichier.seek(debut);
-        fichier.write(QByteArray::number(debut / S3::tailleDePartie + 1).leftJustified(qMin<qint64>(8, taille - debut), '.', true));
+        fichier.write(QByteArray::number(debut / S3::tailleDePartie + 1)
+                          .leftJustified(qMin<qint64>(8, taille - debut), '.', true));
     }
     return chemin;
 }
@@ -46,8 +47,6 @@ struct Progression {
         };
     }
 };
-
-
 
 class AnS3Bucket : public ::testing::Test {
 protected:
@@ -68,7 +67,8 @@ protected:
         SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
     }
 
-    [[nodiscard]] std::unique_ptr<S3> destination(const QString& chemin = u"/photos"_s, const QString& secret = {}) const
+    [[nodiscard]] std::unique_ptr<S3> destination(
+        const QString& chemin = u"/photos"_s, const QString& secret = {}) const
     {
         ServeurDEnvoi serveur;
         serveur.protocole = ProtocoleDEnvoi::s3;

@@ -5,8 +5,8 @@
 
 #include "support/FinDeTache.h"
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -136,7 +136,8 @@ TEST_F(ADestinationSFTP, logsInWithEveryUsableKindOfOpenSSHKey)
         SCOPED_TRACE(QString(c.type + u" phrase=" + c.phrase).toStdString());
         ServeurDEnvoi serveur = fiche();
         serveur.authentificationParCle = true;
-        const QString cle = QString::fromUtf8(c.autour) + sshd.nouvelleCle(c.type, c.phrase) + QString::fromUtf8(c.autour);
+        const QString cle
+            = QString::fromUtf8(c.autour) + sshd.nouvelleCle(c.type, c.phrase) + QString::fromUtf8(c.autour);
         SFTP sftp(serveur, SecretsDuServeur{u"pas utilisé"_s, cle, c.phraseDonnee});
         EXPECT_EQ(echec(sftp.connecter()), std::nullopt);
         EXPECT_EQ(echec(sftp.lister({})), std::nullopt);
@@ -148,8 +149,9 @@ TEST_F(ADestinationSFTP, refusesUnusableKeysWithTheirOwnReasonBeforeTouchingTheN
 {
     QTemporaryDir pem;
     const QString fichierPem = pem.path() + u"/cle"_s;
-    ASSERT_EQ(executer(u"ssh-keygen"_s, {u"-q"_s, u"-t"_s, u"rsa"_s, u"-b"_s, u"1024"_s, u"-m"_s, u"PEM"_s, u"-N"_s,
-                                           QString(), u"-f"_s, fichierPem}),
+    ASSERT_EQ(executer(u"ssh-keygen"_s,
+                  {u"-q"_s, u"-t"_s, u"rsa"_s, u"-b"_s, u"1024"_s, u"-m"_s, u"PEM"_s, u"-N"_s, QString(), u"-f"_s,
+                      fichierPem}),
         QString());
     const QString chiffree = sshd.nouvelleCle(u"ed25519"_s, u"bonne"_s);
     const struct {
@@ -158,7 +160,8 @@ TEST_F(ADestinationSFTP, refusesUnusableKeysWithTheirOwnReasonBeforeTouchingTheN
         ErreurDEnvoi attendue;
     } cas[] = {
         {sshd.nouvelleCle(u"ecdsa"_s), {},
-            ErreurDEnvoi::cleIllisible(u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA"_s)},
+            ErreurDEnvoi::cleIllisible(
+                u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA"_s)},
         {chiffree, {}, ErreurDEnvoi::cleIllisible(u"la clé est protégée par une phrase secrète"_s)},
         {chiffree, u"mauvaise"_s, ErreurDEnvoi::cleIllisible()},
         {chiffree, u" bonne"_s, ErreurDEnvoi::cleIllisible()},
@@ -187,7 +190,8 @@ TEST_F(ADestinationSFTP, refusesAChangedHostKeyBeforeAnyCredentialIsSent)
         ++lettre;
     autreCasse[lettre] = autreCasse[lettre].isUpper() ? autreCasse[lettre].toLower() : autreCasse[lettre].toUpper();
     ASSERT_NE(autreCasse, vraie);
-    for (const QString& enregistree : QStringList{vraie + u"="_s, autreCasse, u"SHA256:uneAutreCleQuiNEstPasLaSienne"_s}) {
+    for (const QString& enregistree :
+        QStringList{vraie + u"="_s, autreCasse, u"SHA256:uneAutreCleQuiNEstPasLaSienne"_s}) {
         SCOPED_TRACE(enregistree.toStdString());
         ServeurDEnvoi serveur = fiche();
         serveur.empreinteDeLHote = enregistree;
@@ -272,8 +276,8 @@ TEST_F(ADestinationSFTP, makesFoldersLevelByLevelAndSendsFilesChunkByChunk)
     EXPECT_EQ(echec(sftp->envoyer(local(u"court"_s, "court"), u"existant/photos/2024/a.jpg"_s, 0, {})), std::nullopt);
     EXPECT_EQ(lire(sshd.depot() + u"/existant/photos/2024/a.jpg"_s), "court");
     progres.clear();
-    EXPECT_EQ(echec(sftp->envoyer(local(u"vide"_s, {}), u"existant/photos/2024/a.jpg"_s, 0,
-                  [&](qint64 n) { progres.append(n); })),
+    EXPECT_EQ(echec(sftp->envoyer(
+                  local(u"vide"_s, {}), u"existant/photos/2024/a.jpg"_s, 0, [&](qint64 n) { progres.append(n); })),
         std::nullopt);
     EXPECT_EQ(lire(sshd.depot() + u"/existant/photos/2024/a.jpg"_s), QByteArray());
     EXPECT_TRUE(progres.isEmpty());

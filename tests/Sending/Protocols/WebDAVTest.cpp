@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sending/Protocols/LecteurPropfind.h"
 #include "Sending/Protocols/WebDAV.h"
+#include "Sending/Protocols/LecteurPropfind.h"
 
 #include "platform/Network/SessionURL.h"
 #include "support/ResultatDEnvoi.h"
@@ -27,8 +27,6 @@ ServeurDEnvoi serveurWebDAV(const QString& adresse, qint64 port, const QString& 
     serveur.cheminDistant = u"/dav/photos"_s;
     return serveur;
 }
-
-
 
 class AWebDAVFolder : public ::testing::Test {
 protected:
@@ -146,7 +144,8 @@ TEST_F(AWebDAVFolder, refusesAWrongPasswordAndAFolderWithoutParent)
     WebDAV mauvais = destination(u"faux"_s);
     EXPECT_EQ(echecDe([&] { return mauvais.connecter(); }).cas(), Cas::identifiantsRefuses);
     WebDAV dav = destination();
-    EXPECT_EQ(echecDe([&] { return dav.lister(u"/dav/absent"_s); }), ErreurDEnvoi::dossierIntrouvable(u"/dav/absent"_s));
+    EXPECT_EQ(
+        echecDe([&] { return dav.lister(u"/dav/absent"_s); }), ErreurDEnvoi::dossierIntrouvable(u"/dav/absent"_s));
     const QString local = dossier.filePath(u"b.jpg"_s);
     {
         QFile fichier(local);

@@ -39,7 +39,8 @@ TEST(AManualModeBanner, saysWhyByReasonAndRunsItsTwoActions)
         definirLangueCourante(c.langue);
         int configurations = 0;
         int fermetures = 0;
-        ManualModeBanner bandeau(c.reason, [&] { ++configurations; }, [&] { ++fermetures; });
+        ManualModeBanner bandeau(
+            c.reason, [&] { ++configurations; }, [&] { ++fermetures; });
         EXPECT_EQ(c.titre, bandeau.titre()->text());
         EXPECT_EQ(c.detail, bandeau.detail()->text());
         EXPECT_EQ(c.bouton, bandeau.bouton()->text());
@@ -57,14 +58,16 @@ TEST(AManualModeBanner, saysWhyByReasonAndRunsItsTwoActions)
 
 TEST(AManualModeBanner, isTintedOrangeInBothAppearances)
 {
-    ManualModeBanner bandeau(ManualModeBanner::Reason::notSignedIn, [] {}, [] {});
+    ManualModeBanner bandeau(
+        ManualModeBanner::Reason::notSignedIn, [] {}, [] {});
     bandeau.resize(720, bandeau.heightForWidth(720) > 0 ? bandeau.heightForWidth(720) : bandeau.sizeHint().height());
     QColor teinte = Palette::couleur(CouleurSysteme::orange);
     teinte.setAlphaF(0.12f);
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
         AvecApparence dans(apparence);
         const QImage image = rendu(bandeau);
-        EXPECT_TRUE(memeCouleur(melange(teinte, QApplication::palette().color(QPalette::Window)), image.pixelColor(2, 2)));
+        EXPECT_TRUE(
+            memeCouleur(melange(teinte, QApplication::palette().color(QPalette::Window)), image.pixelColor(2, 2)));
         EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurSysteme::orange), bandeau.symbole()->couleurCourante()));
     }
     enregistrerInstantanes(bandeau, u"ManualModeBanner"_s);
@@ -85,7 +88,8 @@ TEST(AnEmptyLibraryView, invitesToImportFromTheMiddleOfItsSpace)
     const auto symboles = vue.findChildren<Symbole*>();
     ASSERT_EQ(1, symboles.size());
     EXPECT_EQ(84, symboles.front()->height());
-    for (const QWidget* partie : std::initializer_list<const QWidget*>{symboles.front(), vue.titre(), vue.boutonImporter()})
+    for (const QWidget* partie :
+        std::initializer_list<const QWidget*>{symboles.front(), vue.titre(), vue.boutonImporter()})
         EXPECT_NEAR(vue.width() / 2.0, partie->geometry().center().x() + 0.5, 1.0);
     // Stacked in the middle of the height: as much room above the symbol as below the button.
     const int dessus = symboles.front()->geometry().top();

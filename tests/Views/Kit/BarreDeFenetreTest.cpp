@@ -4,8 +4,8 @@
 #include "Views/Kit/ElementsDeBarre.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/VueDeSymbole.h"
 #include "Views/Kit/Survol.h"
+#include "Views/Kit/VueDeSymbole.h"
 #include "Views/support/Instantanes.h"
 
 #include "Models/Langues/LangueInterface.h"
@@ -29,8 +29,8 @@ namespace {
 BoutonDeBarre* nouveauBouton(bool toujoursOuvert, bool nomAGauche, std::optional<QColor> couleur = std::nullopt,
     std::function<void()> action = {})
 {
-    auto* icone = new VueDeSymbole(
-        u"magnifyingglass"_s, police(StyleDeTexte::body), [](const QWidget* w) { return Palette::textePrincipal(w->palette()); });
+    auto* icone = new VueDeSymbole(u"magnifyingglass"_s, police(StyleDeTexte::body),
+        [](const QWidget* w) { return Palette::textePrincipal(w->palette()); });
     return new BoutonDeBarre(u"Importer"_s, couleur, toujoursOuvert, nomAGauche, std::move(action), icone);
 }
 
@@ -66,7 +66,8 @@ TEST(ABarButton, measuresItsTitleWithTheWiderPaddingAwayFromTheIcon)
         QFont grande = bouton->font();
         grande.setPointSizeF(grande.pointSizeF() * 2);
         bouton->setFont(grande);
-        EXPECT_DOUBLE_EQ(std::ceil(QFontMetricsF(grande).horizontalAdvance(u"Importer"_s)) + 14, bouton->largeurTexte());
+        EXPECT_DOUBLE_EQ(
+            std::ceil(QFontMetricsF(grande).horizontalAdvance(u"Importer"_s)) + 14, bouton->largeurTexte());
     }
 }
 
@@ -140,7 +141,8 @@ TEST(ABarButton, drawsItsTitleInItsColourOrInThePrimaryTextColour)
         const char* cas;
         std::optional<QColor> couleur;
         QColor attendue;
-    } cas[] = {{"own colour", rouge, rouge}, {"no colour", std::nullopt, Palette::textePrincipal(QApplication::palette())}};
+    } cas[]
+        = {{"own colour", rouge, rouge}, {"no colour", std::nullopt, Palette::textePrincipal(QApplication::palette())}};
     for (const auto& c : cas) {
         std::unique_ptr<BoutonDeBarre> bouton(nouveauBouton(true, false, c.couleur));
         const QImage image = rendu(*bouton);

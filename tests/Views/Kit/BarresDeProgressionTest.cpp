@@ -2,9 +2,9 @@
 #include "Views/Kit/AnalysisProgressBar.h"
 #include "Views/Kit/FermetureDeBarre.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/Survol.h"
 #include "Views/Kit/TraductionProgressBar.h"
 #include "Views/Kit/VueDeSymbole.h"
-#include "Views/Kit/Survol.h"
 #include "Views/support/Instantanes.h"
 
 #include "Models/Langues/LangueInterface.h"
@@ -50,7 +50,8 @@ protected:
     AnalysisProgressBar& strip()
     {
         if (!barre)
-            barre = std::make_unique<AnalysisProgressBar>(coordinateur, [this] { ++ouvertures; }, horloge);
+            barre = std::make_unique<AnalysisProgressBar>(
+                coordinateur, [this] { ++ouvertures; }, horloge);
         return *barre;
     }
 
@@ -261,8 +262,8 @@ TEST_F(AnAnalysisStrip, countsTheFailuresByEachStripsPluralRule)
     for (const auto& c : cas) {
         definirLangueCourante(c.langue);
         coordinateur->setFailed(c.echecs);
-        const EtatDUnLot etat = c.analyse ? etatDeLAnalyse(*coordinateur)
-                                          : etatDeLaTraduction(false, 3, 3 - c.echecs, c.echecs, 0, 1.0);
+        const EtatDUnLot etat
+            = c.analyse ? etatDeLAnalyse(*coordinateur) : etatDeLaTraduction(false, 3, 3 - c.echecs, c.echecs, 0, 1.0);
         EXPECT_EQ(c.attendu, etat.titre) << c.cas;
     }
 }
@@ -282,7 +283,8 @@ TEST(ATranslationStrip, followsItsCoordinatorStopsItAndHidesItself)
     coordinateur->setCompleted(2);
     coordinateur->setFailed(1);
     int ouvertures = 0;
-    TraductionProgressBar barre(accesALaTraduction(coordinateur), [&] { ++ouvertures; }, horloge);
+    TraductionProgressBar barre(
+        accesALaTraduction(coordinateur), [&] { ++ouvertures; }, horloge);
     EXPECT_EQ(u"Traduction 3 / 8"_s, barre.titre()->text());
     EXPECT_EQ(375, barre.progression()->value() * 1000 / barre.progression()->maximum());
     EXPECT_TRUE(barre.secondeLigne()->isHidden()) << "no second line while running";

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/support/Instantanes.h"
+#include "Views/Kit/ChampDeSaisie.h"
 #include "Library/Annulations/Annulations.h"
 #include "Views/Kit/ChampDeRecherche.h"
-#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/support/Instantanes.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -40,8 +40,7 @@ TEST_P(TheFlowRows, breakOnlyWhenTheNextChildWouldRunPastTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TheFlowRows,
-    testing::Values(
-        CasDeRangees{"noChildren", {}, 100, {}, 0},
+    testing::Values(CasDeRangees{"noChildren", {}, 100, {}, 0},
         CasDeRangees{"threeOf100In306", {{100, 20}, {100, 20}, {100, 20}}, 306, {{{0, 1}, 20}, {{2}, 20}}, 46},
         CasDeRangees{"threeOf100In312", {{100, 20}, {100, 20}, {100, 20}}, 312, {{{0, 1, 2}, 20}}, 20},
         CasDeRangees{"widthZero", {{10, 20}, {10, 30}, {10, 5}}, 0, {{{0}, 20}, {{1}, 30}, {{2}, 5}}, 67},
@@ -69,7 +68,6 @@ TEST(AFlowLayout, placesChildrenLeftAlignedOnTheirRowsTopAndReportsTheOfferedWid
     EXPECT_EQ(QRect(10, 5, 100, 20), a->geometry());
     EXPECT_EQ(QRect(116, 5, 100, 10), b->geometry());
     EXPECT_EQ(QRect(10, 31, 100, 20), c->geometry());
-
 }
 
 TEST(AFlowLayout, measuresChildrenAgainOnlyOnceInvalidated)

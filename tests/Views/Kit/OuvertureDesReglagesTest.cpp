@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/Kit/AccrocheFenetre.h"
 #include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/AccrocheFenetre.h"
 #include "Views/Kit/SeparerBarreEtContenu.h"
 
 #include <QApplication>

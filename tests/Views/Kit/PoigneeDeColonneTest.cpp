@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/Kit/Palette.h"
 #include "Views/Kit/PoigneeDeColonne.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/VueDeGlissement.h"
 #include "Views/support/Instantanes.h"
 
@@ -47,16 +47,12 @@ TEST(ADraggedWidth, roundsHalvesAwayFromZeroAndStaysWithinItsBounds)
     const struct {
         double depart, sens, deplacement, minimum, maximum, attendue;
     } cas[] = {
-        {100, 1, 0.5, 0, 1000, 101},
-        {100, 1, 0.4, 0, 1000, 100},
-        {100, 1, -0.5, 0, 1000, 100}, // 99.5 rounds up to 100
-        {100, 1, -0.6, 0, 1000, 99},
-        {0, 1, -0.5, -10, 10, -1},     // halves away from zero below zero too
-        {100, -1, -10, 0, 1000, 110},  // a column on the right widens when the pointer moves left
-        {100, -1, 10, 0, 1000, 90},
-        {100, 1, 500, 50, 300, 300},   // past the maximum
-        {100, 1, -500, 50, 300, 50},   // past the minimum
-        {100, 1, 20, 200, 100, 100},   // inverted bounds: the maximum wins, applied last
+        {100, 1, 0.5, 0, 1000, 101}, {100, 1, 0.4, 0, 1000, 100}, {100, 1, -0.5, 0, 1000, 100}, // 99.5 rounds up to 100
+        {100, 1, -0.6, 0, 1000, 99}, {0, 1, -0.5, -10, 10, -1}, // halves away from zero below zero too
+        {100, -1, -10, 0, 1000, 110}, // a column on the right widens when the pointer moves left
+        {100, -1, 10, 0, 1000, 90}, {100, 1, 500, 50, 300, 300}, // past the maximum
+        {100, 1, -500, 50, 300, 50},                             // past the minimum
+        {100, 1, 20, 200, 100, 100},                             // inverted bounds: the maximum wins, applied last
     };
     for (const auto& c : cas)
         EXPECT_EQ(c.attendue, largeurGlissee(c.depart, c.sens, c.deplacement, c.minimum, c.maximum))

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/support/Instantanes.h"
 #include "Views/Kit/AideMotsCles.h"
 #include "Views/Kit/DeplacerMotCle.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PastilleDeMotCle.h"
 #include "Views/Kit/RetraitDeMotCle.h"
 #include "Views/Kit/StylesDeTexte.h"
+#include "Views/support/Instantanes.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -39,10 +39,10 @@ TEST_P(MovingAKeyword, putsItAtThePlaceOfTheChipEntered)
 INSTANTIATE_TEST_SUITE_P(Cases, MovingAKeyword,
     testing::Values(CasDeDeplacement{"forwardGoesAfter", u"b"_qs, u"d"_qs, cinq,
                         QStringList{u"a"_qs, u"c"_qs, u"d"_qs, u"b"_qs, u"e"_qs}},
-        CasDeDeplacement{"backwardGoesBefore", u"d"_qs, u"b"_qs, cinq,
-            QStringList{u"a"_qs, u"d"_qs, u"b"_qs, u"c"_qs, u"e"_qs}},
-        CasDeDeplacement{"firstOntoSecond", u"a"_qs, u"b"_qs, cinq,
-            QStringList{u"b"_qs, u"a"_qs, u"c"_qs, u"d"_qs, u"e"_qs}},
+        CasDeDeplacement{
+            "backwardGoesBefore", u"d"_qs, u"b"_qs, cinq, QStringList{u"a"_qs, u"d"_qs, u"b"_qs, u"c"_qs, u"e"_qs}},
+        CasDeDeplacement{
+            "firstOntoSecond", u"a"_qs, u"b"_qs, cinq, QStringList{u"b"_qs, u"a"_qs, u"c"_qs, u"d"_qs, u"e"_qs}},
         CasDeDeplacement{"ontoItself", u"c"_qs, u"c"_qs, cinq, std::nullopt},
         CasDeDeplacement{"draggedMissing", u"z"_qs, u"c"_qs, cinq, std::nullopt},
         CasDeDeplacement{"firstOccurrences", u"x"_qs, u"y"_qs, {u"x"_qs, u"y"_qs, u"x"_qs, u"y"_qs},
@@ -55,8 +55,8 @@ TEST(AKeywordDropTarget, movesLiveOnEntryAndEndsTheDragOnADropOfAnyContent)
     std::optional<QString> enDeplacement = u"b"_qs;
     int fins = 0;
     const auto cible = [&](const QString& mot) {
-        return DeplacerMotCle(mot, Liaison<QStringList>::vers(tags), Liaison<std::optional<QString>>::vers(enDeplacement),
-            [&fins] { ++fins; });
+        return DeplacerMotCle(mot, Liaison<QStringList>::vers(tags),
+            Liaison<std::optional<QString>>::vers(enDeplacement), [&fins] { ++fins; });
     };
     cible(u"c"_qs).entrer();
     cible(u"d"_qs).entrer();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/support/Instantanes.h"
+#include "Views/Kit/TagEditor.h"
 #include "Library/Annulations/Annulations.h"
 #include "Views/Kit/DecouperMotsCles.h"
 #include "Views/Kit/FinDuGlisser.h"
 #include "Views/Kit/PastilleDeMotCle.h"
-#include "Views/Kit/TagEditor.h"
+#include "Views/support/Instantanes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,9 +46,10 @@ protected:
     void SetUp() override
     {
         auto* disposition = new QVBoxLayout(&fenetre);
-        editeur = new TagEditor(Liaison<QStringList>::vers(tags), u"Ajouter un mot-clé"_qs,
-            [](const QString& mot) { return mot.toUpper(); }, rapporterDans(tags, rapports),
-            [this] { return manuels; }, QUuid::createUuid(), &fenetre);
+        editeur = new TagEditor(
+            Liaison<QStringList>::vers(tags), u"Ajouter un mot-clé"_qs,
+            [](const QString& mot) { return mot.toUpper(); }, rapporterDans(tags, rapports), [this] { return manuels; },
+            QUuid::createUuid(), &fenetre);
         disposition->addWidget(editeur);
         autreChamp = new QLineEdit(&fenetre);
         disposition->addWidget(autreChamp);
@@ -260,8 +261,8 @@ TEST_F(AKeywordEditor, putsAnEntryIntoTheListItWasTypedForWhenHandedAnotherObjec
     QStringList autres{u"x"_qs};
     std::vector<Rapport> rapportsDeLAutre;
     saisir(u"premier"_qs);
-    editeur->changerDeCible(Liaison<QStringList>::vers(autres), rapporterDans(autres, rapportsDeLAutre), nullptr,
-        QUuid::createUuid());
+    editeur->changerDeCible(
+        Liaison<QStringList>::vers(autres), rapporterDans(autres, rapportsDeLAutre), nullptr, QUuid::createUuid());
     EXPECT_EQ(QStringList{u"premier"_qs}, tags);
     EXPECT_EQ(QStringList{u"x"_qs}, autres);
     EXPECT_EQ(QStringList{u"X"_qs}, textesDesPastilles());
