@@ -3,10 +3,10 @@
 // 640-pixel thumbnail encoded as JPEG, on every core; against vipsthumbnail making the same
 // thumbnails of the same files in one process. The goal: at least 4 times vipsthumbnail's rate.
 #include "Files/ImageFileService.h"
+#include "LancerUnProgramme.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -22,14 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int nombreDePhotos = 200;
-
-bool lancer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    processus.start(programme, arguments);
-    return processus.waitForFinished(600000) && processus.exitStatus() == QProcess::NormalExit
-        && processus.exitCode() == 0;
-}
 
 // The photos, made once: one noisy picture with camera EXIF, copied under 200 names.
 const QStringList& photos()

@@ -6,6 +6,7 @@
 #include "BancsAvecQt.h"
 #include "Files/Import/ImportService.h"
 #include "Files/Import/Importeur.h"
+#include "LancerUnProgramme.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,14 +30,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int nombreDePhotos = 1000;
-
-bool lancer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    processus.start(programme, arguments);
-    return processus.waitForFinished(600000) && processus.exitStatus() == QProcess::NormalExit
-        && processus.exitCode() == 0;
-}
 
 // The photos, made once: one noisy picture with a caption, keywords, a city and camera EXIF,
 // copied under 1,000 names.
