@@ -814,6 +814,8 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             changements.push_back(std::move(changement));
     }
     lectures.clear();
+    // Ended before the observers run: one of them may save, and a write cannot start inside an
+    // open read of an older state of the store.
     lecture.terminer();
     for (const auto& changement : changements)
         changement.record->observation.apresModifications(changement.proprietes);
