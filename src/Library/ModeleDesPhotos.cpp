@@ -61,7 +61,9 @@ std::shared_ptr<Photo> ModeleDesPhotos::photo(int ligne) const
 
 void ModeleDesPhotos::suivreLaListe(const ChangementDeListe& changement)
 {
-    const QList<std::shared_ptr<Photo>> nouvelles = bibliotheque.photos();
+    // The list this change leads to: the library may be further on, with changes of its
+    // listeners still to be told.
+    const QList<std::shared_ptr<Photo>>& nouvelles = changement.photos;
     if (changement.remplacee) {
         beginResetModel();
         lignes = nouvelles;

@@ -147,3 +147,33 @@ TEST_F(APhotoListModel, marksTheRowsOfPhotosChangedByEditsAndBackgroundSaves)
     EXPECT_EQ(modele.photo(7)->titre(), QStringLiteral("fond"));
     EXPECT_EQ(modele.photo(10), nullptr);
 }
+
+TEST_F(APhotoListModel, followsASaveMadeByAListenerOfTheLibraryThatHeardFirst)
+{
+    remplir(5);
+    Bibliotheque bibliotheque(conteneur);
+    // Connected before the model: as the list grows, it removes the oldest photo and saves.
+    bool fait = false;
+    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&] {
+        if (std::exchange(fait, true))
+            return;
+        conteneur->mainContext().remove(bibliotheque.photos().last());
+        conteneur->mainContext().save();
+    });
+    ModeleDesPhotos modele(bibliotheque);
+    EchecsDuTesteur echecs;
+    QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+    // What a listener after the model sees of each change.
+    QList<QStringList> vues;
+    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&] { vues.push_back(lignes(modele)); });
+
+    conteneur->mainContext().insert(photo(QStringLiteral("nouvelle"), 5000));
+    conteneur->mainContext().save();
+
+    EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().join(QLatin1Char('\n')).toStdString();
+    const QStringList anciennes{QStringLiteral("p4"), QStringLiteral("p3"), QStringLiteral("p2"), QStringLiteral("p1")};
+    EXPECT_EQ(vues,
+        (QList<QStringList>{QStringList{QStringLiteral("nouvelle")} + anciennes + QStringList{QStringLiteral("p0")},
+            QStringList{QStringLiteral("nouvelle")} + anciennes}));
+    EXPECT_EQ(lignes(modele), nomsDesPhotos(bibliotheque.photos()));
+}

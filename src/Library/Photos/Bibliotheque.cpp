@@ -7,6 +7,7 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -121,7 +122,7 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
     ChangementDeListe changement;
     observation.modifier(
         clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees); });
-    Q_EMIT listeChangee(changement);
+    annoncer(std::move(changement));
 }
 
 QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
@@ -169,7 +170,23 @@ void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const 
     if (nouvelles == photos_)
         return;
     observation.modifier(clePhotos, [&] { photos_ = std::move(nouvelles); });
-    Q_EMIT listeChangee(changement);
+    annoncer(changement);
+}
+
+void Bibliotheque::annoncer(ChangementDeListe changement)
+{
+    changement.photos = photos_;
+    enAttente.push_back(std::move(changement));
+    // A listener that changes the list again (a save from its slot) has that change told after
+    // this one, so that every listener sees the same lists in the same order.
+    if (enAnnonce)
+        return;
+    enAnnonce = true;
+    const auto fin = qScopeGuard([&] { enAnnonce = false; });
+    while (!enAttente.isEmpty()) {
+        const ChangementDeListe suivant = enAttente.takeFirst();
+        Q_EMIT listeChangee(suivant);
+    }
 }
 
 void Bibliotheque::leverRevision()

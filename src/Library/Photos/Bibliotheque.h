@@ -24,6 +24,9 @@ struct ChangementDeListe {
     QList<qsizetype> inserees;
     // The whole list was read again: no position holds.
     bool remplacee = false;
+    // The list after the change. photos() gives the newest one, which is further on while changes
+    // made by listeners during this change's delivery wait their turn.
+    QList<std::shared_ptr<Photo>> photos;
 };
 
 // Every photo of the library, most recently imported first, kept in step with each save of the
@@ -59,7 +62,9 @@ public:
     ObservationRegistrar& registrar() const { return observation; }
 
 Q_SIGNALS:
-    // After the list changed, whatever the cause; photos() already gives the new list.
+    // After the list changed, whatever the cause; photos() already gives the new list. A change
+    // made by a listener during the emission is emitted after it: every listener is told every
+    // change in the same order.
     void listeChangee(const ChangementDeListe& changement);
 
 private:
@@ -68,10 +73,13 @@ private:
     void ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees);
     void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement);
     void leverRevision();
+    void annoncer(ChangementDeListe changement);
 
     std::shared_ptr<ModelContainer> conteneur;
     QList<std::shared_ptr<Photo>> photos_;
     int revision_ = 0;
     QMetaObject::Connection abonnement;
+    QList<ChangementDeListe> enAttente; // raised during an emission, emitted after it in order
+    bool enAnnonce = false;
     mutable ObservationRegistrar observation;
 };
