@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "support/AffichageQt.h"
 #include "support/MagasinDeTest.h"
 #include "support/ValeursInhabituelles.h"
 
@@ -21,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -480,4 +482,86 @@ TEST_F(AStore, letsABackgroundSaveWaitOutAWriterThatTheMainContextWouldNot)
     ecrivain.join();
     traiterLesEvenements();
     EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 2); // the failed insert is still pending
+}
+
+TEST_F(AStore, refusesABackgroundEditOfAPhotoDeletedMeanwhileAndGivesItsRowToNoOtherPhoto)
+{
+    auto conteneur = ouvrir();
+    auto p = std::make_shared<Photo>(QStringLiteral("p.jpg"), QString(), QString());
+    p->setTitre(QStringLiteral("P"));
+    conteneur->mainContext().insert(p);
+    conteneur->mainContext().save();
+    const qint64 ligneDeP = p->persistentModelID().ligne;
+    const QUuid idDeP = p->identifier();
+
+    // A background actor holds its copy of P while the main context deletes P, then edits the
+    // copy, inserts Q and saves.
+    std::promise<void> lue, supprimee;
+    struct {
+        std::optional<ErreurDeStockage::Genre> refus;
+        bool copieDetachee = false;
+        qint64 ligneDeQ = 0;
+    } fond;
+    std::thread acteur([&] {
+        auto contexte = conteneur->nouveauContexte();
+        auto copie = contexte->fetch<Photo>(QSet<QUuid>{idDeP}).value(0);
+        lue.set_value();
+        supprimee.get_future().wait();
+        copie->setTitre(QStringLiteral("stale"));
+        auto q = std::make_shared<Photo>(QStringLiteral("q.jpg"), QString(), QString());
+        q->setTitre(QStringLiteral("Q"));
+        contexte->insert(q);
+        try {
+            contexte->save();
+        } catch (const ErreurDeStockage& erreur) {
+            fond.refus = erreur.genre;
+        }
+        fond.copieDetachee = copie->modelContext() == nullptr;
+        // The edit is dropped with the photo; the rest saves at the next try.
+        contexte->save();
+        fond.ligneDeQ = q->persistentModelID().ligne;
+    });
+    lue.get_future().wait();
+    conteneur->mainContext().remove(p);
+    conteneur->mainContext().save();
+    supprimee.set_value();
+    acteur.join();
+
+    EXPECT_EQ(fond.refus, ErreurDeStockage::Genre::disparu);
+    EXPECT_TRUE(fond.copieDetachee);
+    EXPECT_NE(fond.ligneDeQ, ligneDeP);
+    const auto relues = ouvrir()->mainContext().fetch<Photo>();
+    ASSERT_EQ(relues.size(), 1);
+    EXPECT_EQ(relues[0]->fileName(), QStringLiteral("q.jpg"));
+    EXPECT_EQ(relues[0]->titre(), QStringLiteral("Q"));
+}
+
+TEST_F(AStore, neverGivesARowNumberTwiceEvenInAStoreMadeBeforeItCountedThem)
+{
+    {
+        auto conteneur = ouvrir();
+        for (const char* nom : {"a.jpg", "b.jpg", "c.jpg"})
+            conteneur->mainContext().insert(std::make_shared<Photo>(QString::fromUtf8(nom), QString(), QString()));
+        conteneur->mainContext().save();
+    }
+    MagasinDeTest(chemin()).executer("DROP TABLE IF EXISTS Z_PRIMARYKEY;");
+    MagasinDeTest avant(chemin());
+    const QString lignesAvant = avant.valeur("SELECT group_concat(Z_PK || ZFILENAME) FROM ZPHOTO");
+
+    auto conteneur = ouvrir();
+    auto& contexte = conteneur->mainContext();
+    EXPECT_EQ(avant.valeur("SELECT group_concat(Z_PK || ZFILENAME) FROM ZPHOTO"), lignesAvant);
+    auto photos = contexte.fetch<Photo>();
+    ASSERT_EQ(photos.size(), 3);
+    qint64 plusHaute = 0;
+    for (const auto& photo : photos)
+        plusHaute = std::max(plusHaute, photo->persistentModelID().ligne);
+    for (const auto& photo : photos)
+        if (photo->persistentModelID().ligne == plusHaute)
+            contexte.remove(photo);
+    contexte.save();
+    auto nouvelle = std::make_shared<Photo>(QStringLiteral("d.jpg"), QString(), QString());
+    contexte.insert(nouvelle);
+    contexte.save();
+    EXPECT_GT(nouvelle->persistentModelID().ligne, plusHaute);
 }

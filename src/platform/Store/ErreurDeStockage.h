@@ -14,6 +14,7 @@ public:
         ouverture,      // the store could not be opened or prepared
         lecture,        // a fetch failed
         enregistrement, // a save failed; the changes stay pending
+        disparu,        // a save met records whose rows another context deleted; they left the context
     };
 
     ErreurDeStockage(Genre genre, int codeSQLite, const QString& message)

@@ -184,6 +184,17 @@ void ModelContainer::preparer()
                 faire(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                           .arg(type->table(), propriete.colonne(), ValeursSQLite::typeDeColonne(propriete.genre)));
     }
+    // The last row number given to each type, so that a number freed by a deletion is never given
+    // again (ModelContext::save). A store made before this counter starts it at its highest row;
+    // its rows stay as they are.
+    if (!tables.contains(QStringLiteral("Z_PRIMARYKEY")))
+        faire(QStringLiteral(
+            "CREATE TABLE Z_PRIMARYKEY (Z_ENT INTEGER PRIMARY KEY, Z_NAME VARCHAR, Z_SUPER INTEGER, Z_MAX INTEGER)"));
+    for (qsizetype k = 0; k < schema_.types.size(); ++k)
+        faire(QStringLiteral("INSERT OR IGNORE INTO Z_PRIMARYKEY (Z_ENT, Z_NAME, Z_SUPER, Z_MAX)"
+                             " SELECT %1, '%2', 0, COALESCE(MAX(Z_PK), 0) FROM %3")
+                  .arg(k + 1)
+                  .arg(schema_.types[k]->nom, schema_.types[k]->table()));
     // The columns that fetches look up by; an older store gains its indexes here.
     for (const auto* type : schema_.types)
         for (const auto& propriete : type->proprietes)

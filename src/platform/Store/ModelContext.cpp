@@ -624,35 +624,74 @@ void ModelContext::save()
         insererLesNouveaux(ecriture);
         ecrireLesModifies(ecriture);
         supprimerLesRetires(ecriture);
+        if (!ecriture.disparus.isEmpty())
+            throw ErreurDeStockage(ErreurDeStockage::Genre::disparu, 0,
+                QStringLiteral("%1 enregistrement(s) supprimé(s) entre-temps par une autre tâche ; leurs modifications "
+                               "sont abandonnées")
+                    .arg(ecriture.disparus.size()));
         ecriture.valider();
     } catch (const ErreurDeStockage&) {
         ecriture.annuler();
         for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees))
             record->ligne = temporaire;
+        retirerLesDisparus(ecriture.disparus);
         throw;
     }
     conclure(ecriture);
 }
 
+void ModelContext::retirerLesDisparus(const QList<ModelRecord*>& disparus)
+{
+    for (ModelRecord* record : disparus) {
+        const PersistentIdentifier id = record->persistentModelID();
+        std::shared_ptr<ModelRecord> garde = enregistres.take(id);
+        for (qsizetype i = 0; i < supprimes.size(); ++i)
+            if (supprimes[i].get() == record) {
+                if (!garde)
+                    garde = supprimes[i];
+                supprimes.removeAt(i);
+                break;
+            }
+        modifies.remove(record);
+        record->modifiees.reset();
+        detacher(*record);
+        flux->signalerSuppression(id);
+    }
+}
+
 void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
 {
-    std::unordered_map<const DescriptionDeType*, QString> sqlParType;
+    // Rows take the numbers that follow the last one the store ever gave for their type, never a
+    // number freed by a deletion: a context that still holds a deleted row cannot write into the
+    // record that would otherwise take its number.
+    struct Numerotation {
+        QString sql;
+        int entite = 0;
+        qint64 derniere = 0;
+    };
+    std::unordered_map<const DescriptionDeType*, Numerotation> parType;
     for (const auto& record : std::as_const(inseres)) {
         const auto& type = record->description();
         const int nombre = int(type.proprietes.size());
-        QString& sql = sqlParType[&type];
-        if (sql.isEmpty())
-            sql = QStringLiteral("INSERT INTO %1 (Z_ENT, Z_OPT, %2) VALUES (%3)")
-                      .arg(type.table(), listeDeColonnes(type), marques(nombre + 2));
-        sqlite3_stmt* requete = ecriture.requete(sql);
-        sqlite3_bind_int(requete, 1, int(conteneur->schema().types.indexOf(&type)) + 1);
-        sqlite3_bind_int(requete, 2, 1);
+        Numerotation& numerotation = parType[&type];
+        if (numerotation.sql.isEmpty()) {
+            numerotation.sql = QStringLiteral("INSERT INTO %1 (Z_PK, Z_ENT, Z_OPT, %2) VALUES (%3)")
+                                   .arg(type.table(), listeDeColonnes(type), marques(nombre + 3));
+            numerotation.entite = int(conteneur->schema().types.indexOf(&type)) + 1;
+            numerotation.derniere = ecriture.derniereLigneDonnee(type, numerotation.entite);
+        }
+        sqlite3_stmt* requete = ecriture.requete(numerotation.sql);
+        sqlite3_bind_int64(requete, 1, numerotation.derniere + 1);
+        sqlite3_bind_int(requete, 2, numerotation.entite);
+        sqlite3_bind_int(requete, 3, 1);
         for (int i = 0; i < nombre; ++i)
-            ecriture.lier(requete, i + 3, type.proprietes[i], record->brute(i));
+            ecriture.lier(requete, i + 4, type.proprietes[i], record->brute(i));
         ecriture.executer(requete);
         ecriture.lignesAttribuees.push_back({record.get(), record->ligne});
-        record->ligne = ecriture.derniereLigneInseree();
+        record->ligne = ++numerotation.derniere;
     }
+    for (const auto& [type, numerotation] : parType)
+        ecriture.retenirLaDerniereLigne(*type, numerotation.entite, numerotation.derniere);
 }
 
 void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
@@ -676,7 +715,8 @@ void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
         for (int i : indices)
             ecriture.lier(requete, position++, type.proprietes[i], record->brute(i));
         sqlite3_bind_int64(requete, position, record->ligne);
-        ecriture.executer(requete);
+        if (!ecriture.changerUneLigne(requete))
+            ecriture.disparus.push_back(record);
     }
 }
 
@@ -691,7 +731,8 @@ void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
                 ecriture.remplacerLeFichierDe(type, i, record->ligne);
         sqlite3_stmt* requete = ecriture.requete(QStringLiteral("DELETE FROM %1 WHERE Z_PK = ?").arg(type.table()));
         sqlite3_bind_int64(requete, 1, record->ligne);
-        ecriture.executer(requete);
+        if (!ecriture.changerUneLigne(requete))
+            ecriture.disparus.push_back(record.get());
     }
 }
 

@@ -107,6 +107,9 @@ public:
 
     // Writes every pending change in one transaction. Throws ErreurDeStockage on failure; the
     // changes then stay pending. A successful save announces itself on the container's thread.
+    // Rows freed by deletions are never numbered again. A record whose row another context deleted
+    // meanwhile makes the save fail (ErreurDeStockage::Genre::disparu) and leaves the context as a
+    // deleted record, its changes dropped; the other changes stay pending for the next save.
     void save();
 
 private:
@@ -132,6 +135,8 @@ private:
     // Takes in a save of another context of the same container.
     void fusionner(const NotificationDeSauvegarde& notification);
     void detacher(ModelRecord& record);
+    // After a save that found rows gone: their records leave the context as deleted records do.
+    void retirerLesDisparus(const QList<ModelRecord*>& disparus);
 
     // A statement prepared once per connection (up to a bound), reset when given back.
     RequetePreparee preparer(const QString& sql);

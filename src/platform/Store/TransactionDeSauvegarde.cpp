@@ -86,9 +86,34 @@ void TransactionDeSauvegarde::executer(sqlite3_stmt* requete)
         echouer(sqlite3_errcode(connexion));
 }
 
-qint64 TransactionDeSauvegarde::derniereLigneInseree() const
+bool TransactionDeSauvegarde::changerUneLigne(sqlite3_stmt* requete)
 {
-    return sqlite3_last_insert_rowid(connexion);
+    executer(requete);
+    return sqlite3_changes(connexion) > 0;
+}
+
+qint64 TransactionDeSauvegarde::derniereLigneDonnee(const DescriptionDeType& type, int entite)
+{
+    sqlite3_stmt* lecture
+        = requete(QStringLiteral("SELECT MAX(COALESCE((SELECT Z_MAX FROM Z_PRIMARYKEY WHERE Z_ENT = ?), 0),"
+                                 " COALESCE((SELECT MAX(Z_PK) FROM %1), 0))")
+                      .arg(type.table()));
+    sqlite3_bind_int(lecture, 1, entite);
+    if (sqlite3_step(lecture) != SQLITE_ROW)
+        echouer(sqlite3_errcode(connexion));
+    return sqlite3_column_int64(lecture, 0);
+}
+
+void TransactionDeSauvegarde::retenirLaDerniereLigne(const DescriptionDeType& type, int entite, qint64 ligne)
+{
+    sqlite3_stmt* ecriture
+        = requete(QStringLiteral("INSERT INTO Z_PRIMARYKEY (Z_ENT, Z_NAME, Z_SUPER, Z_MAX) VALUES (?, ?, 0, ?)"
+                                 " ON CONFLICT (Z_ENT) DO UPDATE SET Z_MAX = MAX(Z_MAX, excluded.Z_MAX)"));
+    sqlite3_bind_int(ecriture, 1, entite);
+    const QByteArray nom = type.nom.toUtf8();
+    sqlite3_bind_text(ecriture, 2, nom.constData(), int(nom.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(ecriture, 3, ligne);
+    executer(ecriture);
 }
 
 void TransactionDeSauvegarde::remplacerLeFichierDe(const DescriptionDeType& type, int index, qint64 ligne)

@@ -35,7 +35,13 @@ public:
     void lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, const QVariant& valeur);
     // Runs a bound statement that returns no rows.
     void executer(sqlite3_stmt* requete);
-    [[nodiscard]] qint64 derniereLigneInseree() const;
+    // Runs a bound UPDATE or DELETE of one row; false when it found no row to change.
+    [[nodiscard]] bool changerUneLigne(sqlite3_stmt* requete);
+    // The last row number the store gave to a record of `type` (numbered `entite` in Z_ENT), from
+    // its counter (Z_PRIMARYKEY) or the rows themselves, whichever is higher.
+    [[nodiscard]] qint64 derniereLigneDonnee(const DescriptionDeType& type, int entite);
+    // Moves that counter up to `ligne`.
+    void retenirLaDerniereLigne(const DescriptionDeType& type, int entite, qint64 ligne);
     // The support file that the row's current value of an external property names: removed once
     // the save has committed.
     void remplacerLeFichierDe(const DescriptionDeType& type, int index, qint64 ligne);
@@ -47,6 +53,8 @@ public:
 
     // Records given a real row number by this save, with their temporary one.
     QList<std::pair<ModelRecord*, qint64>> lignesAttribuees;
+    // Records whose row was gone when this save came to write or delete it.
+    QList<ModelRecord*> disparus;
 
 private:
     [[noreturn]] void echouer(int code) const;
