@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -67,6 +68,43 @@ TEST_F(AContainerLifetime, closesOnItsOwnThreadWhenItsLastBackgroundContextGoesO
     QCoreApplication::processEvents();
     EXPECT_EQ(principale->modelContext(), nullptr);
     EXPECT_EQ(ouvrir()->mainContext().fetch<Photo>().size(), 2);
+}
+
+TEST_F(AContainerLifetime, outlivesTheMergeDuringWhichAnObserverOfAMergedPhotoLetsItGo)
+{
+    auto conteneur = ouvrir();
+    const std::weak_ptr<ModelContainer> faible = conteneur;
+    auto photo = nouvellePhoto("a.jpg");
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+    const ModelContext* principal = &conteneur->mainContext();
+
+    // A window that closes its library when it learns of the change.
+    bool ouvertPendantLaLivraison = false;
+    const ModelContext* contexteVu = nullptr;
+    suivreLesChangements([&] { (void)photo->titre(); },
+        [&] {
+            conteneur.reset();
+            ouvertPendantLaLivraison = !faible.expired();
+            contexteVu = photo->modelContext();
+        });
+    std::async(std::launch::async, [fond = conteneur, id = photo->identifier()]() mutable {
+        auto contexte = fond->nouveauContexte();
+        contexte->fetch<Photo>(QSet<QUuid>{id}).value(0)->setTitre(QStringLiteral("du fond"));
+        contexte->save();
+    }).get();
+    ASSERT_NE(conteneur, nullptr);
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(conteneur, nullptr) << "the merge never reached the observer";
+    EXPECT_TRUE(ouvertPendantLaLivraison);
+    EXPECT_EQ(contexteVu, principal);
+    // Destroyed at a later turn of the loop, its records let go.
+    EXPECT_TRUE(faible.expired());
+    for (int tour = 0; tour < 3 && photo->modelContext() != nullptr; ++tour)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(photo->modelContext(), nullptr);
+    EXPECT_EQ(photo->titre(), QStringLiteral("du fond"));
 }
 
 TEST_F(AContainerLifetime, givesEachOpeningItsOwnIdentityUnderTheStoresUuid)

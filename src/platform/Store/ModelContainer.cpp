@@ -7,6 +7,7 @@
 #include "platform/Store/ValeursSQLite.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 #include "platform/Threads/FileDAppels.h"
+#include "platform/Threads/PassageEntreFils.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -83,16 +84,17 @@ std::shared_ptr<ModelContainer> ModelContainer::ouvrir(
 void ModelContainer::detruire(ModelContainer* conteneur)
 {
     QThread* fil = conteneur->fil;
+    const bool surSonFil = QThread::currentThread() == fil;
     QAbstractEventDispatcher* boucle
-        = QThread::currentThread() == fil ? nullptr : QAbstractEventDispatcher::instance(fil);
+        = surSonFil && conteneur->livraisonsEnCours == 0 ? nullptr : QAbstractEventDispatcher::instance(fil);
     if (boucle == nullptr) {
         delete conteneur;
         return;
     }
-    // The last holder was a background context on another thread: the main context and its
-    // records belong to the container's thread, so the container goes there.
-    QMetaObject::invokeMethod(
-        boucle, [conteneur] { delete conteneur; }, Qt::QueuedConnection);
+    // The last holder was a background context on another thread (the main context and its
+    // records belong to the container's thread, so the container goes there), or an observer
+    // told of a save the container is still delivering (the delivery ends first).
+    posterALaBoucle(*boucle, [conteneur] { delete conteneur; });
 }
 
 ModelContainer::~ModelContainer()
@@ -235,8 +237,15 @@ void ModelContainer::annoncer(NotificationDeSauvegarde notification)
 
 void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)
 {
-    // The main context takes the changes in first, so that listeners find them there.
-    if (principal && !notification.duContextePrincipal)
-        principal->fusionner(notification);
-    Q_EMIT annonceur->contexteEnregistre(notification);
+    // An observer may let go of the container meanwhile, as a window closing its library does: held
+    // until the delivery ends, it then goes at the next turn of its loop (detruire), after the
+    // calls still under way. One that is already going delivers nothing.
+    ++livraisonsEnCours;
+    if (const auto garde = weak_from_this().lock()) {
+        // The main context takes the changes in first, so that listeners find them there.
+        if (principal && !notification.duContextePrincipal)
+            principal->fusionner(notification);
+        Q_EMIT annonceur->contexteEnregistre(notification);
+    }
+    --livraisonsEnCours;
 }

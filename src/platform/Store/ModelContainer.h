@@ -27,7 +27,8 @@ struct ConfigurationDuStockage {
 //
 // Lifetime: the container lives as long as anyone holds it, and every background context holds
 // it, so a context never outlives its container. When the last holder lets go on another thread,
-// the container is destroyed on its own thread, at the next turn of that thread's event loop.
+// or while the container delivers a save to its observers, the container is destroyed on its own
+// thread, at the next turn of that thread's event loop.
 class ModelContainer : public std::enable_shared_from_this<ModelContainer> {
 public:
     // Opens (or creates) the store. A file that is not an SQLite database, or that holds the
@@ -76,6 +77,8 @@ private:
     ConfigurationDuStockage configuration_;
     IdentiteDuConteneur identite_;
     QThread* fil;
+    // Deliveries under way on the container's thread (nested when an observer saves).
+    int livraisonsEnCours = 0;
     // A store "in memory" lives in a scratch file of the temporary folder, removed with the
     // container: unlike SQLite's shared in-memory databases, a file lets several connections read
     // and write at once (write-ahead log, busy time-out) instead of failing on table locks.

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Threads/PassageEntreFils.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QRunnable>
 #include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -26,4 +30,17 @@ private:
 void lancerSurLaReserve(QThreadPool& reserve, std::function<void()> travail)
 {
     reserve.start(new Passage(std::move(travail)));
+}
+
+void posterALaBoucle(QObject& destinataire, std::function<void()> travail)
+{
+    auto passage = std::make_shared<std::function<void()>>(std::move(travail));
+    publierLePassage(passage.get());
+    QMetaObject::invokeMethod(
+        &destinataire,
+        [passage] {
+            recevoirLePassage(passage.get());
+            (*passage)();
+        },
+        Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QObject;
 class QThreadPool;
 
 // Tells ThreadSanitizer about hand-overs from one thread to another that go through Qt's queues
@@ -27,3 +28,7 @@ inline void recevoirLePassage(void*) {}
 
 // Starts `travail` on `reserve` as such a hand-over, the work itself included.
 void lancerSurLaReserve(QThreadPool& reserve, std::function<void()> travail);
+
+// Runs `travail` at a later turn of the event loop of `destinataire`'s thread, as such a
+// hand-over. Never runs if that loop ends first.
+void posterALaBoucle(QObject& destinataire, std::function<void()> travail);
