@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo store at 100,000 photos, beside the floor of plain SQLite on the same rows: inserting
 // them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
-// counting a status, and the main thread's share of an import save of 500 photos.
+// counting a status, reading two properties of every photo, and the main thread's share of an
+// import save of 500 photos.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 
@@ -171,6 +172,24 @@ void BM_CompterUnStatut(benchmark::State& state)
             state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_CompterUnStatut)->Unit(benchmark::kMillisecond);
+
+// One pass over every photo reading two properties through their accessors (observed, checked
+// for the thread), as a sort or a pass of a view over the whole library does.
+void BM_LireDeuxChampsDeToutes(benchmark::State& state)
+{
+    auto conteneur
+        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), Bibliotheque100000::instance().magasin.configuration);
+    const auto photos = conteneur->mainContext().fetch<Photo>();
+    if (photos.size() != nombreDePhotos)
+        state.SkipWithError("wrong count");
+    for (auto _ : state) {
+        qint64 somme = 0;
+        for (const auto& photo : photos)
+            somme += photo->importedAt().toMSecsSinceEpoch() + photo->titre().size();
+        benchmark::DoNotOptimize(somme);
+    }
+}
+BENCHMARK(BM_LireDeuxChampsDeToutes)->Unit(benchmark::kMillisecond);
 
 // An import saves 500 photos from its own context; the main thread then takes them in (merge,
 // the library's list). Only the main thread's part is timed.

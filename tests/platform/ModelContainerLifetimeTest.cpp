@@ -147,3 +147,31 @@ TEST(AModelContextDeathTest, endsTheProgramWhenUsedOnAnotherThread)
         },
         "outside the thread");
 }
+
+TEST(AModelContextDeathTest, endsTheProgramWhenARecordOfTheMainContextIsReadOnAnotherThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+            auto photo = nouvellePhoto("a.jpg");
+            conteneur->mainContext().insert(photo);
+            conteneur->mainContext().save();
+            std::thread([&] { (void)photo->titre(); }).join();
+        },
+        "outside the thread");
+}
+
+TEST(AModelContext, letsARecordBeReadOnAnyThreadOnceItsContextHasLetItGo)
+{
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    auto photo = nouvellePhoto("a.jpg");
+    photo->setTitre(QStringLiteral("détachée"));
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+    conteneur->mainContext().remove(photo);
+    conteneur->mainContext().save();
+    QString lu;
+    std::thread([&] { lu = photo->titre(); }).join();
+    EXPECT_EQ(lu, QStringLiteral("détachée"));
+}

@@ -137,9 +137,10 @@ struct AContinuousTrackerOverTheStore : ::testing::Test {
     // Background saves, each giving the photo's title and city the same new value.
     void sauverEnFond(int sauvegardes)
     {
+        const QUuid identifiant = photo->identifier();
         std::async(std::launch::async, [&] {
             auto fond = conteneur->nouveauContexte();
-            auto copie = fond->fetch<Photo>(QSet<QUuid>{photo->identifier()}).value(0);
+            auto copie = fond->fetch<Photo>(QSet<QUuid>{identifiant}).value(0);
             for (int i = 0; i < sauvegardes; ++i) {
                 copie->setTitre(QStringLiteral("v%1").arg(i));
                 copie->setCity(QStringLiteral("v%1").arg(i));

@@ -31,7 +31,7 @@ class Requete;
 // or inserted here are registered once (the same row gives the same object); changes stay pending
 // until save(). The main context takes in the saves of the other contexts of its container.
 //
-// Every method, and every setter of a record of the context, ends the program when called on
+// Every method, and every accessor of a record of the context, ends the program when called on
 // another thread: a context is never shared between threads, each worker makes its own
 // (ModelContainer::nouveauContexte), and a background context keeps its container open.
 class ModelContext {

@@ -71,6 +71,8 @@ QVariant ModelRecord::brute(int index) const
 
 QVariant ModelRecord::valeur(int index) const
 {
+    if (contexte)
+        contexte->verifierLeFil();
     observation.acces(index);
     return brute(index);
 }

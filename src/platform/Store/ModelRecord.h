@@ -17,7 +17,7 @@ class ModelContext;
 // marked `differe` are read from the store at the first access of any of them. Every read is reported to
 // the record's observation registrar and every write is announced around the store, equal value
 // or not. Writes only mark the record changed; saving is the context's business. A record in a
-// context is written only on that context's thread: any other thread ends the program. Records are
+// context is read and written only on that context's thread: any other thread ends the program. Records are
 // shared (std::shared_ptr): a record removed from its context by a save stays readable, detached.
 class ModelRecord {
 public:
