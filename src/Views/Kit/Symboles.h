@@ -19,6 +19,9 @@ namespace Symboles {
 [[nodiscard]] QStringList nomsSysteme();
 // The icon of a system symbol name; a null icon when the table does not know it.
 [[nodiscard]] QIcon icone(const QString& nomSysteme);
+// The icon drawn in one colour at every size (as `teinte` draws it; faded when disabled): the icon
+// of a symbol shown in a widget that does not recolour it (a field's action, a button).
+[[nodiscard]] QIcon icone(const QString& nomSysteme, const QColor& couleur);
 // The compiled-in copy alone (what shows when the theme lacks the name).
 [[nodiscard]] QIcon iconeDeSecours(const QString& nomSysteme);
 // The symbol drawn in one colour, as symbols sit in text: a square of `cote` device-independent

@@ -10,6 +10,7 @@
 
 #include "support/SousLInterface.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -90,8 +91,10 @@ TEST(TheCreditPill, switchesItsSymbolAndColourAtFifty)
             solde.resize(240, solde.sizeHint().height());
             const QImage image = rendu(solde);
             EXPECT_EQ(QString::fromUtf8(c.symbole), SoldeDeCredits::symbole(c.credits));
-            const QColor attendue = c.accent ? Palette::couleur(CouleurDePalette::accent, apparence)
-                                             : Palette::couleur(CouleurSysteme::orange);
+            // The colour itself, or its nearest shade legible as text on the window.
+            const QColor attendue = Palette::lisibleSur(c.accent ? Palette::couleur(CouleurDePalette::accent, apparence)
+                                                                 : Palette::couleur(CouleurSysteme::orange),
+                QApplication::palette().color(QPalette::Window), Palette::contrasteDuTexte);
             EXPECT_EQ(attendue, SoldeDeCredits::couleur(c.credits, &solde));
             // The text is drawn in that colour: some pixel of the row matches it.
             bool trouve = false;

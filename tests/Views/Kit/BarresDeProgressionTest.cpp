@@ -16,13 +16,13 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/Kit/CroixDeFermeture.h"
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(AnAnalysisStrip, closesAtOnceThroughItsCloseButtonOnceTheRunIsOver)
     enCours(4, 4, 0);
     coordinateur->setIsRunning(false);
     AnalysisProgressBar& b = strip();
-    QToolButton* fermer = b.fermeture()->boutonDeFermeture();
+    CroixDeFermeture* fermer = b.fermeture()->boutonDeFermeture();
     EXPECT_EQ(u"Masquer ce bandeau"_s, fermer->toolTip());
     EXPECT_EQ(u"Masquer ce bandeau"_s, fermer->accessibleName());
     fermer->click();

@@ -112,8 +112,7 @@ TEST(ADropDown, isAsWideAsItsLabelOrSpansTheRowWithTheChevronAtTheEnd)
     const QImage image = rendu(*large);
     EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondDeControle, Apparence::claire),
         image.pixelColor(large->width() / 2, 1)));
-    EXPECT_TRUE(memeCouleur(
-        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), image.pixelColor(large->width() / 2, 0)));
+    EXPECT_TRUE(memeCouleur(Palette::bordureDeControle(large), image.pixelColor(large->width() / 2, 0)));
     const QColor accent = Palette::couleur(CouleurDePalette::accent, Apparence::claire);
     bool chevronVert = false;
     for (int x = large->width() - 7 - chevron; x < large->width() - 7 && !chevronVert; ++x)

@@ -35,9 +35,8 @@ void disposer(QWidget& widget)
 QImage rendu(QWidget& widget)
 {
     disposer(widget);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    image.setDevicePixelRatio(1.0);
-    return image;
+    // At the screen's pixel ratio: couleurA and encreDans (Encre.h) take device-independent points.
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QString dossierDesInstantanes()
