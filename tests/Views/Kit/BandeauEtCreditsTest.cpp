@@ -51,9 +51,9 @@ TEST(AProblemBanner, endsWithTheCloseButtonThatRunsOnCloseAndIsTintedWithItsColo
     const QColor fond = Palette::couleur(CouleurDePalette::fond, Apparence::claire);
     QColor teinte = rouge;
     teinte.setAlphaF(0.12f);
-    EXPECT_TRUE(memeCouleur(melange(teinte, fond), image.pixelColor(250, 2)));
+    EXPECT_TRUE(memeCouleur(melange(teinte, fond), couleurA(image, 250, 2)));
     EXPECT_TRUE(memeCouleur(
-        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), image.pixelColor(250, image.height() - 1)));
+        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), couleurA(image, 250, bandeau.height() - 1)));
 
     QTest::mouseClick(croix, Qt::LeftButton, {}, QPoint(1, 1)); // a corner of the square counts
     EXPECT_EQ(1, fermetures);

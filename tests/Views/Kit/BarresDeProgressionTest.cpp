@@ -230,9 +230,9 @@ TEST_F(AnAnalysisStrip, paintsTheSecondaryBackgroundWithADividerBelow)
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
         AvecApparence dans(apparence);
         const QImage image = rendu(b);
-        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondSecondaire, apparence), image.pixelColor(3, 3)));
-        EXPECT_TRUE(memeCouleur(
-            Palette::couleur(CouleurDePalette::bordure, apparence), image.pixelColor(3, image.height() - 1)));
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondSecondaire, apparence), couleurA(image, 3, 3)));
+        EXPECT_TRUE(
+            memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), couleurA(image, 3, b.height() - 1)));
     }
     EXPECT_EQ(BarreDeProgressionDuLot::largeurDeLaProgression, b.progression()->width());
     enregistrerInstantanes(b, u"AnalysisProgressBar-enCours"_s);

@@ -66,7 +66,7 @@ QString suffixe(Apparence apparence, int points)
 void enregistrer(const QImage& image, const QString& nom)
 {
     QDir().mkpath(dossierDesInstantanes());
-    EXPECT_TRUE(image.save(dossierDesInstantanes() + u'/' + nom + u".png"_s)) << nom.toStdString();
+    EXPECT_TRUE(image.save(dossierDesInstantanes() + u'/' + nom + suffixeDEchelle() + u".png"_s)) << nom.toStdString();
 }
 
 // The rectangle of `partie` in the coordinates of `racine`.

@@ -28,7 +28,8 @@ TEST(TheSymbolTable, hasACompiledInFallbackThatDrawsForEveryName)
     for (const QString& nom : noms) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_TRUE(Symboles::nomFreedesktop(nom).endsWith(QStringLiteral("-symbolic")));
-        const QImage image = Symboles::iconeDeSecours(nom).pixmap(16, 16).toImage();
+        // At the pixel ratio asked, whatever the screen's.
+        const QImage image = Symboles::iconeDeSecours(nom).pixmap(QSize(16, 16), 1.0).toImage();
         ASSERT_EQ(QSize(16, 16), image.size());
         EXPECT_GT(pixelsOpaques(image), 8);
     }

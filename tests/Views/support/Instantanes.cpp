@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QWidget>
 
@@ -39,6 +40,12 @@ QImage rendu(QWidget& widget)
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+QString suffixeDEchelle()
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    return qFuzzyCompare(ratio, 1.0) ? QString() : QStringLiteral("-%1x").arg(ratio);
+}
+
 QString dossierDesInstantanes()
 {
     return QStringLiteral(PICTAVO_SNAPSHOTS_DIR);
@@ -50,8 +57,8 @@ void enregistrerInstantanes(QWidget& widget, const QString& nom)
     for (const auto& [apparence, suffixe] : {std::pair{Apparence::claire, QStringLiteral("clair")},
              std::pair{Apparence::sombre, QStringLiteral("sombre")}}) {
         AvecApparence a(apparence);
-        const QString chemin
-            = dossierDesInstantanes() + QLatin1Char('/') + nom + QLatin1Char('-') + suffixe + QStringLiteral(".png");
+        const QString chemin = dossierDesInstantanes() + QLatin1Char('/') + nom + suffixeDEchelle() + QLatin1Char('-')
+            + suffixe + QStringLiteral(".png");
         ASSERT_TRUE(rendu(widget).save(chemin)) << chemin.toStdString();
     }
 }

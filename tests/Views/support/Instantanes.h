@@ -44,8 +44,13 @@ void disposer(QWidget& widget);
 [[nodiscard]] QImage rendu(QWidget& widget);
 
 // Saves the widget rendered in the light and in the dark appearance as
-// <build>/snapshots/<nom>-clair.png and <nom>-sombre.png; the current palette is kept.
+// <build>/snapshots/<nom>-clair.png and <nom>-sombre.png (<nom>-2x-clair.png... on a screen scaled
+// twice); the current palette is kept.
 void enregistrerInstantanes(QWidget& widget, const QString& nom);
+
+// "" at the scale of 1, "-2x" at twice the scale...: what snapshot names take so that the runs at
+// each scale keep their own.
+[[nodiscard]] QString suffixeDEchelle();
 
 // The folder of the snapshots.
 [[nodiscard]] QString dossierDesInstantanes();
