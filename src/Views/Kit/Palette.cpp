@@ -152,11 +152,12 @@ QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport)
     return versLeSombre ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QColor bordureDeControle(const QWidget* widget)
+QColor bordureDeControle(const QWidget* widget, CouleurDePalette nom)
 {
     // Against the control's inside, then against the window around it.
-    const QColor interieur = lisibleSur(couleur(CouleurDePalette::bordure, widget),
-        couleur(CouleurDePalette::fondDeControle, widget), contrasteDesSymboles);
+    const QColor controle = couleur(CouleurDePalette::fondDeControle, widget);
+    const QColor interieur
+        = lisibleSur(surLeFond(couleur(nom, widget), surLeFond(controle, Qt::white)), controle, contrasteDesSymboles);
     return lisibleSur(interieur, couleur(CouleurDePalette::fond, widget), contrasteDesSymboles);
 }
 

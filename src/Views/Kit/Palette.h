@@ -60,9 +60,10 @@ inline constexpr double contrasteDesSymboles = 3.0;
 // `couleur` when it reaches `rapport` against `fond`; otherwise the nearest shade of the same hue
 // that does (darker on a light ground, lighter on a dark one), opaque.
 [[nodiscard]] QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport);
-// The border of controls (drop-down, search field): `bordure`, or the nearest shade of it that
-// stands out 3:1 from the controls' resting background and from the window's.
-[[nodiscard]] QColor bordureDeControle(const QWidget* widget);
+// The border of controls (drop-down, search field, styled fields) in the colour `nom` (`bordure` at
+// rest, `accentFort` for a focused field), taken over the controls' resting background: that
+// colour, or its nearest shade that stands out 3:1 from the controls' background and the window's.
+[[nodiscard]] QColor bordureDeControle(const QWidget* widget, CouleurDePalette nom = CouleurDePalette::bordure);
 // The opaque colour that `dessus` shows over `dessous` (a translucent fill over its ground).
 [[nodiscard]] QColor superposee(const QColor& dessus, const QColor& dessous);
 } // namespace Palette

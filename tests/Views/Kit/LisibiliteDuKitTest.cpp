@@ -11,6 +11,7 @@
 #include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SoldeDeCredits.h"
+#include "Views/Kit/StyleDeChamp.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Survol.h"
 #include "Views/Kit/TagChip.h"
@@ -277,6 +278,12 @@ TEST(TheKitsControls, drawABorderThatStandsOutFromTheWindowAndFromTheirInside)
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> controles{
         {"MenuDeroulant", [] { return new MenuDeroulant(1, langues(), false); }},
         {"ChampDeRecherche", [] { return new ChampDeRecherche(u""_s, TailleDeControle::normale); }},
+        {"StyleDeChamp",
+            [] {
+                auto* champ = new QLineEdit;
+                StyleDeChamp::appliquer(champ, 6);
+                return champ;
+            }},
     };
     for (const auto& [nom, fabriquer] : controles)
         for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
