@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/AideMotsCles.h"
 #include "Views/Kit/BarreDeProgressionDuLot.h"
 #include "Views/Kit/BoutonDeBarre.h"
 #include "Views/Kit/ChampDeRecherche.h"
@@ -6,11 +7,13 @@
 #include "Views/Kit/CroixDeFermeture.h"
 #include "Views/Kit/EmptyLibraryView.h"
 #include "Views/Kit/FermetureDeBarre.h"
+#include "Views/Kit/LigneDeCout.h"
 #include "Views/Kit/Logos.h"
 #include "Views/Kit/ManualModeBanner.h"
 #include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SoldeDeCredits.h"
+#include "Views/Kit/StatusBadge.h"
 #include "Views/Kit/StyleDeChamp.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Survol.h"
@@ -233,6 +236,18 @@ const std::vector<CasDeLisibilite>& casDeLisibilite()
                 auto& b = static_cast<BoutonDeBarre&>(v);
                 return std::vector<Zone>{
                     {"title", zoneDe(f, *b.titreDeroulant()), 4.5}, {"icon", zoneDe(f, *b.icone()), 3.0}};
+            }},
+        {"StatusBadge", [] { return new StatusBadge(PhotoStatus::exportPartiel); },
+            [](const QWidget& f, QWidget& v) {
+                return std::vector<Zone>{{"label", zoneDe(f, v), 4.5}};
+            }},
+        {"LigneDeCout", [] { return new LigneDeCout(u"12 photos"_s, 12); },
+            [](const QWidget& f, QWidget& v) {
+                return std::vector<Zone>{{"line", zoneDe(f, v), 4.5}};
+            }},
+        {"AideMotsCles", [] { return new AideMotsCles; },
+            [](const QWidget& f, QWidget& v) {
+                return std::vector<Zone>{{"help", zoneDe(f, *static_cast<AideMotsCles&>(v).etiquette()), 4.5}};
             }},
         {"NuancierDeTag", [] { return new NuancierDeTag(CouleurDeTag::bleu); },
             [](const QWidget& f, QWidget& v) {
