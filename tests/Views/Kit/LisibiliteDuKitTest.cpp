@@ -324,7 +324,19 @@ struct CasDEtat {
     std::function<std::pair<QWidget*, QWidget*>()> fabriquer;
     bool sePresse = true;
     bool prendLeFocus = true;
+    // The colour of its focus ring: the palette's focus colour, or its text on a part filled with it.
+    QPalette::ColorRole anneau = QPalette::Highlight;
 };
+
+// The pixels of the image within `tolerance` of `couleur` on each channel.
+int pixelsDe(const QImage& image, const QColor& couleur, int tolerance = 24)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += memeCouleur(couleur, image.pixelColor(x, y), tolerance) ? 1 : 0;
+    return n;
+}
 
 std::pair<QWidget*, QWidget*> seul(QWidget* w)
 {
@@ -344,7 +356,8 @@ const std::vector<CasDEtat>& casDEtat()
             [] {
                 auto* vue = new EmptyLibraryView([] {});
                 return std::pair<QWidget*, QWidget*>{vue, vue->boutonImporter()};
-            }},
+            },
+            true, true, QPalette::HighlightedText},
         {"TagChip-croix",
             [] {
                 auto* puce = new TagChip(u"montagne"_s, false, [] {});
@@ -421,6 +434,11 @@ TEST(TheKitsClickableWidgets, lookDifferentHoveredPressedFocusedAndDisabled)
                     fenetre.avant->setFocus(Qt::OtherFocusReason);
                     garder(focus, u"focus"_s);
                     EXPECT_GT(partDifferente(repos, focus, 12), 0.02) << "focused by the keyboard";
+                    // A ring in the focus colour: new pixels of it at least half way round the part.
+                    const QColor couleurDuFocus = cible->palette().color(c.anneau);
+                    EXPECT_GT(pixelsDe(focus, couleurDuFocus) - pixelsDe(repos, couleurDuFocus),
+                        (cible->width() + cible->height()) * focus.devicePixelRatio())
+                        << "a ring of " << couleurDuFocus.name().toStdString();
                 }
 
                 cible->setEnabled(false);
