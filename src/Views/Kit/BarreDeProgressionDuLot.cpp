@@ -70,6 +70,7 @@ BarreDeProgressionDuLot::BarreDeProgressionDuLot(
     QSizePolicy politique = secondeLigne_->sizePolicy();
     politique.setRetainSizeWhenHidden(true);
     secondeLigne_->setSizePolicy(politique);
+    // At least one line's height as the label measures a line (an empty label asks for none).
     secondeLigne_->setText(u"X"_s);
     secondeLigne_->setMinimumHeight(secondeLigne_->sizeHint().height());
     secondeLigne_->clear();
