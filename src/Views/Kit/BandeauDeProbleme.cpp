@@ -7,15 +7,23 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/VueDeSymbole.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 BandeauDeProbleme::BandeauDeProbleme(const QString& titre, const QString& detail, const QColor& couleur,
     const QString& symbole, std::function<void()> onClose, const QList<QWidget*>& actions, QWidget* parent)
     : QWidget(parent), couleur_(couleur),
-      symbole_(new VueDeSymbole(symbole, police(StyleDeTexte::body), [couleur](const QWidget*) { return couleur; })),
+      // The symbol in the banner's colour, or its nearest shade legible on the tinted background.
+      symbole_(new VueDeSymbole(symbole, police(StyleDeTexte::body),
+          [couleur](const QWidget* w) {
+              const QColor sous
+                  = Palette::superposee(Palette::avecAlpha(couleur, 0.12f), w->palette().color(QPalette::Window));
+              return Palette::lisibleSur(couleur, sous, Palette::contrasteDesSymboles);
+          })),
       titre_(nouveauLibelle(titre, StyleDeTexte::callout, QFont::DemiBold)),
       detail_(nouveauLibelle(detail, StyleDeTexte::caption))
 {
@@ -35,6 +43,10 @@ BandeauDeProbleme::BandeauDeProbleme(const QString& titre, const QString& detail
 
     for (QWidget* action : actions) {
         action->setFont(police(StyleDeTexte::callout));
+        // A button's title keeps the padding of a small control on each side.
+        if (auto* bouton = qobject_cast<QPushButton*>(action))
+            bouton->setMinimumWidth(qMax(bouton->sizeHint().width(),
+                QFontMetrics(bouton->font()).horizontalAdvance(bouton->text()) + 2 * margeDesBoutons));
         ligne->addWidget(action, 0, Qt::AlignVCenter);
     }
     if (onClose) {

@@ -24,6 +24,8 @@ public:
     static constexpr int espacement = 10;
     static constexpr int margeHorizontale = 14;
     static constexpr int margeVerticale = 9;
+    // The least room on each side of an action button's title.
+    static constexpr int margeDesBoutons = 12;
 
     [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QLabel* detail() const { return detail_; }

@@ -42,7 +42,10 @@ BarreDeProgressionDuLot::BarreDeProgressionDuLot(
     AccesAuLot accesAuLot, std::function<void()> onOpen, Horloge& horloge, QWidget* parent)
     : QWidget(parent), acces(std::move(accesAuLot)), progression_(new QProgressBar),
       avertissement_(new VueDeSymbole(u"exclamationmark.triangle.fill"_s, police(StyleDeTexte::body),
-          [](const QWidget*) { return Palette::couleur(CouleurSysteme::orange); })),
+          [](const QWidget* w) {
+              return Palette::lisibleSur(Palette::couleur(CouleurSysteme::orange),
+                  Palette::couleur(CouleurDePalette::fondSecondaire, w), Palette::contrasteDesSymboles);
+          })),
       // Digits of the counters: the system fonts of the desktop draw them at a fixed width already.
       titre_(nouveauLibelle({}, StyleDeTexte::callout, QFont::Medium)),
       secondeLigne_(nouveauLibelle({}, StyleDeTexte::caption)), credits_(nouveauLibelle({}, StyleDeTexte::caption)),
@@ -63,6 +66,14 @@ BarreDeProgressionDuLot::BarreDeProgressionDuLot(
     textes->setSpacing(1);
     textes->addWidget(titre_);
     textes->addWidget(secondeLigne_);
+    // The second line keeps its room while absent: the strip keeps its height when its run ends.
+    QSizePolicy politique = secondeLigne_->sizePolicy();
+    politique.setRetainSizeWhenHidden(true);
+    secondeLigne_->setSizePolicy(politique);
+    // At least one line's height as the label measures a line (an empty label asks for none).
+    secondeLigne_->setText(u"X"_s);
+    secondeLigne_->setMinimumHeight(secondeLigne_->sizeHint().height());
+    secondeLigne_->clear();
     rangee->addLayout(textes);
     rangee->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     rangee->addWidget(credits_, 0, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/BoutonDeBarre.h"
 
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 
 #include <QEvent>
@@ -51,7 +52,7 @@ protected:
             return;
         QPainter peintre(this);
         peintre.setClipRect(rect());
-        peintre.setOpacity(visible);
+        peintre.setOpacity(isEnabled() ? visible : visible * opaciteInactive);
         peintre.setPen(couleur.value_or(Palette::textePrincipal(palette())));
         // Aligned on the icon's side: the right edge left of the icon, the left edge right of it.
         const int pleine = int(std::ceil(largeurMesuree()));
@@ -104,12 +105,15 @@ BoutonDeBarre::BoutonDeBarre(const QString& titre, std::optional<QColor> couleur
 
 void BoutonDeBarre::paintEvent(QPaintEvent*)
 {
-    // The icon and the title draw themselves; the button has no frame of its own.
+    // The icon and the title draw themselves over the button's hover, pressed and focus looks.
+    QPainter peintre(this);
+    peindreEtatDeBouton(peintre, *this, QRectF(rect()), 6);
 }
 
 void BoutonDeBarre::enterEvent(QEnterEvent* evenement)
 {
     QAbstractButton::enterEvent(evenement);
+    update();
     if (!toujoursOuvert_)
         deroulerVers(1);
 }
@@ -117,6 +121,7 @@ void BoutonDeBarre::enterEvent(QEnterEvent* evenement)
 void BoutonDeBarre::leaveEvent(QEvent* evenement)
 {
     QAbstractButton::leaveEvent(evenement);
+    update();
     if (!toujoursOuvert_)
         deroulerVers(0);
 }

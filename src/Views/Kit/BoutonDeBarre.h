@@ -13,7 +13,8 @@ class QVariantAnimation;
 // while the pointer is over the button (in 0.22 s, easing out), or is always shown when
 // `toujoursOuvert`. The title sits left of the icon when `nomAGauche` (and unrolls leftwards from
 // it), else right of it; the wider gap of its padding is on the side away from the icon. The title
-// is shown as given (callers pass a translated text) and is the button's accessible name.
+// is shown as given (callers pass a translated text) and is the button's accessible name. The
+// button shows the kit's hover, pressed, keyboard focus and disabled looks behind its icon and title.
 class BoutonDeBarre : public QAbstractButton {
     Q_OBJECT
 public:

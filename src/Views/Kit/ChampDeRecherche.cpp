@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/ChampDeRecherche.h"
 
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Dessin.h"
+#include "Views/Kit/MenuDeChoix.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Symboles.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QStyleOptionFrame>
 
 namespace {
@@ -30,9 +35,15 @@ ChampDeRecherche::ChampDeRecherche(
     connect(this, &QLineEdit::textEdited, this, &ChampDeRecherche::texteModifie);
     dernier() = this;
 
-    loupe_ = addAction(Symboles::icone(QStringLiteral("magnifyingglass")), QLineEdit::LeadingPosition);
+    loupe_ = addAction(QIcon(), QLineEdit::LeadingPosition);
+    // The magnifier in the secondary text colour of the appearance, legible on the field.
+    suivreLApparence(this, [this] {
+        loupe_->setIcon(Symboles::icone(QStringLiteral("magnifyingglass"),
+            Palette::lisibleSur(
+                Palette::texteSecondaire(palette()), palette().color(QPalette::Base), Palette::contrasteDesSymboles)));
+    });
     if (portee) {
-        menu = new QMenu(this);
+        menu = new MenuDeChoix(this);
         menu->setTitle(QString());
         for (std::size_t i = 0; i < Vocabulaire<PorteeDeRecherche>::cas.size(); ++i) {
             QAction* action = menu->addAction(libelle(Vocabulaire<PorteeDeRecherche>::cas[i]));
@@ -54,6 +65,15 @@ void ChampDeRecherche::initStyleOption(QStyleOptionFrame* option) const
 {
     QLineEdit::initStyleOption(option);
     option->state &= ~QStyle::State_HasFocus;
+}
+
+void ChampDeRecherche::paintEvent(QPaintEvent* evenement)
+{
+    QLineEdit::paintEvent(evenement);
+    // The field's frame in the controls' border colour, over the style's own (too faint on a dark
+    // window).
+    QPainter p(this);
+    peindreFormeArrondie(p, rect(), 3, Qt::transparent, Palette::bordureDeControle(this));
 }
 
 void ChampDeRecherche::setTexte(const QString& texte)

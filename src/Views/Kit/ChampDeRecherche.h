@@ -48,6 +48,7 @@ Q_SIGNALS:
 protected:
     // Drawn as without the focus: the field shows no focus ring.
     void initStyleOption(QStyleOptionFrame* option) const override;
+    void paintEvent(QPaintEvent* evenement) override;
 
 private:
     void choisirPortee(int index);

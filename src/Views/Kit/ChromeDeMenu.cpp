@@ -81,7 +81,16 @@ void ChromeDeMenu::keyPressEvent(QKeyEvent* evenement)
 void ChromeDeMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
+    const bool survol = survole_ && isEnabled();
     peindreFormeArrondie(p, rect(), rayon,
-        Palette::couleur(survole_ ? CouleurDePalette::accentSurvol : CouleurDePalette::fondDeControle, this),
-        Palette::couleur(CouleurDePalette::bordure, this));
+        Palette::couleur(survol ? CouleurDePalette::accentSurvol : CouleurDePalette::fondDeControle, this),
+        Palette::bordureDeControle(this));
+    if (focusAuClavier(*this)) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), rayon - 1, rayon - 1);
+    }
 }

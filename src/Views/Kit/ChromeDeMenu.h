@@ -5,7 +5,9 @@
 
 // The rounded frame of the application's menu labels: body text, 8 points of space on the leading
 // side, 7 on the trailing side, 3 above and below, a 6-point rounded background in
-// `fondDeControle` (`accentSurvol` while the pointer is over it) and a 1-point `bordure` border.
+// `fondDeControle` (`accentSurvol` while the pointer is over it) and a 1-point border in `bordure`
+// or its nearest shade legible on the control (Palette::bordureDeControle); a 2-point ring in the
+// focus colour while the keyboard's focus is on it; faded when disabled.
 // The whole frame answers clicks (activee). While the pointer is over it the arrow cursor is
 // pushed, and popped when it leaves.
 class ChromeDeMenu : public QWidget {

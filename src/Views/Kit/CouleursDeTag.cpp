@@ -2,6 +2,7 @@
 #include "Views/Kit/CouleursDeTag.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -30,6 +31,7 @@ PastilleDuNuancier::PastilleDuNuancier(std::optional<CouleurDeTag> couleur, QWid
     const QString nom = couleur ? libelle(*couleur) : traduire(QStringLiteral("Aucune couleur"));
     setToolTip(nom);
     setAccessibleName(nom);
+    repeindreAuSurvol(this);
 }
 
 void PastilleDuNuancier::setSelectionnee(bool selectionnee)
@@ -49,6 +51,9 @@ void PastilleDuNuancier::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    peindreEtatDeBouton(p, *this, QRectF(rect()), cote / 2.0);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
     const QPointF centre = QRectF(rect()).center();
     const QRectF disque(centre.x() - coteDuDisque / 2.0, centre.y() - coteDuDisque / 2.0, coteDuDisque, coteDuDisque);
     if (couleur_) {
@@ -68,9 +73,12 @@ void PastilleDuNuancier::paintEvent(QPaintEvent*)
         p.restore();
     }
     if (selectionnee_) {
-        p.setPen(QPen(Palette::textePrincipal(palette()), 1.5));
+        // Inside the focus ring when the keyboard's focus is on the swatch, at the edge otherwise.
+        const bool focus = focusAuClavier(*this);
+        p.setPen(QPen(Palette::textePrincipal(palette()), focus ? 1.0 : 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75));
+        const qreal retrait = focus ? 2.5 : 0.75;
+        p.drawEllipse(QRectF(rect()).adjusted(retrait, retrait, -retrait, -retrait));
     }
 }
 

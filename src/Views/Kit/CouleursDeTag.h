@@ -15,8 +15,9 @@
 [[nodiscard]] QColor couleur(CouleurDeTag couleurDeTag);
 
 // One swatch of the tag colour chooser: a circle of the colour (or a struck-through empty circle
-// for no colour), 18 points wide, inside a 24-point ring shown when it is the chosen one. Only
-// the circle answers clicks.
+// for no colour), 18 points wide, inside a 24-point ring shown when it is the chosen one (the
+// focus ring takes its place while the keyboard's focus is on it). Only the circle answers clicks.
+// It shows the kit's hover, pressed, keyboard focus and disabled looks.
 class PastilleDuNuancier : public QAbstractButton {
     Q_OBJECT
 public:

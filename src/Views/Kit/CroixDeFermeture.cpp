@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/CroixDeFermeture.h"
 
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
 #include "Views/Kit/VueDeSymbole.h"
 
 #include <QPainter>
@@ -14,12 +14,24 @@ CroixDeFermeture::CroixDeFermeture(QWidget* parent) : QAbstractButton(parent)
     setFixedSize(cote, cote);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::TabFocus);
+    repeindreAuSurvol(this);
+}
+
+int CroixDeFermeture::coteDeLaCroix() const
+{
+    // The symbol's cross covers about three quarters of the text's size.
+    return qBound(coteMinimal, qRound(coteDeSymbole(font()) * 0.75), cote - 8);
 }
 
 void CroixDeFermeture::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const int symbole = coteDeSymbole(font());
-    p.drawPixmap((cote - symbole) / 2, (cote - symbole) / 2,
-        Symboles::teinte(QStringLiteral("xmark"), symbole, Palette::texteSecondaire(palette()), devicePixelRatioF()));
+    const QRectF carre(0, 0, width(), height());
+    peindreEtatDeBouton(p, *this, carre, 5);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
+    const qreal c = coteDeLaCroix();
+    const QColor encre = isDown() ? Palette::textePrincipal(palette()) : Palette::texteSecondaire(palette());
+    // Semibold: a stroke of a sixth of the cross, never below 1.5 points.
+    peindreCroix(p, QRectF(carre.center() - QPointF(c / 2, c / 2), QSizeF(c, c)), encre, qMax(1.5, c / 6.0));
 }

@@ -11,3 +11,26 @@ class QPainter;
 // and menu labels.
 void peindreFormeArrondie(
     QPainter& peintre, const QRect& rectangle, qreal rayon, const QColor& fond, const QColor& bordure);
+
+class QAbstractButton;
+class QRectF;
+class QWidget;
+
+// The close cross ("xmark"): two strokes corner to corner of the square `boite`, `epaisseur`
+// wide, round-capped.
+void peindreCroix(QPainter& peintre, const QRectF& boite, const QColor& couleur, qreal epaisseur);
+// The up-down chevron ("chevron.up.chevron.down"): a chevron pointing up over one pointing down,
+// filling `boite` (taller than wide), `epaisseur` wide.
+void peindreChevrons(QPainter& peintre, const QRectF& boite, const QColor& couleur, qreal epaisseur);
+
+// Whether the widget has the focus and the keyboard brought it there (Tab), as the platform's
+// style shows a focus ring.
+[[nodiscard]] bool focusAuClavier(const QWidget& widget);
+// The states of a kit button drawn under its content, within `forme` (rounded by `rayon`): a faint
+// accent while the pointer is over it, a stronger one while it is pressed, and a 2-point ring in the
+// palette's focus colour (its highlight, as the platform's style draws it) while the keyboard's
+// focus is on it. A disabled button draws none of them; its content is drawn at `opaciteInactive`.
+void peindreEtatDeBouton(QPainter& peintre, const QAbstractButton& bouton, const QRectF& forme, qreal rayon);
+inline constexpr qreal opaciteInactive = 0.4;
+// Repaints the widget when the pointer enters or leaves it (its hover look).
+void repeindreAuSurvol(QWidget* widget);

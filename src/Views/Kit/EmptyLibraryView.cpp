@@ -3,16 +3,82 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Logos.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symboles.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The prominent button: a flat rounded fill under a white title and symbol. The fill is the accent,
+// or its nearest shade under which white reads as text; darker while hovered and pressed, with a
+// ring in the focus colour's text (white) inside it while the keyboard's focus is on it, faded when
+// disabled.
+class BoutonProeminent final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            p.setOpacity(opaciteInactive);
+        const QColor blanc = palette().color(QPalette::HighlightedText);
+        QColor fond
+            = Palette::lisibleSur(Palette::couleur(CouleurDePalette::accent, this), blanc, Palette::contrasteDuTexte);
+        if (isEnabled() && isDown())
+            fond = fond.darker(135);
+        else if (isEnabled() && underMouse())
+            fond = fond.darker(115);
+        const QRectF forme = QRectF(rect());
+        QPainterPath chemin;
+        chemin.addRoundedRect(forme, rayon, rayon);
+        p.fillPath(chemin, fond);
+        if (focusAuClavier(*this)) {
+            p.setPen(QPen(blanc, 2.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(forme.adjusted(3, 3, -3, -3), rayon - 3, rayon - 3);
+        }
+        // The symbol and the title, centred together, 6 points apart.
+        const QFontMetrics fm(font());
+        const QSize symbole = iconSize();
+        const int largeur = symbole.width() + 6 + fm.horizontalAdvance(text());
+        const int x = (width() - largeur) / 2;
+        p.drawPixmap(
+            QRect(QPoint(x, (height() - symbole.height()) / 2), symbole), icon().pixmap(symbole, devicePixelRatioF()));
+        p.setPen(blanc);
+        p.drawText(QRect(x + symbole.width() + 6, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+    void enterEvent(QEnterEvent* evenement) override
+    {
+        QPushButton::enterEvent(evenement);
+        update();
+    }
+
+    void leaveEvent(QEvent* evenement) override
+    {
+        QPushButton::leaveEvent(evenement);
+        update();
+    }
+
+private:
+    static constexpr qreal rayon = 7;
+};
+
+} // namespace
 
 EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* parent)
     : QWidget(parent),
@@ -21,7 +87,7 @@ EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* pare
                                            u"Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille "
                                            u"directement sur vos originaux."_s),
           StyleDeTexte::callout)),
-      importer(new QPushButton(traduire(u"Importer des photos"_s)))
+      importer(new BoutonProeminent(traduire(u"Importer des photos"_s)))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* pile = new QVBoxLayout(this);
@@ -43,7 +109,8 @@ EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* pare
     importer->setFont(police(StyleDeTexte::body));
     importer->setIconSize(QSize(16, 16));
     importer->setMinimumHeight(32);
-    importer->setMinimumWidth(importer->sizeHint().width() + 2 * 6);
+    importer->setMinimumWidth(
+        QFontMetrics(importer->font()).horizontalAdvance(importer->text()) + importer->iconSize().width() + 6 + 2 * 18);
     pile->addWidget(importer, 0, Qt::AlignHCenter);
     pile->addStretch(1);
     connect(importer, &QPushButton::clicked, this, [onImport = std::move(onImport)] {
@@ -53,11 +120,6 @@ EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* pare
 
     suivreLApparence(this, [this] {
         colorerLeTexte(explication_, Palette::texteSecondaire(palette()));
-        const QColor accent = Palette::couleur(CouleurDePalette::accent, this);
-        QPalette couleurs = importer->palette();
-        couleurs.setColor(QPalette::Button, accent);
-        couleurs.setColor(QPalette::ButtonText, Qt::white);
-        importer->setPalette(couleurs);
-        importer->setIcon(Symboles::teinte(u"square.and.arrow.down"_s, 16, Qt::white, devicePixelRatio()));
+        importer->setIcon(Symboles::icone(u"square.and.arrow.down"_s, palette().color(QPalette::HighlightedText)));
     });
 }

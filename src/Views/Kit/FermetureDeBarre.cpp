@@ -2,19 +2,15 @@
 #include "Views/Kit/FermetureDeBarre.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/CroixDeFermeture.h"
 #include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
 
 #include <QHBoxLayout>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 FermetureDeBarre::FermetureDeBarre(QWidget* contenu, std::function<void()> masquer, Horloge& horloge, QWidget* parent)
-    : QWidget(parent), masquer(std::move(masquer)), horloge(horloge), fermeture(new QToolButton)
+    : QWidget(parent), masquer(std::move(masquer)), horloge(horloge), fermeture(new CroixDeFermeture)
 {
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
@@ -23,18 +19,14 @@ FermetureDeBarre::FermetureDeBarre(QWidget* contenu, std::function<void()> masqu
     rangee->addWidget(fermeture, 0, Qt::AlignVCenter);
 
     const QString libelle = traduire(u"Masquer ce bandeau"_s);
-    fermeture->setAutoRaise(true);
+    // The symbol at the default size: the body's.
+    fermeture->setFont(police(StyleDeTexte::body));
     fermeture->setToolTip(libelle);
     fermeture->setAccessibleName(libelle);
     fermeture->setVisible(false);
-    connect(fermeture, &QToolButton::clicked, this, [this] {
+    connect(fermeture, &QAbstractButton::clicked, this, [this] {
         if (this->masquer)
             this->masquer();
-    });
-    suivreLApparence(this, [this] {
-        const int cote = coteDeSymbole(police(StyleDeTexte::body));
-        fermeture->setIconSize(QSize(cote, cote));
-        fermeture->setIcon(Symboles::teinte(u"xmark"_s, cote, Palette::texteSecondaire(palette()), devicePixelRatio()));
     });
 }
 

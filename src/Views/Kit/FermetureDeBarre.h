@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QToolButton;
+class CroixDeFermeture;
 
 // Wraps a strip's content: once its run is over (`enCours` false) the strip gets a close button
 // and hides itself (`masquer`) after 20 seconds without the pointer over it. Each change of the
@@ -31,7 +31,7 @@ public:
     // Called by the strip at every update; only a change restarts the delay.
     void setEnCours(bool enCours);
     [[nodiscard]] const Etat& etat() const { return etat_; }
-    [[nodiscard]] QToolButton* boutonDeFermeture() const { return fermeture; }
+    [[nodiscard]] CroixDeFermeture* boutonDeFermeture() const { return fermeture; }
 
 protected:
     void enterEvent(QEnterEvent* evenement) override;
@@ -44,6 +44,6 @@ private:
     Horloge& horloge;
     Etat etat_;
     bool commence = false;
-    QToolButton* fermeture;
+    CroixDeFermeture* fermeture;
     Alarme alarme;
 };

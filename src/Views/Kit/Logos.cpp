@@ -2,6 +2,7 @@
 #include "Views/Kit/Logos.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Apparence.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -20,11 +21,20 @@ QSize ImageALaHauteur::sizeHint() const
     return {qRound(hauteur_ * proportions.width() / proportions.height()), qRound(hauteur_)};
 }
 
+void ImageALaHauteur::setChemin(const QString& nouveau)
+{
+    if (nouveau == chemin)
+        return;
+    chemin = nouveau;
+    rendue = QImage();
+    update();
+}
+
 void ImageALaHauteur::paintEvent(QPaintEvent*)
 {
     const QSizeF cadre = QSizeF(size()) * devicePixelRatioF();
     const QSize voulue = proportions.scaled(cadre, Qt::KeepAspectRatio).toSize();
-    if (rendue.size() != voulue) {
+    if (rendue.isNull() || rendue.size() != voulue) {
         QImageReader lecteur(chemin);
         lecteur.setScaledSize(voulue);
         rendue = lecteur.read();
@@ -49,4 +59,8 @@ LogoHorizontal::LogoHorizontal(qreal hauteur, QWidget* parent)
     : ImageALaHauteur(QStringLiteral(":/kit/logo/LogoHorizontal.svg"), hauteur, parent)
 {
     setAccessibleName(traduire(QStringLiteral("Pictavo")));
+    suivreLApparence(this, [this] {
+        setChemin(apparenceDe(this) == Apparence::sombre ? QStringLiteral(":/kit/logo/LogoHorizontal-sombre.svg")
+                                                         : QStringLiteral(":/kit/logo/LogoHorizontal.svg"));
+    });
 }

@@ -16,6 +16,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    // Another image of the same proportions (the variant of an appearance).
+    void setChemin(const QString& nouveau);
 
 private:
     QString chemin;
@@ -31,7 +33,8 @@ public:
     explicit Symbole(qreal hauteur, QWidget* parent = nullptr);
 };
 
-// The horizontal logo, the symbol and the name; its accessible name is "Pictavo".
+// The horizontal logo, the symbol and the name; its accessible name is "Pictavo". In the dark
+// appearance the name takes the dark accent, legible on a dark window.
 class LogoHorizontal : public ImageALaHauteur {
     Q_OBJECT
 public:

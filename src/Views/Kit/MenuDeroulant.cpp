@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/MenuDeroulant.h"
 
+#include "Views/Kit/Dessin.h"
+#include "Views/Kit/MenuDeChoix.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
 #include "Views/Kit/VueDeSymbole.h"
 
 #include <QFontMetrics>
@@ -36,13 +37,19 @@ void EtiquetteDeMenu::setTexte(const QString& texte)
 
 int EtiquetteDeMenu::coteDuChevron() const
 {
-    return coteDeSymbole(policeDuChevron(font()));
+    return qMax(largeurMinimaleDuChevron, qRound(coteDeSymbole(policeDuChevron(font())) * 0.8));
+}
+
+int EtiquetteDeMenu::hauteurDuChevron() const
+{
+    // Both chevrons, each half as high as wide, with a gap of the same between them.
+    return qMax(hauteurMinimaleDuChevron, qRound(coteDuChevron() * 1.5));
 }
 
 QSize EtiquetteDeMenu::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(texte_) + espacement + coteDuChevron(), qMax(fm.height(), coteDuChevron())};
+    return {fm.horizontalAdvance(texte_) + espacement + coteDuChevron(), qMax(fm.height(), hauteurDuChevron())};
 }
 
 QSize EtiquetteDeMenu::minimumSizeHint() const
@@ -60,6 +67,8 @@ QString EtiquetteDeMenu::texteMontre() const
 void EtiquetteDeMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
     const QFontMetrics fm(font());
     const int chevron = coteDuChevron();
     const int place = qMax(0, width() - espacement - chevron);
@@ -68,9 +77,9 @@ void EtiquetteDeMenu::paintEvent(QPaintEvent*)
     p.drawText(QRect(0, 0, place, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, montre);
     const int x
         = pleineLargeur ? width() - chevron : qMin(fm.horizontalAdvance(montre) + espacement, width() - chevron);
-    p.drawPixmap(x, (height() - chevron) / 2,
-        Symboles::teinte(QStringLiteral("chevron.up.chevron.down"), chevron,
-            Palette::couleur(CouleurDePalette::accent, this), devicePixelRatioF()));
+    const int hauteur = hauteurDuChevron();
+    peindreChevrons(p, QRectF(x, (height() - hauteur) / 2.0, chevron, hauteur),
+        Palette::couleur(CouleurDePalette::accent, this), 1.5);
 }
 
 MenuDeroulant::MenuDeroulant(
@@ -99,7 +108,7 @@ void MenuDeroulant::setSelection(const QVariant& selection)
 QMenu* MenuDeroulant::construireMenu()
 {
     delete menu;
-    menu = new QMenu(this);
+    menu = new MenuDeChoix(this);
     for (qsizetype i = 0; i < choix_.size(); ++i) {
         QAction* action = menu->addAction(choix_[i].libelle);
         action->setCheckable(true);

@@ -16,11 +16,13 @@ struct ChoixDeMenu {
 };
 
 // The label of a drop-down: the text on one line (cut with an ellipsis when short of room), then
-// 6 points further the chevron in the accent colour; spread to both edges when full width.
+// 6 points further the up-down chevron in the accent colour; spread to both edges when full width.
 class EtiquetteDeMenu : public QWidget {
     Q_OBJECT
 public:
     static constexpr int espacement = 6;
+    static constexpr int largeurMinimaleDuChevron = 7;
+    static constexpr int hauteurMinimaleDuChevron = 10;
 
     EtiquetteDeMenu(bool pleineLargeur, QWidget* parent = nullptr);
 
@@ -28,7 +30,9 @@ public:
     [[nodiscard]] const QString& texte() const { return texte_; }
     // The text as it fits the width now (cut with an ellipsis when short of room).
     [[nodiscard]] QString texteMontre() const;
+    // The chevron's box: an up and a down chevron, one above the other, at least 7 × 10 points.
     [[nodiscard]] int coteDuChevron() const;
+    [[nodiscard]] int hauteurDuChevron() const;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 

@@ -4,7 +4,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -51,6 +53,26 @@ constexpr std::array<Valeurs, 7> systeme{{
     {119, 118, 123}, // gris
 }};
 
+double lineaire(double canal)
+{
+    return canal <= 0.04045 ? canal / 12.92 : std::pow((canal + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    return 0.2126 * lineaire(c.redF()) + 0.7152 * lineaire(c.greenF()) + 0.0722 * lineaire(c.blueF());
+}
+
+QColor surLeFond(const QColor& couleur, const QColor& fond)
+{
+    const QColor dessus = couleur.toRgb();
+    const QColor dessous = fond.toRgb();
+    const double a = dessus.alphaF();
+    const auto canal = [a](double haut, double bas) { return haut * a + bas * (1.0 - a); };
+    return QColor::fromRgbF(float(canal(dessus.redF(), dessous.redF())),
+        float(canal(dessus.greenF(), dessous.greenF())), float(canal(dessus.blueF(), dessous.blueF())));
+}
+
 QColor depuis(const Valeurs& v)
 {
     return QColor::fromRgbF(float(v.r) / 255.0f, float(v.g) / 255.0f, float(v.b) / 255.0f, float(v.alpha));
@@ -83,7 +105,8 @@ QColor textePrincipal(const QPalette& palette)
 
 QColor texteSecondaire(const QPalette& palette)
 {
-    return avecAlpha(palette.color(QPalette::WindowText), 0.55f);
+    // Faded a little less on a light window, where the faded text would not read at 4.5:1.
+    return avecAlpha(palette.color(QPalette::WindowText), apparenceDe(palette) == Apparence::sombre ? 0.55f : 0.7f);
 }
 
 QColor avecAlpha(QColor couleur, float alpha)
@@ -95,6 +118,52 @@ QColor avecAlpha(QColor couleur, float alpha)
 QColor texteTertiaire(const QPalette& palette)
 {
     return avecAlpha(palette.color(QPalette::WindowText), 0.3f);
+}
+
+} // namespace Palette
+
+namespace Palette {
+
+double contraste(const QColor& couleur, const QColor& fond)
+{
+    const QColor dessous = surLeFond(fond, Qt::white);
+    const double a = luminance(surLeFond(couleur, dessous));
+    const double b = luminance(dessous);
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport)
+{
+    const QColor dessous = surLeFond(fond, Qt::white);
+    const QColor depart = surLeFond(couleur, dessous);
+    if (contraste(depart, dessous) >= rapport)
+        return couleur;
+    // Along the lightness of the same hue and saturation, away from the ground, in steps of 1/255.
+    const bool versLeSombre = luminance(dessous) > 0.18;
+    float teinte = 0, saturation = 0, clarte = 0, alpha = 0;
+    depart.getHslF(&teinte, &saturation, &clarte, &alpha);
+    for (int pas = 0; pas <= 255; ++pas) {
+        const float l = std::clamp(clarte + (versLeSombre ? -1.0f : 1.0f) * float(pas) / 255.0f, 0.0f, 1.0f);
+        // Measured as it is drawn: in whole 8-bit components.
+        const QColor essai = QColor::fromRgb(QColor::fromHslF(teinte, saturation, l).rgb());
+        if (contraste(essai, dessous) >= rapport)
+            return essai;
+    }
+    return versLeSombre ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor bordureDeControle(const QWidget* widget, CouleurDePalette nom)
+{
+    // Against the control's inside, then against the window around it.
+    const QColor controle = couleur(CouleurDePalette::fondDeControle, widget);
+    const QColor interieur
+        = lisibleSur(surLeFond(couleur(nom, widget), surLeFond(controle, Qt::white)), controle, contrasteDesSymboles);
+    return lisibleSur(interieur, couleur(CouleurDePalette::fond, widget), contrasteDesSymboles);
+}
+
+QColor superposee(const QColor& dessus, const QColor& dessous)
+{
+    return surLeFond(dessus, surLeFond(dessous, Qt::white));
 }
 
 } // namespace Palette

@@ -42,11 +42,28 @@ namespace Palette {
 [[nodiscard]] QColor couleur(CouleurSysteme nom);
 
 // Text colours derived from a palette's text: the primary one, the secondary one (captions,
-// details) and the tertiary one (faint symbols).
+// details; faded to 0.55 on a dark window, 0.7 on a light one, so that it reads at 4.5:1 on the
+// kit's backgrounds) and the tertiary one (faint symbols).
 [[nodiscard]] QColor textePrincipal(const QPalette& palette);
 [[nodiscard]] QColor texteSecondaire(const QPalette& palette);
 [[nodiscard]] QColor texteTertiaire(const QPalette& palette);
 
 // The colour at another opacity.
 [[nodiscard]] QColor avecAlpha(QColor couleur, float alpha);
+
+// Legibility (WCAG 2.1): texts need 4.5:1 against what they are drawn on, symbols and control
+// borders 3:1.
+inline constexpr double contrasteDuTexte = 4.5;
+inline constexpr double contrasteDesSymboles = 3.0;
+// The contrast ratio of two colours, each translucent one taken over the opaque `fond`.
+[[nodiscard]] double contraste(const QColor& couleur, const QColor& fond);
+// `couleur` when it reaches `rapport` against `fond`; otherwise the nearest shade of the same hue
+// that does (darker on a light ground, lighter on a dark one), opaque.
+[[nodiscard]] QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport);
+// The border of controls (drop-down, search field, styled fields) in the colour `nom` (`bordure` at
+// rest, `accentFort` for a focused field), taken over the controls' resting background: that
+// colour, or its nearest shade that stands out 3:1 from the controls' background and the window's.
+[[nodiscard]] QColor bordureDeControle(const QWidget* widget, CouleurDePalette nom = CouleurDePalette::bordure);
+// The opaque colour that `dessus` shows over `dessous` (a translucent fill over its ground).
+[[nodiscard]] QColor superposee(const QColor& dessus, const QColor& dessous);
 } // namespace Palette

@@ -3,6 +3,7 @@
 
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Symboles.h"
@@ -31,6 +32,7 @@ SoldeDeCredits::SoldeDeCredits(int credits, std::function<void()> action, QWidge
     setFont(policeDuCompte());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::ArrowCursor);
+    repeindreAuSurvol(this);
     const QString nom = traduire(QStringLiteral("Solde de crédits"));
     setAccessibleName(nom);
     setToolTip(traduire(
@@ -64,8 +66,9 @@ QString SoldeDeCredits::symbole(int credits)
 
 QColor SoldeDeCredits::couleur(int credits, const QWidget* widget)
 {
-    return credits >= seuil ? Palette::couleur(CouleurDePalette::accent, widget)
-                            : Palette::couleur(CouleurSysteme::orange);
+    const QColor teinte = credits >= seuil ? Palette::couleur(CouleurDePalette::accent, widget)
+                                           : Palette::couleur(CouleurSysteme::orange);
+    return Palette::lisibleSur(teinte, widget->palette().color(QPalette::Window), Palette::contrasteDuTexte);
 }
 
 QSize SoldeDeCredits::sizeHint() const
@@ -83,6 +86,9 @@ QSize SoldeDeCredits::minimumSizeHint() const
 void SoldeDeCredits::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    peindreEtatDeBouton(p, *this, QRectF(rect()), 6);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
     const QFontMetrics fm(font());
     const int cote = coteDuSymbole();
     const int largeur = cote + espacement + fm.horizontalAdvance(text());

@@ -7,7 +7,8 @@
 
 // The borderless button that shows the user's credit balance across the whole width and runs
 // `action` when clicked (its callers open the account). From 50 credits on it shows "creditcard"
-// in the accent colour; below, "exclamationmark.circle" in orange.
+// in the accent colour; below, "exclamationmark.circle" in orange, each in its nearest shade
+// legible as text on the window. It shows the kit's hover, pressed, keyboard focus and disabled looks.
 class SoldeDeCredits : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,7 +25,8 @@ public:
     // interface locale writes numbers.
     [[nodiscard]] static QString texteDuSolde(int credits);
     [[nodiscard]] static QString symbole(int credits);
-    // Accent from the threshold on, the desktop's orange below.
+    // Accent from the threshold on, the desktop's orange below; the nearest shade of it that reads
+    // as text on the widget's window colour.
     [[nodiscard]] static QColor couleur(int credits, const QWidget* widget);
 
     [[nodiscard]] QSize sizeHint() const override;

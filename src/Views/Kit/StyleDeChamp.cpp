@@ -56,5 +56,5 @@ void StyleDeChamp::peindre()
 {
     QPainter p(champ);
     peindreFormeArrondie(p, champ->rect(), rayon_, Palette::couleur(CouleurDePalette::fondDeControle, champ),
-        Palette::couleur(actif_ ? CouleurDePalette::accentFort : CouleurDePalette::bordure, champ));
+        Palette::bordureDeControle(champ, actif_ ? CouleurDePalette::accentFort : CouleurDePalette::bordure));
 }

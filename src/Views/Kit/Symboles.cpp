@@ -2,6 +2,7 @@
 #include "Views/Kit/Symboles.h"
 
 #include <QColor>
+#include <QIconEngine>
 #include <QPainter>
 
 #include <array>
@@ -10,13 +11,14 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 14> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
+    {u"checkmark", u"object-select-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
     {u"chevron.up.chevron.down", u"pan-down-symbolic"},
     {u"circle.dashed", u"content-loading-symbolic"},
-    {u"creditcard", u"auth-smartcard-symbolic"},
+    {u"creditcard", u"payment-card-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
@@ -27,9 +29,55 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 14> table{{
     {u"xmark", u"window-close-symbolic"},
 }};
 
+// Draws the symbol tinted at the size and pixel ratio asked, whatever the icon's own colours.
+class IconeTeintee final : public QIconEngine {
+public:
+    IconeTeintee(QString nom, QColor couleur) : nom(std::move(nom)), couleur(std::move(couleur)) {}
+
+    void paint(QPainter* peintre, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal ratio = peintre->device() != nullptr ? peintre->device()->devicePixelRatioF() : 1.0;
+        const int cote = qMin(rect.width(), rect.height());
+        QColor c = couleur;
+        if (mode == QIcon::Disabled)
+            c.setAlphaF(c.alphaF() * 0.4f);
+        peintre->drawPixmap(
+            QRect(rect.x() + (rect.width() - cote) / 2, rect.y() + (rect.height() - cote) / 2, cote, cote),
+            Symboles::teinte(nom, cote, c, ratio));
+    }
+
+    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override
+    {
+        return scaledPixmap(taille, mode, etat, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& taille, QIcon::Mode mode, QIcon::State, qreal ratio) override
+    {
+        const int cote = qMin(taille.width(), taille.height());
+        QColor c = couleur;
+        if (mode == QIcon::Disabled)
+            c.setAlphaF(c.alphaF() * 0.4f);
+        return Symboles::teinte(nom, cote, c, ratio);
+    }
+
+    QIconEngine* clone() const override { return new IconeTeintee(nom, couleur); }
+    QString key() const override { return QStringLiteral("IconeTeintee"); }
+
+private:
+    QString nom;
+    QColor couleur;
+};
+
 } // namespace
 
 namespace Symboles {
+
+QIcon icone(const QString& nomSysteme, const QColor& couleur)
+{
+    if (nomFreedesktop(nomSysteme).isEmpty())
+        return {};
+    return QIcon(new IconeTeintee(nomSysteme, couleur));
+}
 
 QString nomFreedesktop(const QString& nomSysteme)
 {

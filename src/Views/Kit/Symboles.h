@@ -9,16 +9,20 @@ class QColor;
 
 // The one table of symbols. Views name a symbol by its system name ("xmark", "creditcard"...); the
 // table maps it to a freedesktop icon name, shown from the user's icon theme, or else from the
-// copy compiled into the program (the symbolic icons of Adwaita, under ":/kit/symboles/", licence
-// in src/Views/Kit/Ressources/symboles/LICENCE). A new symbol takes one line in the table and its
-// SVG file in that folder.
+// copy compiled into the program (the symbolic icons of Adwaita and a payment card drawn in their
+// style, under ":/kit/symboles/", licences in src/Views/Kit/Ressources/symboles/LICENCE). A new
+// symbol takes one line in the table and its SVG file in that folder.
 namespace Symboles {
 // The freedesktop name of a system symbol name; empty when the table does not know it.
 [[nodiscard]] QString nomFreedesktop(const QString& nomSysteme);
 // Every system name of the table, in table order.
 [[nodiscard]] QStringList nomsSysteme();
-// The icon of a system symbol name; a null icon when the table does not know it.
+// The icon of a system symbol name, in the icon's own colours (a symbolic icon's dark grey); a
+// null icon when the table does not know it.
 [[nodiscard]] QIcon icone(const QString& nomSysteme);
+// The icon drawn in one colour at every size (as `teinte` draws it; faded when disabled): the icon
+// of a symbol shown in a widget that does not recolour it (a field's action, a button).
+[[nodiscard]] QIcon icone(const QString& nomSysteme, const QColor& couleur);
 // The compiled-in copy alone (what shows when the theme lacks the name).
 [[nodiscard]] QIcon iconeDeSecours(const QString& nomSysteme);
 // The symbol drawn in one colour, as symbols sit in text: a square of `cote` device-independent

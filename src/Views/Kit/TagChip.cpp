@@ -2,6 +2,7 @@
 #include "Views/Kit/TagChip.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Symboles.h"
@@ -18,11 +19,11 @@ namespace {
 constexpr int margeHorizontale = 7;
 constexpr int margeVerticale = 3;
 constexpr int ecart = 4;
-constexpr qreal opaciteDeLaCroix = 0.55;
 constexpr float opaciteDuFond = 0.14f;
 
-// The cross of a chip: the "xmark" symbol in the chip's foreground colour at 0.55, centred in a
-// square 3 points larger than the symbol on every side, all of it clickable.
+// The cross of a chip: the "xmark" symbol in the chip's foreground colour, the whole symbol's side,
+// centred in a square 3 points larger than the symbol on every side, all of it clickable, with the
+// hover, pressed and disabled looks of the kit's buttons.
 class CroixDeRetrait final : public QAbstractButton {
 public:
     CroixDeRetrait(std::function<QColor()> couleur, QWidget* parent)
@@ -32,18 +33,19 @@ public:
         setFocusPolicy(Qt::NoFocus);
         const int cote = TagChip::coteDuSymbole + 2 * TagChip::margeDeLaCroix;
         setFixedSize(cote, cote);
+        repeindreAuSurvol(this);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter peintre(this);
-        peintre.setOpacity(opaciteDeLaCroix);
-        const QPixmap symbole
-            = Symboles::teinte(QStringLiteral("xmark"), TagChip::coteDuSymbole, couleur(), devicePixelRatioF());
-        peintre.drawPixmap(
-            QRect(TagChip::margeDeLaCroix, TagChip::margeDeLaCroix, TagChip::coteDuSymbole, TagChip::coteDuSymbole),
-            symbole);
+        peindreEtatDeBouton(peintre, *this, QRectF(rect()), width() / 2.0);
+        if (!isEnabled())
+            peintre.setOpacity(opaciteInactive);
+        peindreCroix(peintre,
+            QRectF(TagChip::margeDeLaCroix, TagChip::margeDeLaCroix, TagChip::coteDuSymbole, TagChip::coteDuSymbole),
+            couleur(), 1.5);
     }
 
 private:
@@ -101,7 +103,12 @@ QSize TagChip::minimumSizeHint() const
 
 QColor TagChip::premierPlan() const
 {
-    return surligne ? Palette::couleur(CouleurDePalette::accent, this) : Palette::textePrincipal(palette());
+    if (!surligne)
+        return Palette::textePrincipal(palette());
+    // The accent, or its nearest shade that reads on the highlighted capsule.
+    const QColor capsule
+        = Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, this), palette().color(QPalette::Window));
+    return Palette::lisibleSur(Palette::couleur(CouleurDePalette::accent, this), capsule, Palette::contrasteDuTexte);
 }
 
 void TagChip::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/VueDeSymbole.h"
 
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Symboles.h"
 
 #include <QFontInfo>
@@ -37,5 +38,7 @@ QSize VueDeSymbole::sizeHint() const
 void VueDeSymbole::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(opaciteInactive);
     p.drawPixmap(0, 0, Symboles::teinte(nom_, cote, couleur_(this), devicePixelRatioF()));
 }

@@ -10,6 +10,7 @@
 
 #include "support/SousLInterface.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,9 +51,9 @@ TEST(AProblemBanner, endsWithTheCloseButtonThatRunsOnCloseAndIsTintedWithItsColo
     const QColor fond = Palette::couleur(CouleurDePalette::fond, Apparence::claire);
     QColor teinte = rouge;
     teinte.setAlphaF(0.12f);
-    EXPECT_TRUE(memeCouleur(melange(teinte, fond), image.pixelColor(250, 2)));
+    EXPECT_TRUE(memeCouleur(melange(teinte, fond), couleurA(image, 250, 2)));
     EXPECT_TRUE(memeCouleur(
-        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), image.pixelColor(250, image.height() - 1)));
+        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), couleurA(image, 250, bandeau.height() - 1)));
 
     QTest::mouseClick(croix, Qt::LeftButton, {}, QPoint(1, 1)); // a corner of the square counts
     EXPECT_EQ(1, fermetures);
@@ -90,8 +91,10 @@ TEST(TheCreditPill, switchesItsSymbolAndColourAtFifty)
             solde.resize(240, solde.sizeHint().height());
             const QImage image = rendu(solde);
             EXPECT_EQ(QString::fromUtf8(c.symbole), SoldeDeCredits::symbole(c.credits));
-            const QColor attendue = c.accent ? Palette::couleur(CouleurDePalette::accent, apparence)
-                                             : Palette::couleur(CouleurSysteme::orange);
+            // The colour itself, or its nearest shade legible as text on the window.
+            const QColor attendue = Palette::lisibleSur(c.accent ? Palette::couleur(CouleurDePalette::accent, apparence)
+                                                                 : Palette::couleur(CouleurSysteme::orange),
+                QApplication::palette().color(QPalette::Window), Palette::contrasteDuTexte);
             EXPECT_EQ(attendue, SoldeDeCredits::couleur(c.credits, &solde));
             // The text is drawn in that colour: some pixel of the row matches it.
             bool trouve = false;

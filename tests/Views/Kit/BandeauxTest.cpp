@@ -66,9 +66,17 @@ TEST(AManualModeBanner, isTintedOrangeInBothAppearances)
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
         AvecApparence dans(apparence);
         const QImage image = rendu(bandeau);
-        EXPECT_TRUE(
-            memeCouleur(melange(teinte, QApplication::palette().color(QPalette::Window)), image.pixelColor(2, 2)));
-        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurSysteme::orange), bandeau.symbole()->couleurCourante()));
+        const QColor fond = melange(teinte, QApplication::palette().color(QPalette::Window));
+        EXPECT_TRUE(memeCouleur(fond, couleurA(image, 2, 2)));
+        // The orange where it stands out 3:1 from the tinted ground (dark), else its nearest shade
+        // that does.
+        const QColor orange = Palette::couleur(CouleurSysteme::orange);
+        EXPECT_TRUE(memeCouleur(
+            Palette::lisibleSur(orange, fond, Palette::contrasteDesSymboles), bandeau.symbole()->couleurCourante()));
+        EXPECT_GE(contraste(bandeau.symbole()->couleurCourante(), fond), 3.0);
+        if (apparence == Apparence::sombre) {
+            EXPECT_TRUE(memeCouleur(orange, bandeau.symbole()->couleurCourante()));
+        }
     }
     enregistrerInstantanes(bandeau, u"ManualModeBanner"_s);
 }

@@ -170,6 +170,30 @@ TEST(ABarButton, snapshots)
     ouvert->adjustSize();
     ferme->adjustSize();
     ferme->move(ouvert->width() + 10, 0);
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        SCOPED_TRACE(apparence == Apparence::sombre ? "dark" : "light");
+        AvecApparence dans(apparence);
+        const QImage image = rendu(barre);
+        // The always open title is drawn in its colour left of the icon.
+        const QRect titre(ouvert->titreDeroulant()->mapTo(&barre, QPoint(0, 0)), ouvert->titreDeroulant()->size());
+        EXPECT_LE(titre.right(), ouvert->icone()->geometry().left());
+        int bleus = 0;
+        for (int y = titre.top(); y <= titre.bottom(); ++y)
+            for (int x = titre.left(); x <= titre.right(); ++x)
+                bleus += memeCouleur(Palette::couleur(CouleurSysteme::bleu), couleurA(image, x, y), 40) ? 1 : 0;
+        EXPECT_GT(bleus, 10);
+        // The rolled up title takes no room and draws nothing: right of the icon is the window.
+        EXPECT_EQ(0, ferme->titreDeroulant()->width());
+        const Encre apres = encreDans(image, QRect(ferme->geometry().right() + 1, 0, 10, barre.height()));
+        EXPECT_TRUE(apres.vide());
+        // Both icons show at 3:1 against the window, side by side without overlapping.
+        for (const BoutonDeBarre* bouton : {ouvert, ferme}) {
+            const Encre icone = encreDans(image, bouton->icone()->geometry().translated(bouton->pos()));
+            EXPECT_GE(icone.contraste, 3.0);
+            EXPECT_GE(icone.boite.width(), 6.0);
+        }
+        EXPECT_FALSE(ouvert->geometry().intersects(ferme->geometry()));
+    }
     enregistrerInstantanes(barre, u"BoutonDeBarre"_s);
 }
 

@@ -16,13 +16,13 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/Kit/CroixDeFermeture.h"
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(AnAnalysisStrip, closesAtOnceThroughItsCloseButtonOnceTheRunIsOver)
     enCours(4, 4, 0);
     coordinateur->setIsRunning(false);
     AnalysisProgressBar& b = strip();
-    QToolButton* fermer = b.fermeture()->boutonDeFermeture();
+    CroixDeFermeture* fermer = b.fermeture()->boutonDeFermeture();
     EXPECT_EQ(u"Masquer ce bandeau"_s, fermer->toolTip());
     EXPECT_EQ(u"Masquer ce bandeau"_s, fermer->accessibleName());
     fermer->click();
@@ -230,9 +230,9 @@ TEST_F(AnAnalysisStrip, paintsTheSecondaryBackgroundWithADividerBelow)
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
         AvecApparence dans(apparence);
         const QImage image = rendu(b);
-        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondSecondaire, apparence), image.pixelColor(3, 3)));
-        EXPECT_TRUE(memeCouleur(
-            Palette::couleur(CouleurDePalette::bordure, apparence), image.pixelColor(3, image.height() - 1)));
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondSecondaire, apparence), couleurA(image, 3, 3)));
+        EXPECT_TRUE(
+            memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), couleurA(image, 3, b.height() - 1)));
     }
     EXPECT_EQ(BarreDeProgressionDuLot::largeurDeLaProgression, b.progression()->width());
     enregistrerInstantanes(b, u"AnalysisProgressBar-enCours"_s);

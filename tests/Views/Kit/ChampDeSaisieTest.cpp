@@ -217,8 +217,15 @@ TEST_F(AnInlineField, adoptsAValueChangedFromOutsideWhileEditingAndReportsItAtTh
 TEST_F(AnInlineField, growsDownwardsWhenGivenLines)
 {
     auto* champ = ajouter(trois, 2, nullptr);
+    // Added to the shown window: shown and laid out at the next turn of the loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto* zone = qobject_cast<QPlainTextEdit*>(champ->editeur());
     ASSERT_NE(nullptr, zone);
+    const auto dansLaFenetre = [&] {
+        return zone->isVisible() && fenetre.rect().contains(QRect(zone->mapTo(&fenetre, QPoint(0, 0)), zone->size()));
+    };
+    EXPECT_TRUE(dansLaFenetre());
     const int hauteurDeDepart = zone->height();
     EXPECT_GE(hauteurDeDepart, 2 * zone->fontMetrics().lineSpacing());
 
@@ -227,7 +234,9 @@ TEST_F(AnInlineField, growsDownwardsWhenGivenLines)
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(zone, Qt::Key_Return);
     EXPECT_EQ(u"a\n\n\n"_qs, trois.valeur);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_GT(zone->height(), hauteurDeDepart);
+    EXPECT_TRUE(dansLaFenetre());
     partir();
     EXPECT_FALSE(zone->document()->isUndoAvailable());
     ASSERT_EQ(1, pile.count());

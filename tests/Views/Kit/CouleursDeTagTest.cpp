@@ -86,8 +86,8 @@ TEST(TheTagSwatchRow, ringsTheChosenSwatchAndWritesEveryClickEvenTheSameValue)
     EXPECT_FALSE(pastille(nuancier, "aucune")->selectionnee());
     // The ring, in the primary text colour, around the green disc.
     const QImage image = rendu(*vert);
-    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::vert), image.pixelColor(12, 12)));
-    EXPECT_TRUE(memeCouleur(Palette::textePrincipal(vert->palette()), image.pixelColor(12, 0), 60));
+    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::vert), couleurA(image, 12, 12)));
+    EXPECT_TRUE(memeCouleur(Palette::textePrincipal(vert->palette()), couleurA(image, 12, 0), 60));
 
     QTest::mouseClick(vert, Qt::LeftButton, {}, QPoint(12, 12));
     QTest::mouseClick(pastille(nuancier, "aucune"), Qt::LeftButton, {}, QPoint(12, 12));
@@ -143,8 +143,8 @@ TEST_F(DesPastillesDeTags, drawOverlappingRingedDotsAndTakeNoRoomWithoutAColour)
     PastillesDeTags deux(noms({"mer", "nuit"}), liste);
     EXPECT_EQ(QSize(8 + 5, 8), deux.size());
     const QImage image = rendu(deux);
-    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::bleu), image.pixelColor(2, 4), 8));
-    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::violet), image.pixelColor(9, 4), 8));
+    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::bleu), couleurA(image, 2, 4), 8));
+    EXPECT_TRUE(memeCouleur(couleur(CouleurDeTag::violet), couleurA(image, 9, 4), 8));
 
     PastillesDeTags aucune(noms({"plage"}), liste);
     EXPECT_EQ(QSize(0, 0), aucune.size());

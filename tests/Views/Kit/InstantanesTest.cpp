@@ -18,10 +18,13 @@ TEST(TheSnapshotHelper, savesTheWidgetLightAndDarkAndKeepsTheCurrentPalette)
     const QString nom = QStringLiteral("TheSnapshotHelper");
     enregistrerInstantanes(vue, nom);
 
-    const QImage clair(dossierDesInstantanes() + QLatin1Char('/') + nom + QStringLiteral("-clair.png"));
-    const QImage sombre(dossierDesInstantanes() + QLatin1Char('/') + nom + QStringLiteral("-sombre.png"));
-    ASSERT_EQ(QSize(20, 10), clair.size());
-    ASSERT_EQ(QSize(20, 10), sombre.size());
+    const QString debut = dossierDesInstantanes() + QLatin1Char('/') + nom + suffixeDEchelle();
+    const QImage clair(debut + QStringLiteral("-clair.png"));
+    const QImage sombre(debut + QStringLiteral("-sombre.png"));
+    // In the screen's pixels.
+    const QSize pixels = QSize(20, 10) * vue.devicePixelRatio();
+    ASSERT_EQ(pixels, clair.size());
+    ASSERT_EQ(pixels, sombre.size());
     EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fond, Apparence::claire), clair.pixelColor(10, 5)));
     EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fond, Apparence::sombre), sombre.pixelColor(10, 5)));
     EXPECT_EQ(Apparence::claire, apparenceDe(QApplication::palette()));

@@ -19,8 +19,8 @@ TEST(AnImageFittedToAHeight, takesTheWidthOfItsProportionsAndDrawsCentred)
     EXPECT_EQ(QSize(40, 20), vue.size());
     EXPECT_EQ(QSize(40, 20), vue.sizeHint());
     const QImage rendue = rendu(vue);
-    EXPECT_TRUE(memeCouleur(QColor(200, 30, 30), rendue.pixelColor(2, 2), 4));
-    EXPECT_TRUE(memeCouleur(QColor(200, 30, 30), rendue.pixelColor(37, 17), 4));
+    EXPECT_TRUE(memeCouleur(QColor(200, 30, 30), couleurA(rendue, 2, 2), 4));
+    EXPECT_TRUE(memeCouleur(QColor(200, 30, 30), couleurA(rendue, 37, 17), 4));
 }
 
 TEST(TheLogos, keepTheArtworkProportionsAtAnyHeightAndOnlyTheLogoIsNamed)
@@ -33,7 +33,7 @@ TEST(TheLogos, keepTheArtworkProportionsAtAnyHeightAndOnlyTheLogoIsNamed)
         EXPECT_EQ(QSize(qRound(hauteur), qRound(hauteur)), symbole.size());
         // The mark is drawn: its green fills the middle of the symbol.
         EXPECT_TRUE(
-            memeCouleur(QColor(15, 127, 18), rendu(symbole).pixelColor(int(hauteur / 10), int(hauteur / 2)), 12));
+            memeCouleur(QColor(15, 127, 18), couleurA(rendu(symbole), int(hauteur / 10), int(hauteur / 2)), 12));
         EXPECT_EQ(QStringLiteral("Pictavo"), logo.accessibleName());
         EXPECT_TRUE(symbole.accessibleName().isEmpty());
     }

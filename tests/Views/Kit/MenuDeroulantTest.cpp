@@ -110,15 +110,14 @@ TEST(ADropDown, isAsWideAsItsLabelOrSpansTheRowWithTheChevronAtTheEnd)
 
     // Resting look: control background inside, border at the edge; the chevron in the accent.
     const QImage image = rendu(*large);
-    EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondDeControle, Apparence::claire),
-        image.pixelColor(large->width() / 2, 1)));
     EXPECT_TRUE(memeCouleur(
-        Palette::couleur(CouleurDePalette::bordure, Apparence::claire), image.pixelColor(large->width() / 2, 0)));
+        Palette::couleur(CouleurDePalette::fondDeControle, Apparence::claire), couleurA(image, large->width() / 2, 1)));
+    EXPECT_TRUE(memeCouleur(Palette::bordureDeControle(large), couleurA(image, large->width() / 2, 0)));
     const QColor accent = Palette::couleur(CouleurDePalette::accent, Apparence::claire);
     bool chevronVert = false;
     for (int x = large->width() - 7 - chevron; x < large->width() - 7 && !chevronVert; ++x)
-        for (int y = 0; y < image.height() && !chevronVert; ++y)
-            chevronVert = memeCouleur(accent, image.pixelColor(x, y), 10);
+        for (int y = 0; y < large->height() && !chevronVert; ++y)
+            chevronVert = memeCouleur(accent, couleurA(image, x, y), 10);
     EXPECT_TRUE(chevronVert);
     enregistrerInstantanes(rangee, QStringLiteral("MenuDeroulant"));
 }
@@ -150,12 +149,12 @@ TEST(TheMenuChrome, lightsUpUnderThePointerAndPushesTheArrowCursorOncePerEntry)
     EXPECT_EQ(Qt::ArrowCursor, QApplication::overrideCursor()->shape());
     const QColor survol = melange(Palette::couleur(CouleurDePalette::accentSurvol, Apparence::claire),
         Palette::couleur(CouleurDePalette::fond, Apparence::claire));
-    EXPECT_TRUE(memeCouleur(survol, rendu(chrome).pixelColor(40, 12)));
+    EXPECT_TRUE(memeCouleur(survol, couleurA(rendu(chrome), 40, 12)));
 
     QEvent sortie(QEvent::Leave);
     QApplication::sendEvent(&chrome, &sortie);
     EXPECT_FALSE(chrome.survole());
     EXPECT_EQ(nullptr, QApplication::overrideCursor());
     EXPECT_TRUE(memeCouleur(
-        Palette::couleur(CouleurDePalette::fondDeControle, Apparence::claire), rendu(chrome).pixelColor(40, 12)));
+        Palette::couleur(CouleurDePalette::fondDeControle, Apparence::claire), couleurA(rendu(chrome), 40, 12)));
 }

@@ -104,7 +104,10 @@ TEST_F(TheSettingsOpening, placesTheSettingsOverTheParentOnALaterTurn)
     QCoreApplication::processEvents();
     const QPoint attendue = positionDesReglages(
         reglages.frameGeometry().size(), autre.frameGeometry(), autre.screen()->availableGeometry());
-    EXPECT_EQ(attendue, reglages.frameGeometry().topLeft());
+    // To the device pixel: at a fractional point of a scaled screen, within one point.
+    const int tolerance = reglages.devicePixelRatio() > 1 ? 1 : 0;
+    EXPECT_LE((attendue - reglages.frameGeometry().topLeft()).manhattanLength(), tolerance)
+        << attendue.x() << "," << attendue.y();
     EXPECT_TRUE(reglages.isVisible());
 }
 

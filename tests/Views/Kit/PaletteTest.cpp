@@ -85,7 +85,7 @@ TEST(ThePalette, paintsEachColourOfTheAppearanceThatTheApplicationPaletteShows)
         for (std::size_t i = 0; i < std::size(attendues); ++i) {
             SCOPED_TRACE(std::string(attendues[i].libelle) + (apparence == Apparence::sombre ? " dark" : " light"));
             const QColor attendue = apparence == Apparence::sombre ? attendues[i].sombre : attendues[i].claire;
-            EXPECT_TRUE(memeCouleur(melange(attendue, Qt::black), image.pixelColor(int(i) * 10 + 5, 5)));
+            EXPECT_TRUE(memeCouleur(melange(attendue, Qt::black), couleurA(image, int(i) * 10 + 5, 5)));
         }
     }
     enregistrerInstantanes(bande, QStringLiteral("Palette"));

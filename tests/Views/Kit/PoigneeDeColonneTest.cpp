@@ -119,9 +119,9 @@ TEST(AColumnHandle, showsTheResizeCursorTheDividerAndItsGrip)
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
         AvecApparence dans(apparence);
         const QImage image = rendu(*f.poignee);
-        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::poignee, apparence), image.pixelColor(4, 100)));
-        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), image.pixelColor(4, 10)));
-        EXPECT_TRUE(memeCouleur(QApplication::palette().color(QPalette::Window), image.pixelColor(0, 100)))
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::poignee, apparence), couleurA(image, 4, 100)));
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), couleurA(image, 4, 10)));
+        EXPECT_TRUE(memeCouleur(QApplication::palette().color(QPalette::Window), couleurA(image, 0, 100)))
             << "the grip is 5 points wide";
     }
     enregistrerInstantanes(*f.poignee, u"PoigneeDeColonne"_s);

@@ -32,13 +32,13 @@ int distance(const QColor& a, const QColor& b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
-// Some pixel of the zone is nearer the badge's text colour than the capsule's colour.
+// Some pixel of the zone (in points) is nearer the badge's text colour than the capsule's colour.
 bool porteLEncre(const QImage& image, const QRect& zone, const QColor& fond)
 {
     const QColor encre(241, 244, 241);
     for (int x = zone.left(); x <= zone.right(); ++x)
         for (int y = zone.top(); y <= zone.bottom(); ++y)
-            if (distance(image.pixelColor(x, y), encre) < distance(image.pixelColor(x, y), fond))
+            if (distance(couleurA(image, x, y), encre) < distance(couleurA(image, x, y), fond))
                 return true;
     return false;
 }
@@ -58,10 +58,10 @@ TEST(AStatusBadge, paintsEachStateInItsFixedColourWithItsSymbolAndLabel)
             AvecApparence a(apparence);
             const QImage image = rendu(badge);
             // Inside the capsule, past the label: the badge colour, the same in both appearances.
-            EXPECT_TRUE(memeCouleur(e.fond, image.pixelColor(image.width() - 3, image.height() / 2)));
+            EXPECT_TRUE(memeCouleur(e.fond, couleurA(image, badge.width() - 3, badge.height() / 2)));
             // The symbol's strokes, at the leading edge, are in the badge's text colour.
             const int cote = coteDeSymbole(badge.font());
-            EXPECT_TRUE(porteLEncre(image, QRect(badge.margeHorizontale(), 0, cote, image.height()), e.fond));
+            EXPECT_TRUE(porteLEncre(image, QRect(badge.margeHorizontale(), 0, cote, badge.height()), e.fond));
         }
         enregistrerInstantanes(badge, QStringLiteral("StatusBadge-") + rawValue(e.status));
     }
@@ -75,9 +75,9 @@ TEST(AStatusBadge, whenCompactShowsTheSymbolAloneWithFourPointsEachSide)
     EXPECT_EQ(4, compact.margeHorizontale());
     EXPECT_EQ(7, large.margeHorizontale());
     const QImage image = rendu(compact);
-    EXPECT_EQ(coteDeSymbole(compact.font()) + 8, image.width());
+    EXPECT_EQ(coteDeSymbole(compact.font()) + 8, tailleLogique(image).width());
     EXPECT_LT(image.width(), rendu(large).width());
-    EXPECT_TRUE(memeCouleur(QColor(168, 80, 12), image.pixelColor(image.width() / 2, 1)));
+    EXPECT_TRUE(memeCouleur(QColor(168, 80, 12), couleurA(image, compact.width() / 2, 1)));
     enregistrerInstantanes(compact, QStringLiteral("StatusBadge-compact"));
 }
 

@@ -36,7 +36,7 @@ struct Formulaire {
     }
 
     // The border's colour halfway along the top edge, over the window's background.
-    [[nodiscard]] QColor bordure() { return champ->grab().toImage().pixelColor(100, 0); }
+    [[nodiscard]] QColor bordure() { return couleurA(champ->grab().toImage(), 100, 0); }
 };
 
 } // namespace
@@ -56,18 +56,21 @@ TEST(TheFieldStyle, turnsTheBorderToTheStrongAccentWhileTheFieldHasTheFocus)
             ASSERT_TRUE(f.actif);
             f.autre->setFocus();
             EXPECT_FALSE(f.style->actif());
-            EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), f.bordure()));
+            EXPECT_TRUE(memeCouleur(Palette::bordureDeControle(f.champ), f.bordure()));
+            EXPECT_GE(contraste(f.bordure(), controle), 3.0);
+            const QColor auRepos = f.bordure();
             // Inside: the control background, the field's own background left out.
-            EXPECT_TRUE(memeCouleur(controle, f.champ->grab().toImage().pixelColor(190, 50)));
+            EXPECT_TRUE(memeCouleur(controle, couleurA(f.champ->grab().toImage(), 190, 50)));
 
             f.champ->setFocus();
             EXPECT_TRUE(f.style->actif());
-            EXPECT_TRUE(
-                memeCouleur(melange(Palette::couleur(CouleurDePalette::accentFort, apparence), controle), f.bordure()));
+            EXPECT_TRUE(memeCouleur(Palette::bordureDeControle(f.champ, CouleurDePalette::accentFort), f.bordure()));
+            EXPECT_GE(contraste(f.bordure(), controle), 3.0);
+            EXPECT_FALSE(memeCouleur(auRepos, f.bordure(), 20));
 
             f.autre->setFocus();
             EXPECT_FALSE(f.style->actif());
-            EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::bordure, apparence), f.bordure()));
+            EXPECT_TRUE(memeCouleur(Palette::bordureDeControle(f.champ), f.bordure()));
         }
     }
 }

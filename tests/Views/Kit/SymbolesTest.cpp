@@ -28,7 +28,8 @@ TEST(TheSymbolTable, hasACompiledInFallbackThatDrawsForEveryName)
     for (const QString& nom : noms) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_TRUE(Symboles::nomFreedesktop(nom).endsWith(QStringLiteral("-symbolic")));
-        const QImage image = Symboles::iconeDeSecours(nom).pixmap(16, 16).toImage();
+        // At the pixel ratio asked, whatever the screen's.
+        const QImage image = Symboles::iconeDeSecours(nom).pixmap(QSize(16, 16), 1.0).toImage();
         ASSERT_EQ(QSize(16, 16), image.size());
         EXPECT_GT(pixelsOpaques(image), 8);
     }
@@ -61,4 +62,31 @@ TEST(ATintedSymbol, isDrawnInTheOneColourAtTheRequestedSizeAndRatio)
             }
         }
     EXPECT_GT(opaques, 20);
+}
+
+TEST(ATintedIcon, isDrawnInItsOneColourAtEverySizeAndFadedWhenDisabled)
+{
+    const QColor vert(47, 181, 52);
+    const QIcon icone = Symboles::icone(QStringLiteral("magnifyingglass"), vert);
+    ASSERT_FALSE(icone.isNull());
+    for (const int cote : {12, 16, 24}) {
+        SCOPED_TRACE(cote);
+        const QImage image = icone.pixmap(QSize(cote, cote), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(QSize(cote, cote), image.size());
+        int opaques = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() == 255) {
+                    ++opaques;
+                    EXPECT_TRUE(memeCouleur(vert, image.pixelColor(x, y), 0));
+                }
+        EXPECT_GT(opaques, 4);
+        const QImage inactive = icone.pixmap(QSize(cote, cote), 1.0, QIcon::Disabled).toImage();
+        int opaquesInactifs = 0;
+        for (int y = 0; y < inactive.height(); ++y)
+            for (int x = 0; x < inactive.width(); ++x)
+                opaquesInactifs += inactive.pixelColor(x, y).alpha() == 255 ? 1 : 0;
+        EXPECT_EQ(0, opaquesInactifs);
+    }
+    EXPECT_TRUE(Symboles::icone(QStringLiteral("no.such.symbol"), vert).isNull());
 }

@@ -109,16 +109,16 @@ TEST(ATagChip, fillsItsCapsuleWithTheAccentOnlyWhenHighlighted)
         TagChip surligne(u"Paris"_qs, true, nullptr);
         const QImage imageSimple = rendu(simple);
         const QImage imageSurlignee = rendu(surligne);
-        const QPoint bord(imageSimple.width() - 4, 1 + imageSimple.height() / 2);
+        const QPoint bord(simple.width() - 4, 1 + simple.height() / 2);
 
         const QColor fond = simple.palette().color(QPalette::Window);
         QColor voile = Palette::texteSecondaire(simple.palette());
         voile.setAlphaF(voile.alphaF() * 0.14f);
         // Outside the rounded end the window shows through; inside, the chip's fill over it.
-        EXPECT_TRUE(memeCouleur(fond, imageSimple.pixelColor(0, 0)));
-        EXPECT_TRUE(memeCouleur(melange(voile, fond), imageSimple.pixelColor(bord), 3));
+        EXPECT_TRUE(memeCouleur(fond, couleurA(imageSimple, 0, 0)));
+        EXPECT_TRUE(memeCouleur(melange(voile, fond), couleurA(imageSimple, bord), 3));
         EXPECT_TRUE(memeCouleur(melange(Palette::couleur(CouleurDePalette::accentDoux, apparence), fond),
-            imageSurlignee.pixelColor(QPoint(imageSurlignee.width() - 4, bord.y())), 3));
+            couleurA(imageSurlignee, QPoint(surligne.width() - 4, bord.y())), 3));
     }
     TagChip surligne(u"Paris"_qs, true, nullptr);
     enregistrerInstantanes(surligne, u"TagChip-surligne"_qs);

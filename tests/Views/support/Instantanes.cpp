@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QWidget>
 
@@ -35,9 +36,14 @@ void disposer(QWidget& widget)
 QImage rendu(QWidget& widget)
 {
     disposer(widget);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    image.setDevicePixelRatio(1.0);
-    return image;
+    // At the screen's pixel ratio: couleurA and encreDans (Encre.h) take device-independent points.
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QString suffixeDEchelle()
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    return qFuzzyCompare(ratio, 1.0) ? QString() : QStringLiteral("-%1x").arg(ratio);
 }
 
 QString dossierDesInstantanes()
@@ -51,8 +57,8 @@ void enregistrerInstantanes(QWidget& widget, const QString& nom)
     for (const auto& [apparence, suffixe] : {std::pair{Apparence::claire, QStringLiteral("clair")},
              std::pair{Apparence::sombre, QStringLiteral("sombre")}}) {
         AvecApparence a(apparence);
-        const QString chemin
-            = dossierDesInstantanes() + QLatin1Char('/') + nom + QLatin1Char('-') + suffixe + QStringLiteral(".png");
+        const QString chemin = dossierDesInstantanes() + QLatin1Char('/') + nom + suffixeDEchelle() + QLatin1Char('-')
+            + suffixe + QStringLiteral(".png");
         ASSERT_TRUE(rendu(widget).save(chemin)) << chemin.toStdString();
     }
 }

@@ -7,11 +7,12 @@
 // (enregistrerInstantanes), so that a reviewer can look at them.
 //
 //     AvecApparence sombre(Apparence::sombre);    // application palette, restored at scope end
-//     const QImage image = rendu(vue);            // the widget as it paints, at pixel ratio 1
-//     EXPECT_TRUE(memeCouleur(attendue, image.pixelColor(4, 4)));
+//     const QImage image = rendu(vue);            // the widget as it paints, at the screen's ratio
+//     EXPECT_TRUE(memeCouleur(attendue, couleurA(image, 4, 4)));   // a point in device-independent pixels
 //     enregistrerInstantanes(vue, u"StatusBadge-pret"_s);   // StatusBadge-pret-clair.png, -sombre.png
 
 #include "Views/Kit/Apparence.h"
+#include "Views/support/Encre.h"
 
 #include <QColor>
 #include <QImage>
@@ -38,12 +39,18 @@ private:
 // Gives the widget its size hint when it was never resized, shows it (offscreen) and lays its
 // children out.
 void disposer(QWidget& widget);
-// The same, then renders it.
+// The same, then renders it, at the screen's pixel ratio (the image carries it; sample it with
+// couleurA of Encre.h).
 [[nodiscard]] QImage rendu(QWidget& widget);
 
 // Saves the widget rendered in the light and in the dark appearance as
-// <build>/snapshots/<nom>-clair.png and <nom>-sombre.png; the current palette is kept.
+// <build>/snapshots/<nom>-clair.png and <nom>-sombre.png (<nom>-2x-clair.png... on a screen scaled
+// twice); the current palette is kept.
 void enregistrerInstantanes(QWidget& widget, const QString& nom);
+
+// "" at the scale of 1, "-2x" at twice the scale...: what snapshot names take so that the runs at
+// each scale keep their own.
+[[nodiscard]] QString suffixeDEchelle();
 
 // The folder of the snapshots.
 [[nodiscard]] QString dossierDesInstantanes();
