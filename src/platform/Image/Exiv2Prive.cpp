@@ -53,6 +53,25 @@ std::optional<QString> texteExif(const Exiv2::ExifData& exif, const char* cle)
     return texte;
 }
 
+// A fixed-length field as cameras fill it: the spaces that pad it to its length go.
+std::optional<QString> sansBourrage(std::optional<QString> texte)
+{
+    if (texte) {
+        qsizetype fin = texte->size();
+        while (fin > 0 && texte->at(fin - 1) == u' ')
+            --fin;
+        texte->truncate(fin);
+    }
+    return texte;
+}
+
+// Any integer type of TIFF: writers differ in which they use for a small number.
+bool estEntier(Exiv2::TypeId type)
+{
+    return type == Exiv2::unsignedShort || type == Exiv2::unsignedLong || type == Exiv2::signedShort
+        || type == Exiv2::signedLong || type == Exiv2::unsignedByte || type == Exiv2::signedByte;
+}
+
 std::optional<double> rationnel(const Exiv2::Rational& r)
 {
     if (r.second == 0)
@@ -179,7 +198,7 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
 {
     if (avecOrientation) {
         const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        if (orientation != exif.end() && orientation->typeId() == Exiv2::unsignedShort && orientation->count() >= 1) {
+        if (orientation != exif.end() && estEntier(orientation->typeId()) && orientation->count() >= 1) {
             const long valeur = orientation->toLong(0);
             if (valeur >= 1 && valeur <= 8)
                 proprietes.orientation = int(valeur);
@@ -201,8 +220,8 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
         proprietes.exif = groupe;
     }
     if (aUnGroupe(exif, "Image")) {
-        proprietes.tiff = ProprietesDImage::Tiff{texteExif(exif, "Exif.Image.Make"),
-            texteExif(exif, "Exif.Image.Model"), texteExif(exif, "Exif.Image.ImageDescription")};
+        proprietes.tiff = ProprietesDImage::Tiff{sansBourrage(texteExif(exif, "Exif.Image.Make")),
+            sansBourrage(texteExif(exif, "Exif.Image.Model")), texteExif(exif, "Exif.Image.ImageDescription")};
     }
     if (aUnGroupe(exif, "GPSInfo")) {
         proprietes.gps = ProprietesDImage::Gps{degres(exif, "Exif.GPSInfo.GPSLatitude"),

@@ -3,6 +3,7 @@
 
 #include "platform/Image/Exiv2Prive.h"
 #include "platform/Image/LectureHEIF.h"
+#include "platform/Image/OuvertureExiv2.h"
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
 
@@ -58,10 +59,10 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
     const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
 {
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(contenu.constData()), long(contenu.size()));
-        if (image.get() == nullptr)
-            return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"not an image"_s};
+        auto ouverture = OuvertureExiv2::ouvrir(contenu);
+        if (!ouverture)
+            return ouverture.echec();
+        const auto& image = *ouverture;
         image->readMetadata();
         const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;
         const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
