@@ -211,6 +211,32 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
     }
 }
 
+// A file that already carries Photoshop resources with the digest of its IPTC record.
+class UnEcrivainSurPlaceAvecRessourcesPhotoshop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnEcrivainSurPlaceAvecRessourcesPhotoshop, leavesTheDigestOfTheIptcRecordItWrote)
+{
+    const QString extension = QString::fromLatin1(GetParam());
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier,
+        ImagesDeTest::image(extension,
+            {u"-IPTC:Caption-Abstract=Ancienne"_s, u"-Photoshop:URL=http://example.org/ressource"_s,
+                u"-Photoshop:IPTCDigest=new"_s}),
+        u"photo."_s + extension);
+    auto photo = photoDecrite(chemin);
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+    const QByteArray octets = lire(chemin);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:Caption-Abstract"_s), u"Boats in the harbour"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
+    const QString empreinte = ImagesDeTest::lireAvecExiftool(octets, extension, u"Photoshop:IPTCDigest"_s);
+    EXPECT_EQ(empreinte.size(), 32) << empreinte.toStdString();
+    EXPECT_EQ(empreinte, ImagesDeTest::lireAvecExiftool(octets, extension, u"CurrentIPTCDigest"_s));
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(octets, extension, u"Warning"_s).contains(u"IPTCDigest"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlaceAvecRessourcesPhotoshop, ::testing::Values("jpg", "tif", "psd"));
+
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
 {
     QTemporaryDir dossier;

@@ -177,6 +177,35 @@ TEST_P(UneCopieAvecMetadonnees, isReadBackIdenticallyByExiftoolAndExiv2AndKeepsP
 INSTANTIATE_TEST_SUITE_P(Formats, UneCopieAvecMetadonnees, testing::Values(u"jpg"_s, u"tif"_s, u"psd"_s, u"heic"_s),
     [](const auto& info) { return info.param.toStdString(); });
 
+// The digest of the IPTC record among the Photoshop resources, as exiftool reads it and as it
+// computes it from the record.
+void verifierLEmpreinte(const QByteArray& fichier, const QString& extension)
+{
+    const QString lue = ImagesDeTest::lireAvecExiftool(fichier, extension, u"Photoshop:IPTCDigest"_s);
+    EXPECT_EQ(lue.size(), 32) << lue.toStdString();
+    EXPECT_EQ(lue, ImagesDeTest::lireAvecExiftool(fichier, extension, u"CurrentIPTCDigest"_s));
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(fichier, extension, u"Warning"_s).contains(u"IPTCDigest"_s));
+}
+
+class UneCopieAvecRessourcesPhotoshop : public testing::TestWithParam<QString> {};
+
+TEST_P(UneCopieAvecRessourcesPhotoshop, carriesTheDigestOfItsNewIptcRecord)
+{
+    const QString extension = GetParam();
+    const QByteArray avant = ImagesDeTest::image(extension,
+        {u"-IPTC:Caption-Abstract=Ancienne"_s, u"-Photoshop:URL=http://example.org/ressource"_s,
+            u"-Photoshop:IPTCDigest=new"_s});
+    verifierLEmpreinte(avant, extension);
+    const QByteArray apres = ecrire(avant, extension);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"IPTC:Caption-Abstract"_s), u"Une légende"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
+    verifierLEmpreinte(apres, extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UneCopieAvecRessourcesPhotoshop, testing::Values(u"jpg"_s, u"tif"_s, u"psd"_s),
+    [](const auto& info) { return info.param.toStdString(); });
+
 TEST(AHeifFile, withoutXmpGainsAnItemThatLibheifFindsAndStillDecodes)
 {
     const QByteArray avant = ImagesDeTest::image(u"heic"_s);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/Exiv2Prive.h"
 
+#include "Metadata/Conteneurs/EmpreinteIPTC.h"
+
 #include <QSet>
 #include <QStringDecoder>
 
@@ -173,6 +175,33 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
         marque->setValue(marqueUtf8);
     else
         iptc["Iptc.Envelope.CharacterSet"] = marqueUtf8;
+}
+
+bool empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc)
+{
+    const auto ressources = exif.findKey(Exiv2::ExifKey("Exif.Image.ImageResources"));
+    if (ressources == exif.end() || ressources->size() == 0)
+        return true;
+    QByteArray bloc(qsizetype(ressources->size()), '\0');
+    ressources->copy(reinterpret_cast<Exiv2::byte*>(bloc.data()), Exiv2::littleEndian);
+    const Exiv2::DataBuf encode = Exiv2::IptcParser::encode(iptc);
+    QByteArray iim(reinterpret_cast<const char*>(encode.pData_), qsizetype(encode.size_));
+    // The IPTC tag holds 32-bit integers: the record as stored there, and as other readers take
+    // its digest, ends with the zeros that fill its last one.
+    if (iim.size() % 4 != 0)
+        iim.append(4 - iim.size() % 4, '\0');
+    const auto aJour = EmpreinteIPTC::dansLeBloc(bloc, iim);
+    if (!aJour)
+        return false;
+    if (*aJour == bloc)
+        return true;
+    // Bytes of the tag's own type (BYTE or UNDEFINED), in which byte order plays no part.
+    const auto valeur = Exiv2::Value::create(ressources->typeId());
+    if (valeur->read(reinterpret_cast<const Exiv2::byte*>(aJour->constData()), long(aJour->size()), Exiv2::littleEndian)
+        != 0)
+        return false;
+    ressources->setValue(valeur.get());
+    return true;
 }
 
 std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc)

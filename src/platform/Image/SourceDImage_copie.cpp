@@ -5,6 +5,7 @@
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
+#include "Metadata/Conteneurs/EmpreinteIPTC.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
 
 #include <QSaveFile>
@@ -12,6 +13,8 @@
 #include <exiv2/basicio.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/image.hpp>
+#include <exiv2/jpgimage.hpp>
+#include <exiv2/psdimage.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +29,24 @@ QString raison(EchecDeFormat echec)
         return u"the HEIF file has an XMP item of an unsupported layout, or no item table"_s;
     default: return u"the HEIF file structure is not supported"_s;
     }
+}
+
+QString texteEmpreinte()
+{
+    return u"the digest of the IPTC record cannot be brought up to date"_s;
+}
+
+// The library rewrites the IPTC resource of a Photoshop block but leaves its digest as it was.
+ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
+{
+    ResultatDeFormat<QByteArray> aJour = copie;
+    if (type == Exiv2::ImageType::jpeg)
+        aJour = EmpreinteIPTC::dansLeJPEG(copie);
+    else if (type == Exiv2::ImageType::psd)
+        aJour = EmpreinteIPTC::dansLeFichierPhotoshop(copie);
+    if (!aJour)
+        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, texteEmpreinte()};
+    return std::move(*aJour);
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -69,8 +90,11 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         if (!xmpPossible)
             return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
         image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
-        if (iptcPossible)
+        if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
+            if (!Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData()))
+                return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, texteEmpreinte()};
+        }
         image->writeMetadata();
 
         // The rewritten file lies in the image's memory buffer: one copy out of it, no read.
@@ -86,7 +110,7 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
         io.munmap();
         io.close();
-        return copie;
+        return avecLEmpreinteAJour(std::move(copie), image->imageType());
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
