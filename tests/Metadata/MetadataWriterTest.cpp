@@ -237,6 +237,52 @@ TEST_P(UnEcrivainSurPlaceAvecRessourcesPhotoshop, leavesTheDigestOfTheIptcRecord
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlaceAvecRessourcesPhotoshop, ::testing::Values("jpg", "tif", "psd"));
 
+TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesIt)
+{
+    const QByteArray sain = ImagesDeTest::image(u"jpg"_s,
+        {u"-XMP-dc:Title=Titre d'origine"_s, u"-XMP-dc:Subject=port"_s, u"-XMP-photoshop:City=Lyon"_s,
+            u"-XMP-xmpRights:UsageTerms=Usage"_s, u"-IPTC:Caption-Abstract=Ancienne"_s, u"-EXIF:Make=Fabricant"_s});
+    // Each damage keeps the file's length and spoils one part for the metadata library alone.
+    const struct {
+        const char* nom;
+        QByteArray avant;
+        QByteArray apres;
+    } cas[]{
+        // The "dc" prefix bound under another name: the library's XML parser rejects the whole
+        // packet, which other readers still read.
+        {"XMP packet", "xmlns:dc=", "xmlns:dk="},
+        // Caption-Abstract declaring far more bytes than the record holds.
+        {"IPTC dataset size",
+            QByteArray("\x1c\x02\x78\x00\x08"
+                       "Ancienne",
+                13),
+            QByteArray("\x1c\x02\x78\x7f\x08"
+                       "Ancienne",
+                13)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_EQ(sain.count(c.avant), 1);
+        const QByteArray abime = QByteArray(sain).replace(c.avant, c.apres);
+        QTemporaryDir dossier;
+        const QString chemin = ecrire(dossier, abime, u"photo.jpg"_s);
+        auto photo = photoDecrite(chemin);
+        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+            WriteResult::echec(
+                u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s));
+        EXPECT_EQ(lire(chemin), abime);
+        neContientQue(dossier, {u"photo.jpg"_s});
+    }
+    // The undamaged file is written.
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier, sain, u"photo.jpg"_s);
+    auto photo = photoDecrite(chemin);
+    EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-photoshop:City"_s), u"Besançon"_s);
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-xmpRights:UsageTerms"_s), u"Model released."_s);
+}
+
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
 {
     QTemporaryDir dossier;

@@ -2,6 +2,7 @@
 #include "platform/Image/SourceDImage.h"
 
 #include "platform/Image/Exiv2Prive.h"
+#include "platform/Image/LectureEntiere.h"
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
@@ -85,6 +86,8 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
             return ouverture.echec();
         const auto& image = *ouverture;
         image->readMetadata();
+        if (const auto partie = partieIllisible(*image, contenu))
+            return ErreurDImage{ErreurDImage::Cause::metadonneesIllisibles, *partie};
         const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;
         const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
         if (!xmpPossible)
