@@ -91,6 +91,23 @@ TEST_F(ReadFacts, ofACanonCR3GiveItsSizeDateAndCamera)
     EXPECT_EQ(facts.dateTaken->toUTC(), QDateTime(QDate(2023, 6, 1), QTime(10, 34, 56), Qt::UTC));
 }
 
+TEST_F(ReadFacts, ofARawFileTheMetadataLibraryDoesNotKnowComeFromLibRaw)
+{
+    // No X3F file can be made with the tools of this system: a headerless raw dump stands in,
+    // which LibRaw tells by its size alone (an AVT F-080C, 1024 × 768) and the metadata library
+    // does not know.
+    const QByteArray vidage(786432, '\0');
+    const IFS::FileFacts facts = IFS::readFacts(atelier.fichier(u"vidage.raw"_s, vidage));
+    EXPECT_EQ(facts.cameraMake, u"AVT"_s);
+    EXPECT_EQ(facts.cameraModel, u"F-080C"_s);
+    EXPECT_EQ(facts.pixelWidth, 1024);
+    EXPECT_EQ(facts.pixelHeight, 768);
+    // Under the name of a file that is no raw file, it is not read.
+    const IFS::FileFacts jpeg = IFS::readFacts(atelier.fichier(u"vidage.jpg"_s, vidage));
+    EXPECT_EQ(jpeg.pixelWidth, 0);
+    EXPECT_TRUE(jpeg.cameraMake.isEmpty());
+}
+
 TEST_F(ReadFacts, giveThePixelSizeAsShownUnderEveryOrientation)
 {
     const QString chemin = atelier.image(u"photo.jpg"_s, 400, 300);

@@ -3,6 +3,7 @@
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
 #include "platform/Image/ImageReduite.h"
+#include "platform/Image/LectureRAW.h"
 #include "platform/Image/ResolutionDImage.h"
 #include "support/CR3DeTest.h"
 #include "support/ImagesDeTest.h"
@@ -339,6 +340,9 @@ TEST(AnImageSource, refusesEveryOtherContentBeforeTheMetadataLibraryParsesIt)
         ASSERT_FALSE(parLesOctets);
         EXPECT_EQ(parLesOctets.echec(), refus);
         EXPECT_EQ(lireLaResolution(chemin).erreur, refus.description);
+        const auto parLibRaw = lireUnRAWParLibRaw(chemin);
+        ASSERT_FALSE(parLibRaw);
+        EXPECT_EQ(parLibRaw.echec(), refus);
         EXPECT_FALSE(imageReduite(chemin, 64, OrigineDeLImage::apercuStocke, false));
     }
 }

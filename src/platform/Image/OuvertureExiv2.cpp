@@ -85,6 +85,20 @@ ResultatDImage<ImageExiv2> ouvrir(const QString& chemin)
         Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(std::string(QFile::encodeName(chemin).constData()))), debut);
 }
 
+bool inconnuDeLaBibliotheque(const QString& chemin)
+{
+    initialiserExiv2();
+    try {
+        Exiv2::FileIo io(std::string(QFile::encodeName(chemin).constData()));
+        if (io.open() != 0)
+            return false;
+        io.close();
+        return Exiv2::ImageFactory::getType(io) == Exiv2::ImageType::none;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 ResultatDImage<ImageExiv2> ouvrir(const QByteArray& octets)
 {
     initialiserExiv2();
