@@ -13,11 +13,11 @@ namespace {
 // Header, then the colour mode section, then the image resource section.
 constexpr qint64 tailleDeLEntete = 26;
 
-ResultatDeFormat<QByteArray> rafraichir(const QByteArray& bloc, const std::optional<QByteArray>& iim)
+QByteArray rafraichir(const QByteArray& bloc, const std::optional<QByteArray>& iim)
 {
-    const auto ressources = BlocPhotoshop::ressourcesStrictes(bloc);
+    const auto ressources = BlocPhotoshop::lireLeBloc({bloc});
     if (!ressources)
-        return ressources.echec();
+        return bloc;
     const qsizetype choisi = BlocPhotoshop::iptcChoisi(*ressources);
     const QByteArray record = iim ? *iim : (choisi >= 0 ? ressources->at(choisi).donnees : QByteArray());
     const bool aUneEmpreinte = std::any_of(ressources->cbegin(), ressources->cend(),
@@ -32,39 +32,31 @@ ResultatDeFormat<QByteArray> rafraichir(const QByteArray& bloc, const std::optio
 
 } // namespace
 
-ResultatDeFormat<QByteArray> dansLeBloc(const QByteArray& bloc)
+QByteArray dansLeBloc(const QByteArray& bloc)
 {
     return rafraichir(bloc, std::nullopt);
 }
 
-ResultatDeFormat<QByteArray> dansLeBloc(const QByteArray& bloc, const QByteArray& iim)
+QByteArray dansLeBloc(const QByteArray& bloc, const QByteArray& iim)
 {
     return rafraichir(bloc, iim);
 }
 
-ResultatDeFormat<QByteArray> dansLeFichierPhotoshop(const QByteArray& fichier)
+QByteArray dansLeFichierPhotoshop(const QByteArray& fichier)
 {
     if (!fichier.startsWith(QByteArray("8BPS\0\1", 6)))
-        return EchecDeFormat::formatInattendu;
-    const auto couleurs = Octets::positionGrandBoutiste(fichier, tailleDeLEntete, 4);
-    if (!couleurs)
-        return EchecDeFormat::structureInvalide;
-    const auto section = Octets::somme(tailleDeLEntete + 4, *couleurs);
-    if (!section)
-        return EchecDeFormat::structureInvalide;
-    const auto longueur = Octets::positionGrandBoutiste(fichier, *section, 4);
-    if (!longueur || !Octets::dansLesBornes(fichier, *section + 4, *longueur))
-        return EchecDeFormat::structureInvalide;
-    const QByteArray bloc = fichier.mid(*section + 4, *longueur);
-    const auto nouveau = rafraichir(bloc, std::nullopt);
-    if (!nouveau)
-        return nouveau.echec();
-    if (*nouveau == bloc)
         return fichier;
-    if (nouveau->size() > 0xFFFFFFFFLL)
-        return EchecDeFormat::tropGrand;
-    return QByteArray(fichier.first(*section) + Octets::grandBoutiste32(quint32(nouveau->size())) + *nouveau
-        + fichier.sliced(*section + 4 + *longueur));
+    const auto couleurs = Octets::positionGrandBoutiste(fichier, tailleDeLEntete, 4);
+    const auto section = couleurs ? Octets::somme(tailleDeLEntete + 4, *couleurs) : std::nullopt;
+    const auto longueur = section ? Octets::positionGrandBoutiste(fichier, *section, 4) : std::nullopt;
+    if (!longueur || !Octets::dansLesBornes(fichier, *section + 4, *longueur))
+        return fichier;
+    const QByteArray bloc = fichier.mid(*section + 4, *longueur);
+    const QByteArray nouveau = rafraichir(bloc, std::nullopt);
+    if (nouveau == bloc || nouveau.size() > 0xFFFFFFFFLL)
+        return fichier;
+    return fichier.first(*section) + Octets::grandBoutiste32(quint32(nouveau.size())) + nouveau
+        + fichier.sliced(*section + 4 + *longueur);
 }
 
 ResultatDeFormat<QByteArray> dansLeJPEG(const QByteArray& fichier)

@@ -13,18 +13,20 @@
 namespace EmpreinteIPTC {
 
 // A block of image resources (Photoshop's resource section, TIFF's ImageResources tag) with its
-// digest refreshed from its own IPTC resource; the block itself when nothing changes.
-[[nodiscard]] ResultatDeFormat<QByteArray> dansLeBloc(const QByteArray& bloc);
+// digest refreshed from its own IPTC resource; the block itself when nothing changes or when its
+// resources cannot be read (there is then no digest to trust either way).
+[[nodiscard]] QByteArray dansLeBloc(const QByteArray& bloc);
 
 // The same, with the digest of `iim` (the IPTC record the file carries elsewhere, as in TIFF's
 // IPTC tag) in place of that of the block's own IPTC resource.
-[[nodiscard]] ResultatDeFormat<QByteArray> dansLeBloc(const QByteArray& bloc, const QByteArray& iim);
+[[nodiscard]] QByteArray dansLeBloc(const QByteArray& bloc, const QByteArray& iim);
 
-// A Photoshop file (version 1) with the digest of its image resource section refreshed.
-[[nodiscard]] ResultatDeFormat<QByteArray> dansLeFichierPhotoshop(const QByteArray& fichier);
+// A Photoshop file (version 1) with the digest of its image resource section refreshed; the file
+// itself when its sections cannot be walked or its resources read.
+[[nodiscard]] QByteArray dansLeFichierPhotoshop(const QByteArray& fichier);
 
 // A JPEG file with the digest of its Photoshop APP13 block refreshed; the file itself when it
-// has no Photoshop block.
+// has no Photoshop block. A failure means the block cannot be put back safely.
 [[nodiscard]] ResultatDeFormat<QByteArray> dansLeJPEG(const QByteArray& fichier);
 
 } // namespace EmpreinteIPTC

@@ -177,11 +177,11 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
         iptc["Iptc.Envelope.CharacterSet"] = marqueUtf8;
 }
 
-bool empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc)
+void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc)
 {
     const auto ressources = exif.findKey(Exiv2::ExifKey("Exif.Image.ImageResources"));
     if (ressources == exif.end() || ressources->size() == 0)
-        return true;
+        return;
     QByteArray bloc(qsizetype(ressources->size()), '\0');
     ressources->copy(reinterpret_cast<Exiv2::byte*>(bloc.data()), Exiv2::littleEndian);
     const Exiv2::DataBuf encode = Exiv2::IptcParser::encode(iptc);
@@ -190,18 +190,14 @@ bool empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData
     // its digest, ends with the zeros that fill its last one.
     if (iim.size() % 4 != 0)
         iim.append(4 - iim.size() % 4, '\0');
-    const auto aJour = EmpreinteIPTC::dansLeBloc(bloc, iim);
-    if (!aJour)
-        return false;
-    if (*aJour == bloc)
-        return true;
+    const QByteArray aJour = EmpreinteIPTC::dansLeBloc(bloc, iim);
+    if (aJour == bloc)
+        return;
     // Bytes of the tag's own type (BYTE or UNDEFINED), in which byte order plays no part.
     const auto valeur = Exiv2::Value::create(ressources->typeId());
-    if (valeur->read(reinterpret_cast<const Exiv2::byte*>(aJour->constData()), long(aJour->size()), Exiv2::littleEndian)
-        != 0)
-        return false;
-    ressources->setValue(valeur.get());
-    return true;
+    if (valeur->read(reinterpret_cast<const Exiv2::byte*>(aJour.constData()), long(aJour.size()), Exiv2::littleEndian)
+        == 0)
+        ressources->setValue(valeur.get());
 }
 
 std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc)

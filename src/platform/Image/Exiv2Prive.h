@@ -29,8 +29,8 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
 
 // TIFF keeps the IPTC record in a tag of its own and may also carry Photoshop image resources
 // (tag ImageResources) with the record's digest: that digest is set to the record's as the
-// library will write it. False when the resources cannot be read.
-[[nodiscard]] bool empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
+// library will write it. Resources that cannot be read are left as they are.
+void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
 
 // The datasets of CleIPTC, decoded (UTF-8 when the record says so or the bytes are valid UTF-8,
 // Latin-1 otherwise); none when the record is empty.

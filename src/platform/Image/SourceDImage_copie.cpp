@@ -40,11 +40,11 @@ QString texteEmpreinte()
 // The library rewrites the IPTC resource of a Photoshop block but leaves its digest as it was.
 ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
 {
-    ResultatDeFormat<QByteArray> aJour = copie;
-    if (type == Exiv2::ImageType::jpeg)
-        aJour = EmpreinteIPTC::dansLeJPEG(copie);
-    else if (type == Exiv2::ImageType::psd)
-        aJour = EmpreinteIPTC::dansLeFichierPhotoshop(copie);
+    if (type == Exiv2::ImageType::psd)
+        return EmpreinteIPTC::dansLeFichierPhotoshop(copie);
+    if (type != Exiv2::ImageType::jpeg)
+        return copie;
+    auto aJour = EmpreinteIPTC::dansLeJPEG(copie);
     if (!aJour)
         return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, texteEmpreinte()};
     return std::move(*aJour);
@@ -95,8 +95,7 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
         if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
-            if (!Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData()))
-                return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, texteEmpreinte()};
+            Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
         }
         image->writeMetadata();
 
