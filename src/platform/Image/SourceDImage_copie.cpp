@@ -16,6 +16,7 @@
 #include <exiv2/image.hpp>
 #include <exiv2/jpgimage.hpp>
 #include <exiv2/psdimage.hpp>
+#include <exiv2/tiffimage.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -32,11 +33,6 @@ QString raison(EchecDeFormat echec)
     }
 }
 
-QString texteEmpreinte()
-{
-    return u"the digest of the IPTC record cannot be brought up to date"_s;
-}
-
 // The library rewrites the IPTC resource of a Photoshop block but leaves its digest as it was.
 ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
 {
@@ -46,7 +42,8 @@ ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
         return copie;
     auto aJour = EmpreinteIPTC::dansLeJPEG(copie);
     if (!aJour)
-        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, texteEmpreinte()};
+        return ErreurDImage{
+            ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
     return std::move(*aJour);
 }
 
@@ -95,7 +92,8 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
         if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
-            Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
+            if (image->imageType() == Exiv2::ImageType::tiff)
+                Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
         }
         image->writeMetadata();
 
