@@ -202,7 +202,12 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
 TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
 {
     QTemporaryDir dossier;
-    for (const QByteArray& octets : {QByteArray(), QByteArray("pas une image")}) {
+    QList<QByteArray> contenus{QByteArray(), QByteArray("pas une image")};
+    // Crafted media files named .jpg.
+    const QDir fixtures(QStringLiteral(PICTAVO_FIXTURES_DIR "/types-refuses"));
+    for (const QString& nom : fixtures.entryList(QDir::Files))
+        contenus.append(lire(fixtures.filePath(nom)));
+    for (const QByteArray& octets : contenus) {
         const QString chemin = ecrire(dossier, octets, u"photo.jpg"_s);
         auto photo = photoDecrite(chemin);
         EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
