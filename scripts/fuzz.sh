@@ -3,7 +3,8 @@
 # Builds the libFuzzer targets of the byte-level container parsers with clang, AddressSanitizer
 # and UBSan, makes a seed corpus with ImageMagick, heif-enc and exiftool, and runs each target for
 # a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default). Each run starts from the corpus saved by
-# earlier runs in the build folder, the seeds and the inputs of fuzz/crashes/ that once failed.
+# earlier runs in the build folder, the seeds, the seeds kept under fuzz/seeds/<target> and the
+# inputs of fuzz/crashes/ that once failed.
 # Build folder: $PICTAVO_FUZZ_BUILD_DIR or build-fuzz/. Extra arguments go to every fuzzer run
 # (e.g. -jobs=2). Fails on the first crash.
 set -euo pipefail
@@ -38,6 +39,8 @@ for target in jpeg tiff psd heif app13 reponses; do
   [ "$target" = reponses ] && seedDir="$top/fuzz/seeds/reponses" # replies of the service, kept in the tree
   inputs=("$corpus" "$seedDir")
   [ -d "$top/fuzz/crashes/$target" ] && inputs+=("$top/fuzz/crashes/$target")
+  # Files kept in the tree (e.g. the crafted media files that the image layer refuses).
+  [ "$target" != reponses ] && [ -d "$top/fuzz/seeds/$target" ] && inputs+=("$top/fuzz/seeds/$target")
   echo "fuzz_$target: ${seconds} s"
   (cd "$build" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
     -print_final_stats=1 "$@" "${inputs[@]}")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
+#include "platform/Image/LectureRAW.h"
 #include "platform/Image/SourceDImage.h"
 
 #include <QFileInfo>
@@ -143,18 +144,8 @@ void lireIPTC(const QMap<CleIPTC, QStringList>& iptc, FileFacts& facts)
     }
 }
 
-} // namespace
-
-FileFacts readFacts(const QString& chemin)
+void lireLesProprietes(const ProprietesDImage& proprietes, FileFacts& facts)
 {
-    FileFacts facts;
-    lireLeFichier(chemin, facts);
-    lireLeSidecar(chemin, facts);
-
-    const auto source = SourceDImage::ouvrir(chemin);
-    if (!source)
-        return facts;
-    const ProprietesDImage& proprietes = source->proprietes();
     facts.pixelWidth = proprietes.pixelWidth.value_or(0);
     facts.pixelHeight = proprietes.pixelHeight.value_or(0);
     if (proprietes.orientation && *proprietes.orientation > 4)
@@ -171,6 +162,26 @@ FileFacts readFacts(const QString& chemin)
         lireGPS(*proprietes.gps, facts);
     if (proprietes.iptc)
         lireIPTC(*proprietes.iptc, facts);
+}
+
+} // namespace
+
+FileFacts readFacts(const QString& chemin)
+{
+    FileFacts facts;
+    lireLeFichier(chemin, facts);
+    lireLeSidecar(chemin, facts);
+
+    const auto source = SourceDImage::ouvrir(chemin);
+    if (!source) {
+        // Camera raw formats that only LibRaw reads (X3F...).
+        if (estUnFichierRAW(chemin)) {
+            if (const auto proprietes = lireUnRAWParLibRaw(chemin))
+                lireLesProprietes(*proprietes, facts);
+        }
+        return facts;
+    }
+    lireLesProprietes(source->proprietes(), facts);
     readXMP(*source, chemin, facts);
     return facts;
 }

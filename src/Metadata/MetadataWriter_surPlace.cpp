@@ -40,6 +40,8 @@ QString raisonDeLaCopie(const ErreurDImage& erreur)
     case ErreurDImage::Cause::formatIllisible: return traduire(u"format illisible"_s);
     case ErreurDImage::Cause::sansMetadonnees:
         return traduire(u"ce format d'image ne sait pas porter de métadonnées"_s);
+    case ErreurDImage::Cause::metadonneesIllisibles:
+        return traduire(u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s);
     default:
         return erreur.description.isEmpty() ? traduire(u"copie refusée"_s)
                                             : messagePourErreur(ErreurSysteme::autre(erreur.description));

@@ -3,6 +3,7 @@
 #include "Files/FuseauDeTest.h"
 
 #include "Files/ImageFileService.h"
+#include "support/CR3DeTest.h"
 
 #include <QFile>
 
@@ -64,6 +65,47 @@ TEST_F(ReadFacts, equalWhatExiftoolReadsInEveryImageKind)
         EXPECT_FALSE(facts.dateIsUncertain);
         EXPECT_TRUE(facts.dateDuFichier.isEmpty());
     }
+}
+
+TEST_F(ReadFacts, ofACanonCR3GiveItsSizeDateAndCamera)
+{
+    const QString chemin = atelier.fichier(u"IMG_0001.CR3"_s,
+        CR3DeTest::cr3(CR3DeTest::tiff({
+                           {0x010F, 2, {}, QByteArray("Canon", 6)},
+                           {0x0110, 2, {}, QByteArray("Canon EOS R6", 13)},
+                           {0x0112, 3, {6}, {}},
+                       }),
+            CR3DeTest::tiff({
+                {0x9003, 2, {}, QByteArray("2023:06:01 12:34:56", 20)},
+                {0xA002, 4, {6000}, {}},
+                {0xA003, 4, {4000}, {}},
+            })));
+    IFS::FileFacts facts = IFS::readFacts(chemin);
+    facts.normalize();
+    EXPECT_EQ(facts.pixelWidth, 4000);
+    EXPECT_EQ(facts.pixelHeight, 6000);
+    EXPECT_EQ(facts.cameraMake, u"Canon"_s);
+    EXPECT_EQ(facts.cameraModel, u"Canon EOS R6"_s);
+    ASSERT_TRUE(facts.dateTaken);
+    EXPECT_FALSE(facts.dateIsUncertain);
+    EXPECT_EQ(facts.dateTaken->toUTC(), QDateTime(QDate(2023, 6, 1), QTime(10, 34, 56), Qt::UTC));
+}
+
+TEST_F(ReadFacts, ofARawFileTheMetadataLibraryDoesNotKnowComeFromLibRaw)
+{
+    // No X3F file can be made with the tools of this system: a headerless raw dump stands in,
+    // which LibRaw tells by its size alone (an AVT F-080C, 1024 × 768) and the metadata library
+    // does not know.
+    const QByteArray vidage(786432, '\0');
+    const IFS::FileFacts facts = IFS::readFacts(atelier.fichier(u"vidage.raw"_s, vidage));
+    EXPECT_EQ(facts.cameraMake, u"AVT"_s);
+    EXPECT_EQ(facts.cameraModel, u"F-080C"_s);
+    EXPECT_EQ(facts.pixelWidth, 1024);
+    EXPECT_EQ(facts.pixelHeight, 768);
+    // Under the name of a file that is no raw file, it is not read.
+    const IFS::FileFacts jpeg = IFS::readFacts(atelier.fichier(u"vidage.jpg"_s, vidage));
+    EXPECT_EQ(jpeg.pixelWidth, 0);
+    EXPECT_TRUE(jpeg.cameraMake.isEmpty());
 }
 
 TEST_F(ReadFacts, giveThePixelSizeAsShownUnderEveryOrientation)

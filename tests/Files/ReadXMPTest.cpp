@@ -3,6 +3,7 @@
 
 #include "Files/ImageFileService.h"
 #include "Metadata/EditorialPayload.h"
+#include "support/CR3DeTest.h"
 
 #include <QFile>
 
@@ -44,7 +45,15 @@ protected:
     QString image(const QString& nom, const QString& paquet, const QString& duSidecar)
     {
         const QString fichierXMP = atelier.fichier(nom + u".paquet.xmp"_s, paquet.toUtf8());
-        const QString chemin = atelier.image(nom, 16, 16, {u"-XMP<="_s + fichierXMP});
+        QString chemin;
+        if (nom.endsWith(u".cr3"_s)) {
+            chemin = atelier.fichier(nom,
+                CR3DeTest::cr3(CR3DeTest::tiff({{0x010F, 2, {}, QByteArray("Canon", 6)}}),
+                    CR3DeTest::tiff({{0xA002, 4, {16}, {}}, {0xA003, 4, {16}, {}}})));
+            atelier.etiqueter(chemin, {u"-XMP<="_s + fichierXMP});
+        } else {
+            chemin = atelier.image(nom, 16, 16, {u"-XMP<="_s + fichierXMP});
+        }
         QFile::remove(fichierXMP);
         atelier.fichier(QFileInfo(IFS::cheminDuSidecar(chemin)).fileName(), description({}, duSidecar).toUtf8());
         return chemin;
@@ -118,12 +127,12 @@ TEST_F(ReadXMP, keepsTheSidecarsValuesWhereTheFileHasNothingBetter)
 
 TEST_F(ReadXMP, keepsOnlyAlternativesOfTwoOrMoreWhenThePacketCannotBeFound)
 {
-    // PNG files are read, but their packet is not one the byte-level reader locates.
+    // CR3 files are read, but their packet is not one the byte-level reader locates.
     const QString paquet = description({},
         alternative(u"dc:title"_s, {{u"x-default"_s, u"Titre"_s}, {u"de"_s, u"Titel"_s}})
             + alternative(u"dc:description"_s,
                 {{u"x-default"_s, u"D"_s}, {u"de"_s, u"Beschreibung"_s}, {u"es"_s, u"Descripción"_s}}));
-    const QString chemin = image(u"photo.png"_s, paquet, sidecar);
+    const QString chemin = image(u"photo.cr3"_s, paquet, sidecar);
     const IFS::FileFacts facts = IFS::readFacts(chemin);
     EXPECT_EQ(facts.existingTitle, u"Titre"_s);
     EXPECT_FALSE(facts.existingTraductions.contains(u"dc:title"_s));

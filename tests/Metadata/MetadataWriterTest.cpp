@@ -202,13 +202,90 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
 TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
 {
     QTemporaryDir dossier;
-    for (const QByteArray& octets : {QByteArray(), QByteArray("pas une image")}) {
+    QList<QByteArray> contenus{QByteArray(), QByteArray("pas une image")};
+    // Crafted media files named .jpg.
+    const QDir fixtures(QStringLiteral(PICTAVO_FIXTURES_DIR "/types-refuses"));
+    for (const QString& nom : fixtures.entryList(QDir::Files))
+        contenus.append(lire(fixtures.filePath(nom)));
+    for (const QByteArray& octets : contenus) {
         const QString chemin = ecrire(dossier, octets, u"photo.jpg"_s);
         auto photo = photoDecrite(chemin);
         EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
             WriteResult::echec(u"format illisible"_s));
         EXPECT_EQ(lire(chemin), octets);
     }
+}
+
+// A file that already carries Photoshop resources with the digest of its IPTC record.
+class UnEcrivainSurPlaceAvecRessourcesPhotoshop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnEcrivainSurPlaceAvecRessourcesPhotoshop, leavesTheDigestOfTheIptcRecordItWrote)
+{
+    const QString extension = QString::fromLatin1(GetParam());
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier,
+        ImagesDeTest::image(extension,
+            {u"-IPTC:Caption-Abstract=Ancienne"_s, u"-Photoshop:URL=http://example.org/ressource"_s,
+                u"-Photoshop:IPTCDigest=new"_s}),
+        u"photo."_s + extension);
+    auto photo = photoDecrite(chemin);
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+    const QByteArray octets = lire(chemin);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:Caption-Abstract"_s), u"Boats in the harbour"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
+    const QString empreinte = ImagesDeTest::lireAvecExiftool(octets, extension, u"Photoshop:IPTCDigest"_s);
+    EXPECT_EQ(empreinte.size(), 32) << empreinte.toStdString();
+    EXPECT_EQ(empreinte, ImagesDeTest::lireAvecExiftool(octets, extension, u"CurrentIPTCDigest"_s));
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(octets, extension, u"Warning"_s).contains(u"IPTCDigest"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlaceAvecRessourcesPhotoshop, ::testing::Values("jpg", "tif", "psd"));
+
+TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesIt)
+{
+    const QByteArray sain = ImagesDeTest::image(u"jpg"_s,
+        {u"-XMP-dc:Title=Titre d'origine"_s, u"-XMP-dc:Subject=port"_s, u"-XMP-photoshop:City=Lyon"_s,
+            u"-XMP-xmpRights:UsageTerms=Usage"_s, u"-IPTC:Caption-Abstract=Ancienne"_s, u"-EXIF:Make=Fabricant"_s});
+    // Each damage keeps the file's length and spoils one part for the metadata library alone.
+    const struct {
+        const char* nom;
+        QByteArray avant;
+        QByteArray apres;
+    } cas[]{
+        // The "dc" prefix bound under another name: the library's XML parser rejects the whole
+        // packet, which other readers still read.
+        {"XMP packet", "xmlns:dc=", "xmlns:dk="},
+        // Caption-Abstract declaring far more bytes than the record holds.
+        {"IPTC dataset size",
+            QByteArray("\x1c\x02\x78\x00\x08"
+                       "Ancienne",
+                13),
+            QByteArray("\x1c\x02\x78\x7f\x08"
+                       "Ancienne",
+                13)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_EQ(sain.count(c.avant), 1);
+        const QByteArray abime = QByteArray(sain).replace(c.avant, c.apres);
+        QTemporaryDir dossier;
+        const QString chemin = ecrire(dossier, abime, u"photo.jpg"_s);
+        auto photo = photoDecrite(chemin);
+        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+            WriteResult::echec(
+                u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s));
+        EXPECT_EQ(lire(chemin), abime);
+        neContientQue(dossier, {u"photo.jpg"_s});
+    }
+    // The undamaged file is written.
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier, sain, u"photo.jpg"_s);
+    auto photo = photoDecrite(chemin);
+    EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-photoshop:City"_s), u"Besançon"_s);
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-xmpRights:UsageTerms"_s), u"Model released."_s);
 }
 
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)

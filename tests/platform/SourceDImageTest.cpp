@@ -2,7 +2,13 @@
 #include "platform/Image/SourceDImage.h"
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Image/ImageReduite.h"
+#include "platform/Image/LectureRAW.h"
+#include "platform/Image/ResolutionDImage.h"
+#include "support/CR3DeTest.h"
 #include "support/ImagesDeTest.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,6 +54,25 @@ QByteArray lireLeFichier(const QString& chemin)
     QFile fichier(chemin);
     EXPECT_TRUE(fichier.open(QIODevice::ReadOnly));
     return fichier.readAll();
+}
+
+// A CR3 file of a camera turned a quarter clockwise, its orientation written as a signed long.
+QByteArray petitCR3()
+{
+    using CR3DeTest::Entree;
+    const QByteArray ifd0 = CR3DeTest::tiff({
+        {0x010F, 2, {}, QByteArray("Canon", 6)},
+        {0x0110, 2, {}, QByteArray("Canon EOS R6", 13)},
+        {0x0112, 9, {6}, {}},
+    });
+    const QByteArray exif = CR3DeTest::tiff({
+        {0x829D, 5, {28, 10}, {}},
+        {0x8827, 3, {400}, {}},
+        {0x9003, 2, {}, QByteArray("2023:06:01 12:34:56", 20)},
+        {0xA002, 4, {6000}, {}},
+        {0xA003, 4, {4000}, {}},
+    });
+    return CR3DeTest::cr3(ifd0, exif);
 }
 
 // The fields the writer sets, as the independent readers name them.
@@ -153,6 +178,35 @@ TEST_P(UneCopieAvecMetadonnees, isReadBackIdenticallyByExiftoolAndExiv2AndKeepsP
 INSTANTIATE_TEST_SUITE_P(Formats, UneCopieAvecMetadonnees, testing::Values(u"jpg"_s, u"tif"_s, u"psd"_s, u"heic"_s),
     [](const auto& info) { return info.param.toStdString(); });
 
+// The digest of the IPTC record among the Photoshop resources, as exiftool reads it and as it
+// computes it from the record.
+void verifierLEmpreinte(const QByteArray& fichier, const QString& extension)
+{
+    const QString lue = ImagesDeTest::lireAvecExiftool(fichier, extension, u"Photoshop:IPTCDigest"_s);
+    EXPECT_EQ(lue.size(), 32) << lue.toStdString();
+    EXPECT_EQ(lue, ImagesDeTest::lireAvecExiftool(fichier, extension, u"CurrentIPTCDigest"_s));
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(fichier, extension, u"Warning"_s).contains(u"IPTCDigest"_s));
+}
+
+class UneCopieAvecRessourcesPhotoshop : public testing::TestWithParam<QString> {};
+
+TEST_P(UneCopieAvecRessourcesPhotoshop, carriesTheDigestOfItsNewIptcRecord)
+{
+    const QString extension = GetParam();
+    const QByteArray avant = ImagesDeTest::image(extension,
+        {u"-IPTC:Caption-Abstract=Ancienne"_s, u"-Photoshop:URL=http://example.org/ressource"_s,
+            u"-Photoshop:IPTCDigest=new"_s});
+    verifierLEmpreinte(avant, extension);
+    const QByteArray apres = ecrire(avant, extension);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"IPTC:Caption-Abstract"_s), u"Une légende"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, extension, u"Photoshop:URL"_s), u"http://example.org/ressource"_s);
+    verifierLEmpreinte(apres, extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UneCopieAvecRessourcesPhotoshop, testing::Values(u"jpg"_s, u"tif"_s, u"psd"_s),
+    [](const auto& info) { return info.param.toStdString(); });
+
 TEST(AHeifFile, withoutXmpGainsAnItemThatLibheifFindsAndStillDecodes)
 {
     const QByteArray avant = ImagesDeTest::image(u"heic"_s);
@@ -241,6 +295,7 @@ TEST(AnImageSource, refusesWhatItCannotReadWithItsReasonAndLeavesTheFileAlone)
         {u"grand.psb"_s, psb, Cause::formatIllisible},
         {u"vide.jpg"_s, QByteArray(), Cause::formatIllisible},
         {u"texte.jpg"_s, QByteArray("pas une image"), Cause::formatIllisible},
+        {u"image.gif"_s, ImagesDeTest::image(u"gif"_s), Cause::formatIllisible},
     };
     for (const Cas& c : cas) {
         const QString chemin = ecrireDansLeDossier(dossier, c.nom, c.octets);
@@ -256,14 +311,77 @@ TEST(AnImageSource, refusesWhatItCannotReadWithItsReasonAndLeavesTheFileAlone)
 
 TEST(AnImageSource, reportsAFormatThatCannotCarryMetadataAndWritesNothing)
 {
-    const auto source = SourceDImage::depuisOctets(ImagesDeTest::image(u"gif"_s));
-    ASSERT_TRUE(source);
+    // The metadata library reads CR3 files but writes none.
+    const auto source = SourceDImage::depuisOctets(petitCR3());
+    ASSERT_TRUE(source) << source.echec().description.toStdString();
     QTemporaryDir dossier;
-    const QString destination = dossier.filePath(u"copie.gif"_s);
+    const QString destination = dossier.filePath(u"copie.cr3"_s);
     const auto echec = source->copierAvecMetadonnees(destination, champsAEcrire(*source));
     ASSERT_TRUE(echec);
     EXPECT_EQ(echec->cause, Cause::sansMetadonnees);
     EXPECT_FALSE(QFile::exists(destination));
+}
+
+// Crafted media files (QuickTime, MP4, AVIF, AVI, Matroska, ASF), cut short and named .jpg: the
+// metadata library would pick its video parsers by their content.
+TEST(AnImageSource, refusesEveryOtherContentBeforeTheMetadataLibraryParsesIt)
+{
+    const QDir dossier(QStringLiteral(PICTAVO_FIXTURES_DIR "/types-refuses"));
+    const QStringList noms = dossier.entryList(QDir::Files);
+    ASSERT_GE(noms.size(), 6);
+    const ErreurDImage refus{Cause::formatIllisible, u"not an image of a type read here"_s};
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        const QString chemin = dossier.filePath(nom);
+        const auto parLeChemin = SourceDImage::ouvrir(chemin);
+        ASSERT_FALSE(parLeChemin);
+        EXPECT_EQ(parLeChemin.echec(), refus);
+        const auto parLesOctets = SourceDImage::depuisOctets(lireLeFichier(chemin));
+        ASSERT_FALSE(parLesOctets);
+        EXPECT_EQ(parLesOctets.echec(), refus);
+        EXPECT_EQ(lireLaResolution(chemin).erreur, refus.description);
+        const auto parLibRaw = lireUnRAWParLibRaw(chemin);
+        ASSERT_FALSE(parLibRaw);
+        EXPECT_EQ(parLibRaw.echec(), refus);
+        EXPECT_FALSE(imageReduite(chemin, 64, OrigineDeLImage::apercuStocke, false));
+    }
+}
+
+TEST(AnImageSource, readsACanonCR3)
+{
+    const QByteArray cr3 = petitCR3();
+    // exiftool, as an independent reader, finds the camera in the crafted file.
+    ASSERT_EQ(ImagesDeTest::lireAvecExiftool(cr3, u"cr3"_s, u"EXIF:Model"_s), u"Canon EOS R6"_s);
+    const auto source = SourceDImage::depuisOctets(cr3);
+    ASSERT_TRUE(source) << source.echec().description.toStdString();
+    EXPECT_EQ(source->type(), u"public.camera-raw-image"_s);
+    const ProprietesDImage& p = source->proprietes();
+    EXPECT_EQ(p.pixelWidth, 6000);
+    EXPECT_EQ(p.pixelHeight, 4000);
+    EXPECT_EQ(p.orientation, 6);
+    ASSERT_TRUE(p.tiff && p.exif);
+    EXPECT_EQ(p.tiff->make, u"Canon"_s);
+    EXPECT_EQ(p.tiff->model, u"Canon EOS R6"_s);
+    EXPECT_EQ(p.exif->dateTimeOriginal, u"2023:06:01 12:34:56"_s);
+    EXPECT_EQ(p.exif->fNumber, 2.8);
+    EXPECT_EQ(p.exif->isoSpeedRatings, QList<int>{400});
+}
+
+TEST(AnImageSource, readsTheOrientationInEveryIntegerTypeAndMakeAndModelWithoutTheirPadding)
+{
+    const QByteArray jpeg = ImagesDeTest::image(u"jpg"_s, {u"-Make=JVC       "_s, u"-Model=CASIO COMPUTER CO.,LTD "_s});
+    ASSERT_TRUE(jpeg.contains(QByteArray("JVC       \0", 11)));
+    for (const QString& type : {u"Short"_s, u"Long"_s, u"SShort"_s, u"SLong"_s}) {
+        SCOPED_TRACE(type.toStdString());
+        const QByteArray oriente = ImagesDeTest::apresCommande(
+            jpeg, u"jpg"_s, u"exiv2"_s, {u"-M"_s, u"set Exif.Image.Orientation "_s + type + u" 6"_s});
+        const auto source = SourceDImage::depuisOctets(oriente);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->proprietes().orientation, 6);
+        ASSERT_TRUE(source->proprietes().tiff);
+        EXPECT_EQ(source->proprietes().tiff->make, u"JVC"_s);
+        EXPECT_EQ(source->proprietes().tiff->model, u"CASIO COMPUTER CO.,LTD"_s);
+    }
 }
 
 } // namespace

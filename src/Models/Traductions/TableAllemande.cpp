@@ -276,6 +276,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"le nom du bucket", u"den Bucket-Namen"},
     {u"le service a refusé la demande", u"der Dienst hat die Anfrage abgelehnt"},
     {u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA", u"ECDSA-Schlüssel werden nicht unterstützt; verwenden Sie einen ed25519- oder RSA-Schlüssel"},
+    {u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié", u"die Metadaten der Datei konnten nicht vollständig gelesen werden — sie wurde nicht geändert"},
     {u"nom vide", u"leerer Name"},
     {u"photo retirée de la bibliothèque", u"Foto aus der Mediathek entfernt"},
     {u"remis à son nom : le renommage de « %@ » a échoué", u"wieder unter seinem Namen: Umbenennen von „%@“ fehlgeschlagen"},

@@ -276,6 +276,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"le nom du bucket", u"the bucket name"},
     {u"le service a refusé la demande", u"the service refused the request"},
     {u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA", u"ECDSA keys are not supported; use an ed25519 or RSA key"},
+    {u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié", u"the file's metadata could not be read in full — it was not changed"},
     {u"nom vide", u"empty name"},
     {u"photo retirée de la bibliothèque", u"photo removed from the library"},
     {u"remis à son nom : le renommage de « %@ » a échoué", u"put back under its name: renaming “%@” failed"},

@@ -276,6 +276,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"le nom du bucket", u"存储桶名称"},
     {u"le service a refusé la demande", u"服务拒绝了该请求"},
     {u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA", u"不支持 ECDSA 密钥；请使用 ed25519 或 RSA 密钥"},
+    {u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié", u"无法完整读取文件的元数据 — 文件未被修改"},
     {u"nom vide", u"名称为空"},
     {u"photo retirée de la bibliothèque", u"照片已从图库中移除"},
     {u"remis à son nom : le renommage de « %@ » a échoué", u"已恢复原名：“%@”重命名失败"},

@@ -276,6 +276,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"le nom du bucket", u"el nombre del bucket"},
     {u"le service a refusé la demande", u"el servicio rechazó la solicitud"},
     {u"les clés ECDSA ne sont pas prises en charge ; utilisez une clé ed25519 ou RSA", u"las claves ECDSA no son compatibles; utilice una clave ed25519 o RSA"},
+    {u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié", u"los metadatos del archivo no se pudieron leer por completo — no se ha modificado"},
     {u"nom vide", u"nombre vacío"},
     {u"photo retirée de la bibliothèque", u"foto eliminada de la biblioteca"},
     {u"remis à son nom : le renommage de « %@ » a échoué", u"devuelto a su nombre: falló el cambio de nombre de «%@»"},

@@ -10,12 +10,14 @@
 // Why an image file could not be opened, read or written. The user text is the caller's.
 struct ErreurDImage {
     enum class Cause : std::uint8_t {
-        fichierInaccessible, // the file could not be read from disk (missing, no rights, I/O error)
-        formatIllisible,     // not an image of a known type, a damaged one, or a Photoshop large
-                             // document (PSB), which the metadata library cannot rewrite
-        sansMetadonnees,     // the image type cannot carry the metadata written here
-        ecritureRefusee,     // the metadata could not be put into the image
-        destinationEnEchec,  // the new file could not be written
+        fichierInaccessible,   // the file could not be read from disk (missing, no rights, I/O error)
+        formatIllisible,       // not an image of a known type, a damaged one, or a Photoshop large
+                               // document (PSB), which the metadata library cannot rewrite
+        sansMetadonnees,       // the image type cannot carry the metadata written here
+        ecritureRefusee,       // the metadata could not be put into the image
+        metadonneesIllisibles, // the file's metadata could not be read whole: a rewrite would
+                               // lose what was not read (the description names the part)
+        destinationEnEchec,    // the new file could not be written
     };
 
     Cause cause = Cause::formatIllisible;

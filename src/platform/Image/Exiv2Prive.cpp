@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/Exiv2Prive.h"
 
+#include "Metadata/Conteneurs/EmpreinteIPTC.h"
+
 #include <QSet>
 #include <QStringDecoder>
 
@@ -51,6 +53,25 @@ std::optional<QString> texteExif(const Exiv2::ExifData& exif, const char* cle)
     while (texte.endsWith(QChar(0)))
         texte.chop(1);
     return texte;
+}
+
+// A fixed-length field as cameras fill it: the spaces that pad it to its length go.
+std::optional<QString> sansBourrage(std::optional<QString> texte)
+{
+    if (texte) {
+        qsizetype fin = texte->size();
+        while (fin > 0 && texte->at(fin - 1) == u' ')
+            --fin;
+        texte->truncate(fin);
+    }
+    return texte;
+}
+
+// Any integer type of TIFF: writers differ in which they use for a small number.
+bool estEntier(Exiv2::TypeId type)
+{
+    return type == Exiv2::unsignedShort || type == Exiv2::unsignedLong || type == Exiv2::signedShort
+        || type == Exiv2::signedLong || type == Exiv2::unsignedByte || type == Exiv2::signedByte;
 }
 
 std::optional<double> rationnel(const Exiv2::Rational& r)
@@ -156,6 +177,29 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
         iptc["Iptc.Envelope.CharacterSet"] = marqueUtf8;
 }
 
+void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc)
+{
+    const auto ressources = exif.findKey(Exiv2::ExifKey("Exif.Image.ImageResources"));
+    if (ressources == exif.end() || ressources->size() == 0)
+        return;
+    QByteArray bloc(qsizetype(ressources->size()), '\0');
+    ressources->copy(reinterpret_cast<Exiv2::byte*>(bloc.data()), Exiv2::littleEndian);
+    const Exiv2::DataBuf encode = Exiv2::IptcParser::encode(iptc);
+    QByteArray iim(reinterpret_cast<const char*>(encode.pData_), qsizetype(encode.size_));
+    // The IPTC tag holds 32-bit integers: the record as stored there, and as other readers take
+    // its digest, ends with the zeros that fill its last one.
+    if (iim.size() % 4 != 0)
+        iim.append(4 - iim.size() % 4, '\0');
+    const QByteArray aJour = EmpreinteIPTC::dansLeBloc(bloc, iim);
+    if (aJour == bloc)
+        return;
+    // Bytes of the tag's own type (BYTE or UNDEFINED), in which byte order plays no part.
+    const auto valeur = Exiv2::Value::create(ressources->typeId());
+    if (valeur->read(reinterpret_cast<const Exiv2::byte*>(aJour.constData()), long(aJour.size()), Exiv2::littleEndian)
+        == 0)
+        ressources->setValue(valeur.get());
+}
+
 std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc)
 {
     if (iptc.empty())
@@ -179,7 +223,7 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
 {
     if (avecOrientation) {
         const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        if (orientation != exif.end() && orientation->typeId() == Exiv2::unsignedShort && orientation->count() >= 1) {
+        if (orientation != exif.end() && estEntier(orientation->typeId()) && orientation->count() >= 1) {
             const long valeur = orientation->toLong(0);
             if (valeur >= 1 && valeur <= 8)
                 proprietes.orientation = int(valeur);
@@ -201,8 +245,8 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
         proprietes.exif = groupe;
     }
     if (aUnGroupe(exif, "Image")) {
-        proprietes.tiff = ProprietesDImage::Tiff{texteExif(exif, "Exif.Image.Make"),
-            texteExif(exif, "Exif.Image.Model"), texteExif(exif, "Exif.Image.ImageDescription")};
+        proprietes.tiff = ProprietesDImage::Tiff{sansBourrage(texteExif(exif, "Exif.Image.Make")),
+            sansBourrage(texteExif(exif, "Exif.Image.Model")), texteExif(exif, "Exif.Image.ImageDescription")};
     }
     if (aUnGroupe(exif, "GPSInfo")) {
         proprietes.gps = ProprietesDImage::Gps{degres(exif, "Exif.GPSInfo.GPSLatitude"),

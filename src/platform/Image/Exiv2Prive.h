@@ -27,6 +27,11 @@ namespace Exiv2Prive {
 // that were in another character set are converted first.
 void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& valeurs);
 
+// TIFF keeps the IPTC record in a tag of its own and may also carry Photoshop image resources
+// (tag ImageResources) with the record's digest: that digest is set to the record's as the
+// library will write it. Resources that cannot be read are left as they are.
+void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
+
 // The datasets of CleIPTC, decoded (UTF-8 when the record says so or the bytes are valid UTF-8,
 // Latin-1 otherwise); none when the record is empty.
 [[nodiscard]] std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc);

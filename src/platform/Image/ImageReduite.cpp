@@ -3,6 +3,7 @@
 
 #include "platform/Image/InitialisationExiv2.h"
 #include "platform/Image/LectureHEIF.h"
+#include "platform/Image/OuvertureExiv2.h"
 
 #include "Metadata/Conteneurs/ImagePhotoshop.h"
 #include "Metadata/Conteneurs/SegmentJPEG.h"
@@ -119,11 +120,11 @@ std::optional<QImage> vignetteExif(const QString& chemin)
         if (const auto exif = exifDuJPEG(fichier))
             return vignetteDe(*exif);
         fichier.close();
-        auto image = Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
-        if (image.get() == nullptr)
+        const auto image = OuvertureExiv2::ouvrir(chemin);
+        if (!image)
             return std::nullopt;
-        image->readMetadata();
-        return vignetteDe(image->exifData());
+        (*image)->readMetadata();
+        return vignetteDe((*image)->exifData());
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/Image/EspacesDeNomsXMP.h"
 
+#include <exiv2/bmffimage.hpp>
 #include <exiv2/properties.hpp>
 
 #include <exiv2/xmp_exiv2.hpp>
@@ -46,5 +47,7 @@ void initialiserExiv2()
     std::call_once(fait, [] {
         Exiv2::XmpParser::initialize(verrouillerXMP, nullptr);
         enregistrerLesEspacesDeNoms();
+        // Canon's CR3 files are ISO media files, which the library reads only once asked to.
+        Exiv2::enableBMFF(true);
     });
 }

@@ -2,6 +2,7 @@
 #include "platform/Image/ResolutionDImage.h"
 
 #include "platform/Image/InitialisationExiv2.h"
+#include "platform/Image/OuvertureExiv2.h"
 
 #include <QFile>
 
@@ -105,9 +106,10 @@ ResolutionLue lireLaResolution(const QString& chemin)
     ResolutionLue lue;
     bool estUnJpeg = false;
     try {
-        auto image = Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
-        if (image.get() == nullptr)
-            return {std::nullopt, QStringLiteral("not an image")};
+        const auto ouverture = OuvertureExiv2::ouvrir(chemin);
+        if (!ouverture)
+            return {std::nullopt, ouverture.echec().description};
+        const auto& image = *ouverture;
         image->readMetadata();
         lue.pointsParPouce = depuisExif(image->exifData());
         if (!lue.pointsParPouce)

@@ -4,6 +4,7 @@
 #include "platform/Image/Exiv2Prive.h"
 #include "platform/Image/InitialisationExiv2.h"
 #include "platform/Image/LectureHEIF.h"
+#include "platform/Image/OuvertureExiv2.h"
 
 #include "Metadata/Conteneurs/PaquetXMP.h"
 
@@ -118,11 +119,10 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
     }
 
     try {
-        auto image = octets
-            ? Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(octets->constData()), long(octets->size()))
-            : Exiv2::ImageFactory::open(std::string(QFile::encodeName(chemin).constData()));
-        if (image.get() == nullptr)
-            return illisible(u"not an image"_s);
+        auto ouverture = octets ? OuvertureExiv2::ouvrir(*octets) : OuvertureExiv2::ouvrir(chemin);
+        if (!ouverture)
+            return ouverture.echec();
+        const auto& image = *ouverture;
         image->readMetadata();
         source.type_ = typeDuMime(image->mimeType());
         source.nombreDImages_ = 1;

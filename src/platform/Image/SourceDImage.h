@@ -32,7 +32,8 @@ public:
     // top-level XMP property that `metadonnees` holds replaces the file's, and its IIM datasets
     // replace the file's (written as UTF-8); EXIF, ICC profiles and the other Photoshop resources
     // stay. A HEIF file carries no IIM: only the XMP twins go into it, and a HEIF file without
-    // XMP gains an XMP item. The whole new file, in memory.
+    // XMP gains an XMP item. A file whose metadata the library reads only in part is refused
+    // (metadonneesIllisibles) rather than rewritten without the part. The whole new file, in memory.
     [[nodiscard]] ResultatDImage<QByteArray> copieAvecMetadonnees(const MetadonneesDImage& metadonnees) const;
 
     // The same, written at `destination`. None on success; on failure nothing is written at

@@ -2,8 +2,11 @@
 #include "platform/Image/SourceDImage.h"
 
 #include "platform/Image/Exiv2Prive.h"
+#include "platform/Image/LectureEntiere.h"
 #include "platform/Image/LectureHEIF.h"
+#include "platform/Image/OuvertureExiv2.h"
 
+#include "Metadata/Conteneurs/EmpreinteIPTC.h"
 #include "Metadata/Conteneurs/PaquetXMP.h"
 
 #include <QSaveFile>
@@ -11,6 +14,9 @@
 #include <exiv2/basicio.hpp>
 #include <exiv2/error.hpp>
 #include <exiv2/image.hpp>
+#include <exiv2/jpgimage.hpp>
+#include <exiv2/psdimage.hpp>
+#include <exiv2/tiffimage.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +31,20 @@ QString raison(EchecDeFormat echec)
         return u"the HEIF file has an XMP item of an unsupported layout, or no item table"_s;
     default: return u"the HEIF file structure is not supported"_s;
     }
+}
+
+// The library rewrites the IPTC resource of a Photoshop block but leaves its digest as it was.
+ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
+{
+    if (type == Exiv2::ImageType::psd)
+        return EmpreinteIPTC::dansLeFichierPhotoshop(copie);
+    if (type != Exiv2::ImageType::jpeg)
+        return copie;
+    auto aJour = EmpreinteIPTC::dansLeJPEG(copie);
+    if (!aJour)
+        return ErreurDImage{
+            ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
+    return std::move(*aJour);
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -58,18 +78,23 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
     const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
 {
     try {
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(contenu.constData()), long(contenu.size()));
-        if (image.get() == nullptr)
-            return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"not an image"_s};
+        auto ouverture = OuvertureExiv2::ouvrir(contenu);
+        if (!ouverture)
+            return ouverture.echec();
+        const auto& image = *ouverture;
         image->readMetadata();
+        if (const auto partie = partieIllisible(*image, contenu))
+            return ErreurDImage{ErreurDImage::Cause::metadonneesIllisibles, *partie};
         const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;
         const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
         if (!xmpPossible)
             return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
         image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
-        if (iptcPossible)
+        if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
+            if (image->imageType() == Exiv2::ImageType::tiff)
+                Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
+        }
         image->writeMetadata();
 
         // The rewritten file lies in the image's memory buffer: one copy out of it, no read.
@@ -85,7 +110,7 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
         io.munmap();
         io.close();
-        return copie;
+        return avecLEmpreinteAJour(std::move(copie), image->imageType());
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
