@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo store at 100,000 photos, beside the floor of plain SQLite on the same rows: inserting
 // them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
-// counting a status, reading two properties of every photo, and the main thread's share of an
-// import save of 500 photos.
+// counting a status, reading two properties of every photo, SQLite's quick check of the file,
+// and the main thread's share of an import save of 500 photos.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 
@@ -10,11 +10,13 @@
 #include "PlancherSQLite.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <random>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -122,6 +124,50 @@ void BM_Plancher_ChargerTout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Plancher_ChargerTout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// SQLite's quick check of the whole store file (every page read, no index compared with its
+// table), on a fresh connection each time; the file's size beside it.
+void BM_VerificationRapide(benchmark::State& state)
+{
+    const QString chemin = Bibliotheque100000::instance().magasin.configuration.chemin;
+    for (auto _ : state) {
+        sqlite3* base = PlancherSQLite::ouvrir(chemin);
+        sqlite3_stmt* verification = nullptr;
+        sqlite3_prepare_v2(base, "PRAGMA quick_check", -1, &verification, nullptr);
+        if (sqlite3_step(verification) != SQLITE_ROW
+            || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(verification, 0))) != "ok")
+            state.SkipWithError("quick check failed");
+        sqlite3_finalize(verification);
+        state.PauseTiming();
+        sqlite3_close(base);
+        state.ResumeTiming();
+    }
+    state.counters["megaOctets"] = double(QFileInfo(chemin).size()) / 1e6;
+}
+BENCHMARK(BM_VerificationRapide)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every row of the photo table stepped through once without decoding, the read that any full
+// load of the library makes anyway, for comparison with the check.
+void BM_Plancher_ParcourirLesLignes(benchmark::State& state)
+{
+    const QString chemin = Bibliotheque100000::instance().magasin.configuration.chemin;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(Photo::entite().table()).toUtf8();
+    for (auto _ : state) {
+        sqlite3* base = PlancherSQLite::ouvrir(chemin);
+        sqlite3_stmt* lecture = nullptr;
+        sqlite3_prepare_v2(base, sql.constData(), -1, &lecture, nullptr);
+        int lignes = 0;
+        while (sqlite3_step(lecture) == SQLITE_ROW)
+            ++lignes;
+        if (lignes != nombreDePhotos)
+            state.SkipWithError("wrong count");
+        sqlite3_finalize(lecture);
+        state.PauseTiming();
+        sqlite3_close(base);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Plancher_ParcourirLesLignes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ChargerToutesLesPhotos(benchmark::State& state)
 {

@@ -6,6 +6,9 @@
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Ouverture/SauvegardeAvantLa17.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Metadata/DossiersDEcritureOublies.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Sending/FichiersDEnvoi.h"
@@ -15,20 +18,45 @@
 #include "Sending/Protocols/WebDAV.h"
 #include "Service/RetoursDeConnexion.h"
 #include "platform/Instance/InstanceUnique.h"
+#include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 
 // Until the windows exist, the program goes through the start of the library (settings, place
 // and safety copy, store, thumbnail files, one-shot migrations), loads the photo list and says
 // how many photos it holds.
+namespace {
+// The user text of a store that could not be opened; the store's own text goes to the log.
+QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
+{
+    JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + erreur.message);
+    switch (erreur.genre) {
+    case ErreurDeStockage::Genre::abimee:
+    case ErreurDeStockage::Genre::pasUneBase: return traduire(Enregistrement::texteDeLaBibliothequeAbimee());
+    case ErreurDeStockage::Genre::baseEtrangere:
+    case ErreurDeStockage::Genre::ouverture:
+    case ErreurDeStockage::Genre::lecture:
+        return formaterTraduit(QStringLiteral("Les fichiers de la bibliothèque n'ont pas pu être lus : %@"), {chemin});
+    case ErreurDeStockage::Genre::enregistrement:
+    case ErreurDeStockage::Genre::disparu: break;
+    }
+    return traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite));
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Write folders older than this were left by an earlier run.
+    const QDateTime debut = QDateTime::currentDateTime();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pictavo"));
     // A second launch (the browser handing back a "pictavo:" address) gives its arguments to the
@@ -58,7 +86,7 @@ int main(int argc, char** argv)
     try {
         conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
     } catch (const ErreurDeStockage& e) {
-        erreurs << "Pictavo — " << chemin << " : " << e.message << '\n';
+        erreurs << "Pictavo — " << texteDeLOuverture(e, chemin) << '\n';
         return 1;
     }
     // Files left under temporary names by a rename cut short come back before anything reads the
@@ -84,6 +112,15 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents(); // the mover's saves reach the main context
 
     Bibliotheque bibliotheque(conteneur);
+    if (const std::optional<QString> abimee = bibliotheque.abimee()) {
+        erreurs << "Pictavo — " << chemin << " : " << *abimee << '\n';
+        return 1;
+    }
     sortie << "Pictavo — " << chemin << " : " << bibliotheque.photos().size() << " photo(s)\n";
+    // What in-place writes cut short by a crash left beside the originals.
+    QStringList dossiers;
+    for (const std::shared_ptr<Photo>& photo : bibliotheque.photos())
+        dossiers.append(QFileInfo(photo->filePath()).absolutePath());
+    (void)DossiersDEcritureOublies::balayer(dossiers, debut);
     return 0;
 }

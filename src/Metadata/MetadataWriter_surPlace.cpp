@@ -61,9 +61,13 @@ std::optional<QByteArray> lireTout(const QString& chemin)
 std::optional<ErreurSysteme> ecrireTout(const QString& chemin, const QByteArray& octets)
 {
     QFile fichier(chemin);
+    errno = 0;
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size()
-        || !fichier.flush())
-        return ErreurSysteme::depuisFichierQt(fichier.error(), fichier.errorString());
+        || !fichier.flush()) {
+        // The system's reason (a full disk, a quota...), which Qt's code only calls a write error.
+        const int systeme = errno;
+        return ErreurSysteme::depuisFichierQt(fichier.error(), fichier.errorString(), systeme);
+    }
     if (::fdatasync(fichier.handle()) != 0)
         return ErreurSysteme::depuisErrno(errno);
     return std::nullopt;

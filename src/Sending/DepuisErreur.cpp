@@ -2,6 +2,7 @@
 #include "Sending/DepuisErreur.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include <curl/curl.h>
 #include <libssh/libssh.h>
@@ -81,7 +82,19 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_FILE_COULDNT_READ_FILE:
         // The local file could not be read: nothing to do with the network.
         return ErreurDEnvoi::autre(messagePourErreur(erreur));
-    default: return ErreurDEnvoi::reseau(messagePourErreur(erreur));
+    default: break;
+    }
+    // What is left has no sentence of the user's: the library's own text goes to the log only.
+    JournalSysteme::avertissement(u"Pictavo — échec de transfert %1 : %2"_s.arg(erreur.code).arg(erreur.description));
+    switch (erreur.code) {
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL: // among others, a reply in HTTP/0.9
+    case CURLE_FILESIZE_EXCEEDED:    // a reply larger than the request allows
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return reponseIllisible();
+    case CURLE_OUT_OF_MEMORY: return ErreurDEnvoi::autre(traduire(u"Une erreur inattendue est survenue."_s));
+    default: return ErreurDEnvoi::reseau();
     }
 }
 
@@ -114,6 +127,11 @@ ErreurDEnvoi depuisSftp(const ErreurSysteme& erreur)
 }
 
 } // namespace
+
+ErreurDEnvoi reponseIllisible()
+{
+    return ErreurDEnvoi::autre(traduire(u"La réponse du serveur est illisible."_s));
+}
 
 ErreurDEnvoi depuisErreur(const ErreurSysteme& erreur)
 {

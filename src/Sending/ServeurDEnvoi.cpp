@@ -5,6 +5,8 @@
 #include "Models/Texte/ComparaisonDeTextes.h"
 
 #include <QHashFunctions>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -163,6 +165,24 @@ QJsonObject versJson(const ServeurDEnvoi& s, FormeDeDate forme)
         {u"empreinteDeLHote"_s, s.empreinteDeLHote},
         {u"creeLe"_s, date},
     };
+}
+
+QByteArray octetsJson(const ServeurDEnvoi& serveur, FormeDeDate forme)
+{
+    // QJsonObject writes its members sorted by name; the record's order is written by hand, each
+    // name and value as QJsonDocument writes them inside an array.
+    const auto texteJson = [](const QJsonValue& valeur) {
+        const QByteArray tableau = QJsonDocument(QJsonArray{valeur}).toJson(QJsonDocument::Compact);
+        return tableau.mid(1, tableau.size() - 2);
+    };
+    static const QStringList ordre{u"id"_s, u"nom"_s, u"protocole"_s, u"adresse"_s, u"port"_s, u"utilisateur"_s,
+        u"cheminDistant"_s, u"modePassif"_s, u"tls"_s, u"region"_s, u"authentificationParCle"_s, u"nomDeLaCle"_s,
+        u"empreinteDeLHote"_s, u"creeLe"_s};
+    const QJsonObject objet = versJson(serveur, forme);
+    QByteArrayList membres;
+    for (const QString& cle : ordre)
+        membres.append(texteJson(cle) + ':' + texteJson(objet.value(cle)));
+    return QByteArray('{' + membres.join(',') + '}');
 }
 
 namespace {

@@ -62,6 +62,9 @@ enum class FormeDeDate : std::uint8_t { secondesDepuis2001, iso8601 };
 
 // The fourteen keys, all written.
 [[nodiscard]] QJsonObject versJson(const ServeurDEnvoi& serveur, FormeDeDate forme = FormeDeDate::secondesDepuis2001);
+// The same members as compact JSON text, in the record's order ("id", "nom", "protocole", ...
+// "creeLe") rather than sorted by name.
+[[nodiscard]] QByteArray octetsJson(const ServeurDEnvoi& serveur, FormeDeDate forme = FormeDeDate::secondesDepuis2001);
 // A missing or null key takes its default (the port of the protocol read, a fresh identifier,
 // the moment of reading...); a key of the wrong type, an identifier that is no UUID text, an
 // unknown protocol or a date not in `forme` makes the record unreadable: none. Other keys are

@@ -20,11 +20,19 @@ namespace {
 const QString cleDeLaListe = u"serveursDEnvoi"_s;
 const QString cleDesConfirmations = u"serveursSecretsAConfirmer"_s;
 
-// What decides where the secrets go: a change of any of these must not reuse them unseen.
-bool memeDestinataire(const ServeurDEnvoi& a, const ServeurDEnvoi& b)
+// What decides where and how the secrets go, from the record `avant` held here to the record
+// `apres` received: a change of any of these must not reuse them unseen. A fingerprint pinned
+// where there was none raises the protection and needs nothing.
+bool memeDestinataire(const ServeurDEnvoi& avant, const ServeurDEnvoi& apres)
 {
-    return memeTexte(a.adresse, b.adresse) && a.port == b.port && memeTexte(a.utilisateur, b.utilisateur)
-        && a.protocole == b.protocole;
+    const bool s3 = avant.protocole == ProtocoleDEnvoi::s3;
+    const bool memeBucket = !s3 || memeTexte(avant.composantsDuChemin().value(0), apres.composantsDuChemin().value(0));
+    const bool memeRegion = !s3 || memeTexte(avant.regionEffective(), apres.regionEffective());
+    const bool memeEmpreinte
+        = avant.empreinteDeLHote.isEmpty() || memeTexte(avant.empreinteDeLHote, apres.empreinteDeLHote);
+    return memeTexte(avant.adresse, apres.adresse) && avant.port == apres.port
+        && memeTexte(avant.utilisateur, apres.utilisateur) && avant.protocole == apres.protocole
+        && avant.tls == apres.tls && memeEmpreinte && memeBucket && memeRegion;
 }
 } // namespace
 
@@ -164,12 +172,15 @@ void ServeursDEnvoi::sauvegarder()
         defaults.remove(cleDeLaListe);
         return;
     }
-    QJsonArray tableau;
+    // Each record's members in their own order, which QJsonDocument would sort.
+    QByteArrayList elements;
     for (const ServeurDEnvoi& serveur : liste_)
-        tableau.append(versJson(serveur));
-    for (const QJsonValue& illisible : illisibles)
-        tableau.append(illisible);
-    defaults.set(cleDeLaListe, QJsonDocument(tableau).toJson(QJsonDocument::Compact));
+        elements.append(octetsJson(serveur));
+    for (const QJsonValue& illisible : illisibles) {
+        const QByteArray seul = QJsonDocument(QJsonArray{illisible}).toJson(QJsonDocument::Compact);
+        elements.append(seul.mid(1, seul.size() - 2));
+    }
+    defaults.set(cleDeLaListe, QByteArray('[' + elements.join(',') + ']'));
 }
 
 void ServeursDEnvoi::appliquer(const ServeurDEnvoi& recu)
@@ -179,6 +190,9 @@ void ServeursDEnvoi::appliquer(const ServeurDEnvoi& recu)
     if (trouve != liste_.cend() && *trouve == recu)
         return;
     ServeurDEnvoi serveur = recu;
+    // A fingerprint is never removed from elsewhere: without one, any host key would be taken.
+    if (trouve != liste_.cend() && serveur.empreinteDeLHote.isEmpty())
+        serveur.empreinteDeLHote = trouve->empreinteDeLHote;
     const bool ailleurs = trouve == liste_.cend() || !memeDestinataire(*trouve, serveur);
     if (ailleurs && !coffre_.lire(serveur.id).value_or(SecretsDuServeur{}).estVide()) {
         QSet<QUuid> confirmations = aConfirmer;

@@ -75,8 +75,10 @@ public:
     void sauvegarder();
 
     // From the synchronisation: inserts or replaces one server; an equal record changes nothing.
-    // A change of address, port, user or protocol to a server with local secrets sets its
-    // secrets awaiting confirmation and drops the host-key fingerprint that came with it.
+    // A change of where or how the secrets go (address, port, user, protocol, TLS mode, a pinned
+    // host-key fingerprint replaced, the S3 bucket or region) to a server with local secrets sets
+    // its secrets awaiting confirmation and drops the host-key fingerprint that came with it. A
+    // pinned fingerprint is never removed by a received record.
     void appliquer(const ServeurDEnvoi& serveur);
     // From the synchronisation: deletes the vault entry of `id` and removes the servers with it.
     void retirer(const QUuid& id);

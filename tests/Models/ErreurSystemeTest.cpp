@@ -31,6 +31,8 @@ TEST_F(AnErrorText, givesTheSentenceOfEachCommonFailure)
         {ErreurSysteme::depuisErrno(ENOSPC), u"Le disque est plein."},
         {ErreurSysteme::depuisErrno(EDQUOT), u"Le disque est plein."},
         {ErreurSysteme::depuisErrno(EROFS), u"Le disque est en lecture seule."},
+        {ErreurSysteme::depuisErrno(EIO), u"Le disque a signalé une erreur de lecture ou d'écriture."},
+        {ErreurSysteme::depuisErrno(EFBIG), u"Le fichier est trop grand pour ce disque."},
         {ErreurSysteme::depuisCurl(28, u"Timeout was reached"_s), u"Le service n'a pas répondu à temps."},
         {ErreurSysteme::depuisCurl(6, u"Couldn't resolve host name"_s), u"Le service est injoignable."},
         {ErreurSysteme::depuisCurl(curlCouldntConnect, u"Couldn't connect to server"_s),
@@ -57,6 +59,32 @@ TEST_F(AnErrorText, givesTheSentenceOfEachCommonFailure)
     }
 }
 
+TEST_F(AnErrorText, readsAFailedFileWriteByTheSystemsErrnoRatherThanQtsCoarseCode)
+{
+    constexpr int qtWriteError = 7; // QFileDevice::WriteError, whatever stopped the write
+    const struct {
+        int errno_;
+        const char16_t* francais;
+    } cas[] = {
+        {ENOSPC, u"Le disque est plein."},
+        {EDQUOT, u"Le disque est plein."},
+        {EROFS, u"Le disque est en lecture seule."},
+        {EIO, u"Le disque a signalé une erreur de lecture ou d'écriture."},
+        {EFBIG, u"Le fichier est trop grand pour ce disque."},
+    };
+    for (const auto& c : cas) {
+        const ErreurSysteme erreur = ErreurSysteme::depuisFichierQt(qtWriteError, u"Unknown error"_s, c.errno_);
+        EXPECT_EQ(messagePourErreur(erreur), QString::fromUtf16(c.francais)) << c.errno_;
+        for (LangueInterface langue : tousLesCas<LangueInterface>()) {
+            definirLangueCourante(langue);
+            EXPECT_NE(messagePourErreur(erreur), u"Unknown error"_s) << c.errno_;
+        }
+        definirLangueCourante(LangueInterface::francais);
+    }
+    // Without an errno of its own, Qt's code and text stand.
+    EXPECT_EQ(messagePourErreur(ErreurSysteme::depuisFichierQt(qtWriteError, u"Unknown error"_s)), u"Unknown error"_s);
+}
+
 TEST_F(AnErrorText, givesTheSameTextForAMissingFileWhateverItsSource)
 {
     definirLangueCourante(LangueInterface::anglais);
@@ -68,7 +96,7 @@ TEST_F(AnErrorText, givesTheSameTextForAMissingFileWhateverItsSource)
 TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
 {
     const ErreurSysteme autres[] = {
-        ErreurSysteme::depuisErrno(EIO),
+        ErreurSysteme::depuisErrno(EBADF),
         ErreurSysteme::depuisCurl(curlWeirdServerReply, u"Weird server reply"_s),
         ErreurSysteme::depuisFichierQt(5, u"No such file or directory"_s),
         ErreurSysteme::depuisVerrouQt(3, u"Unknown error"_s),

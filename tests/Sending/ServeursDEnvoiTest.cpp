@@ -10,10 +10,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <memory>
 
@@ -275,6 +278,64 @@ TEST_F(AServerList, holdsLocalSecretsBackWhenAReceivedChangeWouldSendThemElsewhe
     (void)serveurs.remplacer(serveurs.liste(), {{b.id, secrets}});
     EXPECT_FALSE(serveurs.secretsAConfirmer(b.id));
     EXPECT_FALSE(relue()->secretsAConfirmer(b.id));
+}
+
+TEST_F(AServerList, holdsLocalSecretsBackWhenAReceivedChangeLowersHowTheyAreProtected)
+{
+    ServeurDEnvoi ftps = serveur(u"F"_s, ProtocoleDEnvoi::ftp);
+    ftps.tls = true;
+    ServeurDEnvoi sftp = serveur(u"S"_s, ProtocoleDEnvoi::sftp);
+    sftp.empreinteDeLHote = u"SHA256:epinglee"_s;
+    ServeurDEnvoi s3 = serveur(u"B"_s, ProtocoleDEnvoi::s3);
+    s3.cheminDistant = u"photos/2024"_s;
+    s3.region = u"eu-west-3"_s;
+    const struct {
+        const char* quoi;
+        ServeurDEnvoi avant;
+        std::function<void(ServeurDEnvoi&)> changer;
+    } cas[] = {
+        {"TLS turned off", ftps, [](ServeurDEnvoi& s) { s.tls = false; }},
+        {"fingerprint replaced", sftp, [](ServeurDEnvoi& s) { s.empreinteDeLHote = u"SHA256:pirate"_s; }},
+        {"other bucket", s3, [](ServeurDEnvoi& s) { s.cheminDistant = u"pirate/2024"_s; }},
+        {"other region", s3, [](ServeurDEnvoi& s) { s.region = u"us-west-2"_s; }},
+    };
+    for (const auto& c : cas) {
+        (void)serveurs.remplacer({c.avant}, {{c.avant.id, secrets}});
+        ServeurDEnvoi recu = c.avant;
+        c.changer(recu);
+        serveurs.appliquer(recu);
+        EXPECT_TRUE(serveurs.secretsAConfirmer(recu.id)) << c.quoi;
+        EXPECT_THROW((void)serveurs.secretsPourSeConnecter(recu), ErreurDEnvoi) << c.quoi;
+        EXPECT_EQ(serveurs.serveur(recu.id)->empreinteDeLHote, QString()) << c.quoi;
+    }
+
+    // A received record without the fingerprint pinned here keeps it, and the secrets go on.
+    (void)serveurs.remplacer({sftp}, {{sftp.id, secrets}});
+    ServeurDEnvoi sansEmpreinte = sftp;
+    sansEmpreinte.nom = u"Renommé"_s;
+    sansEmpreinte.empreinteDeLHote.clear();
+    serveurs.appliquer(sansEmpreinte);
+    EXPECT_FALSE(serveurs.secretsAConfirmer(sftp.id));
+    EXPECT_EQ(serveurs.serveur(sftp.id)->nom, u"Renommé"_s);
+    EXPECT_EQ(serveurs.serveur(sftp.id)->empreinteDeLHote, u"SHA256:epinglee"_s);
+    EXPECT_EQ(relue()->serveur(sftp.id)->empreinteDeLHote, u"SHA256:epinglee"_s);
+}
+
+TEST_F(AServerList, storesEachRecordsMembersInTheRecordsOwnOrder)
+{
+    ServeurDEnvoi a = serveur(u"A"_s);
+    a.nom = u"« Studio », \"B\""_s;
+    (void)serveurs.remplacer({a}, {});
+    const QByteArray octets = defauts.data(u"serveursDEnvoi"_s).value_or(QByteArray());
+    QStringList noms;
+    const QRegularExpression membre(uR"re("(\w+)":)re"_s);
+    for (const QRegularExpressionMatch& trouve : membre.globalMatch(QString::fromUtf8(octets)))
+        noms.append(trouve.captured(1));
+    EXPECT_EQ(noms,
+        (QStringList{u"id"_s, u"nom"_s, u"protocole"_s, u"adresse"_s, u"port"_s, u"utilisateur"_s, u"cheminDistant"_s,
+            u"modePassif"_s, u"tls"_s, u"region"_s, u"authentificationParCle"_s, u"nomDeLaCle"_s, u"empreinteDeLHote"_s,
+            u"creeLe"_s}));
+    EXPECT_EQ(relue()->liste(), QList<ServeurDEnvoi>{a});
 }
 
 TEST_F(AServerList, erasesEveryServerAndEveryKeychainItem)

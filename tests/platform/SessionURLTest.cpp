@@ -157,6 +157,32 @@ TEST_F(AURLSession, reportsTheLibrarysReasonForAFailedTransfer)
         EXPECT_NE(recue.chemin, "/x"); // the header with a line break never left
 }
 
+TEST_F(AURLSession, refusesALoginFieldHoldingAControlCharacterAndNamesIt)
+{
+    // A peer that asks for a Digest login: the library would answer with the fields as they are.
+    serveur.repondreATout({401, "", ServeurHTTPSDeTest::Maniere::normale, 0ms,
+        {{"WWW-Authenticate", R"(Digest realm="t", nonce="5f1d", qop="auth", algorithm=MD5)"}}});
+    const struct {
+        QString utilisateur;
+        QString motDePasse;
+        const char* champ;
+    } cas[] = {
+        {QStringLiteral("moi\r\nX-Injected: oui"), QStringLiteral("secret"), "user name"},
+        {QStringLiteral("moi"), QStringLiteral("secret\nX-Injected: oui"), "password"},
+        {QStringLiteral("moi\x7f"), QStringLiteral("secret"), "user name"},
+    };
+    for (const auto& c : cas) {
+        RequeteURL r = requete("GET", QStringLiteral("x"));
+        r.utilisateur = c.utilisateur;
+        r.motDePasse = c.motDePasse;
+        const ResultatDeTransfert resultat = SessionURL::partagee().executer(r);
+        EXPECT_EQ(resultat.issue, Issue::echec);
+        EXPECT_EQ(resultat.codeCurl, curlBadFunctionArgument);
+        EXPECT_TRUE(resultat.description.contains(QLatin1StringView(c.champ))) << resultat.description.toStdString();
+    }
+    EXPECT_TRUE(serveur.requetes().empty()) << "nothing left with such a login";
+}
+
 TEST_F(AURLSession, streamsTheBodyFromAFileReportingProgressAndReturnsTheReplyHeaders)
 {
     QTemporaryDir dossier;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/Bibliotheque.h"
 
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
@@ -43,9 +45,12 @@ void Bibliotheque::recharger()
         ChangementDeListe changement;
         changement.remplacee = true;
         changerPhotos(std::move(photos), changement);
+        abimee_.reset();
     } catch (const ErreurDeStockage& erreur) {
         // The list on screen stays as it was rather than showing an empty library.
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
+        if (erreur.genre == ErreurDeStockage::Genre::abimee)
+            abimee_ = traduire(Enregistrement::texteDeLaBibliothequeAbimee());
     }
     leverRevision();
 }

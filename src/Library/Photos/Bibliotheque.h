@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class ModelContainer;
 class ModelContext;
@@ -46,6 +47,10 @@ public:
     // Raised after each full load and after each save by a context other than the main one.
     [[nodiscard]] int revision() const;
     [[nodiscard]] ModelContainer& container() const { return *conteneur; }
+    // The user text, translated, when the last full read failed on a damaged store: the list then
+    // stays as it was rather than reading as an empty library, and nothing must be saved into the
+    // store. None after a read that succeeded.
+    [[nodiscard]] std::optional<QString> abimee() const { return abimee_; }
 
     void recharger();
     // The did-save handler of the container.
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<ModelContainer> conteneur;
     QList<std::shared_ptr<Photo>> photos_;
     int revision_ = 0;
+    std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;
     QList<ChangementDeListe> enAttente; // raised during an emission, emitted after it in order
     bool enAnnonce = false;

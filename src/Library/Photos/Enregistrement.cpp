@@ -45,6 +45,8 @@ void Enregistrement::signalerEchec(const QString& texte, int codeSQLite)
 
 QString Enregistrement::texteDuProbleme(int codeSQLite)
 {
+    if (ErreurDeStockage::estAbimee(codeSQLite) || FichierDeMagasin::estPasUneBase(codeSQLite))
+        return texteDeLaBibliothequeAbimee();
     if (FichierDeMagasin::estOccupe(codeSQLite))
         return QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. "
                               "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
@@ -55,6 +57,12 @@ QString Enregistrement::texteDuProbleme(int codeSQLite)
                               "libérez de la place sur le disque de démarrage.");
     return QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). "
                           "Les dernières modifications ne sont gardées qu'en mémoire.");
+}
+
+QString Enregistrement::texteDeLaBibliothequeAbimee()
+{
+    return QStringLiteral("La bibliothèque est abîmée : une partie de son fichier ne se lit plus. Pictavo n'y "
+                          "enregistre rien et laisse le fichier tel quel.");
 }
 
 void Enregistrement::reussite()

@@ -22,9 +22,11 @@ public:
     static bool save(ModelContext& contexte);
     // Records a failure to save, described by `texte`, with SQLite's result code when known.
     static void signalerEchec(const QString& texte, int codeSQLite = 0);
-    // The user text (French key, shown through traduire) of a failure: a store busy with another
-    // writer, a full disk, or any other write error.
+    // The user text (French key, shown through traduire) of a failure: a damaged store, a store
+    // busy with another writer, a full disk, or any other write error.
     static QString texteDuProbleme(int codeSQLite);
+    // The user text (French key) of a store whose pages cannot all be read.
+    static QString texteDeLaBibliothequeAbimee();
 
     // The user text to show while saving fails.
     [[nodiscard]] std::optional<QString> probleme() const;

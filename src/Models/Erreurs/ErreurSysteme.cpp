@@ -43,6 +43,24 @@ bool parmi(int code, std::initializer_list<int> codes)
     return false;
 }
 
+// The French text of an errno that a file or socket call can meet, or none.
+const char16_t* texteDeLErrno(int code)
+{
+    if (parmi(code, {EPERM, EACCES}))
+        return u"Le système refuse l'accès à ce fichier.";
+    if (code == ENOENT)
+        return u"Fichier introuvable.";
+    if (parmi(code, {ENOSPC, EDQUOT}))
+        return u"Le disque est plein.";
+    if (code == EROFS)
+        return u"Le disque est en lecture seule.";
+    if (code == EIO)
+        return u"Le disque a signalé une erreur de lecture ou d'écriture.";
+    if (code == EFBIG)
+        return u"Le fichier est trop grand pour ce disque.";
+    return nullptr;
+}
+
 // The French text of a failure, or none when it has no user text of its own.
 const char16_t* texteFrancais(const ErreurSysteme& erreur)
 {
@@ -62,17 +80,10 @@ const char16_t* texteFrancais(const ErreurSysteme& erreur)
                     Curl::sslInvalidCertStatus}))
             return u"La connexion sécurisée a échoué.";
         return nullptr;
-    case DomaineDErreur::posix:
-        if (parmi(erreur.code, {EPERM, EACCES}))
-            return u"Le système refuse l'accès à ce fichier.";
-        if (erreur.code == ENOENT)
-            return u"Fichier introuvable.";
-        if (parmi(erreur.code, {ENOSPC, EDQUOT}))
-            return u"Le disque est plein.";
-        if (erreur.code == EROFS)
-            return u"Le disque est en lecture seule.";
-        return nullptr;
+    case DomaineDErreur::posix: return texteDeLErrno(erreur.code);
     case DomaineDErreur::fichierQt:
+        if (const char16_t* systeme = erreur.codeSysteme != 0 ? texteDeLErrno(erreur.codeSysteme) : nullptr)
+            return systeme;
         if (erreur.code == qtFichierPermissionsError)
             return u"Le système refuse l'accès à ce fichier.";
         return nullptr;
@@ -103,9 +114,9 @@ ErreurSysteme ErreurSysteme::depuisCurl(int code, const QString& description, in
     return {DomaineDErreur::curl, code, codeSysteme, description};
 }
 
-ErreurSysteme ErreurSysteme::depuisFichierQt(int code, const QString& description)
+ErreurSysteme ErreurSysteme::depuisFichierQt(int code, const QString& description, int codeSysteme)
 {
-    return {DomaineDErreur::fichierQt, code, 0, description};
+    return {DomaineDErreur::fichierQt, code, codeSysteme, description};
 }
 
 ErreurSysteme ErreurSysteme::depuisVerrouQt(int code, const QString& description)

@@ -28,7 +28,9 @@ struct ErreurSysteme {
     // The description comes from the C library's text for the code.
     static ErreurSysteme depuisErrno(int code);
     static ErreurSysteme depuisCurl(int code, const QString& description, int codeSysteme = 0);
-    static ErreurSysteme depuisFichierQt(int code, const QString& description);
+    // `codeSysteme`: the errno the failed call left (0 when unknown); it names the reason more
+    // closely than Qt's code (a full disk is a plain write error to Qt).
+    static ErreurSysteme depuisFichierQt(int code, const QString& description, int codeSysteme = 0);
     static ErreurSysteme depuisVerrouQt(int code, const QString& description);
     // `codeSysteme`: the errno of a failed connection, when the caller knows it.
     static ErreurSysteme depuisSsh(int code, const QString& description, int codeSysteme = 0);

@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,29 +21,24 @@ QString cheminDeLaReference(const QString& texte)
 }
 
 // The properties of one response, from every element below it; a later one wins.
-void lireLaReponse(const XMLElement& element, LecteurPropfind::Entree& entree)
+void lireLaReponse(const XMLElement& reponse, LecteurPropfind::Entree& entree)
 {
-    for (const XMLElement& enfant : element.elementsEnfants()) {
-        const QString nom = enfant.nomLocal();
-        if (nom == u"href"_s)
-            entree.chemin = cheminDeLaReference(enfant.valeurTexte().trimmed());
-        else if (nom == u"getcontentlength"_s)
-            entree.taille = entierDecimal(enfant.valeurTexte().trimmed().toUtf8());
-        else
-            lireLaReponse(enfant, entree);
+    std::vector<XMLElement> aVisiter;
+    const QList<XMLElement> enfants = reponse.elementsEnfants();
+    aVisiter.insert(aVisiter.end(), enfants.crbegin(), enfants.crend());
+    while (!aVisiter.empty()) {
+        const XMLElement element = aVisiter.back();
+        aVisiter.pop_back();
+        const QString nom = element.nomLocal();
+        if (nom == u"href"_s) {
+            entree.chemin = cheminDeLaReference(element.valeurTexte().trimmed());
+        } else if (nom == u"getcontentlength"_s) {
+            entree.taille = entierDecimal(element.valeurTexte().trimmed().toUtf8());
+        } else {
+            const QList<XMLElement> dessous = element.elementsEnfants();
+            aVisiter.insert(aVisiter.end(), dessous.crbegin(), dessous.crend());
+        }
     }
-}
-
-void parcourir(const XMLElement& element, QList<LecteurPropfind::Entree>& entrees)
-{
-    if (element.nomLocal() == u"response"_s) {
-        LecteurPropfind::Entree entree;
-        lireLaReponse(element, entree);
-        entrees.append(entree);
-        return;
-    }
-    for (const XMLElement& enfant : element.elementsEnfants())
-        parcourir(enfant, entrees);
 }
 
 } // namespace
@@ -49,6 +46,26 @@ void parcourir(const XMLElement& element, QList<LecteurPropfind::Entree>& entree
 LecteurPropfind::LecteurPropfind(const QByteArray& donnees)
 {
     const XMLDocument document = XMLDocument::lireCeQuiSeLit(donnees);
-    if (const std::optional<XMLElement> racine = document.racine())
-        parcourir(*racine, entrees);
+    if (document.profondeur(profondeurMaximaleDUneListe + 1) > profondeurMaximaleDUneListe)
+        throw reponseIllisible();
+    const std::optional<XMLElement> racine = document.racine();
+    if (!racine)
+        return;
+    // A walk in document order, without recursion; an element that a broken-off body left open
+    // is not read (but for the root, open whenever the body broke off).
+    std::vector<XMLElement> aVisiter{*racine};
+    while (!aVisiter.empty()) {
+        const XMLElement element = aVisiter.back();
+        aVisiter.pop_back();
+        if (element != *racine && !document.estAcheve(element))
+            continue;
+        if (element.nomLocal() == u"response"_s) {
+            Entree entree;
+            lireLaReponse(element, entree);
+            entrees.append(entree);
+            continue;
+        }
+        const QList<XMLElement> enfants = element.elementsEnfants();
+        aVisiter.insert(aVisiter.end(), enfants.crbegin(), enfants.crend());
+    }
 }

@@ -8,8 +8,9 @@
 #include <optional>
 
 // The resources of a WebDAV multi-status reply, in document order. Elements are matched by their
-// local name, whatever their namespace prefix; a body broken off gives the entries before the
-// fault.
+// local name, whatever their namespace prefix; a body broken off gives the entries completed
+// before the fault. A body nested deeper than any listing (profondeurMaximaleDUneListe) is
+// thrown as reponseIllisible.
 struct LecteurPropfind {
     struct Entree {
         QString chemin;               // the path of the href, percent-decoded

@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 std::optional<QString> texteDeBalise(const QString& nom, const QByteArray& corps)
@@ -22,9 +24,31 @@ std::optional<QString> texteDeBalise(const QString& nom, const QByteArray& corps
     return texte.mid(debut + ouvrante.size(), fin - debut - ouvrante.size());
 }
 
+namespace {
+// The longest server text shown in an error; a real S3 code is some thirty characters.
+constexpr qsizetype longueurMaximaleDuCode = 64;
+
+// A server's text made fit to show: control characters dropped, cut with "…" past the limit.
+QString texteDuServeurAffichable(const QString& texte)
+{
+    QString propre;
+    for (const QChar c : texte) {
+        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            propre.append(c);
+    }
+    propre = propre.trimmed();
+    if (propre.size() <= longueurMaximaleDuCode)
+        return propre;
+    qsizetype fin = longueurMaximaleDuCode;
+    if (propre.at(fin - 1).isHighSurrogate())
+        --fin;
+    return propre.left(fin) + u'…';
+}
+} // namespace
+
 ErreurDEnvoi erreurPourS3(long statut, const QByteArray& corps, const QString& chemin, const QString& bucket)
 {
-    const QString code = texteDeBalise(u"Code"_s, corps).value_or(QString());
+    const QString code = texteDuServeurAffichable(texteDeBalise(u"Code"_s, corps).value_or(QString()));
     switch (statut) {
     case 301: return ErreurDEnvoi::dossierIntrouvable(bucket);
     case 400:
@@ -58,22 +82,33 @@ std::optional<QString> regionDeLaReponse(const ResultatDeTransfert& reponse)
     return region;
 }
 
-namespace {
-void parcourir(const XMLElement& element, bool dansUnPrefixeCommun, LecteurDeListeS3& lecteur)
-{
-    const QString nom = element.nom();
-    if (nom == u"Key"_s)
-        lecteur.cles.append(element.valeurTexte());
-    else if (nom == u"Prefix"_s && dansUnPrefixeCommun)
-        lecteur.prefixes.append(element.valeurTexte());
-    for (const XMLElement& enfant : element.elementsEnfants())
-        parcourir(enfant, dansUnPrefixeCommun || nom == u"CommonPrefixes"_s, lecteur);
-}
-} // namespace
-
 LecteurDeListeS3::LecteurDeListeS3(const QByteArray& corps)
 {
     const XMLDocument document = XMLDocument::lireCeQuiSeLit(corps);
-    if (const std::optional<XMLElement> racine = document.racine())
-        parcourir(*racine, false, *this);
+    if (document.profondeur(profondeurMaximaleDUneListe + 1) > profondeurMaximaleDUneListe)
+        throw reponseIllisible();
+    const std::optional<XMLElement> racine = document.racine();
+    if (!racine)
+        return;
+    // A walk in document order, without recursion; an element that a broken-off body left open
+    // is not read (but for the root, open whenever the body broke off).
+    struct AVisiter {
+        XMLElement element;
+        bool dansUnPrefixeCommun;
+    };
+    std::vector<AVisiter> aVisiter{{*racine, false}};
+    while (!aVisiter.empty()) {
+        const AVisiter courant = aVisiter.back();
+        aVisiter.pop_back();
+        if (courant.element != *racine && !document.estAcheve(courant.element))
+            continue;
+        const QString nom = courant.element.nom();
+        if (nom == u"Key"_s)
+            cles.append(courant.element.valeurTexte());
+        else if (nom == u"Prefix"_s && courant.dansUnPrefixeCommun)
+            prefixes.append(courant.element.valeurTexte());
+        const QList<XMLElement> enfants = courant.element.elementsEnfants();
+        for (auto enfant = enfants.crbegin(); enfant != enfants.crend(); ++enfant)
+            aVisiter.push_back({*enfant, courant.dansUnPrefixeCommun || nom == u"CommonPrefixes"_s});
+    }
 }

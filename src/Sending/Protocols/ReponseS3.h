@@ -16,7 +16,8 @@
 // either is missing, the closing one starts before the opening one ends, or the body is no UTF-8.
 [[nodiscard]] std::optional<QString> texteDeBalise(const QString& nom, const QByteArray& corps);
 
-// The send error of a reply that its operation judged a failure. `chemin` names the target in
+// The send error of a reply that its operation judged a failure. The server's <Code>, when it is
+// shown, loses its control characters and is cut after 64 characters. `chemin` names the target in
 // the error (the remote path, or the bucket for connecting); `bucket` is the server's.
 [[nodiscard]] ErreurDEnvoi erreurPourS3(
     long statut, const QByteArray& corps, const QString& chemin, const QString& bucket);
@@ -25,8 +26,9 @@
 // <Region> of its body; none when empty or absent.
 [[nodiscard]] std::optional<QString> regionDeLaReponse(const ResultatDeTransfert& reponse);
 
-// The keys and common prefixes of a listing, in document order; a body broken off gives what
-// came before the fault.
+// The keys and common prefixes of a listing, in document order; a body broken off gives those
+// completed before the fault. A body nested deeper than any listing (profondeurMaximaleDUneListe)
+// is thrown as reponseIllisible.
 struct LecteurDeListeS3 {
     explicit LecteurDeListeS3(const QByteArray& corps);
     QStringList cles;

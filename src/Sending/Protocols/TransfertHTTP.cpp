@@ -20,8 +20,29 @@ LimitesDeTemps limitesHTTPDEnvoi()
     return {60s, 24h};
 }
 
+namespace {
+// A login field that the session refuses to send, as the error that names it.
+std::optional<ErreurDEnvoi> champDeConnexionRefuse(const RequeteURL& requete)
+{
+    const auto controle = [](const QString& texte) {
+        return std::ranges::any_of(texte, [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    };
+    if (controle(requete.utilisateur))
+        return ErreurDEnvoi::autre(
+            traduire(QStringLiteral("Le nom d'utilisateur contient un caractère de contrôle (retour à "
+                                    "la ligne, tabulation…) qui ne peut pas être envoyé au serveur.")));
+    if (controle(requete.motDePasse))
+        return ErreurDEnvoi::autre(
+            traduire(QStringLiteral("Le mot de passe contient un caractère de contrôle (retour à la "
+                                    "ligne, tabulation…) qui ne peut pas être envoyé au serveur.")));
+    return std::nullopt;
+}
+} // namespace
+
 QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete, OperationsAnnulables& operations)
 {
+    if (std::optional<ErreurDEnvoi> refus = champDeConnexionRefuse(requete))
+        throw *refus;
     auto arret = std::make_shared<std::stop_source>();
     const auto suivi = operations.suivre([arret] { arret->request_stop(); });
     auto travail = [requete = std::move(requete), jeton = arret->get_token()] {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -113,6 +114,12 @@ int suivreLEnvoi(void* utilisateur, curl_off_t, curl_off_t, curl_off_t, curl_off
 bool contientUnSautDeLigne(const QByteArray& ligne)
 {
     return ligne.contains('\r') || ligne.contains('\n');
+}
+
+// A character below space or DEL: in a login field, it would end the header line it goes into.
+bool contientUnCaractereDeControle(const QString& texte)
+{
+    return std::any_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 // Sets up the easy handle; returns false when the request cannot be sent as it stands.
@@ -345,6 +352,15 @@ ResultatDeTransfert SessionURL::executer(const RequeteURL& requete, std::stop_to
     if (arret.stop_requested()) {
         refus.issue = ResultatDeTransfert::Issue::annule;
         return refus;
+    }
+    // The library puts the user name and password into an Authorization header line as they are.
+    for (const auto& [champ, nom] :
+        {std::pair{&requete.utilisateur, "user name"}, std::pair{&requete.motDePasse, "password"}}) {
+        if (contientUnCaractereDeControle(*champ)) {
+            refus.codeCurl = int(CURLE_BAD_FUNCTION_ARGUMENT);
+            refus.description = QStringLiteral("The %1 holds a control character").arg(QLatin1StringView(nom));
+            return refus;
+        }
     }
     Transfert transfert;
     if (!requete.fichierACorps.isEmpty()) {

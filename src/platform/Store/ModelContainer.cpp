@@ -5,6 +5,7 @@
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/ValeursSQLite.h"
+#include "platform/Store/VerificationDesPages.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 #include "platform/Threads/FileDAppels.h"
 #include "platform/Threads/PassageEntreFils.h"
@@ -148,6 +149,9 @@ void ModelContainer::preparer()
     if (!autres.isEmpty() && !connu)
         throw ErreurDeStockage(ErreurDeStockage::Genre::baseEtrangere, 0,
             QStringLiteral("le fichier contient les tables d'une autre application"));
+    // Nor is a damaged one written to.
+    VerificationDesPages::verifier(
+        fichier, QFileInfo(configuration_.enMemoire() ? fichierDeTravail : configuration_.chemin).size());
 
     exigerReussite(fichier.executer(QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("journal"));
     exigerReussite(fichier.executer(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("schéma"));

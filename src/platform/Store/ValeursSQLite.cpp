@@ -213,8 +213,10 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
         && (taille == 0 || std::memcmp(brut.constData(), octets, size_t(taille)) == 0))
         return valeur;
     ++differents;
-    valeur = ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    // Copied before the value is decoded: reading the column again as another type (a damaged row
+    // holds a number where a text belongs) frees the bytes `octets` points to.
     brut = nul ? QByteArray() : QByteArray(octets, taille);
+    valeur = ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
     connu = !nul;
     return valeur;
 }

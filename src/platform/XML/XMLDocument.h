@@ -5,6 +5,7 @@
 #include "platform/XML/XMLElement.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -32,7 +33,8 @@ public:
     // Parses a whole document (UTF-8, or UTF-16/32 with a byte-order mark or declaration).
     [[nodiscard]] static std::variant<XMLDocument, ErreurXML> lire(const QByteArray& octets);
     // Parses as far as the bytes are well formed, for readers that take what they can of a reply:
-    // a document broken off keeps the nodes before the fault (possibly none, never an error).
+    // a document broken off keeps the nodes before the fault (possibly none, never an error), the
+    // elements whose end it never reached included; estAcheve tells them apart.
     [[nodiscard]] static XMLDocument lireCeQuiSeLit(const QByteArray& octets);
     // A new document with the declaration <?xml version="1.0" encoding="UTF-8"?> and an empty
     // root element of that name.
@@ -47,6 +49,14 @@ public:
     // The document node itself, parent of the root element, comments and instructions around it.
     [[nodiscard]] XMLNode noeud() const;
 
+    // Whether the parse reached the end tag of this element (or its "/>"): false only for the
+    // elements that a document broken off left open, the root among them. A document read in
+    // another encoding than UTF-8 that broke off counts every element on its last branch as open.
+    [[nodiscard]] bool estAcheve(const XMLElement& element) const;
+    // The number of nested element levels: 0 without root, 1 for a lone root; counted without
+    // recursion, and no further than `plafond` (the count stops there when it is reached).
+    [[nodiscard]] qsizetype profondeur(qsizetype plafond) const;
+
     // The document as UTF-8 bytes, its declaration (one is written when there is none) saying so.
     // Indented output keeps white-space-only text where it is an element's whole content.
     [[nodiscard]] QByteArray octets(Sortie sortie = Sortie::indentee) const;
@@ -55,4 +65,6 @@ private:
     XMLDocument();
 
     std::unique_ptr<pugi::xml_document> document_;
+    // The elements a broken-off parse left open.
+    QSet<const void*> inacheves_;
 };

@@ -2,6 +2,7 @@
 #include "Sending/Protocols/AdresseS3.h"
 #include "Sending/Protocols/ReponseS3.h"
 #include "Sending/Protocols/SignatureS3.h"
+#include "Sending/Protocols/TransfertHTTP.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,15 @@ TEST(S3Replies, sortsFailedRepliesOntoSendErrors)
             << c.statut << ' ' << c.corps.constData();
 }
 
+TEST(S3Replies, showsAServersCodeWithoutControlCharactersAndCutShort)
+{
+    const QByteArray long_ = "<Error><Code>" + QByteArray("Abc").repeated(10'000) + "</Code></Error>";
+    const QString coupe = u"Abc"_s.repeated(22).left(64) + u"… (400)"_s;
+    EXPECT_EQ(erreurPourS3(400, long_, u"/a"_s, u"b"_s), ErreurDEnvoi::autre(coupe));
+    const QByteArray controles = "<Error><Code>Bad\r\nX-Faux: 1\x1b[31m\u200eCode</Code></Error>";
+    EXPECT_EQ(erreurPourS3(400, controles, u"/a"_s, u"b"_s), ErreurDEnvoi::autre(u"BadX-Faux: 1[31mCode (400)"_s));
+}
+
 TEST(S3Replies, readsTheTextOfAnElementOnlyWhenBothTagsAreInOrder)
 {
     EXPECT_EQ(texteDeBalise(u"UploadId"_s, "<R><UploadId>a&amp;b</UploadId></R>"), u"a&amp;b"_s);
@@ -162,4 +172,45 @@ TEST(S3Replies, listsKeysAndCommonPrefixesUpToAFaultInTheBody)
     EXPECT_EQ(coupe.cles, (QStringList{u"a/x.jpg"_s}));
     EXPECT_TRUE(coupe.prefixes.isEmpty());
     EXPECT_TRUE(LecteurDeListeS3("not xml").cles.isEmpty());
+}
+
+TEST(S3Replies, keepsOnlyTheKeysAndPrefixesCompletedBeforeTheBodyBreaksOff)
+{
+    const QByteArray liste = R"(<?xml version="1.0"?><ListBucketResult><Prefix>a/</Prefix>)"
+                             R"(<Contents><Key>a/x.jpg</Key><Size>3</Size></Contents>)"
+                             R"(<Contents><Key>a/couleurs.jpg</Key><Size>4</Size></Contents>)"
+                             R"(<CommonPrefixes><Prefix>a/sub/</Prefix></CommonPrefixes>)"
+                             R"(</ListBucketResult>)";
+    const auto avant
+        = [&](const char* marque, qsizetype decalage = 0) { return liste.left(liste.indexOf(marque) + decalage); };
+    const struct {
+        QByteArray coupe;
+        QStringList cles;
+        QStringList prefixes;
+    } cas[] = {
+        {avant("couleurs", 3), {u"a/x.jpg"_s}, {}},                            // inside a key
+        {avant("<Size>4"), {u"a/x.jpg"_s}, {}},                                // after a key, inside its entry
+        {avant("</CommonPrefixes>"), {u"a/x.jpg"_s, u"a/couleurs.jpg"_s}, {}}, // inside a common prefix
+        {avant("</ListBucketResult>"), {u"a/x.jpg"_s, u"a/couleurs.jpg"_s}, {u"a/sub/"_s}},
+    };
+    for (const auto& c : cas) {
+        const LecteurDeListeS3 lecteur(c.coupe);
+        EXPECT_EQ(lecteur.cles, c.cles) << c.coupe.right(30).toStdString();
+        EXPECT_EQ(lecteur.prefixes, c.prefixes) << c.coupe.right(30).toStdString();
+    }
+}
+
+TEST(S3Replies, refusesAListingNestedDeeperThanAnyListingAsUnreadable)
+{
+    constexpr int niveaux = 100'000;
+    const QByteArray corps = "<ListBucketResult>" + QByteArray("<Contents>").repeated(niveaux)
+        + QByteArray("</Contents>").repeated(niveaux) + "</ListBucketResult>";
+    std::optional<ErreurDEnvoi> erreur;
+    try {
+        (void)LecteurDeListeS3(corps);
+    } catch (const ErreurDEnvoi& e) {
+        erreur = e;
+    }
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(*erreur, reponseIllisible());
 }

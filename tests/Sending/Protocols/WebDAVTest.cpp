@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/WebDAV.h"
 #include "Sending/Protocols/LecteurPropfind.h"
+#include "Sending/Protocols/TransfertHTTP.h"
 
 #include "platform/Network/SessionURL.h"
 #include "support/ResultatDEnvoi.h"
@@ -107,6 +108,91 @@ TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
     EXPECT_EQ(lecteur.entrees[2].chemin, u"/photos/sub/"_s);
     EXPECT_EQ(lecteur.entrees[2].taille, std::nullopt);
     EXPECT_EQ(LecteurPropfind(corps.left(corps.indexOf("<x:response"))).entrees.size(), 2);
+}
+
+TEST(WebDAVReplies, refusesAReplyNestedDeeperThanAnyListingAsUnreadable)
+{
+    // About 1 MB holding 100,000 nested elements, as a hostile server may send.
+    constexpr int niveaux = 100'000;
+    const QByteArray corps = "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/a</D:href>"
+        + QByteArray("<D:prop>").repeated(niveaux) + QByteArray("</D:prop>").repeated(niveaux)
+        + "</D:response></D:multistatus>";
+    std::optional<ErreurDEnvoi> erreur;
+    try {
+        (void)LecteurPropfind(corps);
+    } catch (const ErreurDEnvoi& e) {
+        erreur = e;
+    }
+    ASSERT_TRUE(erreur);
+    EXPECT_EQ(*erreur, reponseIllisible());
+    EXPECT_EQ(erreur->message(), u"La réponse du serveur est illisible."_s);
+}
+
+TEST(WebDAVReplies, keepsOnlyTheResponsesCompletedBeforeTheBodyBreaksOff)
+{
+    const QByteArray corps = R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">)"
+                             R"(<D:response><D:href>/dav/a.jpg</D:href><D:propstat><D:prop>)"
+                             R"(<D:getcontentlength>1234</D:getcontentlength></D:prop></D:propstat></D:response>)"
+                             R"(<D:response><D:href>/dav/b.jpg</D:href><D:propstat><D:prop>)"
+                             R"(<D:getcontentlength>5678</D:getcontentlength></D:prop></D:propstat></D:response>)"
+                             R"(</D:multistatus>)";
+    const auto avant
+        = [&](const char* marque, qsizetype decalage = 0) { return corps.left(corps.indexOf(marque) + decalage); };
+    const struct {
+        QByteArray coupe;
+        QStringList chemins;
+        std::optional<qint64> premiereTaille;
+    } cas[] = {
+        {avant("/dav/b.jpg", 4), {u"/dav/a.jpg"_s}, 1234},                     // inside the second href
+        {avant("5678", 2), {u"/dav/a.jpg"_s}, 1234},                           // inside the second length
+        {avant("1234", 2), {}, std::nullopt},                                  // "12" of the first length
+        {avant("</D:multistatus>"), {u"/dav/a.jpg"_s, u"/dav/b.jpg"_s}, 1234}, // right after a response
+        {avant("</D:multistatus>", -5), {u"/dav/a.jpg"_s}, 1234},              // inside its end tag
+        {corps, {u"/dav/a.jpg"_s, u"/dav/b.jpg"_s}, 1234},
+    };
+    for (const auto& c : cas) {
+        const LecteurPropfind lecteur(c.coupe);
+        QStringList chemins;
+        for (const LecteurPropfind::Entree& entree : lecteur.entrees)
+            chemins.append(entree.chemin);
+        EXPECT_EQ(chemins, c.chemins) << c.coupe.right(30).toStdString();
+        EXPECT_EQ(lecteur.entrees.isEmpty() ? std::nullopt : lecteur.entrees.first().taille, c.premiereTaille)
+            << c.coupe.right(30).toStdString();
+    }
+}
+
+TEST(WebDAVLogin, refusesAControlCharacterInTheUserNameOrPasswordBeforeAnyRequest)
+{
+    // A peer that asks for a Digest login, and records the header lines of every answer.
+    ServeurHTTPSDeTest pair;
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    pair.repondreATout({401, "", ServeurHTTPSDeTest::Maniere::normale, std::chrono::milliseconds(0),
+        {{"WWW-Authenticate", R"(Digest realm="dav", nonce="6d9e1c", qop="auth", algorithm=MD5)"}}});
+    const struct {
+        QString utilisateur;
+        QString motDePasse;
+        const char16_t* message;
+    } cas[] = {
+        {u"moi\r\nX-Injected: oui"_s, u"secret"_s,
+            u"Le nom d'utilisateur contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas "
+            u"être envoyé au serveur."},
+        {u"moi"_s, u"secret\r\nX-Injected: oui"_s,
+            u"Le mot de passe contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas être "
+            u"envoyé au serveur."},
+        {u"moi\tlui"_s, u"secret"_s,
+            u"Le nom d'utilisateur contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas "
+            u"être envoyé au serveur."},
+    };
+    for (const auto& c : cas) {
+        WebDAV dav(serveurWebDAV(u"127.0.0.1"_s, pair.adresse().port(), c.utilisateur),
+            SecretsDuServeur{c.motDePasse, {}, {}});
+        const ErreurDEnvoi erreur = echecDe([&] { return dav.supprimer(u"/dav/photos/a.jpg"_s); });
+        EXPECT_EQ(erreur.cas(), Cas::autre);
+        EXPECT_EQ(erreur.message(), QString::fromUtf16(c.message));
+    }
+    for (const ServeurHTTPSDeTest::Requete& requete : pair.requetes())
+        EXPECT_FALSE(requete.aLEntete("x-injected")) << requete.entetes.at("authorization");
+    EXPECT_TRUE(pair.requetes().empty()) << "nothing goes out with such a login";
 }
 
 TEST_F(AWebDAVFolder, makesFoldersUploadsListsSizesAndDeletes)

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Store/VerificationDesPages.h"
+#include "support/BibliothequeTemporaire.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray octetsDe(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+// A store of 5,000 photos, closed; each caption `longueurDeLegende` characters long.
+struct UneBibliothequeDe5000Photos : ::testing::Test, BibliothequeTemporaire {
+    void remplir(qsizetype longueurDeLegende)
+    {
+        for (int i = 0; i < 5'000; ++i) {
+            auto photo = std::make_shared<Photo>(u"IMG_%1.JPG"_s.arg(i), u"/photos/IMG_%1.JPG"_s.arg(i), u"jpg"_s);
+            photo->setCaptionEN(u"Boats in the harbour %1 "_s.arg(i).leftJustified(longueurDeLegende, u'.'));
+            contexte().insert(photo);
+        }
+        contexte().save();
+    }
+
+    // A few pages from the middle of the file overwritten, with zeros then with bytes of no
+    // meaning, as a failing disk or a stray write leaves them.
+    void abimer()
+    {
+        QFile fichier(chemin);
+        ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+        const qint64 milieu = fichier.size() / 2 / 4096 * 4096;
+        fichier.seek(milieu);
+        fichier.write(QByteArray(3 * 4096, '\0'));
+        fichier.write(QByteArray("\x0d\xff\xff\x13\x37").repeated(2 * 4096 / 5));
+    }
+};
+
+} // namespace
+
+TEST_F(UneBibliothequeDe5000Photos, isRefusedAsDamagedAtOpeningAndLeftUntouched)
+{
+    remplir(80);
+    conteneur.reset();
+    ASSERT_LE(QFileInfo(chemin).size(), VerificationDesPages::tailleMaximaleVerifiee);
+    abimer();
+    const QByteArray abime = octetsDe(chemin);
+    try {
+        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+        ADD_FAILURE() << "a damaged store was opened";
+    } catch (const ErreurDeStockage& erreur) {
+        EXPECT_EQ(erreur.genre, ErreurDeStockage::Genre::abimee) << erreur.message.toStdString();
+        EXPECT_EQ(traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite)),
+            traduire(Enregistrement::texteDeLaBibliothequeAbimee()));
+    }
+    EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
+}
+
+TEST_F(UneBibliothequeDe5000Photos, saysItIsDamagedWhenItsReadFailsRatherThanShowItEmpty)
+{
+    // Too large for the check at opening: the damage shows when the photos are read.
+    remplir(4'000);
+    rouvrir();
+    ASSERT_GT(QFileInfo(chemin).size(), VerificationDesPages::tailleMaximaleVerifiee);
+    abimer();
+    const QByteArray abime = octetsDe(chemin);
+
+    const Bibliotheque bibliotheque(conteneur);
+    EXPECT_TRUE(bibliotheque.photos().isEmpty());
+    ASSERT_TRUE(bibliotheque.abimee());
+    EXPECT_EQ(*bibliotheque.abimee(),
+        u"La bibliothèque est abîmée : une partie de son fichier ne se lit plus. Pictavo n'y enregistre rien et "
+        u"laisse le fichier tel quel."_s);
+    for (LangueInterface langue : tousLesCas<LangueInterface>()) {
+        if (langue == LangueInterface::francais)
+            continue;
+        definirLangueCourante(langue);
+        EXPECT_NE(traduire(Enregistrement::texteDeLaBibliothequeAbimee()), *bibliotheque.abimee());
+    }
+    definirLangueCourante(LangueInterface::francais);
+    conteneur.reset();
+    EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
+}
