@@ -10,7 +10,7 @@
 #include "Service/PVClient.h"
 #include "Service/Parrainage.h"
 #include "Service/PurchaseRecord.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -163,18 +163,13 @@ public:
     // The name of this computer sent to the service: the host name, "Linux" when there is none.
     [[nodiscard]] static QString nomDeLAppareil();
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
 Q_SIGNALS:
     // A session opened ("PVAccount.sessionOuverte").
     void sessionOuverte();
 
 private:
-    template <class T>
-    void ecrire(Champ champ, T& valeur, T nouvelle);
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const;
-
     void setEmail(QString email);
     void setSignedIn(std::optional<QString> token);
     void setWorking(bool enCours);
@@ -226,5 +221,5 @@ private:
     std::optional<Parrainage> parrainage_;
     std::optional<Bilan> bilanParrainage_;
     std::optional<QString> token_;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs{Champ::bilanParrainage};
 };

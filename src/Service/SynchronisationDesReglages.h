@@ -5,7 +5,7 @@
 #include "Service/PVClient.h"
 #include "Service/ReglageEnvoye.h"
 #include "Service/ReglageRecu.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -93,7 +93,7 @@ public:
     [[nodiscard]] bool enCours() const;
     [[nodiscard]] const EtatDeSynchronisation& etat() const { return etat_; }
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
     // The delay between the last local change and the push.
     static constexpr Horloge::Duree delaiAvantEnvoi{1500};
@@ -114,9 +114,6 @@ private:
     void appliquerAnalyse(const QJsonObject& valeur);
     bool appliquerServeur(const QString& cle, const std::optional<QJsonObject>& valeur);
 
-    template <class T>
-    void ecrire(Champ champ, T& valeur, T nouvelle);
-
     UserDefaults& defaults;
     AppSettings& settings;
     ServeursDEnvoi& serveurs;
@@ -136,5 +133,5 @@ private:
     std::optional<Horloge::Instant> dernierRetourAuPremierPlan;
     std::optional<TachePrincipale<void>> course;
     std::stop_source arret;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs;
 };
