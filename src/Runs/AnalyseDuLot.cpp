@@ -65,13 +65,13 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
     QList<PhotoJob> travaux = lancement.travaux;
     MetadataLanguage langue = lancement.langue;
     if (lancement.travauxDuReglage) {
-        const ResultatDuService<MetadataLanguage> utilisable
+        const Resultat<MetadataLanguage, PVError> utilisable
             = co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
-        if (!utilisable.reussi()) {
-            soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.erreur(), traduire(impossible)));
+        if (!utilisable.aUneValeur()) {
+            soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.echec(), traduire(impossible)));
             co_return;
         }
-        langue = utilisable.valeur();
+        langue = *utilisable;
         if (langue == lancement.langueDuReglage)
             travaux = *lancement.travauxDuReglage;
         soi.setLangueDuLot(langue);
@@ -105,12 +105,12 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
 
     const PVClient client = lancement.client;
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
-    const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
-    if (!ouverture.reussi()) {
-        soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(ouverture.erreur(), traduire(impossible)));
+    const Resultat<BatchHandle, PVError> ouverture = co_await ouvrir;
+    if (!ouverture.aUneValeur()) {
+        soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(ouverture.echec(), traduire(impossible)));
         co_return;
     }
-    const BatchHandle lot = ouverture.valeur();
+    const BatchHandle lot = *ouverture;
     LotRetenu::retenir(LotRetenu::nouveau(lot.id, LotRetenu::Sorte::analyse, soi.compte.email().trimmed().toLower(),
         rawValue(langue), lancement.remplacer, soi.plafondMotsCles()));
     soi.noterLeSolde(lot.creditsRemaining);
@@ -164,9 +164,9 @@ QCoro::Task<void> AnalysisCoordinator::terminer(
     const QString raison = (arrete || fatalMessage()) ? u"annulé"_s : u"terminé"_s;
     // Not tied to the run's task: a stopped run still closes its batch.
     auto fermer = surUnFil([client = lancement.client, id = lot.id, raison] { return client.closeBatch(id, raison); });
-    const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
-    if (fermeture.reussi()) {
-        noterLeSolde(fermeture.valeur().available);
+    const Resultat<PVClient::Liberation, PVError> fermeture = co_await fermer;
+    if (fermeture.aUneValeur()) {
+        noterLeSolde(fermeture->available);
         LotRetenu::marquerFerme(lot.id);
     }
     if (const auto retenu = LotRetenu::trouver(lot.id); retenu && retenu->ferme && !retenu->enVol.isEmpty()) {

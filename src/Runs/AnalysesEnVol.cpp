@@ -78,13 +78,13 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
         auto requete = surUnFil([client, id = lot.id, cle, octets = image->octets, type = image->typeMedia, contexte] {
             return client.analyze(id, cle, octets, type, contexte);
         });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
             nePlusAttendre(issue.id);
             setCreditsUsed(creditsUsed() + 1);
-            issue.result = AnalysisResult::lire(reponse.valeur().fields, langue, categories);
+            issue.result = AnalysisResult::lire(reponse->fields, langue, categories);
             enregistrerLIssue(issue, lot.id, langue, ascii, interdits, settings_.reverseGeocode(), conteneur);
-        } else if (EssaisDAnalyse::sansReprise(reponse.erreur())) {
+        } else if (EssaisDAnalyse::sansReprise(reponse.echec())) {
             oublier(issue.id);
             setCancelledCount(cancelledCount() + 1);
         }

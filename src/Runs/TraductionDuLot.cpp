@@ -81,16 +81,16 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
 
     const PVClient& client = lancement.client;
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
-    const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
-    if (!ouverture.reussi()) {
-        soi->setFatalMessage(EssaisDAnalyse::messageDOuverture(
-            ouverture.erreur(), traduire(u"Impossible de démarrer la traduction."_s)));
+    const Resultat<BatchHandle, PVError> ouverture = co_await ouvrir;
+    if (!ouverture.aUneValeur()) {
+        soi->setFatalMessage(
+            EssaisDAnalyse::messageDOuverture(ouverture.echec(), traduire(u"Impossible de démarrer la traduction."_s)));
         // The jobs that were never sent.
         soi->setCancelledCount(soi->cancelledCount() + travaux.size());
         finir();
         co_return;
     }
-    const BatchHandle lot = ouverture.valeur();
+    const BatchHandle lot = *ouverture;
     LotRetenu::retenir(LotRetenu::nouveau(
         lot.id, LotRetenu::Sorte::traduction, soi->compte.email(), rawValue(lancement.cible), false, 20));
     soi->noterLeSolde(lot.creditsRemaining);
@@ -103,9 +103,9 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
     // Not tied to the run's task: a stopped run still closes its batch.
     auto fermer = surUnFil(
         [client, id = lot.id, raison = arrete ? u"annulé"_s : u"terminé"_s] { return client.closeBatch(id, raison); });
-    const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
-    if (fermeture.reussi()) {
-        soi->noterLeSolde(fermeture.valeur().available);
+    const Resultat<PVClient::Liberation, PVError> fermeture = co_await fermer;
+    if (fermeture.aUneValeur()) {
+        soi->noterLeSolde(fermeture->available);
         LotRetenu::marquerFerme(lot.id);
     }
     if (const auto retenu = LotRetenu::trouver(lot.id); retenu && retenu->ferme && !retenu->enVol.isEmpty()) {

@@ -47,15 +47,15 @@ QCoro::Task<void> TraductionCoordinator::reprendre(
         auto requete = surUnFil([client, id = lot.id, cle = cleDIdempotence(lot.id, travail.id), demande = *demande] {
             return client.translate(id, cle, demande);
         });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
             nePlusAttendre(travail.id);
             // Charged when it was first asked for: the balance does not move.
             setCreditsUsed(creditsUsed() + 1);
-            const Outcome issue{travail.id, travail.fileName, SorteDIssue::success,
-                ficheDepuisReponse(reponse.valeur().fields), {}, std::nullopt, 0, 0};
+            const Outcome issue{travail.id, travail.fileName, SorteDIssue::success, ficheDepuisReponse(reponse->fields),
+                {}, std::nullopt, 0, 0};
             appliquerResultat(issue, lot.id, regles, conteneur);
-        } else if (EssaisDAnalyse::sansReprise(reponse.erreur())) {
+        } else if (EssaisDAnalyse::sansReprise(reponse.echec())) {
             liberer(travail.id);
             setCancelledCount(cancelledCount() + 1);
         }

@@ -212,8 +212,8 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
         co_return;
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
     const auto compte = co_await appel;
-    if (!compte.reussi()) {
-        const PVError& erreur = compte.erreur();
+    if (!compte.aUneValeur()) {
+        const PVError& erreur = compte.echec();
         if (erreur.cas() == PVError::Cas::http && erreur.status() == 401) {
             deleteSessionToken(trousseau);
             setSignedIn(std::nullopt);
@@ -223,9 +223,9 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
         }
         co_return;
     }
-    setEmail(compte.valeur().email);
-    setCredits(compte.valeur().credits);
-    setReserved(compte.valeur().reserved);
+    setEmail(compte->email);
+    setCredits(compte->credits);
+    setReserved(compte->reserved);
     setLastError(std::nullopt);
     saveCache();
 
@@ -235,10 +235,10 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
     co_await reprise;
     auto relecture = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
     const auto apres = co_await relecture;
-    if (!apres.reussi())
+    if (!apres.aUneValeur())
         co_return;
-    setCredits(apres.valeur().credits);
-    setReserved(apres.valeur().reserved);
+    setCredits(apres->credits);
+    setReserved(apres->reserved);
     saveCache();
 }
 
@@ -256,27 +256,27 @@ QCoro::Task<QList<CreditPack>> PVAccount::chargerPacks(std::stop_token arret)
     const auto lirePacks = [](const PVClient& c, std::stop_token a) { return c.packs(a); };
     auto appel = appeler(lirePacks, arret);
     const auto offre = co_await appel;
-    if (offre.reussi() && !offre.valeur().packs.isEmpty()) {
-        appliquerOffre(offre.valeur());
-        co_return offre.valeur().packs;
+    if (offre.aUneValeur() && !offre->packs.isEmpty()) {
+        appliquerOffre(*offre);
+        co_return offre->packs;
     }
     if (arret.stop_requested())
         co_return {};
     auto dernierAppel = appeler(lirePacks, arret);
     const auto seconde = co_await dernierAppel;
-    if (!seconde.reussi())
+    if (!seconde.aUneValeur())
         co_return {};
-    appliquerOffre(seconde.valeur());
-    co_return seconde.valeur().packs;
+    appliquerOffre(*seconde);
+    co_return seconde->packs;
 }
 
 QCoro::Task<std::optional<PVError>> PVAccount::relireLOffre(std::stop_token arret)
 {
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
     const auto offre = co_await appel;
-    if (!offre.reussi())
-        co_return offre.erreur();
-    appliquerOffre(offre.valeur());
+    if (!offre.aUneValeur())
+        co_return offre.echec();
+    appliquerOffre(*offre);
     co_return std::nullopt;
 }
 
@@ -292,7 +292,7 @@ bool PVAccount::estAnnoncee(MetadataLanguage langue) const
         || (languesAnnoncees_ && languesAnnoncees_->contains(langue));
 }
 
-QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(
+QCoro::Task<Resultat<MetadataLanguage, PVError>> PVAccount::langueUtilisable(
     MetadataLanguage langue, std::stop_token arret)
 {
     if (estAnnoncee(langue))

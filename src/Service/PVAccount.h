@@ -133,7 +133,7 @@ public:
     void appliquerOffre(const Offre& offre);
     // The language a run asks the service to write, or the client's error when the service cannot
     // be read and no announced list is known.
-    QCoro::Task<ResultatDuService<MetadataLanguage>> langueUtilisable(
+    QCoro::Task<Resultat<MetadataLanguage, PVError>> langueUtilisable(
         MetadataLanguage langue, std::stop_token arret = {});
     // Whether the service writes that language.
     QCoro::Task<bool> langueAnnoncee(MetadataLanguage langue, std::stop_token arret = {});
@@ -194,7 +194,7 @@ private:
     QCoro::Task<std::optional<PVError>> relireLOffre(std::stop_token arret);
     // anglais and francais always, the others when the known offer lists them.
     [[nodiscard]] bool estAnnoncee(MetadataLanguage langue) const;
-    QCoro::Task<ResultatDuService<QUrl>> ouvrirLaSurface(
+    QCoro::Task<Resultat<QUrl, PVError>> ouvrirLaSurface(
         FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret);
 
     UserDefaults& defaults;

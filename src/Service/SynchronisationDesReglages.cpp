@@ -168,19 +168,19 @@ QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
     const auto recus = co_await echanger(client, items);
     if (!garde)
         co_return;
-    if (!recus.reussi()) {
-        echouer(recus.erreur());
+    if (!recus.aUneValeur()) {
+        echouer(recus.echec());
         co_return;
     }
     for (const ReglageEnvoye& item : items) {
         if (etat_.modifieLe.value(item.cle) == item.modifieLe || !etat_.modifieLe.contains(item.cle))
             etat_.aPousser.remove(item.cle);
     }
-    appliquer(recus.valeur());
+    appliquer(*recus);
 
     // The local keys the account has never held go out once, under one stamp.
     QSet<QString> connues;
-    for (const ReglageRecu& item : recus.valeur())
+    for (const ReglageRecu& item : *recus)
         connues.insert(item.cle);
     QStringList nouvelles;
     for (const QString& cle : clesLocales()) {
@@ -195,18 +195,18 @@ QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
         const auto reponse = co_await echanger(client, nouveaux);
         if (!garde)
             co_return;
-        if (!reponse.reussi()) {
-            echouer(reponse.erreur());
+        if (!reponse.aUneValeur()) {
+            echouer(reponse.echec());
             co_return;
         }
-        appliquer(reponse.valeur());
+        appliquer(*reponse);
     }
     enregistrerEtat();
     champs.changer(Champ::derniereSynchro, derniereSynchro_, std::optional<QDateTime>(maintenant()));
     champs.changer(Champ::derniereErreur, derniereErreur_, std::optional<QString>());
 }
 
-QCoro::Task<ResultatDuService<QList<ReglageRecu>>> SynchronisationDesReglages::echanger(
+QCoro::Task<Resultat<QList<ReglageRecu>, PVError>> SynchronisationDesReglages::echanger(
     PVClient client, QList<ReglageEnvoye> items)
 {
     auto appel = surUnFil([client = std::move(client), items = std::move(items), jeton = arret.get_token()] {

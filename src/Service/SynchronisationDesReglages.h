@@ -106,7 +106,7 @@ private:
     // One exchange with the account and its consequences; a failure ends in derniereErreur.
     QCoro::Task<void> uneCourse(PVClient client);
     // Pushes the items, or reads the account's when there are none.
-    QCoro::Task<ResultatDuService<QList<ReglageRecu>>> echanger(PVClient client, QList<ReglageEnvoye> items);
+    QCoro::Task<Resultat<QList<ReglageRecu>, PVError>> echanger(PVClient client, QList<ReglageEnvoye> items);
     [[nodiscard]] QList<ReglageEnvoye> elementsAEnvoyer(const QStringList& cles, const QDateTime& parDefaut) const;
     // Applies the value of one received item; false when the item is not applicable.
     bool appliquerLaValeur(const ReglageRecu& item);
