@@ -7,17 +7,15 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/GroupeDuLot.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
 #include "Service/PVError.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Threads/GroupeBorne.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
-
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -133,25 +131,15 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
         suivant = 1;
     }
     if (soi.peutContinuer(jeton) && suivant < travaux.size()) {
-        const int largeur = int(std::clamp<qint64>(lot.parameters.concurrency, 1, INT_MAX));
-        GroupeBorne<Outcome> groupe(largeur, jeton);
-        const auto lancer = [&] {
-            const PhotoJob travail = travaux.at(suivant++);
+        const auto lancer = [&](const PhotoJob& travail) {
             preparer(travail);
-            groupe.ajouter([&soi, travail, client, lot, langue, categories = lancement.categories](std::stop_token j) {
+            return [&soi, travail, client, lot, langue, categories = lancement.categories](std::stop_token j) {
                 return soi.analyserUnePhoto(travail, client, lot, langue, categories, std::move(j));
-            });
+            };
         };
-        while (suivant < travaux.size() && groupe.enCours() < largeur)
-            lancer();
-        for (;;) {
-            const std::optional<Outcome> issue = co_await groupe.suivant();
-            if (!issue)
-                break;
-            enregistrer(*issue);
-            if (soi.peutContinuer(jeton) && suivant < travaux.size())
-                lancer();
-        }
+        auto groupe = executerLeGroupe<Outcome>(travaux, suivant, lot.parameters.concurrency, jeton, lancer,
+            enregistrer, [&] { return soi.peutContinuer(jeton); });
+        suivant = co_await groupe;
     }
     soi.setCancelledCount(soi.cancelledCount() + (travaux.size() - suivant));
     co_await soi.terminer(lancement, lot, langue);

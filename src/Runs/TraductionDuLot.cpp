@@ -7,17 +7,15 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/GroupeDuLot.h"
 #include "Runs/PlanDeTraduction.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Threads/GroupeBorne.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
-
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -124,26 +122,16 @@ QCoro::Task<void> TraductionCoordinator::traduireLesPhotos(QList<Job> travaux, P
     ReglesDeTexte regles, std::shared_ptr<ModelContainer> conteneur, std::stop_token jeton)
 {
     const auto garde = shared_from_this();
-    const int largeur = int(std::clamp<qint64>(lot.parameters.concurrency, 1, INT_MAX));
-    GroupeBorne<Outcome> groupe(largeur, jeton);
-    qsizetype suivant = 0;
-    const auto lancer = [&] {
-        const Job travail = travaux.at(suivant++);
+    const auto lancer = [&](const Job& travail) {
         // Recorded before the request can leave: a photo that may be charged is always found again.
         LotRetenu::ajouterEnVol(travail.id, lot.id);
-        groupe.ajouter([travail, client, id = lot.id, drapeau = arret(), &horloge = horloge](std::stop_token j) {
-            return traduireUnePhoto(travail, client, id, drapeau, horloge, std::move(j));
-        });
+        return [travail, client, id = lot.id, drapeau = arret(), &horloge = horloge](
+                   std::stop_token j) { return traduireUnePhoto(travail, client, id, drapeau, horloge, std::move(j)); };
     };
-    while (suivant < travaux.size() && groupe.enCours() < largeur)
-        lancer();
-    for (;;) {
-        const std::optional<Outcome> issue = co_await groupe.suivant();
-        if (!issue)
-            break;
-        appliquerResultat(*issue, lot.id, regles, conteneur);
-        if (!fatalMessage() && !arret()->estLeve() && !jeton.stop_requested() && suivant < travaux.size())
-            lancer();
-    }
+    const auto appliquer = [&](const Outcome& issue) { appliquerResultat(issue, lot.id, regles, conteneur); };
+    const auto continuer = [&] { return !fatalMessage() && !arret()->estLeve() && !jeton.stop_requested(); };
+    auto groupe
+        = executerLeGroupe<Outcome>(travaux, 0, lot.parameters.concurrency, jeton, lancer, appliquer, continuer);
+    const qsizetype suivant = co_await groupe;
     setCancelledCount(cancelledCount() + (travaux.size() - suivant));
 }

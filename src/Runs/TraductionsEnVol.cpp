@@ -2,9 +2,9 @@
 // The translations of photos whose answer was lost, asked for again under their idempotency keys.
 #include "Runs/TraductionCoordinator.h"
 
-#include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/PhotosEnVol.h"
 #include "Runs/PlanDeTraduction.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -17,23 +17,15 @@ QCoro::Task<void> TraductionCoordinator::reprendre(
 {
     const auto garde = shared_from_this();
     const std::optional<MetadataLanguage> langue = langueDuLot();
-    if (!lot.ferme || !langue)
+    if (!langue)
         co_return;
-    const QSet<QUuid> enVol(lot.enVol.cbegin(), lot.enVol.cend());
-    const auto trouvees = photosAvecIdentifiants(enVol, conteneur->mainContext());
-    if (!trouvees)
-        co_return; // unread, nothing is dropped: the next pass tries again
     const auto liberer = [&](const QUuid& id) {
         LotRetenu::retirerEnVol(id, lot.id);
         nePlusAttendre(id);
     };
-    QSet<QUuid> presentes;
-    for (const auto& photo : *trouvees)
-        presentes.insert(photo->identifier());
-    for (const QUuid& id : lot.enVol) {
-        if (!presentes.contains(id))
-            liberer(id);
-    }
+    const auto trouvees = photosEnVol(lot, conteneur->mainContext(), liberer);
+    if (!trouvees)
+        co_return;
 
     for (const auto& photo : *trouvees) {
         // Asked from the sheets as they are now: fields filled by hand meanwhile are not asked for.
