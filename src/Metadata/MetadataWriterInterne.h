@@ -31,8 +31,10 @@ struct FichierSource {
 [[nodiscard]] std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu,
     const ReglesDeTexte& regles, const FichierSource& fichier, MetadonneesDImage& destination);
 
-// Called with the new file's bytes once the image layer has made them, before they are completed
-// and checked; tests set it to damage the copy. Empty otherwise.
-extern std::function<void(QByteArray& copie)> apresLaCopie;
+// writeInPlace, with `apresLaCopie` (when not empty) called on the new file's bytes once the image
+// layer has made them, before they are completed and checked: the seam through which tests damage
+// the copy.
+[[nodiscard]] WriteResult ecrireSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
+    const JeuDeChamps& jeu, const std::function<void(QByteArray& copie)>& apresLaCopie);
 
 } // namespace MetadataWriter::Interne

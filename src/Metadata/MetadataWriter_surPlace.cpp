@@ -23,10 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace MetadataWriter {
 
-namespace Interne {
-std::function<void(QByteArray&)> apresLaCopie;
-}
-
 namespace {
 
 QString texteAbime()
@@ -85,6 +81,12 @@ std::pair<qint64, qint64> taillesEnPixels(const SourceDImage* source)
 
 WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles, const JeuDeChamps& jeu)
 {
+    return Interne::ecrireSurPlace(photo, chemin, regles, jeu, {});
+}
+
+WriteResult Interne::ecrireSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
+    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie)
+{
     // The image layer gets the file with a single IPTC resource; the others are put back after.
     const std::optional<QByteArray> octets = lireTout(chemin);
     std::optional<QList<BlocPhotoshop::Ressource>> ressources;
@@ -121,8 +123,8 @@ WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeText
     if (!ecrit)
         return WriteResult::echec(raisonDeLaCopie(ecrit.echec()));
     QByteArray complet = std::move(*ecrit);
-    if (Interne::apresLaCopie)
-        Interne::apresLaCopie(complet);
+    if (apresLaCopie)
+        apresLaCopie(complet);
     if (source.type() == PaquetXMP::typeJPEG) {
         auto remis = BlocPhotoshop::apresEcriture(complet, ressources);
         if (!remis)

@@ -106,153 +106,227 @@ std::optional<EditorialPayload> recordPrecedent(const MetadonneesDImage* metadon
         .payload;
 }
 
-std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu,
-    const ReglesDeTexte& regles, const FichierSource& fichier, MetadonneesDImage& destination)
-{
+namespace {
+
+// One file's values being set: what the writers of the fields read, and what one leaves for those
+// after it.
+struct Pose {
+    Pose(Photo& p, const JeuDeChamps& j, const ReglesDeTexte& r, const FichierSource& f, MetadonneesDImage& d)
+        : photo(p), jeu(j), regles(r), fichier(f), destination(d)
+    {
+    }
+
+    Photo& photo;
+    const JeuDeChamps& jeu;
+    const ReglesDeTexte& regles;
+    const FichierSource& fichier;
+    MetadonneesDImage& destination;
     const MetadonneesDImage* source = fichier.metadonnees;
     const FichesParLangue fiches = photo.fiches();
     const std::optional<EditorialPayload> precedent = recordPrecedent(source);
     const QSet<QString> nous = textesDejaEcrits(precedent, regles, jeu.separateur);
     QMap<QString, QString> xDefault;
+    QString description;
+    XMPSidecar::Fields simples;
+    bool conditionsEcrites = false;
+    std::optional<AlternativesParPropriete> plan;
+};
 
-    // Description.
-    const QString description = coche(jeu, ChampXMP::legende) ? descriptionChoisie(fiches, jeu, regles) : QString();
-    if (!description.isEmpty()) {
-        destination.poserIPTC(CleIPTC::captionAbstract, {description});
-        xDefault.insert(Nom::description, description);
+void poserLaDescription(Pose& p)
+{
+    p.description = descriptionChoisie(p.fiches, p.jeu, p.regles);
+    if (!p.description.isEmpty()) {
+        p.destination.poserIPTC(CleIPTC::captionAbstract, {p.description});
+        p.xDefault.insert(Nom::description, p.description);
     }
+}
 
-    // Title and headline.
-    if (coche(jeu, ChampXMP::titre)) {
-        const QString titre = texteDuTitre(fiches, jeu, regles);
-        const auto ecrireTitre = [&](bool avecTitreCourt) {
-            destination.poserIPTC(CleIPTC::objectName, {titre});
-            if (avecTitreCourt)
-                destination.poserIPTC(CleIPTC::headline, {titre});
-            xDefault.insert(Nom::titre, titre);
-        };
-        if (titreChoisi(fiches, jeu, regles) && !titre.isEmpty()) {
-            ecrireTitre(true);
-        } else if (!description.isEmpty() && !titre.isEmpty()) {
-            const QString titreDuFichier = texteDe(source, Nom::titre + u"[x-default]"_s);
-            if (titreDuFichier.isEmpty() || nous.contains(titreDuFichier)) {
-                const QString titreCourt = texteDe(source, u"photoshop:Headline"_s);
-                ecrireTitre(titreCourt.isEmpty() || nous.contains(titreCourt));
-            }
+// Title and headline.
+void poserLeTitre(Pose& p)
+{
+    const QString titre = texteDuTitre(p.fiches, p.jeu, p.regles);
+    const auto ecrireTitre = [&](bool avecTitreCourt) {
+        p.destination.poserIPTC(CleIPTC::objectName, {titre});
+        if (avecTitreCourt)
+            p.destination.poserIPTC(CleIPTC::headline, {titre});
+        p.xDefault.insert(Nom::titre, titre);
+    };
+    if (titreChoisi(p.fiches, p.jeu, p.regles) && !titre.isEmpty()) {
+        ecrireTitre(true);
+    } else if (!p.description.isEmpty() && !titre.isEmpty()) {
+        const QString titreDuFichier = texteDe(p.source, Nom::titre + u"[x-default]"_s);
+        if (titreDuFichier.isEmpty() || p.nous.contains(titreDuFichier)) {
+            const QString titreCourt = texteDe(p.source, u"photoshop:Headline"_s);
+            ecrireTitre(titreCourt.isEmpty() || p.nous.contains(titreCourt));
         }
     }
+}
 
-    if (coche(jeu, ChampXMP::motsCles)) {
-        const QStringList motsCles = motsClesChoisis(fiches, jeu, regles);
-        if (!motsCles.isEmpty())
-            destination.poserIPTC(CleIPTC::keywords, motsCles);
-    }
-    const std::array<std::tuple<ChampXMP, CleIPTC, QString>, 5> lieux{{
-        {ChampXMP::lieuPrecis, CleIPTC::subLocation, photo.lieuPrecis()},
-        {ChampXMP::ville, CleIPTC::city, photo.city()},
-        {ChampXMP::region, CleIPTC::provinceState, photo.region()},
-        {ChampXMP::pays, CleIPTC::countryPrimaryLocationName, photo.country()},
-        {ChampXMP::credit, CleIPTC::credit, photo.credit()},
-    }};
-    for (const auto& [champ, cle, valeur] : lieux) {
-        if (coche(jeu, champ))
-            poserSiNonVide(destination, cle, preparerTexte(valeur, regles));
-    }
-    if (coche(jeu, ChampXMP::auteur)) {
-        const QString auteur = preparerTexte(photo.pseudonym(), regles);
-        if (!auteur.isEmpty())
-            destination.poserIPTC(
-                CleIPTC::byline, XMPSidecar::premierPuisExistants(auteur, listeDe(source, u"dc:creator"_s)));
-    }
-    if (coche(jeu, ChampXMP::droits))
-        poserSiNonVide(destination, CleIPTC::copyrightNotice, preparerTexte(photo.copyright(), regles));
+void poserLesMotsCles(Pose& p)
+{
+    const QStringList motsCles = motsClesChoisis(p.fiches, p.jeu, p.regles);
+    if (!motsCles.isEmpty())
+        p.destination.poserIPTC(CleIPTC::keywords, motsCles);
+}
 
-    XMPSidecar::Fields simples = champsSimples(photo, jeu, regles);
-    poserSiNonVide(destination, CleIPTC::source, simples.source);
+// A text of the photo prepared under the rules, into one IPTC field when it is not empty.
+template <CleIPTC cle, QString (Photo::*lecture)() const>
+void poserLeTexte(Pose& p)
+{
+    poserSiNonVide(p.destination, cle, preparerTexte((p.photo.*lecture)(), p.regles));
+}
+
+void poserLAuteur(Pose& p)
+{
+    const QString auteur = preparerTexte(p.photo.pseudonym(), p.regles);
+    if (!auteur.isEmpty())
+        p.destination.poserIPTC(
+            CleIPTC::byline, XMPSidecar::premierPuisExistants(auteur, listeDe(p.source, u"dc:creator"_s)));
+}
+
+// The fields without a choice of their own in the set.
+void poserLesChampsSimples(Pose& p)
+{
+    p.simples = champsSimples(p.photo, p.jeu, p.regles);
+    poserSiNonVide(p.destination, CleIPTC::source, p.simples.source);
     const std::array<std::pair<QString, const QString*>, 10> textes{{
-        {u"photoshop:AuthorsPosition"_s, &simples.fonctionAuteur},
-        {u"xmpRights:WebStatement"_s, &simples.urlDroits},
-        {u"Iptc4xmpCore:CountryCode"_s, &simples.codePays},
-        {u"Iptc4xmpCore:IntellectualGenre"_s, &simples.genre},
-        {u"photoshop:TransmissionReference"_s, &simples.reference},
-        {u"photoshop:CaptionWriter"_s, &simples.redacteur},
-        {u"photoshop:Category"_s, &simples.categorie},
-        {u"Iptc4xmpExt:DigitalSourceType"_s, &simples.sourceNumerique},
-        {u"plus:ModelReleaseStatus"_s, &simples.autorisationModele},
-        {u"plus:PropertyReleaseStatus"_s, &simples.autorisationPropriete},
+        {u"photoshop:AuthorsPosition"_s, &p.simples.fonctionAuteur},
+        {u"xmpRights:WebStatement"_s, &p.simples.urlDroits},
+        {u"Iptc4xmpCore:CountryCode"_s, &p.simples.codePays},
+        {u"Iptc4xmpCore:IntellectualGenre"_s, &p.simples.genre},
+        {u"photoshop:TransmissionReference"_s, &p.simples.reference},
+        {u"photoshop:CaptionWriter"_s, &p.simples.redacteur},
+        {u"photoshop:Category"_s, &p.simples.categorie},
+        {u"Iptc4xmpExt:DigitalSourceType"_s, &p.simples.sourceNumerique},
+        {u"plus:ModelReleaseStatus"_s, &p.simples.autorisationModele},
+        {u"plus:PropertyReleaseStatus"_s, &p.simples.autorisationPropriete},
     }};
     for (const auto& [chemin, valeur] : textes) {
         if (!valeur->isEmpty())
-            destination.poserTexte(chemin, *valeur);
+            p.destination.poserTexte(chemin, *valeur);
     }
-    if (!simples.categoriesSupp.isEmpty()) {
-        simples.categoriesSupp = XMPSidecar::premierPuisExistants(
-            simples.categoriesSupp.first(), listeDe(source, u"photoshop:SupplementalCategories"_s));
+    if (!p.simples.categoriesSupp.isEmpty()) {
+        p.simples.categoriesSupp = XMPSidecar::premierPuisExistants(
+            p.simples.categoriesSupp.first(), listeDe(p.source, u"photoshop:SupplementalCategories"_s));
     }
-    ecrireSac(u"photoshop:SupplementalCategories"_s, simples.categoriesSupp, destination);
-    ecrireSujets(simples.termesMediaTopics, source, destination);
+    ecrireSac(u"photoshop:SupplementalCategories"_s, p.simples.categoriesSupp, p.destination);
+    ecrireSujets(p.simples.termesMediaTopics, p.source, p.destination);
+}
 
-    // Usage terms and instructions.
-    const QString conditions = preparerTexte(conditionsDUtilisation(photo), regles);
-    poserSiNonVide(destination, CleIPTC::specialInstructions, simples.instructions);
-    const bool conditionsEcrites = coche(jeu, ChampXMP::conditions) && !conditions.isEmpty();
-    if (conditionsEcrites)
-        destination.poserIPTC(CleIPTC::rightsUsageTerms, {conditions});
+// Usage terms and instructions.
+void poserLesConditions(Pose& p)
+{
+    const QString conditions = preparerTexte(conditionsDUtilisation(p.photo), p.regles);
+    poserSiNonVide(p.destination, CleIPTC::specialInstructions, p.simples.instructions);
+    p.conditionsEcrites = coche(p.jeu, ChampXMP::conditions) && !conditions.isEmpty();
+    if (p.conditionsEcrites)
+        p.destination.poserIPTC(CleIPTC::rightsUsageTerms, {conditions});
+}
 
-    // The language alternatives, planned before the withdrawals that may take one property out.
-    SourceDuPlan sourceDuPlan{fichier.octets, fichier.type, source, xDefault, nous, &precedent};
-    std::optional<AlternativesParPropriete> plan = planDesAlternatives(fiches, jeu, regles, sourceDuPlan, destination);
+// The language alternatives, planned before the withdrawals that may take one property out.
+void planifierLesAlternatives(Pose& p)
+{
+    SourceDuPlan sourceDuPlan{p.fichier.octets, p.fichier.type, p.source, p.xDefault, p.nous, &p.precedent};
+    p.plan = planDesAlternatives(p.fiches, p.jeu, p.regles, sourceDuPlan, p.destination);
+}
 
-    // The application's own old values that no longer hold.
+// The application's own old values that no longer hold.
+void retirerLesAnciennesValeurs(Pose& p)
+{
     const QMap<QString, bool> ecritsMaintenant{
-        {u"plus:ModelReleaseStatus"_s, !simples.autorisationModele.isEmpty()},
-        {u"plus:PropertyReleaseStatus"_s, !simples.autorisationPropriete.isEmpty()},
-        {Nom::conditions, conditionsEcrites},
-        {u"photoshop:Instructions"_s, !simples.instructions.isEmpty()},
+        {u"plus:ModelReleaseStatus"_s, !p.simples.autorisationModele.isEmpty()},
+        {u"plus:PropertyReleaseStatus"_s, !p.simples.autorisationPropriete.isEmpty()},
+        {Nom::conditions, p.conditionsEcrites},
+        {u"photoshop:Instructions"_s, !p.simples.instructions.isEmpty()},
     };
-    const auto retraits = valeursARetirer(precedent, photo, jeu, regles, {modeleAccorde}, {proprieteAccordee});
+    const auto retraits = valeursARetirer(p.precedent, p.photo, p.jeu, p.regles, {modeleAccorde}, {proprieteAccordee});
     for (auto it = retraits.cbegin(); it != retraits.cend(); ++it) {
         if (ecritsMaintenant.value(it.key()))
             continue;
         const bool conditionsDuFichier = it.key() == Nom::conditions;
-        if (!it.value().contains(texteDe(source, conditionsDuFichier ? it.key() + u"[x-default]"_s : it.key())))
+        if (!it.value().contains(texteDe(p.source, conditionsDuFichier ? it.key() + u"[x-default]"_s : it.key())))
             continue;
         if (conditionsDuFichier) {
-            destination.poserBalise(
+            p.destination.poserBalise(
                 it.key(), BaliseXMP::vide(BaliseXMP::Type::alternative, u"xmpRights"_s, u"UsageTerms"_s));
-            if (plan)
-                plan->remove(it.key());
+            if (p.plan)
+                p.plan->remove(it.key());
         } else if (it.key() == u"photoshop:Instructions") {
-            destination.poserIPTC(CleIPTC::specialInstructions, {});
-            destination.poserTexte(it.key(), QString());
+            p.destination.poserIPTC(CleIPTC::specialInstructions, {});
+            p.destination.poserTexte(it.key(), QString());
         } else {
-            destination.poserTexte(it.key(), QString());
+            p.destination.poserTexte(it.key(), QString());
         }
     }
+}
 
-    // Date.
-    const std::optional<QDateTime> date = photo.dateTaken();
-    if (coche(jeu, ChampXMP::dateDeVue) && date && !photo.dateIsUncertain()
-        && dateAEcrire(*date, ImageFileService::parseXMPDate(texteDe(source, u"photoshop:DateCreated"_s)),
-            ImageFileService::exifDates(fichier.proprietes))) {
-        destination.poserIPTC(CleIPTC::dateCreated, {texteDateIIM(*date)});
-        destination.poserTexte(u"photoshop:DateCreated"_s, texteDateXMP(*date));
+void poserLaDate(Pose& p)
+{
+    const std::optional<QDateTime> date = p.photo.dateTaken();
+    if (date && !p.photo.dateIsUncertain()
+        && dateAEcrire(*date, ImageFileService::parseXMPDate(texteDe(p.source, u"photoshop:DateCreated"_s)),
+            ImageFileService::exifDates(p.fichier.proprietes))) {
+        p.destination.poserIPTC(CleIPTC::dateCreated, {texteDateIIM(*date)});
+        p.destination.poserTexte(u"photoshop:DateCreated"_s, texteDateXMP(*date));
     }
+}
 
-    // Preserved file name.
-    if (texteDe(source, u"xmpMM:PreservedFileName"_s).isEmpty()) {
-        if (photo.nomOrigine().isEmpty())
-            photo.setNomOrigine(photo.fileName());
-        destination.poserTexte(u"xmpMM:PreservedFileName"_s, photo.nomOrigine());
+void poserLeNomDOrigine(Pose& p)
+{
+    if (texteDe(p.source, u"xmpMM:PreservedFileName"_s).isEmpty()) {
+        if (p.photo.nomOrigine().isEmpty())
+            p.photo.setNomOrigine(p.photo.fileName());
+        p.destination.poserTexte(u"xmpMM:PreservedFileName"_s, p.photo.nomOrigine());
     }
+}
 
-    // The application's own record.
-    const EditorialPayload payload = EditorialPayload::depuisPhoto(photo);
-    destination.poserTexte(QString(EspacePictavo::nomQualifieFields), payload.json());
+// The application's own record.
+void poserLeRecord(Pose& p)
+{
+    const EditorialPayload payload = EditorialPayload::depuisPhoto(p.photo);
+    p.destination.poserTexte(QString(EspacePictavo::nomQualifieFields), payload.json());
     if (const auto langues = payload.languesAEcrireSurPlace(
-            source != nullptr ? source->texte(QString(EspacePictavo::nomQualifieLangues)) : std::nullopt))
-        destination.poserTexte(QString(EspacePictavo::nomQualifieLangues), *langues);
-    return plan;
+            p.source != nullptr ? p.source->texte(QString(EspacePictavo::nomQualifieLangues)) : std::nullopt))
+        p.destination.poserTexte(QString(EspacePictavo::nomQualifieLangues), *langues);
+}
+
+// Each writer, in the order of the writes, with the field of the set that must be chosen for it to
+// run (none: it always runs).
+struct Ecrivain {
+    std::optional<ChampXMP> champ;
+    void (*poser)(Pose&);
+};
+const std::array<Ecrivain, 17> ecrivains{{
+    {ChampXMP::legende, poserLaDescription},
+    {ChampXMP::titre, poserLeTitre},
+    {ChampXMP::motsCles, poserLesMotsCles},
+    {ChampXMP::lieuPrecis, poserLeTexte<CleIPTC::subLocation, &Photo::lieuPrecis>},
+    {ChampXMP::ville, poserLeTexte<CleIPTC::city, &Photo::city>},
+    {ChampXMP::region, poserLeTexte<CleIPTC::provinceState, &Photo::region>},
+    {ChampXMP::pays, poserLeTexte<CleIPTC::countryPrimaryLocationName, &Photo::country>},
+    {ChampXMP::credit, poserLeTexte<CleIPTC::credit, &Photo::credit>},
+    {ChampXMP::auteur, poserLAuteur},
+    {ChampXMP::droits, poserLeTexte<CleIPTC::copyrightNotice, &Photo::copyright>},
+    {std::nullopt, poserLesChampsSimples},
+    {std::nullopt, poserLesConditions},
+    {std::nullopt, planifierLesAlternatives},
+    {std::nullopt, retirerLesAnciennesValeurs},
+    {ChampXMP::dateDeVue, poserLaDate},
+    {std::nullopt, poserLeNomDOrigine},
+    {std::nullopt, poserLeRecord},
+}};
+
+} // namespace
+
+std::optional<AlternativesParPropriete> poserLesValeurs(Photo& photo, const JeuDeChamps& jeu,
+    const ReglesDeTexte& regles, const FichierSource& fichier, MetadonneesDImage& destination)
+{
+    Pose pose(photo, jeu, regles, fichier, destination);
+    for (const Ecrivain& ecrivain : ecrivains) {
+        if (!ecrivain.champ || coche(jeu, *ecrivain.champ))
+            ecrivain.poser(pose);
+    }
+    return std::move(pose.plan);
 }
 
 } // namespace MetadataWriter::Interne

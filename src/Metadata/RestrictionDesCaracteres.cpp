@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/RestrictionDesCaracteres.h"
 
-#include "Models/Langues/LangueDuTexte.h"
 #include "Models/Texte/Caracteres.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 
@@ -64,26 +63,50 @@ QString forme(QStringView caractere)
     return caractere.toString().normalized(QString::NormalizationForm_C);
 }
 
-QString sansLesInterdits(const QString& texte, const QString& interdits)
+// The characters of a text of `taille` code units, without those of `interdits`.
+QString sansLesInterdits(const QList<QStringView>& caracteresDuTexte, qsizetype taille, const QString& interdits)
 {
     QSet<QString> exclus;
     for (const QStringView caractere : caracteres(interdits))
         exclus.insert(forme(caractere));
     QString resultat;
-    resultat.reserve(texte.size());
-    for (const QStringView caractere : caracteres(texte)) {
+    resultat.reserve(taille);
+    for (const QStringView caractere : caracteresDuTexte) {
         if (!exclus.contains(forme(caractere)))
             resultat += caractere;
     }
     return resultat;
 }
 
-QString versASCII(const QString& texte, bool garderIdeogrammes)
+// A text cut once into its characters, with what the rules ask of them.
+struct TexteDecoupe {
+    QList<QStringView> caracteres;
+    bool ideogrammes = false;     // one of its code points is an ideograph
+    bool lettreOuChiffre = false; // one of its characters is a letter or a number
+
+    // Ideographs are looked for only when `chercherLesIdeogrammes`.
+    TexteDecoupe(const QString& texte, bool chercherLesIdeogrammes) : caracteres(::caracteres(texte))
+    {
+        for (const QStringView caractere : caracteres) {
+            lettreOuChiffre = lettreOuChiffre || QChar::isLetterOrNumber(premierPoint(caractere));
+            for (qsizetype i = 0; chercherLesIdeogrammes && !ideogrammes && i < caractere.size(); ++i) {
+                char32_t point = caractere.at(i).unicode();
+                if (QChar::isHighSurrogate(point) && i + 1 < caractere.size() && caractere.at(i + 1).isLowSurrogate()) {
+                    point = QChar::surrogateToUcs4(caractere.at(i), caractere.at(i + 1));
+                    ++i;
+                }
+                ideogrammes = u_hasBinaryProperty(UChar32(point), UCHAR_IDEOGRAPHIC) != 0;
+            }
+        }
+    }
+};
+
+QString versASCII(const QString& texte, const TexteDecoupe& decoupe, bool garderIdeogrammes)
 {
-    const bool garder = garderIdeogrammes && LangueDuTexte::contientDesIdeogrammes(texte);
+    const bool garder = garderIdeogrammes && decoupe.ideogrammes;
     QString remplace;
     remplace.reserve(texte.size());
-    for (const QStringView caractere : caracteres(texte)) {
+    for (const QStringView caractere : decoupe.caracteres) {
         if (const auto remplacement = remplacementASCII(caractere))
             remplace += *remplacement;
         else if (garder)
@@ -166,13 +189,14 @@ bool contientUneLettreOuUnChiffre(const QString& texte)
 
 QString restreindreCaracteres(const QString& texte, bool ascii, const QString& interdits, bool garderIdeogrammes)
 {
-    QString resultat = ascii ? versASCII(texte, garderIdeogrammes) : texte;
+    const TexteDecoupe decoupe(texte, ascii && garderIdeogrammes);
+    QString resultat = ascii ? versASCII(texte, decoupe, garderIdeogrammes) : texte;
     if (!interdits.isEmpty())
-        resultat = sansLesInterdits(resultat, interdits);
+        resultat = sansLesInterdits(ascii ? caracteres(resultat) : decoupe.caracteres, resultat.size(), interdits);
     while (resultat.contains("  "_L1))
         resultat.replace("  "_L1, " "_L1);
     resultat = resultat.trimmed();
-    if (!contientUneLettreOuUnChiffre(resultat) && contientUneLettreOuUnChiffre(texte))
+    if (decoupe.lettreOuChiffre && !contientUneLettreOuUnChiffre(resultat))
         return {};
     return resultat;
 }

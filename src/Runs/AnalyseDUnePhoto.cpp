@@ -119,16 +119,16 @@ QCoro::Task<AnalysisCoordinator::PhotoOutcome> AnalysisCoordinator::analyserUneP
         auto requete = surUnFil(
             [client, id = lot.id, cle, octets = image->octets, type = image->typeMedia, contexte = travail.context,
                 jeton] { return client.analyze(id, cle, octets, type, contexte, jeton); });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
             if (throttleNotice())
                 setThrottleNotice(std::nullopt);
-            issue.result = AnalysisResult::lire(reponse.valeur().fields, langue, categories);
-            issue.creditsCharged = reponse.valeur().creditsCharged;
-            issue.creditsRemaining = reponse.valeur().credits;
+            issue.result = AnalysisResult::lire(reponse->fields, langue, categories);
+            issue.creditsCharged = reponse->creditsCharged;
+            issue.creditsRemaining = reponse->credits;
             co_return finir(Outcome::Kind::success);
         }
-        const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
+        const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.echec());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
         QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente = essais.attendre(

@@ -7,17 +7,15 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/GroupeDuLot.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
 #include "Service/PVError.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Threads/GroupeBorne.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
-
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -65,13 +63,13 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
     QList<PhotoJob> travaux = lancement.travaux;
     MetadataLanguage langue = lancement.langue;
     if (lancement.travauxDuReglage) {
-        const ResultatDuService<MetadataLanguage> utilisable
+        const Resultat<MetadataLanguage, PVError> utilisable
             = co_await soi.compte.langueUtilisable(lancement.langueDuReglage, jeton);
-        if (!utilisable.reussi()) {
-            soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.erreur(), traduire(impossible)));
+        if (!utilisable.aUneValeur()) {
+            soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(utilisable.echec(), traduire(impossible)));
             co_return;
         }
-        langue = utilisable.valeur();
+        langue = *utilisable;
         if (langue == lancement.langueDuReglage)
             travaux = *lancement.travauxDuReglage;
         soi.setLangueDuLot(langue);
@@ -105,12 +103,12 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
 
     const PVClient client = lancement.client;
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
-    const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
-    if (!ouverture.reussi()) {
-        soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(ouverture.erreur(), traduire(impossible)));
+    const Resultat<BatchHandle, PVError> ouverture = co_await ouvrir;
+    if (!ouverture.aUneValeur()) {
+        soi.refuserLeLot(lancement, EssaisDAnalyse::messageDOuverture(ouverture.echec(), traduire(impossible)));
         co_return;
     }
-    const BatchHandle lot = ouverture.valeur();
+    const BatchHandle lot = *ouverture;
     LotRetenu::retenir(LotRetenu::nouveau(lot.id, LotRetenu::Sorte::analyse, soi.compte.email().trimmed().toLower(),
         rawValue(langue), lancement.remplacer, soi.plafondMotsCles()));
     soi.noterLeSolde(lot.creditsRemaining);
@@ -133,25 +131,15 @@ QCoro::Task<void> AnalysisCoordinator::analyserLeLot(
         suivant = 1;
     }
     if (soi.peutContinuer(jeton) && suivant < travaux.size()) {
-        const int largeur = int(std::clamp<qint64>(lot.parameters.concurrency, 1, INT_MAX));
-        GroupeBorne<Outcome> groupe(largeur, jeton);
-        const auto lancer = [&] {
-            const PhotoJob travail = travaux.at(suivant++);
+        const auto lancer = [&](const PhotoJob& travail) {
             preparer(travail);
-            groupe.ajouter([&soi, travail, client, lot, langue, categories = lancement.categories](std::stop_token j) {
+            return [&soi, travail, client, lot, langue, categories = lancement.categories](std::stop_token j) {
                 return soi.analyserUnePhoto(travail, client, lot, langue, categories, std::move(j));
-            });
+            };
         };
-        while (suivant < travaux.size() && groupe.enCours() < largeur)
-            lancer();
-        for (;;) {
-            const std::optional<Outcome> issue = co_await groupe.suivant();
-            if (!issue)
-                break;
-            enregistrer(*issue);
-            if (soi.peutContinuer(jeton) && suivant < travaux.size())
-                lancer();
-        }
+        auto groupe = executerLeGroupe<Outcome>(travaux, suivant, lot.parameters.concurrency, jeton, lancer,
+            enregistrer, [&] { return soi.peutContinuer(jeton); });
+        suivant = co_await groupe;
     }
     soi.setCancelledCount(soi.cancelledCount() + (travaux.size() - suivant));
     co_await soi.terminer(lancement, lot, langue);
@@ -164,9 +152,9 @@ QCoro::Task<void> AnalysisCoordinator::terminer(
     const QString raison = (arrete || fatalMessage()) ? u"annulé"_s : u"terminé"_s;
     // Not tied to the run's task: a stopped run still closes its batch.
     auto fermer = surUnFil([client = lancement.client, id = lot.id, raison] { return client.closeBatch(id, raison); });
-    const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
-    if (fermeture.reussi()) {
-        noterLeSolde(fermeture.valeur().available);
+    const Resultat<PVClient::Liberation, PVError> fermeture = co_await fermer;
+    if (fermeture.aUneValeur()) {
+        noterLeSolde(fermeture->available);
         LotRetenu::marquerFerme(lot.id);
     }
     if (const auto retenu = LotRetenu::trouver(lot.id); retenu && retenu->ferme && !retenu->enVol.isEmpty()) {

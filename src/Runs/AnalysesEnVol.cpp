@@ -3,13 +3,13 @@
 #include "Runs/AnalysisCoordinator.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
 #include "Runs/CategoriesProposees.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/PhotosEnVol.h"
 #include "Service/PVError.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -31,12 +31,6 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
     std::shared_ptr<ModelContainer> conteneur)
 {
     const auto garde = shared_from_this();
-    if (!lot.ferme)
-        co_return;
-    const QSet<QUuid> enVol(lot.enVol.cbegin(), lot.enVol.cend());
-    const auto trouvees = photosAvecIdentifiants(enVol, conteneur->mainContext());
-    if (!trouvees)
-        co_return; // unread, nothing is dropped: the next pass tries again
     const auto nePlusAttendre = [&](const QUuid& id) {
         Attentes attentes = enAttente();
         attentes.remove(id);
@@ -46,13 +40,9 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
         LotRetenu::retirerEnVol(id, lot.id);
         nePlusAttendre(id);
     };
-    QSet<QUuid> presentes;
-    for (const auto& photo : *trouvees)
-        presentes.insert(photo->identifier());
-    for (const QUuid& id : enVol) {
-        if (!presentes.contains(id))
-            oublier(id);
-    }
+    const auto trouvees = photosEnVol(lot, conteneur->mainContext(), oublier);
+    if (!trouvees)
+        co_return;
 
     const int cote = int(std::clamp<qint64>(parametres.maxImageEdge, 1, 1 << 16));
     const double qualite = parametres.jpegQuality;
@@ -78,13 +68,13 @@ QCoro::Task<void> AnalysisCoordinator::recupererLesAnalysesEnVol(LotRetenu lot, 
         auto requete = surUnFil([client, id = lot.id, cle, octets = image->octets, type = image->typeMedia, contexte] {
             return client.analyze(id, cle, octets, type, contexte);
         });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
             nePlusAttendre(issue.id);
             setCreditsUsed(creditsUsed() + 1);
-            issue.result = AnalysisResult::lire(reponse.valeur().fields, langue, categories);
+            issue.result = AnalysisResult::lire(reponse->fields, langue, categories);
             enregistrerLIssue(issue, lot.id, langue, ascii, interdits, settings_.reverseGeocode(), conteneur);
-        } else if (EssaisDAnalyse::sansReprise(reponse.erreur())) {
+        } else if (EssaisDAnalyse::sansReprise(reponse.echec())) {
             oublier(issue.id);
             setCancelledCount(cancelledCount() + 1);
         }

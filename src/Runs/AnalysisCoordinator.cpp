@@ -15,13 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-bool estEcritToujours(AnalysisCoordinator::Champ champ)
-{
-    return champ == AnalysisCoordinator::Champ::failures;
-}
-} // namespace
-
 AnalysisCoordinator::AnalyseDuLot AnalysisCoordinator::analyseDuLot()
 {
     return &AnalysisCoordinator::analyserLeLot;
@@ -46,67 +39,36 @@ AnalysisCoordinator::~AnalysisCoordinator()
         --TravauxEnCours::compteurDeTravaux();
 }
 
-template <class T>
-void AnalysisCoordinator::changer(Champ champ, T& valeur, T nouvelle)
-{
-    if (valeur == nouvelle && !estEcritToujours(champ))
-        valeur = std::move(nouvelle);
-    else
-        observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
-}
-
-template <class T>
-const T& AnalysisCoordinator::lire(Champ champ, const T& valeur) const
-{
-    observation.acces(int(champ));
-    return valeur;
-}
-
-#define PICTAVO_DEFINITIONS_DE_L_ANALYSE(nom, Setter, Type) \
-    const Type& AnalysisCoordinator::nom() const            \
-    {                                                       \
-        return lire(Champ::nom, nom##_);                    \
-    }
+#define PICTAVO_DEFINITIONS_DE_L_ANALYSE(nom, Setter, Type)    \
+    PICTAVO_DEFINIR_LA_LECTURE(AnalysisCoordinator, nom, Type) \
+    PICTAVO_DEFINIR_L_ECRITURE(AnalysisCoordinator, nom, Setter, Type)
 PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_DEFINITIONS_DE_L_ANALYSE)
 #undef PICTAVO_DEFINITIONS_DE_L_ANALYSE
 
-#define PICTAVO_ECRITURES_DE_L_ANALYSE(nom, Setter, Type) \
-    void AnalysisCoordinator::Setter(Type valeur)         \
-    {                                                     \
-        changer(Champ::nom, nom##_, std::move(valeur));   \
-    }
-PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_ECRITURES_DE_L_ANALYSE)
-#undef PICTAVO_ECRITURES_DE_L_ANALYSE
-
 bool AnalysisCoordinator::isRunning() const
 {
-    return lire(Champ::isRunning, isRunning_);
+    return champs.lire(Champ::isRunning, isRunning_);
 }
 
 void AnalysisCoordinator::setIsRunning(bool enCours)
 {
-    if (enCours == isRunning_)
-        return;
-    observation.modifier(int(Champ::isRunning), [&] { isRunning_ = enCours; });
-    TravauxEnCours::compteurDeTravaux() += enCours ? 1 : -1;
+    if (champs.changer(Champ::isRunning, isRunning_, enCours))
+        TravauxEnCours::compteurDeTravaux() += enCours ? 1 : -1;
 }
 
 const std::optional<TachePrincipale<void>>& AnalysisCoordinator::task() const
 {
-    return lire(Champ::task, task_);
+    return champs.lire(Champ::task, task_);
 }
 
 double AnalysisCoordinator::progress() const
 {
-    const qint64 tous = total();
-    if (tous < 1)
-        return 0;
-    return double(completed() + failed() + cancelledCount()) / double(tous);
+    return TravauxEnCours::avancement(total(), completed() + failed() + cancelledCount());
 }
 
 qint64 AnalysisCoordinator::remaining() const
 {
-    return std::max<qint64>(0, total() - completed() - failed() - cancelledCount());
+    return TravauxEnCours::restantes(total(), completed() + failed() + cancelledCount());
 }
 
 std::optional<QString> AnalysisCoordinator::remainingTimeText() const
@@ -245,7 +207,7 @@ void AnalysisCoordinator::start(const QList<std::shared_ptr<Photo>>& photos,
 
     // The run begins on a later turn, holding the coordinator weakly until then: a coordinator
     // gone by that time leaves nothing to do. Once begun, it keeps the coordinator to its end.
-    observation.modifier(int(Champ::task), [&] {
+    champs.modifier(Champ::task, [&] {
         task_.emplace([faible = weak_from_this(), lot = analyse, lancement = std::move(lancement)](
                           std::stop_token jeton) mutable -> QCoro::Task<void> {
             co_await ceder();

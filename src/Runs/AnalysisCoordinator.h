@@ -12,7 +12,7 @@
 #include "Service/AnalysisContext.h"
 #include "Service/BatchHandle.h"
 #include "Service/PVClient.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -164,11 +164,8 @@ public:
     C(geocodagesEnCours, setGeocodagesEnCours, QSet<QUuid>)       \
     C(langueDuLot, setLangueDuLot, std::optional<MetadataLanguage>)
 
-#define PICTAVO_ACCESSEURS_DE_L_ANALYSE(nom, Setter, Type) \
-    [[nodiscard]] const Type& nom() const;                 \
-    void Setter(Type valeur);
-    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_ACCESSEURS_DE_L_ANALYSE)
-#undef PICTAVO_ACCESSEURS_DE_L_ANALYSE
+    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_LECTURE_OBSERVEE)
+    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_ECRITURE_OBSERVEE)
 
     // A run is under way. Every change moves the process's count of running analyses and
     // translations by one.
@@ -207,7 +204,7 @@ public:
 
     [[nodiscard]] ObservationRegistrar& registrar() const
     {
-        return observation;
+        return champs.registrar();
     }
 
     // --- The batch run (main thread) ---
@@ -260,11 +257,6 @@ private:
     void lieuTardif(const Photo& photo, const std::shared_ptr<ModelContainer>& conteneur);
 
 private:
-    template <class T>
-    void changer(Champ champ, T& valeur, T nouvelle);
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const;
-
     // A refused start: the message and an interrupted summary, nothing else.
     void refuser(const QString& message);
     // The language of the batch, and whether the start fell back to English.
@@ -275,10 +267,8 @@ private:
     PVAccount& compte;
     Horloge& horloge;
 
-#define PICTAVO_MEMBRES_DE_L_ANALYSE(nom, Setter, Type) Type nom##_{};
-    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_MEMBRES_DE_L_ANALYSE)
-#undef PICTAVO_MEMBRES_DE_L_ANALYSE
+    PICTAVO_CHAMPS_DE_L_ANALYSE(PICTAVO_MEMBRE_OBSERVE)
     bool isRunning_ = false;
     std::optional<TachePrincipale<void>> task_;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs{Champ::failures};
 };

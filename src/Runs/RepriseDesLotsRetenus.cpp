@@ -87,14 +87,14 @@ QCoro::Task<void> unePasse(PVAccount& compte, AppSettings& settings)
             continue;
         if (!entree.ferme) {
             auto fermer = surUnFil([client, id = entree.id] { return client.closeBatch(id, u"annulé"_s); });
-            const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
-            if (!fermeture.reussi()) {
-                if (fermetureAbandonnee(fermeture.erreur()))
+            const Resultat<PVClient::Liberation, PVError> fermeture = co_await fermer;
+            if (!fermeture.aUneValeur()) {
+                if (fermetureAbandonnee(fermeture.echec()))
                     LotRetenu::oublier(entree.id);
                 continue;
             }
-            if (compte.credits() != fermeture.valeur().available)
-                compte.setCredits(fermeture.valeur().available);
+            if (compte.credits() != fermeture->available)
+                compte.setCredits(fermeture->available);
             compte.saveCache();
             LotRetenu::marquerFerme(entree.id);
         }

@@ -32,63 +32,36 @@ TraductionCoordinator::~TraductionCoordinator()
         --TravauxEnCours::compteurDeTravaux();
 }
 
-template <class T>
-void TraductionCoordinator::changer(Champ champ, T& valeur, T nouvelle)
-{
-    if (valeur == nouvelle && champ != Champ::failures)
-        valeur = std::move(nouvelle);
-    else
-        observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
-}
-
-template <class T>
-const T& TraductionCoordinator::lire(Champ champ, const T& valeur) const
-{
-    observation.acces(int(champ));
-    return valeur;
-}
-
-#define PICTAVO_DEFINITIONS_DE_LA_TRADUCTION(nom, Setter, Type) \
-    const Type& TraductionCoordinator::nom() const              \
-    {                                                           \
-        return lire(Champ::nom, nom##_);                        \
-    }                                                           \
-    void TraductionCoordinator::Setter(Type valeur)             \
-    {                                                           \
-        changer(Champ::nom, nom##_, std::move(valeur));         \
-    }
+#define PICTAVO_DEFINITIONS_DE_LA_TRADUCTION(nom, Setter, Type)  \
+    PICTAVO_DEFINIR_LA_LECTURE(TraductionCoordinator, nom, Type) \
+    PICTAVO_DEFINIR_L_ECRITURE(TraductionCoordinator, nom, Setter, Type)
 PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_DEFINITIONS_DE_LA_TRADUCTION)
 #undef PICTAVO_DEFINITIONS_DE_LA_TRADUCTION
 
 bool TraductionCoordinator::isRunning() const
 {
-    return lire(Champ::isRunning, isRunning_);
+    return champs.lire(Champ::isRunning, isRunning_);
 }
 
 void TraductionCoordinator::setIsRunning(bool enCours)
 {
-    if (enCours == isRunning_)
-        return;
-    observation.modifier(int(Champ::isRunning), [&] { isRunning_ = enCours; });
-    TravauxEnCours::compteurDeTravaux() += enCours ? 1 : -1;
+    if (champs.changer(Champ::isRunning, isRunning_, enCours))
+        TravauxEnCours::compteurDeTravaux() += enCours ? 1 : -1;
 }
 
 const std::optional<TachePrincipale<void>>& TraductionCoordinator::task() const
 {
-    return lire(Champ::task, task_);
+    return champs.lire(Champ::task, task_);
 }
 
 double TraductionCoordinator::progress() const
 {
-    const qint64 tous = total();
-    if (tous < 1)
-        return 0;
-    return double(completed() + failed() + cancelledCount()) / double(tous);
+    return TravauxEnCours::avancement(total(), completed() + failed() + cancelledCount());
 }
 
 qint64 TraductionCoordinator::remaining() const
 {
-    return std::max<qint64>(0, total() - completed() - failed() - cancelledCount());
+    return TravauxEnCours::restantes(total(), completed() + failed() + cancelledCount());
 }
 
 void TraductionCoordinator::refuser(const QString& message)
@@ -165,7 +138,7 @@ void TraductionCoordinator::start(const QList<std::shared_ptr<Photo>>& photos, M
 
     // The run begins on a later turn, holding the coordinator weakly until then: a coordinator
     // gone by that time leaves nothing to do. Once begun, it keeps the coordinator to its end.
-    observation.modifier(int(Champ::task), [&] {
+    champs.modifier(Champ::task, [&] {
         task_.emplace([faible = weak_from_this(), lancement = std::move(lancement)](
                           std::stop_token jeton) mutable -> QCoro::Task<void> {
             co_await ceder();

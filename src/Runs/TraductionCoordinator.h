@@ -11,7 +11,7 @@
 #include "Service/BatchHandle.h"
 #include "Service/DemandeDeTraduction.h"
 #include "Service/PVClient.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -124,11 +124,8 @@ public:
     C(avant, setAvant, TraductionCoordinator::Fiches)               \
     C(apres, setApres, TraductionCoordinator::Fiches)
 
-#define PICTAVO_ACCESSEURS_DE_LA_TRADUCTION(nom, Setter, Type) \
-    [[nodiscard]] const Type& nom() const;                     \
-    void Setter(Type valeur);
-    PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_ACCESSEURS_DE_LA_TRADUCTION)
-#undef PICTAVO_ACCESSEURS_DE_LA_TRADUCTION
+    PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_LECTURE_OBSERVEE)
+    PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_ECRITURE_OBSERVEE)
 
     // A run is under way. Every change moves the process's count of running analyses and
     // translations by one.
@@ -194,7 +191,7 @@ public:
 
     [[nodiscard]] ObservationRegistrar& registrar() const
     {
-        return observation;
+        return champs.registrar();
     }
 
 private:
@@ -224,21 +221,14 @@ private:
     // The balance the service told: the account's, then its cache.
     void noterLeSolde(qint64 credits);
 
-    template <class T>
-    void changer(Champ champ, T& valeur, T nouvelle);
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const;
-
     AppSettings& settings_;
     PVAccount& compte;
     Horloge& horloge;
 
-#define PICTAVO_MEMBRES_DE_LA_TRADUCTION(nom, Setter, Type) Type nom##_{};
-    PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_MEMBRES_DE_LA_TRADUCTION)
-#undef PICTAVO_MEMBRES_DE_LA_TRADUCTION
+    PICTAVO_CHAMPS_DE_LA_TRADUCTION(PICTAVO_MEMBRE_OBSERVE)
     bool isRunning_ = false;
     std::optional<TachePrincipale<void>> task_;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs{Champ::failures};
 };
 
 // Writes `fiches` (target-language sheets) back into their photos of `contexte`, each against its

@@ -75,14 +75,14 @@ QCoro::Task<TraductionCoordinator::Outcome> TraductionCoordinator::traduireUnePh
         auto requete = surUnFil([client, lot, cle, demande = travail.demande, jeton] {
             return client.translate(lot, cle, demande, jeton);
         });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
-            issue.fiche = ficheDepuisReponse(reponse.valeur().fields);
-            issue.creditsCharged = reponse.valeur().creditsCharged;
-            issue.creditsRemaining = reponse.valeur().credits;
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
+            issue.fiche = ficheDepuisReponse(reponse->fields);
+            issue.creditsCharged = reponse->creditsCharged;
+            issue.creditsRemaining = reponse->credits;
             co_return finir(Kind::success);
         }
-        const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.erreur());
+        const EssaisDAnalyse::Decision decision = essais.apresLEchec(reponse.echec());
         if (!decision.reessayer)
             co_return finir(decision.kind, decision.message, decision.fatal);
         QCoro::Task<std::optional<EssaisDAnalyse::Decision>> attente

@@ -7,17 +7,15 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Vocabulaires/Vocabulaire.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/GroupeDuLot.h"
 #include "Runs/PlanDeTraduction.h"
 #include "Runs/TravauxEnCours.h"
 #include "Service/PVAccount.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "platform/Threads/GroupeBorne.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
-
-#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -81,16 +79,16 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
 
     const PVClient& client = lancement.client;
     auto ouvrir = surUnFil([client, nombre = travaux.size(), jeton] { return client.openBatch(nombre, jeton); });
-    const ResultatDuService<BatchHandle> ouverture = co_await ouvrir;
-    if (!ouverture.reussi()) {
-        soi->setFatalMessage(EssaisDAnalyse::messageDOuverture(
-            ouverture.erreur(), traduire(u"Impossible de démarrer la traduction."_s)));
+    const Resultat<BatchHandle, PVError> ouverture = co_await ouvrir;
+    if (!ouverture.aUneValeur()) {
+        soi->setFatalMessage(
+            EssaisDAnalyse::messageDOuverture(ouverture.echec(), traduire(u"Impossible de démarrer la traduction."_s)));
         // The jobs that were never sent.
         soi->setCancelledCount(soi->cancelledCount() + travaux.size());
         finir();
         co_return;
     }
-    const BatchHandle lot = ouverture.valeur();
+    const BatchHandle lot = *ouverture;
     LotRetenu::retenir(LotRetenu::nouveau(
         lot.id, LotRetenu::Sorte::traduction, soi->compte.email(), rawValue(lancement.cible), false, 20));
     soi->noterLeSolde(lot.creditsRemaining);
@@ -103,9 +101,9 @@ QCoro::Task<void> TraductionCoordinator::traduireLeLot(
     // Not tied to the run's task: a stopped run still closes its batch.
     auto fermer = surUnFil(
         [client, id = lot.id, raison = arrete ? u"annulé"_s : u"terminé"_s] { return client.closeBatch(id, raison); });
-    const ResultatDuService<PVClient::Liberation> fermeture = co_await fermer;
-    if (fermeture.reussi()) {
-        soi->noterLeSolde(fermeture.valeur().available);
+    const Resultat<PVClient::Liberation, PVError> fermeture = co_await fermer;
+    if (fermeture.aUneValeur()) {
+        soi->noterLeSolde(fermeture->available);
         LotRetenu::marquerFerme(lot.id);
     }
     if (const auto retenu = LotRetenu::trouver(lot.id); retenu && retenu->ferme && !retenu->enVol.isEmpty()) {
@@ -124,26 +122,16 @@ QCoro::Task<void> TraductionCoordinator::traduireLesPhotos(QList<Job> travaux, P
     ReglesDeTexte regles, std::shared_ptr<ModelContainer> conteneur, std::stop_token jeton)
 {
     const auto garde = shared_from_this();
-    const int largeur = int(std::clamp<qint64>(lot.parameters.concurrency, 1, INT_MAX));
-    GroupeBorne<Outcome> groupe(largeur, jeton);
-    qsizetype suivant = 0;
-    const auto lancer = [&] {
-        const Job travail = travaux.at(suivant++);
+    const auto lancer = [&](const Job& travail) {
         // Recorded before the request can leave: a photo that may be charged is always found again.
         LotRetenu::ajouterEnVol(travail.id, lot.id);
-        groupe.ajouter([travail, client, id = lot.id, drapeau = arret(), &horloge = horloge](std::stop_token j) {
-            return traduireUnePhoto(travail, client, id, drapeau, horloge, std::move(j));
-        });
+        return [travail, client, id = lot.id, drapeau = arret(), &horloge = horloge](
+                   std::stop_token j) { return traduireUnePhoto(travail, client, id, drapeau, horloge, std::move(j)); };
     };
-    while (suivant < travaux.size() && groupe.enCours() < largeur)
-        lancer();
-    for (;;) {
-        const std::optional<Outcome> issue = co_await groupe.suivant();
-        if (!issue)
-            break;
-        appliquerResultat(*issue, lot.id, regles, conteneur);
-        if (!fatalMessage() && !arret()->estLeve() && !jeton.stop_requested() && suivant < travaux.size())
-            lancer();
-    }
+    const auto appliquer = [&](const Outcome& issue) { appliquerResultat(issue, lot.id, regles, conteneur); };
+    const auto continuer = [&] { return !fatalMessage() && !arret()->estLeve() && !jeton.stop_requested(); };
+    auto groupe
+        = executerLeGroupe<Outcome>(travaux, 0, lot.parameters.concurrency, jeton, lancer, appliquer, continuer);
+    const qsizetype suivant = co_await groupe;
     setCancelledCount(cancelledCount() + (travaux.size() - suivant));
 }

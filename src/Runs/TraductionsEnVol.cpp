@@ -2,9 +2,9 @@
 // The translations of photos whose answer was lost, asked for again under their idempotency keys.
 #include "Runs/TraductionCoordinator.h"
 
-#include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
 #include "Runs/EssaisDAnalyse.h"
+#include "Runs/PhotosEnVol.h"
 #include "Runs/PlanDeTraduction.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -17,23 +17,15 @@ QCoro::Task<void> TraductionCoordinator::reprendre(
 {
     const auto garde = shared_from_this();
     const std::optional<MetadataLanguage> langue = langueDuLot();
-    if (!lot.ferme || !langue)
+    if (!langue)
         co_return;
-    const QSet<QUuid> enVol(lot.enVol.cbegin(), lot.enVol.cend());
-    const auto trouvees = photosAvecIdentifiants(enVol, conteneur->mainContext());
-    if (!trouvees)
-        co_return; // unread, nothing is dropped: the next pass tries again
     const auto liberer = [&](const QUuid& id) {
         LotRetenu::retirerEnVol(id, lot.id);
         nePlusAttendre(id);
     };
-    QSet<QUuid> presentes;
-    for (const auto& photo : *trouvees)
-        presentes.insert(photo->identifier());
-    for (const QUuid& id : lot.enVol) {
-        if (!presentes.contains(id))
-            liberer(id);
-    }
+    const auto trouvees = photosEnVol(lot, conteneur->mainContext(), liberer);
+    if (!trouvees)
+        co_return;
 
     for (const auto& photo : *trouvees) {
         // Asked from the sheets as they are now: fields filled by hand meanwhile are not asked for.
@@ -47,15 +39,15 @@ QCoro::Task<void> TraductionCoordinator::reprendre(
         auto requete = surUnFil([client, id = lot.id, cle = cleDIdempotence(lot.id, travail.id), demande = *demande] {
             return client.translate(id, cle, demande);
         });
-        const ResultatDuService<TravailDuService> reponse = co_await requete;
-        if (reponse.reussi()) {
+        const Resultat<TravailDuService, PVError> reponse = co_await requete;
+        if (reponse.aUneValeur()) {
             nePlusAttendre(travail.id);
             // Charged when it was first asked for: the balance does not move.
             setCreditsUsed(creditsUsed() + 1);
-            const Outcome issue{travail.id, travail.fileName, SorteDIssue::success,
-                ficheDepuisReponse(reponse.valeur().fields), {}, std::nullopt, 0, 0};
+            const Outcome issue{travail.id, travail.fileName, SorteDIssue::success, ficheDepuisReponse(reponse->fields),
+                {}, std::nullopt, 0, 0};
             appliquerResultat(issue, lot.id, regles, conteneur);
-        } else if (EssaisDAnalyse::sansReprise(reponse.erreur())) {
+        } else if (EssaisDAnalyse::sansReprise(reponse.echec())) {
             liberer(travail.id);
             setCancelledCount(cancelledCount() + 1);
         }

@@ -3,6 +3,8 @@
 
 #include "platform/Threads/FilPrincipal.h"
 
+#include <algorithm>
+
 namespace TravauxEnCours {
 
 int& compteurDeTravaux()
@@ -31,6 +33,16 @@ std::function<QCoro::Task<void>()>& repriseDesLotsRetenus()
     FilPrincipal::exiger("repriseDesLotsRetenus");
     static std::function<QCoro::Task<void>()> reprise;
     return reprise;
+}
+
+double avancement(qint64 total, qint64 traitees)
+{
+    return total < 1 ? 0 : double(traitees) / double(total);
+}
+
+qint64 restantes(qint64 total, qint64 traitees)
+{
+    return std::max<qint64>(0, total - traitees);
 }
 
 } // namespace TravauxEnCours

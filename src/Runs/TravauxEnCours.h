@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QSet>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -29,5 +30,10 @@ namespace TravauxEnCours {
 // finish before it opens its own batch, also when the pass was started elsewhere; installed by that
 // recovery (installerLaRepriseDesLotsRetenus), none until then.
 [[nodiscard]] std::function<QCoro::Task<void>()>& repriseDesLotsRetenus();
+
+// The progress of a run of `total` photos of which `traitees` are handled (completed, failed or
+// cancelled): their share, 0 for an empty run; the photos left, never below 0.
+[[nodiscard]] double avancement(qint64 total, qint64 traitees);
+[[nodiscard]] qint64 restantes(qint64 total, qint64 traitees);
 
 } // namespace TravauxEnCours

@@ -53,67 +53,40 @@ EnvoiCoordinator::~EnvoiCoordinator()
         --compteurDesEnvois();
 }
 
-template <class T>
-void EnvoiCoordinator::changer(Champ champ, T& valeur, T nouvelle)
-{
-    if (valeur == nouvelle)
-        return;
-    observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
-}
-
-template <class T>
-const T& EnvoiCoordinator::lire(Champ champ, const T& valeur) const
-{
-    observation.acces(int(champ));
-    return valeur;
-}
-
 void EnvoiCoordinator::changerElement(qsizetype index, const std::function<void(ElementDEnvoi&)>& changement)
 {
     ElementDEnvoi element = elements_.at(index);
     changement(element);
     if (element == elements_.at(index))
         return;
-    observation.modifier(int(Champ::elements), [&] { elements_[index] = std::move(element); });
+    champs.modifier(Champ::elements, [&] { elements_[index] = std::move(element); });
 }
 
-#define PICTAVO_DEFINITIONS_DE_L_ENVOI(nom, Setter, Type) \
-    const Type& EnvoiCoordinator::nom() const             \
-    {                                                     \
-        return lire(Champ::nom, nom##_);                  \
-    }
+#define PICTAVO_DEFINITIONS_DE_L_ENVOI(nom, Setter, Type)   \
+    PICTAVO_DEFINIR_LA_LECTURE(EnvoiCoordinator, nom, Type) \
+    PICTAVO_DEFINIR_L_ECRITURE(EnvoiCoordinator, nom, Setter, Type)
 PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_DEFINITIONS_DE_L_ENVOI)
 #undef PICTAVO_DEFINITIONS_DE_L_ENVOI
 
-#define PICTAVO_ECRITURES_DE_L_ENVOI(nom, Setter, Type) \
-    void EnvoiCoordinator::Setter(Type valeur)          \
-    {                                                   \
-        changer(Champ::nom, nom##_, std::move(valeur)); \
-    }
-PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_ECRITURES_DE_L_ENVOI)
-#undef PICTAVO_ECRITURES_DE_L_ENVOI
-
 bool EnvoiCoordinator::isRunning() const
 {
-    return lire(Champ::isRunning, isRunning_);
+    return champs.lire(Champ::isRunning, isRunning_);
 }
 
 void EnvoiCoordinator::setIsRunning(bool enCours)
 {
-    if (enCours == isRunning_)
-        return;
-    observation.modifier(int(Champ::isRunning), [&] { isRunning_ = enCours; });
-    compteurDesEnvois() += enCours ? 1 : -1;
+    if (champs.changer(Champ::isRunning, isRunning_, enCours))
+        compteurDesEnvois() += enCours ? 1 : -1;
 }
 
 bool EnvoiCoordinator::barreDesEchecsMasquee() const
 {
-    return lire(Champ::barreDesEchecsMasquee, barreDesEchecsMasquee_);
+    return champs.lire(Champ::barreDesEchecsMasquee, barreDesEchecsMasquee_);
 }
 
 void EnvoiCoordinator::setBarreDesEchecsMasquee(bool masquee)
 {
-    changer(Champ::barreDesEchecsMasquee, barreDesEchecsMasquee_, masquee);
+    champs.changer(Champ::barreDesEchecsMasquee, barreDesEchecsMasquee_, masquee);
 }
 
 int EnvoiCoordinator::compteurDEnvois()
@@ -268,7 +241,7 @@ void EnvoiCoordinator::preparerLePaquet(
         const QUuid id = photo->identifier();
         photos.insert(id, photo);
         const qsizetype index = elements_.size();
-        observation.modifier(int(Champ::elements), [&] {
+        champs.modifier(Champ::elements, [&] {
             elements_.append(ElementDEnvoi{id, photo->fileName(), 0, 0, ElementDEnvoi::Etat::enAttente(), 0});
         });
         compteurs.insert(id, std::make_shared<CompteurDOctets>());

@@ -9,7 +9,7 @@
 #include "Sending/ErreurDEnvoi.h"
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -81,9 +81,7 @@ public:
     C(dernierBilan, setDernierBilan, std::optional<BilanDeLot>) \
     C(debit, setDebit, double)
 
-#define PICTAVO_ACCESSEURS_DE_L_ENVOI(nom, Setter, Type) [[nodiscard]] const Type& nom() const;
-    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_ACCESSEURS_DE_L_ENVOI)
-#undef PICTAVO_ACCESSEURS_DE_L_ENVOI
+    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_LECTURE_OBSERVEE)
 
     // A batch is running. Every change moves compteurDEnvois() by one.
     [[nodiscard]] bool isRunning() const;
@@ -131,7 +129,7 @@ public:
 
     [[nodiscard]] ObservationRegistrar& registrar() const
     {
-        return observation;
+        return champs.registrar();
     }
 
 private:
@@ -145,14 +143,7 @@ private:
         QString dossier; // the batch's work folder
     };
 
-#define PICTAVO_ECRITURES_DE_L_ENVOI(nom, Setter, Type) void Setter(Type valeur);
-    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_ECRITURES_DE_L_ENVOI)
-#undef PICTAVO_ECRITURES_DE_L_ENVOI
-
-    template <class T>
-    void changer(Champ champ, T& valeur, T nouvelle);
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const;
+    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_ECRITURE_OBSERVEE)
     void setIsRunning(bool enCours);
     // Changes one item, notifying only when it changed.
     void changerElement(qsizetype index, const std::function<void(ElementDEnvoi&)>& changement);
@@ -190,9 +181,7 @@ private:
 
     bool isRunning_ = false;
     bool barreDesEchecsMasquee_ = false;
-#define PICTAVO_MEMBRES_DE_L_ENVOI(nom, Setter, Type) Type nom##_{};
-    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_MEMBRES_DE_L_ENVOI)
-#undef PICTAVO_MEMBRES_DE_L_ENVOI
+    PICTAVO_CHAMPS_DE_L_ENVOI(PICTAVO_MEMBRE_OBSERVE)
 
     std::optional<TachePrincipale<void>> tache_;
     std::shared_ptr<DrapeauDAnnulation> drapeau = std::make_shared<DrapeauDAnnulation>();
@@ -207,5 +196,5 @@ private:
     // The workers' connected destinations, interrupted by a stop.
     std::vector<Destination*> destinationsOuvertes;
 
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs;
 };

@@ -72,7 +72,7 @@ QUrl adresseDeDepart(const PVClient& client, FournisseurDeConnexion fournisseur,
     return adresse;
 }
 
-ResultatDuService<QString> codeDuRetour(const QUrl& retour, FournisseurDeConnexion fournisseur)
+Resultat<QString, PVError> codeDuRetour(const QUrl& retour, FournisseurDeConnexion fournisseur)
 {
     if (const auto erreur = premierItem(retour, u"error")) {
         const bool google = fournisseur == FournisseurDeConnexion::google;

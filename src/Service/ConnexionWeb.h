@@ -2,7 +2,8 @@
 #pragma once
 
 #include "Service/FournisseurDeConnexion.h"
-#include "Service/ResultatDuService.h"
+#include "Service/PVError.h"
+#include "platform/Result/Resultat.h"
 
 #include <QString>
 #include <QUrl>
@@ -32,6 +33,6 @@ struct PaireDePreuve {
 // has a value, even an empty one ("error=", not "error"), wins: "annule" is a cancellation, the
 // other values give the provider's sentences. Otherwise the first "code" item with a value;
 // badResponse when there is none.
-[[nodiscard]] ResultatDuService<QString> codeDuRetour(const QUrl& retour, FournisseurDeConnexion fournisseur);
+[[nodiscard]] Resultat<QString, PVError> codeDuRetour(const QUrl& retour, FournisseurDeConnexion fournisseur);
 
 } // namespace ConnexionWeb

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace {
-using Attente = SuiteUnique<ResultatDuService<QUrl>>;
+using Attente = SuiteUnique<Resultat<QUrl, PVError>>;
 // The sign-in that waits, if any.
 std::weak_ptr<Attente> courante;
 } // namespace
@@ -20,7 +20,7 @@ FenetreDeConnexion::FenetreDeConnexion(Navigateur n) : navigateur(std::move(n))
         navigateur = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
 }
 
-QCoro::Task<ResultatDuService<QUrl>> FenetreDeConnexion::ouvrir(QUrl depart, std::stop_token arret)
+QCoro::Task<Resultat<QUrl, PVError>> FenetreDeConnexion::ouvrir(QUrl depart, std::stop_token arret)
 {
     if (const auto precedente = courante.lock())
         precedente->tenir(PVError::cancelled());

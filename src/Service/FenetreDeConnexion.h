@@ -18,7 +18,7 @@ public:
     explicit FenetreDeConnexion(Navigateur navigateur = {});
 
     // badResponse when the browser cannot be started.
-    QCoro::Task<ResultatDuService<QUrl>> ouvrir(QUrl depart, std::stop_token arret) override;
+    QCoro::Task<Resultat<QUrl, PVError>> ouvrir(QUrl depart, std::stop_token arret) override;
 
 private:
     Navigateur navigateur;

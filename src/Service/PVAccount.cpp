@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString cleEmail = u"accountEmail"_s;
 const QString cleCredits = u"accountCredits"_s;
-
-bool estEcritToujours(PVAccount::Champ champ)
-{
-    return champ == PVAccount::Champ::bilanParrainage;
-}
 } // namespace
 
 PVAccount& PVAccount::shared()
@@ -49,137 +44,121 @@ const QString& PVAccount::nomSessionOuverte()
     return nom;
 }
 
-template <class T>
-void PVAccount::ecrire(Champ champ, T& valeur, T nouvelle)
-{
-    if (valeur == nouvelle && !estEcritToujours(champ))
-        valeur = std::move(nouvelle);
-    else
-        observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
-}
-
-template <class T>
-const T& PVAccount::lire(Champ champ, const T& valeur) const
-{
-    observation.acces(int(champ));
-    return valeur;
-}
-
 QString PVAccount::email() const
 {
-    return lire(Champ::email, email_);
+    return champs.lire(Champ::email, email_);
 }
 qint64 PVAccount::credits() const
 {
-    return lire(Champ::credits, credits_);
+    return champs.lire(Champ::credits, credits_);
 }
 qint64 PVAccount::reserved() const
 {
-    return lire(Champ::reserved, reserved_);
+    return champs.lire(Champ::reserved, reserved_);
 }
 bool PVAccount::isSignedIn() const
 {
-    return lire(Champ::isSignedIn, isSignedIn_);
+    return champs.lire(Champ::isSignedIn, isSignedIn_);
 }
 bool PVAccount::isWorking() const
 {
-    return lire(Champ::isWorking, isWorking_);
+    return champs.lire(Champ::isWorking, isWorking_);
 }
 std::optional<QString> PVAccount::lastError() const
 {
-    return lire(Champ::lastError, lastError_);
+    return champs.lire(Champ::lastError, lastError_);
 }
 std::optional<qint64> PVAccount::creditsOfferts() const
 {
-    return lire(Champ::creditsOfferts, creditsOfferts_);
+    return champs.lire(Champ::creditsOfferts, creditsOfferts_);
 }
 bool PVAccount::googleDisponible() const
 {
-    return lire(Champ::googleDisponible, googleDisponible_);
+    return champs.lire(Champ::googleDisponible, googleDisponible_);
 }
 bool PVAccount::appleDisponible() const
 {
-    return lire(Champ::appleDisponible, appleDisponible_);
+    return champs.lire(Champ::appleDisponible, appleDisponible_);
 }
 std::optional<QList<MetadataLanguage>> PVAccount::languesAnnoncees() const
 {
-    return lire(Champ::languesAnnoncees, languesAnnoncees_);
+    return champs.lire(Champ::languesAnnoncees, languesAnnoncees_);
 }
 QList<Avertissement> PVAccount::avertissements() const
 {
-    return lire(Champ::avertissements, avertissements_);
+    return champs.lire(Champ::avertissements, avertissements_);
 }
 bool PVAccount::awaitingCode() const
 {
-    return lire(Champ::awaitingCode, awaitingCode_);
+    return champs.lire(Champ::awaitingCode, awaitingCode_);
 }
 QString PVAccount::pendingEmail() const
 {
-    return lire(Champ::pendingEmail, pendingEmail_);
+    return champs.lire(Champ::pendingEmail, pendingEmail_);
 }
 QString PVAccount::pendingParrainage() const
 {
-    return lire(Champ::pendingParrainage, pendingParrainage_);
+    return champs.lire(Champ::pendingParrainage, pendingParrainage_);
 }
 std::optional<Parrainage> PVAccount::parrainage() const
 {
-    return lire(Champ::parrainage, parrainage_);
+    return champs.lire(Champ::parrainage, parrainage_);
 }
 std::optional<PVAccount::Bilan> PVAccount::bilanParrainage() const
 {
-    return lire(Champ::bilanParrainage, bilanParrainage_);
+    return champs.lire(Champ::bilanParrainage, bilanParrainage_);
 }
 std::optional<QString> PVAccount::token() const
 {
-    return lire(Champ::token, token_);
+    return champs.lire(Champ::token, token_);
 }
 
 void PVAccount::setCredits(qint64 credits)
 {
-    ecrire(Champ::credits, credits_, credits);
+    champs.changer(Champ::credits, credits_, credits);
 }
 void PVAccount::setReserved(qint64 reserved)
 {
-    ecrire(Champ::reserved, reserved_, reserved);
+    champs.changer(Champ::reserved, reserved_, reserved);
 }
 void PVAccount::setEmail(QString email)
 {
-    ecrire(Champ::email, email_, std::move(email));
+    champs.changer(Champ::email, email_, std::move(email));
 }
 void PVAccount::setWorking(bool enCours)
 {
-    ecrire(Champ::isWorking, isWorking_, enCours);
+    champs.changer(Champ::isWorking, isWorking_, enCours);
 }
 void PVAccount::setLastError(std::optional<QString> message)
 {
-    ecrire(Champ::lastError, lastError_, std::move(message));
+    champs.changer(Champ::lastError, lastError_, std::move(message));
 }
 void PVAccount::setAwaitingCode(bool attente)
 {
-    ecrire(Champ::awaitingCode, awaitingCode_, attente);
+    champs.changer(Champ::awaitingCode, awaitingCode_, attente);
 }
 void PVAccount::setPendingEmail(QString email)
 {
-    ecrire(Champ::pendingEmail, pendingEmail_, std::move(email));
+    champs.changer(Champ::pendingEmail, pendingEmail_, std::move(email));
 }
 void PVAccount::setPendingParrainage(QString code)
 {
-    ecrire(Champ::pendingParrainage, pendingParrainage_, std::move(code));
+    champs.changer(Champ::pendingParrainage, pendingParrainage_, std::move(code));
 }
 void PVAccount::setParrainage(std::optional<Parrainage> p)
 {
-    ecrire(Champ::parrainage, parrainage_, std::move(p));
+    champs.changer(Champ::parrainage, parrainage_, std::move(p));
 }
 void PVAccount::setBilanParrainage(std::optional<Bilan> b)
 {
-    ecrire(Champ::bilanParrainage, bilanParrainage_, std::move(b));
+    champs.changer(Champ::bilanParrainage, bilanParrainage_, std::move(b));
 }
 
 void PVAccount::setSignedIn(std::optional<QString> token)
 {
     const bool present = token.has_value();
-    ecrire(Champ::token, token_, std::move(token));
-    ecrire(Champ::isSignedIn, isSignedIn_, present);
+    champs.changer(Champ::token, token_, std::move(token));
+    champs.changer(Champ::isSignedIn, isSignedIn_, present);
 }
 
 void PVAccount::saveCache()
@@ -233,8 +212,8 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
         co_return;
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
     const auto compte = co_await appel;
-    if (!compte.reussi()) {
-        const PVError& erreur = compte.erreur();
+    if (!compte.aUneValeur()) {
+        const PVError& erreur = compte.echec();
         if (erreur.cas() == PVError::Cas::http && erreur.status() == 401) {
             deleteSessionToken(trousseau);
             setSignedIn(std::nullopt);
@@ -244,9 +223,9 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
         }
         co_return;
     }
-    setEmail(compte.valeur().email);
-    setCredits(compte.valeur().credits);
-    setReserved(compte.valeur().reserved);
+    setEmail(compte->email);
+    setCredits(compte->credits);
+    setReserved(compte->reserved);
     setLastError(std::nullopt);
     saveCache();
 
@@ -256,20 +235,20 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
     co_await reprise;
     auto relecture = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
     const auto apres = co_await relecture;
-    if (!apres.reussi())
+    if (!apres.aUneValeur())
         co_return;
-    setCredits(apres.valeur().credits);
-    setReserved(apres.valeur().reserved);
+    setCredits(apres->credits);
+    setReserved(apres->reserved);
     saveCache();
 }
 
 void PVAccount::appliquerOffre(const Offre& offre)
 {
-    ecrire(Champ::creditsOfferts, creditsOfferts_, std::optional(offre.welcomeCredits));
-    ecrire(Champ::googleDisponible, googleDisponible_, offre.googleLogin);
-    ecrire(Champ::appleDisponible, appleDisponible_, offre.appleLogin);
-    ecrire(Champ::languesAnnoncees, languesAnnoncees_, std::optional(offre.langues));
-    ecrire(Champ::avertissements, avertissements_, offre.avertissements);
+    champs.changer(Champ::creditsOfferts, creditsOfferts_, std::optional(offre.welcomeCredits));
+    champs.changer(Champ::googleDisponible, googleDisponible_, offre.googleLogin);
+    champs.changer(Champ::appleDisponible, appleDisponible_, offre.appleLogin);
+    champs.changer(Champ::languesAnnoncees, languesAnnoncees_, std::optional(offre.langues));
+    champs.changer(Champ::avertissements, avertissements_, offre.avertissements);
 }
 
 QCoro::Task<QList<CreditPack>> PVAccount::chargerPacks(std::stop_token arret)
@@ -277,27 +256,27 @@ QCoro::Task<QList<CreditPack>> PVAccount::chargerPacks(std::stop_token arret)
     const auto lirePacks = [](const PVClient& c, std::stop_token a) { return c.packs(a); };
     auto appel = appeler(lirePacks, arret);
     const auto offre = co_await appel;
-    if (offre.reussi() && !offre.valeur().packs.isEmpty()) {
-        appliquerOffre(offre.valeur());
-        co_return offre.valeur().packs;
+    if (offre.aUneValeur() && !offre->packs.isEmpty()) {
+        appliquerOffre(*offre);
+        co_return offre->packs;
     }
     if (arret.stop_requested())
         co_return {};
     auto dernierAppel = appeler(lirePacks, arret);
     const auto seconde = co_await dernierAppel;
-    if (!seconde.reussi())
+    if (!seconde.aUneValeur())
         co_return {};
-    appliquerOffre(seconde.valeur());
-    co_return seconde.valeur().packs;
+    appliquerOffre(*seconde);
+    co_return seconde->packs;
 }
 
 QCoro::Task<std::optional<PVError>> PVAccount::relireLOffre(std::stop_token arret)
 {
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.packs(a); }, arret);
     const auto offre = co_await appel;
-    if (!offre.reussi())
-        co_return offre.erreur();
-    appliquerOffre(offre.valeur());
+    if (!offre.aUneValeur())
+        co_return offre.echec();
+    appliquerOffre(*offre);
     co_return std::nullopt;
 }
 
@@ -313,7 +292,7 @@ bool PVAccount::estAnnoncee(MetadataLanguage langue) const
         || (languesAnnoncees_ && languesAnnoncees_->contains(langue));
 }
 
-QCoro::Task<ResultatDuService<MetadataLanguage>> PVAccount::langueUtilisable(
+QCoro::Task<Resultat<MetadataLanguage, PVError>> PVAccount::langueUtilisable(
     MetadataLanguage langue, std::stop_token arret)
 {
     if (estAnnoncee(langue))

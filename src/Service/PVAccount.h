@@ -10,7 +10,7 @@
 #include "Service/PVClient.h"
 #include "Service/Parrainage.h"
 #include "Service/PurchaseRecord.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -133,7 +133,7 @@ public:
     void appliquerOffre(const Offre& offre);
     // The language a run asks the service to write, or the client's error when the service cannot
     // be read and no announced list is known.
-    QCoro::Task<ResultatDuService<MetadataLanguage>> langueUtilisable(
+    QCoro::Task<Resultat<MetadataLanguage, PVError>> langueUtilisable(
         MetadataLanguage langue, std::stop_token arret = {});
     // Whether the service writes that language.
     QCoro::Task<bool> langueAnnoncee(MetadataLanguage langue, std::stop_token arret = {});
@@ -163,18 +163,13 @@ public:
     // The name of this computer sent to the service: the host name, "Linux" when there is none.
     [[nodiscard]] static QString nomDeLAppareil();
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
 Q_SIGNALS:
     // A session opened ("PVAccount.sessionOuverte").
     void sessionOuverte();
 
 private:
-    template <class T>
-    void ecrire(Champ champ, T& valeur, T nouvelle);
-    template <class T>
-    const T& lire(Champ champ, const T& valeur) const;
-
     void setEmail(QString email);
     void setSignedIn(std::optional<QString> token);
     void setWorking(bool enCours);
@@ -199,7 +194,7 @@ private:
     QCoro::Task<std::optional<PVError>> relireLOffre(std::stop_token arret);
     // anglais and francais always, the others when the known offer lists them.
     [[nodiscard]] bool estAnnoncee(MetadataLanguage langue) const;
-    QCoro::Task<ResultatDuService<QUrl>> ouvrirLaSurface(
+    QCoro::Task<Resultat<QUrl, PVError>> ouvrirLaSurface(
         FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret);
 
     UserDefaults& defaults;
@@ -226,5 +221,5 @@ private:
     std::optional<Parrainage> parrainage_;
     std::optional<Bilan> bilanParrainage_;
     std::optional<QString> token_;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs{Champ::bilanParrainage};
 };

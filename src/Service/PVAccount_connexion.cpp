@@ -16,12 +16,12 @@ QCoro::Task<void> PVAccount::requestCode(QString email, QString parrainage, std:
     setLastError(std::nullopt);
     auto appel = appeler([email](const PVClient& c, std::stop_token a) { return c.requestCode(email, a); }, arret);
     const auto envoi = co_await appel;
-    if (envoi.reussi()) {
+    if (envoi.aUneValeur()) {
         setPendingEmail(email.trimmed());
         setPendingParrainage(parrainage.trimmed());
         setAwaitingCode(true);
     } else {
-        setLastError(messagePour(envoi.erreur()));
+        setLastError(messagePour(envoi.echec()));
     }
     setWorking(false);
 }
@@ -35,11 +35,11 @@ QCoro::Task<void> PVAccount::verifyCode(QString code, std::stop_token arret)
                              std::stop_token a) { return c.verify(email, code, nomDeLAppareil(), parrainage, a); },
         arret);
     const auto issue = co_await appel;
-    if (issue.reussi()) {
+    if (issue.aUneValeur()) {
         setPendingParrainage({});
-        ouvrirSession(issue.valeur());
+        ouvrirSession(*issue);
     } else {
-        setLastError(messagePour(issue.erreur()));
+        setLastError(messagePour(issue.echec()));
     }
     setWorking(false);
 }
@@ -78,7 +78,7 @@ void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
     Q_EMIT sessionOuverte();
 }
 
-QCoro::Task<ResultatDuService<QUrl>> PVAccount::ouvrirLaSurface(
+QCoro::Task<Resultat<QUrl, PVError>> PVAccount::ouvrirLaSurface(
     FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret)
 {
     const std::shared_ptr<SurfaceDeConnexion> surface
@@ -102,19 +102,19 @@ QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString 
     const auto retour = co_await ouverture;
     const auto code = retour.ensuite(
         [fournisseur](const QUrl& adresse) { return ConnexionWeb::codeDuRetour(adresse, fournisseur); });
-    if (!code.reussi()) {
-        setLastError(messagePour(code.erreur()));
+    if (!code.aUneValeur()) {
+        setLastError(messagePour(code.echec()));
         setWorking(false);
         co_return;
     }
-    auto appel = appeler([fournisseur, code = code.valeur(), verifier = preuve.verifier](const PVClient& c,
+    auto appel = appeler([fournisseur, code = *code, verifier = preuve.verifier](const PVClient& c,
                              std::stop_token a) { return c.exchange(fournisseur, code, verifier, a); },
         arret);
     const auto issue = co_await appel;
-    if (issue.reussi())
-        ouvrirSession(issue.valeur());
+    if (issue.aUneValeur())
+        ouvrirSession(*issue);
     else
-        setLastError(messagePour(issue.erreur()));
+        setLastError(messagePour(issue.echec()));
     setWorking(false);
 }
 
@@ -146,9 +146,9 @@ QCoro::Task<std::optional<qint64>> PVAccount::revokeOtherDevices(std::stop_token
         co_return std::nullopt;
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.revokeOtherDevices(a); }, arret);
     const auto nombre = co_await appel;
-    if (nombre.reussi())
-        co_return nombre.valeur();
-    const QString description = nombre.erreur().errorDescription();
+    if (nombre.aUneValeur())
+        co_return *nombre;
+    const QString description = nombre.echec().errorDescription();
     setLastError(description.isEmpty() ? traduire(u"Impossible de joindre le service."_s) : description);
     co_return std::nullopt;
 }

@@ -21,7 +21,7 @@ QUrl PVClient::adresseDe(const QString& path) const
     return adresse;
 }
 
-ResultatDuService<QJsonObject> PVClient::request(const QString& method, const QString& path,
+Resultat<QJsonObject, PVError> PVClient::request(const QString& method, const QString& path,
     const std::optional<QJsonObject>& body, bool auth, std::stop_token arret) const
 {
     RequeteURL requete;
@@ -42,7 +42,7 @@ ResultatDuService<QJsonObject> PVClient::request(const QString& method, const QS
     return lireLeTransfert(SessionURL::partagee().executer(requete, std::move(arret)));
 }
 
-ResultatDuService<QJsonObject> PVClient::lireLeTransfert(const ResultatDeTransfert& transfert)
+Resultat<QJsonObject, PVError> PVClient::lireLeTransfert(const ResultatDeTransfert& transfert)
 {
     switch (transfert.issue) {
     case ResultatDeTransfert::Issue::annule: return PVError::cancelled();

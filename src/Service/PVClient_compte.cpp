@@ -9,36 +9,36 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-ResultatDuService<IssueDeConnexion> issueDeConnexion(
-    const ResultatDuService<QJsonObject>& reponse, const QString& emailParDefaut)
+Resultat<IssueDeConnexion, PVError> issueDeConnexion(
+    const Resultat<QJsonObject, PVError>& reponse, const QString& emailParDefaut)
 {
-    return reponse.ensuite([&](const QJsonObject& objet) -> ResultatDuService<IssueDeConnexion> {
+    return reponse.ensuite([&](const QJsonObject& objet) -> Resultat<IssueDeConnexion, PVError> {
         if (auto issue = IssueDeConnexion::depuisJSON(objet, emailParDefaut))
             return std::move(*issue);
         return PVError::badResponse();
     });
 }
 
-ResultatDuService<QList<ReglageRecu>> reglages(const ResultatDuService<QJsonObject>& reponse)
+Resultat<QList<ReglageRecu>, PVError> reglages(const Resultat<QJsonObject, PVError>& reponse)
 {
-    return reponse.ensuite([](const QJsonObject& objet) -> ResultatDuService<QList<ReglageRecu>> {
+    return reponse.ensuite([](const QJsonObject& objet) -> Resultat<QList<ReglageRecu>, PVError> {
         return reglagesRecus(objet.value(u"items"));
     });
 }
 
-ResultatDuService<PVClient::Rien> sansReponse(const ResultatDuService<QJsonObject>& reponse)
+Resultat<PVClient::Rien, PVError> sansReponse(const Resultat<QJsonObject, PVError>& reponse)
 {
-    return reponse.ensuite([](const QJsonObject&) -> ResultatDuService<PVClient::Rien> { return PVClient::Rien{}; });
+    return reponse.ensuite([](const QJsonObject&) -> Resultat<PVClient::Rien, PVError> { return PVClient::Rien{}; });
 }
 } // namespace
 
-ResultatDuService<PVClient::Rien> PVClient::requestCode(const QString& email, std::stop_token arret) const
+Resultat<PVClient::Rien, PVError> PVClient::requestCode(const QString& email, std::stop_token arret) const
 {
     return sansReponse(
         request(u"POST"_s, u"v1/auth/code"_s, QJsonObject{{u"email"_s, email}}, false, std::move(arret)));
 }
 
-ResultatDuService<IssueDeConnexion> PVClient::verify(const QString& email, const QString& code, const QString& device,
+Resultat<IssueDeConnexion, PVError> PVClient::verify(const QString& email, const QString& code, const QString& device,
     const QString& referralCode, std::stop_token arret) const
 {
     QJsonObject corps{{u"email"_s, email}, {u"code"_s, code}, {u"device"_s, device}};
@@ -47,7 +47,7 @@ ResultatDuService<IssueDeConnexion> PVClient::verify(const QString& email, const
     return issueDeConnexion(request(u"POST"_s, u"v1/auth/verify"_s, corps, false, std::move(arret)), email);
 }
 
-ResultatDuService<IssueDeConnexion> PVClient::exchange(
+Resultat<IssueDeConnexion, PVError> PVClient::exchange(
     FournisseurDeConnexion provider, const QString& code, const QString& verifier, std::stop_token arret) const
 {
     const QJsonObject corps{{u"code"_s, code}, {u"verifier"_s, verifier}};
@@ -56,42 +56,42 @@ ResultatDuService<IssueDeConnexion> PVClient::exchange(
         QString());
 }
 
-ResultatDuService<PVClient::Rien> PVClient::signOut(std::stop_token arret) const
+Resultat<PVClient::Rien, PVError> PVClient::signOut(std::stop_token arret) const
 {
     return sansReponse(request(u"POST"_s, u"v1/auth/signout"_s, std::nullopt, true, std::move(arret)));
 }
 
-ResultatDuService<EtatDuCompte> PVClient::account(std::stop_token arret) const
+Resultat<EtatDuCompte, PVError> PVClient::account(std::stop_token arret) const
 {
     return request(u"GET"_s, u"v1/account"_s, std::nullopt, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<EtatDuCompte> {
+        .ensuite([](const QJsonObject& objet) -> Resultat<EtatDuCompte, PVError> {
             using namespace LectureDeReponse;
             return EtatDuCompte{texte(objet, u"email").value_or(QString()), entier(objet, u"credits").value_or(0),
                 entier(objet, u"reserved").value_or(0)};
         });
 }
 
-ResultatDuService<qint64> PVClient::revokeOtherDevices(std::stop_token arret) const
+Resultat<qint64, PVError> PVClient::revokeOtherDevices(std::stop_token arret) const
 {
     return request(u"POST"_s, u"v1/account/devices/revoke-others"_s, std::nullopt, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<qint64> {
+        .ensuite([](const QJsonObject& objet) -> Resultat<qint64, PVError> {
             return LectureDeReponse::entier(objet, u"revoked").value_or(0);
         });
 }
 
-ResultatDuService<Parrainage> PVClient::referral(std::stop_token arret) const
+Resultat<Parrainage, PVError> PVClient::referral(std::stop_token arret) const
 {
     return request(u"GET"_s, u"v1/account/referral"_s, std::nullopt, true, std::move(arret))
         .ensuite(
-            [](const QJsonObject& objet) -> ResultatDuService<Parrainage> { return Parrainage::depuisJSON(objet); });
+            [](const QJsonObject& objet) -> Resultat<Parrainage, PVError> { return Parrainage::depuisJSON(objet); });
 }
 
-ResultatDuService<QList<ReglageRecu>> PVClient::fetchSettings(std::stop_token arret) const
+Resultat<QList<ReglageRecu>, PVError> PVClient::fetchSettings(std::stop_token arret) const
 {
     return reglages(request(u"GET"_s, u"v1/account/settings"_s, std::nullopt, true, std::move(arret)));
 }
 
-ResultatDuService<QList<ReglageRecu>> PVClient::pushSettings(
+Resultat<QList<ReglageRecu>, PVError> PVClient::pushSettings(
     const QList<ReglageEnvoye>& items, std::stop_token arret) const
 {
     QJsonArray liste;
@@ -101,16 +101,16 @@ ResultatDuService<QList<ReglageRecu>> PVClient::pushSettings(
         request(u"PUT"_s, u"v1/account/settings"_s, QJsonObject{{u"items"_s, liste}}, true, std::move(arret)));
 }
 
-ResultatDuService<Offre> PVClient::packs(std::stop_token arret) const
+Resultat<Offre, PVError> PVClient::packs(std::stop_token arret) const
 {
     return request(u"GET"_s, u"v1/packs"_s, std::nullopt, token.has_value(), std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<Offre> { return Offre::depuisJSON(objet); });
+        .ensuite([](const QJsonObject& objet) -> Resultat<Offre, PVError> { return Offre::depuisJSON(objet); });
 }
 
-ResultatDuService<QUrl> PVClient::checkout(const QString& packId, std::stop_token arret) const
+Resultat<QUrl, PVError> PVClient::checkout(const QString& packId, std::stop_token arret) const
 {
     return request(u"POST"_s, u"v1/checkout"_s, QJsonObject{{u"packId"_s, packId}}, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<QUrl> {
+        .ensuite([](const QJsonObject& objet) -> Resultat<QUrl, PVError> {
             const auto texte = LectureDeReponse::texte(objet, u"url");
             const QUrl adresse(texte.value_or(QString()), QUrl::StrictMode);
             if (!texte || !adresse.isValid() || adresse.isEmpty())
@@ -119,10 +119,10 @@ ResultatDuService<QUrl> PVClient::checkout(const QString& packId, std::stop_toke
         });
 }
 
-ResultatDuService<QList<PurchaseRecord>> PVClient::purchases(std::stop_token arret) const
+Resultat<QList<PurchaseRecord>, PVError> PVClient::purchases(std::stop_token arret) const
 {
     return request(u"GET"_s, u"v1/account/purchases"_s, std::nullopt, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<QList<PurchaseRecord>> {
+        .ensuite([](const QJsonObject& objet) -> Resultat<QList<PurchaseRecord>, PVError> {
             QList<PurchaseRecord> achats;
             for (const QJsonObject& element :
                 LectureDeReponse::objets(objet, u"purchases").value_or(QList<QJsonObject>{}))
@@ -131,7 +131,7 @@ ResultatDuService<QList<PurchaseRecord>> PVClient::purchases(std::stop_token arr
         });
 }
 
-ResultatDuService<QJsonObject> PVClient::support(const MessageDAide& message, std::stop_token arret) const
+Resultat<QJsonObject, PVError> PVClient::support(const MessageDAide& message, std::stop_token arret) const
 {
     QJsonObject corps{{u"email"_s, message.email}, {u"sujet"_s, message.sujet}, {u"message"_s, message.message},
         {u"contexte"_s, message.contexte}};

@@ -14,9 +14,9 @@ QString cheminDuLot(const QString& batch, QStringView fin)
     return u"v1/batches/"_s + batch + fin;
 }
 
-ResultatDuService<TravailDuService> travail(const ResultatDuService<QJsonObject>& reponse)
+Resultat<TravailDuService, PVError> travail(const Resultat<QJsonObject, PVError>& reponse)
 {
-    return reponse.ensuite([](const QJsonObject& objet) -> ResultatDuService<TravailDuService> {
+    return reponse.ensuite([](const QJsonObject& objet) -> Resultat<TravailDuService, PVError> {
         if (auto lu = TravailDuService::depuisJSON(objet))
             return std::move(*lu);
         return PVError::badResponse();
@@ -24,27 +24,27 @@ ResultatDuService<TravailDuService> travail(const ResultatDuService<QJsonObject>
 }
 } // namespace
 
-ResultatDuService<BatchHandle> PVClient::openBatch(qint64 photoCount, std::stop_token arret) const
+Resultat<BatchHandle, PVError> PVClient::openBatch(qint64 photoCount, std::stop_token arret) const
 {
     return request(u"POST"_s, u"v1/batches"_s, QJsonObject{{u"photoCount"_s, photoCount}}, true, std::move(arret))
-        .ensuite([photoCount](const QJsonObject& objet) -> ResultatDuService<BatchHandle> {
+        .ensuite([photoCount](const QJsonObject& objet) -> Resultat<BatchHandle, PVError> {
             if (auto lot = BatchHandle::depuisJSON(objet, photoCount))
                 return std::move(*lot);
             return PVError::badResponse();
         });
 }
 
-ResultatDuService<PVClient::Liberation> PVClient::closeBatch(
+Resultat<PVClient::Liberation, PVError> PVClient::closeBatch(
     const QString& batch, const QString& reason, std::stop_token arret) const
 {
     return request(u"POST"_s, cheminDuLot(batch, u"/close"), QJsonObject{{u"reason"_s, reason}}, true, std::move(arret))
-        .ensuite([](const QJsonObject& objet) -> ResultatDuService<Liberation> {
+        .ensuite([](const QJsonObject& objet) -> Resultat<Liberation, PVError> {
             using namespace LectureDeReponse;
             return Liberation{entier(objet, u"released").value_or(0), entier(objet, u"available").value_or(0)};
         });
 }
 
-ResultatDuService<TravailDuService> PVClient::analyze(const QString& batch, const QString& idempotencyKey,
+Resultat<TravailDuService, PVError> PVClient::analyze(const QString& batch, const QString& idempotencyKey,
     const QByteArray& image, const QString& mediaType, const AnalysisContext& context, std::stop_token arret) const
 {
     const QJsonObject corps{
@@ -56,7 +56,7 @@ ResultatDuService<TravailDuService> PVClient::analyze(const QString& batch, cons
     return travail(request(u"POST"_s, cheminDuLot(batch, u"/analyses"), corps, true, std::move(arret)));
 }
 
-ResultatDuService<TravailDuService> PVClient::translate(const QString& batch, const QString& idempotencyKey,
+Resultat<TravailDuService, PVError> PVClient::translate(const QString& batch, const QString& idempotencyKey,
     const DemandeDeTraduction& demande, std::stop_token arret) const
 {
     QJsonObject corps{

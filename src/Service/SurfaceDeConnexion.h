@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Service/ResultatDuService.h"
+#include "Service/PVError.h"
+#include "platform/Result/Resultat.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -17,5 +18,5 @@ public:
     // Shows the start address and waits for the service's callback: the address of the scheme
     // "pictavo", complete with its query. PVError::cancelled when the user gave up or `arret`
     // was requested; the surface's own failure otherwise.
-    virtual QCoro::Task<ResultatDuService<QUrl>> ouvrir(QUrl depart, std::stop_token arret) = 0;
+    virtual QCoro::Task<Resultat<QUrl, PVError>> ouvrir(QUrl depart, std::stop_token arret) = 0;
 };

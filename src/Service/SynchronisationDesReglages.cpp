@@ -69,30 +69,19 @@ SynchronisationDesReglages::~SynchronisationDesReglages()
     arret.request_stop();
 }
 
-template <class T>
-void SynchronisationDesReglages::ecrire(Champ champ, T& valeur, T nouvelle)
-{
-    if (valeur == nouvelle)
-        return;
-    observation.modifier(int(champ), [&] { valeur = std::move(nouvelle); });
-}
-
 std::optional<QDateTime> SynchronisationDesReglages::derniereSynchro() const
 {
-    observation.acces(int(Champ::derniereSynchro));
-    return derniereSynchro_;
+    return champs.lire(Champ::derniereSynchro, derniereSynchro_);
 }
 
 std::optional<QString> SynchronisationDesReglages::derniereErreur() const
 {
-    observation.acces(int(Champ::derniereErreur));
-    return derniereErreur_;
+    return champs.lire(Champ::derniereErreur, derniereErreur_);
 }
 
 bool SynchronisationDesReglages::enCours() const
 {
-    observation.acces(int(Champ::enCours));
-    return enCours_;
+    return champs.lire(Champ::enCours, enCours_);
 }
 
 void SynchronisationDesReglages::demarrer()
@@ -153,7 +142,7 @@ QCoro::Task<void> SynchronisationDesReglages::synchroniser()
         co_return;
     }
     const QPointer<SynchronisationDesReglages> garde(this);
-    ecrire(Champ::enCours, enCours_, true);
+    champs.changer(Champ::enCours, enCours_, true);
     while (fabrique) {
         relancer = false;
         envoiPrevu.desarmer(); // this run carries the pending keys
@@ -162,14 +151,14 @@ QCoro::Task<void> SynchronisationDesReglages::synchroniser()
             co_return;
         fabrique = relancer ? client() : std::nullopt;
     }
-    ecrire(Champ::enCours, enCours_, false);
+    champs.changer(Champ::enCours, enCours_, false);
 }
 
 QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
 {
     const QPointer<SynchronisationDesReglages> garde(this);
     const auto echouer = [this](const PVError& erreur) {
-        ecrire(Champ::derniereErreur, derniereErreur_, PVAccount::messagePour(erreur));
+        champs.changer(Champ::derniereErreur, derniereErreur_, PVAccount::messagePour(erreur));
     };
 
     // The pending keys with the stamps they go out with: a key whose stamp moves during the
@@ -179,19 +168,19 @@ QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
     const auto recus = co_await echanger(client, items);
     if (!garde)
         co_return;
-    if (!recus.reussi()) {
-        echouer(recus.erreur());
+    if (!recus.aUneValeur()) {
+        echouer(recus.echec());
         co_return;
     }
     for (const ReglageEnvoye& item : items) {
         if (etat_.modifieLe.value(item.cle) == item.modifieLe || !etat_.modifieLe.contains(item.cle))
             etat_.aPousser.remove(item.cle);
     }
-    appliquer(recus.valeur());
+    appliquer(*recus);
 
     // The local keys the account has never held go out once, under one stamp.
     QSet<QString> connues;
-    for (const ReglageRecu& item : recus.valeur())
+    for (const ReglageRecu& item : *recus)
         connues.insert(item.cle);
     QStringList nouvelles;
     for (const QString& cle : clesLocales()) {
@@ -206,18 +195,18 @@ QCoro::Task<void> SynchronisationDesReglages::uneCourse(PVClient client)
         const auto reponse = co_await echanger(client, nouveaux);
         if (!garde)
             co_return;
-        if (!reponse.reussi()) {
-            echouer(reponse.erreur());
+        if (!reponse.aUneValeur()) {
+            echouer(reponse.echec());
             co_return;
         }
-        appliquer(reponse.valeur());
+        appliquer(*reponse);
     }
     enregistrerEtat();
-    ecrire(Champ::derniereSynchro, derniereSynchro_, std::optional<QDateTime>(maintenant()));
-    ecrire(Champ::derniereErreur, derniereErreur_, std::optional<QString>());
+    champs.changer(Champ::derniereSynchro, derniereSynchro_, std::optional<QDateTime>(maintenant()));
+    champs.changer(Champ::derniereErreur, derniereErreur_, std::optional<QString>());
 }
 
-QCoro::Task<ResultatDuService<QList<ReglageRecu>>> SynchronisationDesReglages::echanger(
+QCoro::Task<Resultat<QList<ReglageRecu>, PVError>> SynchronisationDesReglages::echanger(
     PVClient client, QList<ReglageEnvoye> items)
 {
     auto appel = surUnFil([client = std::move(client), items = std::move(items), jeton = arret.get_token()] {

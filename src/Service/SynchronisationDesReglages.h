@@ -5,7 +5,7 @@
 #include "Service/PVClient.h"
 #include "Service/ReglageEnvoye.h"
 #include "Service/ReglageRecu.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -93,7 +93,7 @@ public:
     [[nodiscard]] bool enCours() const;
     [[nodiscard]] const EtatDeSynchronisation& etat() const { return etat_; }
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
     // The delay between the last local change and the push.
     static constexpr Horloge::Duree delaiAvantEnvoi{1500};
@@ -106,16 +106,13 @@ private:
     // One exchange with the account and its consequences; a failure ends in derniereErreur.
     QCoro::Task<void> uneCourse(PVClient client);
     // Pushes the items, or reads the account's when there are none.
-    QCoro::Task<ResultatDuService<QList<ReglageRecu>>> echanger(PVClient client, QList<ReglageEnvoye> items);
+    QCoro::Task<Resultat<QList<ReglageRecu>, PVError>> echanger(PVClient client, QList<ReglageEnvoye> items);
     [[nodiscard]] QList<ReglageEnvoye> elementsAEnvoyer(const QStringList& cles, const QDateTime& parDefaut) const;
     // Applies the value of one received item; false when the item is not applicable.
     bool appliquerLaValeur(const ReglageRecu& item);
     void appliquerDefauts(const QJsonObject& valeur);
     void appliquerAnalyse(const QJsonObject& valeur);
     bool appliquerServeur(const QString& cle, const std::optional<QJsonObject>& valeur);
-
-    template <class T>
-    void ecrire(Champ champ, T& valeur, T nouvelle);
 
     UserDefaults& defaults;
     AppSettings& settings;
@@ -136,5 +133,5 @@ private:
     std::optional<Horloge::Instant> dernierRetourAuPremierPlan;
     std::optional<TachePrincipale<void>> course;
     std::stop_source arret;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Champ> champs;
 };

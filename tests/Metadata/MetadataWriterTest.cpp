@@ -148,15 +148,6 @@ TEST_P(UnEcrivainSurPlace, removesItsOwnStaleAlternativeWhenACaptionIsClearedAnd
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlace, ::testing::Values("jpg", "tif", "psd", "heic"));
 
-// Damages the temporary copy in one way, for one test.
-struct Dommage {
-    explicit Dommage(std::function<void(QByteArray&)> action)
-    {
-        MetadataWriter::Interne::apresLaCopie = std::move(action);
-    }
-    ~Dommage() { MetadataWriter::Interne::apresLaCopie = nullptr; }
-};
-
 TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile)
 {
     const QString abime = u"l'écriture aurait abîmé le fichier : il n'a pas été modifié"_s;
@@ -187,10 +178,10 @@ TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile
             = ImagesDeTest::image(c.extension, {u"-XMP-dc:Description=Ancien"_s, u"-IPTC:Caption-Abstract=Ancien"_s});
         const QString chemin = ecrire(dossier, original, u"photo."_s + c.extension);
         auto photo = photoDecrite(chemin);
-        Dommage dommage(c.dommage);
         if (c.lectureSeule)
             enLectureSeule(dossier.path(), true);
-        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
+        EXPECT_EQ(
+            MetadataWriter::Interne::ecrireSurPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut(), c.dommage),
             WriteResult::echec(c.raison));
         if (c.lectureSeule)
             enLectureSeule(dossier.path(), false);

@@ -56,17 +56,15 @@ protected:
         // The client's calls block: they run on a worker thread, as in the program.
         const QString id = finDe(surUnFil([c = client(jeton), demandes, ferme] {
             const auto lot = c.openBatch(demandes.size() + 2);
-            if (!lot.reussi())
+            if (!lot.aUneValeur())
                 return QString();
             for (const auto& [photo, demande] : demandes) {
-                if (!c.translate(
-                          lot.valeur().id, TraductionCoordinator::cleDIdempotence(lot.valeur().id, photo), demande)
-                         .reussi())
+                if (!c.translate(lot->id, TraductionCoordinator::cleDIdempotence(lot->id, photo), demande).aUneValeur())
                     return QString();
             }
-            if (ferme && !c.closeBatch(lot.valeur().id, u"annulé"_s).reussi())
+            if (ferme && !c.closeBatch(lot->id, u"annulé"_s).aUneValeur())
                 return QString();
-            return lot.valeur().id;
+            return lot->id;
         }));
         EXPECT_FALSE(id.isEmpty()) << "the stand-in refused the seeding";
         QList<QUuid> enVol;

@@ -73,11 +73,11 @@ TEST(TheWebSignIn, readsTheCodeOrTheErrorOfTheCallbackAddress)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.retour.toStdString());
         const auto lu = codeDuRetour(QUrl(c.retour), c.fournisseur);
-        ASSERT_EQ(lu.reussi(), c.code.has_value());
+        ASSERT_EQ(lu.aUneValeur(), c.code.has_value());
         if (c.code)
-            EXPECT_EQ(lu.valeur(), *c.code);
+            EXPECT_EQ(*lu, *c.code);
         else
-            EXPECT_EQ(lu.erreur(), *c.erreur);
+            EXPECT_EQ(lu.echec(), *c.erreur);
     }
 }
 

@@ -216,8 +216,8 @@ TEST_F(AnAccount, choosesTheLanguageAskedOfTheServiceFromItsOffer)
     // No offer read and no service: a language of its own cannot be chosen.
     adresse = QUrl(u"https://127.0.0.1:1"_s);
     const auto sansService = attendre(compte().langueUtilisable(MetadataLanguage::espagnol));
-    ASSERT_FALSE(sansService.reussi());
-    EXPECT_EQ(sansService.erreur().cas(), PVError::Cas::transport);
+    ASSERT_FALSE(sansService.aUneValeur());
+    EXPECT_EQ(sansService.echec().cas(), PVError::Cas::transport);
     EXPECT_FALSE(attendre(compte().langueAnnoncee(MetadataLanguage::espagnol)));
     EXPECT_TRUE(attendre(compte().langueAnnoncee(MetadataLanguage::francais)));
 
@@ -226,13 +226,13 @@ TEST_F(AnAccount, choosesTheLanguageAskedOfTheServiceFromItsOffer)
     controler("POST", "/test/failures",
         {{u"path"_s, u"v1/packs"_s}, {u"body"_s, uR"({"packs":[],"metadataLanguages":["de"]})"_s}});
     const auto allemand = attendre(compte().langueUtilisable(MetadataLanguage::allemand));
-    ASSERT_TRUE(allemand.reussi());
-    EXPECT_EQ(allemand.valeur(), MetadataLanguage::allemand);
+    ASSERT_TRUE(allemand.aUneValeur());
+    EXPECT_EQ(*allemand, MetadataLanguage::allemand);
 
     programmerPanne(u"GET"_s, u"v1/packs"_s, 503, u"indisponible"_s);
     const auto chinois = attendre(compte().langueUtilisable(MetadataLanguage::chinois));
-    ASSERT_TRUE(chinois.reussi());
-    EXPECT_EQ(chinois.valeur(), MetadataLanguage::anglais);
+    ASSERT_TRUE(chinois.aUneValeur());
+    EXPECT_EQ(*chinois, MetadataLanguage::anglais);
 }
 
 TEST_F(AnAccount, notifiesObserversOnlyOfRealChangesExceptForTheReferralOutcome)

@@ -52,11 +52,11 @@ bool cheminCorrespond(const QString& motif, const QString& chemin)
 
 // The error of a failed call, or nothing after `lire` checked the value of a successful one.
 template <class T, class Lecture>
-std::optional<PVError> verifier(const ResultatDuService<T>& resultat, Lecture&& lire)
+std::optional<PVError> verifier(const Resultat<T, PVError>& resultat, Lecture&& lire)
 {
-    if (!resultat.reussi())
-        return resultat.erreur();
-    std::forward<Lecture>(lire)(resultat.valeur());
+    if (!resultat.aUneValeur())
+        return resultat.echec();
+    std::forward<Lecture>(lire)(*resultat);
     return std::nullopt;
 }
 
@@ -88,8 +88,8 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
     };
     const auto ouvrirUnLot = [](Banc& b, qint64 photos) {
         const auto lot = client(b.compte.jeton).openBatch(photos);
-        ASSERT_TRUE(lot.reussi());
-        b.lot = lot.valeur().id;
+        ASSERT_TRUE(lot.aUneValeur());
+        b.lot = lot->id;
     };
     const auto codeDuFournisseur = [](Banc& b, const QString& fournisseur) {
         b.email = nouvelleAdresse();
@@ -173,8 +173,8 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
         {"fetchSettings", "GET", "v1/account/settings", Jeton::requis,
             [&](Banc& b) {
                 const auto envoyes = client(b.compte.jeton).pushSettings({{u"defauts"_s, defauts, date}});
-                ASSERT_TRUE(envoyes.reussi());
-                b.reglages = envoyes.valeur();
+                ASSERT_TRUE(envoyes.aUneValeur());
+                b.reglages = *envoyes;
             },
             [&](const Banc& b, const PVClient& c) {
                 return verifier(c.fetchSettings(), [&](const QList<ReglageRecu>& recus) {
@@ -216,10 +216,10 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
         {"purchases", "GET", "v1/account/purchases", Jeton::requis,
             [](Banc& b) {
                 const PVClient c = client(b.compte.jeton);
-                ASSERT_TRUE(c.checkout(u"pack-200"_s).reussi());
+                ASSERT_TRUE(c.checkout(u"pack-200"_s).aUneValeur());
                 const auto paye = c.checkout(u"pack-50"_s);
-                ASSERT_TRUE(paye.reussi());
-                ASSERT_EQ(standIn->envoyer("POST", paye.valeur().path().mid(1)).statut, 200);
+                ASSERT_TRUE(paye.aUneValeur());
+                ASSERT_EQ(standIn->envoyer("POST", paye->path().mid(1)).statut, 200);
             },
             [](const Banc&, const PVClient& c) {
                 return verifier(c.purchases(), [](const QList<PurchaseRecord>& achats) {
@@ -324,14 +324,14 @@ TEST_F(AClientOfTheStandIn, chargesABatchOncePerPhotoAndTranslatesItsOwnAnalyses
     const Compte compte = ouvrirUnCompte(25);
     const PVClient c = client(compte.jeton);
     const auto lot = c.openBatch(4);
-    ASSERT_TRUE(lot.reussi());
-    const QString id = lot.valeur().id;
+    ASSERT_TRUE(lot.aUneValeur());
+    const QString id = lot->id;
 
     const auto francais = c.analyze(id, id + u":1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s));
     const auto anglais = c.analyze(id, id + u":2"_s, image, u"image/jpeg"_s, contexte(u"en"_s));
-    ASSERT_TRUE(francais.reussi() && anglais.reussi());
-    const QJsonObject fr = francais.valeur().fields;
-    const QJsonObject en = anglais.valeur().fields;
+    ASSERT_TRUE(francais.aUneValeur() && anglais.aUneValeur());
+    const QJsonObject fr = francais->fields;
+    const QJsonObject en = anglais->fields;
     EXPECT_NE(fr.value(u"title"), en.value(u"title"));
 
     DemandeDeTraduction demande;
@@ -341,24 +341,24 @@ TEST_F(AClientOfTheStandIn, chargesABatchOncePerPhotoAndTranslatesItsOwnAnalyses
     demande.legende = fr.value(u"caption").toString();
     demande.motsCles = fr.value(u"tags").toVariant().toStringList();
     const auto traduction = c.translate(id, id + u":1:traduction"_s, demande);
-    ASSERT_TRUE(traduction.reussi());
-    EXPECT_EQ(traduction.valeur().fields,
+    ASSERT_TRUE(traduction.aUneValeur());
+    EXPECT_EQ(traduction->fields,
         (QJsonObject{{u"title"_s, en.value(u"title")}, {u"caption"_s, en.value(u"caption")},
             {u"keywords"_s, en.value(u"tags")}}));
 
     // The same key again is answered from what the batch kept, for nothing.
     const auto repetee = c.analyze(id, id + u":1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s));
-    ASSERT_TRUE(repetee.reussi());
-    EXPECT_EQ(repetee.valeur().fields, fr);
-    EXPECT_EQ(repetee.valeur().creditsCharged, 0);
+    ASSERT_TRUE(repetee.aUneValeur());
+    EXPECT_EQ(repetee->fields, fr);
+    EXPECT_EQ(repetee->creditsCharged, 0);
 
-    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{compte.email, 21, 1}));
+    EXPECT_EQ(*c.account(), (EtatDuCompte{compte.email, 21, 1}));
     const auto fermeture = c.closeBatch(id, u"terminé"_s);
-    ASSERT_TRUE(fermeture.reussi());
-    EXPECT_EQ(fermeture.valeur(), (PVClient::Liberation{1, 22}));
-    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{compte.email, 22, 0}));
+    ASSERT_TRUE(fermeture.aUneValeur());
+    EXPECT_EQ(*fermeture, (PVClient::Liberation{1, 22}));
+    EXPECT_EQ(*c.account(), (EtatDuCompte{compte.email, 22, 0}));
 
-    const PVError ferme = c.analyze(id, id + u":3"_s, image, u"image/jpeg"_s, contexte(u"fr"_s)).erreur();
+    const PVError ferme = c.analyze(id, id + u":3"_s, image, u"image/jpeg"_s, contexte(u"fr"_s)).echec();
     EXPECT_EQ(ferme.code(), u"lot_ferme"_s);
     EXPECT_EQ(ferme.errorDescription(), u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s);
     EXPECT_FALSE(ferme.fatalMessage());
@@ -370,10 +370,10 @@ TEST_F(AClientOfTheStandIn, keepsManyAnalysesOfOneBatchInFlightAtOnce)
     const Compte compte = ouvrirUnCompte(photos);
     const PVClient c = client(compte.jeton);
     const auto lot = c.openBatch(photos);
-    ASSERT_TRUE(lot.reussi());
-    const QString id = lot.valeur().id;
+    ASSERT_TRUE(lot.aUneValeur());
+    const QString id = lot->id;
 
-    std::vector<std::future<ResultatDuService<TravailDuService>>> analyses;
+    std::vector<std::future<Resultat<TravailDuService, PVError>>> analyses;
     for (int i = 0; i < photos; ++i) {
         analyses.push_back(std::async(std::launch::async, [&c, &id, i] {
             return c.analyze(
@@ -383,12 +383,12 @@ TEST_F(AClientOfTheStandIn, keepsManyAnalysesOfOneBatchInFlightAtOnce)
     qint64 factures = 0;
     for (auto& analyse : analyses) {
         const auto travail = analyse.get();
-        ASSERT_TRUE(travail.reussi()) << travail.erreur().errorDescription().toStdString();
-        EXPECT_TRUE(travail.valeur().fields.value(u"title").isString());
-        factures += travail.valeur().creditsCharged;
+        ASSERT_TRUE(travail.aUneValeur()) << travail.echec().errorDescription().toStdString();
+        EXPECT_TRUE(travail->fields.value(u"title").isString());
+        factures += travail->creditsCharged;
     }
     EXPECT_EQ(factures, photos);
-    EXPECT_EQ(c.closeBatch(id, u"terminé"_s).valeur(), (PVClient::Liberation{0, 0}));
+    EXPECT_EQ(*c.closeBatch(id, u"terminé"_s), (PVClient::Liberation{0, 0}));
 }
 
 TEST_F(AClientOfTheStandIn, signsInWithTheEmailedCodeAndReportsWhatBecameOfTheReferralCode)
@@ -414,23 +414,23 @@ TEST_F(AClientOfTheStandIn, signsInWithTheEmailedCodeAndReportsWhatBecameOfTheRe
         SCOPED_TRACE(c.nom);
         const QString email = c.compteExistant ? ouvrirUnCompte(7).email : nouvelleAdresse();
         const PVClient anonyme = client();
-        ASSERT_TRUE(anonyme.requestCode(email).reussi());
+        ASSERT_TRUE(anonyme.requestCode(email).aUneValeur());
 
-        const PVError mauvais = anonyme.verify(email, u"abcdef"_s, u"Poste"_s, {}).erreur();
+        const PVError mauvais = anonyme.verify(email, u"abcdef"_s, u"Poste"_s, {}).echec();
         EXPECT_EQ(mauvais.code(), u"code_invalide"_s);
         EXPECT_EQ(mauvais.errorDescription(), u"Code incorrect ou expiré. Demandez-en un nouveau."_s);
 
         const auto issue = anonyme.verify(email, dernierCode(email), u"Poste"_s, c.codeDeParrainage);
-        ASSERT_TRUE(issue.reussi()) << issue.erreur().errorDescription().toStdString();
-        EXPECT_EQ(issue.valeur().email, email);
-        EXPECT_EQ(issue.valeur().credits, c.compteExistant ? 7 : 10);
-        EXPECT_EQ(issue.valeur().parrainage, c.attendu);
+        ASSERT_TRUE(issue.aUneValeur()) << issue.echec().errorDescription().toStdString();
+        EXPECT_EQ(issue->email, email);
+        EXPECT_EQ(issue->credits, c.compteExistant ? 7 : 10);
+        EXPECT_EQ(issue->parrainage, c.attendu);
         if (c.attendu && c.attendu->erreur) {
             EXPECT_EQ(PVError::messageForCode(400, *c.attendu->erreur, {}), c.phrase);
         }
-        EXPECT_EQ(client(issue.valeur().token).account().valeur().email, email);
+        EXPECT_EQ(client(issue->token).account()->email, email);
     }
-    EXPECT_EQ(client(parrain.jeton).referral().valeur().filleuls, 1);
+    EXPECT_EQ(client(parrain.jeton).referral()->filleuls, 1);
 }
 
 TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStopsARunOnlyForTheFatalOnes)
@@ -443,38 +443,37 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
         QString phrase;
         bool fatale;
     } cas[] = {
-        {"an address that is not one",
-            [](const Compte&) { return client().requestCode(u"pas-une-adresse"_s).erreur(); }, "email_invalide", 400,
-            u"Adresse électronique invalide."_s, false},
+        {"an address that is not one", [](const Compte&) { return client().requestCode(u"pas-une-adresse"_s).echec(); },
+            "email_invalide", 400, u"Adresse électronique invalide."_s, false},
         {"a sixth code within the quarter of an hour",
             [](const Compte& compte) {
                 for (int i = 0; i < 5; ++i)
-                    EXPECT_TRUE(client().requestCode(compte.email).reussi());
-                return client().requestCode(compte.email).erreur();
+                    EXPECT_TRUE(client().requestCode(compte.email).aUneValeur());
+                return client().requestCode(compte.email).echec();
             },
             "trop_de_demandes", 429, u"Trop de demandes. Réessayez dans quelques minutes."_s, false},
         {"a provider code the stand-in never gave",
             [](const Compte&) {
-                return client().exchange(FournisseurDeConnexion::apple, u"inconnu"_s, verificateur).erreur();
+                return client().exchange(FournisseurDeConnexion::apple, u"inconnu"_s, verificateur).echec();
             },
             "apple_requete", 400, u"La connexion avec Apple a expiré. Recommencez."_s, false},
         {"a help message of two words",
             [](const Compte& compte) {
-                return client().support({compte.email, u"Aide"_s, u"Ça plante"_s, {}, std::nullopt}).erreur();
+                return client().support({compte.email, u"Aide"_s, u"Ça plante"_s, {}, std::nullopt}).echec();
             },
             "message_trop_court", 400, u"Décrivez le problème en quelques mots."_s, false},
         {"an attachment over 4 MB",
             [](const Compte& compte) {
                 const MessageDAide message{compte.email, u"Aide"_s, u"Voici l'original qui ne s'ouvre pas."_s, {},
                     MessageDAide::Piece{u"original.jpg"_s, QByteArray(4 * 1024 * 1024 + 1, 'x')}};
-                return client(compte.jeton).support(message).erreur();
+                return client(compte.jeton).support(message).echec();
             },
             "piece_trop_lourde", 413, u"La pièce jointe dépasse 4 Mo. Envoyez une capture plutôt qu'un original."_s,
             false},
         {"a token signed out",
             [](const Compte& compte) {
-                EXPECT_TRUE(client(compte.jeton).signOut().reussi());
-                return client(compte.jeton).account().erreur();
+                EXPECT_TRUE(client(compte.jeton).signOut().aUneValeur());
+                return client(compte.jeton).account().echec();
             },
             "jeton_invalide", 401, u"Votre session a expiré. Reconnectez-vous depuis les réglages."_s, true},
         {"a suspended account",
@@ -483,35 +482,34 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
                     standIn->envoyer("POST", u"test/accounts"_s, {{u"email"_s, compte.email}, {u"suspended"_s, true}})
                         .statut,
                     200);
-                return client(compte.jeton).openBatch(1).erreur();
+                return client(compte.jeton).openBatch(1).echec();
             },
             "compte_suspendu", 403,
             u"Ce compte est suspendu. Pour demander son déblocage, écrivez-nous depuis « Besoin d'aide ? », en bas de la colonne de gauche."_s,
             true},
         {"a batch the account does not hold",
-            [](const Compte& compte) { return client(compte.jeton).closeBatch(u"inconnu"_s, u"annulé"_s).erreur(); },
+            [](const Compte& compte) { return client(compte.jeton).closeBatch(u"inconnu"_s, u"annulé"_s).echec(); },
             "lot_introuvable", 404, u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s, false},
         {"a photo more than the batch reserved",
             [](const Compte& compte) {
                 const PVClient c = client(compte.jeton);
-                const QString lot = c.openBatch(1).valeur().id;
-                EXPECT_TRUE(c.analyze(lot, u"1"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).reussi());
-                return c.analyze(lot, u"2"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).erreur();
+                const QString lot = c.openBatch(1)->id;
+                EXPECT_TRUE(c.analyze(lot, u"1"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).aUneValeur());
+                return c.analyze(lot, u"2"_s, image, u"image/jpeg"_s, contexte(u"es"_s)).echec();
             },
             "reservation_epuisee", 409, u"Ce lot n'est plus ouvert sur le service. Relancez l'analyse."_s, false},
         {"a language the service does not write",
             [](const Compte& compte) {
                 const PVClient c = client(compte.jeton);
-                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"pt"_s))
-                    .erreur();
+                return c.analyze(c.openBatch(1)->id, u"1"_s, image, u"image/jpeg"_s, contexte(u"pt"_s)).echec();
             },
             "langue_inconnue", 400,
             u"Le service ne sait pas encore rédiger dans cette langue : choisissez-en une autre."_s, true},
         {"more keywords than the service writes",
             [](const Compte& compte) {
                 const PVClient c = client(compte.jeton);
-                return c.analyze(c.openBatch(1).valeur().id, u"1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s, 200, 81))
-                    .erreur();
+                return c.analyze(c.openBatch(1)->id, u"1"_s, image, u"image/jpeg"_s, contexte(u"fr"_s, 200, 81))
+                    .echec();
             },
             "requete_invalide", 400,
             u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre)."_s,
@@ -528,7 +526,7 @@ TEST_F(AClientOfTheStandIn, readsTheRefusalsOfTheStandInAsTheirSentencesAndStops
     }
 
     // A balance too small for the batch carries the counts instead of a message.
-    const PVError solde = client(ouvrirUnCompte(2).jeton).openBatch(5).erreur();
+    const PVError solde = client(ouvrirUnCompte(2).jeton).openBatch(5).echec();
     EXPECT_EQ(solde, PVError::insufficientCredits(5, 2));
     EXPECT_EQ(solde.errorDescription(), u"Il faut 5 crédits, il en reste 2."_s);
     EXPECT_EQ(solde.fatalMessage(),

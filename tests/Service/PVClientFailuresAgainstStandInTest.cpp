@@ -34,9 +34,9 @@ QString cheminDe(Requete requete)
 }
 
 template <class T>
-PVError erreurDe(const ResultatDuService<T>& resultat)
+PVError erreurDe(const Resultat<T, PVError>& resultat)
 {
-    return resultat.reussi() ? PVError::message(u"(the call succeeded)"_s) : resultat.erreur();
+    return resultat.aUneValeur() ? PVError::message(u"(the call succeeded)"_s) : resultat.echec();
 }
 
 PVError erreurDe(Requete requete, const PVClient& c)
@@ -110,13 +110,13 @@ TEST_F(AClientOfTheStandIn, wordsEveryErrorCodeOfTheServiceInFrenchAndInEnglish)
     // The 32nd code carries the counts of the balance instead of a message.
     programmerPanne({{u"path"_s, u"v1/batches"_s}, {u"error"_s, u"solde_insuffisant"_s},
         {u"extra"_s, QJsonObject{{u"required"_s, 3}, {u"available"_s, 1}}}, {u"times"_s, 2}});
-    const PVError solde = client(compte.jeton).openBatch(3).erreur();
+    const PVError solde = client(compte.jeton).openBatch(3).echec();
     EXPECT_EQ(solde, PVError::insufficientCredits(3, 1));
     EXPECT_EQ(solde.errorDescription(), u"Il faut 3 crédits, il en reste 1."_s);
     EXPECT_EQ(solde.fatalMessage(),
         u"Crédits insuffisants : il en faut 3, il en reste 1. Rechargez votre compte depuis les réglages."_s);
     const SousLInterface anglais(LangueInterface::anglais);
-    const PVError soldeEnAnglais = client(compte.jeton).openBatch(3).erreur();
+    const PVError soldeEnAnglais = client(compte.jeton).openBatch(3).echec();
     EXPECT_EQ(soldeEnAnglais.errorDescription(), u"3 credits needed, 1 left."_s);
     EXPECT_EQ(
         soldeEnAnglais.fatalMessage(), u"Not enough credits: 3 needed, 1 left. Top up your account in Settings."_s);
@@ -132,37 +132,37 @@ TEST_F(AClientOfTheStandIn, takesTheDefaultsOrFailsWithBadResponseOnASuccessItCa
         std::function<void(const PVClient&)> verifier;
     } cas[] = {
         {"a batch opened with a body that is not JSON", "v1/batches", 200,
-            "{\"batchId\":", [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).erreur(), PVError::badResponse()); }},
+            "{\"batchId\":", [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).echec(), PVError::badResponse()); }},
         {"a batch id that is a number", "v1/batches", 201, R"({"batchId":12,"reserved":3})",
-            [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).erreur(), PVError::badResponse()); }},
+            [](const PVClient& c) { EXPECT_EQ(c.openBatch(3).echec(), PVError::badResponse()); }},
         {"an analysis whose fields are a text", "v1/batches/*/analyses", 200, R"({"fields":"titre","credits":4})",
             [](const PVClient& c) {
-                EXPECT_EQ(c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}).erreur(), PVError::badResponse());
+                EXPECT_EQ(c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}).echec(), PVError::badResponse());
             }},
         {"a translation without fields", "v1/batches/*/translations", 200, R"({"creditsCharged":1})",
-            [](const PVClient& c) { EXPECT_EQ(c.translate(u"L"_s, u"k"_s, {}).erreur(), PVError::badResponse()); }},
+            [](const PVClient& c) { EXPECT_EQ(c.translate(u"L"_s, u"k"_s, {}).echec(), PVError::badResponse()); }},
         {"a checkout whose address is a number", "v1/checkout", 200, R"({"url":42})",
-            [](const PVClient& c) { EXPECT_EQ(c.checkout(u"pack-50"_s).erreur(), PVError::badResponse()); }},
+            [](const PVClient& c) { EXPECT_EQ(c.checkout(u"pack-50"_s).echec(), PVError::badResponse()); }},
         {"a sign-in whose account is a list", "v1/auth/verify", 200, R"({"token":"t","account":[]})",
             [](const PVClient& c) {
-                EXPECT_EQ(c.verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {}).erreur(), PVError::badResponse());
+                EXPECT_EQ(c.verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {}).echec(), PVError::badResponse());
             }},
         {"an account page in HTML", "v1/account", 200, "<html><body>Maintenance</body></html>",
-            [](const PVClient& c) { EXPECT_EQ(c.account().valeur(), EtatDuCompte{}); }},
+            [](const PVClient& c) { EXPECT_EQ(*c.account(), EtatDuCompte{}); }},
         {"an offer that is a list", "v1/packs", 200, "[1,2]",
             [](const PVClient& c) {
-                const Offre offre = c.packs().valeur();
+                const Offre offre = *c.packs();
                 EXPECT_TRUE(offre.packs.isEmpty());
                 EXPECT_EQ(
                     offre.langues, (QList<MetadataLanguage>{MetadataLanguage::anglais, MetadataLanguage::francais}));
             }},
         {"a close answered without a body", "v1/batches/*/close", 204, "",
             [](const PVClient& c) {
-                EXPECT_EQ(c.closeBatch(u"L"_s, u"annulé"_s).valeur(), (PVClient::Liberation{0, 0}));
+                EXPECT_EQ(*c.closeBatch(u"L"_s, u"annulé"_s), (PVClient::Liberation{0, 0}));
             }},
         {"a purchase that is an empty object", "v1/account/purchases", 200, R"({"purchases":[{}]})",
             [](const PVClient& c) {
-                const auto achats = c.purchases().valeur();
+                const auto achats = *c.purchases();
                 ASSERT_EQ(achats.size(), 1);
                 EXPECT_EQ(achats[0].credits, 0);
                 EXPECT_FALSE(achats[0].date);
@@ -183,17 +183,17 @@ TEST_F(AClientOfTheStandIn, reportsADroppedConnectionAsLostAndStartsAfreshOnTheN
     const Compte compte = ouvrirUnCompte();
     const PVClient c = client(compte.jeton);
     programmerPanne({{u"path"_s, u"v1/account"_s}, {u"drop"_s, true}});
-    const PVError perdue = c.account().erreur();
+    const PVError perdue = c.account().echec();
     EXPECT_EQ(perdue, PVError::transport(u"La connexion a été perdue."_s));
     EXPECT_EQ(perdue.errorDescription(), u"Connexion impossible : La connexion a été perdue."_s);
     EXPECT_FALSE(perdue.fatalMessage());
-    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{compte.email, 25, 0}));
+    EXPECT_EQ(*c.account(), (EtatDuCompte{compte.email, 25, 0}));
 
     const auto lot = c.openBatch(1);
-    ASSERT_TRUE(lot.reussi());
+    ASSERT_TRUE(lot.aUneValeur());
     programmerPanne({{u"method"_s, u"POST"_s}, {u"path"_s, u"v1/batches/*/analyses"_s}, {u"drop"_s, true}});
     const SousLInterface anglais(LangueInterface::anglais);
-    const PVError enAnglais = c.analyze(lot.valeur().id, u"1"_s, "x", u"image/jpeg"_s, {}).erreur();
+    const PVError enAnglais = c.analyze(lot->id, u"1"_s, "x", u"image/jpeg"_s, {}).echec();
     EXPECT_EQ(enAnglais, PVError::transport(u"The connection was lost."_s));
     EXPECT_EQ(enAnglais.errorDescription(), u"Cannot connect: The connection was lost."_s);
 }
@@ -204,12 +204,12 @@ TEST_F(AClientOfTheStandIn, givesUpOnAReplyThatTakesLongerThanItsLimits)
     programmerPanne({{u"path"_s, u"v1/packs"_s}, {u"delayMs"_s, 30'000}});
     PVClient presse = client();
     presse.limites = {300ms, 600ms};
-    const PVError delai = presse.packs().erreur();
+    const PVError delai = presse.packs().echec();
     EXPECT_EQ(delai, PVError::transport(u"Le service n'a pas répondu à temps."_s));
     EXPECT_EQ(delai.errorDescription(), u"Connexion impossible : Le service n'a pas répondu à temps."_s);
     EXPECT_FALSE(delai.fatalMessage());
     // The failure caught one request only: with the usual limits the next one is answered.
-    EXPECT_EQ(client().packs().valeur().welcomeCredits, 10);
+    EXPECT_EQ(client().packs()->welcomeCredits, 10);
 }
 
 TEST_F(AClientOfTheStandIn, endsACallWithCancelledWhenItsStopIsRequested)
@@ -217,26 +217,26 @@ TEST_F(AClientOfTheStandIn, endsACallWithCancelledWhenItsStopIsRequested)
     const Compte compte = ouvrirUnCompte();
     PVClient c = client(compte.jeton);
     const auto lot = c.openBatch(1);
-    ASSERT_TRUE(lot.reussi());
+    ASSERT_TRUE(lot.aUneValeur());
     programmerPanne({{u"path"_s, u"v1/batches/*/analyses"_s}, {u"delayMs"_s, 30'000}});
     c.limites.totale = 20s; // a stop that does not work shows as a time-out
     oublierLesRequetes();
 
     std::stop_source arret;
-    auto analyse = std::async(std::launch::async,
-        [&] { return c.analyze(lot.valeur().id, u"1"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
+    auto analyse = std::async(
+        std::launch::async, [&] { return c.analyze(lot->id, u"1"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
     // The request has reached the stand-in, which holds its reply.
     for (int essai = 0; essai < 200 && requetes().isEmpty(); ++essai)
         std::this_thread::sleep_for(50ms);
     ASSERT_EQ(requetes().size(), 1);
     arret.request_stop();
-    const PVError erreur = analyse.get().erreur();
+    const PVError erreur = analyse.get().echec();
     EXPECT_EQ(erreur, PVError::cancelled());
     EXPECT_EQ(erreur.errorDescription(), u"Analyse interrompue."_s);
     EXPECT_FALSE(erreur.fatalMessage());
 
     // A call whose stop was requested before it starts sends nothing.
-    EXPECT_EQ(c.closeBatch(lot.valeur().id, u"annulé"_s, arret.get_token()).erreur(), PVError::cancelled());
+    EXPECT_EQ(c.closeBatch(lot->id, u"annulé"_s, arret.get_token()).echec(), PVError::cancelled());
     EXPECT_EQ(requetes().size(), 1);
     const SousLInterface anglais(LangueInterface::anglais);
     EXPECT_EQ(erreur.errorDescription(), u"Analysis stopped."_s);

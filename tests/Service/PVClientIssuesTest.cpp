@@ -26,8 +26,8 @@ TEST_F(AServiceClient, readsAnySuccessBodyThatIsNotAnObjectAsTheEmptyObject)
     for (const auto& c : cas) {
         repondre("GET", "v1/x", c.statut, c.corps);
         const auto resultat = client().request(u"GET"_s, u"v1/x"_s, std::nullopt, false);
-        ASSERT_TRUE(resultat.reussi()) << c.corps;
-        EXPECT_EQ(resultat.valeur(), c.attendu) << c.corps;
+        ASSERT_TRUE(resultat.aUneValeur()) << c.corps;
+        EXPECT_EQ(*resultat, c.attendu) << c.corps;
     }
 }
 
@@ -37,10 +37,10 @@ TEST_F(AServiceClient, failsWithBadResponseWhenASuccessLacksWhatTheOperationNeed
     repondre("POST", "v1/batches/L/analyses", 200, R"({"fields":[1]})");
     repondre("POST", "v1/checkout", 200, R"({"url":42})");
     repondre("POST", "v1/auth/verify", 200, R"({"token":"t"})");
-    EXPECT_EQ(client().openBatch(3).erreur(), PVError::badResponse());
-    EXPECT_EQ(client().analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}).erreur(), PVError::badResponse());
-    EXPECT_EQ(client().checkout(u"p"_s).erreur(), PVError::badResponse());
-    EXPECT_EQ(client().verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {}).erreur(), PVError::badResponse());
+    EXPECT_EQ(client().openBatch(3).echec(), PVError::badResponse());
+    EXPECT_EQ(client().analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}).echec(), PVError::badResponse());
+    EXPECT_EQ(client().checkout(u"p"_s).echec(), PVError::badResponse());
+    EXPECT_EQ(client().verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {}).echec(), PVError::badResponse());
 }
 
 TEST_F(AServiceClient, wordsEveryCodeOfTheServiceInFrenchAndEnglish)
@@ -50,8 +50,8 @@ TEST_F(AServiceClient, wordsEveryCodeOfTheServiceInFrenchAndEnglish)
         repondre("POST", "v1/batches/L/analyses", c.statut,
             std::string(R"({"error":")") + c.code + R"(","message":"texte du service"})");
         const auto resultat = client().analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {});
-        ASSERT_FALSE(resultat.reussi());
-        const PVError& erreur = resultat.erreur();
+        ASSERT_FALSE(resultat.aUneValeur());
+        const PVError& erreur = resultat.echec();
         EXPECT_EQ(erreur, PVError::http(c.statut, QString::fromLatin1(c.code), u"texte du service"_s));
         EXPECT_EQ(erreur.errorDescription(), c.francais);
         const SousLInterface anglais(LangueInterface::anglais);
@@ -60,7 +60,7 @@ TEST_F(AServiceClient, wordsEveryCodeOfTheServiceInFrenchAndEnglish)
 
     // The 32nd code carries the counts instead of a message.
     repondre("POST", "v1/batches", 402, R"({"error":"solde_insuffisant","required":3,"available":1,"message":"m"})");
-    const PVError solde = client().openBatch(3).erreur();
+    const PVError solde = client().openBatch(3).echec();
     EXPECT_EQ(solde, PVError::insufficientCredits(3, 1));
     EXPECT_EQ(solde.errorDescription(), u"Il faut 3 crédits, il en reste 1."_s);
     EXPECT_EQ(PVError::messageForCode(402, u"solde_insuffisant"_s, {}),
@@ -97,7 +97,7 @@ TEST_F(AServiceClient, fallsBackOnTheStatusForACodeItDoesNotKnow)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.corps);
         repondre("GET", "v1/account", c.statut, c.corps);
-        const PVError erreur = client().account().erreur();
+        const PVError erreur = client().account().echec();
         EXPECT_EQ(erreur, c.erreur);
         EXPECT_EQ(erreur.errorDescription(), c.phrase);
     }
@@ -107,18 +107,18 @@ TEST_F(AServiceClient, reportsALostConnectionATimeOutAndAnUntrustedServerAsTrans
 {
     serveur.repondre(
         "GET", "/api/v1/account", {200, std::string(3000, ' ') + "{}", ServeurHTTPSDeTest::Maniere::coupee});
-    EXPECT_EQ(client().account().erreur(), PVError::transport(u"La connexion a été perdue."_s));
+    EXPECT_EQ(client().account().echec(), PVError::transport(u"La connexion a été perdue."_s));
 
     serveur.repondre("GET", "/api/v1/packs", {200, "{}", ServeurHTTPSDeTest::Maniere::retenue});
     PVClient presse = client();
     presse.limites = {300ms, 600ms};
-    const PVError delai = presse.packs().erreur();
+    const PVError delai = presse.packs().echec();
     EXPECT_EQ(delai, PVError::transport(u"Le service n'a pas répondu à temps."_s));
     EXPECT_EQ(delai.errorDescription(), u"Connexion impossible : Le service n'a pas répondu à temps."_s);
     EXPECT_FALSE(delai.fatalMessage());
 
     SessionURL::faireConfianceEnTest({});
-    EXPECT_EQ(client().referral().erreur(), PVError::transport(u"La connexion sécurisée a échoué."_s));
+    EXPECT_EQ(client().referral().echec(), PVError::transport(u"La connexion sécurisée a échoué."_s));
 }
 
 TEST_F(AServiceClient, endsWithCancelledWhenTheStopIsRequested)
@@ -131,9 +131,9 @@ TEST_F(AServiceClient, endsWithCancelledWhenTheStopIsRequested)
         std::launch::async, [&] { return c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
     ASSERT_TRUE(serveur.attendreDesRequetes(1));
     arret.request_stop();
-    const PVError erreur = analyse.get().erreur();
+    const PVError erreur = analyse.get().echec();
     EXPECT_EQ(erreur, PVError::cancelled());
     EXPECT_EQ(erreur.errorDescription(), u"Analyse interrompue."_s);
-    EXPECT_EQ(c.account(arret.get_token()).erreur(), PVError::cancelled());
+    EXPECT_EQ(c.account(arret.get_token()).echec(), PVError::cancelled());
     EXPECT_EQ(serveur.requetes().size(), 1U);
 }

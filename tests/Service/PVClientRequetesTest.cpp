@@ -135,11 +135,11 @@ TEST_F(AServiceClient, failsWithoutATokenBeforeSendingAnythingWhereTheTokenIsNee
         cas.appel(sansJeton);
     }
     EXPECT_TRUE(serveur.requetes().empty());
-    EXPECT_EQ(sansJeton.account().erreur(), PVError::notSignedIn());
+    EXPECT_EQ(sansJeton.account().echec(), PVError::notSignedIn());
 
     // The offer and the help form go without it.
-    EXPECT_TRUE(sansJeton.packs().reussi());
-    EXPECT_TRUE(sansJeton.support({}).reussi());
+    EXPECT_TRUE(sansJeton.packs().aUneValeur());
+    EXPECT_TRUE(sansJeton.support({}).aUneValeur());
     ASSERT_EQ(serveur.requetes().size(), 2U);
     for (const auto& recue : serveur.requetes())
         EXPECT_FALSE(recue.aLEntete("authorization"));
@@ -169,8 +169,8 @@ TEST_F(AServiceClient, neverSendsTheTokenToAnAddressInClearText)
 {
     const PVClient enClair{QUrl(u"http://service.invalid/api"_s), u"jeton-1"_s, {}};
     const auto resultat = enClair.account();
-    ASSERT_FALSE(resultat.reussi());
-    EXPECT_EQ(resultat.erreur().cas(), PVError::Cas::transport);
+    ASSERT_FALSE(resultat.aUneValeur());
+    EXPECT_EQ(resultat.echec().cas(), PVError::Cas::transport);
     EXPECT_EQ(
-        resultat.erreur().errorDescription(), u"Connexion impossible : L'adresse du service n'est pas sécurisée."_s);
+        resultat.echec().errorDescription(), u"Connexion impossible : L'adresse du service n'est pas sécurisée."_s);
 }

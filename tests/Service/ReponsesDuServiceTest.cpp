@@ -146,21 +146,21 @@ TEST_F(AServiceClient, readsTheSuccessReplyOfEachOperation)
     repondre("POST", "v1/batches/L/translations", 200, R"({"fields":{"title":"T"},"creditsCharged":0,"credits":9})");
 
     const PVClient c = client();
-    EXPECT_EQ(c.verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {}).valeur().email, u"a@b.fr"_s);
-    EXPECT_EQ(c.exchange(FournisseurDeConnexion::apple, u"c"_s, u"v"_s).valeur().email, QString());
-    EXPECT_EQ(c.account().valeur(), (EtatDuCompte{u"a@b.fr"_s, 40, 0}));
-    EXPECT_EQ(c.revokeOtherDevices().valeur(), 2);
-    EXPECT_EQ(c.referral().valeur(), (Parrainage{u"AMI"_s, 20, 3}));
-    const auto recus = c.fetchSettings().valeur();
+    EXPECT_EQ(c.verify(u"a@b.fr"_s, u"1"_s, u"P"_s, {})->email, u"a@b.fr"_s);
+    EXPECT_EQ(c.exchange(FournisseurDeConnexion::apple, u"c"_s, u"v"_s)->email, QString());
+    EXPECT_EQ(*c.account(), (EtatDuCompte{u"a@b.fr"_s, 40, 0}));
+    EXPECT_EQ(*c.revokeOtherDevices(), 2);
+    EXPECT_EQ(*c.referral(), (Parrainage{u"AMI"_s, 20, 3}));
+    const auto recus = *c.fetchSettings();
     ASSERT_EQ(recus.size(), 1);
     EXPECT_EQ(recus[0].valeur, QJsonObject({{u"ascii"_s, true}}));
-    EXPECT_TRUE(c.pushSettings({}).valeur().isEmpty());
-    EXPECT_EQ(c.checkout(u"p"_s).valeur(), QUrl(u"https://paiement.exemple/s/1"_s));
-    EXPECT_EQ(c.purchases().valeur().size(), 2);
-    EXPECT_EQ(c.closeBatch(u"L"_s, u"terminé"_s).valeur(), (PVClient::Liberation{0, 0}));
-    const TravailDuService traduction = c.translate(u"L"_s, u"k"_s, {}).valeur();
+    EXPECT_TRUE(c.pushSettings({})->isEmpty());
+    EXPECT_EQ(*c.checkout(u"p"_s), QUrl(u"https://paiement.exemple/s/1"_s));
+    EXPECT_EQ(c.purchases()->size(), 2);
+    EXPECT_EQ(*c.closeBatch(u"L"_s, u"terminé"_s), (PVClient::Liberation{0, 0}));
+    const TravailDuService traduction = *c.translate(u"L"_s, u"k"_s, {});
     EXPECT_EQ(traduction.fields, QJsonObject({{u"title"_s, u"T"_s}}));
     EXPECT_EQ(traduction.creditsCharged, 0);
     EXPECT_EQ(traduction.credits, 9);
-    EXPECT_TRUE(c.requestCode(u"a@b.fr"_s).reussi());
+    EXPECT_TRUE(c.requestCode(u"a@b.fr"_s).aUneValeur());
 }

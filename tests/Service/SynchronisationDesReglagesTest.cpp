@@ -54,8 +54,8 @@ protected:
     [[nodiscard]] QJsonValue auCompte(const QString& cle) const
     {
         const auto items = client(compte.jeton).fetchSettings();
-        EXPECT_TRUE(items.reussi());
-        for (const ReglageRecu& item : items.valeur()) {
+        EXPECT_TRUE(items.aUneValeur());
+        for (const ReglageRecu& item : *items) {
             if (item.cle == cle)
                 return item.valeur ? QJsonValue(*item.valeur) : QJsonValue(QJsonValue::Null);
         }

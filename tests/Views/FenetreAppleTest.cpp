@@ -55,9 +55,9 @@ TEST_F(TheAppleWindow, followsTheServicesPageToTheCallbackAndHandsBackItsWholeAd
     EXPECT_FALSE(fenetre->padlock()->isHidden());
 
     const auto retour = finDe(std::move(attente));
-    ASSERT_TRUE(retour.reussi()) << retour.erreur().errorDescription().toStdString();
-    EXPECT_EQ(retour.valeur().scheme(), u"pictavo"_s);
-    EXPECT_FALSE(QUrlQuery(retour.valeur()).queryItemValue(u"code"_s).isEmpty());
+    ASSERT_TRUE(retour.aUneValeur()) << retour.echec().errorDescription().toStdString();
+    EXPECT_EQ(retour->scheme(), u"pictavo"_s);
+    EXPECT_FALSE(QUrlQuery(*retour).queryItemValue(u"code"_s).isEmpty());
     EXPECT_EQ(FenetreApple::courante(), nullptr);
 }
 
@@ -68,23 +68,23 @@ TEST_F(TheAppleWindow, endsWithACancellationWhenClosedOrReplacedByAnotherOne)
     auto premiere = FenetreApple::ouvrir(attenteSansFin);
     auto seconde = FenetreApple::ouvrir(attenteSansFin);
     const auto remplacee = finDe(std::move(premiere));
-    ASSERT_FALSE(remplacee.reussi());
-    EXPECT_EQ(remplacee.erreur(), PVError::cancelled());
+    ASSERT_FALSE(remplacee.aUneValeur());
+    EXPECT_EQ(remplacee.echec(), PVError::cancelled());
 
     FenetreApple* ouverte = FenetreApple::courante();
     ASSERT_NE(ouverte, nullptr);
     ouverte->close();
     const auto fermee = finDe(std::move(seconde));
-    ASSERT_FALSE(fermee.reussi());
-    EXPECT_EQ(fermee.erreur(), PVError::cancelled());
+    ASSERT_FALSE(fermee.aUneValeur());
+    EXPECT_EQ(fermee.echec(), PVError::cancelled());
 }
 
 TEST_F(TheAppleWindow, endsWithTheFailureOfALoadTheEngineCannotMake)
 {
     const auto retour
         = finDe(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s))); // a port the engine refuses
-    ASSERT_FALSE(retour.reussi());
-    EXPECT_EQ(retour.erreur().cas(), PVError::Cas::transport);
+    ASSERT_FALSE(retour.aUneValeur());
+    EXPECT_EQ(retour.echec().cas(), PVError::Cas::transport);
 }
 
 TEST_F(TheAppleWindow, isTheAccountsSurfaceAndClosesWhenTheWaitIsStopped)
@@ -94,8 +94,8 @@ TEST_F(TheAppleWindow, isTheAccountsSurfaceAndClosesWhenTheWaitIsStopped)
     ASSERT_NE(FenetreApple::courante(), nullptr);
     arret.request_stop();
     const auto retour = finDe(std::move(attente));
-    ASSERT_FALSE(retour.reussi());
-    EXPECT_EQ(retour.erreur(), PVError::cancelled());
+    ASSERT_FALSE(retour.aUneValeur());
+    EXPECT_EQ(retour.echec(), PVError::cancelled());
 }
 
 } // namespace

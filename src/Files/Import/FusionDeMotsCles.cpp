@@ -4,6 +4,7 @@
 #include "Metadata/RestrictionDesCaracteres.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 
 #include <QSet>
@@ -12,19 +13,10 @@
 
 namespace {
 
-bool contientSansCasse(const QStringList& liste, const QString& motCle)
+// Qt's simple case-insensitive comparison, not the folding of contientSansCasse.
+bool contientSansCasseSimple(const QStringList& liste, const QString& motCle)
 {
     return liste.contains(motCle, Qt::CaseInsensitive);
-}
-
-QStringList sansCeuxDe(const QStringList& liste, const QStringList& aRetirer)
-{
-    QStringList restants;
-    for (const QString& motCle : liste) {
-        if (!contientSansCasse(aRetirer, motCle))
-            restants.push_back(motCle);
-    }
-    return restants;
 }
 
 } // namespace
@@ -58,7 +50,7 @@ void fusionnerMotsCles(Photo& photo, const QStringList& proposes, MetadataLangua
     const QStringList actuels = motsClesDeLaLangue(photo, langue);
     QStringList gardes;
     for (const QString& protege : photo.manualTags() + photo.importedTags()) {
-        if (contientSansCasse(actuels, protege))
+        if (contientSansCasseSimple(actuels, protege))
             gardes.push_back(protege);
     }
     const QStringList nettoyes = restreindreMotsCles(proposes, ascii, interdits);
@@ -69,17 +61,17 @@ void fusionnerMotsCles(Photo& photo, const QStringList& proposes, MetadataLangua
             ailleurs += motsClesDeLaLangue(photo, autre);
         QStringList propres;
         for (const QString& motCle : actuels) {
-            if (!contientSansCasse(ailleurs, motCle))
+            if (!contientSansCasseSimple(ailleurs, motCle))
                 propres.push_back(motCle);
         }
-        photo.setManualTags(sansCeuxDe(photo.manualTags(), propres));
-        photo.setImportedTags(sansCeuxDe(photo.importedTags(), propres));
+        photo.setManualTags(absentsDe(photo.manualTags(), propres, contientSansCasseSimple));
+        photo.setImportedTags(absentsDe(photo.importedTags(), propres, contientSansCasseSimple));
         gardes.clear();
     }
 
     QStringList fusion;
     for (const QString& motCle : gardes + nettoyes) {
-        if (!motCle.isEmpty() && !contientSansCasse(fusion, motCle))
+        if (!motCle.isEmpty() && !contientSansCasseSimple(fusion, motCle))
             fusion.push_back(motCle);
     }
     QSet<QString> gardesDistincts;

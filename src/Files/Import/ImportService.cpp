@@ -27,77 +27,60 @@ QString nomDe(const QString& chemin)
 
 ImportService::ImportService(Horloge& horloge) : horloge(horloge) {}
 
-template <class T>
-void ImportService::changer(Cle cle, T& champ, const T& valeur)
-{
-    if (champ == valeur)
-        return;
-    observation.modifier(cle, [&] { champ = valeur; });
-}
-
 bool ImportService::isImporting() const
 {
-    observation.acces(cleIsImporting);
-    return isImporting_;
+    return champs.lire(cleIsImporting, isImporting_);
 }
 
 qsizetype ImportService::importedCount() const
 {
-    observation.acces(cleImportedCount);
-    return importedCount_;
+    return champs.lire(cleImportedCount, importedCount_);
 }
 
 qsizetype ImportService::totalToImport() const
 {
-    observation.acces(cleTotalToImport);
-    return totalToImport_;
+    return champs.lire(cleTotalToImport, totalToImport_);
 }
 
 QStringList ImportService::skippedDuplicates() const
 {
-    observation.acces(cleSkippedDuplicates);
-    return skippedDuplicates_;
+    return champs.lire(cleSkippedDuplicates, skippedDuplicates_);
 }
 
 QStringList ImportService::skippedUnreadable() const
 {
-    observation.acces(cleSkippedUnreadable);
-    return skippedUnreadable_;
+    return champs.lire(cleSkippedUnreadable, skippedUnreadable_);
 }
 
 QString ImportService::currentFileName() const
 {
-    observation.acces(cleCurrentFileName);
-    return currentFileName_;
+    return champs.lire(cleCurrentFileName, currentFileName_);
 }
 
 bool ImportService::echecDEnregistrement() const
 {
-    observation.acces(cleEchecDEnregistrement);
-    return echecDEnregistrement_;
+    return champs.lire(cleEchecDEnregistrement, echecDEnregistrement_);
 }
 
 QSet<QUuid> ImportService::lastImportedIDs() const
 {
-    observation.acces(cleLastImportedIDs);
-    return lastImportedIDs_;
+    return champs.lire(cleLastImportedIDs, lastImportedIDs_);
 }
 
 bool ImportService::arretDemande() const
 {
-    observation.acces(cleArretDemande);
-    return arretDemande_;
+    return champs.lire(cleArretDemande, arretDemande_);
 }
 
 void ImportService::setArretDemande(bool arret)
 {
-    changer(cleArretDemande, arretDemande_, arret);
+    champs.changer(cleArretDemande, arretDemande_, arret);
 }
 
 void ImportService::terminer()
 {
-    changer(cleIsImporting, isImporting_, false);
-    changer(cleCurrentFileName, currentFileName_, QString());
+    champs.changer(cleIsImporting, isImporting_, false);
+    champs.changer(cleCurrentFileName, currentFileName_, QString());
 }
 
 QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues valeurs, std::optional<QString> nomDuLot,
@@ -105,26 +88,26 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
 {
     if (isImporting_)
         co_return 0;
-    changer(cleIsImporting, isImporting_, true);
-    changer(cleArretDemande, arretDemande_, false);
-    changer(cleImportedCount, importedCount_, qsizetype(0));
-    changer(cleTotalToImport, totalToImport_, qsizetype(0));
-    changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
-    changer(cleSkippedUnreadable, skippedUnreadable_, QStringList());
-    changer(cleLastImportedIDs, lastImportedIDs_, QSet<QUuid>());
-    changer(cleEchecDEnregistrement, echecDEnregistrement_, false);
+    champs.changer(cleIsImporting, isImporting_, true);
+    champs.changer(cleArretDemande, arretDemande_, false);
+    champs.changer(cleImportedCount, importedCount_, qsizetype(0));
+    champs.changer(cleTotalToImport, totalToImport_, qsizetype(0));
+    champs.changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
+    champs.changer(cleSkippedUnreadable, skippedUnreadable_, QStringList());
+    champs.changer(cleLastImportedIDs, lastImportedIDs_, QSet<QUuid>());
+    champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, false);
 
     // GCC 12 destroys twice a temporary with a destructor inside a co_await expression: every
     // awaited future or task below is a named local first.
     auto groupement = surUnFil([chemins] { return groupCandidates(chemins); });
     const QList<Candidate> candidats = co_await groupement;
-    changer(cleTotalToImport, totalToImport_, candidats.size());
+    champs.changer(cleTotalToImport, totalToImport_, candidats.size());
     if (candidats.isEmpty()) {
         terminer();
         co_return 0;
     }
     if (!Enregistrement::save(contexte)) {
-        changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
+        champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
         terminer();
         co_return 0;
     }
@@ -132,8 +115,8 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     Importeur importeur(contexte.container().shared_from_this());
     auto doublons = importeur.ecarterLesDoublons(candidats);
     const Importeur::Tri tri = co_await doublons;
-    changer(cleSkippedDuplicates, skippedDuplicates_, tri.doublons);
-    changer(cleImportedCount, importedCount_, tri.doublons.size());
+    champs.changer(cleSkippedDuplicates, skippedDuplicates_, tri.doublons);
+    champs.changer(cleImportedCount, importedCount_, tri.doublons.size());
     auto completion = completerLesJumeaux(tri.paires, contexte);
     co_await completion;
 
@@ -158,13 +141,13 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
             else
                 illisibles.push_back(nomDe(lu.url));
         }
-        changer(cleSkippedUnreadable, skippedUnreadable_, illisibles);
+        champs.changer(cleSkippedUnreadable, skippedUnreadable_, illisibles);
 
         auto creation = importeur.creerLesPhotos(lisibles, valeurs, nomDuLot, defauts);
         const QList<PhotoCreee> paires = co_await creation;
         creees += paires;
-        changer(cleImportedCount, importedCount_, importedCount_ + tranche.size());
-        changer(cleCurrentFileName, currentFileName_, nomDe(tranche.back().url));
+        champs.changer(cleImportedCount, importedCount_, importedCount_ + tranche.size());
+        champs.changer(cleCurrentFileName, currentFileName_, nomDe(tranche.back().url));
 
         if (paires.size() + creeesDepuisLaSauvegarde > enregistrerAuDelaDe
             || horloge.maintenant() - derniereSauvegarde > enregistrerApres) {
@@ -192,7 +175,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     for (const PhotoCreee& photo : std::as_const(enregistrees))
         identifiants.insert(photo.first);
     if (echec) {
-        changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
+        champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
         Enregistrement::signalerEchec(QStringLiteral("import"));
         QList<QUuid> perdues;
         for (const PhotoCreee& photo : std::as_const(creees)) {
@@ -201,7 +184,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         }
         supprimerLesVignettes(perdues);
     }
-    changer(cleLastImportedIDs, lastImportedIDs_, identifiants);
+    champs.changer(cleLastImportedIDs, lastImportedIDs_, identifiants);
     enregistrerLesSignets(enregistrees, contexte.container().shared_from_this());
     JournalSysteme::information(
         QStringLiteral("Pictavo — import terminé : %1 photos ajoutées, %2 doublons, %3 illisibles")

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Files/ImageFileService.h"
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/Horloge.h"
 
 #include <QByteArray>
@@ -150,11 +150,9 @@ public:
     [[nodiscard]] bool arretDemande() const;
     void setArretDemande(bool arret);
 
-    [[nodiscard]] ObservationRegistrar& registrar() const { return observation; }
+    [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
 private:
-    template <class T>
-    void changer(Cle cle, T& champ, const T& valeur);
     void terminer();
 
     Horloge& horloge;
@@ -167,5 +165,5 @@ private:
     bool echecDEnregistrement_ = false;
     QSet<QUuid> lastImportedIDs_;
     bool arretDemande_ = false;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Cle> champs;
 };

@@ -7,16 +7,6 @@
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContext.h"
 
-namespace {
-template <class T>
-void changer(ObservationRegistrar& registrar, int cle, T& champ, const T& valeur)
-{
-    if (champ == valeur)
-        return;
-    registrar.modifier(cle, [&] { champ = valeur; });
-}
-} // namespace
-
 Enregistrement& Enregistrement::shared()
 {
     static Enregistrement instance;
@@ -69,33 +59,30 @@ void Enregistrement::reussite()
 {
     if (!probleme_ && echecsDeSuite_ < 1)
         return;
-    changer(observation, cleProbleme, probleme_, std::optional<QString>());
-    changer(observation, cleEchecsDeSuite, echecsDeSuite_, 0);
-    changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>());
+    champs.changer(cleProbleme, probleme_, std::optional<QString>());
+    champs.changer(cleEchecsDeSuite, echecsDeSuite_, 0);
+    champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>());
 }
 
 void Enregistrement::echec(const QString& texte, int codeSQLite)
 {
-    changer(observation, cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
-    changer(observation, cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
-    changer(observation, cleProbleme, probleme_, std::optional<QString>(traduire(texteDuProbleme(codeSQLite))));
+    champs.changer(cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
+    champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
+    champs.changer(cleProbleme, probleme_, std::optional<QString>(traduire(texteDuProbleme(codeSQLite))));
     JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
 }
 
 std::optional<QString> Enregistrement::probleme() const
 {
-    observation.acces(cleProbleme);
-    return probleme_;
+    return champs.lire(cleProbleme, probleme_);
 }
 
 int Enregistrement::echecsDeSuite() const
 {
-    observation.acces(cleEchecsDeSuite);
-    return echecsDeSuite_;
+    return champs.lire(cleEchecsDeSuite, echecsDeSuite_);
 }
 
 std::optional<QString> Enregistrement::derniereErreur() const
 {
-    observation.acces(cleDerniereErreur);
-    return derniereErreur_;
+    return champs.lire(cleDerniereErreur, derniereErreur_);
 }

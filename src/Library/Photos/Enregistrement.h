@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/ChampsObserves.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ public:
     // The description of the last failure.
     [[nodiscard]] std::optional<QString> derniereErreur() const;
 
-    ObservationRegistrar& registrar() const { return observation; }
+    ObservationRegistrar& registrar() const { return champs.registrar(); }
 
 private:
     Enregistrement() = default;
@@ -45,5 +45,5 @@ private:
     std::optional<QString> probleme_;
     int echecsDeSuite_ = 0;
     std::optional<QString> derniereErreur_;
-    mutable ObservationRegistrar observation;
+    ChampsObserves<Cle> champs;
 };

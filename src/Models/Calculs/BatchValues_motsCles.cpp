@@ -5,19 +5,6 @@
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 
-namespace {
-// Each element of `liste` that `autre` lacks, in the order of `liste`.
-QStringList absentsDe(const QStringList& liste, const QStringList& autre)
-{
-    QStringList resultat;
-    for (const QString& element : liste) {
-        if (!contientSansCasse(autre, element))
-            resultat.append(element);
-    }
-    return resultat;
-}
-} // namespace
-
 ChangementDeMotsCles ChangementDeMotsCles::entre(const QStringList& avant, const QStringList& apres)
 {
     return {absentsDe(apres, avant), absentsDe(avant, apres)};

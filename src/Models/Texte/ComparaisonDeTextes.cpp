@@ -143,6 +143,17 @@ bool contientSansCasse(const QStringList& liste, const QString& texte)
         liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
 }
 
+QStringList absentsDe(
+    const QStringList& liste, const QStringList& autre, bool (*contient)(const QStringList&, const QString&))
+{
+    QStringList resultat;
+    for (const QString& element : liste) {
+        if (!contient(autre, element))
+            resultat.append(element);
+    }
+    return resultat;
+}
+
 bool contientTexte(const QString& texte, const QString& motif)
 {
     if (motif.isEmpty())

@@ -45,6 +45,10 @@
 [[nodiscard]] bool memeTexteSansCasse(const QString& a, const QString& b);
 // `liste` holds `texte` in the sense of memeTexteSansCasse.
 [[nodiscard]] bool contientSansCasse(const QStringList& liste, const QString& texte);
+// Each text of `liste` that `autre` lacks, in the order of `liste`; `contient` tells whether a list
+// holds a text.
+[[nodiscard]] QStringList absentsDe(const QStringList& liste, const QStringList& autre,
+    bool (*contient)(const QStringList&, const QString&) = contientSansCasse);
 
 // `motif` occurs in `texte`, characters compared exactly up to canonical equivalence, and only
 // where whole characters match: "e" is not found in "é", whichever way either is encoded. An

@@ -67,7 +67,7 @@ GardeDeLaFenetreApple::OrigineDEchec origine(QWebEngineLoadingInfo::ErrorDomain 
 
 class SurfaceApple : public SurfaceDeConnexion {
 public:
-    QCoro::Task<ResultatDuService<QUrl>> ouvrir(QUrl depart, std::stop_token arret) override
+    QCoro::Task<Resultat<QUrl, PVError>> ouvrir(QUrl depart, std::stop_token arret) override
     {
         auto attente = FenetreApple::ouvrir(std::move(depart));
         const QPointer<FenetreApple> fenetre = FenetreApple::courante();
@@ -172,13 +172,13 @@ FenetreApple::FenetreApple()
     colonne->addWidget(vue, 1);
 }
 
-QCoro::Task<ResultatDuService<QUrl>> FenetreApple::ouvrir(QUrl depart)
+QCoro::Task<Resultat<QUrl, PVError>> FenetreApple::ouvrir(QUrl depart)
 {
     if (ouverte)
         ouverte->terminer(PVError::cancelled());
     QPointer<FenetreApple> fenetre = new FenetreApple;
     ouverte = fenetre;
-    const SuiteUnique<ResultatDuService<QUrl>> attente;
+    const SuiteUnique<Resultat<QUrl, PVError>> attente;
     fenetre->suite = attente;
     fenetre->presenter(depart);
     auto resultat = co_await attente;
@@ -270,7 +270,7 @@ void FenetreApple::reveler()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void FenetreApple::terminer(const ResultatDuService<QUrl>& resultat)
+void FenetreApple::terminer(const Resultat<QUrl, PVError>& resultat)
 {
     const auto attente = std::exchange(suite, std::nullopt);
     if (!attente)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Service/ResultatDuService.h"
+#include "Service/PVError.h"
 #include "Service/SuiteUnique.h"
 #include "Views/Connexion/GardeDeLaFenetreApple.h"
+#include "platform/Result/Resultat.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -33,7 +34,7 @@ public:
     // Shows the start address and waits: the callback address, complete with its query; or
     // PVError::cancelled when the user closed the window, another Apple window opened, or the
     // page stayed idle off Apple's pages after a dialog went away; or the failure of a load.
-    static QCoro::Task<ResultatDuService<QUrl>> ouvrir(QUrl depart);
+    static QCoro::Task<Resultat<QUrl, PVError>> ouvrir(QUrl depart);
     // The window as the account's surface of the Apple sign-in; a stop of the waiting task closes it.
     [[nodiscard]] static std::shared_ptr<SurfaceDeConnexion> surface();
     // The window open now, if any.
@@ -44,7 +45,7 @@ public:
     static void faireConfianceEnTest(const QString& fichierPEM);
 
     // Ends the window once: closes it and hands the result to the waiting caller.
-    void terminer(const ResultatDuService<QUrl>& resultat);
+    void terminer(const Resultat<QUrl, PVError>& resultat);
 
     [[nodiscard]] QWebEngineView* vueWeb() const { return vue; }
     [[nodiscard]] QLabel* barreDAdresse() const { return adresse; }
@@ -68,7 +69,7 @@ private:
     QWebEngineView* vue;
     QLabel* adresse;
     QLabel* cadenas;
-    std::optional<SuiteUnique<ResultatDuService<QUrl>>> suite;
+    std::optional<SuiteUnique<Resultat<QUrl, PVError>>> suite;
     GardeDeLaFenetreApple garde;
     QTimer* guet = nullptr;
     bool chargement = false;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -37,6 +38,15 @@ public:
 
     // Only when !aUneValeur().
     [[nodiscard]] const Raison& echec() const { return std::get<1>(contenu_); }
+
+    // The result of `suite` on the value, or this failure unchanged.
+    template <class F>
+    [[nodiscard]] auto ensuite(F&& suite) const -> std::invoke_result_t<F, const T&>
+    {
+        if (!aUneValeur())
+            return echec();
+        return std::forward<F>(suite)(std::get<0>(contenu_));
+    }
 
 private:
     std::variant<T, Raison> contenu_;
