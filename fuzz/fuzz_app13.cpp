@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/BlocPhotoshop.h"
-#include "Metadata/Conteneurs/BlocPhotoshopEtapes.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 
 #include <cstdint>
 #include <cstdlib>

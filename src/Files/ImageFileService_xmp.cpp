@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "Metadata/XMPSidecarInterne.h"
 #include "platform/Image/ArbreXMP.h"
 #include "platform/Image/SourceDImage.h"

@@ -2,7 +2,7 @@
 #include "Metadata/AlternativesDeLangue.h"
 
 #include "Files/ImageFileService.h"
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "Metadata/EditorialPayload.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Models/Reglages/JeuDeChamps.h"

@@ -2,7 +2,7 @@
 #include "Metadata/EcritureParLot.h"
 
 #include "Files/ImageFileService.h"
-#include "Files/Import/CheminsDeLaBibliotheque.h"
+#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
 #include "Metadata/FamilleACopier.h"

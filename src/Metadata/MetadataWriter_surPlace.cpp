@@ -2,8 +2,8 @@
 // The rewrite of one image file: a finished, checked copy beside it replaces it whole.
 #include "Metadata/MetadataWriterInterne.h"
 
-#include "Metadata/Conteneurs/BlocPhotoshop.h"
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"

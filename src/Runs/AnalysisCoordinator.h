@@ -4,7 +4,7 @@
 #include "Models/Texte/ReglesDeTexte.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Runs/AnalysisResult.h"
-#include "Runs/BilanDeLot.h"
+#include "Models/Calculs/BilanDeLot.h"
 #include "Runs/DrapeauDArret.h"
 #include "Runs/GeocodingService.h"
 #include "Runs/LotRetenu.h"

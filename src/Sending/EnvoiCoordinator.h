@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Models/Reglages/JeuDeChamps.h"
-#include "Runs/BilanDeLot.h"
+#include "Models/Calculs/BilanDeLot.h"
 #include "Sending/CompteurDOctets.h"
 #include "Sending/DrapeauDAnnulation.h"
 #include "Sending/ElementDEnvoi.h"

@@ -3,6 +3,7 @@
 #include "Files/Import/PlacementDesLangues.h"
 
 #include "Metadata/EditorialPayload.h"
+#include "Metadata/TitresDerives.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/AlternativesDeLangue.h"
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "Metadata/EditorialPayload.h"
 #include "Models/Reglages/JeuDeChamps.h"
 #include "support/ImagesDeTest.h"

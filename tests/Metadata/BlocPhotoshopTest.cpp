@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
 #include "ConteneursDeTest.h"
-#include "Metadata/Conteneurs/BlocPhotoshopEtapes.h"
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "support/ImagesDeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConteneursDeTest.h"
 
-#include "Metadata/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
 
 namespace ConteneursDeTest {
 

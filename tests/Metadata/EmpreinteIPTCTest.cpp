@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/EmpreinteIPTC.h"
+#include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "ConteneursDeTest.h"
 
 #include <QCryptographicHash>

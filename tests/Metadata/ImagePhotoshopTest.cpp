@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/ConteneursDeTest.h"
 
-#include "Metadata/Conteneurs/ImagePhotoshop.h"
+#include "platform/Conteneurs/ImagePhotoshop.h"
 
 #include <gtest/gtest.h>
 

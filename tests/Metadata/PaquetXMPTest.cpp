@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "ConteneursDeTest.h"
-#include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+#include "platform/Conteneurs/PaquetXMPRoutes.h"
 #include "support/ImagesDeTest.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/SourceDImage.h"
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/ImageReduite.h"
 #include "platform/Image/LectureRAW.h"
 #include "platform/Image/ResolutionDImage.h"

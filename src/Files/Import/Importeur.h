@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Files/Import/CheminsDeLaBibliotheque.h"
+#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Files/Import/ImportService.h"
 #include "Models/Calculs/BatchValues.h"
 #include "platform/Threads/ActeurDeModele.h"

@@ -3,6 +3,7 @@
 
 #include "Files/Import/FusionDeMotsCles.h"
 #include "Files/Import/RemplissageDepuisLesFaits.h"
+#include "Metadata/TitresDerives.h"
 #include "Library/Ouverture/RangementDesLangues.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Metadata/RestrictionDesCaracteres.h"

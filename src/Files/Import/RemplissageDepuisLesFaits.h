@@ -3,14 +3,10 @@
 
 #include "Files/ImageFileService.h"
 
-#include <QSet>
 #include <QString>
-#include <QStringList>
 
-#include <optional>
 
 class Photo;
-struct EditorialPayload;
 
 // Filling a photo record from the facts of its file (already normalised). The order of the steps
 // is the precedence of the sources: technical facts, the standard IPTC and XMP fields, the
@@ -22,13 +18,3 @@ void remplirDepuisLesFaits(const ImageFileService::FileFacts& faits, const QStri
 // The sentences "Editorial use only.", "Model released." and "Property released." at the start of
 // the usage terms set their flags; what remains becomes the restrictions. Blank terms change nothing.
 void appliquerLesTermesDUsage(const QString& termes, Photo& photo);
-
-// The titles the metadata writer derives from the record's captions (each cut at a word to 64
-// characters, then restricted with the ASCII rule as asked, ideographs not kept); empty without a
-// record.
-[[nodiscard]] QSet<QString> titresDerives(const std::optional<EditorialPayload>& bloc, bool ascii);
-
-// The title is one the application derived from a caption (of the record, or one of `legendes`)
-// and must not be taken as a title of its own. An empty title is not derived.
-[[nodiscard]] bool titreDerive(
-    const QString& titre, const std::optional<EditorialPayload>& bloc, const QStringList& legendes);

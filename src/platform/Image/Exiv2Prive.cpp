@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/Exiv2Prive.h"
 
-#include "Metadata/Conteneurs/EmpreinteIPTC.h"
+#include "platform/Conteneurs/EmpreinteIPTC.h"
 
 #include <QSet>
 #include <QStringDecoder>

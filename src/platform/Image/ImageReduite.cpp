@@ -5,8 +5,8 @@
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
-#include "Metadata/Conteneurs/ImagePhotoshop.h"
-#include "Metadata/Conteneurs/SegmentJPEG.h"
+#include "platform/Conteneurs/ImagePhotoshop.h"
+#include "platform/Conteneurs/SegmentJPEG.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/LectureEntiere.h"
 
-#include "Metadata/Conteneurs/BlocPhotoshopEtapes.h"
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 
 #include <exiv2/image.hpp>
 #include <exiv2/iptc.hpp>

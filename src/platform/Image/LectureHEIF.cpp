@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/LectureHEIF.h"
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 
 #include <QFile>
 

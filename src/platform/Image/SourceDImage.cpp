@@ -6,7 +6,7 @@
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 
 #include <QFile>
 #include <QHash>

@@ -6,8 +6,8 @@
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
-#include "Metadata/Conteneurs/EmpreinteIPTC.h"
-#include "Metadata/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/EmpreinteIPTC.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 
 #include <QSaveFile>
 

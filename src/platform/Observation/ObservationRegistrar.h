@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// Uses Store: the change feeds name records by their persistent identifier.
 
 #include <atomic>
 #include <functional>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// Uses Observation (records announce their changes to the change feeds) and Threads (the did-save
+// notice and the container's last release are handed to the owning thread's loop).
 
 #include "platform/Store/NotificationDeSauvegarde.h"
 #include "platform/Store/PersistentIdentifier.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// Uses Store: the model actor owns a container's background context.
 
 #include "platform/Threads/Annulation.h"
 

@@ -3,8 +3,8 @@
 
 // The steps of BlocPhotoshop, apart so that tests can reach them.
 
-#include "Metadata/Conteneurs/BlocPhotoshop.h"
-#include "Metadata/Conteneurs/SegmentJPEG.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/SegmentJPEG.h"
 
 namespace BlocPhotoshop {
 

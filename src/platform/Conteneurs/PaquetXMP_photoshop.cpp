@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+#include "platform/Conteneurs/PaquetXMPRoutes.h"
 
-#include "Metadata/Conteneurs/Octets.h"
+#include "platform/Conteneurs/Octets.h"
 
 #include <algorithm>
 

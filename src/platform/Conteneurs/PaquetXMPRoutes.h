@@ -3,8 +3,8 @@
 
 // The per-container routes of PaquetXMP, apart so that tests can reach them.
 
-#include "Metadata/Conteneurs/PaquetXMP.h"
-#include "Metadata/Conteneurs/SegmentJPEG.h"
+#include "platform/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/SegmentJPEG.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/SegmentJPEG.h"
+#include "platform/Conteneurs/SegmentJPEG.h"
 
-#include "Metadata/Conteneurs/Octets.h"
+#include "platform/Conteneurs/Octets.h"
 
 bool commenceCommeUnJPEG(const QByteArray& fichier)
 {

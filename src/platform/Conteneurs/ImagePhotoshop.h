@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Metadata/Conteneurs/ResultatDeFormat.h"
+#include "platform/Conteneurs/ResultatDeFormat.h"
 
 #include <QByteArray>
 

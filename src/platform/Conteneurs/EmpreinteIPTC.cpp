@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/EmpreinteIPTC.h"
+#include "platform/Conteneurs/EmpreinteIPTC.h"
 
-#include "Metadata/Conteneurs/BlocPhotoshopEtapes.h"
-#include "Metadata/Conteneurs/Octets.h"
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
+#include "platform/Conteneurs/Octets.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Files/Import/CheminsDeLaBibliotheque.h"
+#include "Library/Photos/CheminsDeLaBibliotheque.h"
 
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContext.h"

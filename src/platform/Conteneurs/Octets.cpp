@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/Octets.h"
+#include "platform/Conteneurs/Octets.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Metadata/Conteneurs/PaquetXMPRoutes.h"
+#include "platform/Conteneurs/PaquetXMPRoutes.h"
 
-#include "Metadata/Conteneurs/LecteurDeBoite.h"
-#include "Metadata/Conteneurs/Octets.h"
+#include "platform/Conteneurs/LecteurDeBoite.h"
+#include "platform/Conteneurs/Octets.h"
 
 #include <algorithm>
 
