@@ -2,7 +2,8 @@
 # Files compiled alone in a unity build (CMAKE_UNITY_BUILD: the sanitizer and fuzz builds): each
 # defines, in an anonymous namespace, a name that another file of its target defines too. All but
 # one file of each such name are here, so that no batching of the others can clash; see
-# scripts/unity-clashes.py, which lists the names. Included by every folder that defines targets,
+# scripts/unity-clashes.py, which lists the names. SignatureS3.cpp calls empreinteSHA256({}),
+# which the overload of ValidateurDHote.h makes ambiguous in a batch. Included by every folder that defines targets,
 # as source file properties belong to a folder.
 set(PICTAVO_HORS_UNITE
   src/Files/ImageFileService_textes.cpp
@@ -33,6 +34,7 @@ set(PICTAVO_HORS_UNITE
   src/Sending/Protocols/LecteurPropfind.cpp
   src/Sending/Protocols/S3.cpp
   src/Sending/Protocols/S3_envoi.cpp
+  src/Sending/Protocols/SignatureS3.cpp
   src/Sending/ServeurDEnvoi.cpp
   src/Views/Kit/Palette.cpp
   src/platform/Image/Exiv2Prive.cpp
