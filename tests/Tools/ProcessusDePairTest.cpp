@@ -20,7 +20,8 @@ TEST(APeerProcess, isWaitedForLongerThanAnUnloadedMachineTakes)
 {
     // The servers once had 15 s to open their port, which a loaded machine missed.
     ProcessusDePair pair;
-    const QString echec = pair.demarrer(u"sh"_s, [](int port) { return serveurLent(17, port); }, 120s);
+    const QString echec = pair.demarrer(
+        u"sh"_s, [](int port) { return serveurLent(17, port); }, 120s);
     EXPECT_TRUE(echec.isEmpty()) << echec.toStdString();
     EXPECT_GT(pair.port(), 0);
 }
@@ -42,7 +43,8 @@ TEST(APeerProcess, thatNeverListensFailsWithinItsWaitAndSaysWhatItPrinted)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         ProcessusDePair pair;
-        const QString echec = pair.demarrer(u"python3"_s, [&](int) { return c.arguments; }, 5s);
+        const QString echec = pair.demarrer(
+            u"python3"_s, [&](int) { return c.arguments; }, 5s);
         EXPECT_TRUE(echec.contains(c.attendu)) << echec.toStdString();
         EXPECT_TRUE(echec.contains(u"listening soon"_s) || echec.contains(u"bad option"_s)) << echec.toStdString();
         EXPECT_EQ(pair.port(), 0);

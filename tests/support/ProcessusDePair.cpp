@@ -122,8 +122,9 @@ QString ProcessusDePair::demarrer(
                 QThread::msleep(20);
         }
         if (processus.state() == QProcess::Running) {
-            raison = programme + u" did not take connections on port %1 within %2 s; it printed: "_s.arg(port).arg(
-                         std::chrono::duration_cast<std::chrono::seconds>(attente).count())
+            raison = programme
+                + u" did not take connections on port %1 within %2 s; it printed: "_s.arg(port).arg(
+                    std::chrono::duration_cast<std::chrono::seconds>(attente).count())
                 + QString::fromLocal8Bit(processus.readAll());
             arreter();
             return raison;

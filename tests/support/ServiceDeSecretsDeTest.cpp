@@ -76,7 +76,8 @@ QString lancer()
     const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
     while (!service->session.canReadLine()) {
         if (!service->session.waitForReadyRead(static_cast<int>(std::max<qint64>(delai.remainingTime(), 1))))
-            return u"no Secret Service came up within %1 s: "_s.arg(ProcessusDePair::attenteDeDemarrage().count() / 1000)
+            return u"no Secret Service came up within %1 s: "_s.arg(
+                       ProcessusDePair::attenteDeDemarrage().count() / 1000)
                 + QString::fromUtf8(service->session.readAllStandardError());
     }
     const QByteArray adresse = service->session.readLine().trimmed();

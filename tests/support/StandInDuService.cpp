@@ -42,7 +42,8 @@ StandInDuService::StandInDuService(bool modeTest)
         port = 0;
         raison = (processus.state() == QProcess::NotRunning
                          ? u"the stand-in ended (exit code %1) before it listened"_s.arg(processus.exitCode())
-                         : u"the stand-in did not listen within %1 s"_s.arg(ProcessusDePair::attenteDeDemarrage().count() / 1000))
+                         : u"the stand-in did not listen within %1 s"_s.arg(
+                             ProcessusDePair::attenteDeDemarrage().count() / 1000))
             + u" (its errors are above); it printed: "_s + QString::fromUtf8(sortie);
     }
 }
