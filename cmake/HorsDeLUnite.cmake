@@ -3,7 +3,10 @@
 # defines, in an anonymous namespace, a name that another file of its target defines too. All but
 # one file of each such name are here, so that no batching of the others can clash; see
 # scripts/unity-clashes.py, which lists the names. SignatureS3.cpp calls empreinteSHA256({}),
-# which the overload of ValidateurDHote.h makes ambiguous in a batch. Included by every folder that defines targets,
+# which the overload of ValidateurDHote.h makes ambiguous in a batch; StoredFormatsTest.cpp calls
+# a lireLeFichier that SourceDImageTest.cpp overloads; FicheDeLangueTest.cpp, VocabulairesTest.cpp
+# and SFTPTest.cpp print a type for gtest (PrintTo) that another file of their target prints too.
+# Included by every folder that defines targets,
 # as source file properties belong to a folder.
 set(PICTAVO_HORS_UNITE
   src/Files/ImageFileService_textes.cpp
@@ -49,16 +52,20 @@ set(PICTAVO_HORS_UNITE
   tests/Metadata/MetadataWriterTest.cpp
   tests/Metadata/XMPSidecarEcritureTest.cpp
   tests/Models/BatchValuesTest.cpp
+  tests/Models/FicheDeLangueTest.cpp
   tests/Models/PhotoFichesTest.cpp
   tests/Models/TriGrilleTest.cpp
+  tests/Models/VocabulairesTest.cpp
   tests/Runs/PlanDeTraductionTest.cpp
   tests/Runs/RepriseDesLotsRetenusTest.cpp
   tests/Sending/EnvoiCoordinatorTest.cpp
   tests/Sending/Protocols/FTPContreVsftpdTest.cpp
+  tests/Sending/Protocols/SFTPTest.cpp
   tests/Service/PVClientAgainstStandInTest.cpp
   tests/Service/ReglagesAppliquesTest.cpp
   tests/Views/Kit/ChampDeRechercheTest.cpp
   tests/Views/Kit/ChampDeSaisieTest.cpp
+  tests/platform/StoredFormatsTest.cpp
   tests/support/ImagesDeTest.cpp
 )
 list(TRANSFORM PICTAVO_HORS_UNITE PREPEND ${CMAKE_SOURCE_DIR}/)
