@@ -6,15 +6,27 @@
 # earlier runs in the build folder, the seeds, the seeds kept under fuzz/seeds/<target> and the
 # inputs of fuzz/crashes/ that once failed.
 # Build folder: $PICTAVO_FUZZ_BUILD_DIR or build-fuzz/. Extra arguments go to every fuzzer run
-# (e.g. -jobs=2). Fails on the first crash.
+# (e.g. -jobs=2). Fails on the first crash. A first argument --build-only stops after the build,
+# --run-only skips it (scripts/test.sh times the two apart). The build is a unity build with line
+# tables only for debug information (enough for the stacks of a crash); PICTAVO_JOBS sets its
+# parallel jobs.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PICTAVO_FUZZ_BUILD_DIR:-$top/build-fuzz}"
 seconds="${PICTAVO_FUZZ_SECONDS:-30}"
+step=all
+case "${1:-}" in
+  --build-only | --run-only) step="${1#--}" && shift ;;
+esac
 
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target pictavo_fuzz --parallel "$(nproc)"
+if [ "$step" != run-only ]; then
+  CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_UNITY_BUILD=ON \
+    -DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" --target pictavo_fuzz --parallel "${PICTAVO_JOBS:-$(nproc)}"
+fi
+[ "$step" = build-only ] && exit 0
 
 seeds="$build/fuzz-seeds"
 if [ ! -d "$seeds" ]; then

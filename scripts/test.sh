@@ -6,20 +6,31 @@
 # observation, network and photo list tests under ThreadSanitizer (build-tsan/); last, the byte
 # parsers and the service replies are fuzzed for a bounded time with clang (build-fuzz/,
 # PICTAVO_FUZZ_SECONDS per target, 20 by default). No display needed. Prints the time of each
-# stage and fails when any stage fails.
-# Extra arguments go to ctest; PICTAVO_STAGES picks stages (default "default asan tsan fuzz").
+# stage, its build and its tests apart, and fails when any stage fails.
+# Extra arguments go to ctest; PICTAVO_STAGES picks stages (default "default asan tsan fuzz");
+# PICTAVO_JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/install-deps.sh" || exit 1
 cd "$top"
 export QT_QPA_PLATFORM=offscreen
-jobs="$(nproc)"
+jobs="${PICTAVO_JOBS:-$(nproc)}"
+
+# Seconds spent building in the current stage; the rest of the stage is its tests.
+build_seconds=0
+timed_build() {
+  local start=$SECONDS status
+  "$@"
+  status=$?
+  build_seconds=$((build_seconds + SECONDS - start))
+  return "$status"
+}
 
 build_and_test() {
   local preset="$1"
   shift
-  cmake --preset "$preset" >/dev/null &&
-    cmake --build --preset "$preset" --parallel "$jobs" &&
+  timed_build cmake --preset "$preset" >/dev/null &&
+    timed_build cmake --build --preset "$preset" --parallel "$jobs" &&
     ctest --preset "$preset" --parallel "$jobs" "$@"
 }
 
@@ -39,8 +50,8 @@ runs_suites="AGeocodingService*:TheSharedGeocodingService*"
 
 thread_tests() {
   local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
-  cmake --preset tsan >/dev/null &&
-    cmake --build --preset tsan --parallel "$jobs" &&
+  timed_build cmake --preset tsan >/dev/null &&
+    timed_build cmake --build --preset tsan --parallel "$jobs" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_Library --gtest_filter="$library_suites" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_Runs --gtest_filter="$runs_suites"
@@ -50,18 +61,25 @@ summary=()
 failed=0
 for stage in ${PICTAVO_STAGES:-default asan tsan fuzz}; do
   start=$SECONDS
+  build_seconds=0
   case "$stage" in
     default) build_and_test default "$@" ;;
     # Qt WebEngine's Chromium deletes through a mismatched type under AddressSanitizer: the web
     # sign-in window is tested in the default build only.
     asan) build_and_test asan -E '^TheAppleWindow\.' "$@" ;;
     tsan) thread_tests ;;
-    fuzz) PICTAVO_FUZZ_SECONDS="${PICTAVO_FUZZ_SECONDS:-20}" scripts/fuzz.sh ;;
+    fuzz)
+      timed_build scripts/fuzz.sh --build-only &&
+        PICTAVO_FUZZ_SECONDS="${PICTAVO_FUZZ_SECONDS:-20}" scripts/fuzz.sh --run-only
+      ;;
     *) echo "test.sh: unknown stage $stage" >&2; false ;;
   esac
   status=$?
   [ "$status" -eq 0 ] && result=passed || { result=FAILED; failed=1; }
-  summary+=("$(printf '%-8s %-7s %4d s' "$stage" "$result" $((SECONDS - start)))")
+  total=$((SECONDS - start))
+  summary+=("$(printf '%-8s %-7s %5d s (build %5d s, tests %5d s)' "$stage" "$result" "$total" \
+    "$build_seconds" $((total - build_seconds)))")
+  echo "test.sh: ${summary[-1]}"
 done
 printf 'test.sh: %s\n' "${summary[@]}"
 exit "$failed"

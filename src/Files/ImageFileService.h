@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -17,6 +16,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class QImage;
 
 struct BaliseXMP;
 struct ProprietesDImage;

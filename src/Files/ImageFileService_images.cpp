@@ -5,6 +5,7 @@
 #include "platform/Image/SourceDImage.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QImageWriter>
 
 #include <cmath>

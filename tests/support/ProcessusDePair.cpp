@@ -87,28 +87,52 @@ QString ProcessusDePair::dossier() const
     return dossier_.isValid() ? dossier_.path() : QString();
 }
 
-QString ProcessusDePair::demarrer(const QString& programme, const std::function<QStringList(int port)>& arguments)
+std::chrono::milliseconds ProcessusDePair::attenteDeDemarrage()
 {
+    bool lu = false;
+    const int secondes = qEnvironmentVariableIntValue("PICTAVO_PEER_WAIT_SECONDS", &lu);
+    return std::chrono::seconds(lu && secondes > 0 ? secondes : 180);
+}
+
+QString ProcessusDePair::demarrer(
+    const QString& programme, const std::function<QStringList(int port)>& arguments, std::chrono::milliseconds attente)
+{
+    const QDeadlineTimer delai(attente);
     QString raison = u"no free port"_s;
-    for (int essai = 0; essai < 5; ++essai) {
+    for (int essai = 0; essai < 5 && !delai.hasExpired(); ++essai) {
         const int port = portLibre();
         if (port == 0)
             continue;
         processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         processus.setProcessChannelMode(QProcess::MergedChannels);
+        // Python servers (moto_server) keep what they print in a buffer when it goes to a pipe.
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(u"PYTHONUNBUFFERED"_s, u"1"_s);
+        processus.setProcessEnvironment(environnement);
         processus.start(programme, arguments(port));
-        if (!processus.waitForStarted(10'000))
+        if (!processus.waitForStarted(static_cast<int>(std::max<qint64>(delai.remainingTime(), 10'000))))
             return programme + u": "_s + processus.errorString();
-        const QDeadlineTimer delai(15'000);
         while (!delai.hasExpired() && processus.state() == QProcess::Running) {
             if (accepte(port)) {
                 port_ = port;
                 return {};
             }
-            QThread::msleep(20);
+            // Gathers what the server prints meanwhile, for the failure's message.
+            if (!processus.waitForReadyRead(20))
+                QThread::msleep(20);
         }
-        processus.waitForFinished(1000);
-        raison = programme + u" did not take connections: "_s + QString::fromLocal8Bit(processus.readAll());
+        if (processus.state() == QProcess::Running) {
+            raison = programme
+                + u" did not take connections on port %1 within %2 s; it printed: "_s.arg(port).arg(
+                    std::chrono::duration_cast<std::chrono::seconds>(attente).count())
+                + QString::fromLocal8Bit(processus.readAll());
+            arreter();
+            return raison;
+        }
+        raison = programme
+            + u" ended (exit code %1) before it took connections on port %2; it printed: "_s.arg(processus.exitCode())
+                  .arg(port)
+            + QString::fromLocal8Bit(processus.readAll());
         arreter();
     }
     return raison;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 
 // A real server program started by a test on a free loopback port, in a throw-away folder of its
@@ -22,10 +23,16 @@ public:
     // account they serve must reach their files. Empty when it could not be made.
     [[nodiscard]] QString dossier() const;
 
-    // Starts `programme` with the arguments made for a free port and waits until the port takes
-    // connections; tries another port when the server exits at once (port taken meanwhile).
-    // Empty on success, otherwise why it failed, with the server's own error output.
-    [[nodiscard]] QString demarrer(const QString& programme, const std::function<QStringList(int port)>& arguments);
+    // Starts `programme` with the arguments made for a free port and waits, at most `attente` in
+    // all, until the port takes connections; tries another port when the server exits before
+    // (port taken meanwhile). Empty on success, otherwise why it failed, with all that the server
+    // printed on its outputs.
+    [[nodiscard]] QString demarrer(const QString& programme, const std::function<QStringList(int port)>& arguments,
+        std::chrono::milliseconds attente = attenteDeDemarrage());
+    // How long a server may take to take connections: long enough for a Python server on a
+    // machine busy with other builds (a load of 40 on 8 cores), 180 s unless
+    // PICTAVO_PEER_WAIT_SECONDS says otherwise.
+    [[nodiscard]] static std::chrono::milliseconds attenteDeDemarrage();
     [[nodiscard]] int port() const { return port_; }
 
     // Stops every process of the server (SIGSTOP): connections stay open, nothing answers.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServiceDeSecretsDeTest.h"
 
+#include "support/ProcessusDePair.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +12,7 @@
 #define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -69,9 +73,12 @@ QString lancer()
         u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, QString::fromLatin1(motDePasse)});
     if (!service->session.waitForStarted(10000))
         return u"dbus-run-session does not start: "_s + service->session.errorString();
+    const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
     while (!service->session.canReadLine()) {
-        if (!service->session.waitForReadyRead(20000))
-            return u"no Secret Service came up: "_s + QString::fromUtf8(service->session.readAllStandardError());
+        if (!service->session.waitForReadyRead(static_cast<int>(std::max<qint64>(delai.remainingTime(), 1))))
+            return u"no Secret Service came up within %1 s: "_s.arg(
+                       ProcessusDePair::attenteDeDemarrage().count() / 1000)
+                + QString::fromUtf8(service->session.readAllStandardError());
     }
     const QByteArray adresse = service->session.readLine().trimmed();
     if (!adresse.startsWith("unix:"))

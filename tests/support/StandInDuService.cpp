@@ -2,6 +2,7 @@
 #include "support/StandInDuService.h"
 
 #include "support/AutoriteDeTest.h"
+#include "support/ProcessusDePair.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ StandInDuService::StandInDuService(bool modeTest)
     processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processus.start(QStringLiteral(PICTAVO_STANDIN_PROGRAM), arguments);
 
-    const QDeadlineTimer delai(30'000);
+    const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
     QByteArray sortie;
     while (!delai.hasExpired() && processus.state() != QProcess::NotRunning && !sortie.contains('\n')) {
         processus.waitForReadyRead(static_cast<int>(std::min<qint64>(delai.remainingTime(), 1000)));
@@ -39,7 +40,11 @@ StandInDuService::StandInDuService(bool modeTest)
     const QByteArray ligne = sortie.left(sortie.indexOf('\n')).trimmed();
     if (!ligne.startsWith("LISTENING ") || (port = ligne.mid(10).toInt()) <= 0) {
         port = 0;
-        raison = u"the stand-in did not start: "_s + QString::fromUtf8(sortie);
+        raison = (processus.state() == QProcess::NotRunning
+                         ? u"the stand-in ended (exit code %1) before it listened"_s.arg(processus.exitCode())
+                         : u"the stand-in did not listen within %1 s"_s.arg(
+                             ProcessusDePair::attenteDeDemarrage().count() / 1000))
+            + u" (its errors are above); it printed: "_s + QString::fromUtf8(sortie);
     }
 }
 
