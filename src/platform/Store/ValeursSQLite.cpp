@@ -187,6 +187,13 @@ QVariant lire(
     return {};
 }
 
+QStringList decoderListe(const QByteArray& json)
+{
+    if (json.size() <= 2)
+        return {};
+    return decoderListe(json.constData(), int(json.size()));
+}
+
 QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriete)
 {
     if (valeur.metaType() != QMetaType::fromType<DonneesExternes>())
@@ -204,7 +211,7 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
         || (propriete->genre == GenreDePropriete::donnees && !propriete->stockageExterne);
     // Past 64 rows, a column whose values mostly differ is read plainly.
     if (!partageable || (lus >= 64 && differents * 4 > lus * 3))
-        return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+        return lireUneFois(requete, colonne, dossierDeSupport);
     ++lus;
     const bool nul = sqlite3_column_type(requete, colonne) == SQLITE_NULL;
     const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
@@ -213,10 +220,43 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
         && (taille == 0 || std::memcmp(brut.constData(), octets, size_t(taille)) == 0))
         return valeur;
     ++differents;
-    valeur = ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    valeur = lireUneFois(requete, colonne, dossierDeSupport);
     brut = nul ? QByteArray() : QByteArray(octets, taille);
     connu = !nul;
     return valeur;
+}
+
+QVariant LecteurDeColonne::lireUneFois(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport) const
+{
+    if (!formeStockee || sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    switch (propriete->genre) {
+    case GenreDePropriete::texte: {
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(requete, colonne));
+        const int taille = sqlite3_column_bytes(requete, colonne);
+        return taille == 0 ? QVariant(QString()) : QVariant(QByteArray(texte, taille));
+    }
+    case GenreDePropriete::listeDeTextes: {
+        const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
+        const int taille = sqlite3_column_bytes(requete, colonne);
+        return taille <= 2 ? QVariant(QStringList()) : QVariant(QByteArray(octets, taille));
+    }
+    default: return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    }
+}
+
+bool LecteurDeColonne::donneUneValeurVariable(sqlite3_stmt* requete, int colonne) const
+{
+    switch (propriete->genre) {
+    case GenreDePropriete::texte:
+    case GenreDePropriete::donnees:
+    case GenreDePropriete::listeDeTextes: break;
+    default: return false;
+    }
+    if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        // A non-optional property reads its default, which may not be empty.
+        return !propriete->optionnel;
+    return sqlite3_column_bytes(requete, colonne) > 0;
 }
 
 QByteArray enLigne(const QByteArray& octets)
