@@ -220,10 +220,30 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
         && (taille == 0 || std::memcmp(brut.constData(), octets, size_t(taille)) == 0))
         return valeur;
     ++differents;
-    valeur = lireUneFois(requete, colonne, dossierDeSupport);
     brut = nul ? QByteArray() : QByteArray(octets, taille);
     connu = !nul;
+    if (formeStockee && !nul && propriete->genre == GenreDePropriete::texte)
+        // The stored form shares the bytes just kept.
+        valeur = taille == 0 ? QVariant(QString()) : QVariant(brut);
+    else if (formeStockee && !nul && propriete->genre == GenreDePropriete::listeDeTextes)
+        valeur = taille <= 2 ? QVariant(QStringList()) : QVariant(brut);
+    else
+        valeur = lireUneFois(requete, colonne, dossierDeSupport);
     return valeur;
+}
+
+LecteurDeColonne::LecteurDeColonne(const DescriptionDePropriete& propriete, bool formeStockee)
+    : propriete(&propriete), formeStockee(formeStockee), nulDonneUneValeur(false)
+{
+    if (!propriete.optionnel) {
+        const QVariant defaut = propriete.valeurParDefaut();
+        switch (propriete.genre) {
+        case GenreDePropriete::texte: nulDonneUneValeur = !defaut.toString().isEmpty(); break;
+        case GenreDePropriete::donnees: nulDonneUneValeur = !defaut.toByteArray().isEmpty(); break;
+        case GenreDePropriete::listeDeTextes: nulDonneUneValeur = !defaut.toStringList().isEmpty(); break;
+        default: break;
+        }
+    }
 }
 
 QVariant LecteurDeColonne::lireUneFois(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport) const
@@ -253,10 +273,10 @@ bool LecteurDeColonne::donneUneValeurVariable(sqlite3_stmt* requete, int colonne
     case GenreDePropriete::listeDeTextes: break;
     default: return false;
     }
-    if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
-        // A non-optional property reads its default, which may not be empty.
-        return !propriete->optionnel;
-    return sqlite3_column_bytes(requete, colonne) > 0;
+    // "[]" is an empty list; NULL has no bytes.
+    if (sqlite3_column_bytes(requete, colonne) > (propriete->genre == GenreDePropriete::listeDeTextes ? 2 : 0))
+        return true;
+    return nulDonneUneValeur && sqlite3_column_type(requete, colonne) == SQLITE_NULL;
 }
 
 QByteArray enLigne(const QByteArray& octets)

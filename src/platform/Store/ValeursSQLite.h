@@ -39,10 +39,7 @@ QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriet
 // list as its JSON array (QByteArray), left for the reader to decode (see ValeursCompactes).
 class LecteurDeColonne {
 public:
-    explicit LecteurDeColonne(const DescriptionDePropriete& propriete, bool formeStockee = false)
-        : propriete(&propriete), formeStockee(formeStockee)
-    {
-    }
+    explicit LecteurDeColonne(const DescriptionDePropriete& propriete, bool formeStockee = false);
     QVariant lire(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport);
     // Whether the column of the current row gives a value that a record keeps in its list of
     // texts, bytes and lists: at most an over-count, never an under-count.
@@ -53,6 +50,7 @@ private:
 
     const DescriptionDePropriete* propriete;
     bool formeStockee;
+    bool nulDonneUneValeur; // NULL reads as a default that is not empty
     QByteArray brut;
     QVariant valeur;
     bool connu = false;
