@@ -2,7 +2,8 @@
 // An import of 1,000 JPEG photos of 2400 x 1600 pixels carrying IPTC and EXIF metadata into an
 // empty store: the whole run through ImportService (photos per second), and the same work stage
 // by stage (grouping, parallel reading of facts and thumbnails, records with their thumbnail
-// files, saves), each stage's share of the time given as a counter.
+// files, saves), each stage's share of the time given as a counter. The whole run is timed beside
+// vipsthumbnail making 640-pixel thumbnails of the same 1,000 files, in turns.
 #include "BancsAvecQt.h"
 #include "Files/Import/ImportService.h"
 #include "Files/Import/Importeur.h"
@@ -13,9 +14,12 @@
 #include "Models/Reglages/AppSettings.h"
 #include "platform/Defaults/UserDefaults.h"
 
+#include <QCoro/QCoroTask>
+
 #include "MagasinTemporaire.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,17 +63,29 @@ const QString& dossierDesPhotos()
     return chemin;
 }
 
-// Turns the main loop until the task ends.
+// Runs a nested event loop until the task ends: the main thread sleeps between events.
 template <class T>
 T attendre(QCoro::Task<T> tache)
 {
-    std::optional<T> resultat;
-    // A named closure: a coroutine lambda's captures live in the closure, not in its frame.
-    const auto lire = [&]() -> QCoro::Task<void> { resultat = co_await tache; };
-    auto lecture = lire();
-    while (!resultat)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return *resultat;
+    return QCoro::waitFor(std::move(tache));
+}
+
+// vipsthumbnail over the same files, into a folder of its own: seconds taken.
+double vignettesDeVips(const QString& photos)
+{
+    QTemporaryDir sortie;
+    QStringList arguments;
+    const auto fichiers = QDir(photos).entryList({u"*.jpg"_s}, QDir::Files, QDir::Name);
+    for (const auto& nom : fichiers)
+        arguments.push_back(QDir(photos).filePath(nom));
+    arguments += {u"--size"_s, u"640"_s, u"-o"_s, sortie.filePath(u"%s.jpg"_s)};
+    QElapsedTimer minuteur;
+    minuteur.start();
+    if (!lancer(u"vipsthumbnail"_s, arguments)) {
+        std::fprintf(stderr, "vipsthumbnail failed\n");
+        std::abort();
+    }
+    return double(minuteur.nsecsElapsed()) / 1e9;
 }
 
 // A fresh empty store and thumbnail folder for one iteration.
@@ -88,23 +104,31 @@ void BM_ImportOfAThousandPhotos(benchmark::State& state)
     QTemporaryDir reglagesDir;
     UserDefaults defauts(reglagesDir.filePath(u"p.json"_s));
     AppSettings reglages(defauts, {u"fr"_s});
+    double nous = 0, vips = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        double secondes = 0;
         {
             MagasinVide magasin;
             ImportService service;
-            state.ResumeTiming();
+            QElapsedTimer minuteur;
+            minuteur.start();
             const int importees
                 = attendre(service.importFiles({photos}, {}, std::nullopt, magasin.conteneur->mainContext(), reglages));
-            state.PauseTiming();
+            secondes = double(minuteur.nsecsElapsed()) / 1e9;
             if (importees != nombreDePhotos)
                 state.SkipWithError("not every photo was imported");
         }
-        state.ResumeTiming();
+        state.SetIterationTime(secondes);
+        nous += secondes;
+        vips += vignettesDeVips(photos);
     }
+    // Photos per second, ours and vipsthumbnail's over the same files, and ours over theirs.
+    state.counters["nous_photos_s"] = double(state.iterations() * nombreDePhotos) / nous;
+    state.counters["vips_photos_s"] = double(state.iterations() * nombreDePhotos) / vips;
+    state.counters["ratio_des_debits"] = vips / nous;
     state.SetItemsProcessed(state.iterations() * nombreDePhotos);
 }
-BENCHMARK(BM_ImportOfAThousandPhotos)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImportOfAThousandPhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The same work stage by stage, in chunks of 40 and with the run's saves (one per 500 photos and
 // one at the end); the counters give each stage's share of the total.

@@ -2,7 +2,8 @@
 // The photo store at 100,000 photos, beside the floor of plain SQLite on the same rows: inserting
 // them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
 // counting a status, reading two properties of every photo, SQLite's quick check of the file,
-// and the main thread's share of an import save of 500 photos.
+// and the main thread's share of an import save of 500 photos. The start of the program on that
+// library is timed beside the sqlite3 command's sorted select of the same table, in turns.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 
@@ -12,8 +13,19 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <random>
 #include <string_view>
@@ -188,6 +200,104 @@ void BM_ChargerToutesLesPhotos(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ChargerToutesLesPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One run of a program, its output thrown away: wall and processor seconds, peak memory.
+struct Course {
+    bool reussie = false;
+    double secondes = 0;
+    double processeur = 0;
+    double megaOctets = 0;
+};
+
+Course courir(const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
+{
+    std::vector<char*> argv;
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : environnement)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const auto debut = std::chrono::steady_clock::now();
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        const int rien = open("/dev/null", O_RDWR);
+        dup2(rien, 0);
+        dup2(rien, 1);
+        dup2(rien, 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Course course;
+    int statut = 0;
+    rusage usage{};
+    if (enfant < 0 || wait4(enfant, &statut, 0, &usage) != enfant)
+        return course;
+    course.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    course.processeur = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    course.megaOctets = double(usage.ru_maxrss) / 1024.0;
+    course.reussie = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    return course;
+}
+
+double mediane(std::vector<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
+}
+
+// The whole start of the program (settings, safety copy, store, thumbnail mover, migrations, the
+// photo list) on the library of 100,000 photos, against the sqlite3 command selecting every
+// column of the same table sorted as the list is: taking turns, medians of the runs. ratio is
+// ours over sqlite3's (wall), ratio_cpu the same for processor time; Mo is our peak memory.
+void BM_Demarrage_ContreSqlite3(benchmark::State& state)
+{
+    QTemporaryDir maison;
+    const QString donnees = maison.filePath(QStringLiteral("donnees"));
+    QDir().mkpath(donnees + QStringLiteral("/Pictavo"));
+    QDir().mkpath(maison.filePath(QStringLiteral("config")));
+    QDir().mkpath(maison.filePath(QStringLiteral("execution")));
+    QFile::setPermissions(
+        maison.filePath(QStringLiteral("execution")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString magasin = donnees + QStringLiteral("/Pictavo/default.store");
+    QFile::copy(Bibliotheque100000::instance().magasin.configuration.chemin, magasin);
+    const std::vector<std::string> environnement{"QT_QPA_PLATFORM=offscreen", "HOME=" + maison.path().toStdString(),
+        "XDG_DATA_HOME=" + donnees.toStdString(),
+        "XDG_CONFIG_HOME=" + maison.filePath(QStringLiteral("config")).toStdString(),
+        "XDG_RUNTIME_DIR=" + maison.filePath(QStringLiteral("execution")).toStdString(),
+        "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    const std::vector<std::string> nous{PICTAVO_PROGRAMME};
+    const std::vector<std::string> eux{"/usr/bin/sqlite3", magasin.toStdString(),
+        QStringLiteral("SELECT * FROM %1 ORDER BY ZIMPORTEDAT DESC").arg(Photo::entite().table()).toStdString()};
+    (void)courir(nous, environnement); // the first start files the library away and warms the cache
+    std::vector<double> nosSecondes, leursSecondes, nosProcesseurs, leursProcesseurs, megaOctets, ratios, ratiosCpu;
+    for (auto _ : state) {
+        const Course notre = courir(nous, environnement);
+        const Course leur = courir(eux, environnement);
+        if (!notre.reussie || !leur.reussie) {
+            state.SkipWithError("a start failed");
+            break;
+        }
+        state.SetIterationTime(notre.secondes);
+        nosSecondes.push_back(notre.secondes * 1e3);
+        leursSecondes.push_back(leur.secondes * 1e3);
+        nosProcesseurs.push_back(notre.processeur * 1e3);
+        leursProcesseurs.push_back(leur.processeur * 1e3);
+        megaOctets.push_back(notre.megaOctets);
+        ratios.push_back(notre.secondes / leur.secondes);
+        ratiosCpu.push_back(notre.processeur / leur.processeur);
+    }
+    state.counters["nous_ms"] = mediane(nosSecondes);
+    state.counters["sqlite3_ms"] = mediane(leursSecondes);
+    state.counters["ratio"] = mediane(ratios);
+    state.counters["nous_cpu_ms"] = mediane(nosProcesseurs);
+    state.counters["sqlite3_cpu_ms"] = mediane(leursProcesseurs);
+    state.counters["ratio_cpu"] = mediane(ratiosCpu);
+    state.counters["nous_Mo"] = mediane(megaOctets);
+}
+BENCHMARK(BM_Demarrage_ContreSqlite3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_ChercherDixParIdentifiant(benchmark::State& state)
 {

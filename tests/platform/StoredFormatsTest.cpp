@@ -55,6 +55,9 @@ TEST_F(StoredFormats, readRawRowsAsTheirValues)
         {"ZFILENAME", "'abc'", "fileName", QStringLiteral("abc")},
         {"ZFILENAME", "'abcd'", "fileName", QStringLiteral("abcd")},
         {"ZFILENAME", "'abc'", "fileName", QStringLiteral("abc")},
+        {"ZFILENAME", "'été 東京'", "fileName", QString::fromUtf8("été 東京")},
+        {"ZFILENAME", "42", "fileName", QStringLiteral("42")},
+        {"ZFILENAME", "''", "fileName", QString()},
         {"ZBOOKMARK", "X'0102'", "bookmark", QByteArray("\x01\x02", 2)},
         {"ZBOOKMARK", "X'010203'", "bookmark", QByteArray("\x01\x02\x03", 3)},
         // External data: marker 1 for inline bytes, 2 for a file of the support folder.
@@ -84,6 +87,8 @@ TEST_F(StoredFormats, readRawRowsAsTheirValues)
         const QVariant lue = photos[qsizetype(i)]->valeur(QString::fromLatin1(cas[i].propriete));
         EXPECT_EQ(lue, cas[i].attendue) << cas[i].colonne << " = " << cas[i].sql << " read as "
                                         << lue.toString().toStdString();
+        // A value decoded at its first read reads the same the next time.
+        EXPECT_EQ(photos[qsizetype(i)]->valeur(QString::fromLatin1(cas[i].propriete)), cas[i].attendue);
     }
 }
 

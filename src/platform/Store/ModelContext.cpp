@@ -324,8 +324,7 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
     std::vector<LecteurDeColonne> lecteurs;
     lecteurs.reserve(chargees.size());
     for (int index : chargees)
-        lecteurs.emplace_back(type.proprietes[index]);
-    std::vector<ValeursCompactes::Entree> brouillon;
+        lecteurs.emplace_back(type.proprietes[index], true);
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
@@ -336,9 +335,12 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
             continue;
         }
         ValeursCompactes valeurs(type);
+        size_t variables = 0;
         for (size_t i = 0; i < chargees.size(); ++i)
-            valeurs.preparer(type, chargees[i], lecteurs[i].lire(requete, int(i) + 1, support), brouillon);
-        valeurs.adopter(brouillon);
+            variables += lecteurs[i].donneUneValeurVariable(requete, int(i) + 1);
+        valeurs.reserver(variables);
+        for (size_t i = 0; i < chargees.size(); ++i)
+            valeurs.preparer(type, chargees[i], lecteurs[i].lire(requete, int(i) + 1, support));
         resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
     }
     if (pas != SQLITE_DONE)
@@ -390,6 +392,12 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(
     if (descripteur.limite)
         suite += QStringLiteral(" LIMIT ?");
     QList<std::shared_ptr<ModelRecord>> resultat;
+    if (!descripteur.limite && recherche.nombreDeMorceaux() == 1 && recherche.clauseWhere(0).isEmpty()) {
+        // Every row: the list and the register grow once to their size rather than step by step.
+        const qsizetype lignes = nombreDeLignes(type);
+        resultat.reserve(lignes + enMemoire.size());
+        enregistres.reserve(enregistres.size() + lignes);
+    }
     for (int morceau = 0; morceau < recherche.nombreDeMorceaux(); ++morceau) {
         auto requete = preparer(sql + recherche.clauseWhere(morceau) + suite);
         const int position = recherche.lier(requete, morceau, 1);
@@ -407,6 +415,14 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetch(
     if (descripteur.limite && resultat.size() > *descripteur.limite)
         resultat.resize(std::max<qsizetype>(0, *descripteur.limite));
     return resultat;
+}
+
+qsizetype ModelContext::nombreDeLignes(const DescriptionDeType& type)
+{
+    auto requete = preparer(QStringLiteral("SELECT COUNT(*) FROM ") + type.table());
+    if (sqlite3_step(requete) != SQLITE_ROW)
+        echecDeLecture(connexion.connexion());
+    return qsizetype(sqlite3_column_int64(requete, 0));
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(

@@ -144,6 +144,8 @@ private:
     // the rows in `exclues`, into registered records appended to `resultat`.
     void lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
         QList<std::shared_ptr<ModelRecord>>& resultat);
+    // The number of stored rows of a type.
+    qsizetype nombreDeLignes(const DescriptionDeType& type);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);
     // The records of rows, read in pieces of one statement each.
     QList<std::shared_ptr<ModelRecord>> lireLesLignes(const DescriptionDeType& type, const QList<qint64>& lignes);

@@ -2,6 +2,7 @@
 #include "platform/Store/ValeursCompactes.h"
 
 #include "platform/Store/DonneesExternes.h"
+#include "platform/Store/ValeursSQLite.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -73,16 +73,26 @@ QVariant ValeursCompactes::lire(const DescriptionDeType& type, int index) const
     case GenreDePropriete::booleen: return charger<bool>(bloc, decalage);
     case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(charger<qint64>(bloc, decalage), Qt::UTC);
     case GenreDePropriete::texte:
-        if (const QVariant* v = entree(index))
+        if (const QVariant* v = entree(index)) {
+            if (v->metaType() == QMetaType::fromType<QByteArray>()) {
+                const auto* utf8 = static_cast<const QByteArray*>(v->constData());
+                *const_cast<QVariant*>(v) = QString::fromUtf8(*utf8);
+            }
             return *v;
+        }
         return QString();
     case GenreDePropriete::donnees:
         if (const QVariant* v = entree(index))
             return *v;
         return QByteArray();
     case GenreDePropriete::listeDeTextes:
-        if (const QVariant* v = entree(index))
+        if (const QVariant* v = entree(index)) {
+            if (v->metaType() == QMetaType::fromType<QByteArray>()) {
+                const auto* json = static_cast<const QByteArray*>(v->constData());
+                *const_cast<QVariant*>(v) = ValeursSQLite::decoderListe(*json);
+            }
             return *v;
+        }
         return QStringList();
     }
     return {};
@@ -140,8 +150,12 @@ void ValeursCompactes::ecrire(const DescriptionDeType& type, int index, const QV
         tas.insert(place, Entree{index, std::move(normale)});
 }
 
-void ValeursCompactes::preparer(
-    const DescriptionDeType& type, int index, QVariant&& valeur, std::vector<Entree>& brouillon)
+void ValeursCompactes::reserver(size_t nombreDeValeursVariables)
+{
+    tas.reserve(nombreDeValeursVariables);
+}
+
+void ValeursCompactes::preparer(const DescriptionDeType& type, int index, QVariant&& valeur)
 {
     const qint16 decalage = type.disposition().decalages[size_t(index)];
     nuls[size_t(index)] = !valeur.isValid();
@@ -149,12 +163,8 @@ void ValeursCompactes::preparer(
         return;
     if (decalage >= 0)
         ecrireScalaire(type.proprietes[index], decalage, valeur);
-    else if (!estVide(valeur))
-        brouillon.push_back(Entree{index, std::move(valeur)});
-}
-
-void ValeursCompactes::adopter(std::vector<Entree>& brouillon)
-{
-    tas = std::vector<Entree>(std::make_move_iterator(brouillon.begin()), std::make_move_iterator(brouillon.end()));
-    brouillon.clear();
+    else if (!estVide(valeur)) {
+        Q_ASSERT(tas.empty() || tas.back().index < index);
+        tas.push_back(Entree{index, std::move(valeur)});
+    }
 }

@@ -187,6 +187,13 @@ QVariant lire(
     return {};
 }
 
+QStringList decoderListe(const QByteArray& json)
+{
+    if (json.size() <= 2)
+        return {};
+    return decoderListe(json.constData(), int(json.size()));
+}
+
 QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriete)
 {
     if (valeur.metaType() != QMetaType::fromType<DonneesExternes>())
@@ -204,7 +211,7 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
         || (propriete->genre == GenreDePropriete::donnees && !propriete->stockageExterne);
     // Past 64 rows, a column whose values mostly differ is read plainly.
     if (!partageable || (lus >= 64 && differents * 4 > lus * 3))
-        return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+        return lireUneFois(requete, colonne, dossierDeSupport);
     ++lus;
     const bool nul = sqlite3_column_type(requete, colonne) == SQLITE_NULL;
     const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
@@ -216,9 +223,62 @@ QVariant LecteurDeColonne::lire(sqlite3_stmt* requete, int colonne, const QStrin
     // Copied before the value is decoded: reading the column again as another type (a damaged row
     // holds a number where a text belongs) frees the bytes `octets` points to.
     brut = nul ? QByteArray() : QByteArray(octets, taille);
-    valeur = ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
     connu = !nul;
+    if (formeStockee && !nul && propriete->genre == GenreDePropriete::texte)
+        // The stored form shares the bytes just kept.
+        valeur = taille == 0 ? QVariant(QString()) : QVariant(brut);
+    else if (formeStockee && !nul && propriete->genre == GenreDePropriete::listeDeTextes)
+        valeur = taille <= 2 ? QVariant(QStringList()) : QVariant(brut);
+    else
+        valeur = lireUneFois(requete, colonne, dossierDeSupport);
     return valeur;
+}
+
+LecteurDeColonne::LecteurDeColonne(const DescriptionDePropriete& propriete, bool formeStockee)
+    : propriete(&propriete), formeStockee(formeStockee), nulDonneUneValeur(false)
+{
+    if (!propriete.optionnel) {
+        const QVariant defaut = propriete.valeurParDefaut();
+        switch (propriete.genre) {
+        case GenreDePropriete::texte: nulDonneUneValeur = !defaut.toString().isEmpty(); break;
+        case GenreDePropriete::donnees: nulDonneUneValeur = !defaut.toByteArray().isEmpty(); break;
+        case GenreDePropriete::listeDeTextes: nulDonneUneValeur = !defaut.toStringList().isEmpty(); break;
+        default: break;
+        }
+    }
+}
+
+QVariant LecteurDeColonne::lireUneFois(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport) const
+{
+    if (!formeStockee || sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    switch (propriete->genre) {
+    case GenreDePropriete::texte: {
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(requete, colonne));
+        const int taille = sqlite3_column_bytes(requete, colonne);
+        return taille == 0 ? QVariant(QString()) : QVariant(QByteArray(texte, taille));
+    }
+    case GenreDePropriete::listeDeTextes: {
+        const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
+        const int taille = sqlite3_column_bytes(requete, colonne);
+        return taille <= 2 ? QVariant(QStringList()) : QVariant(QByteArray(octets, taille));
+    }
+    default: return ValeursSQLite::lire(requete, colonne, *propriete, dossierDeSupport);
+    }
+}
+
+bool LecteurDeColonne::donneUneValeurVariable(sqlite3_stmt* requete, int colonne) const
+{
+    switch (propriete->genre) {
+    case GenreDePropriete::texte:
+    case GenreDePropriete::donnees:
+    case GenreDePropriete::listeDeTextes: break;
+    default: return false;
+    }
+    // "[]" is an empty list; NULL has no bytes.
+    if (sqlite3_column_bytes(requete, colonne) > (propriete->genre == GenreDePropriete::listeDeTextes ? 2 : 0))
+        return true;
+    return nulDonneUneValeur && sqlite3_column_type(requete, colonne) == SQLITE_NULL;
 }
 
 QByteArray enLigne(const QByteArray& octets)

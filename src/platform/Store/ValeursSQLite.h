@@ -26,20 +26,31 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
 QVariant lire(
     sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport);
 
+// A text list from its stored JSON array.
+QStringList decoderListe(const QByteArray& json);
+
 // The bytes that a value read from an external property stands for (DonneesExternes), read from
 // their file; any other value as it is. A missing file reads as nothing (empty if not optional).
 QVariant resoudre(const QVariant& valeur, const DescriptionDePropriete& propriete);
 
 // Reads a column of many rows, sharing one value between consecutive rows that hold the same
 // bytes (statuses, places, extensions repeat from photo to photo), until the column proves to
-// hold mostly distinct values.
+// hold mostly distinct values. With `formeStockee`, a text reads as its UTF-8 bytes and a text
+// list as its JSON array (QByteArray), left for the reader to decode (see ValeursCompactes).
 class LecteurDeColonne {
 public:
-    explicit LecteurDeColonne(const DescriptionDePropriete& propriete) : propriete(&propriete) {}
+    explicit LecteurDeColonne(const DescriptionDePropriete& propriete, bool formeStockee = false);
     QVariant lire(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport);
+    // Whether the column of the current row gives a value that a record keeps in its list of
+    // texts, bytes and lists: at most an over-count, never an under-count.
+    [[nodiscard]] bool donneUneValeurVariable(sqlite3_stmt* requete, int colonne) const;
 
 private:
+    QVariant lireUneFois(sqlite3_stmt* requete, int colonne, const QString& dossierDeSupport) const;
+
     const DescriptionDePropriete* propriete;
+    bool formeStockee;
+    bool nulDonneUneValeur; // NULL reads as a default that is not empty
     QByteArray brut;
     QVariant valeur;
     bool connu = false;
