@@ -23,6 +23,10 @@
 
 using namespace Qt::StringLiterals;
 
+// Exiv2 0.27 hands an I/O object to its factory only as BasicIo::AutoPtr, a std::auto_ptr, which
+// clang reports as deprecated wherever the name is written.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace OuvertureExiv2 {
 
 namespace {
