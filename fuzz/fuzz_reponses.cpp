@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     transfert.corps = QByteArray(reinterpret_cast<const char*>(donnees + 1), qsizetype(taille - 1));
 
     const auto resultat = PVClient::lireLeTransfert(transfert);
-    if (!resultat.reussi()) {
-        (void)resultat.erreur().errorDescription();
-        (void)resultat.erreur().fatalMessage();
+    if (!resultat.aUneValeur()) {
+        (void)resultat.echec().errorDescription();
+        (void)resultat.echec().fatalMessage();
         return 0;
     }
-    const QJsonObject& objet = resultat.valeur();
+    const QJsonObject objet = *resultat;
     (void)Offre::depuisJSON(objet);
     (void)IssueDeConnexion::depuisJSON(objet, QString());
     (void)BatchHandle::depuisJSON(objet, 1);
