@@ -123,18 +123,24 @@ TEST_F(AContainerLifetime, givesEachOpeningItsOwnIdentityUnderTheStoresUuid)
     EXPECT_EQ(premier->mainContext().model(photo->persistentModelID()), photo);
 }
 
+namespace {
+// A saved photo of the main context, touched by `geste` on another thread.
+template <typename Geste>
+void toucherDAilleurs(Geste geste)
+{
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+    auto photo = nouvellePhoto("a.jpg");
+    conteneur->mainContext().insert(photo);
+    conteneur->mainContext().save();
+    std::thread([&] { geste(*photo); }).join();
+}
+} // namespace
+
 TEST(AModelContextDeathTest, endsTheProgramWhenARecordOfTheMainContextIsWrittenOnAnotherThread)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
-        {
-            auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
-            auto photo = nouvellePhoto("a.jpg");
-            conteneur->mainContext().insert(photo);
-            conteneur->mainContext().save();
-            std::thread([&] { photo->setTitre(QStringLiteral("écrit du fond")); }).join();
-        },
-        "outside the thread");
+        toucherDAilleurs([](Photo& photo) { photo.setTitre(QStringLiteral("écrit du fond")); }), "outside the thread");
 }
 
 TEST(AModelContextDeathTest, endsTheProgramWhenUsedOnAnotherThread)
@@ -151,15 +157,7 @@ TEST(AModelContextDeathTest, endsTheProgramWhenUsedOnAnotherThread)
 TEST(AModelContextDeathTest, endsTheProgramWhenARecordOfTheMainContextIsReadOnAnotherThread)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
-            auto photo = nouvellePhoto("a.jpg");
-            conteneur->mainContext().insert(photo);
-            conteneur->mainContext().save();
-            std::thread([&] { (void)photo->titre(); }).join();
-        },
-        "outside the thread");
+    EXPECT_DEATH(toucherDAilleurs([](Photo& photo) { (void)photo.titre(); }), "outside the thread");
 }
 
 TEST(AModelContext, letsARecordBeReadOnAnyThreadOnceItsContextHasLetItGo)
