@@ -92,6 +92,13 @@ int main(int argc, char** argv)
     // Files left under temporary names by a rename cut short come back before anything reads the
     // library; the replay logs what it could not put back.
     (void)RenameService::remettreEnOrdre(conteneur->mainContext());
+    // The photo list is read before any chore saves: a damaged store is told at once, and the
+    // store then refuses every save into it.
+    Bibliotheque bibliotheque(conteneur);
+    if (const std::optional<QString> abimee = bibliotheque.abimee()) {
+        erreurs << "Pictavo — " << chemin << " : " << *abimee << '\n';
+        return 1;
+    }
     configurerLeDossierDesVignettes(*conteneur);
     // The move logs its own failure; the start only waits for its end.
     QCoro::Task<void> demenagement = [](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
@@ -111,11 +118,6 @@ int main(int argc, char** argv)
     QCoro::waitFor(demenagement);
     QCoreApplication::processEvents(); // the mover's saves reach the main context
 
-    Bibliotheque bibliotheque(conteneur);
-    if (const std::optional<QString> abimee = bibliotheque.abimee()) {
-        erreurs << "Pictavo — " << chemin << " : " << *abimee << '\n';
-        return 1;
-    }
     sortie << "Pictavo — " << chemin << " : " << bibliotheque.photos().size() << " photo(s)\n";
     // What in-place writes cut short by a crash left beside the originals.
     QStringList dossiers;

@@ -95,3 +95,30 @@ TEST_F(UneBibliothequeDe5000Photos, saysItIsDamagedWhenItsReadFailsRatherThanSho
     conteneur.reset();
     EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
 }
+
+TEST_F(UneBibliothequeDe5000Photos, refusesEverySaveOnceAReadFailed)
+{
+    // The one-shot migrations and the mover save through other paths than the photo list; once
+    // any read has met the damage, none of them may write into the file.
+    remplir(4'000);
+    rouvrir();
+    abimer();
+    const QByteArray abime = octetsDe(chemin);
+    ASSERT_TRUE(Bibliotheque(conteneur).abimee());
+    ASSERT_TRUE(conteneur->estAbime());
+
+    contexte().insert(std::make_shared<Photo>(u"NEW.JPG"_s, u"/photos/NEW.JPG"_s, u"jpg"_s));
+    auto arriere = conteneur->nouveauContexte();
+    arriere->insert(std::make_shared<Photo>(u"BACK.JPG"_s, u"/photos/BACK.JPG"_s, u"jpg"_s));
+    for (ModelContext* ctx : {&contexte(), arriere.get()}) {
+        try {
+            ctx->save();
+            ADD_FAILURE() << "a save went into a damaged store";
+        } catch (const ErreurDeStockage& erreur) {
+            EXPECT_EQ(erreur.genre, ErreurDeStockage::Genre::abimee);
+        }
+    }
+    arriere.reset();
+    conteneur.reset();
+    EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
+}

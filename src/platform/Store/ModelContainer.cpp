@@ -239,6 +239,14 @@ void ModelContainer::annoncer(NotificationDeSauvegarde notification)
     livraisons->poster([this, notification = std::move(notification)] { delivrer(notification); });
 }
 
+void ModelContainer::noterLEchec(int codeSQLite)
+{
+    // Past the opening, a page that no longer reads as the database's is damage as well.
+    const bool abimee = ErreurDeStockage::estAbimee(codeSQLite) || (codeSQLite & 0xff) == SQLITE_NOTADB;
+    if (abimee && !abime.exchange(true, std::memory_order_acq_rel))
+        qWarning("Pictavo — bibliothèque abîmée : plus rien n'y est enregistré");
+}
+
 void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)
 {
     // An observer may let go of the container meanwhile, as a window closing its library does: held

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class FichierDeMagasin;
@@ -57,6 +58,9 @@ public:
     void toutInvalider(const ModelContext* contexte = nullptr);
     // The did-save signal of this container.
     [[nodiscard]] SauvegardesDuConteneur& sauvegardes() const { return *annonceur; }
+    // Whether a context of this container met damaged pages. From then on every save is refused
+    // (ErreurDeStockage::Genre::abimee) so that nothing more is written into the damaged file.
+    [[nodiscard]] bool estAbime() const { return abime.load(std::memory_order_acquire); }
 
     // How long a statement waits on a lock held by another connection: the main context only
     // briefly (its thread draws the windows), background contexts longer.
@@ -74,6 +78,8 @@ private:
     // the signal goes out, on the container's thread.
     void annoncer(NotificationDeSauvegarde notification);
     void delivrer(const NotificationDeSauvegarde& notification);
+    // Called by the contexts with the SQLite code of every failed step.
+    void noterLEchec(int codeSQLite);
 
     Schema schema_;
     ConfigurationDuStockage configuration_;
@@ -89,4 +95,5 @@ private:
     std::unique_ptr<FileDAppels> livraisons;
     std::unique_ptr<SauvegardesDuConteneur> annonceur;
     std::unique_ptr<ModelContext> principal;
+    std::atomic<bool> abime{false};
 };

@@ -77,11 +77,6 @@ QString listeDeColonnes(const DescriptionDeType& type)
 // Statements kept per connection; past this many, further ones are prepared for one use.
 constexpr size_t requetesGardees = 64;
 
-[[noreturn]] void echecDeLecture(sqlite3* connexion)
-{
-    throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, sqlite3_extended_errcode(connexion), message(connexion));
-}
-
 // A sort key read once per element, so that comparisons do not convert values again.
 struct CleDeTri {
     bool valide = false;
@@ -217,6 +212,14 @@ ModelContext::~ModelContext()
             detacher(*record);
 }
 
+void ModelContext::echecDeLecture()
+{
+    sqlite3* base = connexion.connexion();
+    const int code = sqlite3_extended_errcode(base);
+    conteneur->noterLEchec(code);
+    throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, code, message(base));
+}
+
 void ModelContext::verifierLeFil() const
 {
     if (QThread::currentThread() != fil)
@@ -291,9 +294,11 @@ RequetePreparee ModelContext::preparer(const QString& sql)
     if (trouvee != preparees.end())
         return RequetePreparee(*trouvee->second, nullptr);
     auto requete = std::make_unique<Requete>(connexion.connexion(), sql);
-    if (!requete->estPrete())
+    if (!requete->estPrete()) {
+        conteneur->noterLEchec(requete->codePreparation());
         throw ErreurDeStockage(
             ErreurDeStockage::Genre::lecture, requete->codePreparation(), message(connexion.connexion()));
+    }
     if (preparees.size() >= requetesGardees)
         return RequetePreparee(nullptr, std::move(requete));
     sqlite3_stmt* gardee = *requete;
@@ -344,7 +349,7 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
     }
     if (pas != SQLITE_DONE)
-        echecDeLecture(connexion.connexion());
+        echecDeLecture();
 }
 
 QSet<qint64> ModelContext::lignesEnAttente(const DescriptionDeType& type) const
@@ -421,7 +426,7 @@ qsizetype ModelContext::nombreDeLignes(const DescriptionDeType& type)
 {
     auto requete = preparer(QStringLiteral("SELECT COUNT(*) FROM ") + type.table());
     if (sqlite3_step(requete) != SQLITE_ROW)
-        echecDeLecture(connexion.connexion());
+        echecDeLecture();
     return qsizetype(sqlite3_column_int64(requete, 0));
 }
 
@@ -467,7 +472,7 @@ qsizetype ModelContext::fetchCount(const DescriptionDeType& type, const Predicat
             else if (!exclues.contains(sqlite3_column_int64(requete, 0)))
                 ++nombre;
         if (pas != SQLITE_DONE)
-            echecDeLecture(connexion.connexion());
+            echecDeLecture();
     }
     return nombre;
 }
@@ -535,7 +540,7 @@ QList<QList<QVariant>> ModelContext::fetchValues(
             rangees.push_back(std::move(rangee));
         }
         if (pas != SQLITE_DONE)
-            echecDeLecture(connexion.connexion());
+            echecDeLecture();
     }
     const bool dejaTrie = trieParLeMagasin && !enMemoire && recherche.nombreDeMorceaux() == 1;
     if (!dejaTrie && (recherche.aDesTris() || enMemoire || recherche.nombreDeMorceaux() > 1))
@@ -612,6 +617,7 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
     sqlite3_bind_int64(requete, 1, record.ligne);
     const int pas = sqlite3_step(requete);
     if (pas != SQLITE_ROW && pas != SQLITE_DONE) {
+        conteneur->noterLEchec(sqlite3_extended_errcode(connexion.connexion()));
         // Read again at the next access; this one reads the values as empty.
         qWarning("Pictavo — lecture différée impossible : %s", qPrintable(message(connexion.connexion())));
         return;
@@ -634,6 +640,9 @@ void ModelContext::save()
     verifierLeFil();
     if (!hasChanges())
         return;
+    if (conteneur->estAbime())
+        throw ErreurDeStockage(ErreurDeStockage::Genre::abimee, SQLITE_CORRUPT,
+            QStringLiteral("enregistrement refusé : une partie du fichier ne se lit plus"));
     TransactionDeSauvegarde ecriture(connexion.connexion(), conteneur->dossierDeSupport());
     try {
         ecriture.commencer();
@@ -646,7 +655,8 @@ void ModelContext::save()
                                "sont abandonnées")
                     .arg(ecriture.disparus.size()));
         ecriture.valider();
-    } catch (const ErreurDeStockage&) {
+    } catch (const ErreurDeStockage& erreur) {
+        conteneur->noterLEchec(erreur.codeSQLite);
         ecriture.annuler();
         for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees))
             record->ligne = temporaire;
@@ -845,8 +855,10 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, id.ligne);
         const int pas = sqlite3_step(requete);
-        if (pas != SQLITE_ROW && pas != SQLITE_DONE)
+        if (pas != SQLITE_ROW && pas != SQLITE_DONE) {
+            conteneur->noterLEchec(sqlite3_extended_errcode(connexion.connexion()));
             continue; // could not read it now: the record keeps its values
+        }
         if (pas == SQLITE_DONE) {
             // The row is gone.
             enregistres.remove(id);

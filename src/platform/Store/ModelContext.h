@@ -131,6 +131,8 @@ private:
         return resultat;
     }
     void verifierLeFil() const;
+    // Throws the read failure of the connection's last step, after telling the container.
+    [[noreturn]] void echecDeLecture();
     void marquerModifie(ModelRecord* record);
     // Takes in a save of another context of the same container.
     void fusionner(const NotificationDeSauvegarde& notification);
