@@ -144,7 +144,7 @@ size_t qHash(const ServeurDEnvoi& s, size_t seed)
     return seed;
 }
 
-QJsonObject versJson(const ServeurDEnvoi& s, FormeDeDate forme)
+ObjetJsonOrdonne membresJson(const ServeurDEnvoi& s, FormeDeDate forme)
 {
     const QJsonValue date = forme == FormeDeDate::iso8601
         ? QJsonValue(s.creeLe.toUTC().toString(Qt::ISODate))
@@ -167,22 +167,14 @@ QJsonObject versJson(const ServeurDEnvoi& s, FormeDeDate forme)
     };
 }
 
+QJsonObject versJson(const ServeurDEnvoi& serveur, FormeDeDate forme)
+{
+    return membresJson(serveur, forme).versObjet();
+}
+
 QByteArray octetsJson(const ServeurDEnvoi& serveur, FormeDeDate forme)
 {
-    // QJsonObject writes its members sorted by name; the record's order is written by hand, each
-    // name and value as QJsonDocument writes them inside an array.
-    const auto texteJson = [](const QJsonValue& valeur) {
-        const QByteArray tableau = QJsonDocument(QJsonArray{valeur}).toJson(QJsonDocument::Compact);
-        return tableau.mid(1, tableau.size() - 2);
-    };
-    static const QStringList ordre{u"id"_s, u"nom"_s, u"protocole"_s, u"adresse"_s, u"port"_s, u"utilisateur"_s,
-        u"cheminDistant"_s, u"modePassif"_s, u"tls"_s, u"region"_s, u"authentificationParCle"_s, u"nomDeLaCle"_s,
-        u"empreinteDeLHote"_s, u"creeLe"_s};
-    const QJsonObject objet = versJson(serveur, forme);
-    QByteArrayList membres;
-    for (const QString& cle : ordre)
-        membres.append(texteJson(cle) + ':' + texteJson(objet.value(cle)));
-    return QByteArray('{' + membres.join(',') + '}');
+    return membresJson(serveur, forme).octets();
 }
 
 namespace {

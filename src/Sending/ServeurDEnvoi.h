@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Models/Formats/ObjetJsonOrdonne.h"
 #include "Sending/ProtocoleDEnvoi.h"
 
 #include <QDateTime>
@@ -60,10 +61,11 @@ size_t qHash(const ServeurDEnvoi& serveur, size_t seed = 0);
 // server list), or ISO 8601 text to the second (the settings synchronisation).
 enum class FormeDeDate : std::uint8_t { secondesDepuis2001, iso8601 };
 
-// The fourteen keys, all written.
+// The fourteen keys, all written, in the record's order ("id", "nom", "protocole", ... "creeLe").
+[[nodiscard]] ObjetJsonOrdonne membresJson(const ServeurDEnvoi& serveur, FormeDeDate forme);
+// The same members as a QJsonObject.
 [[nodiscard]] QJsonObject versJson(const ServeurDEnvoi& serveur, FormeDeDate forme = FormeDeDate::secondesDepuis2001);
-// The same members as compact JSON text, in the record's order ("id", "nom", "protocole", ...
-// "creeLe") rather than sorted by name.
+// The same members as compact JSON text, in the record's order rather than sorted by name.
 [[nodiscard]] QByteArray octetsJson(const ServeurDEnvoi& serveur, FormeDeDate forme = FormeDeDate::secondesDepuis2001);
 // A missing or null key takes its default (the port of the protocol read, a fresh identifier,
 // the moment of reading...); a key of the wrong type, an identifier that is no UUID text, an

@@ -24,6 +24,14 @@ QUrl PVClient::adresseDe(const QString& path) const
 Resultat<QJsonObject, PVError> PVClient::request(const QString& method, const QString& path,
     const std::optional<QJsonObject>& body, bool auth, std::stop_token arret) const
 {
+    return echanger(method, path,
+        body ? std::optional(QJsonDocument(*body).toJson(QJsonDocument::Compact)) : std::nullopt, auth,
+        std::move(arret));
+}
+
+Resultat<QJsonObject, PVError> PVClient::echanger(
+    const QString& method, const QString& path, std::optional<QByteArray> corps, bool auth, std::stop_token arret) const
+{
     RequeteURL requete;
     requete.methode = method.toLatin1();
     requete.adresse = adresseDe(path);
@@ -37,8 +45,8 @@ Resultat<QJsonObject, PVError> PVClient::request(const QString& method, const QS
             return PVError::transport(traduire(u"L'adresse du service n'est pas sécurisée."_s));
         requete.entetes.append("Authorization: Bearer " + token->toUtf8());
     }
-    if (body)
-        requete.corps = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    if (corps)
+        requete.corps = std::move(*corps);
     return lireLeTransfert(SessionURL::partagee().executer(requete, std::move(arret)));
 }
 

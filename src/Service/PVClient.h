@@ -93,4 +93,9 @@ public:
         std::stop_token arret = {}) const;
     [[nodiscard]] Resultat<TravailDuService, PVError> translate(const QString& batch, const QString& idempotencyKey,
         const DemandeDeTraduction& demande, std::stop_token arret = {}) const;
+
+private:
+    // `request` with a body already written (JSON whose members keep their order).
+    [[nodiscard]] Resultat<QJsonObject, PVError> echanger(const QString& method, const QString& path,
+        std::optional<QByteArray> corps, bool auth, std::stop_token arret) const;
 };

@@ -94,11 +94,12 @@ Resultat<QList<ReglageRecu>, PVError> PVClient::fetchSettings(std::stop_token ar
 Resultat<QList<ReglageRecu>, PVError> PVClient::pushSettings(
     const QList<ReglageEnvoye>& items, std::stop_token arret) const
 {
-    QJsonArray liste;
+    // Written by hand so that each item and each value keeps its members' order.
+    QByteArrayList liste;
     for (const ReglageEnvoye& item : items)
-        liste.append(item.versJSON());
-    return reglages(
-        request(u"PUT"_s, u"v1/account/settings"_s, QJsonObject{{u"items"_s, liste}}, true, std::move(arret)));
+        liste.append(item.versJSON().octets());
+    return reglages(echanger(u"PUT"_s, u"v1/account/settings"_s, QByteArray(R"({"items":[)" + liste.join(',') + "]}"),
+        true, std::move(arret)));
 }
 
 Resultat<Offre, PVError> PVClient::packs(std::stop_token arret) const

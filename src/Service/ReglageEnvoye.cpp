@@ -5,11 +5,13 @@
 
 using namespace Qt::StringLiterals;
 
-QJsonObject ReglageEnvoye::versJSON() const
+ObjetJsonOrdonne ReglageEnvoye::versJSON() const
 {
-    return {
-        {u"key"_s, cle},
-        {u"value"_s, valeur ? QJsonValue(*valeur) : QJsonValue(QJsonValue::Null)},
-        {u"updatedAt"_s, ecrireDateDuService(modifieLe)},
-    };
+    ObjetJsonOrdonne objet{{u"key"_s, cle}};
+    if (valeur)
+        objet.ajouter(u"value"_s, *valeur);
+    else
+        objet.ajouter(u"value"_s, QJsonValue(QJsonValue::Null));
+    objet.ajouter(u"updatedAt"_s, ecrireDateDuService(modifieLe));
+    return objet;
 }

@@ -86,7 +86,7 @@ public:
     [[nodiscard]] QStringList clesLocales() const;
     // What an item of that key carries now; none for a server that is not (or no longer) here
     // and for a key of no known kind.
-    [[nodiscard]] std::optional<QJsonObject> valeur(const QString& cle) const;
+    [[nodiscard]] std::optional<ObjetJsonOrdonne> valeur(const QString& cle) const;
 
     [[nodiscard]] std::optional<QDateTime> derniereSynchro() const;
     [[nodiscard]] std::optional<QString> derniereErreur() const;

@@ -65,14 +65,14 @@ QStringList SynchronisationDesReglages::clesLocales() const
     return cles;
 }
 
-std::optional<QJsonObject> SynchronisationDesReglages::valeur(const QString& cle) const
+std::optional<ObjetJsonOrdonne> SynchronisationDesReglages::valeur(const QString& cle) const
 {
     if (cle == cleDefauts) {
-        return QJsonObject{{u"auteur"_s, settings.defaultPseudonym()}, {u"credit"_s, settings.defaultCredit()},
+        return ObjetJsonOrdonne{{u"auteur"_s, settings.defaultPseudonym()}, {u"credit"_s, settings.defaultCredit()},
             {u"source"_s, settings.defaultSource()}, {u"copyright"_s, settings.defaultCopyright()}};
     }
     if (cle == cleAnalyse) {
-        return QJsonObject{{u"langue"_s, rawValue(settings.metadataLanguage())},
+        return ObjetJsonOrdonne{{u"langue"_s, rawValue(settings.metadataLanguage())},
             {u"motsCles"_s, settings.targetTagCount()}, {u"legende"_s, settings.captionMaxChars()},
             {u"consignes"_s, settings.extraInstructions()}, {u"ascii"_s, settings.asciiOnly()},
             {u"interdits"_s, settings.forbiddenCharacters()}, {u"majuscules"_s, settings.uppercaseMetadata()}};
@@ -83,7 +83,7 @@ std::optional<QJsonObject> SynchronisationDesReglages::valeur(const QString& cle
     const auto serveur = serveurs.serveur(*id);
     if (!serveur)
         return std::nullopt;
-    return versJson(*serveur, FormeDeDate::iso8601);
+    return membresJson(*serveur, FormeDeDate::iso8601);
 }
 
 bool SynchronisationDesReglages::appliquerLaValeur(const ReglageRecu& item)

@@ -103,8 +103,9 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
     };
     const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone::utc());
     const QString serveur = u"serveur:"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QJsonObject defauts{
+    const ObjetJsonOrdonne valeurEnvoyee{
         {u"auteur"_s, u"Zoé"_s}, {u"credit"_s, u"Zoé / Agence"_s}, {u"source"_s, u""_s}, {u"copyright"_s, u"© Zoé"_s}};
+    const QJsonObject defauts = valeurEnvoyee.versObjet();
     const auto rien = [](Banc&) {};
 
     const PointDAcces points[] = {
@@ -172,7 +173,7 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             }},
         {"fetchSettings", "GET", "v1/account/settings", Jeton::requis,
             [&](Banc& b) {
-                const auto envoyes = client(b.compte.jeton).pushSettings({{u"defauts"_s, defauts, date}});
+                const auto envoyes = client(b.compte.jeton).pushSettings({{u"defauts"_s, valeurEnvoyee, date}});
                 ASSERT_TRUE(envoyes.aUneValeur());
                 b.reglages = *envoyes;
             },
@@ -184,7 +185,7 @@ TEST_F(AClientOfTheStandIn, reachesEveryEndpointWithTheTokenWhereItBelongsAndRea
             }},
         {"pushSettings", "PUT", "v1/account/settings", Jeton::requis, rien,
             [&](const Banc&, const PVClient& c) {
-                return verifier(c.pushSettings({{serveur, std::nullopt, date}, {u"defauts"_s, defauts, date}}),
+                return verifier(c.pushSettings({{serveur, std::nullopt, date}, {u"defauts"_s, valeurEnvoyee, date}}),
                     [&](const QList<ReglageRecu>& recus) {
                         EXPECT_EQ(
                             recus, (QList<ReglageRecu>{{u"defauts"_s, defauts, date}, {serveur, std::nullopt, date}}));

@@ -34,7 +34,7 @@ AnalysisContext contexte()
 QList<ReglageEnvoye> deuxReglages()
 {
     const QDateTime date(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone::utc());
-    return {{u"defauts"_s, QJsonObject{{u"auteur"_s, u"A"_s}}, date}, {u"serveur:abc"_s, std::nullopt, date}};
+    return {{u"defauts"_s, ObjetJsonOrdonne{{u"auteur"_s, u"A"_s}}, date}, {u"serveur:abc"_s, std::nullopt, date}};
 }
 
 DemandeDeTraduction titreVideDuChinois()

@@ -127,7 +127,7 @@ TEST_F(ReceivedSettings, replaceAddAndRemoveServersWithoutTouchingOrSendingTheir
     (void)machine.serveurs.remplacer({garde, parti}, {{garde.id, {u"mdp"_s, {}, {}}}, {parti.id, {u"mdp"_s, {}, {}}}});
     ASSERT_EQ(synchro.clesLocales(),
         (QStringList{u"defauts"_s, u"analyse"_s, garde.cleDeSynchronisation(), parti.cleDeSynchronisation()}));
-    const QJsonObject envoye = *synchro.valeur(garde.cleDeSynchronisation());
+    const QJsonObject envoye = synchro.valeur(garde.cleDeSynchronisation())->versObjet();
     EXPECT_EQ(envoye.value(u"creeLe"), u"2024-01-02T03:04:05Z"_s);
     EXPECT_FALSE(envoye.contains(u"motDePasse"));
 

@@ -19,14 +19,14 @@ QJsonValue json(const char* texte)
 const QDateTime instant(QDate(2024, 3, 5), QTime(14, 7, 9, 250), QTimeZone::utc());
 } // namespace
 
-TEST(ASettingsItem, isWrittenWithItsThreeMembersAndAUtcDateInMilliseconds)
+TEST(ASettingsItem, isWrittenWithItsThreeMembersInOrderAndAUtcDateInMilliseconds)
 {
     const QDateTime aParis(QDate(2024, 3, 5), QTime(15, 7, 9, 250), Qt::OffsetFromUTC, 3600);
+    EXPECT_EQ(ReglageEnvoye({u"serveur:x"_s, std::nullopt, aParis}).versJSON().octets(),
+        R"({"key":"serveur:x","value":null,"updatedAt":"2024-03-05T14:07:09.250Z"})");
     EXPECT_EQ(
-        QJsonDocument(ReglageEnvoye{u"serveur:x"_s, std::nullopt, aParis}.versJSON()).toJson(QJsonDocument::Compact),
-        R"({"key":"serveur:x","updatedAt":"2024-03-05T14:07:09.250Z","value":null})");
-    EXPECT_EQ(ReglageEnvoye({u"defauts"_s, QJsonObject{{u"a"_s, 1}}, instant}).versJSON().value(u"value"),
-        QJsonObject({{u"a"_s, 1}}));
+        ReglageEnvoye({u"defauts"_s, ObjetJsonOrdonne{{u"b"_s, 1}, {u"a"_s, u"é"_s}}, instant}).versJSON().octets(),
+        R"({"key":"defauts","value":{"b":1,"a":"é"},"updatedAt":"2024-03-05T14:07:09.250Z"})");
 }
 
 TEST(ASettingsItem, isReadOnlyWithAKeyADateOfTheServiceAndAnObjectOrNoValue)

@@ -115,8 +115,22 @@ TEST_F(ASettingsSynchronisation, sendsAServerRecordWithoutItsSecretsAndItsDeleti
     const ServeurDEnvoi studio = serveurDuStudio();
     (void)a->serveurs.remplacer({studio}, {{studio.id, {u"mot-de-passe-du-studio"_s, {}, {}}}});
     a->avancer(1500ms);
-    for (const QJsonValue& r : requetes())
+    QString corps;
+    for (const QJsonValue& r : requetes()) {
         EXPECT_FALSE(r[u"body"].toString().contains(u"mot-de-passe-du-studio"_s));
+        if (r[u"method"] == u"PUT"_s && r[u"body"].toString().contains(studio.cleDeSynchronisation()))
+            corps = r[u"body"].toString();
+    }
+    // The item's and the record's members go in their written order, not sorted by name.
+    qsizetype avant = -1;
+    for (const char16_t* membre : {u"\"key\"", u"\"value\"", u"\"id\"", u"\"nom\"", u"\"protocole\"", u"\"adresse\"",
+             u"\"port\"", u"\"utilisateur\"", u"\"cheminDistant\"", u"\"modePassif\"", u"\"tls\"", u"\"region\"",
+             u"\"authentificationParCle\"", u"\"nomDeLaCle\"", u"\"empreinteDeLHote\"", u"\"creeLe\"",
+             u"\"updatedAt\""}) {
+        const qsizetype ici = corps.indexOf(QStringView(membre), avant + 1);
+        EXPECT_GT(ici, avant) << QStringView(membre).toString().toStdString() << " in " << corps.toStdString();
+        avant = ici;
+    }
 
     finDe(b->synchro->synchroniser());
     EXPECT_EQ(b->serveurs.liste(), QList<ServeurDEnvoi>{studio});
