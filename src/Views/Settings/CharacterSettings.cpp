@@ -67,10 +67,20 @@ CharacterSettings::CharacterSettings(AppSettings& settings, QWidget* parent)
     ajouter(apercu);
     terminer();
 
-    connect(ascii_, &QCheckBox::toggled, this, [this](bool coche) { this->settings.setAsciiOnly(coche); });
-    connect(majuscules_, &QCheckBox::toggled, this, [this](bool coche) { this->settings.setUppercaseMetadata(coche); });
-    connect(aRetirer_, &QLineEdit::textEdited, this,
-        [this](const QString& texte) { this->settings.setForbiddenCharacters(texte); });
+    // Each rule is stored at once and the result shown again with it, before the change feeds
+    // deliver.
+    connect(ascii_, &QCheckBox::toggled, this, [this](bool coche) {
+        this->settings.setAsciiOnly(coche);
+        relire();
+    });
+    connect(majuscules_, &QCheckBox::toggled, this, [this](bool coche) {
+        this->settings.setUppercaseMetadata(coche);
+        relire();
+    });
+    connect(aRetirer_, &QLineEdit::textEdited, this, [this](const QString& texte) {
+        this->settings.setForbiddenCharacters(texte);
+        relire();
+    });
     connect(echantillon_, &QLineEdit::textChanged, this, [this] { relire(); });
     // The controls and the result follow the rules, whoever changes them.
     suivreEnContinu(this, [this] { relire(); });

@@ -50,11 +50,12 @@ PageDeReglages::PageDeReglages(QWidget* parent) : QWidget(parent)
     defilement->setAutoFillBackground(false);
     defilement->viewport()->setAutoFillBackground(false);
     auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
     colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(20);
     defilement->setWidget(contenu);
+    // setWidget makes the content fill its background: the page's surface shows through instead.
+    contenu->setAutoFillBackground(false);
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
