@@ -23,7 +23,7 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> table{{
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
-    {u"info.circle", u"dialog-information-symbolic"},
+    {u"info.circle", u"help-about-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
     {u"paintbrush", u"color-select-symbolic"},
     {u"person.crop.circle", u"avatar-default-symbolic"},

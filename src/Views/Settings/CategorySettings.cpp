@@ -103,15 +103,16 @@ DefinitionDuSujet::DefinitionDuSujet(const Sujet& sujet, QWidget* parent)
     auto* definition = nouveauLibelle(definitionDuSujet(sujet), StyleDeTexte::callout);
     definition->setWordWrap(true);
     auto* code = texteSecondaire(sujet.id(), chiffresDeMemeLargeur(police(StyleDeTexte::caption)));
+    // Each text takes the whole width, so that the wrapping ones break at the frame's edge.
     for (QLabel* libelle : {titre, definition, code})
-        colonne->addWidget(libelle, 0, Qt::AlignLeading);
+        colonne->addWidget(libelle);
     suivreLApparence(this, [this, titre, definition, code] {
         const QColor principal = Palette::textePrincipal(palette());
         colorerLeTexte(titre, principal);
         colorerLeTexte(definition, principal);
         colorerLeTexte(code, Palette::texteSecondaire(palette()));
     });
-    adjustSize();
+    setFixedHeight(colonne->totalHeightForWidth(width()));
 }
 
 void DefinitionDuSujet::paintEvent(QPaintEvent*)
@@ -212,7 +213,6 @@ CategorySettings::CategorySettings(QWidget* parent) : QWidget(parent)
     arbre_->setIndentation(18);
     arbre_->setAutoFillBackground(false);
     arbre_->viewport()->setAutoFillBackground(false);
-    arbre_->setStyleSheet(QStringLiteral("QTreeWidget { background: transparent; }"));
     colonne->addWidget(arbre_, 1);
 
     aucun = new QLabel(traduire(QStringLiteral("Aucun Media Topic ne correspond à cette recherche.")));

@@ -51,8 +51,8 @@ CharacterSettings::CharacterSettings(AppSettings& settings, QWidget* parent)
     echantillon_ = new QLineEdit(traduire(QStringLiteral("Château d'Èze — «vue» sur la Côte d'Azur, 25°C")));
     echantillon_->setAccessibleName(traduire(QStringLiteral("Texte d'essai")));
     StyleDeChamp::appliquer(echantillon_, 6);
-    echantillon_->setMaximumWidth(360);
-    echantillon_->setMinimumWidth(240);
+    echantillon_->setFixedWidth(360);
+    echantillon_->setCursorPosition(0);
     apercu->ajouter(ligneDeReglage(traduire(QStringLiteral("Texte d'essai")), echantillon_));
     resultat_ = new QLabel;
     resultat_->setTextFormat(Qt::PlainText);
@@ -61,8 +61,7 @@ CharacterSettings::CharacterSettings(AppSettings& settings, QWidget* parent)
     QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixe.setPointSizeF(police(StyleDeTexte::callout).pointSizeF());
     resultat_->setFont(fixe);
-    resultat_->setMaximumWidth(360);
-    resultat_->setMinimumWidth(240);
+    resultat_->setFixedWidth(360);
     apercu->ajouter(ligneDeReglage(traduire(QStringLiteral("Résultat")), resultat_));
     ajouter(apercu);
     terminer();

@@ -121,8 +121,8 @@ QWidget* ligneDeReglage(const QString& libelle, QWidget* valeur, Qt::Alignment a
     auto* disposition = new QHBoxLayout(ligne);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(12);
+    // On one line: the window is wide enough for the longest label beside its control.
     auto* titre = nouveauLibelle(libelle, StyleDeTexte::body);
-    titre->setWordWrap(true);
     disposition->addWidget(titre, 1, alignement | Qt::AlignLeading);
     disposition->addWidget(valeur, 0, alignement | Qt::AlignTrailing);
     return ligne;

@@ -6,9 +6,9 @@
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StyleDeChamp.h"
-#include "Views/Settings/FormulaireDesReglages.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,16 +82,15 @@ NombreBorne::NombreBorne(const QString& titre, Liaison<qint64> valeur, Plage pla
     champ_->installEventFilter(this);
     indice_->setVisible(false);
 
-    auto* colonne = new QWidget;
-    auto* pile = new QVBoxLayout(colonne);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(2);
-    pile->addWidget(champ_, 0, Qt::AlignTrailing);
-    pile->addWidget(indice_, 0, Qt::AlignTrailing);
-
-    auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(ligneDeReglage(titre, colonne, Qt::AlignTop));
+    // The title centred on the field's line, the hint under the field.
+    auto* grille = new QGridLayout(this);
+    grille->setContentsMargins(0, 0, 0, 0);
+    grille->setHorizontalSpacing(12);
+    grille->setVerticalSpacing(2);
+    grille->addWidget(nouveauLibelle(titre, StyleDeTexte::body), 0, 0, Qt::AlignLeading | Qt::AlignVCenter);
+    grille->setColumnStretch(0, 1);
+    grille->addWidget(champ_, 0, 1, Qt::AlignTrailing);
+    grille->addWidget(indice_, 1, 0, 1, 2, Qt::AlignTrailing);
 
     connect(champ_, &QLineEdit::textChanged, this, &NombreBorne::surChangement);
     connect(champ_, &QLineEdit::returnPressed, this, &NombreBorne::montrerLaValeur);
@@ -138,9 +137,14 @@ void NombreBorne::montrerLaValeur()
 
 void NombreBorne::colorer()
 {
+    // The system's orange, in its nearest shade that reads on the field and on the card.
     const bool faux = saisieInvalide();
     const QColor orange = Palette::couleur(CouleurSysteme::orange);
-    colorerLeTexte(champ_, faux ? orange : Palette::textePrincipal(palette()));
-    colorerLeTexte(indice_, orange);
+    colorerLeTexte(champ_,
+        faux ? Palette::lisibleSur(
+            orange, Palette::couleur(CouleurDePalette::fondDeControle, this), Palette::contrasteDuTexte)
+             : Palette::textePrincipal(palette()));
+    colorerLeTexte(indice_,
+        Palette::lisibleSur(orange, Palette::couleur(CouleurDePalette::fond, this), Palette::contrasteDuTexte));
     indice_->setVisible(faux);
 }

@@ -127,6 +127,7 @@ TEST_F(TheCategoriesTab, showsLabelsAndDefinitionsInTheInterfaceLanguage)
 {
     const SousLInterface anglais(LangueInterface::anglais);
     CategorySettings enAnglais;
+    enAnglais.resize(760, 600);
     enAnglais.show();
     QTreeWidgetItem* element = enAnglais.arbre()->topLevelItem(0);
     auto* ligne = qobject_cast<LigneMediaTopic*>(enAnglais.arbre()->itemWidget(element, 0));

@@ -34,9 +34,12 @@ protected:
         return *vue;
     }
 
+    // Shown in the system's orange (or a shade of it dark enough to read on the field).
     static bool orange(const NombreBorne* n)
     {
-        return n->champ()->palette().color(QPalette::Text) == Palette::couleur(CouleurSysteme::orange);
+        const QColor texte = n->champ()->palette().color(QPalette::Text);
+        const QColor systeme = Palette::couleur(CouleurSysteme::orange);
+        return texte.saturation() > 100 && std::abs(texte.hsvHue() - systeme.hsvHue()) <= 8;
     }
 
     static QStringList libelles(const MenuDeroulant* menu)
