@@ -116,7 +116,8 @@ void SettingsView::construireLesPages()
     connect(nouveaux, &QTabWidget::currentChanged, this,
         [this](int index) { onglet_ = index >= 0 ? ongletsDesReglages[std::size_t(index)].tag : onglet_; });
     if (onglets_ != nullptr) {
-        layout()->replaceWidget(onglets_, nouveaux);
+        // The layout hands back the item of the former tab view, which is the caller's to free.
+        delete layout()->replaceWidget(onglets_, nouveaux);
         delete onglets_;
     } else {
         layout()->addWidget(nouveaux);
