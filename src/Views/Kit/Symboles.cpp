@@ -11,7 +11,7 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
@@ -23,9 +23,15 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
+    {u"info.circle", u"help-about-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"paintbrush", u"color-select-symbolic"},
+    {u"person.crop.circle", u"avatar-default-symbolic"},
+    {u"sparkles", u"star-new-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
+    {u"square.grid.2x2", u"view-grid-symbolic"},
     {u"star.fill", u"starred-symbolic"},
+    {u"textformat.abc", u"font-x-generic-symbolic"},
     {u"xmark", u"window-close-symbolic"},
 }};
 

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Settings/SettingsView.h"
+
+#include "Models/Reglages/AppSettings.h"
+#include "Views/Kit/AccrocheFenetre.h"
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/Symboles.h"
+#include "Views/Settings/OngletsDesReglages.h"
+#include "platform/Observation/SuiviContinu.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QWidget* premiereFenetreAvecBarre()
+{
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+        if (fenetre->findChild<QToolBar*>() != nullptr)
+            return fenetre;
+    return nullptr;
+}
+
+} // namespace
+
+int hauteurDesReglages(std::optional<double> hauteurVisible)
+{
+    if (!hauteurVisible)
+        return 540;
+    const double h = std::round(*hauteurVisible - 200);
+    return h < 540 ? 540 : int(std::min(h, 880.0));
+}
+
+int hauteurDesReglages()
+{
+    QScreen* ecran = nullptr;
+    if (QWidget* principale = premiereFenetreAvecBarre())
+        ecran = principale->screen();
+    if (ecran == nullptr)
+        ecran = QGuiApplication::primaryScreen();
+    return hauteurDesReglages(ecran ? std::optional(double(ecran->availableGeometry().height())) : std::nullopt);
+}
+
+bool uneFenetreAvecBarreEstVisible(const QList<QWidget*>& fenetres)
+{
+    return std::any_of(fenetres.begin(), fenetres.end(),
+        [](const QWidget* f) { return f->isVisible() && f->findChild<QToolBar*>() != nullptr; });
+}
+
+SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir, QWidget* parent)
+    : QWidget(parent), settings(settings), compte(compte), ouvrir(std::move(ouvrir))
+{
+    setObjectName(identifiantDesReglages);
+    setFixedSize(largeur, hauteurDesReglages());
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+
+    // The first arrival in a window records it and places it over its parent; later arrivals of the
+    // same window do nothing, and later openings are placed by ouvrirReglages.
+    auto* accroche = new AccrocheFenetre(
+        [](QWidget* fenetre) {
+            if (fenetreDesReglages() == fenetre)
+                return;
+            fenetreDesReglages() = fenetre;
+            placerReglages();
+        },
+        this);
+    accroche->move(0, 0);
+
+    // Pages are built at once, and again at each change of interface language.
+    suivreEnContinu(this, [this] {
+        const LangueInterface langue = this->settings.langueInterface();
+        if (langue == langueDesPages)
+            return;
+        langueDesPages = langue;
+        setWindowTitle(traduire(QStringLiteral("Réglages")));
+        construireLesPages();
+    });
+    // A request is taken at each change while the window is on screen (and when it comes on screen).
+    suivreEnContinu(this, [this] {
+        if (this->settings.ongletReglagesDemande() && isVisible())
+            consommerLaDemande();
+    });
+    suivreLApparence(this, [this] { colorerLesSymboles(); });
+}
+
+SettingsView::~SettingsView() = default;
+
+QWidget* SettingsView::page(int tag) const
+{
+    const int index = indexDeLOnglet(tag);
+    return index < 0 ? nullptr : onglets_->widget(index);
+}
+
+void SettingsView::construireLesPages()
+{
+    auto* nouveaux = new QTabWidget;
+    nouveaux->setDocumentMode(true);
+    nouveaux->tabBar()->setExpanding(false);
+    nouveaux->setIconSize(QSize(16, 16));
+    const ContexteDesPages contexte{settings, compte};
+    for (const OngletDesReglages& o : ongletsDesReglages)
+        nouveaux->addTab(nouvellePageDesReglages(o.tag, contexte), traduire(QString::fromUtf16(o.titre)));
+    nouveaux->setCurrentIndex(std::max(0, indexDeLOnglet(onglet_)));
+    connect(nouveaux, &QTabWidget::currentChanged, this,
+        [this](int index) { onglet_ = index >= 0 ? ongletsDesReglages[std::size_t(index)].tag : onglet_; });
+    if (onglets_ != nullptr) {
+        // The layout hands back the item of the former tab view, which is the caller's to free.
+        delete layout()->replaceWidget(onglets_, nouveaux);
+        delete onglets_;
+    } else {
+        layout()->addWidget(nouveaux);
+    }
+    onglets_ = nouveaux;
+    colorerLesSymboles();
+}
+
+void SettingsView::colorerLesSymboles()
+{
+    if (onglets_ == nullptr)
+        return;
+    const QColor couleur = Palette::textePrincipal(palette());
+    for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i)
+        onglets_->setTabIcon(int(i), Symboles::icone(QString::fromUtf16(ongletsDesReglages[i].symbole), couleur));
+}
+
+void SettingsView::consommerLaDemande()
+{
+    const std::optional<qint64> demande = settings.ongletReglagesDemande();
+    if (!demande)
+        return;
+    const int index = indexDeLOnglet(int(*demande));
+    if (index >= 0) {
+        onglet_ = int(*demande);
+        onglets_->setCurrentIndex(index);
+    }
+    settings.setOngletReglagesDemande(std::nullopt);
+}
+
+void SettingsView::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (evenement->spontaneous())
+        return;
+    setFixedSize(largeur, hauteurDesReglages());
+    consommerLaDemande();
+    if (!uneFenetreAvecBarreEstVisible(QApplication::topLevelWidgets()) && ouvrir)
+        ouvrir(identifiantDeLaFenetrePrincipale);
+}
+
+void SettingsView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::surface, this));
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/OuvertureDesReglages.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class AppSettings;
+class PVAccount;
+class QTabWidget;
+
+// The identifier of the main window, which the settings window opens when it is not on screen.
+inline const QString identifiantDeLaFenetrePrincipale = QStringLiteral("principale");
+
+// The height of the settings window's content for a screen whose available area is
+// `hauteurVisible` points high: that height less 200, rounded to the nearest point (halves away
+// from zero), kept between 540 and 880; 540 without a screen.
+[[nodiscard]] int hauteurDesReglages(std::optional<double> hauteurVisible);
+// The same for the screen of the main window (the first window with a tool bar), else the primary
+// screen.
+[[nodiscard]] int hauteurDesReglages();
+
+// Whether one of these windows is visible and has a tool bar (the main window does).
+[[nodiscard]] bool uneFenetreAvecBarreEstVisible(const QList<QWidget*>& fenetres);
+
+// The settings window ("settings"), titled "Réglages": a tab view over the five pages, 760 points
+// wide and hauteurDesReglages() high, on the palette's surface colour. It opens on the account tab
+// or on the tab another window asked for through AppSettings' ongletReglagesDemande: the request
+// is taken when the window comes on screen and at once at each change while it is on screen, then
+// set back to none; a tag no tab carries is taken and changes nothing. Each time it comes on screen
+// without a visible window that has a tool bar, it opens the main window through `ouvrir`. A change
+// of interface language builds every page anew and keeps the selected tab. Its first arrival in a
+// window records the window (fenetreDesReglages) and places it over its parent (placerReglages).
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int largeur = 760;
+
+    SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir, QWidget* parent = nullptr);
+    ~SettingsView() override;
+
+    // The tag of the selected tab.
+    [[nodiscard]] int onglet() const { return onglet_; }
+    [[nodiscard]] QTabWidget* onglets() const { return onglets_; }
+    // The page of a tab as the window holds it now; none for a tag no tab carries.
+    [[nodiscard]] QWidget* page(int tag) const;
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    void construireLesPages();
+    void consommerLaDemande();
+    void colorerLesSymboles();
+
+    AppSettings& settings;
+    PVAccount& compte;
+    OuvrirUneFenetre ouvrir;
+    int onglet_ = 0;
+    std::optional<LangueInterface> langueDesPages;
+    QTabWidget* onglets_ = nullptr;
+};

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Settings/ReglagesDeTest.h"
+
+#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Settings/CategorySettings.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/support/Instantanes.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The settings window with an opener that records what it is asked to open.
+class TheSettingsWindow : public DesReglagesDeTest {
+protected:
+    ~TheSettingsWindow() override { fenetreDesReglages() = nullptr; }
+
+    SettingsView& fenetre()
+    {
+        if (!vue)
+            vue = std::make_unique<SettingsView>(
+                settings, compte, [this](const QString& identifiant) { ouvertures << identifiant; });
+        return *vue;
+    }
+    // Lets the change feeds deliver.
+    static void tourDeBoucle() { QCoreApplication::processEvents(); }
+
+    QStringList titres() const
+    {
+        QStringList t;
+        for (int i = 0; i < vue->onglets()->count(); ++i)
+            t << vue->onglets()->tabText(i);
+        return t;
+    }
+
+    QStringList ouvertures;
+    std::unique_ptr<SettingsView> vue;
+};
+
+} // namespace
+
+TEST_F(TheSettingsWindow, isTheSettingsWindowWithItsFiveTabsAndFixedSize)
+{
+    SettingsView& reglages = fenetre();
+    EXPECT_EQ(u"settings"_s, reglages.objectName());
+    EXPECT_EQ(u"Réglages"_s, reglages.windowTitle());
+    EXPECT_EQ((QStringList{u"Compte"_s, u"Analyse"_s, u"Catégories"_s, u"Caractères"_s, u"Interface"_s}), titres());
+    for (int i = 0; i < reglages.onglets()->count(); ++i)
+        EXPECT_FALSE(reglages.onglets()->tabIcon(i).isNull()) << i;
+    EXPECT_EQ(0, reglages.onglet());
+    EXPECT_EQ(QSize(760, hauteurDesReglages()), reglages.minimumSize());
+    EXPECT_EQ(reglages.minimumSize(), reglages.maximumSize());
+}
+
+TEST_F(TheSettingsWindow, opensOnTheTabAskedBeforeItCameOnScreen)
+{
+    settings.setOngletReglagesDemande(2);
+    SettingsView& reglages = fenetre();
+    tourDeBoucle();
+    EXPECT_EQ(0, reglages.onglet()) << "taken when the window comes on screen, not before";
+    EXPECT_EQ(std::optional<qint64>(2), settings.ongletReglagesDemande());
+
+    reglages.show();
+    EXPECT_EQ(2, reglages.onglet());
+    EXPECT_EQ(2, reglages.onglets()->currentIndex());
+    EXPECT_EQ(std::nullopt, settings.ongletReglagesDemande());
+    EXPECT_NE(nullptr, qobject_cast<CategorySettings*>(reglages.onglets()->currentWidget()));
+}
+
+TEST_F(TheSettingsWindow, takesEachRequestWhileOpenAndClearsItEvenForATagNoTabCarries)
+{
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    const struct {
+        const char* cas;
+        qint64 demande;
+        int onglet;
+        int index;
+    } cas[] = {
+        {"Interface while on the account", 5, 5, 4},
+        {"the tab already shown", 5, 5, 4},
+        {"no tab carries 4", 4, 5, 4},
+        {"nor 7", 7, 5, 4},
+        {"Characters", 3, 3, 3},
+        {"the account", 0, 0, 0},
+    };
+    for (const auto& c : cas) {
+        settings.setOngletReglagesDemande(c.demande);
+        tourDeBoucle();
+        EXPECT_EQ(c.onglet, reglages.onglet()) << c.cas;
+        EXPECT_EQ(c.index, reglages.onglets()->currentIndex()) << c.cas;
+        EXPECT_EQ(std::nullopt, settings.ongletReglagesDemande()) << c.cas;
+    }
+}
+
+TEST_F(TheSettingsWindow, keepsARequestMadeWhileClosedForItsNextOpening)
+{
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    reglages.hide();
+    settings.setOngletReglagesDemande(1);
+    tourDeBoucle();
+    EXPECT_EQ(std::optional<qint64>(1), settings.ongletReglagesDemande());
+    reglages.show();
+    EXPECT_EQ(1, reglages.onglet());
+    EXPECT_EQ(std::nullopt, settings.ongletReglagesDemande());
+}
+
+TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
+{
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    QTest::mouseClick(
+        reglages.onglets()->tabBar(), Qt::LeftButton, {}, reglages.onglets()->tabBar()->tabRect(4).center());
+    ASSERT_EQ(5, reglages.onglet());
+    const QWidget* anciennePage = reglages.page(2);
+
+    settings.setLangueInterface(LangueInterface::anglais);
+    tourDeBoucle();
+    EXPECT_EQ(u"Settings"_s, reglages.windowTitle());
+    EXPECT_EQ((QStringList{u"Account"_s, u"Analysis"_s, u"Categories"_s, u"Characters"_s, u"Interface"_s}), titres());
+    EXPECT_EQ(5, reglages.onglet());
+    EXPECT_EQ(4, reglages.onglets()->currentIndex());
+    EXPECT_NE(anciennePage, reglages.page(2)) << "every page is made again";
+
+    settings.setLangueInterface(LangueInterface::allemand);
+    tourDeBoucle();
+    EXPECT_EQ(u"Einstellungen"_s, reglages.windowTitle());
+    EXPECT_EQ(4, reglages.onglets()->currentIndex());
+}
+
+TEST_F(TheSettingsWindow, asksForTheMainWindowOnlyWhenNoWindowWithAToolBarIsOnScreen)
+{
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    EXPECT_EQ(QStringList{u"principale"_s}, ouvertures);
+
+    QMainWindow principale;
+    principale.addToolBar(u"Barre"_s);
+    principale.show();
+    reglages.hide();
+    reglages.show();
+    EXPECT_EQ(QStringList{u"principale"_s}, ouvertures) << "the main window is on screen";
+
+    principale.hide();
+    reglages.hide();
+    reglages.show();
+    EXPECT_EQ((QStringList{u"principale"_s, u"principale"_s}), ouvertures);
+}
+
+TEST_F(TheSettingsWindow, recordsItsWindowOnceAndPlacesItOverItsParent)
+{
+    QWidget parent;
+    parent.setGeometry(100, 100, 1000, 800);
+    parent.show();
+    parentDesReglages() = &parent;
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    EXPECT_EQ(&reglages, fenetreDesReglages().data());
+    const QPoint place = reglages.frameGeometry().topLeft();
+    EXPECT_EQ(positionDesReglages(
+                  reglages.frameGeometry().size(), parent.frameGeometry(), parent.screen()->availableGeometry()),
+        place);
+
+    // Shown again: not placed a second time.
+    reglages.hide();
+    parent.move(300, 200);
+    reglages.show();
+    EXPECT_EQ(place, reglages.frameGeometry().topLeft());
+    parentDesReglages() = nullptr;
+}
+
+TEST_F(TheSettingsWindow, isDrawnOnTheSurfaceColour)
+{
+    SettingsView& reglages = fenetre();
+    for (const int tag : {1, 2, 3}) {
+        settings.setOngletReglagesDemande(tag);
+        reglages.show();
+        tourDeBoucle();
+        for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+            const AvecApparence a(apparence);
+            const QImage image = rendu(reglages);
+            EXPECT_TRUE(memeCouleur(
+                Palette::couleur(CouleurDePalette::surface, apparence), couleurA(image, 4, reglages.height() - 4)))
+                << tag;
+        }
+        enregistrerInstantanes(reglages, u"SettingsView-"_s + QString::number(tag));
+    }
+}
