@@ -45,11 +45,10 @@ void CategoryPicker::actualiser()
         return elementsDesCategories(libelleVide, parent, valeur);
     });
     const QString titre = valeur.isEmpty() ? libelleVide : MediaTopics::libelle(valeur);
+    // The label shows the choice at once; the menu, while open, keeps its items.
     bouton_->afficher(valeur, titre);
-    if (!bouton_->ouvert()) {
-        etiquette_->setTexte(titre);
-        setAccessibleName(titre);
-    }
+    etiquette_->setTexte(titre);
+    setAccessibleName(titre);
 }
 
 void CategoryPicker::ouvrir()
