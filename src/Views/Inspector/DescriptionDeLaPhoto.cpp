@@ -16,6 +16,8 @@ DescriptionDeLaPhoto::DescriptionDeLaPhoto(EditionsDUnePhoto& editions, QWidget*
     : QWidget(parent), editions(editions), photo(editions.photo()), colonne(new QVBoxLayout(this))
 {
     colonne->setContentsMargins(0, 0, 0, 0);
+    // As high as its rows: the inspector's column scrolls, it does not stretch them.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     colonne->setSpacing(espacement);
     connect(&editions, &EditionsDUnePhoto::photoChangee, this, [this] {
         if (!this->editions.photo() || this->editions.photo() == photo)

@@ -36,6 +36,8 @@ LignesDeLangue::LignesDeLangue(EditionsDUnePhoto& editions, MetadataLanguage lan
     ligneDesMotsCles_ = new LabeledField(libelleMotsCles(langue), motsCles_);
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
+    // As high as its rows: the inspector's column scrolls, it does not stretch them.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     colonne->setSpacing(espacement);
     colonne->addWidget(ligneDuTitre_);
     colonne->addWidget(ligneDeLaLegende_);

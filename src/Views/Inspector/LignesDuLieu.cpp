@@ -50,6 +50,8 @@ LignesDuLieu::LignesDuLieu(EditionsDUnePhoto& editions, QWidget* parent)
 
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
+    // As high as its rows: the inspector's column scrolls, it does not stretch them.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     colonne->setSpacing(espacement);
     auto* premiere = new QHBoxLayout;
     premiere->setSpacing(espacement);
