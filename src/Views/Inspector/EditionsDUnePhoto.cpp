@@ -109,6 +109,16 @@ Liaison<QString> EditionsDUnePhoto::liaisonChoix(LecteurDeTexte lecteur, PoseurD
         }};
 }
 
+Liaison<QString> EditionsDUnePhoto::liaisonCategorie(bool secondaire)
+{
+    std::shared_ptr<Photo> photo = photo_;
+    return {[photo, secondaire] { return categorie(*photo, secondaire); },
+        [this, photo, secondaire](const QString& code) {
+            if (photo == photo_)
+                changerCategorie(code, secondaire);
+        }};
+}
+
 Liaison<QStringList> EditionsDUnePhoto::liaisonMotsCles(std::shared_ptr<Photo> photo, MetadataLanguage langue)
 {
     const auto lecteur = ProprietesDeLangue::de(langue).motsCles;

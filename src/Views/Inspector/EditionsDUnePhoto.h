@@ -33,7 +33,8 @@ enum class MetadataLanguage : std::uint8_t;
 //
 // Undo steps name their photo by identifier and fetch it again in `contexte`, so they stay valid
 // once another photo is shown. Without an undo stack every edit is applied and saved, none is
-// undoable. Main thread only; the context, the stack and the settings outlive the object.
+// undoable. Main thread only; the context, the stack and the settings outlive the object, and the
+// object outlives the rows built on it (a field being edited commits when it goes).
 class EditionsDUnePhoto final : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +88,9 @@ public:
     [[nodiscard]] Liaison<bool> liaisonDrapeau(LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const QString& nom);
     // A text chosen in a menu, written through poserTexte.
     [[nodiscard]] Liaison<QString> liaisonChoix(LecteurDeTexte lecteur, PoseurDeTexte poseur, const QString& nom);
+    // The category (`secondaire` false) or sub-category of the photo shown, written through
+    // changerCategorie: what a CategoryPicker of the inspector is bound to.
+    [[nodiscard]] Liaison<QString> liaisonCategorie(bool secondaire);
     // A keyword list of `photo`, written through poserMotsCles.
     [[nodiscard]] static Liaison<QStringList> liaisonMotsCles(std::shared_ptr<Photo> photo, MetadataLanguage langue);
 

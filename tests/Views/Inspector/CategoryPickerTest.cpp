@@ -172,6 +172,19 @@ TEST_F(ACategoryPicker, writesAnotherChoiceAndNothingForTheChoiceAlreadyMade)
     enregistrerInstantanes(fenetre, u"CategoryPicker"_s);
 }
 
+TEST_F(ACategoryPicker, listsAndChecksAChoiceItDoesNotOfferAsItsLastItem)
+{
+    valeur = enfant();
+    picker->actualiser();
+    ouvrir();
+    const QList<QAction*> actions = menu()->actions();
+    ASSERT_EQ(1 + 17 + 1, actions.size());
+    EXPECT_EQ(enfant(), actions.back()->data().toString());
+    EXPECT_TRUE(actions.back()->isChecked());
+    EXPECT_EQ(1, std::count_if(actions.cbegin(), actions.cend(), [](const QAction* a) { return a->isChecked(); }));
+    menu()->hide();
+}
+
 TEST_F(ACategoryPicker, showsSectionsAsDisabledBoldTitlesAndNamesTheUnchangedChoice)
 {
     CategoryPicker lot({[] { return QString(); }, [](const QString&) {}}, true, QString(), &fenetre);

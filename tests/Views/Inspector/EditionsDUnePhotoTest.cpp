@@ -2,6 +2,11 @@
 #include "Views/Inspector/EditionsDUnePhoto.h"
 #include "Models/Referentiels/MediaTopics.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Views/Inspector/BoutonAMenuDiffere.h"
+#include "Views/Inspector/CategoryPicker.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include "Views/Inspector/InspecteurDeTest.h"
 
@@ -247,4 +252,23 @@ TEST_F(AnInspectorEdit, appliesAndSavesEveryEditWithoutAnUndoStack)
     EXPECT_TRUE(enregistre());
     EXPECT_TRUE(enBase(photo)->editorialOnly());
     EXPECT_EQ(0, pile.count());
+}
+
+TEST_F(AnInspectorEdit, picksASubCategoryWithItsParentInOneStepThroughThePicker)
+{
+    const Sujets s;
+    // Without a category, the sub-category picker offers every topic under its parent's section.
+    CategoryPicker sousCategorie(editions.liaisonCategorie(true), false, photo->primaryCategory());
+    sousCategorie.bouton()->remplir();
+    int trouvees = 0;
+    for (QAction* action : sousCategorie.bouton()->menu()->actions())
+        if (action->data().toString() == s.b1 && ++trouvees == 1)
+            action->trigger();
+    ASSERT_EQ(1, trouvees);
+    ASSERT_EQ(1, pile.count());
+    EXPECT_EQ(s.b, enBase(photo)->primaryCategory());
+    EXPECT_EQ(s.b1, enBase(photo)->secondaryCategory());
+    pile.undo();
+    EXPECT_EQ(QString(), enBase(photo)->primaryCategory());
+    EXPECT_EQ(QString(), enBase(photo)->secondaryCategory());
 }
