@@ -242,4 +242,10 @@ TEST_F(APhotoDescription, keepsALanguageEmptiedOnTheSamePhotoAndStoresTypedTextI
     laisserPasser();
     EXPECT_EQ((QList<L>{L::francais, L::anglais}), description->langues());
     EXPECT_EQ(u"Boote"_s, enBase(photo)->legendeAllemand());
+
+    // Back on the first photo, German shows again only while it has German text.
+    photo->setLegendeAllemand(QString());
+    editions.montrer(photo);
+    laisserPasser();
+    EXPECT_EQ((QList<L>{L::francais, L::anglais}), description->langues());
 }
