@@ -108,7 +108,7 @@ void ChampDeSaisie::actualiser()
         if (brouillonCourant != texteAffiche())
             montrer(texteAffiche());
     } else if (actuelle != valeurVue && (!dernierEcrit || *dernierEcrit != actuelle)) {
-        montrer(texteAffiche());
+        montrer(texteEnEdition());
         dernierEcrit = actuelle;
     }
     valeurVue = actuelle;
@@ -120,6 +120,14 @@ QString ChampDeSaisie::texteAffiche() const
     if (actuelle.isEmpty() && parDefaut)
         return affichage(parDefaut());
     return affichage(actuelle);
+}
+
+QString ChampDeSaisie::texteEnEdition() const
+{
+    const QString actuelle = valeur.lire();
+    if (actuelle.isEmpty() && parDefaut)
+        return parDefaut();
+    return actuelle;
 }
 
 QString ChampDeSaisie::brouillon() const
@@ -143,11 +151,14 @@ bool ChampDeSaisie::eventFilter(QObject* objet, QEvent* evenement)
         if (evenement->type() == QEvent::FocusIn && !actif) {
             actif = true;
             ouvrirLEdition();
-        } else if (evenement->type() == QEvent::FocusOut && actif
-            && static_cast<QFocusEvent*>(evenement)->reason() != Qt::PopupFocusReason) {
-            // A context menu over the field keeps the edit open; any other loss of focus ends it.
-            actif = false;
-            fermerLEdition();
+        } else if (evenement->type() == QEvent::FocusOut && actif) {
+            // A context menu over the field, or another window made active, keeps the edit open
+            // (the focus comes back to the field); any other loss of focus ends it.
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason) {
+                actif = false;
+                fermerLEdition();
+            }
         }
     }
     return QWidget::eventFilter(objet, evenement);
@@ -166,7 +177,8 @@ void ChampDeSaisie::ecrireLeBrouillon(const QString& texte)
 {
     brouillonCourant = texte;
     QString aStocker = texte;
-    if (parDefaut && !texte.isEmpty() && texte == affichage(parDefaut()))
+    // While editing the default shows untransformed; outside an edit, as displayed.
+    if (parDefaut && !texte.isEmpty() && texte == (auDebut ? parDefaut() : affichage(parDefaut())))
         aStocker.clear();
     dernierEcrit = aStocker;
     valeurVue = aStocker;
@@ -195,6 +207,10 @@ void ChampDeSaisie::ouvrirLEdition()
     dernierEcrit = actuelle;
     valeurVue = actuelle;
     enCours = std::make_shared<Cible>(Cible{valeur, annuler});
+    // The edit works on the stored text, not on its display form.
+    const QString aEditer = texteEnEdition();
+    if (brouillonCourant != aEditer)
+        montrer(aEditer);
 }
 
 void ChampDeSaisie::fermerLEdition()

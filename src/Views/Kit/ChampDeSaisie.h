@@ -20,8 +20,10 @@ class QPlainTextEdit;
 // into the bound value, yet each edit, from the moment the field takes the keyboard focus to the
 // moment it gives it up, makes a single undo step: on leaving, the undo hook is called once with
 // the value from before and the value after, and the per-keystroke undo history of the text
-// control is thrown away. Typing exactly the shown default text stores "". No inverse of
-// `affichage` is applied: what is typed is what is stored. Main thread only.
+// control is thrown away. `affichage` changes only what the field shows while it is not being
+// edited: an edit starts from the stored text (or the default text as given), so what is typed is
+// what is stored. Typing exactly the default text stores "". Switching to another window and back,
+// or a context menu, does not end the edit. Main thread only.
 class ChampDeSaisie final : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,9 @@ public:
     // The text shown while idle: affichage(parDefaut()) when the value is empty and a default is
     // given, else affichage(value).
     [[nodiscard]] QString texteAffiche() const;
+    // The text an edit starts from: parDefaut() when the value is empty and a default is given,
+    // else the value, neither transformed.
+    [[nodiscard]] QString texteEnEdition() const;
     // The working text: what the field shows and edits.
     [[nodiscard]] QString brouillon() const;
     [[nodiscard]] bool enEdition() const;

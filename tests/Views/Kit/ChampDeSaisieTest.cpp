@@ -277,3 +277,63 @@ TEST_F(AnInlineField, commitsWhenItIsHidden)
     ASSERT_EQ(1u, un.rapports.size());
     EXPECT_EQ(Rapport(u"old"_qs, u"old1"_qs), un.rapports.front());
 }
+
+TEST_F(AnInlineField, editsTheStoredTextAndShowsTheTransformedTextOnlyOutsideAnEdit)
+{
+    trois.valeur = QStringLiteral("Crème brûlée");
+    trois.champ = new ChampDeSaisie(Liaison<QString>::vers(trois.valeur), std::nullopt, QFont(),
+        [](const QString& texte) { return texte.toUpper(); }, nullptr, std::nullopt, crochet(trois),
+        QUuid::createUuid(), &fenetre);
+    fenetre.layout()->addWidget(trois.champ);
+    auto* ligne = qobject_cast<QLineEdit*>(trois.champ->editeur());
+    EXPECT_EQ(u"CRÈME BRÛLÉE"_qs, ligne->text());
+
+    QTest::mouseClick(ligne, Qt::LeftButton);
+    QTest::keyClick(ligne, Qt::Key_End);
+    QTest::keyClicks(ligne, QStringLiteral("s"));
+    EXPECT_EQ(u"Crème brûlées"_qs, trois.valeur);
+    EXPECT_EQ(u"Crème brûlées"_qs, ligne->text());
+    partir();
+    EXPECT_EQ(u"CRÈME BRÛLÉES"_qs, ligne->text());
+    ASSERT_EQ(1u, trois.rapports.size());
+    EXPECT_EQ(Rapport(u"Crème brûlée"_qs, u"Crème brûlées"_qs), trois.rapports.front());
+}
+
+TEST_F(AnInlineField, editsTheUntransformedDefaultAndStoresNothingWhenItIsTyped)
+{
+    trois.champ = new ChampDeSaisie(Liaison<QString>::vers(trois.valeur), std::nullopt, QFont(),
+        [](const QString& texte) { return texte.toUpper(); }, [] { return QStringLiteral("Été"); }, std::nullopt,
+        crochet(trois), QUuid::createUuid(), &fenetre);
+    fenetre.layout()->addWidget(trois.champ);
+    auto* ligne = qobject_cast<QLineEdit*>(trois.champ->editeur());
+    EXPECT_EQ(u"ÉTÉ"_qs, ligne->text());
+
+    QTest::mouseClick(ligne, Qt::LeftButton);
+    QTest::keyClick(ligne, Qt::Key_End);
+    QTest::keyClicks(ligne, QStringLiteral("s"));
+    EXPECT_EQ(u"Étés"_qs, trois.valeur);
+    QTest::keyClick(ligne, Qt::Key_Backspace);
+    EXPECT_EQ(u""_qs, trois.valeur);
+    EXPECT_EQ(u"Été"_qs, ligne->text());
+    partir();
+    EXPECT_EQ(u"ÉTÉ"_qs, ligne->text());
+    EXPECT_TRUE(trois.rapports.empty());
+}
+
+TEST_F(AnInlineField, keepsOneEditWhileAnotherWindowIsActive)
+{
+    taper(premier, QStringLiteral("1"));
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+    EXPECT_TRUE(premier->enEdition());
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    ASSERT_TRUE(premier->editeur()->hasFocus());
+    QTest::keyClicks(premier->editeur(), QStringLiteral("2"));
+    partir();
+    ASSERT_EQ(1u, un.rapports.size());
+    EXPECT_EQ(Rapport(u"old"_qs, u"old12"_qs), un.rapports.front());
+    EXPECT_EQ(1, pile.count());
+}
