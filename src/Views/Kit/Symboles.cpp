@@ -11,7 +11,7 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 17> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
@@ -24,6 +24,8 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"photo", u"image-x-generic-symbolic"},
+    {u"questionmark.folder", u"dialog-question-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"star.fill", u"starred-symbolic"},
     {u"xmark", u"window-close-symbolic"},
