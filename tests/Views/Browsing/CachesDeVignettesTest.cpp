@@ -20,13 +20,13 @@ enum class Vignette : std::uint8_t { aucune, valide, tronquee, illisible };
 
 const struct CasDeWarm {
     const char* nom;
-    Vignette surDisque; // the thumbnail file before the request
-    bool repli;         // 80 × 40 bytes held in the record
-    bool fichier;       // the photo's 1200 × 800 file
-    QSize attendue;     // of the image returned; empty for none
+    Vignette surDisque;   // the thumbnail file before the request
+    bool repli;           // 80 × 40 bytes held in the record
+    bool fichier;         // the photo's 1200 × 800 file
+    QSize attendue;       // of the image returned; empty for none
     QSize surDisqueApres; // of the thumbnail file afterwards; empty when there is none
 } casDeWarm[] = {
-    {"aReadableFileIsUsedAsItIs", Vignette::valide, true, true, {100, 50}, {100, 50}},
+    {"aReadableFileIsUsedAsItIs", Vignette::valide, true, true, {300, 150}, {300, 150}},
     {"repliIsWrittenWhenThereIsNoFile", Vignette::aucune, true, true, {80, 40}, {80, 40}},
     {"theImageFileMakesA640Thumbnail", Vignette::aucune, false, true, {640, 427}, {640, 427}},
     {"nothingGivesNoneAndWritesNothing", Vignette::aucune, false, false, {}, {}},
@@ -44,11 +44,17 @@ TEST_P(ThumbnailCacheWarm, takesTheFirstSourceThatGivesAnImageAndKeepsItsFile)
     const CasDeWarm& c = GetParam();
     const auto p = photo(1200, 800);
     const QUuid id = p->identifier();
-    const QByteArray valide = jpeg(100, 50);
+    const QByteArray valide = jpeg(300, 150);
     switch (c.surDisque) {
     case Vignette::aucune: break;
     case Vignette::valide: ASSERT_TRUE(ecrireLaVignette(valide, id)); break;
-    case Vignette::tronquee: ASSERT_TRUE(ecrireLaVignette(valide.left(valide.size() * 2 / 3), id)); break;
+    case Vignette::tronquee: {
+        // Cut in its scan data: the JPEG reader alone would grey the rest and call it an image.
+        const QByteArray coupee = valide.left(valide.size() * 3 / 4);
+        ASSERT_FALSE(QImage::fromData(coupee).isNull());
+        ASSERT_TRUE(ecrireLaVignette(coupee, id));
+        break;
+    }
     case Vignette::illisible: ASSERT_TRUE(ecrireLaVignette("not an image", id)); break;
     }
     const QByteArray repli = jpeg(80, 40);

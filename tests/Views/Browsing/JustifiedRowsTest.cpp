@@ -10,8 +10,8 @@ namespace {
 
 std::shared_ptr<Photo> photoDe(qint64 largeur, qint64 hauteur)
 {
-    auto photo = std::make_shared<Photo>(
-        QStringLiteral("IMG.jpg"), QStringLiteral("/photos/IMG.jpg"), QStringLiteral("jpg"));
+    auto photo
+        = std::make_shared<Photo>(QStringLiteral("IMG.jpg"), QStringLiteral("/photos/IMG.jpg"), QStringLiteral("jpg"));
     photo->setPixelWidth(largeur);
     photo->setPixelHeight(hauteur);
     return photo;
@@ -42,8 +42,7 @@ const struct Cas {
     // Alone 600, with the second 300: both 150 from 450, so the second joins.
     {"equallyFarBelowJoinsTheRow", {{2000, 1000}, {2000, 1000}}, 1200, 450, 0, 0, {2}, {300}},
     // With the second the row is exactly 300: closed with it; the third alone, capped at 300.
-    {"exactlyTheTargetClosesTheRow", {{2000, 1000}, {2000, 1000}, {2000, 1000}}, 1200, 300, 0, 0, {2, 1},
-        {300, 300}},
+    {"exactlyTheTargetClosesTheRow", {{2000, 1000}, {2000, 1000}, {2000, 1000}}, 1200, 300, 0, 0, {2, 1}, {300, 300}},
     {"noPhotos", {}, 1000, 200, 10, 5, {}, {}},
     {"zeroWidth", {{1500, 1000}}, 0, 200, 10, 5, {}, {}},
     {"negativeTarget", {{1500, 1000}}, 1000, -1, 10, 5, {}, {}},
@@ -71,8 +70,8 @@ TEST_P(JustifiedRowsLayout, cutsThePhotosIntoRowsOfTheirHeight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JustifiedRowsLayout, ::testing::ValuesIn(cas),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JustifiedRowsLayout, ::testing::ValuesIn(cas), [](const auto& info) { return std::string(info.param.nom); });
 
 struct ARowLayoutCache : ::testing::Test {
     RowLayoutCache cache;

@@ -41,8 +41,11 @@ struct PhotosDeTest : BibliothequeTemporaire {
 
     static QByteArray jpeg(int largeur, int hauteur, const QColor& couleur = QColor(200, 40, 40))
     {
+        // The colour with a fine pattern, so that most of the file is scan data.
         QImage image(largeur, hauteur, QImage::Format_RGB32);
-        image.fill(couleur);
+        for (int y = 0; y < hauteur; ++y)
+            for (int x = 0; x < largeur; ++x)
+                image.setPixelColor(x, y, ((x / 2 + y / 2) % 2) ? couleur : couleur.darker(115));
         QByteArray octets;
         QBuffer tampon(&octets);
         tampon.open(QIODevice::WriteOnly);

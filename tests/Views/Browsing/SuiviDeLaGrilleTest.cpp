@@ -15,8 +15,8 @@ namespace {
 
 std::shared_ptr<Photo> photoDAspect(double aspect)
 {
-    auto photo = std::make_shared<Photo>(
-        QStringLiteral("IMG.jpg"), QStringLiteral("/photos/IMG.jpg"), QStringLiteral("jpg"));
+    auto photo
+        = std::make_shared<Photo>(QStringLiteral("IMG.jpg"), QStringLiteral("/photos/IMG.jpg"), QStringLiteral("jpg"));
     photo->setPixelWidth(qint64(aspect * 1000));
     photo->setPixelHeight(1000);
     return photo;
