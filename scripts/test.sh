@@ -47,6 +47,8 @@ thread_suites+="-AStore.laysOutTablesAndColumnsAsZPlusTheNameInCapitals:AStore.a
 library_suites="APhotoListModel*"
 # The suites of the analysis run that share work between threads.
 runs_suites="AGeocodingService*:TheSharedGeocodingService*"
+# The thumbnail and preview caches, whose work runs on their pools, and the loader that awaits it.
+views_suites="DesCachesDeVignettes*:Sources/ThumbnailCacheWarm*:UnePhotoThumbnail*:Targets/PhotoThumbnailAffinage*"
 
 thread_tests() {
   local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
@@ -54,7 +56,9 @@ thread_tests() {
     timed_build cmake --build --preset tsan --parallel "$jobs" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
     TSAN_OPTIONS="$options" build-tsan/tests/test_Library --gtest_filter="$library_suites" &&
-    TSAN_OPTIONS="$options" build-tsan/tests/test_Runs --gtest_filter="$runs_suites"
+    TSAN_OPTIONS="$options" build-tsan/tests/test_Runs --gtest_filter="$runs_suites" &&
+    TSAN_OPTIONS="${options/tsan-suppressions.txt/tsan-suppressions-images.txt}" \
+      build-tsan/tests/test_Views --gtest_filter="$views_suites"
 }
 
 summary=()

@@ -1,38 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Fichiers/CacheDeVignettes.h"
+#include "Models/Records/Photo.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
 std::optional<QImage> CacheDeVignettes::objet(const QString& cle) const
 {
     const std::lock_guard garde(verrou);
-    const auto trouvee = images.constFind(cle);
-    if (trouvee == images.constEnd())
-        return std::nullopt;
-    return *trouvee;
+    return images.objet(cle);
 }
 
 void CacheDeVignettes::ranger(const QImage& image, const QString& cle)
 {
     const std::lock_guard garde(verrou);
-    images.insert(cle, image);
+    images.ranger(cle, image, CacheACout::cout(image, 1));
 }
 
 void CacheDeVignettes::retirer(const QString& cle)
 {
     const std::lock_guard garde(verrou);
-    images.remove(cle);
+    images.retirer(cle);
 }
 
 void CacheDeVignettes::toutRetirer()
 {
     const std::lock_guard garde(verrou);
-    images.clear();
+    images.toutRetirer();
 }
 
 bool CacheDeVignettes::contient(const QString& cle) const
 {
     const std::lock_guard garde(verrou);
-    return images.contains(cle);
+    return images.contient(cle);
+}
+
+qsizetype CacheDeVignettes::nombre() const
+{
+    const std::lock_guard garde(verrou);
+    return images.nombre();
+}
+
+std::optional<QImage> CacheDeVignettes::cached(const Photo& photo) const
+{
+    return objet(cle(photo.identifier()));
+}
+
+void CacheDeVignettes::remove(const Photo& photo)
+{
+    retirer(cle(photo.identifier()));
 }
 
 CacheDeVignettes& CacheDeVignettes::partage()

@@ -11,7 +11,8 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> table{{
+// No count to keep: the table is as long as its lines.
+constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
@@ -27,13 +28,15 @@ constexpr std::array<std::pair<const char16_t*, const char16_t*>, 21> table{{
     {u"magnifyingglass", u"edit-find-symbolic"},
     {u"paintbrush", u"color-select-symbolic"},
     {u"person.crop.circle", u"avatar-default-symbolic"},
+    {u"photo", u"image-x-generic-symbolic"},
+    {u"questionmark.folder", u"dialog-question-symbolic"},
     {u"sparkles", u"star-new-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"square.grid.2x2", u"view-grid-symbolic"},
     {u"star.fill", u"starred-symbolic"},
     {u"textformat.abc", u"font-x-generic-symbolic"},
     {u"xmark", u"window-close-symbolic"},
-}};
+};
 
 // Draws the symbol tinted at the size and pixel ratio asked, whatever the icon's own colours.
 class IconeTeintee final : public QIconEngine {

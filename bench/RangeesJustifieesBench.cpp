@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// 100,000 photos in the grid: RowLayoutCache::lookup computing every row (goal: under 100 ms) and
+// answering from its cache (goal: under 1 ms); the cells of one screen found for a scroll
+// position in the middle of the grid, with their thumbnails from memory (goal: under 1 ms), so
+// that a frame of the grid stays within 16 ms.
+#include "BancsAvecQt.h"
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/RowLayoutCache.h"
+#include "Views/Browsing/SuiviDeLaGrille.h"
+#include "Views/Browsing/ThumbnailCache.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int nombreDePhotos = 100'000;
+// The grid of a 1440-point-wide window at the default thumbnail height.
+constexpr double largeur = 1100;
+constexpr double cible = 180;
+const QRectF ecran(0, 0, 1100, 800);
+
+const QList<std::shared_ptr<Photo>>& photos()
+{
+    static const QList<std::shared_ptr<Photo>> liste = [] {
+        QList<std::shared_ptr<Photo>> l;
+        l.reserve(nombreDePhotos);
+        // Landscape, portrait, square and the odd panorama, as a real library mixes them.
+        const QList<QSize> tailles{{6000, 4000}, {4000, 6000}, {3000, 3000}, {6000, 4000}, {9000, 2000}};
+        for (int i = 0; i < nombreDePhotos; ++i) {
+            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
+                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+            photo->setPixelWidth(tailles[i % tailles.size()].width());
+            photo->setPixelHeight(tailles[i % tailles.size()].height());
+            l.push_back(std::move(photo));
+        }
+        return l;
+    }();
+    return liste;
+}
+
+void BM_LookupComputesEveryRow(benchmark::State& state)
+{
+    RowLayoutCache cache;
+    const auto& liste = photos();
+    for (auto _ : state) {
+        ++dimensionsGeneration;
+        benchmark::DoNotOptimize(cache.lookup(liste, largeur, cible).size());
+    }
+    state.counters["rows"] = double(cache.lookup(liste, largeur, cible).size());
+}
+BENCHMARK(BM_LookupComputesEveryRow)->Unit(benchmark::kMillisecond);
+
+void BM_LookupAnswersFromItsCache(benchmark::State& state)
+{
+    RowLayoutCache cache;
+    const auto& liste = photos();
+    (void)cache.lookup(liste, largeur, cible);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.lookup(liste, largeur, cible).size());
+}
+BENCHMARK(BM_LookupAnswersFromItsCache)->Unit(benchmark::kMicrosecond);
+
+void BM_CellsOfOneScreenWithTheirThumbnails(benchmark::State& state)
+{
+    RowLayoutCache cache;
+    SuiviDeLaGrille suivi;
+    suivi.lignes = cache.lookup(photos(), largeur, cible);
+    const QRectF visible = ecran.translated(0, suivi.hauteurTotale() / 2);
+    // The screen's thumbnails are in memory, as after a first pass.
+    QHash<QUuid, std::shared_ptr<Photo>> parIdentifiant;
+    for (const auto& photo : photos())
+        parIdentifiant.insert(photo->identifier(), photo);
+    for (const auto& cadre : suivi.cadres(visible))
+        CacheDeVignettes::partage().ranger(QImage(640, 427, QImage::Format_RGB32), CacheDeVignettes::cle(cadre.photo));
+
+    qsizetype cellules = 0;
+    for (auto _ : state) {
+        const auto cadres = suivi.cadres(visible);
+        cellules = cadres.size();
+        for (const auto& cadre : cadres)
+            benchmark::DoNotOptimize(ThumbnailCache::cached(*parIdentifiant.value(cadre.photo)));
+    }
+    state.counters["cells"] = double(cellules);
+}
+BENCHMARK(BM_CellsOfOneScreenWithTheirThumbnails)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return executerLesBancsAvecQt(argc, argv);
+}

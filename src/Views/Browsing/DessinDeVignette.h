@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class PhotoThumbnail;
+class QPainter;
+class QRectF;
+class QWidget;
+
+// Draws a photo's image into `cadre`, as the grid's cells and the inspector's header show it: the
+// thumbnail backdrop (fondDeVignette), then the image stretched to fill the frame exactly, or,
+// without an image, the symbol "questionmark.folder" for a photo whose file is missing, else
+// "photo", at the size of the title-3 text, in the accent colour at 35 %. `vue` gives the
+// appearance and the pixel ratio.
+void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QUuid>
+
+#include <memory>
+
+class Photo;
+
+// The grid's justified rows: consecutive photos share a row, every thumbnail of a row has the
+// row's height, and a row's cells together fill the width. Pure: no drawing, no state.
+namespace JustifiedRows {
+
+struct Row {
+    QUuid id;                             // the identifier of the row's first photo
+    QList<std::shared_ptr<Photo>> photos; // in the order of the input list
+    double height = 0;                    // of every thumbnail of the row, in points
+};
+
+// The lowest height a row is given.
+inline constexpr double hauteurMinimale = 24;
+
+// Cuts `photos` into rows for `width` points, aiming at `targetHeight`. Each cell is 2 × `inset` +
+// height × aspect wide and two cells of a row are `spacing` apart. A photo joins the current row
+// unless closing the row without it leaves the row strictly closer to the target; a row that
+// reaches or passes below the target with a photo is closed with it. The last row is never taller
+// than the row above it (or the target when it is alone) and is then left short of the width.
+// Every row is at least 24 points high. No rows for an empty list or a width or target of 0 or less.
+[[nodiscard]] QList<Row> layout(
+    const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight, double spacing, double inset);
+
+} // namespace JustifiedRows
+
+// Raised by one by whatever rewrites a photo's pixel width or height, so that layouts depending
+// on the photos' aspect ratios are made again although the list did not change. 0 at start.
+// Main thread only.
+extern int dimensionsGeneration;

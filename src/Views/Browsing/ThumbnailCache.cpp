@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/ThumbnailCache.h"
+
+#include "Files/ImageFileService.h"
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/DecodageDeVignette.h"
+#include "platform/Threads/SurUnFil.h"
+
+#include <QFile>
+#include <QThreadPool>
+
+namespace ThumbnailCache {
+
+namespace {
+
+// The thumbnail file's bytes; none when it cannot be read.
+std::optional<QByteArray> lireLeFichier(const QUuid& identifiant)
+{
+    QFile fichier(cheminDeLaVignette(identifiant));
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return octets;
+}
+
+std::optional<QByteArray> faireDepuis(const QString& chemin)
+{
+    const auto image = ImageFileService::thumbnail(chemin, ImageFileService::tailleDesVignettes);
+    if (!image)
+        return std::nullopt;
+    return ImageFileService::jpegData(*image, ImageFileService::qualiteDesVignettes);
+}
+
+} // namespace
+
+std::optional<QImage> cached(const Photo& photo)
+{
+    return CacheDeVignettes::partage().cached(photo);
+}
+
+void remove(const Photo& photo)
+{
+    CacheDeVignettes::partage().remove(photo);
+}
+
+QThreadPool& queue()
+{
+    static QThreadPool* const reserve = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("com.pictavo.vignettes"));
+        pool->setMaxThreadCount(4);
+        return pool;
+    }();
+    return *reserve;
+}
+
+std::optional<QImage> produire(
+    const QUuid& identifiant, const std::optional<QByteArray>& repli, const std::optional<QString>& fichier)
+{
+    auto& cache = CacheDeVignettes::partage();
+    const QString cle = CacheDeVignettes::cle(identifiant);
+    if (auto image = cache.objet(cle))
+        return image;
+
+    std::optional<QImage> image;
+    if (const auto octets = lireLeFichier(identifiant)) {
+        image = decoderLaVignette(*octets);
+        // A damaged file would stand for the photo until it is invalidated: it goes, and the
+        // other sources make a new one.
+        if (!image)
+            supprimerLesVignettes({identifiant});
+    }
+    if (!image && repli) {
+        image = decoderLaVignette(*repli);
+        if (image)
+            ecrireLaVignette(*repli, identifiant);
+    }
+    if (!image && fichier) {
+        if (const auto jpeg = faireDepuis(*fichier)) {
+            image = decoderLaVignette(*jpeg);
+            if (image)
+                ecrireLaVignette(*jpeg, identifiant);
+        }
+    }
+    if (image)
+        cache.ranger(*image, cle);
+    return image;
+}
+
+QFuture<std::optional<QImage>> warm(
+    const QUuid& identifiant, const std::optional<QByteArray>& repli, const std::optional<QString>& fichier)
+{
+    if (auto image = CacheDeVignettes::partage().objet(CacheDeVignettes::cle(identifiant)))
+        return QtFuture::makeReadyFuture(std::move(image));
+    return surLaReserve(queue(), [identifiant, repli, fichier] { return produire(identifiant, repli, fichier); });
+}
+
+} // namespace ThumbnailCache
