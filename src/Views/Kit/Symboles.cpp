@@ -11,19 +11,26 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 22> table{{
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
     {u"chevron.up.chevron.down", u"pan-down-symbolic"},
     {u"circle.dashed", u"content-loading-symbolic"},
+    {u"cloud", u"weather-overcast-symbolic"},
     {u"creditcard", u"payment-card-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
+    {u"externaldrive.connected.to.line.below", u"folder-remote-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
+    {u"lock.shield", u"channel-secure-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"minus", u"list-remove-symbolic"},
+    {u"minus.circle", u"action-unavailable-symbolic"},
+    {u"plus", u"list-add-symbolic"},
+    {u"server.rack", u"network-server-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"star.fill", u"starred-symbolic"},
     {u"xmark", u"window-close-symbolic"},
