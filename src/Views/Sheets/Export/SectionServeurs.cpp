@@ -229,10 +229,12 @@ void SectionServeurs::reconstruire()
         auto* ligne = new LigneDeServeur(s, choisi_ && *choisi_ == s.id, serveurs.secretManquant(s));
         connect(ligne, &QAbstractButton::clicked, this, [this, s] { Q_EMIT choisir(s); });
         rangees->addWidget(ligne);
+        ligne->show(); // at once, not on the next turn of the loop
         lignes_.append(ligne);
         if (s.id != liste.last().id) {
             auto* separateur = new Separateur;
             rangees->addWidget(separateur);
+            separateur->show();
             separateurs_.append(separateur);
         }
     }

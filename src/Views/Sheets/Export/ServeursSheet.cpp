@@ -151,7 +151,6 @@ ServeursSheet::ServeursSheet(
       tester_(new QPushButton), annuler_(new QPushButton(traduire(u"Annuler"_s))),
       enregistrer_(new QPushButton(traduire(u"Enregistrer"_s)))
 {
-    setAutoFillBackground(true);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
@@ -243,9 +242,6 @@ ServeursSheet::ServeursSheet(
     connect(enregistrer_, &QPushButton::clicked, this, [this] { enregistrer(); });
 
     suivreLApparence(this, [this, sousTitre] {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Palette::couleur(CouleurDePalette::surface, this));
-        setPalette(p);
         colorerLeTexte(sousTitre, Palette::texteSecondaire(palette()));
         colorerLeTexte(vide_, Palette::texteSecondaire(palette()));
         colorerLeTexte(invite_, Palette::texteSecondaire(palette()));
@@ -257,6 +253,12 @@ ServeursSheet::ServeursSheet(
 }
 
 ServeursSheet::~ServeursSheet() = default;
+
+void ServeursSheet::paintEvent(QPaintEvent*)
+{
+    // The sheets' ground: white in the light appearance, black in the dark one.
+    QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::surface, this));
+}
 
 void ServeursSheet::charger()
 {
@@ -363,6 +365,7 @@ void ServeursSheet::reconstruireLaListe()
         const QUuid id = b.id();
         connect(ligne, &QAbstractButton::clicked, this, [this, id] { choisir(id); });
         rangees->insertWidget(rangees->count() - 1, ligne);
+        ligne->show(); // at once, not on the next turn of the loop
         lignes_.append(ligne);
     }
     vide_->setVisible(brouillons.isEmpty());

@@ -56,6 +56,9 @@ public:
     [[nodiscard]] QPushButton* boutonAnnuler() const { return annuler_; }
     [[nodiscard]] QPushButton* boutonEnregistrer() const { return enregistrer_; }
 
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
 private:
     void arreterLeTest();
     void rafraichir();
