@@ -43,6 +43,27 @@ protected:
     }
 };
 
+// Clips a widget to a rectangle rounded by `rayon`, following its size.
+class ArrondiDuBandeau : public QObject {
+public:
+    ArrondiDuBandeau(QWidget* cible, qreal rayon) : QObject(cible), rayon(rayon) { cible->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Resize) {
+            auto* w = static_cast<QWidget*>(objet);
+            QPainterPath forme;
+            forme.addRoundedRect(QRectF(w->rect()), rayon, rayon);
+            w->setMask(QRegion(forme.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    qreal rayon;
+};
+
 } // namespace
 
 EtatDuDetail etatDuDetail(const EnvoiCoordinator& c)
@@ -92,6 +113,7 @@ EnvoiEnCours::EnvoiEnCours(QWidget* parent)
     rangee->addStretch(1);
     colonne->addWidget(enTete_);
     colonne->addWidget(bandeau_);
+    new ArrondiDuBandeau(bandeau_, 8);
 
     auto* avancement = new QVBoxLayout;
     avancement->setSpacing(6);

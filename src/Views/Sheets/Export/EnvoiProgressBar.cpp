@@ -31,3 +31,8 @@ EnvoiProgressBar::EnvoiProgressBar(
         std::move(onOpen), horloge, parent)
 {
 }
+
+bool EnvoiProgressBar::aMontrer(const EnvoiCoordinator& c)
+{
+    return c.isRunning() || (c.echecs() > 0 && !c.barreDesEchecsMasquee());
+}

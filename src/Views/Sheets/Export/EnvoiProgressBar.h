@@ -18,4 +18,8 @@ class EnvoiProgressBar : public BarreDeProgressionDuLot {
 public:
     EnvoiProgressBar(std::shared_ptr<EnvoiCoordinator> coordinator, std::function<void()> onOpen,
         Horloge& horloge = Horloge::systeme(), QWidget* parent = nullptr);
+
+    // Whether the main window shows the capsule (while the export sheet is closed): a batch runs,
+    // or the last one left failed items the user has not dismissed. Reads observed fields.
+    [[nodiscard]] static bool aMontrer(const EnvoiCoordinator& coordinator);
 };

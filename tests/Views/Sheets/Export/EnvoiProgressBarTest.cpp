@@ -120,6 +120,7 @@ TEST_F(TheSendViews, capsuleStopsTheBatchThenShowsTheFinishedLookAndHidesItself2
     EXPECT_FALSE(capsule.progression()->isHidden());
     EXPECT_TRUE(capsule.avertissement()->isHidden());
     EXPECT_EQ(capsule.titre()->text(), u"Envoi 1 / 4"_s);
+    EXPECT_TRUE(EnvoiProgressBar::aMontrer(*envoi));
     EXPECT_TRUE(capsule.secondeLigne()->text().startsWith(u"Agence"_s)) << capsule.secondeLigne()->text().toStdString();
     EXPECT_FALSE(capsule.arreter()->isHidden());
     EXPECT_TRUE(capsule.fermeture()->boutonDeFermeture()->isHidden());
@@ -139,6 +140,7 @@ TEST_F(TheSendViews, capsuleStopsTheBatchThenShowsTheFinishedLookAndHidesItself2
     EXPECT_TRUE(capsule.arreter()->isHidden());
     EXPECT_FALSE(capsule.fermeture()->boutonDeFermeture()->isHidden());
     EXPECT_EQ(envoi->annules(), 3);
+    EXPECT_FALSE(EnvoiProgressBar::aMontrer(*envoi)) << "nothing failed: nothing left to show";
     enregistrerInstantanes(capsule, u"EnvoiProgressBar-fini"_s);
 
     horloge.avancer(19s);
@@ -158,8 +160,10 @@ TEST_F(TheSendViews, capsuleShowsTheFailuresAndTheMessageThatEndedTheBatch)
     EXPECT_EQ(capsule.titre()->text(),
         formaterSelonLeNombre(envoi->echecs(), u"%d photo non envoyée"_s, u"%d photos non envoyées"_s));
     EXPECT_EQ(capsule.secondeLigne()->text(), ErreurDEnvoi::identifiantsRefuses().message());
+    EXPECT_TRUE(EnvoiProgressBar::aMontrer(*envoi));
     QTest::mouseClick(capsule.fermeture()->boutonDeFermeture(), Qt::LeftButton);
     EXPECT_TRUE(envoi->barreDesEchecsMasquee());
+    EXPECT_FALSE(EnvoiProgressBar::aMontrer(*envoi));
 }
 
 // The list follows the items row by row: each tick changes the rows that moved, never the whole
