@@ -197,6 +197,10 @@ TEST(TheServersButton, shrinksWhileHeldAndShowsTheHoverGreenUnderThePointer)
     QTest::mousePress(&bouton, Qt::LeftButton);
     EXPECT_EQ(bouton.fond(), Palette::couleur(CouleurDePalette::accentDoux, &bouton));
     EXPECT_DOUBLE_EQ(bouton.echelle(), 0.96);
+    EXPECT_LT(bouton.pressionAnimee(), 1.0) << "the press eases in over 0.08 s";
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(bouton.pressionAnimee(), 1.0);
+    EXPECT_DOUBLE_EQ(bouton.survolAnime(), 1.0);
     const QImage enfonce = rendu(bouton);
     EXPECT_TRUE(memeCouleur(
         melange(Palette::couleur(CouleurDePalette::accentDoux, &bouton), bouton.palette().color(QPalette::Window)),
