@@ -11,20 +11,29 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 24> table{{
+    {u"arrow.clockwise", u"view-refresh-symbolic"},
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
+    {u"chevron.down", u"pan-down-symbolic"},
+    {u"chevron.right", u"pan-end-symbolic"},
     {u"chevron.up.chevron.down", u"pan-down-symbolic"},
     {u"circle.dashed", u"content-loading-symbolic"},
+    {u"connexion.web", u"connexion-web-symbolic"},
     {u"creditcard", u"payment-card-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
+    {u"gift", u"gift-symbolic"},
+    {u"gift.fill", u"gift-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
+    {u"laptopcomputer.and.iphone", u"computer-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"rectangle.portrait.and.arrow.right", u"system-log-out-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
+    {u"square.and.arrow.up", u"send-to-symbolic"},
     {u"star.fill", u"starred-symbolic"},
     {u"xmark", u"window-close-symbolic"},
 }};
