@@ -455,3 +455,49 @@ TEST_F(AnAccountPage, copiesAndSharesTheReferralCodeAndShowsTheSignUpOutcome)
         EXPECT_EQ(carte->symboleDuBilan()->couleurCourante(), attendue);
     }
 }
+
+TEST_F(AnAccountPage, keepsWhatWasTypedWhenTheDisclosureClosesOrTheAddressChanges)
+{
+    AccountSettings& vue = montrer();
+    chargement();
+    ContenuDeConnexion* connexion = vue.contenuDeConnexion();
+    EXPECT_TRUE(connexion->groupeParrainage()->isHidden());
+    EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.right"_s);
+    QTest::mouseClick(connexion->divulgation(), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_TRUE(connexion->groupeParrainage()->isVisible());
+    EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.down"_s);
+    QTest::keyClicks(connexion->champParrainage(), u"PV-AMI"_s);
+    // Closed while the field holds text: the field stays; emptied, it goes.
+    QTest::mouseClick(connexion->divulgation(), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_TRUE(connexion->groupeParrainage()->isVisible());
+    connexion->champParrainage()->clear();
+    QTest::qWait(1);
+    EXPECT_TRUE(connexion->groupeParrainage()->isHidden());
+    QTest::keyClicks(connexion->champParrainage(), u"PV-AMI"_s);
+
+    // Blanks enable the request and are sent as typed; the service refuses them.
+    QTest::keyClicks(connexion->champEmail(), u"   "_s);
+    QTest::qWait(1);
+    EXPECT_TRUE(connexion->boutonRecevoir()->isEnabled());
+    QTest::keyClick(connexion->champEmail(), Qt::Key_Return);
+    ASSERT_TRUE(attendreQue([&] { return vue.ligneDErreurDeConnexion()->isVisible(); }));
+    EXPECT_TRUE(connexion->etapeEmail()->isVisible());
+
+    const QString email = nouvelleAdresse();
+    connexion->champEmail()->setText(email);
+    QTest::mouseClick(connexion->boutonRecevoir(), Qt::LeftButton);
+    ASSERT_TRUE(attendreQue([&] { return connexion->etapeCode()->isVisible(); }));
+    EXPECT_FALSE(vue.ligneDErreurDeConnexion()->isVisible());
+    EXPECT_EQ(vue.account().pendingParrainage(), u"PV-AMI"_s);
+    QTest::keyClicks(connexion->champCode(), u"123"_s);
+    QTest::mouseClick(connexion->boutonChanger(), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_TRUE(connexion->etapeEmail()->isVisible());
+    EXPECT_EQ(vue.account().pendingEmail(), QString());
+    EXPECT_EQ(vue.email(), email);
+    EXPECT_EQ(vue.code(), u"123"_s);
+    EXPECT_EQ(vue.codeParrainInscription(), u"PV-AMI"_s);
+    EXPECT_EQ(connexion->champEmail()->text(), email);
+}
