@@ -206,6 +206,24 @@ TEST_F(AnAccountPage, showsTheSignInPageCentredAtItsWidth)
         EXPECT_LE(std::abs(place.top() - (vue_.height() - place.bottom() - 1)), 1);
     }
     EXPECT_EQ(vue.contenuDeConnexion()->slogan().size(), 2);
+
+    // The tall field: 40 high on the field colour, its border the active one while it has the focus.
+    QLineEdit* champ = vue.contenuDeConnexion()->champEmail();
+    EXPECT_EQ(champ->height(), 40);
+    vue.activateWindow();
+    for (const bool actif : {false, true}) {
+        if (actif)
+            champ->setFocus();
+        QTest::qWait(1);
+        const QImage image = rendu(vue);
+        const QPoint origine = champ->mapTo(&vue, QPoint());
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::fondDeControle, champ),
+            couleurA(image, origine + QPoint(champ->width() - 6, champ->height() / 2))));
+        const QColor bord
+            = Palette::bordureDeControle(champ, actif ? CouleurDePalette::accentFort : CouleurDePalette::bordure);
+        EXPECT_TRUE(memeCouleur(bord, couleurA(image, origine + QPoint(champ->width() / 2, 0)), 24))
+            << actif << " " << couleurA(image, origine + QPoint(champ->width() / 2, 0)).name().toStdString();
+    }
     enregistrerInstantanes(vue, u"AccountSettings-connexion"_s);
 }
 
