@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -83,6 +84,20 @@ QLabel* note(const QString& texte, StyleDeTexte style = StyleDeTexte::caption)
     libelle->setWordWrap(true);
     libelle->setAlignment(Qt::AlignHCenter);
     return libelle;
+}
+
+// Unfolds a widget that is about to show: its height grows from 0 to its own in 0.15 s, easing in
+// and out.
+void deplier(QWidget* widget)
+{
+    auto* animation = new QPropertyAnimation(widget, "maximumHeight", widget);
+    animation->setDuration(150);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(0);
+    animation->setEndValue(widget->sizeHint().height());
+    QObject::connect(
+        animation, &QPropertyAnimation::finished, widget, [widget] { widget->setMaximumHeight(QWIDGETSIZE_MAX); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -286,7 +301,10 @@ void ContenuDeConnexion::suivre()
         const bool ouvert = page.parrainageOuvert();
         const QString& parrain = page.codeParrainInscription();
         divulgation_->setSymbole(ouvert ? u"chevron.down"_s : u"chevron.right"_s);
-        groupeParrainage_->setVisible(ouvert || !parrain.isEmpty());
+        const bool montre = ouvert || !parrain.isEmpty();
+        if (montre && groupeParrainage_->isHidden())
+            deplier(groupeParrainage_);
+        groupeParrainage_->setVisible(montre);
         if (champParrainage_->text() != parrain)
             champParrainage_->setText(parrain);
 

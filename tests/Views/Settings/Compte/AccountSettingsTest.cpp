@@ -483,8 +483,14 @@ TEST_F(AnAccountPage, keepsWhatWasTypedWhenTheDisclosureClosesOrTheAddressChange
     EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.right"_s);
     QTest::mouseClick(connexion->divulgation(), Qt::LeftButton);
     QTest::qWait(1);
-    EXPECT_TRUE(connexion->groupeParrainage()->isVisible());
+    QWidget* groupe = connexion->groupeParrainage();
+    EXPECT_TRUE(groupe->isVisible());
     EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.down"_s);
+    // It unfolds in 0.15 s.
+    EXPECT_LT(groupe->maximumHeight(), groupe->sizeHint().height());
+    ASSERT_TRUE(attendreQue([&] { return groupe->maximumHeight() == QWIDGETSIZE_MAX; }));
+    QTest::qWait(1);
+    EXPECT_GE(groupe->height(), groupe->minimumSizeHint().height());
     QTest::keyClicks(connexion->champParrainage(), u"PV-AMI"_s);
     // Closed while the field holds text: the field stays; emptied, it goes.
     QTest::mouseClick(connexion->divulgation(), Qt::LeftButton);
