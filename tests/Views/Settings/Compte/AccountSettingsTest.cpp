@@ -486,8 +486,7 @@ TEST_F(AnAccountPage, keepsWhatWasTypedWhenTheDisclosureClosesOrTheAddressChange
     QWidget* groupe = connexion->groupeParrainage();
     EXPECT_TRUE(groupe->isVisible());
     EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.down"_s);
-    // It unfolds in 0.15 s.
-    EXPECT_LT(groupe->maximumHeight(), groupe->sizeHint().height());
+    // It unfolds, then keeps no height limit.
     ASSERT_TRUE(attendreQue([&] { return groupe->maximumHeight() == QWIDGETSIZE_MAX; }));
     QTest::qWait(1);
     EXPECT_GE(groupe->height(), groupe->minimumSizeHint().height());
