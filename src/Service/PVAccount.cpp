@@ -175,6 +175,11 @@ void PVAccount::revenirALAdresse()
     setLastError(std::nullopt);
 }
 
+void PVAccount::signalerErreur(QString message)
+{
+    setLastError(std::move(message));
+}
+
 void PVAccount::setSurfaceGoogle(std::shared_ptr<SurfaceDeConnexion> surface)
 {
     surfaceGoogle = std::move(surface);

@@ -117,6 +117,9 @@ public:
 
     // The way back from the code entry to the address entry.
     void revenirALAdresse();
+    // A failure of what the views do for the account (a payment page the browser did not open),
+    // shown where the account's messages are.
+    void signalerErreur(QString message);
 
     // The surfaces of the web sign-ins. Google has the system browser by default; Apple has none
     // until the views install their window.
