@@ -2,6 +2,7 @@
 #include "Views/Settings/OngletsDesReglages.h"
 
 #include "Views/Settings/CategorySettings.h"
+#include "Views/Settings/Compte/AccountSettings.h"
 #include "Views/Settings/CharacterSettings.h"
 #include "Views/Settings/GenerationSettings.h"
 #include "Views/Settings/PageVideDesReglages.h"
@@ -17,7 +18,7 @@ int indexDeLOnglet(int tag)
 QWidget* nouvellePageDesReglages(int tag, const ContexteDesPages& contexte)
 {
     switch (tag) {
-    case 0: return new PageVideDesReglages; // the account page
+    case 0: return new AccountSettings(contexte.compte);
     case 1: return new GenerationSettings(contexte.settings, contexte.compte);
     case 2: return new CategorySettings;
     case 3: return new CharacterSettings(contexte.settings);
