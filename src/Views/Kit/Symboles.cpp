@@ -11,22 +11,33 @@
 namespace {
 
 // System symbol name -> freedesktop icon name. Symbolic icons, so that they take any colour.
-constexpr std::array<std::pair<const char16_t*, const char16_t*>, 15> table{{
+constexpr std::array<std::pair<const char16_t*, const char16_t*>, 26> table{{
+    {u"arrow.left.arrow.right", u"object-flip-horizontal-symbolic"},
+    {u"arrow.right", u"go-next-symbolic"},
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"checkmark", u"object-select-symbolic"},
+    {u"checkmark.circle", u"emblem-default-symbolic"},
     {u"checkmark.circle.fill", u"emblem-ok-symbolic"},
+    {u"checkmark.seal", u"checkbox-checked-symbolic"},
     {u"chevron.up.chevron.down", u"pan-down-symbolic"},
     {u"circle.dashed", u"content-loading-symbolic"},
+    {u"clock", u"document-open-recent-symbolic"},
     {u"creditcard", u"payment-card-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
+    {u"exclamationmark.bubble", u"chat-message-new-symbolic"},
     {u"exclamationmark.circle", u"emblem-important-symbolic"},
     {u"exclamationmark.triangle.fill", u"dialog-warning-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
     {u"magnifyingglass", u"edit-find-symbolic"},
+    {u"mappin.circle", u"mark-location-symbolic"},
+    {u"plus.circle", u"list-add-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"star.fill", u"starred-symbolic"},
+    {u"text.badge.xmark", u"edit-clear-symbolic"},
+    {u"tortoise", u"power-profile-power-saver-symbolic"},
     {u"xmark", u"window-close-symbolic"},
+    {u"xmark.octagon.fill", u"process-stop-symbolic"},
 }};
 
 // Draws the symbol tinted at the size and pixel ratio asked, whatever the icon's own colours.
