@@ -15,6 +15,9 @@ public:
 
     static constexpr int largeur = 64;
 
+    // The text field of the number.
+    [[nodiscard]] QLineEdit* champ() const { return lineEdit(); }
+
     // The value a typed text gives: its integer clamped into the bounds; none when it holds no
     // integer.
     [[nodiscard]] std::optional<int> valeurSaisie(const QString& texte) const;
