@@ -43,7 +43,6 @@ ImportEnCours::ImportEnCours(ImportService& progression, QWidget* parent)
     textes->addWidget(compteur_, 0, Qt::AlignHCenter);
     colonne->addLayout(textes);
     colonne->addWidget(arreter_, 0, Qt::AlignHCenter);
-    colonne->setSizeConstraint(QLayout::SetMinAndMaxSize);
     suivreLApparence(this, [this] { reteindre(this); });
 
     connect(arreter_, &QPushButton::clicked, this, [this] {
