@@ -17,6 +17,14 @@ constexpr qsizetype titreMaximal = 300;
 constexpr qsizetype debutMontre = 40;
 
 // A title, a caption or at least one keyword; nothing is trimmed.
+// The sheet of a language without copying it; the empty sheet when the map has none.
+const FicheDeLangue& ficheDe(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage langue)
+{
+    static const FicheDeLangue vide;
+    const auto trouvee = fiches.constFind(langue);
+    return trouvee == fiches.cend() ? vide : *trouvee;
+}
+
 bool aDuTexte(const FicheDeLangue& fiche)
 {
     return !fiche.titre.isEmpty() || !fiche.legende.isEmpty() || !fiche.motsCles.isEmpty();
@@ -27,8 +35,13 @@ bool aDuTexte(const FicheDeLangue& fiche)
 PlanDeTraduction PlanDeTraduction::pour(
     const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    const QMap<MetadataLanguage, FicheDeLangue> fiches = photo.fiches();
-    const FicheDeLangue cible = fiches.value(vers);
+    return pour(photo.fiches(), vers, disponibles);
+}
+
+PlanDeTraduction PlanDeTraduction::pour(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage vers,
+    const QList<MetadataLanguage>& disponibles)
+{
+    const FicheDeLangue& cible = ficheDe(fiches, vers);
     // Which of the target's empty fields a sheet can fill: title, caption, keywords.
     const auto score = [&](const FicheDeLangue& source) {
         return int(!source.titre.isEmpty() && cible.titre.isEmpty())
@@ -39,7 +52,7 @@ PlanDeTraduction PlanDeTraduction::pour(
     std::optional<MetadataLanguage> meilleure;
     int meilleurScore = -1;
     for (const MetadataLanguage langue : autres(vers)) {
-        const FicheDeLangue source = fiches.value(langue);
+        const FicheDeLangue& source = ficheDe(fiches, langue);
         if (!disponibles.contains(langue) || !aDuTexte(source))
             continue;
         if (const int points = score(source); points > meilleurScore) {
@@ -50,7 +63,7 @@ PlanDeTraduction PlanDeTraduction::pour(
     if (!meilleure)
         return cible.estVide() ? Cas(Vide{}) : Cas(SeulementDansLaCible{});
 
-    const FicheDeLangue source = fiches.value(*meilleure);
+    const FicheDeLangue& source = ficheDe(fiches, *meilleure);
     DemandeDeTraduction demande{*meilleure, vers, std::nullopt, std::nullopt, std::nullopt};
     if (!source.titre.isEmpty() && cible.titre.isEmpty())
         demande.titre = source.titre;
@@ -98,9 +111,14 @@ std::optional<QString> depassement(const DemandeDeTraduction& demande)
 
 bool aDuTexteNonServi(const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    const QMap<MetadataLanguage, FicheDeLangue> fiches = photo.fiches();
+    return aDuTexteNonServi(photo.fiches(), vers, disponibles);
+}
+
+bool aDuTexteNonServi(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage vers,
+    const QList<MetadataLanguage>& disponibles)
+{
     for (const MetadataLanguage langue : autres(vers)) {
-        if (!disponibles.contains(langue) && aDuTexte(fiches.value(langue)))
+        if (!disponibles.contains(langue) && aDuTexte(ficheDe(fiches, langue)))
             return true;
     }
     return false;

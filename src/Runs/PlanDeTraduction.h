@@ -5,6 +5,7 @@
 #include "Service/DemandeDeTraduction.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <concepts>
@@ -12,6 +13,7 @@
 #include <variant>
 
 class Photo;
+struct FicheDeLangue;
 
 // What the translation of one photo into a language must ask the service for.
 class PlanDeTraduction {
@@ -41,6 +43,9 @@ public:
     // a tie. Only the fields empty in the target and present in the source are asked for.
     [[nodiscard]] static PlanDeTraduction pour(
         const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
+    // The same over the photo's sheets (Photo::fiches), read once by a caller that needs them twice.
+    [[nodiscard]] static PlanDeTraduction pour(const QMap<MetadataLanguage, FicheDeLangue>& fiches,
+        MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
 
     // The request, when the photo is to be sent.
     [[nodiscard]] const DemandeDeTraduction* aTraduire() const { return std::get_if<DemandeDeTraduction>(&cas); }
@@ -62,3 +67,5 @@ public:
 // offer, so that it cannot serve as a source.
 [[nodiscard]] bool aDuTexteNonServi(
     const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
+[[nodiscard]] bool aDuTexteNonServi(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage vers,
+    const QList<MetadataLanguage>& disponibles);

@@ -23,6 +23,7 @@
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
 #include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -240,11 +241,15 @@ AnalysisSheet::Derive AnalysisSheet::deriver() const
     d.servies = ChoixDeLAnalyse::languesServies(env.compte.languesAnnoncees());
     const MetadataLanguage parDefaut = env.settings.metadataLanguage();
     d.langue = ChoixDeLAnalyse::langueEffective(langue(), parDefaut, d.servies);
-    d.tri = ChoixDeLAnalyse::trier(photos, d.langue, remplacer());
-    d.contexte = ChoixDeLAnalyse::contexteCommun(d.tri.photosAAnalyser);
-    d.avecLieu = ChoixDeLAnalyse::photosAvecLieu(d.tri.photosAAnalyser);
     d.enAttente = ChoixDeLAnalyse::enAttenteDeLOffre(annonceEnLecture(), langue(), parDefaut, d.servies);
     d.credits = env.compte.credits();
+    const bool remplace = remplacer();
+    // The photos' changes reach the sheet through the main context's change counter (read by the
+    // refresh): their many fields are read untracked.
+    const LecturesNonSuivies sansSuivi;
+    d.tri = ChoixDeLAnalyse::trier(photos, d.langue, remplace);
+    d.contexte = ChoixDeLAnalyse::contexteCommun(d.tri.photosAAnalyser);
+    d.avecLieu = ChoixDeLAnalyse::photosAvecLieu(d.tri.photosAAnalyser);
     return d;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/DecompteDeTraduction.h"
 
+#include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 #include "Runs/PlanDeTraduction.h"
 #include "Views/Sheets/Travaux/LangueCibleProposee.h"
@@ -10,12 +11,13 @@ DecompteDeTraduction DecompteDeTraduction::de(
 {
     DecompteDeTraduction decompte;
     for (const auto& photo : photos) {
-        const PlanDeTraduction plan = PlanDeTraduction::pour(*photo, cible, servies);
+        const QMap<MetadataLanguage, FicheDeLangue> fiches = photo->fiches();
+        const PlanDeTraduction plan = PlanDeTraduction::pour(fiches, cible, servies);
         if (plan.aTraduire() != nullptr)
             decompte.aTraduire.append(photo);
         else if (std::holds_alternative<PlanDeTraduction::DejaTraduite>(plan.cas))
             ++decompte.deja;
-        else if (aDuTexteNonServi(*photo, cible, servies))
+        else if (aDuTexteNonServi(fiches, cible, servies))
             ++decompte.nonServies;
         else if (std::holds_alternative<PlanDeTraduction::SeulementDansLaCible>(plan.cas))
             ++decompte.inverses;

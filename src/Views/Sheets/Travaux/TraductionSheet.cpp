@@ -21,6 +21,7 @@
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
 #include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -172,11 +173,16 @@ TraductionSheet::Derive TraductionSheet::deriver() const
 {
     Derive d;
     d.servies = ChoixDeLAnalyse::languesServies(env.compte.languesAnnoncees());
-    d.cible = cibleEffective(
-        cible(), proposee_, photos, env.settings.metadataLanguage(), env.settings.langueInterface(), d.servies);
-    d.decompte = Decompte::de(photos, d.cible, d.servies);
-    d.enAttente = traductionEnAttenteDeLOffre(annonceEnLecture(), cible(), proposee_, d.servies);
+    const auto choix = cible();
+    const MetadataLanguage parDefaut = env.settings.metadataLanguage();
+    const LangueInterface interface = env.settings.langueInterface();
+    d.enAttente = traductionEnAttenteDeLOffre(annonceEnLecture(), choix, proposee_, d.servies);
     d.credits = env.compte.credits();
+    // The photos' changes reach the sheet through the main context's change counter (read by the
+    // refresh): their many fields are read untracked.
+    const LecturesNonSuivies sansSuivi;
+    d.cible = cibleEffective(choix, proposee_, photos, parDefaut, interface, d.servies);
+    d.decompte = Decompte::de(photos, d.cible, d.servies);
     return d;
 }
 

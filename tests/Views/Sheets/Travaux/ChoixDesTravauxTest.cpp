@@ -6,6 +6,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Runs/PlanDeTraduction.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/SousLInterface.h"
 
@@ -181,8 +183,8 @@ TEST_F(TheJobChoices, proposeTheLeastFilledServedLanguageAsTarget)
     using L = MetadataLanguage;
     // English text, French interface: French proposed.
     EXPECT_EQ(langueCibleProposee({p}, L::anglais, LangueInterface::francais, toutesLesLangues()), L::francais);
-    // A German default with nothing in German: German is the least filled (earlier candidate than French? no:
-    // the interface's language comes first).
+    // English interface, German default with nothing in German: German is kept as the default and is the
+    // least filled.
     EXPECT_EQ(langueCibleProposee({p}, L::allemand, LangueInterface::anglais, toutesLesLangues()), L::allemand);
     // The proposal outside the served list is made again among them.
     EXPECT_EQ(cibleEffective(std::nullopt, L::allemand, {p}, L::allemand, LangueInterface::anglais, deuxLangues),
@@ -219,4 +221,29 @@ TEST(TheJobTexts, chooseTheirCountFormByTheInterfaceLanguage)
     const SousLInterface anglais(LangueInterface::anglais);
     EXPECT_EQ(formaterSelonLeNombre(0, u"Lancer l'analyse — %d crédit"_s, u"Lancer l'analyse — %d crédits"_s),
         u"Start the analysis — 0 credits"_s);
+}
+
+// The sheets read the photos untracked and follow them through the main context's change counter:
+// a change of a photo reaches a tracker through the counter alone.
+TEST_F(TheJobChoices, followPhotosThroughTheContextCounterAndNotThroughEachRead)
+{
+    auto p = photo();
+    int parLesLectures = 0;
+    int parLeCompteur = 0;
+    suivreLesChangements(
+        [&] {
+            const LecturesNonSuivies sansSuivi;
+            (void)trier({p}, MetadataLanguage::anglais, false);
+        },
+        [&] { ++parLesLectures; });
+    suivreLesChangements(
+        [&] {
+            (void)contexte().changements().compteur();
+            const LecturesNonSuivies sansSuivi;
+            (void)trier({p}, MetadataLanguage::anglais, false);
+        },
+        [&] { ++parLeCompteur; });
+    p->setTitre(u"Port"_s);
+    EXPECT_EQ(parLesLectures, 0);
+    EXPECT_EQ(parLeCompteur, 1);
 }

@@ -61,6 +61,7 @@ protected:
 // and the photos imported so far stay.
 TEST_F(AnImportInProgress, countsTheImportAndStopsItAfterTheSliceItReads)
 {
+    const SousLInterface francais(LangueInterface::francais);
     ImportEnCours feuille(service);
     disposer(feuille);
     EXPECT_EQ(feuille.width(), ImportEnCours::largeur);

@@ -87,6 +87,7 @@ TEST(ANumberField, clampsTypedValuesIntoItsBoundsAndStepsWithinThem)
 // The preview shows eight rows at most, then one summary line.
 TEST_F(ARenameSheet, previewsEightRowsThenSummarisesTheOthers)
 {
+    const SousLInterface francais(LangueInterface::francais);
     struct Cas {
         int photos;
         qsizetype lignes;
@@ -111,6 +112,7 @@ TEST_F(ARenameSheet, previewsEightRowsThenSummarisesTheOthers)
 
 TEST_F(ARenameSheet, numbersInCaptureOrderWithTheTypedNameAndDigits)
 {
+    const SousLInterface francais(LangueInterface::francais);
     const auto liste = photos(3);
     RenameSheet feuille({liste[2], liste[0], liste[1]});
     disposer(feuille);
@@ -132,6 +134,7 @@ TEST_F(ARenameSheet, numbersInCaptureOrderWithTheTypedNameAndDigits)
 // bottom bar. A photo that already bears its name is not passed on, and a blocked one is counted.
 TEST_F(ARenameSheet, countsTheFilesThatMoveAndLeavesOutUnchangedAndBlockedPhotos)
 {
+    const SousLInterface francais(LangueInterface::francais);
     ecrire(u"IMG_0001.JPG"_s);
     ecrire(u"IMG_0001.xmp"_s);
     auto raw = photo(u"IMG_0001.CR2"_s, 0);

@@ -12,7 +12,6 @@
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
 #include "Views/support/Instantanes.h"
-#include "support/SousLInterface.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,8 +22,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The settings of the fixture read an English system; the sheets' texts are checked in French, the
+// language the process starts in, which the fixture gives back at its end.
 class ATranslationSheet : public ATranslationAgainstTheStandIn {
 protected:
+    void SetUp() override
+    {
+        ATranslationAgainstTheStandIn::SetUp();
+        definirLangueCourante(LangueInterface::francais);
+    }
+    void TearDown() override
+    {
+        ATranslationAgainstTheStandIn::TearDown();
+        definirLangueCourante(LangueInterface::francais);
+    }
     void recharger(qint64 credits)
     {
         ASSERT_EQ(
@@ -49,7 +60,6 @@ protected:
 // and the start hands the photos to translate to the presenter, whose run ends in the end view.
 TEST_F(ATranslationSheet, countsThePhotosForTheTargetThenFollowsTheRunToItsEnd)
 {
-    const SousLInterface francais(LangueInterface::francais); // the settings read an English system
     recharger(2);
     QList<std::shared_ptr<Photo>> photos;
     for (const QString& nom : {u"a.jpg"_s, u"b.jpg"_s, u"c.jpg"_s})
@@ -104,7 +114,6 @@ TEST_F(ATranslationSheet, countsThePhotosForTheTargetThenFollowsTheRunToItsEnd)
 // A start the coordinator refuses (another run in the process) shows its reason in red.
 TEST_F(ATranslationSheet, showsARefusedStartInRed)
 {
-    const SousLInterface francais(LangueInterface::francais);
     const auto p = photo(u"a.jpg"_s, {{MetadataLanguage::anglais, {u"Harbour"_s, {}, {}}}});
     auto f = feuille({p});
     TravauxEnCours::compteurDeTravaux() = 1; // another analysis or translation runs

@@ -40,6 +40,7 @@ EtatDuTravail enCours(qint64 total, qint64 reussies, qint64 echecs)
 
 TEST(TheProgressView, countsTheHandledPhotosAndListsTheLastSixFilesInFlight)
 {
+    const SousLInterface francais(LangueInterface::francais);
     VueDeProgression vue;
     EtatDuTravail etat = enCours(3, 1, 1);
     for (int i = 1; i <= 8; ++i)
@@ -88,6 +89,7 @@ TEST(TheTiles, writeTheSpentCreditsByTheCountRuleAndNothingFailedInTheSecondaryC
 
 TEST(TheEndView, showsTheReasonOfAStopInRedInsteadOfTheEnd)
 {
+    const SousLInterface francais(LangueInterface::francais);
     VueDeFin vue(u"Analyse terminée."_s, false);
     EtatDuTravail etat;
     vue.setEtat(etat);
@@ -105,6 +107,7 @@ TEST(TheEndView, showsTheReasonOfAStopInRedInsteadOfTheEnd)
 // run.
 TEST(TheFailureSection, listsThousandsOfFailuresAndDisablesTheRetryWhileRunning)
 {
+    const SousLInterface francais(LangueInterface::francais);
     SectionDesEchecs section;
     section.resize(520, 400);
     QAbstractItemModelTester testeur(section.modele(), QAbstractItemModelTester::FailureReportingMode::Fatal);
