@@ -15,6 +15,7 @@
 
 #include "Views/Kit/Apparence.h"
 #include "Views/Kit/Libelles.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 
 FeuilleDeTravail::FeuilleDeTravail(QWidget* parent) : QDialog(parent)
@@ -47,8 +48,6 @@ FeuilleDeTravail::Cadre FeuilleDeTravail::construireCadre()
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* contenu = new QWidget;
-    contenu->setAutoFillBackground(false);
-    defilement->viewport()->setAutoFillBackground(false);
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(18);
@@ -59,7 +58,14 @@ FeuilleDeTravail::Cadre FeuilleDeTravail::construireCadre()
     auto* barre = new QHBoxLayout;
     barre->setContentsMargins(16, 16, 16, 16);
     racine->addLayout(barre);
-    suivreLApparence(this, [this] { reteindre(this); });
+    suivreLApparence(this, [this, defilement] {
+        reteindre(this);
+        // The sheet's background under the scroll area too.
+        QPalette fond = defilement->viewport()->palette();
+        fond.setColor(QPalette::Window, fondDeFenetre(this));
+        defilement->viewport()->setPalette(fond);
+        defilement->widget()->setPalette(fond);
+    });
     return {titre, note, defilement, colonne, barre};
 }
 
@@ -71,13 +77,24 @@ QPushButton* FeuilleDeTravail::bouton(const QString& texte)
     return b;
 }
 
+namespace {
+// A one-point line in the kit's border colour.
+class Separateur : public QWidget {
+public:
+    Separateur() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter peintre(this);
+        peintre.fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
+    }
+};
+} // namespace
+
 QWidget* FeuilleDeTravail::separateur()
 {
-    auto* ligne = new QFrame;
-    ligne->setFrameShape(QFrame::HLine);
-    ligne->setFrameShadow(QFrame::Plain);
-    ligne->setFixedHeight(1);
-    return ligne;
+    return new Separateur;
 }
 
 void FeuilleDeTravail::reject()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/RangeeDeTuiles.h"
+#include "Views/Kit/Apparence.h"
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
@@ -25,6 +26,8 @@ RangeeDeTuiles::RangeeDeTuiles(bool avecRestantes, QWidget* parent)
     }
     rangee->addWidget(depense_, 0, Qt::AlignVCenter);
     rangee->addStretch(1);
+    // Standing alone (outside a sheet), the view gives its children their tints again itself.
+    suivreLApparence(this, [this] { reteindre(this); });
 }
 
 void RangeeDeTuiles::setEtat(const EtatDuTravail& etat)

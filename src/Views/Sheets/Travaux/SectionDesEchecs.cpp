@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
+#include "Views/Kit/Apparence.h"
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Libelles.h"
@@ -51,6 +52,8 @@ SectionDesEchecs::SectionDesEchecs(QWidget* parent)
     connect(toutRelancer_, &QPushButton::clicked, this, &SectionDesEchecs::relancer);
     connect(modele_, &QAbstractItemModel::rowsInserted, this, &SectionDesEchecs::ajusterLaHauteur);
     connect(modele_, &QAbstractItemModel::modelReset, this, &SectionDesEchecs::ajusterLaHauteur);
+    // Standing alone (outside a sheet), the view gives its children their tints again itself.
+    suivreLApparence(this, [this] { reteindre(this); });
 }
 
 void SectionDesEchecs::setEchecs(const QList<EchecAffiche>& echecs, const QString& explication, bool enCours)

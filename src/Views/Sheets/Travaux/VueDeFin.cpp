@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/VueDeFin.h"
+#include "Views/Kit/Apparence.h"
 
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
@@ -20,6 +21,8 @@ VueDeFin::VueDeFin(QString termine, bool avecRestantes, QWidget* parent)
     colonne->setSpacing(14);
     colonne->addWidget(message_);
     colonne->addWidget(tuiles_);
+    // Standing alone (outside a sheet), the view gives its children their tints again itself.
+    suivreLApparence(this, [this] { reteindre(this); });
 }
 
 void VueDeFin::setEtat(const EtatDuTravail& etat)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/VueDeProgression.h"
+#include "Views/Kit/Apparence.h"
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Libelles.h"
@@ -52,6 +53,8 @@ VueDeProgression::VueDeProgression(QWidget* parent)
     tempsRestant_->hide();
     ralentissement_->hide();
     enCours_->hide();
+    // Standing alone (outside a sheet), the view gives its children their tints again itself.
+    suivreLApparence(this, [this] { reteindre(this); });
 }
 
 void VueDeProgression::setEtat(const EtatDuTravail& etat)
