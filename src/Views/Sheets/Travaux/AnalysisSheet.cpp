@@ -301,6 +301,8 @@ void AnalysisSheet::rafraichir()
         optionsMontrees = true;
         if (remplacerAuDepart)
             setRemplacer(true);
+        // What the reading looks at before its first wait is not the refresh's concern.
+        const LecturesNonSuivies sansSuivi;
         lireLOffre();
     } else if (!avecOptions && optionsMontrees) {
         optionsMontrees = false;

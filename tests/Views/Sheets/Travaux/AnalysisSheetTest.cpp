@@ -283,3 +283,26 @@ TEST_F(AnAnalysisSheet, offersToReplaceTheFieldsWhenEveryPhotoIsComplete)
     EXPECT_EQ(f->cout()->credits(), 3);
     EXPECT_EQ(f->lieu()->texte(), u"1 photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s);
 }
+
+// The offer is read again while the options are shown; a sheet that goes away meanwhile drops the
+// reading, and nothing touches it when the answer comes.
+TEST_F(AnAnalysisSheet, dropsTheOfferReadingWhenItGoesAway)
+{
+    programmerPanne({{u"method"_s, u"GET"_s}, {u"path"_s, u"v1/packs"_s}, {u"delayMs"_s, 300}, {u"times"_s, 1}});
+    const auto a = photo(u"a.jpg"_s, {});
+    auto f = std::make_unique<AnalysisSheet>(
+        coordinateur, QList{a}, false, EnvironnementDesFeuilles{reglages, *compte, conteneur, [](const QString&) {}});
+    disposer(*f);
+    EXPECT_TRUE(f->annonceEnLecture());
+    f.reset();
+    QTest::qWait(500);
+
+    // Read to its end, the offer lets the start go.
+    reglages.setMetadataLanguage(MetadataLanguage::allemand);
+    auto g = std::make_unique<AnalysisSheet>(
+        coordinateur, QList{a}, false, EnvironnementDesFeuilles{reglages, *compte, conteneur, [](const QString&) {}});
+    disposer(*g);
+    EXPECT_TRUE(g->annonceEnLecture());
+    attendre([&] { return !g->annonceEnLecture(); });
+    EXPECT_TRUE(compte->languesAnnoncees().has_value());
+}
