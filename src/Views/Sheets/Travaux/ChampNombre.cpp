@@ -19,6 +19,7 @@ ChampNombre::ChampNombre(int valeur, int minimum, int maximum, QWidget* parent) 
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setMinimumWidth(largeur);
     QFont chiffres = font();
+    chiffres.setFamily(QStringLiteral("monospace"));
     chiffres.setStyleHint(QFont::Monospace);
     setFont(chiffres);
     StyleDeChamp::appliquer(lineEdit(), 6);

@@ -140,9 +140,8 @@ void RenameSheet::planifier()
         auto* rangee = new QHBoxLayout(ligne);
         rangee->setContentsMargins(0, 0, 0, 0);
         rangee->setSpacing(8);
-        auto* ancien
-            = nomDeFichier(QFontMetrics(police(StyleDeTexte::caption)).elidedText(projet.ancien, Qt::ElideMiddle, 180),
-                Teinte::secondaire, ligne);
+        auto* ancien = nomDeFichier(projet.ancien, Teinte::secondaire, ligne);
+        ancien->setText(ancien->fontMetrics().elidedText(projet.ancien, Qt::ElideMiddle, 180));
         ancien->setFixedWidth(180);
         ancien->setObjectName(u"ancien"_s);
         rangee->addWidget(ancien);

@@ -58,6 +58,7 @@ TraductionSheet::TraductionSheet(std::shared_ptr<TraductionCoordinator> coordina
         this->photos, env.settings.metadataLanguage(), env.settings.langueInterface(), toutesLesLangues());
     construire();
     suivreEnContinu(this, [this] { rafraichir(); });
+    // The offer is read again while the sheet is shown.
     lireLOffre();
 }
 
