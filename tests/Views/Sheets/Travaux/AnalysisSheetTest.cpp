@@ -183,6 +183,7 @@ TEST_F(AnAnalysisSheet, followsTheBalanceThenTheRunToItsEndAndItsFailure)
 
     bool vuEnCours = false;
     bool relanceActiveEnCours = false;
+    bool vuEchecsEnCours = false;
     attendre([&] { return !coordinateur->isRunning(); },
         [&] {
             if (!coordinateur->isRunning() || !f->progression()->isVisible())
@@ -192,13 +193,16 @@ TEST_F(AnAnalysisSheet, followsTheBalanceThenTheRunToItsEndAndItsFailure)
             EXPECT_EQ(f->fermer()->text(), u"Masquer"_s);
             EXPECT_TRUE(f->arreter()->isVisible());
             EXPECT_FALSE(f->boutonLancer()->isVisible());
-            if (f->echecs()->isVisible() && f->echecs()->toutRelancer()->isEnabled())
-                relanceActiveEnCours = true;
+            if (f->echecs()->isVisible()) {
+                vuEchecsEnCours = true;
+                relanceActiveEnCours |= f->echecs()->toutRelancer()->isEnabled();
+            }
             if (horloge.alarmesArmees() > 0)
                 horloge.avancer(1s);
         });
     QTest::qWait(0);
     EXPECT_TRUE(vuEnCours);
+    EXPECT_TRUE(vuEchecsEnCours) << "the failure shows while the run goes on";
     EXPECT_FALSE(relanceActiveEnCours);
 
     EXPECT_TRUE(f->fin()->isVisible());
@@ -216,6 +220,17 @@ TEST_F(AnAnalysisSheet, followsTheBalanceThenTheRunToItsEndAndItsFailure)
     EXPECT_FALSE(f->boutonLancer()->isVisible());
     EXPECT_EQ(f->fermer()->text(), u"Fermer"_s);
     enregistrerInstantanes(*f, u"AnalysisSheet-fin"_s);
+
+    // "Tout relancer" analyses the failed photo again, and stays disabled while that run goes on.
+    f->echecs()->toutRelancer()->click();
+    ASSERT_TRUE(coordinateur->isRunning());
+    QTest::qWait(0);
+    EXPECT_TRUE(f->progression()->isVisible());
+    EXPECT_FALSE(f->echecs()->toutRelancer()->isEnabled());
+    attendre([&] { return !coordinateur->isRunning(); });
+    QTest::qWait(0);
+    EXPECT_TRUE(f->fin()->isVisible());
+    EXPECT_TRUE(f->echecs()->toutRelancer()->isEnabled());
 }
 
 // The typed context is stored trimmed in every photo to analyse; clearing a shared one empties
