@@ -17,12 +17,9 @@ constexpr qsizetype titreMaximal = 300;
 constexpr qsizetype debutMontre = 40;
 
 // A title, a caption or at least one keyword; nothing is trimmed.
-// The sheet of a language without copying it; the empty sheet when the map has none.
-const FicheDeLangue& ficheDe(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage langue)
+const FicheDeLangue& ficheDe(const FichesDUnePhoto& fiches, MetadataLanguage langue)
 {
-    static const FicheDeLangue vide;
-    const auto trouvee = fiches.constFind(langue);
-    return trouvee == fiches.cend() ? vide : *trouvee;
+    return fiches[std::size_t(langue)];
 }
 
 bool aDuTexte(const FicheDeLangue& fiche)
@@ -35,11 +32,23 @@ bool aDuTexte(const FicheDeLangue& fiche)
 PlanDeTraduction PlanDeTraduction::pour(
     const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    return pour(photo.fiches(), vers, disponibles);
+    return pour(fichesDe(photo), vers, disponibles);
 }
 
-PlanDeTraduction PlanDeTraduction::pour(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage vers,
-    const QList<MetadataLanguage>& disponibles)
+FichesDUnePhoto fichesDe(const Photo& photo)
+{
+    FichesDUnePhoto fiches;
+    fiches[std::size_t(MetadataLanguage::anglais)] = photo.fiche(MetadataLanguage::anglais);
+    fiches[std::size_t(MetadataLanguage::francais)] = photo.fiche(MetadataLanguage::francais);
+    const QMap<MetadataLanguage, FicheDeLangue> autres = FicheDeLangue::decoderAutresLangues(photo.autresLangues());
+    for (auto it = autres.cbegin(); it != autres.cend(); ++it)
+        if (it.key() != MetadataLanguage::anglais && it.key() != MetadataLanguage::francais)
+            fiches[std::size_t(it.key())] = it.value();
+    return fiches;
+}
+
+PlanDeTraduction PlanDeTraduction::pour(
+    const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
     const FicheDeLangue& cible = ficheDe(fiches, vers);
     // Which of the target's empty fields a sheet can fill: title, caption, keywords.
@@ -111,11 +120,10 @@ std::optional<QString> depassement(const DemandeDeTraduction& demande)
 
 bool aDuTexteNonServi(const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    return aDuTexteNonServi(photo.fiches(), vers, disponibles);
+    return aDuTexteNonServi(fichesDe(photo), vers, disponibles);
 }
 
-bool aDuTexteNonServi(const QMap<MetadataLanguage, FicheDeLangue>& fiches, MetadataLanguage vers,
-    const QList<MetadataLanguage>& disponibles)
+bool aDuTexteNonServi(const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
     for (const MetadataLanguage langue : autres(vers)) {
         if (!disponibles.contains(langue) && aDuTexte(ficheDe(fiches, langue)))

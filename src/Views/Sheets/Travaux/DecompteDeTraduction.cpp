@@ -11,7 +11,7 @@ DecompteDeTraduction DecompteDeTraduction::de(
 {
     DecompteDeTraduction decompte;
     for (const auto& photo : photos) {
-        const QMap<MetadataLanguage, FicheDeLangue> fiches = photo->fiches();
+        const FichesDUnePhoto fiches = fichesDe(*photo);
         const PlanDeTraduction plan = PlanDeTraduction::pour(fiches, cible, servies);
         if (plan.aTraduire() != nullptr)
             decompte.aTraduire.append(photo);
