@@ -14,6 +14,7 @@
 #include "Views/support/Instantanes.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -129,4 +130,24 @@ TEST_F(ATranslationSheet, showsARefusedStartInRed)
         u"Une analyse ou une traduction est déjà en cours. Attendez qu'elle finisse pour en lancer une autre."_s);
     EXPECT_EQ(teinteDe(f->fin()->message()->libelle()), Teinte::rouge);
     EXPECT_EQ(f->fin()->message()->symbole()->nom(), u"xmark.octagon.fill"_s);
+}
+
+// The failures an earlier run left show under the configuration; the explanation says whether a
+// retry costs credits, which one charged photo is enough for.
+TEST_F(ATranslationSheet, explainsWhetherARetryCostsCredits)
+{
+    const auto p = photo(u"a.jpg"_s, {{MetadataLanguage::anglais, {u"Harbour"_s, {}, {}}}});
+    coordinateur->setFailures({{QUuid::createUuid(), p->identifier(), u"a.jpg"_s, u"Délai dépassé."_s, false}});
+    auto f = feuille({p});
+    EXPECT_TRUE(f->configuration()->isVisible());
+    EXPECT_TRUE(f->echecs()->isVisible());
+    EXPECT_EQ(f->echecs()->explication()->text(),
+        u"Ces photos n'ont pas pu être traduites, et rien ne leur a été débité. Leurs champs restent modifiables à la main."_s);
+    auto echecs = coordinateur->failures();
+    echecs.append({QUuid::createUuid(), p->identifier(), u"a.jpg"_s, u"Réponse illisible (débitée)."_s, true});
+    coordinateur->setFailures(echecs);
+    QTest::qWait(0);
+    EXPECT_TRUE(f->echecs()->explication()->text().startsWith(
+        u"Ces photos n'ont pas pu être traduites. Celles dont le motif dit « débitée » ont coûté un crédit"_s));
+    EXPECT_EQ(f->echecs()->liste()->model()->rowCount(), 2);
 }
