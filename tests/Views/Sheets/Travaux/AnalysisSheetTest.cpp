@@ -321,3 +321,37 @@ TEST_F(AnAnalysisSheet, dropsTheOfferReadingWhenItGoesAway)
     attendre([&] { return !g->annonceEnLecture(); });
     EXPECT_TRUE(compte->languesAnnoncees().has_value());
 }
+
+// Changes of the photos, the account and the sheet's own options within one turn of the event
+// loop give one refresh, on the next turn; the counts follow the photos' changes.
+TEST_F(AnAnalysisSheet, refreshesOncePerTurnFromTheChangeFeeds)
+{
+    recharger(10);
+    const auto a = photo(u"a.jpg"_s, {});
+    const auto b = photo(u"b.jpg"_s, {});
+    auto f = feuille({a, b});
+    EXPECT_EQ(f->cout()->credits(), 2);
+    const int avant = f->rafraichissements();
+
+    for (const auto& p : {a, b}) {
+        p->setTitre(u"Port"_s);
+        p->setCaptionEN(u"Boats"_s);
+        p->setTagsEN({u"boat"_s});
+        p->setPrimaryCategory(u"01000000"_s);
+    }
+    a->setSecondaryCategory(u"01001000"_s);
+    compte->setCredits(1);
+    f->setLangue(MetadataLanguage::anglais);
+    EXPECT_EQ(f->rafraichissements(), avant) << "nothing before the next turn";
+    QTest::qWait(0);
+    EXPECT_EQ(f->rafraichissements(), avant + 1);
+    EXPECT_EQ(f->cout()->credits(), 1);
+    EXPECT_EQ(f->completes()->texte(), u"1 photo a déjà tous ses champs remplis : elle ne sera pas analysée."_s);
+    EXPECT_TRUE(f->boutonLancer()->isEnabled());
+
+    // A photo's change alone reaches the sheet through the main context's feed.
+    b->setSecondaryCategory(u"01001000"_s);
+    QTest::qWait(0);
+    EXPECT_EQ(f->rafraichissements(), avant + 2);
+    EXPECT_TRUE(f->toutesCompletes()->isVisible());
+}
