@@ -17,6 +17,11 @@ constexpr qsizetype titreMaximal = 300;
 constexpr qsizetype debutMontre = 40;
 
 // A title, a caption or at least one keyword; nothing is trimmed.
+const FicheDeLangue& ficheDe(const FichesDUnePhoto& fiches, MetadataLanguage langue)
+{
+    return fiches[std::size_t(langue)];
+}
+
 bool aDuTexte(const FicheDeLangue& fiche)
 {
     return !fiche.titre.isEmpty() || !fiche.legende.isEmpty() || !fiche.motsCles.isEmpty();
@@ -27,8 +32,25 @@ bool aDuTexte(const FicheDeLangue& fiche)
 PlanDeTraduction PlanDeTraduction::pour(
     const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    const QMap<MetadataLanguage, FicheDeLangue> fiches = photo.fiches();
-    const FicheDeLangue cible = fiches.value(vers);
+    return pour(fichesDe(photo), vers, disponibles);
+}
+
+FichesDUnePhoto fichesDe(const Photo& photo)
+{
+    FichesDUnePhoto fiches;
+    fiches[std::size_t(MetadataLanguage::anglais)] = photo.fiche(MetadataLanguage::anglais);
+    fiches[std::size_t(MetadataLanguage::francais)] = photo.fiche(MetadataLanguage::francais);
+    const QMap<MetadataLanguage, FicheDeLangue> autres = FicheDeLangue::decoderAutresLangues(photo.autresLangues());
+    for (auto it = autres.cbegin(); it != autres.cend(); ++it)
+        if (it.key() != MetadataLanguage::anglais && it.key() != MetadataLanguage::francais)
+            fiches[std::size_t(it.key())] = it.value();
+    return fiches;
+}
+
+PlanDeTraduction PlanDeTraduction::pour(
+    const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
+{
+    const FicheDeLangue& cible = ficheDe(fiches, vers);
     // Which of the target's empty fields a sheet can fill: title, caption, keywords.
     const auto score = [&](const FicheDeLangue& source) {
         return int(!source.titre.isEmpty() && cible.titre.isEmpty())
@@ -39,7 +61,7 @@ PlanDeTraduction PlanDeTraduction::pour(
     std::optional<MetadataLanguage> meilleure;
     int meilleurScore = -1;
     for (const MetadataLanguage langue : autres(vers)) {
-        const FicheDeLangue source = fiches.value(langue);
+        const FicheDeLangue& source = ficheDe(fiches, langue);
         if (!disponibles.contains(langue) || !aDuTexte(source))
             continue;
         if (const int points = score(source); points > meilleurScore) {
@@ -50,7 +72,7 @@ PlanDeTraduction PlanDeTraduction::pour(
     if (!meilleure)
         return cible.estVide() ? Cas(Vide{}) : Cas(SeulementDansLaCible{});
 
-    const FicheDeLangue source = fiches.value(*meilleure);
+    const FicheDeLangue& source = ficheDe(fiches, *meilleure);
     DemandeDeTraduction demande{*meilleure, vers, std::nullopt, std::nullopt, std::nullopt};
     if (!source.titre.isEmpty() && cible.titre.isEmpty())
         demande.titre = source.titre;
@@ -98,9 +120,13 @@ std::optional<QString> depassement(const DemandeDeTraduction& demande)
 
 bool aDuTexteNonServi(const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
 {
-    const QMap<MetadataLanguage, FicheDeLangue> fiches = photo.fiches();
+    return aDuTexteNonServi(fichesDe(photo), vers, disponibles);
+}
+
+bool aDuTexteNonServi(const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles)
+{
     for (const MetadataLanguage langue : autres(vers)) {
-        if (!disponibles.contains(langue) && aDuTexte(fiches.value(langue)))
+        if (!disponibles.contains(langue) && aDuTexte(ficheDe(fiches, langue)))
             return true;
     }
     return false;

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Models/Langues/FicheDeLangue.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Service/DemandeDeTraduction.h"
 
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <concepts>
 #include <optional>
 #include <variant>
 
 class Photo;
+
+// A photo's sheets by language, in declaration order: Photo::fiches read once, for a caller that
+// needs them more than once.
+using FichesDUnePhoto = std::array<FicheDeLangue, Vocabulaire<MetadataLanguage>::cas.size()>;
+[[nodiscard]] FichesDUnePhoto fichesDe(const Photo& photo);
 
 // What the translation of one photo into a language must ask the service for.
 class PlanDeTraduction {
@@ -41,6 +48,9 @@ public:
     // a tie. Only the fields empty in the target and present in the source are asked for.
     [[nodiscard]] static PlanDeTraduction pour(
         const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
+    // The same over the photo's sheets.
+    [[nodiscard]] static PlanDeTraduction pour(
+        const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
 
     // The request, when the photo is to be sent.
     [[nodiscard]] const DemandeDeTraduction* aTraduire() const { return std::get_if<DemandeDeTraduction>(&cas); }
@@ -62,3 +72,5 @@ public:
 // offer, so that it cannot serve as a source.
 [[nodiscard]] bool aDuTexteNonServi(
     const Photo& photo, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);
+[[nodiscard]] bool aDuTexteNonServi(
+    const FichesDUnePhoto& fiches, MetadataLanguage vers, const QList<MetadataLanguage>& disponibles);

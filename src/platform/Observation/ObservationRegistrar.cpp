@@ -167,6 +167,13 @@ std::shared_ptr<SuiviUnique> armer(const std::function<void()>& lecture, std::fu
 
 } // namespace
 
+LecturesNonSuivies::LecturesNonSuivies() : precedent(std::exchange(cadreCourant, nullptr)) {}
+
+LecturesNonSuivies::~LecturesNonSuivies()
+{
+    cadreCourant = static_cast<Cadre*>(precedent);
+}
+
 void suivreLesChangements(const std::function<void()>& lecture, std::function<void()> surChangement)
 {
     (void)armer(lecture, std::move(surChangement));

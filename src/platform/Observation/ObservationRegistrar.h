@@ -80,6 +80,20 @@ private:
 // suivreLesChangements, for an owner that may go before anything changes.
 [[nodiscard]] Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement);
 
+// While it lives, reads on this thread are not tracked by the frame open there: a value derived
+// from many records whose changes reach the reader through a coarser signal (a context's change
+// counter) is computed without registering every record it reads.
+class LecturesNonSuivies {
+public:
+    LecturesNonSuivies();
+    ~LecturesNonSuivies();
+    LecturesNonSuivies(const LecturesNonSuivies&) = delete;
+    LecturesNonSuivies& operator=(const LecturesNonSuivies&) = delete;
+
+private:
+    void* precedent;
+};
+
 template <class R>
 R suivreLesChangements(const std::function<R()>& lecture, std::function<void()> surChangement)
 {

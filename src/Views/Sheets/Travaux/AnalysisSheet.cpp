@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Sheets/Travaux/AnalysisSheet.h"
+
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Formats/Formats.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Runs/AnalysisCoordinator.h"
+#include "Service/PVAccount.h"
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/LabeledField.h"
+#include "Views/Kit/Libelles.h"
+#include "Views/Kit/LigneDeCout.h"
+#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/StyleDeChamp.h"
+#include "Views/Kit/Symboles.h"
+#include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
+#include "Views/Sheets/Travaux/EtatDuTravail.h"
+#include "Views/Sheets/Travaux/FondArrondi.h"
+#include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/SectionDesEchecs.h"
+#include "Views/Sheets/Travaux/VueDeFin.h"
+#include "Views/Sheets/Travaux/VueDeProgression.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/SuiviContinu.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// The values derived from the photos, the options, the account and the settings.
+struct AnalysisSheet::Derive {
+    QList<MetadataLanguage> servies;
+    MetadataLanguage langue{};
+    ChoixDeLAnalyse::Tri tri;
+    ChoixDeLAnalyse::Contexte contexte;
+    qsizetype avecLieu = 0;
+    bool enAttente = false;
+    qint64 credits = 0;
+    [[nodiscard]] qsizetype n() const { return tri.photosAAnalyser.size(); }
+};
+
+AnalysisSheet::AnalysisSheet(std::shared_ptr<AnalysisCoordinator> coordinator, QList<std::shared_ptr<Photo>> photos,
+    bool remplacerAuDepart, EnvironnementDesFeuilles environnement, QWidget* parent)
+    : FeuilleDeTravail(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
+      remplacerAuDepart(remplacerAuDepart), env(std::move(environnement))
+{
+    setFixedSize(taille);
+    construire();
+    suivreEnContinu(this, [this] { rafraichir(); });
+}
+
+AnalysisSheet::~AnalysisSheet() = default;
+
+bool AnalysisSheet::remplacer() const
+{
+    return champs.lire(Champ::remplacer, remplacer_);
+}
+void AnalysisSheet::setRemplacer(bool remplacer)
+{
+    champs.changer(Champ::remplacer, remplacer_, remplacer);
+}
+std::optional<MetadataLanguage> AnalysisSheet::langue() const
+{
+    return champs.lire(Champ::langue, langue_);
+}
+void AnalysisSheet::setLangue(std::optional<MetadataLanguage> langue)
+{
+    champs.changer(Champ::langue, langue_, langue);
+}
+std::optional<QString> AnalysisSheet::contexte() const
+{
+    return champs.lire(Champ::contexte, contexte_);
+}
+void AnalysisSheet::setContexte(std::optional<QString> contexte)
+{
+    champs.changer(Champ::contexte, contexte_, std::move(contexte));
+}
+bool AnalysisSheet::lancee() const
+{
+    return champs.lire(Champ::lancee, lancee_);
+}
+bool AnalysisSheet::annonceEnLecture() const
+{
+    return champs.lire(Champ::annonceEnLecture, annonceEnLecture_);
+}
+
+void AnalysisSheet::construire()
+{
+    const Cadre cadre = construireCadre();
+    titre_ = cadre.titre;
+    note_ = cadre.note;
+    QWidget* contenu = cadre.defilement->widget();
+
+    progression_ = new VueDeProgression(contenu);
+    fin_ = new VueDeFin(traduire(u"Analyse terminée."_s), false, contenu);
+    options_ = new QWidget(contenu);
+    echecs_ = new SectionDesEchecs(contenu);
+    cadre.colonne->addWidget(progression_);
+    cadre.colonne->addWidget(fin_);
+    cadre.colonne->addWidget(options_);
+    cadre.colonne->addWidget(echecs_);
+    cadre.colonne->addStretch(1);
+
+    auto* colonne = new QVBoxLayout(options_);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(16);
+
+    // The cost, the language and the balance.
+    auto* boite = new QGroupBox(options_);
+    auto* contenuBoite = new QVBoxLayout(boite);
+    contenuBoite->setContentsMargins(6, 6, 6, 6);
+    contenuBoite->setSpacing(10);
+    cout_ = new LigneDeCout({}, 0, boite);
+    auto* rangeeCout = new QHBoxLayout;
+    rangeeCout->addWidget(cout_);
+    rangeeCout->addStretch(1);
+    contenuBoite->addLayout(rangeeCout);
+    rangeeDeLangue = new QHBoxLayout;
+    rangeeDeLangue->addWidget(
+        nouveauLibelle(traduire(u"Langue des métadonnées"_s), StyleDeTexte::callout, std::nullopt, boite));
+    rangeeDeLangue->addStretch(1);
+    contenuBoite->addLayout(rangeeDeLangue);
+    contenuBoite->addWidget(separateur());
+    auto* rangeeSolde = new QHBoxLayout;
+    rangeeSolde->addWidget(nouveauLibelle(traduire(u"Solde du compte"_s), StyleDeTexte::callout, std::nullopt, boite));
+    rangeeSolde->addStretch(1);
+    solde_ = nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold, boite);
+    rangeeSolde->addWidget(solde_);
+    acheter_ = new QToolButton(boite);
+    acheter_->setAutoRaise(true);
+    acheter_->setToolTip(traduire(u"Acheter des crédits"_s));
+    acheter_->setIconSize(QSize(16, 16));
+    rangeeSolde->addWidget(acheter_);
+    contenuBoite->addLayout(rangeeSolde);
+    manque_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange, boite);
+    contenuBoite->addWidget(manque_);
+    colonne->addWidget(boite);
+
+    // The context.
+    champContexte_ = new QPlainTextEdit;
+    champContexte_->setTabChangesFocus(true);
+    champContexte_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    champContexte_->setFont(police(StyleDeTexte::body));
+    StyleDeChamp::appliquer(champContexte_, 6);
+    colonne->addWidget(new LabeledField(traduire(u"Contexte"_s), champContexte_, std::nullopt,
+        traduire(
+            u"Transmis au modèle lors de l'analyse pour orienter la description. Il n'est pas écrit dans le fichier."_s),
+        options_));
+    ajusterLeContexte();
+
+    // The notes on the selection.
+    toutesCompletes_ = new FondArrondi(Teinte::orange, 0.1f, 9, options_);
+    auto* boiteCompletes = new QVBoxLayout(toutesCompletes_);
+    boiteCompletes->setContentsMargins(12, 12, 12, 12);
+    boiteCompletes->setSpacing(10);
+    texteToutesCompletes_
+        = new NoteASymbole(u"checkmark.seal"_s, StyleDeTexte::callout, Teinte::principale, toutesCompletes_);
+    boiteCompletes->addWidget(texteToutesCompletes_);
+    auto* rangeeCompletes = new QHBoxLayout;
+    rangeeCompletes->addStretch(1);
+    annulerCompletes_ = bouton(traduire(u"Annuler"_s));
+    remplacerLesChamps_ = bouton(traduire(u"Remplacer les champs"_s));
+    rangeeCompletes->addWidget(annulerCompletes_);
+    rangeeCompletes->addWidget(remplacerLesChamps_);
+    boiteCompletes->addLayout(rangeeCompletes);
+    colonne->addWidget(toutesCompletes_);
+    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, options_);
+    rien_->setTexte(traduire(u"Rien à analyser dans cette sélection."_s));
+    colonne->addWidget(rien_);
+    completes_ = new NoteASymbole(u"checkmark.seal"_s, StyleDeTexte::caption, Teinte::secondaire, options_);
+    colonne->addWidget(completes_);
+    lieu_ = new NoteASymbole(u"mappin.circle"_s, StyleDeTexte::caption, Teinte::secondaire, options_);
+    colonne->addWidget(lieu_);
+
+    // The replace option.
+    auto* option = new QVBoxLayout;
+    option->setSpacing(3);
+    caseRemplacer_ = new QCheckBox(
+        traduire(u"Remplacer les champs déjà remplis (titre, légende, mots-clés, catégories)"_s), options_);
+    option->addWidget(caseRemplacer_);
+    noteGPS_ = nouveauLibelle(
+        traduire(u"Pour corriger le lieu d'une photo sans GPS, indiquez-le dans le contexte : il sera revu."_s),
+        StyleDeTexte::caption, std::nullopt, options_);
+    noteGPS_->setWordWrap(true);
+    teinter(noteGPS_, Teinte::secondaire);
+    noteGPS_->setContentsMargins(20, 0, 0, 0);
+    option->addWidget(noteGPS_);
+    colonne->addLayout(option);
+
+    // The bottom bar.
+    arreter_ = bouton(traduire(u"Arrêter l'analyse"_s));
+    fermer_ = bouton(traduire(u"Fermer"_s));
+    lancer_ = bouton({});
+    cadre.barre->addWidget(arreter_);
+    cadre.barre->addStretch(1);
+    cadre.barre->addWidget(fermer_);
+    cadre.barre->addWidget(lancer_);
+    setBoutonParDefaut(lancer_);
+
+    suivreLApparence(
+        this, [this] { acheter_->setIcon(Symboles::icone(u"plus.circle"_s, couleurDeTeinte(Teinte::accent, this))); });
+
+    connect(arreter_, &QPushButton::clicked, this, [this] {
+        if (const auto& arret = coordinator->arret())
+            arret->lever();
+    });
+    connect(fermer_, &QPushButton::clicked, this, &AnalysisSheet::onClose);
+    connect(lancer_, &QPushButton::clicked, this, &AnalysisSheet::lancer);
+    connect(annulerCompletes_, &QPushButton::clicked, this, &AnalysisSheet::onClose);
+    connect(remplacerLesChamps_, &QPushButton::clicked, this, [this] { setRemplacer(true); });
+    connect(caseRemplacer_, &QCheckBox::toggled, this, [this](bool coche) { setRemplacer(coche); });
+    connect(acheter_, &QToolButton::clicked, this, [this] {
+        Q_EMIT onClose();
+        ouvrirReglages(env.ouvrirUneFenetre);
+    });
+    connect(champContexte_, &QPlainTextEdit::textChanged, this, [this] {
+        ajusterLeContexte();
+        if (!majDuContexte)
+            setContexte(champContexte_->toPlainText());
+    });
+    connect(echecs_, &SectionDesEchecs::relancer, this, [this] { coordinator->relancerLesEchecs(env.conteneur); });
+}
+
+AnalysisSheet::Derive AnalysisSheet::deriver() const
+{
+    Derive d;
+    d.servies = ChoixDeLAnalyse::languesServies(env.compte.languesAnnoncees());
+    const MetadataLanguage parDefaut = env.settings.metadataLanguage();
+    d.langue = ChoixDeLAnalyse::langueEffective(langue(), parDefaut, d.servies);
+    d.enAttente = ChoixDeLAnalyse::enAttenteDeLOffre(annonceEnLecture(), langue(), parDefaut, d.servies);
+    d.credits = env.compte.credits();
+    const bool remplace = remplacer();
+    // The photos' changes reach the sheet through the main context's change counter (read by the
+    // refresh): their many fields are read untracked.
+    const LecturesNonSuivies sansSuivi;
+    d.tri = ChoixDeLAnalyse::trier(photos, d.langue, remplace);
+    d.contexte = ChoixDeLAnalyse::contexteCommun(d.tri.photosAAnalyser);
+    d.avecLieu = ChoixDeLAnalyse::photosAvecLieu(d.tri.photosAAnalyser);
+    return d;
+}
+
+void AnalysisSheet::rafraichir()
+{
+    ++rafraichissements_;
+    const EtatDuTravail etat = EtatDuTravail::de(*coordinator);
+    // The photos are followed through the main context's feed as well as through their own reads.
+    (void)env.conteneur->mainContext().changements().compteur();
+    const bool estLancee = lancee();
+
+    titre_->setText(etat.enCours ? traduire(u"Analyse en cours"_s) : traduire(u"Analyser les photos"_s));
+    note_->setText(formaterTraduit(
+        u"Seule une version réduite à %d px est envoyée. Vos fichiers d'origine ne quittent jamais votre ordinateur."_s,
+        {env.settings.maxImageEdge()}));
+
+    progression_->setVisible(etat.enCours);
+    if (etat.enCours)
+        progression_->setEtat(etat);
+    fin_->setVisible(!etat.enCours && estLancee);
+    if (!etat.enCours && estLancee)
+        fin_->setEtat(etat);
+
+    const bool avecOptions = !etat.enCours && !estLancee;
+    options_->setVisible(avecOptions);
+    std::optional<Derive> d;
+    if (avecOptions) {
+        d = deriver();
+        montrerLesOptions(*d);
+    }
+
+    echecs_->setVisible(!etat.echecs.isEmpty());
+    echecs_->setEchecs(etat.echecs,
+        traduire(u"Ces photos n'ont pas pu être analysées. Elles restent modifiables à la main dans l'inspecteur."_s),
+        etat.enCours);
+
+    arreter_->setVisible(etat.enCours);
+    fermer_->setText(etat.enCours ? traduire(u"Masquer"_s) : traduire(u"Fermer"_s));
+    lancer_->setVisible(avecOptions);
+    if (d) {
+        lancer_->setText(
+            formaterSelonLeNombre(d->n(), u"Lancer l'analyse — %d crédit"_s, u"Lancer l'analyse — %d crédits"_s));
+        lancer_->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
+    }
+
+    // The options appear: the replace option follows the presenter's choice, the offer is read again;
+    // they go away: the reading is cancelled.
+    if (avecOptions && !optionsMontrees) {
+        optionsMontrees = true;
+        if (remplacerAuDepart)
+            setRemplacer(true);
+        // What the reading looks at before its first wait is not the refresh's concern.
+        const LecturesNonSuivies sansSuivi;
+        lireLOffre();
+    } else if (!avecOptions && optionsMontrees) {
+        optionsMontrees = false;
+        offre.reset();
+    }
+}
+
+void AnalysisSheet::montrerLesOptions(const Derive& d)
+{
+    const qsizetype n = d.n();
+    cout_->setCout(formaterSelonLeNombre(n, u"%d photo"_s, u"%d photos"_s), int(n));
+
+    if (d.servies != languesDuMenu || menu_ == nullptr) {
+        languesDuMenu = d.servies;
+        QList<ChoixDeMenu> choix;
+        for (const MetadataLanguage langue : d.servies)
+            choix.append({QVariant(int(langue)), libelle(langue)});
+        delete menu_;
+        menu_ = new MenuDeroulant(QVariant(int(d.langue)), choix, false);
+        rangeeDeLangue->addWidget(menu_);
+        connect(menu_, &MenuDeroulant::selectionModifiee, this,
+            [this](const QVariant& valeur) { setLangue(MetadataLanguage(valeur.toInt())); });
+    } else if (menu_->selection() != QVariant(int(d.langue))) {
+        menu_->setSelection(QVariant(int(d.langue)));
+    }
+
+    solde_->setText(formaterTraduit(
+        selonLeNombre(d.credits, u"%@ crédit disponible"_s, u"%@ crédits disponibles"_s), {nombreFormate(d.credits)}));
+    teinter(solde_, d.credits >= n ? Teinte::accent : Teinte::orange);
+    manque_->setVisible(d.credits < n);
+    if (d.credits < n) {
+        const qint64 manque = n - d.credits;
+        manque_->setTexte(
+            formaterTraduit(selonLeNombre(manque, u"Il manque %d crédit. Rechargez votre compte depuis les réglages."_s,
+                                u"Il manque %d crédits. Rechargez votre compte depuis les réglages."_s),
+                {manque}));
+    }
+
+    const QString montre = contexte().value_or(d.contexte.commun);
+    if (champContexte_->toPlainText() != montre) {
+        majDuContexte = true;
+        champContexte_->setPlainText(montre);
+        majDuContexte = false;
+    }
+    champContexte_->setPlaceholderText(d.contexte.commun.isEmpty() && d.contexte.multiples
+            ? traduire(u"Valeurs multiples"_s)
+            : traduire(u"Ce que l'image ne dit pas : l'événement, le lieu exact, les noms."_s));
+
+    const qsizetype completes = d.tri.photosCompletes.size();
+    const bool toutes = !photos.isEmpty() && n == 0 && completes > 0;
+    toutesCompletes_->setVisible(toutes);
+    if (toutes)
+        texteToutesCompletes_->setTexte(completes == 1
+                ? traduire(
+                    u"Cette photo a déjà tous ses champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien."_s)
+                : formaterTraduit(
+                    u"Ces %d photos ont déjà tous leurs champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien."_s,
+                    {completes}));
+    rien_->setVisible(!toutes && n == 0);
+    completes_->setVisible(n > 0 && completes > 0);
+    if (n > 0 && completes > 0)
+        completes_->setTexte(formaterTraduit(
+            selonLeNombre(completes, u"%d photo a déjà tous ses champs remplis : elle ne sera pas analysée."_s,
+                u"%d photos ont déjà tous leurs champs remplis : elles ne seront pas analysées."_s),
+            {completes}));
+    lieu_->setVisible(d.avecLieu > 0);
+    if (d.avecLieu > 0)
+        lieu_->setTexte(formaterTraduit(
+            selonLeNombre(d.avecLieu, u"%d photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s,
+                u"%d photos ont déjà un lieu : aucun géocodage ne sera lancé pour celles-là."_s),
+            {d.avecLieu}));
+
+    const bool remplace = remplacer();
+    if (caseRemplacer_->isChecked() != remplace) {
+        const QSignalBlocker bloque(caseRemplacer_);
+        caseRemplacer_->setChecked(remplace);
+    }
+    noteGPS_->setVisible(remplace);
+}
+
+void AnalysisSheet::ajusterLeContexte()
+{
+    // From 2 to 4 lines, then it scrolls.
+    const QFontMetrics mesure(champContexte_->font());
+    int lignes = 0;
+    for (QTextBlock bloc = champContexte_->document()->begin(); bloc.isValid(); bloc = bloc.next())
+        lignes += std::max(1, bloc.layout() != nullptr ? bloc.layout()->lineCount() : 1);
+    lignes = std::clamp(lignes, 2, 4);
+    const int cadre = 2 * (StyleDeChamp::margeVerticale + int(champContexte_->document()->documentMargin()));
+    champContexte_->setFixedHeight(lignes * mesure.lineSpacing() + cadre);
+}
+
+void AnalysisSheet::lireLOffre()
+{
+    offre.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
+        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, true);
+        QCoro::Task<void> lecture = env.compte.actualiserOffre(jeton);
+        co_await std::move(lecture);
+        if (jeton.stop_requested())
+            co_return;
+        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, false);
+    });
+}
+
+void AnalysisSheet::lancer()
+{
+    if (lancee() || coordinator->isRunning())
+        return;
+    const Derive d = deriver();
+    if (!ChoixDeLAnalyse::peutDemarrer(d.n(), d.credits, d.enAttente))
+        return;
+    if (const auto texte = ChoixDeLAnalyse::contexteAEnregistrer(contexte(), d.contexte.commun)) {
+        for (const auto& photo : d.tri.photosAAnalyser)
+            photo->setContextNote(*texte);
+        (void)Enregistrement::save(env.conteneur->mainContext());
+    }
+    champs.changer(Champ::lancee, lancee_, true);
+    Q_EMIT onStart(d.tri.photosAAnalyser, d.langue, remplacer());
+}
+
+void AnalysisSheet::annuler()
+{
+    Q_EMIT onClose();
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Sheets/Travaux/ImportEnCours.h"
+
+#include "Files/Import/ImportService.h"
+#include "Models/Formats/Formats.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Libelles.h"
+#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Sheets/Travaux/Teintes.h"
+#include "platform/Observation/SuiviContinu.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+ImportEnCours::ImportEnCours(ImportService& progression, QWidget* parent)
+    : FeuilleDeTravail(parent), progression(progression), roue_(new QProgressBar(this)),
+      titre_(nouveauLibelle(
+          traduire(u"Import en cours, veuillez patienter"_s), StyleDeTexte::title3, QFont::DemiBold, this)),
+      compteur_(nouveauLibelle({}, StyleDeTexte::callout, std::nullopt, this)), arreter_(bouton({}))
+{
+    setFixedWidth(largeur);
+    // A busy indicator: a bar without range.
+    roue_->setRange(0, 0);
+    roue_->setTextVisible(false);
+    roue_->setFixedWidth(160);
+    arreter_->setParent(this);
+    arreter_->setToolTip(traduire(u"Les photos déjà importées restent dans la bibliothèque."_s));
+    arreter_->setFont(police(StyleDeTexte::callout));
+    teinter(compteur_, Teinte::secondaire);
+
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(32, 32, 32, 32);
+    colonne->setSpacing(18);
+    colonne->addWidget(roue_, 0, Qt::AlignHCenter);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(6);
+    textes->addWidget(titre_, 0, Qt::AlignHCenter);
+    textes->addWidget(compteur_, 0, Qt::AlignHCenter);
+    colonne->addLayout(textes);
+    colonne->addWidget(arreter_, 0, Qt::AlignHCenter);
+    suivreLApparence(this, [this] { reteindre(this); });
+
+    connect(arreter_, &QPushButton::clicked, this, [this] {
+        if (arretDemande_)
+            return;
+        arretDemande_ = true;
+        this->progression.setArretDemande(true);
+        rafraichir();
+    });
+    suivreEnContinu(this, [this] { rafraichir(); });
+}
+
+QString ImportEnCours::texteDuCompteur(qsizetype importes, qsizetype total)
+{
+    if (total < 1)
+        return traduire(u"Lecture du dossier…"_s);
+    return formaterTraduit(u"%@ sur %@"_s, {nombreFormate(std::min(importes, total)), nombreFormate(total)});
+}
+
+void ImportEnCours::rafraichir()
+{
+    compteur_->setText(texteDuCompteur(progression.importedCount(), progression.totalToImport()));
+    arreter_->setText(arretDemande_ ? traduire(u"Arrêt en cours…"_s) : traduire(u"Arrêter l'import"_s));
+    arreter_->setEnabled(!arretDemande_);
+}

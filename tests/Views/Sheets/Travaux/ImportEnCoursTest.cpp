@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Sheets/Travaux/ImportEnCours.h"
+
+#include "Files/Import/ImportService.h"
+#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Models/Calculs/BatchValues.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Views/support/Instantanes.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
+#include "support/FinDeTache.h"
+#include "support/SousLInterface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A folder of small JPEG files imported into a library of its own, the sheet following the import.
+class AnImportInProgress : public ::testing::Test, public BibliothequeTemporaire {
+protected:
+    void SetUp() override
+    {
+        definirLeDossierDesVignettes(dossier.filePath(u"vignettes"_s));
+        ASSERT_TRUE(QDir().mkpath(dossier.filePath(u"photos"_s)));
+        QImage image(24, 16, QImage::Format_RGB32);
+        for (int i = 0; i < nombre; ++i) {
+            image.fill(QColor(i, 100, 200));
+            ASSERT_TRUE(image.save(dossier.filePath(u"photos/p%1.jpg"_s.arg(i, 3, 10, QChar(u'0'))), "JPG"));
+        }
+    }
+    void TearDown() override
+    {
+        attendreLesSignets();
+        QCoreApplication::processEvents();
+    }
+
+    static constexpr int nombre = 130; // more than three slices of 40 files
+    UserDefaults defauts{dossier.filePath(u"reglages.json"_s)};
+    AppSettings reglages{defauts, {u"fr"_s}};
+    ImportService service;
+};
+
+} // namespace
+
+// "Lecture du dossier…" until the files are counted, then the counter; the stop button asks once
+// and the photos imported so far stay.
+TEST_F(AnImportInProgress, countsTheImportAndStopsItAfterTheSliceItReads)
+{
+    const SousLInterface francais(LangueInterface::francais);
+    ImportEnCours feuille(service);
+    disposer(feuille);
+    EXPECT_EQ(feuille.width(), ImportEnCours::largeur);
+    EXPECT_EQ(feuille.compteur()->text(), u"Lecture du dossier…"_s);
+    EXPECT_EQ(feuille.arreter()->text(), u"Arrêter l'import"_s);
+
+    auto import = service.importFiles({dossier.filePath(u"photos"_s)}, {}, std::nullopt, contexte(), reglages);
+    QStringList compteurs;
+    while (service.isImporting() && service.importedCount() == 0) {
+        QTest::qWait(1);
+        if (compteurs.isEmpty() || compteurs.last() != feuille.compteur()->text())
+            compteurs.append(feuille.compteur()->text());
+    }
+    EXPECT_EQ(compteurs.first(), u"Lecture du dossier…"_s);
+    QTest::qWait(0);
+    EXPECT_TRUE(feuille.compteur()->text().endsWith(u" sur 130"_s)) << feuille.compteur()->text().toStdString();
+    enregistrerInstantanes(feuille, u"ImportEnCours"_s);
+
+    // Escape and the window's close do nothing.
+    QTest::keyClick(&feuille, Qt::Key_Escape);
+    EXPECT_TRUE(feuille.isVisible());
+
+    feuille.arreter()->click();
+    EXPECT_TRUE(service.arretDemande());
+    EXPECT_EQ(feuille.arreter()->text(), u"Arrêt en cours…"_s);
+    EXPECT_FALSE(feuille.arreter()->isEnabled());
+    const int importees = finDe(std::move(import));
+    EXPECT_GT(importees, 0);
+    EXPECT_LT(importees, nombre);
+    QTest::qWait(0);
+    EXPECT_EQ(feuille.arreter()->text(), u"Arrêt en cours…"_s);
+    EXPECT_FALSE(feuille.arreter()->isEnabled());
+}
+
+TEST(TheImportCounter, groupsThousandsAndNeverShowsMoreImportedThanFiles)
+{
+    const SousLInterface anglais(LangueInterface::anglais);
+    EXPECT_EQ(ImportEnCours::texteDuCompteur(1234, 5678), u"1,234 of 5,678"_s);
+    EXPECT_EQ(ImportEnCours::texteDuCompteur(12, 10), u"10 of 10"_s);
+    EXPECT_EQ(ImportEnCours::texteDuCompteur(3, 0), u"Reading the folder…"_s);
+}
