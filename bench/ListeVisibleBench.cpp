@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's visible list over 100,000 photos, with its item model following it:
-// - a new search text (goal: under 100 ms);
+// - a new search text (goal: under 100 ms), the first one of a scope apart (it reads every
+//   photo's text once);
 // - a sort by file name (goal: under 100 ms);
 // - a caption keystroke with no search: the feed's delivery, the list and the model (goal: 1 ms);
 // - the library counts after one photo's status changed (goal: one frame, 16 ms).
@@ -12,6 +13,7 @@
 #include "Views/Browsing/ModeleDeLaGrille.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,12 @@ void BM_NouvelleRecherche(benchmark::State& state)
     Banc& banc = Banc::partage();
     banc.entrees = {};
     banc.evaluer();
+    // The first search of a scope reads every photo's text; the next ones find it kept.
+    QElapsedTimer chrono;
+    chrono.start();
+    banc.entrees.debouncedSearch = QStringLiteral("dawn");
+    banc.evaluer();
+    state.counters["premiere_ms"] = double(chrono.nsecsElapsed()) / 1e6;
     int tour = 0;
     for (auto _ : state) {
         banc.entrees.debouncedSearch = tour++ % 2 ? QStringLiteral("dawn 12") : QStringLiteral("dawn 4");
@@ -84,8 +92,8 @@ void BM_TriParNom(benchmark::State& state)
     banc.evaluer();
     int tour = 0;
     for (auto _ : state) {
-        banc.entrees.tri = tour++ % 2 ? TriGrille::importe : TriGrille::nom;
-        banc.entrees.triCroissant = true;
+        banc.entrees.tri = TriGrille::nom;
+        banc.entrees.triCroissant = tour++ % 2;
         benchmark::DoNotOptimize(banc.evaluer().ids.size());
     }
     state.counters["lignes"] = double(banc.modele->rowCount());

@@ -3,6 +3,7 @@
 
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -104,7 +105,7 @@ QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaList
         PhotosAvecPositions collantes;
         if (avecRecherche) {
             if (!entrees.debouncedSearch.isEmpty())
-                liste = filtrerParRecherche(liste, entrees.porteeRecherche, entrees.debouncedSearch);
+                liste = chercher(liste, entrees.porteeRecherche, entrees.debouncedSearch.toLower());
             collantes = calculerCollantes(entrees, liste);
         }
         liste = trier(liste, entrees.triCroissant, entrees.tri);
@@ -204,9 +205,52 @@ const QList<std::shared_ptr<Photo>>& MemoListes::photosDuPanneau(
     return panneau;
 }
 
+QList<std::shared_ptr<Photo>> MemoListes::chercher(
+    const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete)
+{
+    // Texts of photos gone from the library are dropped when they pile up.
+    if (porteeDesTextes != portee || textesCherches.size() > 2 * biblio.photos().size() + 64) {
+        textesCherches.clear();
+        porteeDesTextes = portee;
+    }
+    QList<std::shared_ptr<Photo>> trouvees;
+    for (const auto& photo : photos) {
+        auto texte = textesCherches.find(photo.get());
+        if (texte == textesCherches.end())
+            texte = textesCherches.insert(photo.get(), {photo, searchText(*photo, portee)});
+        if (contientTexte(texte->texte, requete))
+            trouvees.append(photo);
+    }
+    return trouvees;
+}
+
 const LibraryStats& MemoListes::statistiques()
 {
-    return stats_.valeur(biblio.revision(), [&] { return LibraryStats::compute(biblio.photos()); });
+    return stats_.valeur(biblio.revision(), [&] { return calculerLesStatistiques(); });
+}
+
+LibraryStats MemoListes::calculerLesStatistiques()
+{
+    photosDesParts = biblio.photos();
+    parts.clear();
+    parts.reserve(photosDesParts.size());
+    LibraryStats stats;
+    for (const auto& photo : std::as_const(photosDesParts)) {
+        const PartDesStatistiques part = PartDesStatistiques::de(photo);
+        part.appliquer(stats, 1);
+        parts.insert(photo.get(), part);
+    }
+    return stats;
+}
+
+void MemoListes::perimerLesStatistiques()
+{
+    parts.clear();
+    photosDesParts.clear();
+    if (!stats_.juste())
+        return;
+    stats_.invalider();
+    Q_EMIT statistiquesPerimees();
 }
 
 const QHash<QString, qint64>& MemoListes::comptesDesTags()
@@ -230,13 +274,32 @@ void MemoListes::perimerLesVisibles()
     Q_EMIT visiblesPerimees();
 }
 
-void MemoListes::suivreLaListe(const ChangementDeListe& /*changement*/)
+void MemoListes::suivreLaListe(const ChangementDeListe& changement)
 {
-    perimerLesVisibles();
-    if (stats_.juste()) {
-        stats_.invalider();
+    if (changement.remplacee) {
+        textesCherches.clear();
+        perimerLesStatistiques();
+    } else if (stats_.juste()) {
+        // The shares of the photos that left come out, those of the new ones go in.
+        stats_.ajuster([&](LibraryStats& stats) {
+            for (const qsizetype position : changement.retirees) {
+                const auto photo = photosDesParts.value(position);
+                if (const auto part = parts.constFind(photo.get()); photo && part != parts.cend()) {
+                    part->appliquer(stats, -1);
+                    parts.erase(part);
+                }
+            }
+            for (const qsizetype position : changement.inserees) {
+                const auto& photo = changement.photos[position];
+                const PartDesStatistiques part = PartDesStatistiques::de(photo);
+                part.appliquer(stats, 1);
+                parts.insert(photo.get(), part);
+            }
+        });
+        photosDesParts = changement.photos;
         Q_EMIT statistiquesPerimees();
     }
+    perimerLesVisibles();
     if (tags_.juste()) {
         tags_.invalider();
         Q_EMIT tagsPerimes();
@@ -251,14 +314,47 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
             changees |= it.value();
     if (changees.none())
         return;
+    // The kept search texts and counts are brought up to date before anyone is told.
+    const ProprietesChangees lusParLaRecherche
+        = porteeDesTextes ? proprietesDeLaRecherche(*porteeDesTextes) : ProprietesChangees();
+    const bool pourLesStats = stats_.juste() && (changees & proprietesDesStatistiques()).any();
+    if (pourLesStats || (changees & lusParLaRecherche).any())
+        suivreLesPhotos(changements, lusParLaRecherche, pourLesStats);
     if ((changees & lusParLesVisibles).any())
         perimerLesVisibles();
-    if (stats_.juste() && (changees & proprietesDesStatistiques()).any()) {
-        stats_.invalider();
-        Q_EMIT statistiquesPerimees();
-    }
     if (tags_.juste() && (changees & proprietesDesTags()).any()) {
         tags_.invalider();
         Q_EMIT tagsPerimes();
+    }
+}
+
+void MemoListes::suivreLesPhotos(
+    const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats)
+{
+    // The records changed, as the main context holds them.
+    ModelContext& contexte = biblio.container().mainContext();
+    QList<std::pair<std::shared_ptr<ModelRecord>, ProprietesChangees>> records;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            if (auto record = contexte.model(it.key()))
+                records.append({std::move(record), it.value()});
+    for (const auto& [record, proprietes] : std::as_const(records))
+        if ((proprietes & lusParLaRecherche).any())
+            textesCherches.remove(static_cast<const Photo*>(record.get()));
+    if (pourLesStats) {
+        stats_.ajuster([&](LibraryStats& stats) {
+            for (const auto& [record, proprietes] : std::as_const(records)) {
+                if ((proprietes & proprietesDesStatistiques()).none())
+                    continue;
+                const auto photo = std::static_pointer_cast<Photo>(record);
+                const auto part = parts.find(photo.get());
+                if (part == parts.end())
+                    continue;
+                part->appliquer(stats, -1);
+                *part = PartDesStatistiques::de(photo);
+                part->appliquer(stats, 1);
+            }
+        });
+        Q_EMIT statistiquesPerimees();
     }
 }

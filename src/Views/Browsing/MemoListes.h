@@ -5,6 +5,7 @@
 #include "Views/Browsing/CleDesVisibles.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/ListeAffichee.h"
+#include "Views/Browsing/PartDesStatistiques.h"
 #include "Views/Browsing/ValeurGardee.h"
 
 #include <QHash>
@@ -26,7 +27,10 @@ struct ChangementsDesRecords;
 // context's feed, that the filter, the search or the sort of the kept list read (the counts: the
 // properties they count). Any other change (a caption typed with no caption search) leaves them
 // alone. A stale value is announced by its signal (observed: a reader under suivreEnContinu reads
-// again) and by the Qt signals below; the next read computes it. Main thread only.
+// again) and by the Qt signals below; the next read computes it. The library counts follow a
+// photo's change, its arrival or its leaving by taking its old share out and its new one in, so
+// that one edit costs one photo, not the library. The search texts of the photos are kept for the
+// scope searched, each dropped when its photo changes a property of that scope. Main thread only.
 class MemoListes : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +92,7 @@ Q_SIGNALS:
     void visiblesPerimees();
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
+    // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();
 
@@ -95,6 +100,14 @@ private:
     void suivreLaListe(const ChangementDeListe& changement);
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void perimerLesVisibles();
+    void perimerLesStatistiques();
+    // The kept search texts and counts of the photos changed.
+    void suivreLesPhotos(
+        const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats);
+    LibraryStats calculerLesStatistiques();
+    // The photos of `photos` whose search text in `portee` holds `requete` (lowercased).
+    QList<std::shared_ptr<Photo>> chercher(
+        const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete);
 
     Bibliotheque& biblio;
 
@@ -106,6 +119,17 @@ private:
     ValeurGardee<int, QHash<QString, qint64>> tags_;
     // What the kept visible list reads of each photo (by its key).
     ProprietesChangees lusParLesVisibles;
+    // Each photo's share of the kept counts, and the library list they were taken over.
+    QHash<const Photo*, PartDesStatistiques> parts;
+    QList<std::shared_ptr<Photo>> photosDesParts;
+    // The search text of each photo already searched in `porteeDesTextes`; the photo is held so
+    // that its address stays its own.
+    struct TexteCherche {
+        std::shared_ptr<Photo> photo;
+        QString texte;
+    };
+    QHash<const Photo*, TexteCherche> textesCherches;
+    std::optional<PorteeDeRecherche> porteeDesTextes;
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;

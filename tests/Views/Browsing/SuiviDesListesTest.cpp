@@ -165,7 +165,9 @@ TEST_P(UnChangement, recalculeSeulementCeQuiLeLit)
 
     EXPECT_EQ(memo->visiblesGardees().calculs(), cas.liste ? 2 : 1);
     EXPECT_EQ(perimees.count(), cas.liste ? 1 : 0);
-    EXPECT_EQ(memo->statsGardees().calculs(), cas.comptes ? 2 : 1);
+    // The counts follow one photo's change without counting the library again.
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(memo->statsGardees().version(), cas.comptes ? 2 : 1);
     EXPECT_EQ(memo->tagsGardes().calculs(), cas.tags ? 2 : 1);
     // What is kept is what a fresh computation gives.
     MemoListes neuf(*bibliotheque);
@@ -209,4 +211,23 @@ TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
     EXPECT_EQ(visibles(entrees), QStringLiteral("FGBADE"));
     EXPECT_EQ(memo->statistiques().total, 6);
     EXPECT_EQ(memo->statsGardees().calculs(), 2);
+}
+
+TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)
+{
+    (void)memo->statistiques();
+    auto nouvelle = std::make_shared<Photo>(QStringLiteral("n.jpg"), QStringLiteral("/p/n.jpg"), QStringLiteral("jpg"));
+    nouvelle->setStatusRaw(QStringLiteral("erreur"));
+    nouvelle->setImportBatchName(QStringLiteral("Mariage"));
+    contexte().insert(nouvelle);
+    contexte().remove(photo(QStringLiteral("B")));
+    contexte().save();
+    tourner();
+    const LibraryStats& stats = memo->statistiques();
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(stats.byStatus.value(QStringLiteral("erreur")), 2);
+    EXPECT_FALSE(stats.byStatus.contains(QStringLiteral("inconnu")));
+    EXPECT_EQ(stats.batches.value(QStringLiteral("Mariage")), 2);
+    MemoListes neuf(*bibliotheque);
+    EXPECT_EQ(stats, neuf.statistiques());
 }
