@@ -108,7 +108,7 @@ TEST_F(DesCibles, givesThePanelTheSelectionsListWhenBothSetsAgree)
     entrees.selection = {ids.value(QStringLiteral("E")), ids.value(QStringLiteral("B"))};
     const auto& selection = memo->selectionAffichee(entrees);
     EXPECT_EQ(lettres(selection), QStringLiteral("BE"));
-    EXPECT_EQ(&memo->photosDuPanneau(entrees, entrees.selection), &memo->photosDuPanneau(entrees, entrees.selection));
+    EXPECT_EQ(lettres(memo->photosDuPanneau(entrees, entrees.selection)), QStringLiteral("BE"));
     EXPECT_EQ(lettres(memo->photosDuPanneau(entrees, {ids.value(QStringLiteral("A"))})), QStringLiteral("A"));
 }
 

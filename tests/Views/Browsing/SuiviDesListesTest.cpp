@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/PhotosDeLaListe.h"
 
+#include "platform/Observation/SuiviContinu.h"
+
 #include <QSignalSpy>
 
 #include <functional>
@@ -230,4 +232,27 @@ TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemove
     EXPECT_EQ(stats.batches.value(QStringLiteral("Mariage")), 2);
     MemoListes neuf(*bibliotheque);
     EXPECT_EQ(stats, neuf.statistiques());
+}
+
+TEST_F(PhotosDeLaListe, wakesAContinuousReaderForWhatItsListReadsOnly)
+{
+    // The main window's evaluation: it reads the list and the counts under a tracker; the photos
+    // it reads through them are not tracked one by one.
+    EntreesDeLaListe entrees;
+    entrees.filter = LibraryFilter::status(PhotoStatus::pret);
+    QObject fenetre;
+    QString vue;
+    SuiviContinu* suivi = suivreEnContinu(&fenetre, [&] {
+        memo->nouveauPassage();
+        vue = lettres(memo->listeAffichee(entrees).photos);
+        (void)memo->statistiques();
+    });
+    ASSERT_EQ(vue, QStringLiteral("A"));
+    photo(QStringLiteral("D"))->setCaptionEN(QStringLiteral("une légende"));
+    tourner();
+    EXPECT_EQ(suivi->executions(), 1);
+    photo(QStringLiteral("D"))->setStatus(PhotoStatus::pret);
+    tourner();
+    EXPECT_GE(suivi->executions(), 2);
+    EXPECT_EQ(vue, QStringLiteral("DA"));
 }
