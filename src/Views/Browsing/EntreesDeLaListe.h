@@ -15,8 +15,8 @@
 // The main window's state that the visible list and the selections read; the main window owns it
 // and hands it to each call.
 struct EntreesDeLaListe {
-    // None counts as `all`.
-    std::optional<LibraryFilter> filter;
+    // The left column's filter; the window's absent filter is passed as `all`.
+    LibraryFilter filter;
     // The search text as applied (0.22 s after the last keystroke), untrimmed.
     QString debouncedSearch;
     PorteeDeRecherche porteeRecherche = PorteeDeRecherche::tout;
@@ -27,5 +27,5 @@ struct EntreesDeLaListe {
     // The grid's selection.
     QSet<QUuid> selection;
 
-    [[nodiscard]] LibraryFilter filtre() const { return filter.value_or(LibraryFilter::all()); }
+    [[nodiscard]] const LibraryFilter& filtre() const { return filter; }
 };
