@@ -11,10 +11,6 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-// Calls `faire(premiere, derniere)` for each run of consecutive positions, from the last run to
-// the first when `enDescendant`.
 void parPlages(
     const QList<qsizetype>& positions, bool enDescendant, const std::function<void(qsizetype, qsizetype)>& faire)
 {
@@ -30,8 +26,6 @@ void parPlages(
     for (const auto& [premiere, derniere] : std::as_const(plages))
         faire(premiere, derniere);
 }
-
-} // namespace
 
 ModeleDesPhotos::ModeleDesPhotos(Bibliotheque& bibliotheque, QObject* parent)
     : QAbstractListModel(parent), bibliotheque(bibliotheque), lignes(bibliotheque.photos())

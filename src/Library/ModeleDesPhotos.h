@@ -4,6 +4,7 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 class Bibliotheque;
@@ -33,3 +34,9 @@ private:
     Bibliotheque& bibliotheque;
     QList<std::shared_ptr<Photo>> lignes;
 };
+
+// Calls `faire(premiere, derniere)` for each run of consecutive positions of `positions`
+// (ascending), from the last run to the first when `enDescendant`: the row ranges a list model
+// announces for scattered rows.
+void parPlages(
+    const QList<qsizetype>& positions, bool enDescendant, const std::function<void(qsizetype, qsizetype)>& faire);

@@ -109,7 +109,9 @@ QString sansLargeur(const QString& texte)
     return resultat;
 }
 
-int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b)
+namespace {
+
+const QCollator& collateurDeNoms()
 {
     thread_local CollateurDuFil fil;
     const QLocale locale = localeDeTri();
@@ -119,7 +121,19 @@ int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b)
         fil.collateur->setCaseSensitivity(Qt::CaseInsensitive);
         fil.nomDeLocale = locale.name();
     }
-    return fil.collateur->compare(a, b);
+    return *fil.collateur;
+}
+
+} // namespace
+
+int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b)
+{
+    return collateurDeNoms().compare(a, b);
+}
+
+QCollatorSortKey cleDeNomDeFichier(const QString& nom)
+{
+    return collateurDeNoms().sortKey(nom);
 }
 
 bool memeTexte(const QString& a, const QString& b)
@@ -154,14 +168,30 @@ QStringList absentsDe(
     return resultat;
 }
 
+namespace {
+
+// The text in Unicode's composed form; a text below U+0300 is its own composed form.
+QString enFormeC(const QString& texte)
+{
+    for (const QChar c : texte)
+        if (c.unicode() >= 0x300)
+            return texte.normalized(QString::NormalizationForm_C);
+    return texte;
+}
+
+} // namespace
+
 bool contientTexte(const QString& texte, const QString& motif)
 {
     if (motif.isEmpty())
         return true;
-    const QString t = texte.normalized(QString::NormalizationForm_C);
-    const QString m = motif.normalized(QString::NormalizationForm_C);
+    const QString t = enFormeC(texte);
+    const QString m = enFormeC(motif);
+    qsizetype debut = t.indexOf(m);
+    if (debut < 0)
+        return false;
     QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, t);
-    for (qsizetype debut = t.indexOf(m); debut >= 0; debut = t.indexOf(m, debut + 1)) {
+    for (; debut >= 0; debut = t.indexOf(m, debut + 1)) {
         limites.setPosition(debut);
         if (!limites.isAtBoundary())
             continue;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@
 // which has no collation rules). Negative, zero or positive like QString::compare. Main thread or
 // any thread: each thread keeps its own collator.
 [[nodiscard]] int comparerCommeDesNomsDeFichiers(const QString& a, const QString& b);
+// The key of a name in that order, for sorting many names: two keys compare as their names do.
+[[nodiscard]] QCollatorSortKey cleDeNomDeFichier(const QString& nom);
 
 // The same text up to canonical equivalence.
 [[nodiscard]] bool memeTexte(const QString& a, const QString& b);

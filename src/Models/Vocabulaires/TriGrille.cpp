@@ -13,22 +13,22 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// What the sort reads of one photo, read once before sorting.
+// What the sort reads of one photo, read once before sorting; names and labels as collation keys.
 struct Cle {
     std::shared_ptr<Photo> photo;
-    QString nom;
+    QCollatorSortKey nom;
     std::optional<QDateTime> date;
     int rang = 0;
-    QString texte;
+    std::optional<QCollatorSortKey> texte;
 };
 
 Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri)
 {
-    Cle cle{photo, photo->fileName(), std::nullopt, 0, QString()};
+    Cle cle{photo, cleDeNomDeFichier(photo->fileName()), std::nullopt, 0, std::nullopt};
     switch (tri) {
     case TriGrille::prise: cle.date = photo->dateTaken(); break;
     case TriGrille::etat: cle.rang = rangDuStatut(photo->statusRaw()); break;
-    case TriGrille::format: cle.texte = photo->formatLabel(); break;
+    case TriGrille::format: cle.texte = cleDeNomDeFichier(photo->formatLabel()); break;
     case TriGrille::importe:
     case TriGrille::nom: break;
     }
@@ -37,7 +37,7 @@ Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri)
 
 bool nomAvant(const Cle& a, const Cle& b)
 {
-    return comparerCommeDesNomsDeFichiers(a.nom, b.nom) < 0;
+    return a.nom.compare(b.nom) < 0;
 }
 
 bool avant(const Cle& a, const Cle& b, TriGrille tri, bool croissant)
@@ -50,7 +50,7 @@ bool avant(const Cle& a, const Cle& b, TriGrille tri, bool croissant)
             return nomAvant(a, b);
         return croissant ? *a.date < *b.date : *a.date > *b.date;
     case TriGrille::nom: {
-        const int ordre = comparerCommeDesNomsDeFichiers(a.nom, b.nom);
+        const int ordre = a.nom.compare(b.nom);
         return croissant ? ordre < 0 : ordre > 0;
     }
     case TriGrille::etat:
@@ -58,7 +58,7 @@ bool avant(const Cle& a, const Cle& b, TriGrille tri, bool croissant)
             return nomAvant(a, b);
         return croissant ? a.rang < b.rang : a.rang > b.rang;
     case TriGrille::format: {
-        const int ordre = comparerCommeDesNomsDeFichiers(a.texte, b.texte);
+        const int ordre = a.texte->compare(*b.texte);
         if (ordre != 0)
             return croissant ? ordre < 0 : ordre > 0;
         return nomAvant(a, b);

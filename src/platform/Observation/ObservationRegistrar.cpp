@@ -179,6 +179,18 @@ void suivreLesChangements(const std::function<void()>& lecture, std::function<vo
     (void)armer(lecture, std::move(surChangement));
 }
 
+void lireSansSuivre(const std::function<void()>& lecture)
+{
+    Cadre* precedent = std::exchange(cadreCourant, nullptr);
+    try {
+        lecture();
+    } catch (...) {
+        cadreCourant = precedent;
+        throw;
+    }
+    cadreCourant = precedent;
+}
+
 Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement)
 {
     return Abonnement(armer(lecture, std::move(surChangement)));

@@ -51,6 +51,10 @@ private:
 // change of a property that `lecture` read (through any registrar), and never again.
 void suivreLesChangements(const std::function<void()>& lecture, std::function<void()> surChangement);
 
+// Runs `lecture` now, on this thread, outside any tracking: what it reads is not reported to the
+// tracking frame open around the call (a derived value kept up to date by change feeds instead).
+void lireSansSuivre(const std::function<void()>& lecture);
+
 struct SuiviUnique;
 
 // A one-shot tracker that its owner can take off before it fires: once annuler() returns (or the

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/CiblesDuTravail.h"
+
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/EtatDuTravail.h"
+#include "Views/Browsing/MemoListes.h"
+
+QList<std::shared_ptr<Photo>> photosCibles(MemoListes& memo, const EntreesDeLaListe& entrees)
+{
+    const QList<std::shared_ptr<Photo>>& base
+        = entrees.selection.isEmpty() ? memo.listeAffichee(entrees).photos : memo.selectionAffichee(entrees);
+    QList<std::shared_ptr<Photo>> cibles;
+    cibles.reserve(base.size());
+    for (const auto& photo : base)
+        if (!photo->fileIsMissing())
+            cibles.append(photo);
+    return cibles;
+}
+
+bool analyseDesactivee(const EtatDuTravail& etat, const QList<std::shared_ptr<Photo>>& cibles)
+{
+    return !etat.compteConnecte() || cibles.isEmpty() || etat.analyseEnCours() || etat.traductionEnCours();
+}
+
+bool traductionDesactivee(const EtatDuTravail& etat, const QList<std::shared_ptr<Photo>>& cibles)
+{
+    if (!etat.compteConnecte())
+        return true;
+    if (etat.traductionEnCours())
+        return false;
+    if (cibles.isEmpty())
+        return true;
+    return etat.analyseEnCours();
+}

@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/MemoListes.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Views/Browsing/ProprietesLues.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+// `triees` in the custom order: the photos `ordre` lists first, at their first listed place, then
+// the others in their current order.
+QList<std::shared_ptr<Photo>> selonLOrdre(const QList<std::shared_ptr<Photo>>& triees, const QList<QUuid>& ordre)
+{
+    QHash<QUuid, qsizetype> places;
+    places.reserve(ordre.size());
+    // Backwards, so that an identifier listed twice keeps its first place.
+    for (qsizetype i = ordre.size() - 1; i >= 0; --i)
+        places.insert(ordre[i], i);
+    constexpr qsizetype absente = std::numeric_limits<qsizetype>::max();
+    QList<qsizetype> rangs(triees.size());
+    for (qsizetype i = 0; i < triees.size(); ++i)
+        rangs[i] = places.value(triees[i]->identifier(), absente);
+    QList<qsizetype> numeros(triees.size());
+    std::iota(numeros.begin(), numeros.end(), 0);
+    std::stable_sort(numeros.begin(), numeros.end(), [&](qsizetype a, qsizetype b) { return rangs[a] < rangs[b]; });
+    QList<std::shared_ptr<Photo>> resultat;
+    resultat.reserve(triees.size());
+    for (const qsizetype numero : std::as_const(numeros))
+        resultat.append(triees[numero]);
+    return resultat;
+}
+
+} // namespace
+
+QList<std::shared_ptr<Photo>> photosSelectionnees(
+    const QSet<QUuid>& selection, const QList<std::shared_ptr<Photo>>& photos, const QList<QUuid>& ids)
+{
+    QList<std::shared_ptr<Photo>> resultat;
+    if (selection.isEmpty())
+        return resultat;
+    const qsizetype n = std::min(photos.size(), ids.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (selection.contains(ids[i]))
+            resultat.append(photos[i]);
+    return resultat;
+}
+
+MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent) : QObject(parent), biblio(bibliotheque)
+{
+    connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
+    connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
+        &MemoListes::suivreLesRecords);
+}
+
+MemoListes::~MemoListes() = default;
+
+CleDesVisibles MemoListes::cleDesVisibles(const EntreesDeLaListe& entrees) const
+{
+    return CleDesVisibles{biblio.revision(), entrees.filtre(), entrees.debouncedSearch, entrees.porteeRecherche,
+        entrees.tri, entrees.triCroissant, entrees.ordrePerso, colle_};
+}
+
+const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
+{
+    if (visiblesPassage == passage)
+        return visiblesDuPassage;
+    const CleDesVisibles cle = cleDesVisibles(entrees);
+    const qint64 avant = visibles_.version();
+    const ListeAffichee& liste = visibles_.valeur(cle, [&] {
+        ListeAffichee nouvelle;
+        nouvelle.photos = calculerVisibles(entrees, true);
+        nouvelle.ids.reserve(nouvelle.photos.size());
+        for (const auto& photo : std::as_const(nouvelle.photos))
+            nouvelle.ids.append(photo->identifier());
+        return nouvelle;
+    });
+    lusParLesVisibles = cle.filtre.proprietesLues() | proprietesDuTri(cle.tri);
+    if (!cle.recherche.isEmpty())
+        lusParLesVisibles |= proprietesDeLaRecherche(cle.portee);
+    visiblesDuPassage = liste;
+    visiblesPassage = passage;
+    if (visibles_.version() != avant)
+        Q_EMIT visiblesRecalculees(visiblesDuPassage);
+    return visiblesDuPassage;
+}
+
+QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaListe& entrees, bool avecRecherche)
+{
+    QList<std::shared_ptr<Photo>> liste;
+    lireSansSuivre([&] {
+        const TestDeFiltre passe(entrees.filtre());
+        const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+        liste.reserve(toutes.size());
+        for (const auto& photo : toutes)
+            if (passe(*photo))
+                liste.append(photo);
+        PhotosAvecPositions collantes;
+        if (avecRecherche) {
+            if (!entrees.debouncedSearch.isEmpty())
+                liste = chercher(liste, entrees.porteeRecherche, entrees.debouncedSearch.toLower());
+            collantes = calculerCollantes(entrees, liste);
+        }
+        liste = trier(liste, entrees.triCroissant, entrees.tri);
+        if (entrees.ordrePerso)
+            liste = selonLOrdre(liste, *entrees.ordrePerso);
+        std::stable_sort(
+            collantes.begin(), collantes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (const auto& [photo, position] : std::as_const(collantes))
+            liste.insert(std::min(position, liste.size()), photo);
+    });
+    return liste;
+}
+
+MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
+    const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees)
+{
+    PhotosAvecPositions resultat;
+    const bool memesEntrees
+        = visiblesFiltre && *visiblesFiltre == entrees.filtre() && visiblesRecherche == entrees.debouncedSearch;
+    noterFiltreEtRecherche(entrees);
+    collantes_.clear();
+    if (entrees.selection.isEmpty() || !memesEntrees)
+        return resultat;
+    // The selected photos of the previous list, then those that left it.
+    const ListeAffichee& precedente = visiblesDuPassage;
+    const qsizetype n = std::min(precedente.photos.size(), precedente.ids.size());
+    PhotosAvecPositions candidates;
+    for (qsizetype i = 0; i < n; ++i)
+        if (entrees.selection.contains(precedente.ids[i]))
+            candidates.append({precedente.photos[i], i});
+    if (candidates.isEmpty())
+        return resultat;
+    QSet<const Photo*> restees;
+    restees.reserve(filtreesEtCherchees.size());
+    for (const auto& photo : filtreesEtCherchees)
+        restees.insert(photo.get());
+    QSet<QUuid> sorties;
+    for (const auto& [photo, position] : std::as_const(candidates))
+        if (!restees.contains(photo.get()))
+            sorties.insert(precedente.ids[position]);
+    if (sorties.isEmpty())
+        return resultat;
+    // Still in the library: the photo of the library with that identifier (a reload gives new
+    // records for the same photos).
+    QHash<QUuid, std::shared_ptr<Photo>> dansLaBibliotheque;
+    for (const auto& photo : biblio.photos())
+        if (const QUuid id = photo->identifier(); sorties.contains(id))
+            dansLaBibliotheque.insert(id, photo);
+    for (const auto& [photo, position] : std::as_const(candidates)) {
+        const auto trouvee = dansLaBibliotheque.constFind(precedente.ids[position]);
+        if (trouvee == dansLaBibliotheque.cend())
+            continue;
+        resultat.append({*trouvee, position});
+        collantes_.insert(trouvee.key());
+    }
+    return resultat;
+}
+
+void MemoListes::noterFiltreEtRecherche(const EntreesDeLaListe& entrees)
+{
+    visiblesFiltre = entrees.filtre();
+    visiblesRecherche = entrees.debouncedSearch;
+}
+
+bool MemoListes::apresChangementDeSelection(const QSet<QUuid>& nouvelle)
+{
+    if (collantes_.isEmpty() || nouvelle.contains(collantes_))
+        return false;
+    ++colle_;
+    return true;
+}
+
+const QList<std::shared_ptr<Photo>>& MemoListes::selectionAffichee(const EntreesDeLaListe& entrees)
+{
+    const ListeAffichee& liste = listeAffichee(entrees);
+    if (selectionVersion == visibles_.version() && selectionCle == entrees.selection)
+        return selectionnees;
+    selectionnees = photosSelectionnees(entrees.selection, liste.photos, liste.ids);
+    selectionCle = entrees.selection;
+    selectionVersion = visibles_.version();
+    return selectionnees;
+}
+
+const QList<std::shared_ptr<Photo>>& MemoListes::photosDuPanneau(
+    const EntreesDeLaListe& entrees, const QSet<QUuid>& selectionDuPanneau)
+{
+    const ListeAffichee& liste = listeAffichee(entrees);
+    const qint64 version = visibles_.version();
+    if (panneauVersion == version && panneauCle == selectionDuPanneau)
+        return panneau;
+    if (selectionDuPanneau == entrees.selection && selectionCle == entrees.selection && selectionVersion == version)
+        panneau = selectionnees;
+    else
+        panneau = photosSelectionnees(selectionDuPanneau, liste.photos, liste.ids);
+    panneauCle = selectionDuPanneau;
+    panneauVersion = version;
+    return panneau;
+}
+
+QList<std::shared_ptr<Photo>> MemoListes::chercher(
+    const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete)
+{
+    // Texts of photos gone from the library are dropped when they pile up.
+    if (porteeDesTextes != portee || textesCherches.size() > 2 * biblio.photos().size() + 64) {
+        textesCherches.clear();
+        porteeDesTextes = portee;
+    }
+    QList<std::shared_ptr<Photo>> trouvees;
+    for (const auto& photo : photos) {
+        auto texte = textesCherches.find(photo.get());
+        if (texte == textesCherches.end())
+            texte = textesCherches.insert(photo.get(), {photo, searchText(*photo, portee)});
+        if (contientTexte(texte->texte, requete))
+            trouvees.append(photo);
+    }
+    return trouvees;
+}
+
+const LibraryStats& MemoListes::statistiques()
+{
+    return stats_.valeur(biblio.revision(), [&] { return calculerLesStatistiques(); });
+}
+
+LibraryStats MemoListes::calculerLesStatistiques()
+{
+    photosDesParts = biblio.photos();
+    parts.clear();
+    parts.reserve(photosDesParts.size());
+    LibraryStats stats;
+    for (const auto& photo : std::as_const(photosDesParts)) {
+        const PartDesStatistiques part = PartDesStatistiques::de(photo);
+        part.appliquer(stats, 1);
+        parts.insert(photo.get(), part);
+    }
+    return stats;
+}
+
+void MemoListes::perimerLesStatistiques()
+{
+    parts.clear();
+    photosDesParts.clear();
+    if (!stats_.juste())
+        return;
+    stats_.invalider();
+    Q_EMIT statistiquesPerimees();
+}
+
+const QHash<QString, qint64>& MemoListes::comptesDesTags()
+{
+    return tags_.valeur(biblio.revision(), [&] {
+        QHash<QString, qint64> comptes;
+        for (const auto& photo : biblio.photos()) {
+            const QStringList etiquettes = photo->etiquettes();
+            for (const QString& etiquette : etiquettes)
+                ++comptes[etiquette];
+        }
+        return comptes;
+    });
+}
+
+void MemoListes::perimerLesVisibles()
+{
+    if (!visibles_.juste())
+        return;
+    visibles_.invalider();
+    Q_EMIT visiblesPerimees();
+}
+
+void MemoListes::suivreLaListe(const ChangementDeListe& changement)
+{
+    if (changement.remplacee) {
+        textesCherches.clear();
+        perimerLesStatistiques();
+    } else if (stats_.juste()) {
+        // The shares of the photos that left come out, those of the new ones go in.
+        stats_.ajuster([&](LibraryStats& stats) {
+            for (const qsizetype position : changement.retirees) {
+                const auto photo = photosDesParts.value(position);
+                if (const auto part = parts.constFind(photo.get()); photo && part != parts.cend()) {
+                    part->appliquer(stats, -1);
+                    parts.erase(part);
+                }
+            }
+            for (const qsizetype position : changement.inserees) {
+                const auto& photo = changement.photos[position];
+                const PartDesStatistiques part = PartDesStatistiques::de(photo);
+                part.appliquer(stats, 1);
+                parts.insert(photo.get(), part);
+            }
+        });
+        photosDesParts = changement.photos;
+        Q_EMIT statistiquesPerimees();
+    }
+    perimerLesVisibles();
+    if (tags_.juste()) {
+        tags_.invalider();
+        Q_EMIT tagsPerimes();
+    }
+}
+
+void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
+{
+    ProprietesChangees changees;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            changees |= it.value();
+    if (changees.none())
+        return;
+    // The kept search texts and counts are brought up to date before anyone is told.
+    const ProprietesChangees lusParLaRecherche
+        = porteeDesTextes ? proprietesDeLaRecherche(*porteeDesTextes) : ProprietesChangees();
+    const bool pourLesStats = stats_.juste() && (changees & proprietesDesStatistiques()).any();
+    if (pourLesStats || (changees & lusParLaRecherche).any())
+        suivreLesPhotos(changements, lusParLaRecherche, pourLesStats);
+    if ((changees & lusParLesVisibles).any())
+        perimerLesVisibles();
+    if (tags_.juste() && (changees & proprietesDesTags()).any()) {
+        tags_.invalider();
+        Q_EMIT tagsPerimes();
+    }
+}
+
+void MemoListes::suivreLesPhotos(
+    const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats)
+{
+    // The records changed, as the main context holds them.
+    ModelContext& contexte = biblio.container().mainContext();
+    QList<std::pair<std::shared_ptr<ModelRecord>, ProprietesChangees>> records;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            if (auto record = contexte.model(it.key()))
+                records.append({std::move(record), it.value()});
+    for (const auto& [record, proprietes] : std::as_const(records))
+        if ((proprietes & lusParLaRecherche).any())
+            textesCherches.remove(static_cast<const Photo*>(record.get()));
+    if (pourLesStats) {
+        stats_.ajuster([&](LibraryStats& stats) {
+            for (const auto& [record, proprietes] : std::as_const(records)) {
+                if ((proprietes & proprietesDesStatistiques()).none())
+                    continue;
+                const auto photo = std::static_pointer_cast<Photo>(record);
+                const auto part = parts.find(photo.get());
+                if (part == parts.end())
+                    continue;
+                part->appliquer(stats, -1);
+                *part = PartDesStatistiques::de(photo);
+                part->appliquer(stats, 1);
+            }
+        });
+        Q_EMIT statistiquesPerimees();
+    }
+}

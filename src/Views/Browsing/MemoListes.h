@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Models/Calculs/LibraryStats.h"
+#include "Views/Browsing/CleDesVisibles.h"
+#include "Views/Browsing/EntreesDeLaListe.h"
+#include "Views/Browsing/ListeAffichee.h"
+#include "Views/Browsing/PartDesStatistiques.h"
+#include "Views/Browsing/ValeurGardee.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <utility>
+
+class Bibliotheque;
+struct ChangementDeListe;
+struct ChangementsDesRecords;
+
+// The main window's memo of the lists derived from the library: the visible list of the grid
+// (filter, search, sort, custom order, kept-visible photos), the selected photos and the
+// inspector's photos in visible order, the library counts and the tag counts.
+//
+// Each value is kept until its key changes or the change feeds report something it read: the
+// library's photo list (Bibliotheque::listeChangee) or a property of a photo, named by the main
+// context's feed, that the filter, the search or the sort of the kept list read (the counts: the
+// properties they count). Any other change (a caption typed with no caption search) leaves them
+// alone. A stale value is announced by its signal (observed: a reader under suivreEnContinu reads
+// again) and by the Qt signals below; the next read computes it. The library counts follow a
+// photo's change, its arrival or its leaving by taking its old share out and its new one in, so
+// that one edit costs one photo, not the library. The search texts of the photos are kept for the
+// scope searched, each dropped when its photo changes a property of that scope. Main thread only.
+class MemoListes : public QObject {
+    Q_OBJECT
+public:
+    using PhotosAvecPositions = QList<std::pair<std::shared_ptr<Photo>, qsizetype>>;
+
+    explicit MemoListes(Bibliotheque& bibliotheque, QObject* parent = nullptr);
+    ~MemoListes() override;
+
+    [[nodiscard]] Bibliotheque& bibliotheque() const { return biblio; }
+
+    // The main window's evaluations: it calls nouveauPassage() at the start of each, then reads
+    // the visible list.
+    void nouveauPassage() { ++passage; }
+
+    // The key of the visible list for the window's state.
+    [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
+    // The visible list of the current evaluation: computed at most once per evaluation, and only
+    // when the key changed or something it read changed.
+    const ListeAffichee& listeAffichee(const EntreesDeLaListe& entrees);
+    // The photos of the library that pass the filter, in the grid's order. `avecRecherche`: the
+    // search text applies and the kept-visible photos stay (the list of the grid); without it
+    // (a reorder by drop), only the filter, the sort and the custom order.
+    QList<std::shared_ptr<Photo>> calculerVisibles(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // The selected photos of the previous visible list that left it (`filtreesEtCherchees`, the
+    // new one before sorting) and are still in the library, with their former positions; sets
+    // collantes(). None when the selection is empty, or the filter or the search changed since the
+    // previous computation with search.
+    PhotosAvecPositions calculerCollantes(
+        const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees);
+    void noterFiltreEtRecherche(const EntreesDeLaListe& entrees);
+    // The selection changed to `nouvelle`: when a kept-visible photo is no longer in it, raises
+    // colle() so that the list is computed again without it. True when raised.
+    bool apresChangementDeSelection(const QSet<QUuid>& nouvelle);
+
+    // The selected photos, in visible order (hidden ones left out).
+    const QList<std::shared_ptr<Photo>>& selectionAffichee(const EntreesDeLaListe& entrees);
+    // The photos of the inspector's set, in visible order; the selection's list when both sets
+    // are equal.
+    const QList<std::shared_ptr<Photo>>& photosDuPanneau(
+        const EntreesDeLaListe& entrees, const QSet<QUuid>& selectionDuPanneau);
+    // The deferred inspector update: returns the new request number.
+    int nouvelleDemandeDuPanneau() { return ++panneauDemande; }
+    [[nodiscard]] int demandeDuPanneau() const { return panneauDemande; }
+
+    // The counts over the whole library, kept per revision.
+    const LibraryStats& statistiques();
+    // Tag name -> occurrences over the whole library (a tag listed twice on a photo counts twice).
+    const QHash<QString, qint64>& comptesDesTags();
+
+    [[nodiscard]] const ValeurGardee<CleDesVisibles, ListeAffichee>& visiblesGardees() const { return visibles_; }
+    [[nodiscard]] const ValeurGardee<int, LibraryStats>& statsGardees() const { return stats_; }
+    [[nodiscard]] const ValeurGardee<int, QHash<QString, qint64>>& tagsGardes() const { return tags_; }
+    [[nodiscard]] const ListeAffichee& visibles() const { return visiblesDuPassage; }
+    [[nodiscard]] const QSet<QUuid>& collantes() const { return collantes_; }
+    [[nodiscard]] int colle() const { return colle_; }
+
+Q_SIGNALS:
+    // The visible list read something that changed: the window reads it again.
+    void visiblesPerimees();
+    // A new visible list was stored (a computation with search, from listeAffichee).
+    void visiblesRecalculees(const ListeAffichee& liste);
+    // The counts changed or went stale: read them again.
+    void statistiquesPerimees();
+    void tagsPerimes();
+
+private:
+    void suivreLaListe(const ChangementDeListe& changement);
+    void suivreLesRecords(const ChangementsDesRecords& changements);
+    void perimerLesVisibles();
+    void perimerLesStatistiques();
+    // The kept search texts and counts of the photos changed.
+    void suivreLesPhotos(
+        const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats);
+    LibraryStats calculerLesStatistiques();
+    // The photos of `photos` whose search text in `portee` holds `requete` (lowercased).
+    QList<std::shared_ptr<Photo>> chercher(
+        const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete);
+
+    Bibliotheque& biblio;
+
+    qint64 passage = 0;
+    qint64 visiblesPassage = -1;
+    ListeAffichee visiblesDuPassage;
+    ValeurGardee<CleDesVisibles, ListeAffichee> visibles_;
+    ValeurGardee<int, LibraryStats> stats_;
+    ValeurGardee<int, QHash<QString, qint64>> tags_;
+    // What the kept visible list reads of each photo (by its key).
+    ProprietesChangees lusParLesVisibles;
+    // Each photo's share of the kept counts, and the library list they were taken over.
+    QHash<const Photo*, PartDesStatistiques> parts;
+    QList<std::shared_ptr<Photo>> photosDesParts;
+    // The search text of each photo already searched in `porteeDesTextes`; the photo is held so
+    // that its address stays its own.
+    struct TexteCherche {
+        std::shared_ptr<Photo> photo;
+        QString texte;
+    };
+    QHash<const Photo*, TexteCherche> textesCherches;
+    std::optional<PorteeDeRecherche> porteeDesTextes;
+
+    qint64 selectionVersion = -1;
+    QSet<QUuid> selectionCle;
+    QList<std::shared_ptr<Photo>> selectionnees;
+    qint64 panneauVersion = -1;
+    QSet<QUuid> panneauCle;
+    QList<std::shared_ptr<Photo>> panneau;
+    int panneauDemande = 0;
+
+    QSet<QUuid> collantes_;
+    std::optional<LibraryFilter> visiblesFiltre;
+    QString visiblesRecherche;
+    int colle_ = 0;
+};
+
+// The photos whose identifier is in `selection`, walking `photos` and `ids` side by side (up to the
+// shorter), in their order.
+[[nodiscard]] QList<std::shared_ptr<Photo>> photosSelectionnees(
+    const QSet<QUuid>& selection, const QList<std::shared_ptr<Photo>>& photos, const QList<QUuid>& ids);

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/ModeleDeLaGrille.h"
+
+#include "Library/ModeleDesPhotos.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/MemoListes.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Flags, for each element of `suite`, whether it belongs to one longest increasing subsequence:
+// the elements that can stay where they are while the others move.
+QList<bool> plusLongueSuiteCroissante(const QList<qsizetype>& suite)
+{
+    const qsizetype n = suite.size();
+    QList<qsizetype> finales; // index in `suite` of the smallest end of a run of each length
+    QList<qsizetype> precedent(n, -1);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto place = std::lower_bound(finales.begin(), finales.end(), suite[i],
+            [&](qsizetype indice, qsizetype valeur) { return suite[indice] < valeur; });
+        const qsizetype longueur = place - finales.begin();
+        if (longueur > 0)
+            precedent[i] = finales[longueur - 1];
+        if (place == finales.end())
+            finales.append(i);
+        else
+            *place = i;
+    }
+    QList<bool> dedans(n, false);
+    for (qsizetype i = finales.isEmpty() ? -1 : finales.last(); i >= 0; i = precedent[i])
+        dedans[i] = true;
+    return dedans;
+}
+
+} // namespace
+
+ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
+    : QAbstractListModel(parent), memo(m), lignes(m.visibles())
+{
+    connect(&memo, &MemoListes::visiblesRecalculees, this, &ModeleDeLaGrille::afficher);
+    connect(&memo.bibliotheque().container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
+        &ModeleDeLaGrille::suivreLesRecords);
+}
+
+ModeleDeLaGrille::~ModeleDeLaGrille() = default;
+
+int ModeleDeLaGrille::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(lignes.photos.size());
+}
+
+QVariant ModeleDeLaGrille::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return lignes.photos[index.row()]->fileName();
+    case roleIdentifiant: return lignes.ids[index.row()];
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ModeleDeLaGrille::roleNames() const
+{
+    QHash<int, QByteArray> noms = QAbstractListModel::roleNames();
+    noms.insert(roleIdentifiant, QByteArrayLiteral("identifiant"));
+    return noms;
+}
+
+std::shared_ptr<Photo> ModeleDeLaGrille::photo(int ligne) const
+{
+    return ligne >= 0 && ligne < lignes.photos.size() ? lignes.photos[ligne] : nullptr;
+}
+
+int ModeleDeLaGrille::ligneDe(const QUuid& identifiant) const
+{
+    return int(lignes.ids.indexOf(identifiant));
+}
+
+void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
+{
+    beginResetModel();
+    lignes = nouvelle;
+    indexAJour = false;
+    endResetModel();
+}
+
+void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
+{
+    const QList<QUuid>& avant = lignes.ids;
+    const QList<QUuid>& apres = nouvelle.ids;
+    if (avant.isEmpty() && apres.isEmpty())
+        return;
+    if (nouvelle.photos.size() != apres.size())
+        return reinitialiser(nouvelle);
+    indexAJour = false;
+    if (avant.isEmpty()) {
+        beginInsertRows({}, 0, int(apres.size() - 1));
+        lignes = nouvelle;
+        endInsertRows();
+        return;
+    }
+    if (apres.isEmpty()) {
+        beginRemoveRows({}, 0, int(avant.size() - 1));
+        lignes = nouvelle;
+        endRemoveRows();
+        return;
+    }
+
+    QHash<QUuid, qsizetype> placesAvant;
+    placesAvant.reserve(avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        placesAvant.insert(avant[i], i);
+    QHash<QUuid, qsizetype> placesApres;
+    placesApres.reserve(apres.size());
+    for (qsizetype j = 0; j < apres.size(); ++j)
+        placesApres.insert(apres[j], j);
+    // Rows are named by identifier: a list that repeats one is shown afresh.
+    if (placesAvant.size() != avant.size() || placesApres.size() != apres.size())
+        return reinitialiser(nouvelle);
+
+    QList<qsizetype> retirees;
+    QList<qsizetype> destinations; // new places of the rows kept, in their current order
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        const auto place = placesApres.constFind(avant[i]);
+        if (place == placesApres.cend())
+            retirees.append(i);
+        else
+            destinations.append(*place);
+    }
+    QList<qsizetype> inserees;
+    for (qsizetype j = 0; j < apres.size(); ++j)
+        if (!placesAvant.contains(apres[j]))
+            inserees.append(j);
+    const QList<bool> restent = plusLongueSuiteCroissante(destinations);
+    const qsizetype deplacees = std::count(restent.cbegin(), restent.cend(), false);
+    const qsizetype changees = retirees.size() + inserees.size() + deplacees;
+    if (2 * changees > std::max(avant.size(), apres.size()) || deplacees > deplacementsAuPlus)
+        return reinitialiser(nouvelle);
+
+    indexAJour = false;
+    parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
+        beginRemoveRows({}, int(premiere), int(derniere));
+        lignes.photos.remove(premiere, derniere - premiere + 1);
+        lignes.ids.remove(premiere, derniere - premiere + 1);
+        endRemoveRows();
+    });
+
+    if (deplacees > 0) {
+        // The kept rows in their new order; those off the longest increasing run move, each just
+        // after the row that precedes it in the new order.
+        QSet<QUuid> aDeplacer;
+        for (qsizetype k = 0; k < restent.size(); ++k)
+            if (!restent[k])
+                aDeplacer.insert(lignes.ids[k]);
+        QList<QUuid> cible;
+        cible.reserve(lignes.ids.size());
+        for (const QUuid& id : apres)
+            if (placesAvant.contains(id))
+                cible.append(id);
+        for (qsizetype t = 0; t < cible.size(); ++t) {
+            if (!aDeplacer.contains(cible[t]))
+                continue;
+            const qsizetype depuis = lignes.ids.indexOf(cible[t]);
+            const qsizetype vers = t == 0 ? 0 : lignes.ids.indexOf(cible[t - 1]) + 1;
+            if (vers == depuis || vers == depuis + 1)
+                continue;
+            beginMoveRows({}, int(depuis), int(depuis), {}, int(vers));
+            const qsizetype arrivee = vers > depuis ? vers - 1 : vers;
+            lignes.photos.move(depuis, arrivee);
+            lignes.ids.move(depuis, arrivee);
+            endMoveRows();
+        }
+    }
+
+    parPlages(inserees, false, [&](qsizetype premiere, qsizetype derniere) {
+        beginInsertRows({}, int(premiere), int(derniere));
+        const qsizetype nombre = derniere - premiere + 1;
+        lignes.photos.insert(premiere, nombre, nullptr);
+        lignes.ids.insert(premiere, nombre, QUuid());
+        for (qsizetype i = premiere; i <= derniere; ++i) {
+            lignes.photos[i] = nouvelle.photos[i];
+            lignes.ids[i] = apres[i];
+        }
+        endInsertRows();
+    });
+    Q_ASSERT(lignes.ids == apres);
+
+    // The same photos read again (a reload): their rows are told.
+    QList<qsizetype> remplacees;
+    for (qsizetype i = 0; i < lignes.photos.size(); ++i)
+        if (lignes.photos[i] != nouvelle.photos[i])
+            remplacees.append(i);
+    lignes = nouvelle;
+    parPlages(remplacees, false, [&](qsizetype premiere, qsizetype derniere) {
+        Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
+    });
+}
+
+const QHash<const ModelRecord*, int>& ModeleDeLaGrille::lignesParRecord() const
+{
+    if (!indexAJour) {
+        index_.clear();
+        index_.reserve(lignes.photos.size());
+        for (qsizetype i = 0; i < lignes.photos.size(); ++i)
+            index_.insert(lignes.photos[i].get(), int(i));
+        indexAJour = true;
+    }
+    return index_;
+}
+
+void ModeleDeLaGrille::suivreLesRecords(const ChangementsDesRecords& changements)
+{
+    if (changements.modifies.isEmpty() || lignes.photos.isEmpty())
+        return;
+    ModelContext& contexte = memo.bibliotheque().container().mainContext();
+    const QHash<const ModelRecord*, int>& parRecord = lignesParRecord();
+    QList<qsizetype> changees;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
+        if (it.key().type != &Photo::entite())
+            continue;
+        if (const auto record = contexte.model(it.key())) {
+            const auto ligne = parRecord.constFind(record.get());
+            if (ligne != parRecord.cend())
+                changees.append(*ligne);
+        }
+    }
+    std::sort(changees.begin(), changees.end());
+    parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
+        Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
+    });
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Views/Browsing/ListeAffichee.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+
+class MemoListes;
+class ModelRecord;
+struct ChangementsDesRecords;
+
+// The grid's photos as a list model, one row per photo of the visible list, in its order. It
+// follows the memo: each new visible list arrives as the rows it removes, moves and inserts (a
+// reset when most rows change, or when so many move that one by one would cost more); a photo of
+// the list changed in the main context (an edit, another context's save taken in) gets
+// dataChanged once per turn of the event loop. Main thread only; goes before its memo.
+class ModeleDeLaGrille : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role : int {
+        // The photo's identifier (QUuid).
+        roleIdentifiant = Qt::UserRole + 1,
+    };
+
+    // Shows the memo's current visible list, then follows it.
+    explicit ModeleDeLaGrille(MemoListes& memo, QObject* parent = nullptr);
+    ~ModeleDeLaGrille() override;
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    // The file name as the display text; the identifier under roleIdentifiant.
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    // The photo of a row; nullptr outside the list.
+    [[nodiscard]] std::shared_ptr<Photo> photo(int ligne) const;
+    // The row of an identifier; -1 when it is not shown.
+    [[nodiscard]] int ligneDe(const QUuid& identifiant) const;
+    // The rows as shown: the list the model stands for.
+    [[nodiscard]] const ListeAffichee& liste() const { return lignes; }
+
+    // Moves announced one by one beyond this number give a reset instead.
+    static constexpr qsizetype deplacementsAuPlus = 256;
+
+    // Makes the rows show `nouvelle`.
+    void afficher(ListeAffichee nouvelle);
+
+private:
+    void suivreLesRecords(const ChangementsDesRecords& changements);
+    void reinitialiser(const ListeAffichee& nouvelle);
+    const QHash<const ModelRecord*, int>& lignesParRecord() const;
+
+    MemoListes& memo;
+    ListeAffichee lignes;
+    // Built at the first change of a record after the rows changed.
+    mutable QHash<const ModelRecord*, int> index_;
+    mutable bool indexAJour = false;
+};

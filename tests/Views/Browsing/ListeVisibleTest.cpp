@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotosDeLaListe.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Browsing/EtatVide.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct CasDeListe {
+    const char* nom;
+    LibraryFilter filtre;
+    QString recherche;
+    PorteeDeRecherche portee;
+    TriGrille tri;
+    bool croissant;
+    const char* ordre; // letters; "?" an identifier of no photo
+    const char* attendu;
+};
+
+using F = LibraryFilter;
+using P = PorteeDeRecherche;
+using T = TriGrille;
+
+const CasDeListe casDeListe[] = {
+    {"everything, newest import first", F::all(), {}, P::tout, T::importe, false, "", "FEDCBA"},
+    {"oldest import first", F::all(), {}, P::tout, T::importe, true, "", "ABCDEF"},
+    {"an unknown status counts as to do", F::status(PhotoStatus::aTraiter), {}, P::tout, T::importe, false, "", "DB"},
+    {"status ready", F::status(PhotoStatus::pret), {}, P::tout, T::importe, false, "", "A"},
+    {"status error", F::status(PhotoStatus::erreur), {}, P::tout, T::importe, false, "", "E"},
+    {"a batch by its stored name", F::batch(u"Mariage"_s), {}, P::tout, T::importe, false, "", "A"},
+    {"a folder batch", F::batch(u"/Users/me/Voyage"_s), {}, P::tout, T::importe, false, "", "B"},
+    {"a tag, case counting", F::etiquette(u"Favoris"_s), {}, P::tout, T::importe, false, "", "DA"},
+    {"a tag in decomposed form", F::etiquette(QStringLiteral(u"E\u0301te\u0301")), {}, P::tout, T::importe, false, "",
+        "E"},
+    {"no city, region or country", F::missingLocation(), {}, P::tout, T::importe, false, "", "FB"},
+    {"no date, or an uncertain one", F::missingDate(), {}, P::tout, T::importe, false, "", "FCB"},
+    {"file missing", F::missingFile(), {}, P::tout, T::importe, false, "", "C"},
+    {"identifiable face", F::visageIdentifiable(), {}, P::tout, T::importe, false, "", "C"},
+    {"identifiable plate", F::plaqueIdentifiable(), {}, P::tout, T::importe, false, "", "D"},
+    {"Rouge", F::all(), u"Rouge"_s, P::tout, T::importe, false, "", "FDA"},
+    {"rouge", F::all(), u"rouge"_s, P::tout, T::importe, false, "", "FDA"},
+    {"ete does not find été", F::all(), u"ete"_s, P::tout, T::importe, false, "", ""},
+    {"été", F::all(), u"été"_s, P::tout, T::importe, false, "", "EB"},
+    {"two spaces are a query", F::all(), u"  "_s, P::tout, T::importe, false, "", "C"},
+    {"search within the filter", F::status(PhotoStatus::aTraiter), u"rouge"_s, P::tout, T::importe, false, "", "D"},
+    {"scope name: file names only", F::all(), u"rouge"_s, P::nom, T::importe, false, "", "D"},
+    {"scope name: a caption word finds nothing", F::all(), u"gorge"_s, P::nom, T::importe, false, "", ""},
+    {"scope place", F::all(), u"bretagne"_s, P::lieu, T::importe, false, "", "D"},
+    {"taken, newest first, undated last", F::all(), {}, P::tout, T::prise, false, "", "CADEFB"},
+    {"taken, oldest first, undated last", F::all(), {}, P::tout, T::prise, true, "", "EADCFB"},
+    {"name A to Z, IMG_9 before IMG_10", F::all(), {}, P::tout, T::nom, true, "", "FBACDE"},
+    {"name Z to A", F::all(), {}, P::tout, T::nom, false, "", "EDCABF"},
+    {"progress, unknown status with to do", F::all(), {}, P::tout, T::etat, true, "", "BDFACE"},
+    {"custom order, repeated and unknown identifiers", F::all(), {}, P::tout, T::importe, false, "ACA?", "ACFEDB"},
+    {"custom order over a name sort", F::all(), {}, P::tout, T::nom, true, "ED", "EDFBAC"},
+    {"custom order within a search", F::all(), u"rouge"_s, P::tout, T::importe, false, "AC", "AFD"},
+};
+
+class UneListeVisible : public PhotosDeLaListe, public ::testing::WithParamInterface<CasDeListe> {};
+
+} // namespace
+
+TEST_P(UneListeVisible, gardeTrieEtOrdonneLesPhotos)
+{
+    const CasDeListe& cas = GetParam();
+    EntreesDeLaListe entrees;
+    entrees.filter = cas.filtre;
+    entrees.debouncedSearch = cas.recherche;
+    entrees.porteeRecherche = cas.portee;
+    entrees.tri = cas.tri;
+    entrees.triCroissant = cas.croissant;
+    if (*cas.ordre) {
+        QList<QUuid> ordre;
+        for (const QChar lettre : QString::fromLatin1(cas.ordre))
+            ordre.append(ids.value(QString(lettre), QUuid::createUuid()));
+        entrees.ordrePerso = ordre;
+    }
+    EXPECT_EQ(visibles(entrees), QString::fromLatin1(cas.attendu));
+    // The reorder after a drop reads the list without the search.
+    EntreesDeLaListe sansRecherche = entrees;
+    sansRecherche.debouncedSearch.clear();
+    EXPECT_EQ(lettres(memo->calculerVisibles(entrees, false)), lettres(memo->calculerVisibles(sansRecherche, true)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UneListeVisible, ::testing::ValuesIn(casDeListe),
+    [](const ::testing::TestParamInfo<CasDeListe>& info) { return "cas" + std::to_string(info.index); });
+
+TEST_F(PhotosDeLaListe, anAbsentFilterCountsAsAll)
+{
+    EntreesDeLaListe entrees;
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FEDCBA"));
+    EXPECT_EQ(memo->cleDesVisibles(entrees).filtre, LibraryFilter::all());
+}
+
+TEST_F(PhotosDeLaListe, isComputedOncePerEvaluationAndOnlyWhenItsKeyChanges)
+{
+    EntreesDeLaListe entrees;
+    visibles(entrees);
+    visibles(entrees);
+    EXPECT_EQ(memo->visiblesGardees().calculs(), 1);
+    // Between two evaluations a new state is not looked at.
+    entrees.tri = TriGrille::nom;
+    EXPECT_EQ(lettres(memo->listeAffichee(entrees).photos), QStringLiteral("FEDCBA"));
+    EXPECT_EQ(visibles(entrees), QStringLiteral("EDCABF"));
+    EXPECT_EQ(memo->visiblesGardees().calculs(), 2);
+}
+
+TEST(UnFiltre, aSonTitreEtSonSymbole)
+{
+    definirLangueCourante(LangueInterface::francais);
+    struct Cas {
+        LibraryFilter filtre;
+        const char* titre;
+        const char* symbole;
+    } const cas[] = {
+        {LibraryFilter::status(PhotoStatus::exportPartiel), "Export partiel", "exclamationmark.arrow.circlepath"},
+        {LibraryFilter::batch(u"/Users/me/Voyage"_s), "Voyage", "folder"},
+        {LibraryFilter::batch(u"Import du 3 mai"_s), "Import du 3 mai", "folder"},
+        {LibraryFilter::batch(u"Import of 3 mai"_s), "Import du 3 mai", "folder"},
+        {LibraryFilter::batch(u"Mariage"_s), "Mariage", "folder"},
+        {LibraryFilter::etiquette(u"Été"_s), "Été", "tag"},
+        {LibraryFilter::all(), "Toutes les photos", "photo.on.rectangle.angled"},
+        {LibraryFilter::missingLocation(), "Sans lieu", "mappin.slash"},
+        {LibraryFilter::missingFile(), "Fichier introuvable", "questionmark.folder"},
+        {LibraryFilter::plaqueIdentifiable(), "Plaque identifiable", "car"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.filtre.titre(), QString::fromUtf8(c.titre)) << c.filtre.description().toStdString();
+        EXPECT_EQ(c.filtre.symbole(), QString::fromUtf8(c.symbole));
+    }
+    definirLangueCourante(LangueInterface::anglais);
+    EXPECT_EQ(LibraryFilter::all().titre(), QStringLiteral("All photos"));
+    EXPECT_EQ(LibraryFilter::batch(u"Import du 3 mai"_s).titre(), QStringLiteral("Import of 3 mai"));
+    definirLangueCourante(LangueInterface::francais);
+}
+
+TEST(UnFiltre, estEgalParCasEtParTexteExact)
+{
+    EXPECT_EQ(LibraryFilter::status(PhotoStatus::pret), LibraryFilter::status(PhotoStatus::pret));
+    EXPECT_NE(LibraryFilter::status(PhotoStatus::pret), LibraryFilter::status(PhotoStatus::erreur));
+    EXPECT_NE(LibraryFilter::batch(u"Mariage"_s), LibraryFilter::etiquette(u"Mariage"_s));
+    EXPECT_NE(LibraryFilter::etiquette(u"Favoris"_s), LibraryFilter::etiquette(u"favoris"_s));
+    EXPECT_EQ(LibraryFilter::missingDate(), LibraryFilter::missingDate());
+}
+
+TEST(UnEtatVide, suitLaRechercheQuelQueSoitLeFiltreSinonLeFiltre)
+{
+    definirLangueCourante(LangueInterface::francais);
+    const EtatVide recherche = etatVide(LibraryFilter::status(PhotoStatus::pret), QStringLiteral("Rouge Gorge"));
+    EXPECT_EQ(recherche.symbole, QStringLiteral("magnifyingglass"));
+    EXPECT_EQ(recherche.titre, QStringLiteral("Aucun résultat pour « Rouge Gorge »"));
+    const EtatVide vide = etatVide(std::nullopt, {});
+    EXPECT_EQ(vide,
+        (EtatVide{QStringLiteral("photo.on.rectangle.angled"), QStringLiteral("Aucune photo"),
+            QStringLiteral("Importez des photos, ou déposez-les dans la fenêtre.")}));
+    EXPECT_EQ(etatVide(LibraryFilter::status(PhotoStatus::exporte), {}).titre, QStringLiteral("Aucune photo exportée"));
+    EXPECT_EQ(etatVide(LibraryFilter::etiquette(u"x"_s), {}).symbole, QStringLiteral("tag"));
+    definirLangueCourante(LangueInterface::chinois);
+    EXPECT_EQ(etatVide(LibraryFilter::missingDate(), {}).titre, QStringLiteral("没有无日期的照片"));
+    definirLangueCourante(LangueInterface::francais);
+}
+
+TEST(UneBibliothequeVide, donneUneListeVideEtAucunePhoto)
+{
+    BibliothequeTemporaire temporaire;
+    Bibliotheque bibliotheque(temporaire.conteneur);
+    MemoListes memo(bibliotheque);
+    memo.nouveauPassage();
+    EXPECT_TRUE(memo.listeAffichee({}).photos.isEmpty());
+    EXPECT_EQ(memo.statistiques().total, 0);
+}

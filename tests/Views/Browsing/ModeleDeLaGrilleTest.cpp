@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotosDeLaListe.h"
+
+#include "Views/Browsing/ModeleDeLaGrille.h"
+
+#include <QAbstractItemModelTester>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The failures the model tester reports (as warnings of its own category).
+class EchecsDuTesteur {
+public:
+    EchecsDuTesteur() { precedent = qInstallMessageHandler(&EchecsDuTesteur::recevoir); }
+    ~EchecsDuTesteur() { qInstallMessageHandler(precedent); }
+    EchecsDuTesteur(const EchecsDuTesteur&) = delete;
+    EchecsDuTesteur& operator=(const EchecsDuTesteur&) = delete;
+
+    static QString lire()
+    {
+        std::lock_guard garde(verrou);
+        return messages.join(u'\n');
+    }
+
+private:
+    static void recevoir(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && qstrcmp(contexte.category, "qt.modeltest") == 0) {
+            std::lock_guard garde(verrou);
+            messages.push_back(message);
+        }
+    }
+    static inline std::mutex verrou;
+    static inline QStringList messages;
+    QtMessageHandler precedent = nullptr;
+};
+
+// What the model announced.
+struct Annonces {
+    int remises = 0, insertions = 0, retraits = 0, deplacements = 0, changements = 0;
+    explicit Annonces(const QAbstractItemModel& modele)
+    {
+        QObject::connect(&modele, &QAbstractItemModel::modelReset, [this] { ++remises; });
+        QObject::connect(&modele, &QAbstractItemModel::rowsInserted, [this] { ++insertions; });
+        QObject::connect(&modele, &QAbstractItemModel::rowsRemoved, [this] { ++retraits; });
+        QObject::connect(&modele, &QAbstractItemModel::rowsMoved, [this] { ++deplacements; });
+        QObject::connect(&modele, &QAbstractItemModel::dataChanged, [this] { ++changements; });
+    }
+    [[nodiscard]] int structure() const { return remises + insertions + retraits + deplacements; }
+};
+
+struct UneGrille : PhotosDeLaListe {
+    ListeAffichee liste(const QString& lettresVoulues) const
+    {
+        ListeAffichee l;
+        for (const QChar lettre : lettresVoulues) {
+            l.photos.append(photo(QString(lettre)));
+            l.ids.append(ids.value(QString(lettre)));
+        }
+        return l;
+    }
+    QString lignes(const ModeleDeLaGrille& modele) const
+    {
+        QString resultat;
+        for (int i = 0; i < modele.rowCount(); ++i)
+            resultat += ids.key(
+                modele.data(modele.index(i), ModeleDeLaGrille::roleIdentifiant).toUuid(), QStringLiteral("?"));
+        return resultat;
+    }
+};
+
+struct Transition {
+    const char* depuis;
+    const char* vers;
+    bool remise;
+    int deplacements;
+};
+
+} // namespace
+
+TEST_F(UneGrille, announcesANewListAsRemovalsMovesAndInsertionsOrAResetWhenMostRowsChange)
+{
+    const Transition transitions[] = {
+        {"", "FED", false, 0},
+        {"FEDCBA", "FEDCAB", false, 1},
+        {"FEDCBA", "EDCBAF", false, 1},
+        {"FEDCBA", "BFEDCA", false, 1},
+        {"FEDCBA", "FEDC", false, 0},
+        {"FDB", "FEDCB", false, 0},
+        {"FEDCBA", "DFEA", false, 1},
+        {"FEDCBA", "ABCDEF", true, 0},
+        {"FEDCBA", "AF", true, 0},
+        {"FED", "", false, 0},
+    };
+    for (const Transition& t : transitions) {
+        memo = std::make_unique<MemoListes>(*bibliotheque);
+        ModeleDeLaGrille modele(*memo);
+        modele.afficher(liste(QString::fromLatin1(t.depuis)));
+        EchecsDuTesteur echecs;
+        QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+        Annonces annonces(modele);
+        modele.afficher(liste(QString::fromLatin1(t.vers)));
+        EXPECT_EQ(lignes(modele), QString::fromLatin1(t.vers)) << t.depuis << " -> " << t.vers;
+        EXPECT_EQ(annonces.remises, t.remise ? 1 : 0) << t.depuis << " -> " << t.vers;
+        EXPECT_EQ(annonces.deplacements, t.deplacements) << t.depuis << " -> " << t.vers;
+        EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
+    }
+}
+
+TEST_F(UneGrille, marksAnEditedRowAndLeavesTheListAloneWhenNothingItReadsChanged)
+{
+    EntreesDeLaListe entrees;
+    entrees.debouncedSearch = QStringLiteral("img");
+    entrees.porteeRecherche = PorteeDeRecherche::nom;
+    visibles(entrees);
+    ModeleDeLaGrille modele(*memo);
+    ASSERT_EQ(lignes(modele), QStringLiteral("FBA"));
+    QObject::connect(memo.get(), &MemoListes::visiblesPerimees, [&] { visibles(entrees); });
+    Annonces annonces(modele);
+    QList<int> marquees;
+    QObject::connect(&modele, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& debut, const QModelIndex& fin) { marquees << debut.row() << fin.row(); });
+
+    photo(QStringLiteral("B"))->setCaptionEN(QStringLiteral("une légende"));
+    tourner();
+    EXPECT_EQ(marquees, (QList<int>{1, 1}));
+    EXPECT_EQ(annonces.structure(), 0);
+    EXPECT_EQ(memo->visiblesGardees().calculs(), 1);
+
+    // A name the search reads: the row leaves.
+    photo(QStringLiteral("B"))->setFileName(QStringLiteral("vacances.jpg"));
+    tourner();
+    EXPECT_EQ(lignes(modele), QStringLiteral("FA"));
+    EXPECT_EQ(annonces.retraits, 1);
+    EXPECT_EQ(annonces.remises, 0);
+}
+
+TEST_F(UneGrille, staysConsistentWhileABackgroundContextInsertsChangesAndRemovesPhotos)
+{
+    EntreesDeLaListe entrees;
+    entrees.debouncedSearch = QStringLiteral("img");
+    entrees.porteeRecherche = PorteeDeRecherche::nom;
+    entrees.tri = TriGrille::nom;
+    entrees.triCroissant = true;
+    visibles(entrees);
+    ModeleDeLaGrille modele(*memo);
+    EchecsDuTesteur echecs;
+    QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+    // The main window's part: a stale list is read again at once.
+    QObject::connect(memo.get(), &MemoListes::visiblesPerimees, [&] { visibles(entrees); });
+    Annonces annonces(modele);
+
+    std::atomic<bool> fini{false};
+    std::thread travailleur([&] {
+        auto fond = conteneur->nouveauContexte();
+        for (int tour = 0; tour < 12; ++tour) {
+            auto photos = fond->fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), true});
+            for (int k = 0; k < 3; ++k) {
+                auto p = std::make_shared<Photo>(
+                    QStringLiteral("IMG_%1%2.JPG").arg(tour).arg(k), QStringLiteral("/p"), QStringLiteral("jpg"));
+                p->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'001'000 + 10 * tour + k, Qt::UTC));
+                fond->insert(p);
+            }
+            // Renamed (moves, and leaves or joins the search), captioned (a row to mark).
+            for (qsizetype i = tour % 3; i < photos.size(); i += 4)
+                photos[i]->setFileName(QStringLiteral("%1_%2.jpg").arg(tour % 2 ? u"IMG" : u"vue").arg(i));
+            for (qsizetype i = 0; i < photos.size(); i += 5)
+                photos[i]->setCaptionEN(QStringLiteral("tour %1").arg(tour));
+            if (photos.size() > 4) {
+                fond->remove(photos[(tour * 5) % photos.size()]);
+                fond->remove(photos[(tour * 11 + 3) % photos.size()]);
+            }
+            fond->save();
+        }
+        fini = true;
+    });
+    while (!fini)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    travailleur.join();
+    tourner();
+
+    EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
+    EXPECT_GT(annonces.insertions + annonces.retraits + annonces.deplacements, 0);
+    EXPECT_GT(annonces.changements, 0);
+    // What a fresh computation over the library gives.
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    const ListeAffichee& attendue = neuf.listeAffichee(entrees);
+    EXPECT_EQ(modele.liste().ids, attendue.ids);
+    ASSERT_EQ(modele.rowCount(), attendue.ids.size());
+    for (int i = 0; i < modele.rowCount(); ++i)
+        EXPECT_EQ(modele.data(modele.index(i)).toString(), attendue.photos[i]->fileName());
+}

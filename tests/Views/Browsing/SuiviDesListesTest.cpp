@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotosDeLaListe.h"
+
+#include "platform/Observation/SuiviContinu.h"
+
+#include <QSignalSpy>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// In `missingLocation`, with F selected, F is given a city; then `ensuite`.
+struct CasCollant {
+    const char* nom;
+    std::function<void(PhotosDeLaListe&, EntreesDeLaListe&)> ensuite;
+    const char* attendu;
+};
+
+const CasCollant casCollants[] = {
+    {"stays in place while selected", [](PhotosDeLaListe&, EntreesDeLaListe&) {}, "FB"},
+    {"leaves when another photo is selected",
+        [](PhotosDeLaListe& t, EntreesDeLaListe& e) {
+            e.selection = {t.ids.value(QStringLiteral("B"))};
+            EXPECT_TRUE(t.memo->apresChangementDeSelection(e.selection));
+        },
+        "B"},
+    {"stays when the selection grows",
+        [](PhotosDeLaListe& t, EntreesDeLaListe& e) {
+            e.selection.insert(t.ids.value(QStringLiteral("B")));
+            EXPECT_FALSE(t.memo->apresChangementDeSelection(e.selection));
+        },
+        "FB"},
+    {"leaves when the filter changes",
+        [](PhotosDeLaListe& t, EntreesDeLaListe& e) {
+            e.filter = LibraryFilter::missingDate();
+            t.visibles(e);
+            e.filter = LibraryFilter::missingLocation();
+        },
+        "B"},
+    {"leaves when the search changes", [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.debouncedSearch = u"img"_s; },
+        "B"},
+    {"leaves when removed from the library",
+        [](PhotosDeLaListe& t, EntreesDeLaListe&) {
+            t.contexte().remove(t.photo(QStringLiteral("F")));
+            t.contexte().save();
+            PhotosDeLaListe::tourner();
+        },
+        "B"},
+};
+
+class UnePhotoGardee : public PhotosDeLaListe, public ::testing::WithParamInterface<CasCollant> {};
+
+} // namespace
+
+TEST_P(UnePhotoGardee, suitLaSelectionLeFiltreEtLaRecherche)
+{
+    EntreesDeLaListe entrees;
+    entrees.filter = LibraryFilter::missingLocation();
+    entrees.selection = {ids.value(QStringLiteral("F"))};
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FB"));
+    photo(QStringLiteral("F"))->setCity(QStringLiteral("Brest"));
+    tourner();
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FB"));
+    EXPECT_EQ(memo->collantes(), QSet<QUuid>{ids.value(QStringLiteral("F"))});
+    GetParam().ensuite(*this, entrees);
+    EXPECT_EQ(visibles(entrees), QString::fromUtf8(GetParam().attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UnePhotoGardee, ::testing::ValuesIn(casCollants),
+    [](const ::testing::TestParamInfo<CasCollant>& info) { return "cas" + std::to_string(info.index); });
+
+TEST_F(PhotosDeLaListe, withNothingSelectedAnEditedPhotoLeavesTheFilterAtOnce)
+{
+    EntreesDeLaListe entrees;
+    entrees.filter = LibraryFilter::missingLocation();
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FB"));
+    photo(QStringLiteral("F"))->setCity(QStringLiteral("Brest"));
+    tourner();
+    EXPECT_EQ(visibles(entrees), QStringLiteral("B"));
+}
+
+TEST_F(PhotosDeLaListe, keepsASelectedPhotoThatNoLongerMatchesTheSearchAtItsPlace)
+{
+    EntreesDeLaListe entrees;
+    entrees.debouncedSearch = QStringLiteral("rouge");
+    entrees.selection = {ids.value(QStringLiteral("D"))};
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FDA"));
+    photo(QStringLiteral("D"))->setFileName(QStringLiteral("Vert.jpg"));
+    tourner();
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FDA"));
+    // The selection lists hidden photos out and the kept one in.
+    entrees.selection.insert(ids.value(QStringLiteral("E")));
+    EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), QStringLiteral("D"));
+}
+
+namespace {
+
+// After the first reading of the list and the counts, one photo property is written in the main
+// context: which of the three values is computed again.
+struct CasDInvalidation {
+    const char* nom;
+    std::function<void(EntreesDeLaListe&)> preparer;
+    std::function<void(Photo&)> changer;
+    bool liste;
+    bool comptes;
+    bool tags;
+};
+
+const CasDInvalidation casDInvalidation[] = {
+    {"a caption keystroke with no search", [](EntreesDeLaListe&) {},
+        [](Photo& p) { p.setCaptionEN(QStringLiteral("R")); }, false, false, false},
+    {"a caption keystroke while searching names",
+        [](EntreesDeLaListe& e) {
+            e.debouncedSearch = u"img"_s;
+            e.porteeRecherche = PorteeDeRecherche::nom;
+        },
+        [](Photo& p) { p.setCaptionEN(QStringLiteral("R")); }, false, false, false},
+    {"a caption keystroke while searching captions",
+        [](EntreesDeLaListe& e) {
+            e.debouncedSearch = u"rouge"_s;
+            e.porteeRecherche = PorteeDeRecherche::legende;
+        },
+        [](Photo& p) { p.setCaptionEN(QStringLiteral("R")); }, true, false, false},
+    {"a German keyword while searching keywords",
+        [](EntreesDeLaListe& e) {
+            e.debouncedSearch = u"rouge"_s;
+            e.porteeRecherche = PorteeDeRecherche::motsCles;
+        },
+        [](Photo& p) { p.setMotsClesAllemand({QStringLiteral("rot")}); }, true, false, false},
+    {"a status with no status filter", [](EntreesDeLaListe&) {}, [](Photo& p) { p.setStatus(PhotoStatus::exporte); },
+        false, true, false},
+    {"a status under a status filter", [](EntreesDeLaListe& e) { e.filter = LibraryFilter::status(PhotoStatus::pret); },
+        [](Photo& p) { p.setStatus(PhotoStatus::exporte); }, true, true, false},
+    {"a status under the progress order", [](EntreesDeLaListe& e) { e.tri = TriGrille::etat; },
+        [](Photo& p) { p.setStatus(PhotoStatus::exporte); }, true, true, false},
+    {"a file name under the name order", [](EntreesDeLaListe& e) { e.tri = TriGrille::nom; },
+        [](Photo& p) { p.setFileName(QStringLiteral("a.jpg")); }, true, false, false},
+    {"a tag", [](EntreesDeLaListe&) {}, [](Photo& p) { p.setEtiquettes({QStringLiteral("Nouveau")}); }, false, false,
+        true},
+    {"a tag under a tag filter", [](EntreesDeLaListe& e) { e.filter = LibraryFilter::etiquette(u"Favoris"_s); },
+        [](Photo& p) { p.setEtiquettes({}); }, true, false, true},
+    {"an uncertain date", [](EntreesDeLaListe& e) { e.filter = LibraryFilter::missingDate(); },
+        [](Photo& p) { p.setDateIsUncertain(true); }, true, true, false},
+};
+
+class UnChangement : public PhotosDeLaListe, public ::testing::WithParamInterface<CasDInvalidation> {};
+
+} // namespace
+
+TEST_P(UnChangement, recalculeSeulementCeQuiLeLit)
+{
+    const CasDInvalidation& cas = GetParam();
+    EntreesDeLaListe entrees;
+    cas.preparer(entrees);
+    const QString avant = visibles(entrees);
+    (void)memo->statistiques();
+    (void)memo->comptesDesTags();
+    QSignalSpy perimees(memo.get(), &MemoListes::visiblesPerimees);
+
+    cas.changer(*photo(QStringLiteral("A")));
+    tourner();
+    visibles(entrees);
+    (void)memo->statistiques();
+    (void)memo->comptesDesTags();
+
+    EXPECT_EQ(memo->visiblesGardees().calculs(), cas.liste ? 2 : 1);
+    EXPECT_EQ(perimees.count(), cas.liste ? 1 : 0);
+    // The counts follow one photo's change without counting the library again.
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(memo->statsGardees().version(), cas.comptes ? 2 : 1);
+    EXPECT_EQ(memo->tagsGardes().calculs(), cas.tags ? 2 : 1);
+    // What is kept is what a fresh computation gives.
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(lettres(memo->listeAffichee(entrees).photos), lettres(neuf.listeAffichee(entrees).photos))
+        << avant.toStdString();
+    EXPECT_EQ(memo->statistiques(), neuf.statistiques());
+    EXPECT_EQ(memo->comptesDesTags(), neuf.comptesDesTags());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UnChangement, ::testing::ValuesIn(casDInvalidation),
+    [](const ::testing::TestParamInfo<CasDInvalidation>& info) { return "cas" + std::to_string(info.index); });
+
+TEST_F(PhotosDeLaListe, countsATagListedTwiceTwiceAndNamesAsExactTexts)
+{
+    const QHash<QString, qint64> attendus{
+        {QStringLiteral("Favoris"), 3}, {QStringLiteral("favoris"), 1}, {QStringLiteral("Été"), 1}};
+    EXPECT_EQ(memo->comptesDesTags(), attendus);
+    const LibraryStats& stats = memo->statistiques();
+    EXPECT_EQ(stats.total, 6);
+    EXPECT_EQ(stats.missingLocation, 2);
+    EXPECT_EQ(stats.byStatus.value(QStringLiteral("inconnu")), 1);
+}
+
+TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
+{
+    EntreesDeLaListe entrees;
+    entrees.tri = TriGrille::nom;
+    entrees.triCroissant = true;
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FBACDE"));
+    (void)memo->statistiques();
+    auto fond = conteneur->nouveauContexte();
+    auto nouvelle
+        = std::make_shared<Photo>(QStringLiteral("IMG_2.JPG"), QStringLiteral("/p/IMG_2.JPG"), QStringLiteral("jpg"));
+    ids.insert(QStringLiteral("G"), nouvelle->identifier());
+    fond->insert(nouvelle);
+    for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(QStringLiteral("C"))}))
+        fond->remove(p);
+    fond->save();
+    tourner();
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FGBADE"));
+    EXPECT_EQ(memo->statistiques().total, 6);
+    EXPECT_EQ(memo->statsGardees().calculs(), 2);
+}
+
+TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)
+{
+    (void)memo->statistiques();
+    auto nouvelle = std::make_shared<Photo>(QStringLiteral("n.jpg"), QStringLiteral("/p/n.jpg"), QStringLiteral("jpg"));
+    nouvelle->setStatusRaw(QStringLiteral("erreur"));
+    nouvelle->setImportBatchName(QStringLiteral("Mariage"));
+    contexte().insert(nouvelle);
+    contexte().remove(photo(QStringLiteral("B")));
+    contexte().save();
+    tourner();
+    const LibraryStats& stats = memo->statistiques();
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(stats.byStatus.value(QStringLiteral("erreur")), 2);
+    EXPECT_FALSE(stats.byStatus.contains(QStringLiteral("inconnu")));
+    EXPECT_EQ(stats.batches.value(QStringLiteral("Mariage")), 2);
+    MemoListes neuf(*bibliotheque);
+    EXPECT_EQ(stats, neuf.statistiques());
+}
+
+TEST_F(PhotosDeLaListe, wakesAContinuousReaderForWhatItsListReadsOnly)
+{
+    // The main window's evaluation: it reads the list and the counts under a tracker; the photos
+    // it reads through them are not tracked one by one.
+    EntreesDeLaListe entrees;
+    entrees.filter = LibraryFilter::status(PhotoStatus::pret);
+    QObject fenetre;
+    QString vue;
+    SuiviContinu* suivi = suivreEnContinu(&fenetre, [&] {
+        memo->nouveauPassage();
+        vue = lettres(memo->listeAffichee(entrees).photos);
+        (void)memo->statistiques();
+    });
+    ASSERT_EQ(vue, QStringLiteral("A"));
+    photo(QStringLiteral("D"))->setCaptionEN(QStringLiteral("une légende"));
+    tourner();
+    EXPECT_EQ(suivi->executions(), 1);
+    photo(QStringLiteral("D"))->setStatus(PhotoStatus::pret);
+    tourner();
+    EXPECT_GE(suivi->executions(), 2);
+    EXPECT_EQ(vue, QStringLiteral("DA"));
+}
