@@ -193,7 +193,7 @@ void MisesAJour::telechargementVerifie(const ElementDeMiseAJour& /*element*/, co
     // Elsewhere the program cannot replace itself: the user installs the verified file.
     if (!dialogue_)
         return;
-    const auto depot = Actualiseur::deposerDansLesTelechargements(fichier, QFileInfo(fichier).fileName());
+    const auto depot = actualiseur_.deposerDansLesTelechargements(fichier, QFileInfo(fichier).fileName());
     if (const auto* erreur = std::get_if<ErreurDeMiseAJour>(&depot)) {
         dialogue_->montrerEchec(traduire(QStringLiteral("Le téléchargement a échoué.")), texteDeLErreur(*erreur));
         return;

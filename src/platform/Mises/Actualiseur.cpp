@@ -347,9 +347,11 @@ std::optional<ErreurDeMiseAJour> Actualiseur::installerMaintenant()
 }
 
 std::variant<QString, ErreurDeMiseAJour> Actualiseur::deposerDansLesTelechargements(
-    const QString& fichier, const QString& nom)
+    const QString& fichier, const QString& nom) const
 {
-    QString dossier = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QString dossier = configuration.telechargements.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)
+        : configuration.telechargements;
     if (dossier.isEmpty())
         dossier = QDir::homePath();
     QDir().mkpath(dossier);

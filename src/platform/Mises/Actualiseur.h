@@ -39,6 +39,7 @@ public:
         QString dossierDeTravail; // where downloads are verified; the temporary folder's
                                   // "Pictavo-mise-a-jour" when empty
         QString appImage;         // the AppImage to replace; $APPIMAGE when empty
+        QString telechargements;  // the user's download folder when empty
     };
     // The build's own settings (feed address, public key, build number: see CMakeLists.txt).
     [[nodiscard]] static Configuration configurationDeLaConstruction();
@@ -78,8 +79,8 @@ public:
     std::optional<ErreurDeMiseAJour> installerMaintenant();
     // Copies a verified file into the user's download folder under `nom` (never over an existing
     // file: a number is added); its path, or the failure.
-    [[nodiscard]] static std::variant<QString, ErreurDeMiseAJour> deposerDansLesTelechargements(
-        const QString& fichier, const QString& nom);
+    [[nodiscard]] std::variant<QString, ErreurDeMiseAJour> deposerDansLesTelechargements(
+        const QString& fichier, const QString& nom) const;
 
 Q_SIGNALS:
     void verificationPermiseChangee(bool permise);
