@@ -52,12 +52,16 @@ bool aUneFeuille(const QWidget* fenetre)
     return false;
 }
 
-// A program installed by a package lives in a folder the user cannot write: only the package
-// manager removes it.
+// A program installed by a package lives under a system prefix: only the package manager
+// removes it.
 bool installeeParUnPaquet(const QString& application)
 {
-    return !application.contains(QLatin1String("/.mount_"))
-        && !QFileInfo(QFileInfo(application).absolutePath()).isWritable();
+    const QString chemin = QFileInfo(application).absoluteFilePath();
+    for (const char* prefixe : {"/usr/", "/opt/", "/snap/", "/app/", "/var/lib/flatpak/"}) {
+        if (chemin.startsWith(QLatin1String(prefixe)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

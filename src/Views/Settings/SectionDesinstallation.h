@@ -41,7 +41,7 @@ public:
         QString application = Desinstallation::applicationCourante();
         std::function<Trash::MiseALaCorbeille(const QString&)> mettreALaCorbeille = Trash::mettre;
         // Ends the application with this status (QCoreApplication::exit unless given).
-        std::function<void(int)> quitter;
+        std::function<void(int)> quitter = {};
     };
 
     explicit SectionDesinstallation(Entrees entrees, QWidget* parent = nullptr);

@@ -41,7 +41,7 @@ ThemeDuSysteme::ThemeDuSysteme(const QDBusConnection& bus, QObject* parent) : QO
         return;
     }
     this->bus.connect(servicePortail, cheminPortail, interfaceReglages, QStringLiteral("SettingChanged"), this,
-        SLOT(reglageChange(QString, QString, QDBusVariant)));
+        SLOT(reglageChange(QDBusMessage)));
     QDBusMessage lecture
         = QDBusMessage::createMethodCall(servicePortail, cheminPortail, interfaceReglages, QStringLiteral("Read"));
     lecture << espaceApparence << cleSchema;
@@ -59,11 +59,13 @@ ThemeDuSysteme::ThemeDuSysteme(const QDBusConnection& bus, QObject* parent) : QO
     });
 }
 
-void ThemeDuSysteme::reglageChange(const QString& espace, const QString& cle, const QDBusVariant& valeur)
+void ThemeDuSysteme::reglageChange(const QDBusMessage& signal)
 {
-    if (espace != espaceApparence || cle != cleSchema)
+    const QList<QVariant> arguments = signal.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != espaceApparence
+        || arguments.at(1).toString() != cleSchema)
         return;
-    definir(depuisLaValeur(QVariant::fromValue(valeur)));
+    definir(depuisLaValeur(arguments.at(2)));
     Q_EMIT changee();
 }
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QDBusVariant;
+class QDBusMessage;
 
 // The desktop's preferred colour scheme, as the desktop portal tells it (org.freedesktop.portal
 // Settings, "org.freedesktop.appearance" "color-scheme": 1 dark, 2 light, 0 no preference), read
@@ -31,8 +31,9 @@ public:
 Q_SIGNALS:
     void changee();
 
-private Q_SLOTS:
-    void reglageChange(const QString& espace, const QString& cle, const QDBusVariant& valeur);
+public Q_SLOTS:
+    // The portal's SettingChanged (Qt D-Bus reaches public slots only).
+    void reglageChange(const QDBusMessage& signal);
 
 private:
     void definir(std::optional<Apparence> apparence);
