@@ -5,6 +5,7 @@
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -58,11 +59,34 @@ GroupeDeReglages::GroupeDeReglages(const QString& entete, QWidget* parent)
 
 void GroupeDeReglages::ajouter(QWidget* rangee)
 {
-    if (!rangees_.isEmpty())
-        lignes->addWidget(new Filet);
+    QWidget* filet = rangees_.isEmpty() ? nullptr : new Filet;
+    if (filet != nullptr)
+        lignes->addWidget(filet);
     lignes->addWidget(rangee);
     rangees_.append(rangee);
+    filets.append(filet);
+    rangee->installEventFilter(this);
     carte_->show();
+    placerLesFilets();
+}
+
+bool GroupeDeReglages::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if ((evenement->type() == QEvent::ShowToParent || evenement->type() == QEvent::HideToParent)
+        && rangees_.contains(objet))
+        placerLesFilets();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void GroupeDeReglages::placerLesFilets()
+{
+    bool unAuDessus = false;
+    for (qsizetype i = 0; i < rangees_.size(); ++i) {
+        const bool montree = !rangees_.at(i)->isHidden();
+        if (filets.at(i) != nullptr)
+            filets.at(i)->setVisible(montree && unAuDessus);
+        unAuDessus = unAuDessus || montree;
+    }
 }
 
 QWidget* GroupeDeReglages::ajouterLigne(const QString& libelle, QWidget* controle)

@@ -24,10 +24,17 @@ public:
     [[nodiscard]] QWidget* carte() const { return carte_; }
     [[nodiscard]] QList<QWidget*> rangees() const { return rangees_; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
+    // A rule shows above a shown row that follows another shown row.
+    void placerLesFilets();
+
     QLabel* entete_;
     QWidget* carte_;
     QVBoxLayout* lignes;
     QVBoxLayout* colonne;
     QList<QWidget*> rangees_;
+    QList<QWidget*> filets; // the rule above each row (none above the first)
 };

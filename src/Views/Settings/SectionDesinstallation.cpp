@@ -192,6 +192,8 @@ void SectionDesinstallation::desinstaller()
         if (entrees.compte.isSignedIn()) {
             auto deconnexion = entrees.compte.signOut(jeton);
             co_await deconnexion;
+            // The section may have gone meanwhile (its window closed): it then touches nothing.
+            verifierLAnnulation(jeton);
         } else {
             deleteSessionToken(entrees.trousseauDuJeton);
         }

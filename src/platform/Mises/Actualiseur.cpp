@@ -91,7 +91,8 @@ std::variant<QString, ErreurDeMiseAJour> telechargerEtVerifier(const RequeteURL&
     if (!SignatureEd25519::verifier(cle, resultat.corps, element.signature))
         return ErreurDeMiseAJour{Issue::signature,
             QStringLiteral("Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté."), {}};
-    if (!QDir().mkpath(dossier))
+    if (!QDir().mkpath(dossier)
+        || !QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return ErreurDeMiseAJour{
             Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), dossier};
     const QString chemin = QDir(dossier).filePath(nomDuFichier(element));
@@ -125,8 +126,11 @@ Actualiseur::Actualiseur(Configuration configuration, QObject* parent)
       defaults(this->configuration.defaults != nullptr ? *this->configuration.defaults : UserDefaults::standard()),
       horloge(this->configuration.horloge != nullptr ? *this->configuration.horloge : Horloge::systeme())
 {
+    // A folder of the user's own, never the shared temporary folder: the verified file must stay
+    // the one that was verified until it is installed.
     if (this->configuration.dossierDeTravail.isEmpty())
-        this->configuration.dossierDeTravail = QDir(QDir::tempPath()).filePath(QStringLiteral("Pictavo-mise-a-jour"));
+        this->configuration.dossierDeTravail = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/Pictavo/mises-a-jour");
     if (this->configuration.appImage.isEmpty())
         this->configuration.appImage = qEnvironmentVariable("APPIMAGE");
     if (auto* application = QCoreApplication::instance())

@@ -36,10 +36,10 @@ public:
         UserDefaults* defaults = nullptr; // the standard ones when none
         Horloge* horloge = nullptr;       // the system's clock when none
         std::chrono::milliseconds intervalle = std::chrono::hours(24); // between automatic checks
-        QString dossierDeTravail; // where downloads are verified; the temporary folder's
-                                  // "Pictavo-mise-a-jour" when empty
-        QString appImage;         // the AppImage to replace; $APPIMAGE when empty
-        QString telechargements;  // the user's download folder when empty
+        QString dossierDeTravail;                                      // where downloads are verified; the user's cache
+                                                                       // "Pictavo/mises-a-jour" when empty
+        QString appImage;                                              // the AppImage to replace; $APPIMAGE when empty
+        QString telechargements;                                       // the user's download folder when empty
     };
     // The build's own settings (feed address, public key, build number: see CMakeLists.txt).
     [[nodiscard]] static Configuration configurationDeLaConstruction();

@@ -24,6 +24,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The group at the width of the settings window's column, its wrapped note whole.
+void disposerALaLargeur(QWidget& groupe)
+{
+    const int hauteur = groupe.hasHeightForWidth() ? groupe.heightForWidth(520) : groupe.sizeHint().height();
+    groupe.resize(520, std::max(hauteur, groupe.sizeHint().height()));
+    disposer(groupe);
+}
+
 class TheUpdates : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,7 +99,7 @@ TEST_F(TheUpdates, showTheVersionFoundUntilACheckFindsNoneAndKeepItThroughAFailu
     flux.annoncer("2.4", "nouvelle", "nouvelle");
     MisesAJour misesAJour(configuration());
     ReglagesMisesAJour reglages(misesAJour);
-    disposer(reglages);
+    disposerALaLargeur(reglages);
     EXPECT_TRUE(reglages.rangeeDisponible()->isHidden());
     EXPECT_EQ(reglages.derniereVerification()->text(), u"Jamais vérifié");
     EXPECT_EQ(reglages.texteDeLaVersion()->text(), u"Version " + texteDeVersion());
@@ -143,7 +151,7 @@ TEST_F(TheUpdates, offerAutomaticInstallOnlyWhereTheProgramCanReplaceItself)
     {
         MisesAJour misesAJour(configuration(appImage));
         ReglagesMisesAJour reglages(misesAJour);
-        disposer(reglages);
+        disposerALaLargeur(reglages);
         EXPECT_TRUE(reglages.verificationsAutomatiques()->isChecked());
         EXPECT_TRUE(reglages.installationAutomatique()->isEnabled());
         EXPECT_TRUE(reglages.note()->text().startsWith(u"Téléchargée en arrière-plan"));
@@ -159,7 +167,7 @@ TEST_F(TheUpdates, offerAutomaticInstallOnlyWhereTheProgramCanReplaceItself)
     defaults.set(Actualiseur::cleVerificationsAutomatiques, true);
     MisesAJour misesAJour(configuration());
     ReglagesMisesAJour reglages(misesAJour);
-    disposer(reglages);
+    disposerALaLargeur(reglages);
     EXPECT_FALSE(reglages.installationAutomatique()->isEnabled());
     EXPECT_FALSE(reglages.installationAutomatique()->isChecked());
     EXPECT_TRUE(reglages.note()->text().contains(u"« Installer… »"));
