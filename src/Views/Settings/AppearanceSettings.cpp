@@ -135,18 +135,21 @@ void AppearanceSettings::construire()
     colonne->addWidget(interface);
 
     auto* defauts = new GroupeDeReglages(traduire(QStringLiteral("Valeurs par défaut")), contenu);
-    const std::pair<const char16_t*, void (AppSettings::*)(const QString&)> rangees[] = {
-        {u"Auteur", &AppSettings::setDefaultPseudonym},
-        {u"Crédit", &AppSettings::setDefaultCredit},
-        {u"Source", &AppSettings::setDefaultSource},
-        {u"Copyright", &AppSettings::setDefaultCopyright},
+    using Ecriture = void (*)(AppSettings&, const QString&);
+    const std::pair<const char16_t*, Ecriture> rangees[] = {
+        {u"Auteur", [](AppSettings& r, const QString& t) { r.setDefaultPseudonym(t); }},
+        {u"Crédit", [](AppSettings& r, const QString& t) { r.setDefaultCredit(t); }},
+        {u"Source", [](AppSettings& r, const QString& t) { r.setDefaultSource(t); }},
+        {u"Copyright", [](AppSettings& r, const QString& t) { r.setDefaultCopyright(t); }},
     };
     const QString actuels[] = {
         settings.defaultPseudonym(), settings.defaultCredit(), settings.defaultSource(), settings.defaultCopyright()};
+    const QString sansInvite;
     for (int i = 0; i < 4; ++i) {
-        const auto ecrire = rangees[i].second;
-        auto* champ = new ChampValeurParDefaut(
-            actuels[i], QString(), [this, ecrire](const QString& texte) { (settings.*ecrire)(texte); });
+        const Ecriture ecriture = rangees[i].second;
+        std::function<void(const QString&)> ecrire
+            = [this, ecriture](const QString& texte) { ecriture(settings, texte); };
+        auto* champ = new ChampValeurParDefaut(actuels[i], sansInvite, std::move(ecrire));
         champs_.append(champ);
         defauts->ajouter(ligne(traduire(QString::fromUtf16(rangees[i].first)), champ));
     }
