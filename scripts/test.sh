@@ -41,7 +41,7 @@ build_and_test() {
 # misses that thread's locks and atomics), so every later test of the process would report races
 # that are not there. The two store tests that run sqlite3 share no work between threads.
 thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
-thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*:AModelActor*"
+thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*:AModelActor*:AnActualiseur*"
 thread_suites+="-AStore.laysOutTablesAndColumnsAsZPlusTheNameInCapitals:AStore.addsAMissingColumnWhichReadsAsTheDefault"
 # The photo list model, fed by saves of background contexts.
 library_suites="APhotoListModel*"

@@ -199,6 +199,8 @@ void UserDefaults::charger()
 
 bool UserDefaults::ecrire()
 {
+    if (ferme)
+        return true;
     QJsonObject objet;
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
         objet.insert(it.key(), encoder(it.value()));
@@ -289,6 +291,21 @@ void UserDefaults::remove(const QString& cle)
         ecrire();
     }
     Q_EMIT changed(cle);
+}
+
+void UserDefaults::effacerEtFermer()
+{
+    std::lock_guard garde(verrou);
+    ferme = true;
+    valeurs.clear();
+    erreur.clear();
+    QFile::remove(chemin_);
+}
+
+bool UserDefaults::estFerme() const
+{
+    std::lock_guard garde(verrou);
+    return ferme;
 }
 
 QString UserDefaults::derniereErreur() const

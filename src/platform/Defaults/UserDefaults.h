@@ -51,6 +51,11 @@ public:
     void remove(const QString& cle);
     [[nodiscard]] QString derniereErreur() const;
 
+    // Removes the file and every value; later changes stay in memory and are never written (the
+    // uninstall, after its moves to the Trash).
+    void effacerEtFermer();
+    [[nodiscard]] bool estFerme() const;
+
 Q_SIGNALS:
     // Emitted on the thread that made the change.
     void changed(const QString& cle);
@@ -63,4 +68,5 @@ private:
     mutable std::mutex verrou;
     QVariantMap valeurs;
     QString erreur;
+    bool ferme = false;
 };

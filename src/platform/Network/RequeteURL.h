@@ -33,6 +33,9 @@ struct RequeteURL {
     // Called on the session's thread with the body bytes sent so far, each time that count grows;
     // it starts again from 0 when the body is sent again (a login asked for).
     std::function<void(qint64)> progression;
+    // Called on the session's thread with the body bytes received so far and the announced total
+    // (0 while unknown), each time the count grows.
+    std::function<void(qint64 recus, qint64 total)> progressionDeLaReception;
     // When the user is not empty, answers the server's Basic or Digest login with these. A user
     // name or password holding a control character (line break, tab...) is refused.
     QString utilisateur;

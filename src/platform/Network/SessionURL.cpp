@@ -26,6 +26,8 @@ struct Transfert {
     std::FILE* fichier = nullptr;
     std::function<void(qint64)> progression;
     curl_off_t dernierEnvoi = -1;
+    std::function<void(qint64, qint64)> reception;
+    curl_off_t derniereReception = -1;
     QByteArray recu;
     QList<std::pair<QByteArray, QByteArray>> entetesRecus;
     qint64 tailleMaximale = 0;
@@ -101,12 +103,16 @@ int chercherDansLeFichier(void* utilisateur, curl_off_t position, int origine)
     return ::fseeko(transfert->fichier, off_t(position), origine) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
-int suivreLEnvoi(void* utilisateur, curl_off_t, curl_off_t, curl_off_t, curl_off_t envoye)
+int suivreLEnvoi(void* utilisateur, curl_off_t total, curl_off_t recu, curl_off_t, curl_off_t envoye)
 {
     auto* transfert = static_cast<Transfert*>(utilisateur);
-    if (envoye != transfert->dernierEnvoi) {
+    if (transfert->progression && envoye != transfert->dernierEnvoi) {
         transfert->dernierEnvoi = envoye;
         transfert->progression(qint64(envoye));
+    }
+    if (transfert->reception && recu != transfert->derniereReception) {
+        transfert->derniereReception = recu;
+        transfert->reception(qint64(recu), qint64(total));
     }
     return 0;
 }
@@ -160,8 +166,9 @@ bool preparer(Transfert& t, const RequeteURL& requete)
         curl_easy_setopt(e, CURLOPT_USERNAME, requete.utilisateur.toUtf8().constData());
         curl_easy_setopt(e, CURLOPT_PASSWORD, requete.motDePasse.toUtf8().constData());
     }
-    if (requete.progression) {
+    if (requete.progression || requete.progressionDeLaReception) {
         t.progression = requete.progression;
+        t.reception = requete.progressionDeLaReception;
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, suivreLEnvoi);
         curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Settings/AppearanceSettings.h"
+
+#include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Logos.h"
+#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/StyleDeChamp.h"
+#include "Views/Settings/ReglagesMisesAJour.h"
+#include "platform/Observation/SuiviContinu.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ChampValeurParDefaut::ChampValeurParDefaut(
+    QString texte, const QString& invite, std::function<void(const QString&)> ecrire, QWidget* parent)
+    : QLineEdit(std::move(texte), parent)
+{
+    setPlaceholderText(invite);
+    setFixedWidth(largeur);
+    StyleDeChamp::appliquer(this, 6);
+    connect(this, &QLineEdit::textEdited, this, std::move(ecrire));
+    connect(this, &QLineEdit::returnPressed, this, [] { ValeursParDefautChangees::poster(); });
+}
+
+void ChampValeurParDefaut::focusOutEvent(QFocusEvent* evenement)
+{
+    QLineEdit::focusOutEvent(evenement);
+    // The window going to the background or a menu opening keeps the focus in the field.
+    if (evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason)
+        ValeursParDefautChangees::poster();
+}
+
+void ChampValeurParDefaut::hideEvent(QHideEvent* evenement)
+{
+    QLineEdit::hideEvent(evenement);
+    // Leaving the screen: another tab, the window closed; a minimised window is no such leave.
+    if (!evenement->spontaneous())
+        ValeursParDefautChangees::poster();
+}
+
+namespace {
+
+// A caption on the left, a control on the right.
+QWidget* ligne(const QString& libelle, QWidget* controle)
+{
+    auto* rangee = new QWidget;
+    auto* disposition = new QHBoxLayout(rangee);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addWidget(nouveauLibelle(libelle, StyleDeTexte::body));
+    disposition->addStretch(1);
+    disposition->addWidget(controle);
+    return rangee;
+}
+
+} // namespace
+
+AppearanceSettings::AppearanceSettings(
+    AppSettings& settings, MisesAJour& misesAJour, SectionDesinstallation::Entrees desinstallation, QWidget* parent)
+    : QScrollArea(parent), settings(settings), misesAJour(misesAJour),
+      entreesDeDesinstallation(std::move(desinstallation))
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    suivreLApparence(this, [this] {
+        QPalette p = viewport()->palette();
+        p.setColor(QPalette::Window, Palette::couleur(CouleurDePalette::fond, this));
+        viewport()->setPalette(p);
+        viewport()->setAutoFillBackground(true);
+    });
+    // Rebuilt in a new interface language, after the change is done.
+    suivreEnContinu(this, [this] {
+        const LangueInterface langue = this->settings.langueInterface();
+        if (widget() == nullptr || langue != langueConstruite)
+            QMetaObject::invokeMethod(
+                this, [this] { construire(); }, Qt::QueuedConnection);
+    });
+    construire();
+}
+
+QList<GroupeDeReglages*> AppearanceSettings::groupes() const
+{
+    return widget() != nullptr ? widget()->findChildren<GroupeDeReglages*>(Qt::FindDirectChildrenOnly)
+                               : QList<GroupeDeReglages*>{};
+}
+
+void AppearanceSettings::construire()
+{
+    if (widget() != nullptr && settings.langueInterface() == langueConstruite)
+        return;
+    langueConstruite = settings.langueInterface();
+    themes_.clear();
+    champs_.clear();
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(20, 20, 20, 20);
+    colonne->setSpacing(18);
+
+    auto* interface = new GroupeDeReglages(traduire(QStringLiteral("Interface")), contenu);
+    QList<ChoixDeMenu> langues;
+    for (const LangueInterface l : {LangueInterface::francais, LangueInterface::anglais, LangueInterface::allemand,
+             LangueInterface::espagnol, LangueInterface::chinois})
+        langues.append({QVariant::fromValue(l), Langues::nomPropre(l)});
+    langue_ = new MenuDeroulant(QVariant::fromValue(settings.langueInterface()), langues, false);
+    connect(langue_, &MenuDeroulant::selectionModifiee, this,
+        [this](const QVariant& valeur) { settings.setLangueInterface(valeur.value<LangueInterface>()); });
+    interface->ajouter(ligne(traduire(QStringLiteral("Langue de l'interface")), langue_));
+    auto* theme = new QWidget;
+    auto* options = new QVBoxLayout(theme);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(4);
+    options->addWidget(nouveauLibelle(traduire(QStringLiteral("Thème")), StyleDeTexte::body));
+    auto* groupe = new QButtonGroup(theme);
+    const std::pair<const char16_t*, QString> valeurs[] = {
+        {u"Automatique (système)", QStringLiteral("system")},
+        {u"Clair", QStringLiteral("light")},
+        {u"Sombre", QStringLiteral("dark")},
+    };
+    for (const auto& [libelle, valeur] : valeurs) {
+        auto* option = new QRadioButton(traduire(QString::fromUtf16(libelle)));
+        groupe->addButton(option);
+        options->addWidget(option);
+        themes_.append(option);
+        connect(option, &QRadioButton::clicked, this, [this, valeur = valeur] { settings.setAppearance(valeur); });
+    }
+    interface->ajouter(theme);
+    colonne->addWidget(interface);
+
+    auto* defauts = new GroupeDeReglages(traduire(QStringLiteral("Valeurs par défaut")), contenu);
+    using Ecriture = void (*)(AppSettings&, const QString&);
+    const std::pair<const char16_t*, Ecriture> rangees[] = {
+        {u"Auteur", [](AppSettings& r, const QString& t) { r.setDefaultPseudonym(t); }},
+        {u"Crédit", [](AppSettings& r, const QString& t) { r.setDefaultCredit(t); }},
+        {u"Source", [](AppSettings& r, const QString& t) { r.setDefaultSource(t); }},
+        {u"Copyright", [](AppSettings& r, const QString& t) { r.setDefaultCopyright(t); }},
+    };
+    const QString actuels[] = {
+        settings.defaultPseudonym(), settings.defaultCredit(), settings.defaultSource(), settings.defaultCopyright()};
+    const QString sansInvite;
+    for (int i = 0; i < 4; ++i) {
+        const Ecriture ecriture = rangees[i].second;
+        std::function<void(const QString&)> ecrire
+            = [this, ecriture](const QString& texte) { ecriture(settings, texte); };
+        auto* champ = new ChampValeurParDefaut(actuels[i], sansInvite, std::move(ecrire));
+        champs_.append(champ);
+        defauts->ajouter(ligne(traduire(QString::fromUtf16(rangees[i].first)), champ));
+    }
+    colonne->addWidget(defauts);
+
+    misesAJour_ = new ReglagesMisesAJour(misesAJour, contenu);
+    colonne->addWidget(misesAJour_);
+    desinstallation_ = new SectionDesinstallation(entreesDeDesinstallation, contenu);
+    colonne->addWidget(desinstallation_);
+
+    auto* aPropos = new GroupeDeReglages(traduire(QStringLiteral("À propos")), contenu);
+    auto* pied = new QWidget;
+    auto* piedColonne = new QVBoxLayout(pied);
+    piedColonne->setContentsMargins(0, 6, 0, 0);
+    piedColonne->setSpacing(6);
+    piedColonne->addWidget(new LogoHorizontal(24), 0, Qt::AlignLeft);
+    auto* version
+        = nouveauLibelle(formaterTraduit(QStringLiteral("Version %@"), {texteDeVersion()}), StyleDeTexte::caption);
+    piedColonne->addWidget(version);
+    aPropos->setPied(pied);
+    colonne->addWidget(aPropos);
+    colonne->addStretch(1);
+    suivreLApparence(
+        contenu, [contenu, version] { colorerLeTexte(version, Palette::texteSecondaire(contenu->palette())); });
+
+    // The controls follow the settings when they change elsewhere (the account's synchronisation).
+    suivreEnContinu(contenu, [this, langue = langue_, themes = themes_, champs = champs_] {
+        langue->setSelection(QVariant::fromValue(settings.langueInterface()));
+        const QString apparence = settings.appearance();
+        const int choisi = apparence == u"light" ? 1 : apparence == u"dark" ? 2 : 0;
+        themes[choisi]->setChecked(true);
+        const QString textes[] = {settings.defaultPseudonym(), settings.defaultCredit(), settings.defaultSource(),
+            settings.defaultCopyright()};
+        for (int i = 0; i < 4; ++i) {
+            if (champs[i]->text() != textes[i])
+                champs[i]->setText(textes[i]);
+        }
+    });
+    setWidget(contenu);
+}

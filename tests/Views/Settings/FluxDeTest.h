@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "support/CleDeSignatureDeTest.h"
+#include "support/ServeurHTTPSDeTest.h"
+
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+// The update feed of the settings' tests: a loopback HTTPS server that serves "/flux.xml" and the
+// build it announces, signed with a key made for the test.
+struct FluxDeTest {
+    ServeurHTTPSDeTest serveur;
+    CleDeSignatureDeTest cle;
+
+    // Serves a feed announcing `version` (build 42) of `contenu`, signed over `signe`.
+    void annoncer(const std::string& version, const QByteArray& contenu, const QByteArray& signe)
+    {
+        serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString()});
+        const std::string adresse = serveur.adresse(QStringLiteral("Pictavo-2.4.AppImage")).toString().toStdString();
+        serveur.repondre("GET", "/flux.xml",
+            {200,
+                "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:pv=\"https://pictavo.app/xml/mises-a-jour\">"
+                "<channel><item><pv:version>42</pv:version><pv:versionAffichee>"
+                    + version + "</pv:versionAffichee><enclosure url=\"" + adresse + "\" length=\""
+                    + std::to_string(contenu.size()) + "\" pv:signature=\"" + cle.signer(signe).toBase64().toStdString()
+                    + "\"/></item></channel></rss>"});
+    }
+    void annoncerRien() { serveur.repondre("GET", "/flux.xml", {200, "<rss version=\"2.0\"><channel/></rss>"}); }
+};
+
+inline bool attendre(const std::function<bool()>& condition, int limiteMs = 15000)
+{
+    for (int ecoule = 0; !condition() && ecoule < limiteMs; ecoule += 10)
+        QTest::qWait(10);
+    return condition();
+}

@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Mises/Actualiseur.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Network/SessionURL.h"
+#include "support/CleDeSignatureDeTest.h"
+#include "support/HorlogeFactice.h"
+#include "support/ServeurHTTPSDeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Genre = ErreurDeMiseAJour::Genre;
+
+namespace {
+
+bool attendre(const std::function<bool()>& condition, int limiteMs = 15000)
+{
+    for (int ecoule = 0; !condition() && ecoule < limiteMs; ecoule += 10)
+        QTest::qWait(10);
+    return condition();
+}
+
+std::string enBase64(const QByteArray& octets)
+{
+    return octets.toBase64().toStdString();
+}
+
+// One item of the feed, as the publisher writes it.
+std::string item(
+    qint64 build, const std::string& version, const std::string& adresse, qint64 longueur, const std::string& signature)
+{
+    return "<item><title>Pictavo " + version + "</title><pv:version>" + std::to_string(build)
+        + "</pv:version><pv:versionAffichee>" + version + "</pv:versionAffichee><enclosure url=\"" + adresse
+        + "\" length=\"" + std::to_string(longueur) + "\" type=\"application/octet-stream\" pv:signature=\"" + signature
+        + "\"/></item>";
+}
+
+std::string flux(const std::string& items)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\" "
+           "xmlns:pv=\"https://pictavo.app/xml/mises-a-jour\"><channel><title>Pictavo</title>"
+        + items + "</channel></rss>";
+}
+
+// What a check or a download ended with.
+struct Issue {
+    enum class Sorte { aucune, trouvee, echec, verifie, echecDuTelechargement } sorte = Sorte::aucune;
+    std::optional<ElementDeMiseAJour> element;
+    std::optional<ErreurDeMiseAJour> erreur;
+    QString fichier;
+};
+
+class AnActualiseur : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+        ASSERT_TRUE(dossier.isValid());
+    }
+    void TearDown() override { SessionURL::faireConfianceEnTest({}); }
+
+    Actualiseur::Configuration configuration()
+    {
+        Actualiseur::Configuration c;
+        c.flux = serveur.adresse(QStringLiteral("flux.xml"));
+        c.clePublique = cle.publique();
+        c.buildActuel = 10;
+        c.defaults = &defaults;
+        c.horloge = &horloge;
+        c.dossierDeTravail = dossier.filePath(QStringLiteral("travail"));
+        c.appImage = dossier.filePath(QStringLiteral("pas-d-appimage"));
+        return c;
+    }
+
+    std::string adresse(const char* chemin) const
+    {
+        return serveur.adresse(QString::fromLatin1(chemin)).toString().toStdString();
+    }
+
+    // Serves `contenu` at "/Pictavo-2.4.AppImage" and returns the item that announces it.
+    std::string itemSigne(qint64 build, const QByteArray& contenu, qint64 longueur = -1)
+    {
+        serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString()});
+        return item(build, "2.4", adresse("Pictavo-2.4.AppImage"), longueur < 0 ? contenu.size() : longueur,
+            enBase64(cle.signer(contenu)));
+    }
+
+    static Issue verifier(Actualiseur& actualiseur)
+    {
+        Issue issue;
+        bool fini = false;
+        QObject contexte;
+        QObject::connect(
+            &actualiseur, &Actualiseur::miseAJourTrouvee, &contexte, [&](const ElementDeMiseAJour& e, bool) {
+                issue = {Issue::Sorte::trouvee, e, {}, {}};
+                fini = true;
+            });
+        QObject::connect(&actualiseur, &Actualiseur::aucuneMiseAJour, &contexte, [&] { fini = true; });
+        QObject::connect(
+            &actualiseur, &Actualiseur::verificationEchouee, &contexte, [&](const ErreurDeMiseAJour& e, bool) {
+                issue = {Issue::Sorte::echec, {}, e, {}};
+                fini = true;
+            });
+        actualiseur.verifier(true);
+        EXPECT_TRUE(attendre([&] { return fini; }));
+        return issue;
+    }
+
+    static Issue telecharger(Actualiseur& actualiseur, const ElementDeMiseAJour& element)
+    {
+        Issue issue;
+        bool fini = false;
+        QObject contexte;
+        QObject::connect(&actualiseur, &Actualiseur::telechargementVerifie, &contexte,
+            [&](const ElementDeMiseAJour& e, const QString& fichier) {
+                issue = {Issue::Sorte::verifie, e, {}, fichier};
+                fini = true;
+            });
+        QObject::connect(&actualiseur, &Actualiseur::telechargementEchoue, &contexte, [&](const ErreurDeMiseAJour& e) {
+            issue = {Issue::Sorte::echecDuTelechargement, {}, e, {}};
+            fini = true;
+        });
+        actualiseur.telecharger(element);
+        EXPECT_TRUE(attendre([&] { return fini; }));
+        return issue;
+    }
+
+    ServeurHTTPSDeTest serveur;
+    CleDeSignatureDeTest cle;
+    QTemporaryDir dossier;
+    UserDefaults defaults{dossier.filePath(QStringLiteral("preferences.json"))};
+    HorlogeFactice horloge;
+};
+
+// Feeds without an item to offer, from the address of a file and a signature of the right size.
+const std::vector<std::pair<const char*, std::function<std::string(const std::string&, const std::string&)>>>
+    fluxSansMiseAJour = {
+        {"older and same builds",
+            [](const std::string& a, const std::string& s) {
+                return flux(item(9, "2.2", a, 10, s) + item(10, "2.3", a, 10, s));
+            }},
+        {"an http enclosure",
+            [](const std::string&, const std::string& s) {
+                return flux(item(42, "2.4", "http://127.0.0.1:1/Pictavo.AppImage", 10, s));
+            }},
+        {"a signature of the wrong size",
+            [](const std::string& a, const std::string&) {
+                return flux(item(42, "2.4", a, 10, enBase64(QByteArray(63, 'x'))));
+            }},
+        {"a zero length", [](const std::string& a, const std::string& s) { return flux(item(42, "2.4", a, 0, s)); }},
+        {"a negative build",
+            [](const std::string& a, const std::string& s) { return flux(item(-42, "2.4", a, 10, s)); }},
+        {"no item", [](const std::string&, const std::string&) { return flux(""); }},
+};
+
+TEST_F(AnActualiseur, offersTheHighestSignedBuildAboveItsOwn)
+{
+    const std::string s = enBase64(cle.signer("x"));
+    serveur.repondre("GET", "/flux.xml",
+        {200,
+            flux(item(43, "2.5", adresse("b"), 20, s) + item(44, "2.6", adresse("c"), 30, s)
+                + item(42, "2.4", adresse("a"), 10, s) + item(45, "2.7", "http://127.0.0.1/d", 40, s))});
+    Actualiseur actualiseur(configuration());
+    const Issue issue = verifier(actualiseur);
+    ASSERT_EQ(issue.sorte, Issue::Sorte::trouvee);
+    EXPECT_EQ(issue.element->build, 44);
+    EXPECT_EQ(issue.element->versionAffichee, u"2.6");
+    EXPECT_EQ(issue.element->longueur, 30);
+    EXPECT_EQ(issue.element->signature, cle.signer("x"));
+    EXPECT_TRUE(actualiseur.derniereVerification().has_value());
+}
+
+TEST_F(AnActualiseur, offersNothingFromAFeedWithoutAQualifyingItem)
+{
+    for (const auto& [nom, fabrique] : fluxSansMiseAJour) {
+        SCOPED_TRACE(nom);
+        serveur.repondre("GET", "/flux.xml", {200, fabrique(adresse("a"), enBase64(cle.signer("x")))});
+        Actualiseur actualiseur(configuration());
+        const Issue issue = verifier(actualiseur);
+        EXPECT_EQ(issue.sorte, Issue::Sorte::aucune);
+    }
+}
+
+TEST_F(AnActualiseur, reportsAFeedItCannotReadAndKeepsItsLastCheck)
+{
+    const QDateTime avant = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    defaults.set(Actualiseur::cleDerniereVerification, avant);
+    for (const char* corps : {"<rss><channel><item>", "<feed/>", "{}"}) {
+        SCOPED_TRACE(corps);
+        serveur.repondreUneFois("GET", "/flux.xml", {200, corps});
+        Actualiseur actualiseur(configuration());
+        const Issue issue = verifier(actualiseur);
+        ASSERT_EQ(issue.sorte, Issue::Sorte::echec);
+        EXPECT_EQ(issue.erreur->genre, Genre::fluxIllisible);
+        EXPECT_EQ(actualiseur.derniereVerification(), avant);
+    }
+    serveur.repondreUneFois("GET", "/flux.xml", {503, "indisponible"});
+    Actualiseur actualiseur(configuration());
+    const Issue issue = verifier(actualiseur);
+    ASSERT_EQ(issue.sorte, Issue::Sorte::echec);
+    EXPECT_EQ(issue.erreur->genre, Genre::connexion);
+    EXPECT_EQ(issue.erreur->detail, u"503");
+}
+
+TEST_F(AnActualiseur, neverFetchesAFeedThatIsNotHttps)
+{
+    auto c = configuration();
+    c.flux.setScheme(QStringLiteral("http"));
+    Actualiseur actualiseur(c);
+    const Issue issue = verifier(actualiseur);
+    ASSERT_EQ(issue.sorte, Issue::Sorte::echec);
+    EXPECT_EQ(issue.erreur->genre, Genre::adresseNonSure);
+    QTest::qWait(50);
+    EXPECT_TRUE(serveur.requetes().empty());
+}
+
+TEST_F(AnActualiseur, keepsADownloadOnlyWhenItsLengthAndSignatureHold)
+{
+    const QByteArray contenu = QByteArray("#!/bin/sh\necho nouvelle\n").repeated(2000);
+    struct Cas {
+        const char* nom;
+        QByteArray servi; // what the server sends
+        qint64 annonce;   // the length in the feed
+        QByteArray signe; // what the signature covers
+        std::optional<Genre> erreur;
+    };
+    const Cas cas[] = {
+        {"signed and whole", contenu, contenu.size(), contenu, std::nullopt},
+        {"signed by another key's bytes", contenu, contenu.size(), contenu + "!", Genre::signature},
+        {"shorter than announced", contenu.left(100), contenu.size(), contenu.left(100), Genre::longueur},
+        {"longer than announced", contenu + "!", contenu.size(), contenu + "!", Genre::longueur},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, c.servi.toStdString()});
+        const ElementDeMiseAJour element{42, QStringLiteral("2.4"),
+            serveur.adresse(QStringLiteral("Pictavo-2.4.AppImage")), c.annonce, cle.signer(c.signe)};
+        QDir(configuration().dossierDeTravail).removeRecursively();
+        Actualiseur actualiseur(configuration());
+        const Issue issue = telecharger(actualiseur, element);
+        if (!c.erreur) {
+            ASSERT_EQ(issue.sorte, Issue::Sorte::verifie);
+            QFile fichier(issue.fichier);
+            ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(fichier.readAll(), contenu);
+            EXPECT_TRUE(fichier.permissions().testFlag(QFile::ExeOwner));
+            // Not an AppImage: nothing waits for the quit.
+            EXPECT_FALSE(actualiseur.fichierAInstaller());
+        } else {
+            ASSERT_EQ(issue.sorte, Issue::Sorte::echecDuTelechargement);
+            EXPECT_EQ(issue.erreur->genre, *c.erreur);
+            EXPECT_TRUE(QDir(configuration().dossierDeTravail).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+        EXPECT_TRUE(actualiseur.verificationPermise());
+    }
+}
+
+TEST_F(AnActualiseur, downloadsNothingOverHttpNorAtOrBelowItsBuild)
+{
+    Actualiseur actualiseur(configuration());
+    ElementDeMiseAJour element{
+        42, QStringLiteral("2.4"), QUrl(QStringLiteral("http://127.0.0.1/Pictavo.AppImage")), 10, cle.signer("x")};
+    EXPECT_EQ(telecharger(actualiseur, element).erreur->genre, Genre::adresseNonSure);
+    element.adresse = serveur.adresse(QStringLiteral("Pictavo.AppImage"));
+    element.build = 10;
+    EXPECT_EQ(telecharger(actualiseur, element).sorte, Issue::Sorte::echecDuTelechargement);
+    QTest::qWait(50);
+    EXPECT_TRUE(serveur.requetes().empty());
+}
+
+TEST_F(AnActualiseur, replacesAWritableAppImageWhenTheApplicationQuits)
+{
+    const QString appImage = dossier.filePath(QStringLiteral("Pictavo.AppImage"));
+    {
+        QFile ancien(appImage);
+        ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancienne version");
+    }
+    QFile::setPermissions(
+        appImage, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    auto c = configuration();
+    c.appImage = appImage;
+    const QByteArray contenu("nouvelle version, signée");
+    serveur.repondre("GET", "/flux.xml", {200, flux(itemSigne(42, contenu))});
+    Actualiseur actualiseur(c);
+    ASSERT_TRUE(actualiseur.installationALaFermeture());
+    const Issue trouvee = verifier(actualiseur);
+    ASSERT_EQ(trouvee.sorte, Issue::Sorte::trouvee);
+    ASSERT_EQ(telecharger(actualiseur, *trouvee.element).sorte, Issue::Sorte::verifie);
+    ASSERT_TRUE(actualiseur.fichierAInstaller());
+    QFile avant(appImage);
+    ASSERT_TRUE(avant.open(QIODevice::ReadOnly));
+    EXPECT_EQ(avant.readAll(), "ancienne version");
+    avant.close();
+
+    EXPECT_FALSE(actualiseur.installerMaintenant());
+    QFile apres(appImage);
+    ASSERT_TRUE(apres.open(QIODevice::ReadOnly));
+    EXPECT_EQ(apres.readAll(), contenu);
+    EXPECT_TRUE(apres.permissions().testFlag(QFile::ExeOther));
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("nouvelle")).size(), 0);
+    EXPECT_FALSE(actualiseur.fichierAInstaller());
+}
+
+TEST_F(AnActualiseur, checksAgainOnItsOwnScheduleOnlyWhileAutomaticChecksAreOn)
+{
+    serveur.repondre("GET", "/flux.xml", {200, flux("")});
+    defaults.set(Actualiseur::cleVerificationsAutomatiques, false);
+    {
+        Actualiseur actualiseur(configuration());
+        horloge.avancer(48h);
+        QTest::qWait(100);
+        EXPECT_TRUE(serveur.requetes().empty());
+    }
+    defaults.set(Actualiseur::cleVerificationsAutomatiques, true);
+    Actualiseur actualiseur(configuration());
+    horloge.avancer(24h);
+    EXPECT_TRUE(serveur.attendreDesRequetes(1));
+    EXPECT_TRUE(attendre([&] { return actualiseur.verificationPermise(); }));
+    EXPECT_EQ(serveur.requetes().size(), 1U);
+}
+
+} // namespace
