@@ -2,8 +2,8 @@
 #include "Views/Settings/OngletsDesReglages.h"
 
 #include "Views/Settings/CategorySettings.h"
-#include "Views/Settings/Compte/AccountSettings.h"
 #include "Views/Settings/CharacterSettings.h"
+#include "Views/Settings/Compte/AccountSettings.h"
 #include "Views/Settings/GenerationSettings.h"
 #include "Views/Settings/PageVideDesReglages.h"
 
@@ -22,7 +22,7 @@ QWidget* nouvellePageDesReglages(int tag, const ContexteDesPages& contexte)
     case 1: return new GenerationSettings(contexte.settings, contexte.compte);
     case 2: return new CategorySettings;
     case 3: return new CharacterSettings(contexte.settings);
-    case 5: return new PageVideDesReglages; // the interface page
+    case 5: return contexte.pageInterface ? contexte.pageInterface() : new PageVideDesReglages;
     default: return new PageVideDesReglages;
     }
 }

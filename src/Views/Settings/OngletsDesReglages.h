@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class AppSettings;
 class PVAccount;
@@ -13,6 +14,9 @@ class QWidget;
 struct ContexteDesPages {
     AppSettings& settings;
     PVAccount& compte;
+    // Makes the Interface page (it needs the updater and the library opened by this start);
+    // without it the tab stays empty.
+    std::function<QWidget*()> pageInterface = {};
 };
 
 // One tab of the settings window: the tag other windows ask for (AppSettings'

@@ -57,8 +57,10 @@ bool uneFenetreAvecBarreEstVisible(const QList<QWidget*>& fenetres)
         [](const QWidget* f) { return f->isVisible() && f->findChild<QToolBar*>() != nullptr; });
 }
 
-SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir, QWidget* parent)
-    : QWidget(parent), settings(settings), compte(compte), ouvrir(std::move(ouvrir))
+SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir,
+    std::function<QWidget*()> pageInterface, QWidget* parent)
+    : QWidget(parent), settings(settings), compte(compte), ouvrir(std::move(ouvrir)),
+      pageInterface(std::move(pageInterface))
 {
     setObjectName(identifiantDesReglages);
     setFixedSize(largeur, hauteurDesReglages());
@@ -109,7 +111,7 @@ void SettingsView::construireLesPages()
     nouveaux->setDocumentMode(true);
     nouveaux->tabBar()->setExpanding(false);
     nouveaux->setIconSize(QSize(16, 16));
-    const ContexteDesPages contexte{settings, compte};
+    const ContexteDesPages contexte{settings, compte, pageInterface};
     for (const OngletDesReglages& o : ongletsDesReglages)
         nouveaux->addTab(nouvellePageDesReglages(o.tag, contexte), traduire(QString::fromUtf16(o.titre)));
     nouveaux->setCurrentIndex(std::max(0, indexDeLOnglet(onglet_)));

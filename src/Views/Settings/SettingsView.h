@@ -40,7 +40,9 @@ class SettingsView : public QWidget {
 public:
     static constexpr int largeur = 760;
 
-    SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir, QWidget* parent = nullptr);
+    // `pageInterface` makes the Interface tab's page (AppearanceSettings) each time the pages are built.
+    SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir,
+        std::function<QWidget*()> pageInterface = {}, QWidget* parent = nullptr);
     ~SettingsView() override;
 
     // The tag of the selected tab.
@@ -61,6 +63,7 @@ private:
     AppSettings& settings;
     PVAccount& compte;
     OuvrirUneFenetre ouvrir;
+    std::function<QWidget*()> pageInterface;
     int onglet_ = 0;
     std::optional<LangueInterface> langueDesPages;
     QTabWidget* onglets_ = nullptr;

@@ -8,6 +8,7 @@
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTabBar>
@@ -136,6 +137,24 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
     tourDeBoucle();
     EXPECT_EQ(u"Einstellungen"_s, reglages.windowTitle());
     EXPECT_EQ(4, reglages.onglets()->currentIndex());
+}
+
+TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLanguage)
+{
+    int faites = 0;
+    vue = std::make_unique<SettingsView>(
+        settings, compte, [](const QString&) {},
+        [&faites] {
+            ++faites;
+            return new QLabel(u"interface"_s);
+        });
+    ASSERT_EQ(1, faites);
+    const auto* page = qobject_cast<const QLabel*>(vue->page(5));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(u"interface"_s, page->text());
+    settings.setLangueInterface(LangueInterface::anglais);
+    tourDeBoucle();
+    EXPECT_EQ(2, faites);
 }
 
 TEST_F(TheSettingsWindow, asksForTheMainWindowOnlyWhenNoWindowWithAToolBarIsOnScreen)
