@@ -52,8 +52,8 @@ ApercuDeLEntete::ApercuDeLEntete(Horloge& horloge, QWidget* parent)
     setSizePolicy(politique);
     // Clicks reach the preview, not the image inside.
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setToolTip(
-        traduire(QStringLiteral("Double-cliquer pour voir la photo en grand, cliquer pour l'afficher dans le Finder")));
+    setToolTip(traduire(QStringLiteral(
+        "Double-cliquer pour voir la photo en grand, cliquer pour l'afficher dans le gestionnaire de fichiers")));
 }
 
 ApercuDeLEntete::~ApercuDeLEntete() = default;

@@ -27,7 +27,7 @@ LienEmplacement::LienEmplacement(const QString& chemin, std::function<void()> ac
     QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politique.setHeightForWidth(true);
     setSizePolicy(politique);
-    setToolTip(traduire(QStringLiteral("Afficher dans le Finder")));
+    setToolTip(traduire(QStringLiteral("Afficher dans le gestionnaire de fichiers")));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }

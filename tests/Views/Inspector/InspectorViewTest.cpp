@@ -55,6 +55,17 @@ TEST_F(TheInspectorColumn, showsTheEmptyStateOnePhotoOrTheBatchByTheNumberOfPhot
     EXPECT_EQ(nullptr, vue.lot());
 }
 
+TEST_F(TheInspectorColumn, writesItsEmptyStateAgainInAnotherInterfaceLanguage)
+{
+    settings.setLangueInterface(LangueInterface::anglais);
+    laisserPasser();
+    EXPECT_EQ(u"Select a photo"_s, vue.etatVide()->titre()->text());
+    EXPECT_TRUE(vue.etatVide()->explication()->text().startsWith(u"Ctrl-click"_s));
+    settings.setLangueInterface(LangueInterface::francais);
+    laisserPasser();
+    EXPECT_EQ(u"Sélectionnez une photo"_s, vue.etatVide()->titre()->text());
+}
+
 TEST_F(TheInspectorColumn, rebuildsNothingForTheSamePhotoObjectsAndShowsTheNextPhotoInPlace)
 {
     vue.setPhotos({photo}, {});

@@ -92,7 +92,7 @@ TEST(LocationLink, wrapsALongPathAndRunsItsActionOnAClick)
     lien.resize(150, lien.heightForWidth(150));
     EXPECT_GT(lien.lignes(), 1);
     EXPECT_GT(lien.heightForWidth(150), lien.heightForWidth(1000));
-    EXPECT_EQ(u"Afficher dans le gestionnaire de fichiers"_s.isEmpty(), false);
+    EXPECT_EQ(u"Afficher dans le gestionnaire de fichiers"_s, lien.toolTip());
     QTest::mouseClick(&lien, Qt::LeftButton);
     EXPECT_EQ(1, clics);
     QTest::mouseClick(&lien, Qt::RightButton);
