@@ -148,8 +148,9 @@ void DonneesTechniques::relire()
         colorerLeTexte(libelle, secondaire);
         QLabel* valeur = nouveauLibelle(ligne.valeur, StyleDeTexte::caption);
         valeur->setWordWrap(true);
+        valeur->setAlignment(Qt::AlignLeading | Qt::AlignTop);
         valeur->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        valeur->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        valeur->setMinimumWidth(1);
         disposition->addWidget(libelle, 0, Qt::AlignTop);
         disposition->addWidget(valeur, 1, Qt::AlignTop);
         rangees.append(rangee);

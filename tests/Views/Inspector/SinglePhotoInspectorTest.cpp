@@ -284,6 +284,16 @@ TEST_F(TheSinglePhotoInspector, putsTheLocationBeforeTheDatesAndRevealsTheFileFr
     EXPECT_EQ(u"/photos/a.jpg"_s, techniques->lien()->chemin());
     QTest::mouseClick(techniques->lien(), Qt::LeftButton);
     EXPECT_EQ((QList<QStringList>{{u"/photos/a.jpg"_s}}), revelations);
+    for (int groupe = 0; groupe < 5; ++groupe)
+        inspecteur->groupesMontres().at(groupe)->setOuvert(groupe != 0);
+    photo->setDateIsUncertain(true);
+    photo->setLatitude(48.39);
+    photo->setLongitude(-4.48);
+    laisserPasser();
+    for (const GroupeInspecteur* groupe : inspecteur->groupesMontres())
+        QTRY_VERIFY(!groupe->enMouvement());
+    inspecteur->resize(340, 1500);
+    enregistrerInstantanes(*inspecteur, u"SinglePhotoInspector-groupes"_s);
 }
 
 TEST_F(TheSinglePhotoInspector, followsTheResolutionReadByTheHeaderInItsDimensions)
