@@ -133,6 +133,20 @@ void DonneesTechniques::relire()
     // Read under the tracker: the labels and dates follow the interface language.
     (void)settings.langueInterface();
     const QList<Ligne> voulues = lignes(*photo, dpi);
+    // The same rows: only their values change, nothing is rebuilt.
+    bool memesLignes = voulues.size() == valeurs.size();
+    for (qsizetype i = 0; memesLignes && i < voulues.size(); ++i)
+        memesLignes = voulues.at(i).libelle == valeurs.at(i).first;
+    if (memesLignes) {
+        for (qsizetype i = 0; i < voulues.size(); ++i) {
+            valeurs.at(i).second->setText(voulues.at(i).valeur);
+            if (auto* libelle = rangees.at(i)->findChild<QLabel*>(QStringLiteral("libelle")))
+                libelle->setText(traduire(voulues.at(i).libelle));
+        }
+        libelleDuLien->setText(traduire(QStringLiteral("Emplacement")));
+        lien_->setChemin(photo->filePath());
+        return;
+    }
     qDeleteAll(rangees);
     rangees.clear();
     valeurs.clear();

@@ -278,6 +278,11 @@ TEST_F(TheSinglePhotoInspector, putsTheLocationBeforeTheDatesAndRevealsTheFileFr
                   u"Métadonnées écrites le"_s}),
         techniques->libelles());
     QLabel* objectif = techniques->valeur(u"Objectif"_s);
+    // A changed value updates its row in place.
+    photo->setFileSize(512);
+    laisserPasser();
+    EXPECT_EQ(objectif, techniques->valeur(u"Objectif"_s));
+    EXPECT_EQ(u"512 octets"_s, techniques->valeur(u"Poids"_s)->text());
     EXPECT_TRUE(objectif->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
     EXPECT_TRUE(objectif->wordWrap());
     EXPECT_LE(objectif->mapTo(inspecteur.get(), QPoint(objectif->width(), 0)).x(), inspecteur->width());
