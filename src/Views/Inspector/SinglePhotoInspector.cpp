@@ -125,15 +125,15 @@ SinglePhotoInspector::SinglePhotoInspector(
     // Classement.
     categorie_ = new CategoryPicker(editions_->liaisonCategorie(false), false, std::nullopt);
     sousCategorie_ = new CategoryPicker(editions_->liaisonCategorie(true), false, photo_->primaryCategory());
-    origine_ = new MenuDeroulant(photo_->sourceNumerique(), choixDOrigine(), true);
-    connect(origine_, &MenuDeroulant::selectionModifiee, this, [this](const QVariant& valeur) {
-        editions_
-            ->liaisonChoix(&Photo::sourceNumerique, &Photo::setSourceNumerique,
-                traduire(QStringLiteral("Changement d'origine de l'image")))
-            .ecrire(valeur.toString());
-    });
+    // The menu is made again when the interface language changes (its labels).
+    auto* porteOrigine = new QWidget;
+    auto* dansLaPorte = new QHBoxLayout(porteOrigine);
+    dansLaPorte->setContentsMargins(0, 0, 0, 0);
+    origine_ = nouveauMenuDOrigine();
+    dansLaPorte->addWidget(origine_);
+    langueDuMenu = env.settings.langueInterface();
     lignesDuClassement = {new LabeledField(QString(), categorie_), new LabeledField(QString(), sousCategorie_),
-        new LabeledField(QString(), origine_)};
+        new LabeledField(QString(), porteOrigine)};
     for (LabeledField* ligne : std::as_const(lignesDuClassement))
         groupes_.at(1)->ajouter(ligne);
     // Lieu et date.
@@ -202,6 +202,18 @@ const std::shared_ptr<Photo>& SinglePhotoInspector::photo() const
     return photo_;
 }
 
+MenuDeroulant* SinglePhotoInspector::nouveauMenuDOrigine()
+{
+    auto* menu = new MenuDeroulant(photo_->sourceNumerique(), choixDOrigine(), true);
+    connect(menu, &MenuDeroulant::selectionModifiee, this, [this](const QVariant& valeur) {
+        editions_
+            ->liaisonChoix(&Photo::sourceNumerique, &Photo::setSourceNumerique,
+                traduire(QStringLiteral("Changement d'origine de l'image")))
+            .ecrire(valeur.toString());
+    });
+    return menu;
+}
+
 ChampDeSaisie* SinglePhotoInspector::nouveauChamp(ChampLie& lie)
 {
     EditionsDUnePhoto* edition = editions_;
@@ -265,7 +277,13 @@ void SinglePhotoInspector::relire()
     categorie_->actualiser();
     sousCategorie_->actualiser();
     const QString origine = photo_->sourceNumerique();
-    // A new menu of choices only when the language changed (the labels), else the selection.
+    if (langueDuMenu != env.settings.langueInterface()) {
+        langueDuMenu = env.settings.langueInterface();
+        MenuDeroulant* ancien = origine_;
+        origine_ = nouveauMenuDOrigine();
+        ancien->parentWidget()->layout()->replaceWidget(ancien, origine_);
+        delete ancien;
+    }
     origine_->setSelection(origine);
 
     ligneGPS->setVisible(photo_->hasCoordinates());

@@ -7,11 +7,14 @@
 #include <QScrollArea>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <memory>
 
 class AvisDEchec;
+enum class LangueInterface : std::uint8_t;
 class AvisFichierIntrouvable;
 class BoutonEffacerMetadonnees;
 class CategoryPicker;
@@ -82,6 +85,7 @@ private:
     void relire();
     void brancher();
     [[nodiscard]] ChampDeSaisie* nouveauChamp(ChampLie& lie);
+    [[nodiscard]] MenuDeroulant* nouveauMenuDOrigine();
 
     EnvironnementDeLInspecteur env;
     ActionDeRelier onLocate;
@@ -96,6 +100,7 @@ private:
     CategoryPicker* categorie_;
     CategoryPicker* sousCategorie_;
     MenuDeroulant* origine_;
+    std::optional<LangueInterface> langueDuMenu;
     QList<LabeledField*> lignesDuClassement;
     LignesDuLieu* lieu_;
     QWidget* ligneGPS;

@@ -11,6 +11,7 @@
 #include "Views/Inspector/LienEmplacement.h"
 #include "Views/Inspector/LigneDeDate.h"
 #include "Views/Kit/LabeledField.h"
+#include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/VueDeSymbole.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
@@ -198,10 +199,28 @@ TEST_F(TheSinglePhotoInspector, formatsThePickerInTheInterfaceLanguageLocale)
     EXPECT_EQ(QLocale(u"en_GB"_s), inspecteur->ligneDeDate()->selecteur()->locale());
     EXPECT_EQ(u"14/07/2024"_s, inspecteur->ligneDeDate()->selecteur()->text());
     EXPECT_EQ(u"Description"_s, inspecteur->groupesMontres().at(0)->titre()->text());
+    EXPECT_EQ(u"Not specified"_s, inspecteur->menuDOrigine()->etiquette()->texte());
     settings.setLangueInterface(LangueInterface::allemand);
     laisserPasser();
     EXPECT_EQ(u"14.07.2024"_s, inspecteur->ligneDeDate()->selecteur()->text());
     settings.setLangueInterface(LangueInterface::francais);
+}
+
+TEST_F(TheSinglePhotoInspector, storesTheOriginPickedAsOneStepAndNoneForTheChoiceAlreadyMade)
+{
+    auto inspecteur = nouvel();
+    MenuDeroulant* menu = inspecteur->menuDOrigine();
+    ASSERT_EQ(10, menu->choix().size());
+    EXPECT_EQ(u"Non précisée"_s, menu->etiquette()->texte());
+    QMenu* liste = menu->construireMenu();
+    liste->actions().at(0)->trigger();
+    EXPECT_EQ(0, pile.count());
+    liste = menu->construireMenu();
+    liste->actions().at(1)->trigger();
+    EXPECT_EQ(u"digitalCapture"_s, enBase(photo)->sourceNumerique());
+    EXPECT_EQ(u"Changement d'origine de l'image"_s, pile.undoText());
+    laisserPasser();
+    EXPECT_EQ(u"Prise de vue numérique"_s, menu->etiquette()->texte());
 }
 
 TEST_F(TheSinglePhotoInspector, setsAReleaseFlagAsOneNamedStep)
