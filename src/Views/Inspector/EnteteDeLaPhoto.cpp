@@ -208,7 +208,12 @@ EnteteDeLaPhoto::EnteteDeLaPhoto(
     montrer(std::move(laPhoto));
 }
 
-EnteteDeLaPhoto::~EnteteDeLaPhoto() = default;
+EnteteDeLaPhoto::~EnteteDeLaPhoto()
+{
+    // The children outlive this part of the object: their events no longer come here.
+    nom_->removeEventFilter(this);
+    champDuNom_->removeEventFilter(this);
+}
 
 void EnteteDeLaPhoto::montrer(std::shared_ptr<Photo> nouvelle)
 {

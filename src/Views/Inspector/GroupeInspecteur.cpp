@@ -55,7 +55,11 @@ GroupeInspecteur::GroupeInspecteur(
     });
 }
 
-GroupeInspecteur::~GroupeInspecteur() = default;
+GroupeInspecteur::~GroupeInspecteur()
+{
+    libelle_->removeEventFilter(this);
+    titre_->removeEventFilter(this);
+}
 
 void GroupeInspecteur::ajouter(QWidget* element)
 {
