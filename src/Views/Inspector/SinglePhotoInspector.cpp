@@ -181,6 +181,8 @@ SinglePhotoInspector::SinglePhotoInspector(
         photo_, env.settings, [this](const QString& chemin) { env.afficherDansLeFinder({chemin}); });
     groupes_.at(5)->ajouter(techniques_);
     connect(entete_, &EnteteDeLaPhoto::dpiChange, this, [this] { techniques_->setDpi(entete_->dpi()); });
+    // The header may have read it already.
+    techniques_->setDpi(entete_->dpi());
 
     // 5. The erase button.
     effacer_ = new BoutonEffacerMetadonnees({photo_});
@@ -234,6 +236,7 @@ void SinglePhotoInspector::montrer(std::shared_ptr<Photo> nouvelle)
     avisIntrouvable_->setPhotos({photo_});
     effacer_->setPhotos({photo_});
     techniques_->montrer(photo_);
+    techniques_->setDpi(entete_->dpi());
     delete suivi;
     suivi = suivreEnContinu(this, [this] { relire(); });
 }
