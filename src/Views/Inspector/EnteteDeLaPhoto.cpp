@@ -136,6 +136,20 @@ void ApercuDeLEntete::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 // ---- EnteteDeLaPhoto
 
+QString EnteteDeLaPhoto::surDeuxLignes(const QString& nom, const QFontMetrics& mesures, int largeur)
+{
+    if (mesures.horizontalAdvance(nom) <= largeur)
+        return nom;
+    // Shortened in the middle to what two lines hold, then broken where the first line is full
+    // (a file name seldom has a space to break at).
+    const QString court = mesures.elidedText(nom, Qt::ElideMiddle, 2 * largeur - mesures.averageCharWidth());
+    qsizetype coupure = 1;
+    while (coupure < court.size() && mesures.horizontalAdvance(court.left(coupure + 1)) <= largeur)
+        ++coupure;
+    const QString suite = mesures.elidedText(court.mid(coupure), Qt::ElideMiddle, largeur);
+    return suite.isEmpty() ? court.left(coupure) : court.left(coupure) + QLatin1Char('\n') + suite;
+}
+
 QString EnteteDeLaPhoto::libelleDOrientation(const QString& orientationRaw)
 {
     return libelle(depuisRawValue<PhotoOrientation>(orientationRaw).value_or(PhotoOrientation::paysage));
@@ -245,8 +259,7 @@ void EnteteDeLaPhoto::relire()
 void EnteteDeLaPhoto::ecrireLeNom()
 {
     const QString nom = photo ? photo->fileName() : QString();
-    const int largeur = std::max(nom_->width(), 40);
-    nom_->setText(nom_->fontMetrics().elidedText(nom, Qt::ElideMiddle, largeur));
+    nom_->setText(surDeuxLignes(nom, nom_->fontMetrics(), std::max(nom_->width(), 40)));
 }
 
 void EnteteDeLaPhoto::resizeEvent(QResizeEvent* evenement)

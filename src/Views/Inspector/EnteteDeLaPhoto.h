@@ -12,6 +12,7 @@
 #include <optional>
 
 class ApercuDeLEntete;
+class QFontMetrics;
 class Photo;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,9 @@ public:
 
     // "4000 × 3000 px · paysage · 2,4 Mo": the facts line of a photo in an interface language.
     [[nodiscard]] static QString ligneDesFaits(const Photo& photo, std::optional<int> dpi, LangueInterface langue);
+    // A file name as the header shows it in `largeur`: whole on one line when it fits, else on two
+    // lines, shortened in the middle when even two are too short.
+    [[nodiscard]] static QString surDeuxLignes(const QString& nom, const QFontMetrics& mesures, int largeur);
     // The label of a stored orientation ("Paysage" for an unknown one), in French.
     [[nodiscard]] static QString libelleDOrientation(const QString& orientationRaw);
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/EnteteDeLaPhoto.h"
 #include "Views/Kit/StatusBadge.h"
+#include "Views/Kit/StylesDeTexte.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSemaphore>
@@ -86,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TheFactsLine,
             u"— · "_s + traduireEn(LangueInterface::anglais, u"Panoramique"_s).toLower() + u" · "_s
                 + traduireEn(LangueInterface::anglais, u"%d octets"_s).replace(u"%d"_s, u"512"_s)}),
     [](const ::testing::TestParamInfo<CasDeFaits>& info) { return info.param.nom; });
+
+TEST(AHeaderFileName, staysOnOneLineWhenItFitsElseTakesTwoShortenedInTheMiddle)
+{
+    const QFontMetrics mesures(police(StyleDeTexte::headline));
+    const int largeur = mesures.horizontalAdvance(u"IMG_0001.CR2"_s) + 4;
+    EXPECT_EQ(u"IMG_0001.CR2"_s, EnteteDeLaPhoto::surDeuxLignes(u"IMG_0001.CR2"_s, mesures, largeur));
+    const QString moyen = u"IMG_0001_IMG_0002.CR2"_s;
+    const QStringList deux = EnteteDeLaPhoto::surDeuxLignes(moyen, mesures, largeur).split(u'\n');
+    ASSERT_EQ(2, deux.size());
+    EXPECT_EQ(moyen, deux.join(QString()));
+    const QString long_ = u"Reportage_Bretagne_2024_phare_du_Creac'h_au_coucher_du_soleil_0001.CR2"_s;
+    const QStringList coupe = EnteteDeLaPhoto::surDeuxLignes(long_, mesures, largeur).split(u'\n');
+    ASSERT_EQ(2, coupe.size());
+    EXPECT_TRUE(coupe.join(QString()).contains(u'…'));
+    EXPECT_TRUE(coupe.front().startsWith(u"Repor"_s));
+    EXPECT_TRUE(coupe.back().endsWith(u".CR2"_s));
+    for (const QString& ligne : coupe)
+        EXPECT_LE(mesures.horizontalAdvance(ligne), largeur) << ligne.toStdString();
+}
 
 TEST_F(ThePhotoHeader, editsTheBaseNameBesideTheExtensionAndRenamesNothingOnEscape)
 {
