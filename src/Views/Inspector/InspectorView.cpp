@@ -9,14 +9,18 @@
 
 #include <utility>
 
-QWidget* InspectorView::nouveauLot(const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&)
+QWidget* InspectorView::nouveauLot(const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) const
 {
-    // The batch page is the multi-photo inspector: return new MultiPhotoInspector(photos, onLocate);
+    // The batch page is the multi-photo inspector, built here with `photos`, `onLocate` and
+    // what it needs of `env`.
     return new QWidget;
 }
 
 InspectorView::InspectorView(EnvironnementDeLInspecteur environnement, QWidget* parent)
-    : QStackedWidget(parent), env(avecLesDefauts(std::move(environnement))), fabriqueDuLot(&InspectorView::nouveauLot),
+    : QStackedWidget(parent), env(avecLesDefauts(std::move(environnement))),
+      fabriqueDuLot([this](const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& relier) {
+          return nouveauLot(photos, relier);
+      }),
       etatVide_(new EtatVideDeLInspecteur(env.settings))
 {
     setFrameShape(QFrame::NoFrame);

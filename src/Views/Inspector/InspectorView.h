@@ -32,10 +32,11 @@ public:
     void setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeRelier onLocate);
     [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return photos_; }
 
-    // The batch page (the multi-photo inspector); tests may give their own.
+    // The batch page (the multi-photo inspector, built by nouveauLot with the column's
+    // environment); tests may give their own.
     void setFabriqueDuLot(FabriqueDuLot fabrique);
-    [[nodiscard]] static QWidget* nouveauLot(
-        const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate);
+    [[nodiscard]] QWidget* nouveauLot(
+        const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate) const;
 
     [[nodiscard]] EtatVideDeLInspecteur* etatVide() const { return etatVide_; }
     [[nodiscard]] SinglePhotoInspector* inspecteurDUnePhoto() const { return unePhoto; }

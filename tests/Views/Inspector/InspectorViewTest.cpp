@@ -114,3 +114,12 @@ TEST_F(TheInspectorColumn, savesSnapshotsOfItsEmptyState)
     EXPECT_LE(derniere->mapTo(&vue, QPoint(derniere->width(), 0)).x(), vue.width() - EtatVideDeLInspecteur::marge);
     enregistrerInstantanes(vue, u"InspectorView-vide"_s);
 }
+
+TEST_F(TheInspectorColumn, givesSeveralPhotosTheBatchPageOfItsOwnWithoutAFactoryGiven)
+{
+    InspectorView seule(environnement());
+    seule.setPhotos({photo, b}, {});
+    ASSERT_NE(nullptr, seule.lot());
+    EXPECT_EQ(seule.lot(), seule.currentWidget());
+    EXPECT_EQ(nullptr, seule.inspecteurDUnePhoto());
+}
