@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Views/Inspector/EnvironnementDeLInspecteur.h"
+
+#include <QList>
+#include <QStackedWidget>
+
+#include <functional>
+#include <memory>
+
+class EtatVideDeLInspecteur;
+class Photo;
+class SinglePhotoInspector;
+
+// The right-hand column of the main window: the empty state without a selection, the inspector
+// of one photo for one, the inspector of a batch for two or more, on the panel background. The
+// page changes only when the list of photo objects changes (the same objects in the same order
+// change nothing). One photo after another keeps the same single-photo inspector, which shows
+// the new photo in place; going to none or several discards it, and its state with it. Each new
+// selection of several builds a fresh batch page.
+class InspectorView final : public QStackedWidget {
+    Q_OBJECT
+public:
+    // Builds the page of two or more photos.
+    using FabriqueDuLot
+        = std::function<QWidget*(const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate)>;
+
+    explicit InspectorView(EnvironnementDeLInspecteur environnement, QWidget* parent = nullptr);
+    ~InspectorView() override;
+
+    void setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeRelier onLocate);
+    [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return photos_; }
+
+    // The batch page (the multi-photo inspector, built by nouveauLot with the column's
+    // environment); tests may give their own.
+    void setFabriqueDuLot(FabriqueDuLot fabrique);
+    [[nodiscard]] QWidget* nouveauLot(
+        const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate) const;
+
+    [[nodiscard]] EtatVideDeLInspecteur* etatVide() const { return etatVide_; }
+    [[nodiscard]] SinglePhotoInspector* inspecteurDUnePhoto() const { return unePhoto; }
+    [[nodiscard]] QWidget* lot() const { return lot_; }
+    // Pages built so far (empty state excluded): what a selection of the same objects must not add to.
+    [[nodiscard]] int constructions() const { return constructions_; }
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    void oublier();
+
+    EnvironnementDeLInspecteur env;
+    FabriqueDuLot fabriqueDuLot;
+    QList<std::shared_ptr<Photo>> photos_;
+    ActionDeRelier onLocate;
+    EtatVideDeLInspecteur* etatVide_;
+    SinglePhotoInspector* unePhoto = nullptr;
+    QWidget* lot_ = nullptr;
+    int constructions_ = 0;
+};

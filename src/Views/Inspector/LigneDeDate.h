@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class EditionsDUnePhoto;
+class LabeledField;
+class Photo;
+class QDateEdit;
+class SuiviContinu;
+class VueDeSymbole;
+
+// The capture-date row of the photo shown by `editions`: "Date de prise de vue" over a day-only
+// date picker with its calendar, in the locale of the interface language, showing "—" for a photo
+// without a date (nothing is stored for it). While the date is uncertain the row has the hint
+// "Aucune date EXIF : date du fichier, à vérifier." and an orange warning symbol. A date is
+// committed once per choice, a day picked in the calendar or the end of typing (Return, leaving
+// the field), through EditionsDUnePhoto::changerDate: one step "Changement de date".
+class LigneDeDate final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LigneDeDate(EditionsDUnePhoto& editions, QWidget* parent = nullptr);
+    ~LigneDeDate() override;
+
+    [[nodiscard]] LabeledField* champ() const { return champ_; }
+    [[nodiscard]] QDateEdit* selecteur() const { return selecteur_; }
+    [[nodiscard]] VueDeSymbole* avertissement() const { return avertissement_; }
+    // The hint is shown (the date is uncertain).
+    [[nodiscard]] bool indicationMontree() const;
+
+    // The day chosen: stored unless it is the stored day.
+    void choisir(const QDate& jour);
+
+private:
+    void relire();
+
+    EditionsDUnePhoto& editions;
+    std::shared_ptr<Photo> photo;
+    QDateEdit* selecteur_;
+    VueDeSymbole* avertissement_;
+    LabeledField* champ_;
+    SuiviContinu* suivi = nullptr;
+};

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/EtatVideDeLInspecteur.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
+
+#include "Views/Inspector/ColonneDeTest.h"
+#include "Views/support/Instantanes.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct TheInspectorColumn : ::testing::Test, ColonneDeTest {
+    TheInspectorColumn()
+    {
+        vue.setFabriqueDuLot([this](const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier&) {
+            lots.append(photos);
+            return new QWidget;
+        });
+        vue.resize(320, 640);
+    }
+
+    std::shared_ptr<Photo> b = nouvellePhoto(u"b.jpg"_s);
+    InspectorView vue{environnement()};
+    QList<QList<std::shared_ptr<Photo>>> lots;
+};
+
+} // namespace
+
+TEST_F(TheInspectorColumn, showsTheEmptyStateOnePhotoOrTheBatchByTheNumberOfPhotos)
+{
+    EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+    EXPECT_EQ(u"Sélectionnez une photo"_s, vue.etatVide()->titre()->text());
+    EXPECT_TRUE(vue.etatVide()->explication()->text().startsWith(u"Ctrl-clic pour en ajouter"_s));
+    EXPECT_TRUE(vue.etatVide()->explication()->text().contains(u"\nAvec plusieurs photos"_s));
+    ASSERT_EQ(3, vue.etatVide()->astuces().size());
+    EXPECT_EQ(u"Un double-clic sur le nom le modifie."_s, vue.etatVide()->astuces().at(1)->text());
+
+    vue.setPhotos({photo}, {});
+    ASSERT_NE(nullptr, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(vue.inspecteurDUnePhoto(), vue.currentWidget());
+    EXPECT_EQ(photo, vue.inspecteurDUnePhoto()->photo());
+
+    vue.setPhotos({photo, b}, {});
+    EXPECT_EQ(nullptr, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(vue.lot(), vue.currentWidget());
+    ASSERT_EQ(1, lots.size());
+    EXPECT_EQ((QList<std::shared_ptr<Photo>>{photo, b}), lots.front());
+
+    vue.setPhotos({}, {});
+    EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.lot());
+}
+
+TEST_F(TheInspectorColumn, writesItsEmptyStateAgainInAnotherInterfaceLanguage)
+{
+    settings.setLangueInterface(LangueInterface::anglais);
+    laisserPasser();
+    EXPECT_EQ(u"Select a photo"_s, vue.etatVide()->titre()->text());
+    EXPECT_TRUE(vue.etatVide()->explication()->text().startsWith(u"Ctrl-click"_s));
+    settings.setLangueInterface(LangueInterface::francais);
+    laisserPasser();
+    EXPECT_EQ(u"Sélectionnez une photo"_s, vue.etatVide()->titre()->text());
+}
+
+TEST_F(TheInspectorColumn, rebuildsNothingForTheSamePhotoObjectsAndShowsTheNextPhotoInPlace)
+{
+    vue.setPhotos({photo}, {});
+    SinglePhotoInspector* premier = vue.inspecteurDUnePhoto();
+    // The same objects with another relink action: nothing changes.
+    vue.setPhotos({photo}, [](const QList<std::shared_ptr<Photo>>&) {});
+    EXPECT_EQ(1, vue.constructions());
+    EXPECT_EQ(premier, vue.inspecteurDUnePhoto());
+    // The same record read again is another object: shown in place, not rebuilt.
+    vue.setPhotos({b}, {});
+    EXPECT_EQ(1, vue.constructions());
+    EXPECT_EQ(premier, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(b, premier->photo());
+
+    vue.setPhotos({photo, b}, {});
+    vue.setPhotos({photo, b}, {});
+    EXPECT_EQ(2, vue.constructions());
+    vue.setPhotos({b, photo}, {});
+    EXPECT_EQ(3, vue.constructions());
+    EXPECT_EQ(2, lots.size());
+}
+
+TEST_F(TheInspectorColumn, handsTheRelinkActionOfTheLatestSelectionToTheNotice)
+{
+    QList<std::shared_ptr<Photo>> relies;
+    vue.setPhotos({photo}, {});
+    vue.setPhotos({photo}, [&relies](const QList<std::shared_ptr<Photo>>& p) { relies = p; });
+    photo->setFileIsMissing(true);
+    laisserPasser();
+    ASSERT_NE(nullptr, vue.inspecteurDUnePhoto());
+    auto* avis = vue.inspecteurDUnePhoto()->avisIntrouvable();
+    EXPECT_FALSE(avis->isHidden());
+    avis->findChild<QPushButton*>()->click();
+    EXPECT_EQ((QList<std::shared_ptr<Photo>>{photo}), relies);
+}
+
+TEST_F(TheInspectorColumn, savesSnapshotsOfItsEmptyState)
+{
+    disposer(vue);
+    const QRect titre = vue.etatVide()->titre()->geometry();
+    EXPECT_GE(titre.left(), EtatVideDeLInspecteur::marge);
+    EXPECT_LE(titre.right(), vue.width() - EtatVideDeLInspecteur::marge);
+    // Centred: the tips sit below the explanation, inside the margins.
+    const QLabel* derniere = vue.etatVide()->astuces().back();
+    EXPECT_GT(derniere->mapTo(&vue, QPoint(0, 0)).y(), vue.etatVide()->explication()->mapTo(&vue, QPoint(0, 0)).y());
+    EXPECT_LE(derniere->mapTo(&vue, QPoint(derniere->width(), 0)).x(), vue.width() - EtatVideDeLInspecteur::marge);
+    enregistrerInstantanes(vue, u"InspectorView-vide"_s);
+}
+
+TEST_F(TheInspectorColumn, givesSeveralPhotosTheBatchPageOfItsOwnWithoutAFactoryGiven)
+{
+    InspectorView seule(environnement());
+    seule.setPhotos({photo, b}, {});
+    ASSERT_NE(nullptr, seule.lot());
+    EXPECT_EQ(seule.lot(), seule.currentWidget());
+    EXPECT_EQ(nullptr, seule.inspecteurDUnePhoto());
+}
