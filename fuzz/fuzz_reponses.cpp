@@ -10,8 +10,15 @@
 namespace {
 void lireLesReglages(const QJsonObject& objet)
 {
-    for (const ReglageRecu& reglage : reglagesRecus(objet.value(u"items")))
-        (void)ReglageEnvoye{reglage.cle, reglage.valeur, reglage.modifieLe}.versJSON();
+    for (const ReglageRecu& reglage : reglagesRecus(objet.value(u"items"))) {
+        std::optional<ObjetJsonOrdonne> valeur;
+        if (reglage.valeur) {
+            valeur.emplace();
+            for (auto membre = reglage.valeur->begin(); membre != reglage.valeur->end(); ++membre)
+                valeur->ajouter(membre.key(), membre.value());
+        }
+        (void)ReglageEnvoye{reglage.cle, valeur, reglage.modifieLe}.versJSON().octets();
+    }
 }
 } // namespace
 

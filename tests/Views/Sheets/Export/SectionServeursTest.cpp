@@ -198,7 +198,9 @@ TEST(TheServersButton, shrinksWhileHeldAndShowsTheHoverGreenUnderThePointer)
     EXPECT_EQ(bouton.fond(), Palette::couleur(CouleurDePalette::accentDoux, &bouton));
     EXPECT_DOUBLE_EQ(bouton.echelle(), 0.96);
     EXPECT_LT(bouton.pressionAnimee(), 1.0) << "the press eases in over 0.08 s";
-    QTest::qWait(200);
+    // Both animations end within their durations; a loaded machine delivers their last frame later.
+    for (int i = 0; i < 250 && (bouton.pressionAnimee() < 1.0 || bouton.survolAnime() < 1.0); ++i)
+        QTest::qWait(20);
     EXPECT_DOUBLE_EQ(bouton.pressionAnimee(), 1.0);
     EXPECT_DOUBLE_EQ(bouton.survolAnime(), 1.0);
     const QImage enfonce = rendu(bouton);
