@@ -229,7 +229,6 @@ QWidget* EcritureSheet::construireLaPage()
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* corps = new QWidget;
-    corps->setAutoFillBackground(false);
     auto* colonne = new QVBoxLayout(corps);
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(20);
@@ -245,6 +244,8 @@ QWidget* EcritureSheet::construireLaPage()
     colonne->addWidget(contenuDExport);
     colonne->addStretch(1);
     defilement->setWidget(corps);
+    // The sheet's own fill shows under the body (setWidget turns the body's fill on).
+    corps->setAutoFillBackground(false);
     defilement->viewport()->setAutoFillBackground(false);
     pileDeLaPage->addWidget(defilement, 1);
     pileDeLaPage->addWidget(new Trait);

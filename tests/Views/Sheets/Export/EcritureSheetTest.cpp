@@ -359,6 +359,9 @@ TEST_F(TheExportSheet, choosesTheFirstServerForTheServerCardAndKeepsAnEarlierCho
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.page(), EcritureSheet::Page::export_);
     EXPECT_EQ(sheet.destination(), EcritureSheet::Destination::serveur) << "the export page keeps its state";
+
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(fermetures, 1) << "Escape asks the main window to close the sheet";
 }
 
 TEST_F(TheExportSheet, sendsToAnSSHServerAndOffersToRetryTheFailures)
