@@ -441,7 +441,7 @@ void EcritureSheet::rafraichir()
     if (envoiMode && envoiEnCours_ == nullptr) {
         envoiEnCours_ = new EnvoiEnCours(envoi);
         envoiEnCours_->setMinimumHeight(380);
-        defilement->widget()->layout()->replaceWidget(contenuDExport, envoiEnCours_);
+        delete defilement->widget()->layout()->replaceWidget(contenuDExport, envoiEnCours_);
         contenuDExport->hide();
     }
     barreDEcriture->setVisible(!envoiMode);
