@@ -15,7 +15,10 @@
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Observation/SuiviContinu.h"
+#include "platform/Store/ModelContext.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -96,6 +99,24 @@ MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* ann
     pile->addWidget(separateur);
     pile->addStretch(1);
     defilement->setWidget(contenu);
+
+    connect(&contexte.changements(), &FluxDeChangements::recordsChanges, this,
+        [this](const ChangementsDesRecords& changements) {
+            QSet<PersistentIdentifier> touches = changements.supprimes;
+            for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+                touches.insert(it.key());
+            surChangementsDesRecords(touches);
+        });
+}
+
+void MultiPhotoInspector::surChangementsDesRecords(const QSet<PersistentIdentifier>& touches)
+{
+    // Changes made before the kept summary was computed are already in it.
+    if (!juste || contexte.changements().compteur() == compteurGarde || !touches.intersects(selection))
+        return;
+    juste = false;
+    if (suivi != nullptr)
+        reagir();
 }
 
 MultiPhotoInspector::~MultiPhotoInspector() = default;
@@ -103,10 +124,14 @@ MultiPhotoInspector::~MultiPhotoInspector() = default;
 void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 {
     photos_ = std::move(photos);
+    selection.clear();
+    selection.reserve(photos_.size());
+    for (const std::shared_ptr<Photo>& photo : photos_)
+        selection.insert(photo->persistentModelID());
     if (suivi == nullptr)
         suivi = suivreEnContinu(this, [this] { surChangement(); });
     else
-        surChangement();
+        reagir();
 }
 
 MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
@@ -121,11 +146,25 @@ MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
 
 const ResumeDuLot& MultiPhotoInspector::resumeCourant()
 {
-    return resumes.valeur(
-        cleCourante(), [this] { return ResumeDuLot::resumer(photos_); },
-        [this](const CleDuLot& gardee, const ResumeDuLot& resume) {
-            return avecUnePhotoDePlus(gardee, resume, cleCourante(), photos_);
-        });
+    const CleDuLot cle = cleCourante();
+    if (juste && gardee && cleGardee == cle)
+        return *gardee;
+    sansSuivre([&] {
+        std::optional<ResumeDuLot> derive;
+        if (juste && gardee && cleGardee)
+            derive = avecUnePhotoDePlus(*cleGardee, *gardee, cle, photos_);
+        if (derive) {
+            ++increments_;
+        } else {
+            derive = ResumeDuLot::resumer(photos_);
+            ++calculs_;
+        }
+        gardee = std::move(derive);
+    });
+    cleGardee = cle;
+    juste = true;
+    compteurGarde = contexte.changements().compteur();
+    return *gardee;
 }
 
 std::pair<QList<MetadataLanguage>, int> MultiPhotoInspector::languesDecrites()
@@ -179,6 +218,7 @@ void MultiPhotoInspector::appliquerLaSaisie()
     for (const std::shared_ptr<Photo>& photo : lot)
         valeurs.apply(*photo);
     Enregistrement::save(contexte);
+    juste = false;
     const ResumeDuLot& resume = resumeCourant();
     rechargerLaSaisie(resume);
     signatureVue = resume.commune.signature();
@@ -208,6 +248,17 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
 }
 
 void MultiPhotoInspector::surChangement()
+{
+    // Observed: the settings the form shows and the library's revision. The photos are not: the
+    // change feed stands for them.
+    (void)settings.langueInterface();
+    (void)settings.metadataLanguage();
+    (void)settings.captionMaxChars();
+    (void)cleCourante();
+    sansSuivre([this] { reagir(); });
+}
+
+void MultiPhotoInspector::reagir()
 {
     const ResumeDuLot& resume = resumeCourant();
     if (!idsVus) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Library/Photos/CalculSuivi.h"
 #include "Views/Inspector/LanguesDejaMontrees.h"
 #include "Views/Inspector/ResumeDuLot.h"
 #include "Views/Inspector/SaisieDuLot.h"
+#include "platform/Store/PersistentIdentifier.h"
 
 #include <QList>
 #include <QSet>
@@ -29,8 +29,10 @@ class SuiviContinu;
 // photos share (their summary), edited in ChampsDuLot and applied to every photo of the batch as
 // one undo step "Application au lot". Switches, menus, keyword lists, categories and the date apply
 // at once; typed texts when the form validates them. The summary is kept in a memo keyed by the
-// selected records and the library's revision: adding one photo anywhere but first folds it into
-// the kept summary, any change of what the summary read computes it again. The entry follows the
+// selected records and the library's revision, computed without observing each photo: the main
+// context's change feed marks it stale when a selected photo changes (or leaves) after it was
+// made. Adding one photo anywhere but first folds it into the kept summary; any other new key, or
+// a stale summary, computes it again. The entry follows the
 // common values while the user has no pending edit. A pending edit is applied when the selection
 // changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
 // host calls appliquerLaSaisie() itself before it deletes the inspector without hiding it.
@@ -75,13 +77,17 @@ public:
 
     [[nodiscard]] ChampsDuLot* champs() const { return champs_; }
     [[nodiscard]] QLabel* entete() const { return entete_; }
-    [[nodiscard]] const CalculSuivi<CleDuLot, ResumeDuLot>& memo() const { return resumes; }
+    // Summaries computed from all the photos, and summaries derived by folding one photo in.
+    [[nodiscard]] qint64 calculs() const { return calculs_; }
+    [[nodiscard]] qint64 increments() const { return increments_; }
 
 protected:
     void hideEvent(QHideEvent* evenement) override;
 
 private:
     void surChangement();
+    void reagir();
+    void surChangementsDesRecords(const QSet<PersistentIdentifier>& touches);
     [[nodiscard]] CleDuLot cleCourante() const;
 
     ModelContext& contexte;
@@ -89,7 +95,15 @@ private:
     AppSettings& settings;
     const Bibliotheque* bibliotheque;
     QList<std::shared_ptr<Photo>> photos_;
-    CalculSuivi<CleDuLot, ResumeDuLot> resumes;
+    QSet<PersistentIdentifier> selection;
+    // The memo: its key, its summary, whether it still holds, and the change counter of the main
+    // context when it was made.
+    std::optional<CleDuLot> cleGardee;
+    std::optional<ResumeDuLot> gardee;
+    bool juste = false;
+    quint64 compteurGarde = 0;
+    qint64 calculs_ = 0;
+    qint64 increments_ = 0;
     SaisieDuLot saisie_ = SaisieDuLot::vide();
     SaisieDuLot initiale_ = saisie_;
     QSet<QUuid> idsDeLaSaisie_;

@@ -182,3 +182,15 @@ void Abonnement::annuler()
     if (suivi)
         (void)std::exchange(suivi, nullptr)->desarmer();
 }
+
+void sansSuivre(const std::function<void()>& lecture)
+{
+    Cadre* precedent = std::exchange(cadreCourant, nullptr);
+    try {
+        lecture();
+    } catch (...) {
+        cadreCourant = precedent;
+        throw;
+    }
+    cadreCourant = precedent;
+}

@@ -80,6 +80,10 @@ private:
 // suivreLesChangements, for an owner that may go before anything changes.
 [[nodiscard]] Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement);
 
+// Runs `lecture` now, on this thread, outside any tracking: its reads count for no enclosing
+// tracker (a value derived from many records and kept current by other means).
+void sansSuivre(const std::function<void()>& lecture);
+
 template <class R>
 R suivreLesChangements(const std::function<R()>& lecture, std::function<void()> surChangement)
 {

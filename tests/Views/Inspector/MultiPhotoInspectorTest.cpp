@@ -264,13 +264,13 @@ TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
 {
     const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Lyon"_s});
     montrer({photos[0], photos[1]});
-    const qint64 calculs = inspecteur->memo().calculs();
+    const qint64 calculs = inspecteur->calculs();
     inspecteur->setPhotos({photos[0], photos[2], photos[1]});
-    EXPECT_EQ(inspecteur->memo().calculs(), calculs);
-    EXPECT_EQ(inspecteur->memo().increments(), 1);
+    EXPECT_EQ(inspecteur->calculs(), calculs);
+    EXPECT_EQ(inspecteur->increments(), 1);
     EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer({photos[0], photos[2], photos[1]})));
     inspecteur->setPhotos({photos[3], photos[0], photos[2], photos[1]});
-    EXPECT_EQ(inspecteur->memo().calculs(), calculs + 1);
+    EXPECT_EQ(inspecteur->calculs(), calculs + 1);
 }
 
 // The form alone, over an entry of its own, counting its validations.
