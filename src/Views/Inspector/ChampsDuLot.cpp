@@ -40,6 +40,7 @@ struct ChampsDuLot::Groupe {
     QToolButton* entete = nullptr;
     QWidget* contenu = nullptr;
     QVBoxLayout* lignes = nullptr;
+    bool ouvert = false;
 };
 
 struct ChampsDuLot::TexteLie {
@@ -136,7 +137,6 @@ ChampsDuLot::Groupe* ChampsDuLot::ajouterGroupe(const QString& titre, const QStr
     groupe->entete->setProperty("francais", titre);
     groupe->entete->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     groupe->entete->setAutoRaise(true);
-    groupe->entete->setCheckable(true);
     groupe->entete->setFont(police(StyleDeTexte::headline));
     groupe->contenu = new QWidget(cadre);
     groupe->lignes = new QVBoxLayout(groupe->contenu);
@@ -144,14 +144,14 @@ ChampsDuLot::Groupe* ChampsDuLot::ajouterGroupe(const QString& titre, const QStr
     groupe->lignes->setSpacing(10);
     pile->addWidget(groupe->entete, 0, Qt::AlignLeft);
     pile->addWidget(groupe->contenu);
-    const bool ouvert = defaults.boolean(prefixe + cle + suffixe).value_or(ouvertParDefaut);
-    groupe->entete->setChecked(ouvert);
-    groupe->entete->setArrowType(ouvert ? Qt::DownArrow : Qt::RightArrow);
-    groupe->contenu->setVisible(ouvert);
-    connect(groupe->entete, &QToolButton::toggled, this, [this, groupe](bool etat) {
-        groupe->entete->setArrowType(etat ? Qt::DownArrow : Qt::RightArrow);
-        groupe->contenu->setVisible(etat);
-        this->defaults.set(prefixe + cle + groupe->suffixe, etat);
+    groupe->ouvert = defaults.boolean(prefixe + cle + suffixe).value_or(ouvertParDefaut);
+    groupe->entete->setArrowType(groupe->ouvert ? Qt::DownArrow : Qt::RightArrow);
+    groupe->contenu->setVisible(groupe->ouvert);
+    connect(groupe->entete, &QToolButton::clicked, this, [this, groupe] {
+        groupe->ouvert = !groupe->ouvert;
+        groupe->entete->setArrowType(groupe->ouvert ? Qt::DownArrow : Qt::RightArrow);
+        groupe->contenu->setVisible(groupe->ouvert);
+        this->defaults.set(prefixe + cle + groupe->suffixe, groupe->ouvert);
     });
     colonne->addWidget(cadre);
     groupes.append(groupe);
@@ -293,7 +293,12 @@ void ChampsDuLot::construireLieu()
     code->setFixedWidth(110);
     deuxieme->addWidget(code);
     QHBoxLayout* troisieme = rangee(-1);
-    imposerDate_ = new QCheckBox(traduire(QStringLiteral("Imposer la date de prise de vue")), groupe->contenu);
+    // The box's text wraps beside the date picker in a narrow column; a click on it ticks the box.
+    imposerDate_ = new QCheckBox(groupe->contenu);
+    imposerDate_->setAccessibleName(traduire(QStringLiteral("Imposer la date de prise de vue")));
+    libelleDeLaDate = new QLabel(traduire(QStringLiteral("Imposer la date de prise de vue")), groupe->contenu);
+    libelleDeLaDate->setWordWrap(true);
+    libelleDeLaDate->installEventFilter(this);
     date_ = new QDateEdit(groupe->contenu);
     date_->setCalendarPopup(true);
     connect(imposerDate_, &QCheckBox::toggled, this, [this](bool coche) {
@@ -312,8 +317,8 @@ void ChampsDuLot::construireLieu()
         saisie.ecrire(s);
     });
     troisieme->addWidget(imposerDate_);
+    troisieme->addWidget(libelleDeLaDate, 1);
     troisieme->addWidget(date_);
-    troisieme->addStretch(1);
 }
 
 void ChampsDuLot::construireAutorisations()
@@ -491,6 +496,10 @@ void ChampsDuLot::appelerValider()
 
 bool ChampsDuLot::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (objet == libelleDeLaDate && evenement->type() == QEvent::MouseButtonRelease) {
+        imposerDate_->click();
+        return true;
+    }
     if (evenement->type() == QEvent::KeyPress && estUnDeNosChamps(qobject_cast<QWidget*>(objet))) {
         const auto* touche = static_cast<QKeyEvent*>(evenement);
         if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
@@ -516,8 +525,10 @@ QAbstractButton* ChampsDuLot::entete(const QString& suffixe) const
 
 bool ChampsDuLot::ouvert(const QString& suffixe) const
 {
-    const QAbstractButton* bouton = entete(suffixe);
-    return bouton != nullptr && bouton->isChecked();
+    for (const Groupe* groupe : groupes)
+        if (groupe->suffixe == suffixe)
+            return groupe->ouvert;
+    return false;
 }
 
 ChampDeSaisie* ChampsDuLot::champ(const QString& libelle) const

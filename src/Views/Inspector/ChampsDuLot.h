@@ -18,6 +18,7 @@ class CategoryPicker;
 class ChampDeSaisie;
 class LabeledField;
 class MenuDeroulant;
+class QLabel;
 class Photo;
 class QAbstractButton;
 class QCheckBox;
@@ -127,6 +128,7 @@ private:
     CategoryPicker* sousCategorie_ = nullptr;
     MenuDeroulant* origine_ = nullptr;
     QCheckBox* imposerDate_ = nullptr;
+    QLabel* libelleDeLaDate = nullptr;
     QDateEdit* date_ = nullptr;
     QList<QList<QToolButton*>> troisEtats;
     bool relecture = false;

@@ -87,7 +87,7 @@ struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
         fenetre->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
         ailleurs->setFocus(Qt::MouseFocusReason);
-        for (const QString& suffixe : {u".lieu"_s, u".autorisations"_s})
+        for (const QString& suffixe : {u".classement"_s, u".lieu"_s, u".autorisations"_s, u".droits"_s})
             if (!champs()->ouvert(suffixe))
                 champs()->entete(suffixe)->click();
     }
@@ -143,6 +143,7 @@ TEST_F(AMultiPhotoInspector, ShowsACommonCityAndMarksAMixedOne)
     EXPECT_EQ(invite(editeur(u"Ville"_s)), u"Valeurs multiples"_s);
     EXPECT_EQ(texte(editeur(u"Crédit"_s)), u"AFP"_s);
     EXPECT_EQ(invite(editeur(u"Crédit"_s)), QString());
+    fenetre->resize(340, 1850);
     enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-villes"_s);
 
     delete fenetre;
@@ -258,6 +259,34 @@ TEST_F(AMultiPhotoInspector, FollowsABackgroundChangeUnlessAnEditIsPending)
     EXPECT_EQ(inspecteur->saisie().region, u"Rhône"_s);
     EXPECT_EQ(inspecteur->saisie().ville, u"Lyon"_s);
     EXPECT_EQ(pile.count(), 0);
+}
+
+TEST_F(AMultiPhotoInspector, AppliesAPendingEditWhenHidden)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    taper(u"Région"_s, u"Bretagne"_s);
+    inspecteur->hide();
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : photos)
+        EXPECT_EQ(enBase(p)->region(), u"Bretagne"_s);
+}
+
+TEST_F(AMultiPhotoInspector, KeepsTheRowsOfALanguageClearedOnEveryPhotoUntilTheSelectionChanges)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    photos[0]->setTitreAllemand(u"Hafen"_s);
+    contexte().save();
+    montrer(photos);
+    ASSERT_NE(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+
+    photos[0]->setTitreAllemand(QString());
+    contexte().save();
+    laisserPasser();
+    EXPECT_NE(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+
+    inspecteur->setPhotos(villes({u"Nice"_s, u"Nice"_s}));
+    EXPECT_EQ(champs()->motsCles(MetadataLanguage::allemand), nullptr);
 }
 
 TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
