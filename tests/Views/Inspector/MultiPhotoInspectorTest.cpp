@@ -289,6 +289,18 @@ TEST_F(AMultiPhotoInspector, KeepsTheRowsOfALanguageClearedOnEveryPhotoUntilTheS
     EXPECT_EQ(champs()->motsCles(MetadataLanguage::allemand), nullptr);
 }
 
+TEST_F(AMultiPhotoInspector, ListsThePhotosWhoseFileIsMissingInSelectionOrder)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Nice"_s});
+    photos[3]->setFileIsMissing(true);
+    photos[1]->setFileIsMissing(true);
+    contexte().save();
+    montrer({photos[3], photos[0], photos[1]});
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[1]}));
+    inspecteur->setPhotos({photos[0], photos[2]});
+    EXPECT_TRUE(inspecteur->introuvables().isEmpty());
+}
+
 TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
 {
     const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Lyon"_s});
