@@ -81,7 +81,7 @@ MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* ann
     dehors->addWidget(defilement);
 
     auto* contenu = new QWidget;
-    auto* pile = new QVBoxLayout(contenu);
+    pile = new QVBoxLayout(contenu);
     pile->setContentsMargins(marge, marge, marge, marge);
     pile->setSpacing(espacement);
     entete_ = new QLabel(contenu);
@@ -284,6 +284,23 @@ void MultiPhotoInspector::reagir()
     entete_->setText(formaterTraduit(QStringLiteral("%d photos sélectionnées"), {static_cast<qint64>(photos_.size())}));
     champs_->mettreAJour(
         photos_, std::make_shared<const ResumeDuLot>(courant), ChampsDuLot::Description{langues, limite});
+    Q_EMIT resumeRelu();
+}
+
+void MultiPhotoInspector::setAvisFichierIntrouvable(QWidget* nouvel)
+{
+    delete avis;
+    avis = nouvel;
+    if (nouvel != nullptr)
+        pile->insertWidget(pile->indexOf(entete_) + 1, nouvel);
+}
+
+void MultiPhotoInspector::setBoutonEffacer(QWidget* bouton)
+{
+    delete boutonEffacer;
+    boutonEffacer = bouton;
+    if (bouton != nullptr)
+        pile->insertWidget(pile->indexOf(champs_) + 2, bouton);
 }
 
 void MultiPhotoInspector::hideEvent(QHideEvent* evenement)

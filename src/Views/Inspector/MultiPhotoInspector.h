@@ -7,6 +7,7 @@
 #include "platform/Store/PersistentIdentifier.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QUuid>
@@ -23,6 +24,7 @@ class ModelContext;
 class Photo;
 class QLabel;
 class QUndoStack;
+class QVBoxLayout;
 class SuiviContinu;
 
 // The inspector of two or more selected photos: one batch entry, started from the values the
@@ -75,11 +77,21 @@ public:
     // The selected photos whose file is missing, in selection order (for the missing-file notice).
     [[nodiscard]] QList<std::shared_ptr<Photo>> introuvables();
 
+    // The host's missing-file notice, shown under the header, and its erase button, under the
+    // divider; each replaces (and deletes) the previous one, none removes it.
+    void setAvisFichierIntrouvable(QWidget* avis);
+    void setBoutonEffacer(QWidget* bouton);
+
     [[nodiscard]] ChampsDuLot* champs() const { return champs_; }
     [[nodiscard]] QLabel* entete() const { return entete_; }
     // Summaries computed from all the photos, and summaries derived by folding one photo in.
     [[nodiscard]] qint64 calculs() const { return calculs_; }
     [[nodiscard]] qint64 increments() const { return increments_; }
+
+Q_SIGNALS:
+    // The summary was read again (another selection, a change of a selected photo): the host
+    // updates its missing-file notice from introuvables().
+    void resumeRelu();
 
 protected:
     void hideEvent(QHideEvent* evenement) override;
@@ -113,6 +125,9 @@ private:
     bool enApplication = false;
 
     QLabel* entete_;
+    QVBoxLayout* pile;
+    QPointer<QWidget> avis;
+    QPointer<QWidget> boutonEffacer;
     ChampsDuLot* champs_;
     SuiviContinu* suivi = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -297,8 +298,20 @@ TEST_F(AMultiPhotoInspector, ListsThePhotosWhoseFileIsMissingInSelectionOrder)
     contexte().save();
     montrer({photos[3], photos[0], photos[1]});
     EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[1]}));
+    int relus = 0;
+    QObject::connect(inspecteur, &MultiPhotoInspector::resumeRelu, [&] { ++relus; });
     inspecteur->setPhotos({photos[0], photos[2]});
     EXPECT_TRUE(inspecteur->introuvables().isEmpty());
+    EXPECT_EQ(relus, 1);
+
+    auto* avis = new QLabel(u"Introuvables"_s);
+    inspecteur->setAvisFichierIntrouvable(avis);
+    laisserPasser();
+    inspecteur->entete()->parentWidget()->layout()->activate();
+    EXPECT_TRUE(avis->isVisible());
+    EXPECT_EQ(avis->parentWidget(), inspecteur->entete()->parentWidget());
+    EXPECT_GT(avis->y(), inspecteur->entete()->y());
+    EXPECT_LT(avis->y(), champs()->y());
 }
 
 TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
