@@ -302,6 +302,7 @@ void ChampsDuLot::construireLieu()
     date_ = new QDateEdit(groupe->contenu);
     date_->setCalendarPopup(true);
     connect(imposerDate_, &QCheckBox::toggled, this, [this](bool coche) {
+        date_->setEnabled(coche);
         if (relecture)
             return;
         SaisieDuLot s = saisie.lire();

@@ -7,6 +7,7 @@
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Kit/ChampDeSaisie.h"
 #include "Views/Kit/LabeledField.h"
+#include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/TagEditor.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -16,10 +17,13 @@
 #include "support/BibliothequeTemporaire.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -396,6 +400,25 @@ TEST_F(BatchFields, CoupleTheCategoryWithItsSubCategory)
     champs->choisirSousCategorie(QString());
     EXPECT_EQ(saisie.categorie, u"medtop:04000000"_s);
     EXPECT_EQ(saisie.categorie2, QString());
+}
+
+TEST_F(BatchFields, OfferTheImageOriginAndADatePickerGreyedUntilTheDayIsImposed)
+{
+    EXPECT_EQ(champs->origine()->etiquette()->texte(), u"Ne pas modifier"_s);
+    QMenu* menu = champs->origine()->construireMenu();
+    ASSERT_EQ(menu->actions().size(), 10);
+    menu->actions().last()->trigger();
+    EXPECT_EQ(saisie.origine, u"trainedAlgorithmicMedia"_s);
+
+    EXPECT_FALSE(champs->date()->isEnabled());
+    champs->imposerDate()->click();
+    EXPECT_TRUE(saisie.imposerDate);
+    EXPECT_TRUE(champs->date()->isEnabled());
+
+    definirLangueCourante(LangueInterface::anglais);
+    champs->actualiser();
+    EXPECT_EQ(champs->date()->locale().name(), u"en_GB"_s);
+    definirLangueCourante(LangueInterface::francais);
 }
 
 TEST_F(BatchFields, StoreTheOpenStateOfTheirGroupsUnderTheirKey)
