@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/InspectorView.h"
 
+#include "Views/Inspector/AvisFichierIntrouvable.h"
+#include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Palette.h"
 
@@ -9,11 +12,30 @@
 
 #include <utility>
 
-QWidget* InspectorView::nouveauLot(const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) const
+QWidget* InspectorView::nouveauLot(const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& relier) const
 {
-    // The batch page is the multi-photo inspector, built here with `photos`, `onLocate` and
-    // what it needs of `env`.
-    return new QWidget;
+    auto* lot = new MultiPhotoInspector(env.contexte, env.annulation, env.settings, nullptr);
+    auto* avis = new AvisFichierIntrouvable({}, relier);
+    lot->setAvisFichierIntrouvable(avis);
+    lot->setBoutonEffacer(new BoutonEffacerMetadonnees(photos));
+    // The notice follows each new reading of the summary.
+    QObject::connect(
+        lot, &MultiPhotoInspector::resumeRelu, avis, [lot, avis] { avis->setPhotos(lot->introuvables()); });
+    lot->setPhotos(photos);
+    return lot;
+}
+
+bool InspectorView::reprendreLeLot()
+{
+    // Another selection of several photos goes to the batch page already shown: its memo folds in
+    // a photo added to the selection instead of reading all of them again.
+    auto* lot = qobject_cast<MultiPhotoInspector*>(lot_);
+    if (lot == nullptr)
+        return false;
+    if (auto* bouton = lot->findChild<BoutonEffacerMetadonnees*>())
+        bouton->setPhotos(photos_);
+    lot->setPhotos(photos_);
+    return true;
 }
 
 InspectorView::InspectorView(EnvironnementDeLInspecteur environnement, QWidget* parent)
@@ -72,6 +94,8 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
             addWidget(unePhoto);
         }
         setCurrentWidget(unePhoto);
+    } else if (reprendreLeLot()) {
+        setCurrentWidget(lot_);
     } else {
         QWidget* ancien = lot_;
         const bool avaitUnePhoto = unePhoto != nullptr;

@@ -49,6 +49,8 @@ protected:
 
 private:
     void oublier();
+    // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
+    bool reprendreLeLot();
 
     EnvironnementDeLInspecteur env;
     FabriqueDuLot fabriqueDuLot;

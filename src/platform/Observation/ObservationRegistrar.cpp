@@ -181,14 +181,8 @@ void suivreLesChangements(const std::function<void()>& lecture, std::function<vo
 
 void lireSansSuivre(const std::function<void()>& lecture)
 {
-    Cadre* precedent = std::exchange(cadreCourant, nullptr);
-    try {
-        lecture();
-    } catch (...) {
-        cadreCourant = precedent;
-        throw;
-    }
-    cadreCourant = precedent;
+    const LecturesNonSuivies horsSuivi;
+    lecture();
 }
 
 Abonnement armerUnSuivi(const std::function<void()>& lecture, std::function<void()> surChangement)
@@ -201,3 +195,4 @@ void Abonnement::annuler()
     if (suivi)
         (void)std::exchange(suivi, nullptr)->desarmer();
 }
+

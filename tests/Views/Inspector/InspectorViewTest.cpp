@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
@@ -119,7 +121,19 @@ TEST_F(TheInspectorColumn, givesSeveralPhotosTheBatchPageOfItsOwnWithoutAFactory
 {
     InspectorView seule(environnement());
     seule.setPhotos({photo, b}, {});
-    ASSERT_NE(nullptr, seule.lot());
-    EXPECT_EQ(seule.lot(), seule.currentWidget());
+    auto* lot = qobject_cast<MultiPhotoInspector*>(seule.lot());
+    ASSERT_NE(nullptr, lot) << "several photos get the multi-photo inspector";
+    EXPECT_EQ(lot, seule.currentWidget());
     EXPECT_EQ(nullptr, seule.inspecteurDUnePhoto());
+    ASSERT_NE(nullptr, lot->findChild<BoutonEffacerMetadonnees*>());
+    EXPECT_EQ(lot->findChild<BoutonEffacerMetadonnees*>()->identifiants(),
+        (QList<QUuid>{photo->identifier(), b->identifier()}));
+
+    // Another selection of several photos goes to the same page, which folds it in.
+    const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
+    seule.setPhotos({photo, b, c}, {});
+    EXPECT_EQ(lot, seule.lot());
+    EXPECT_EQ(1, seule.constructions());
+    EXPECT_EQ(lot->findChild<BoutonEffacerMetadonnees*>()->identifiants(),
+        (QList<QUuid>{photo->identifier(), b->identifier(), c->identifier()}));
 }

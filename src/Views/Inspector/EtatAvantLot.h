@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+class ModelContext;
+class Photo;
+
+// The values a batch application may change on one photo, taken before it (for its undo) and after
+// its save (for its redo): 19 texts, 4 flags, 3 keyword lists, the date taken and the encoded sheets
+// of the other languages. Each value sits at the row of its property in the fixed tables below,
+// which name a getter and a setter of Photo, so that capture and restore are walks over the tables
+// and a restored value reaches the photo's observers as any edit does. Main thread.
+struct EtatAvantLot {
+    template <class T>
+    struct Propriete {
+        T (Photo::*lire)() const;
+        void (Photo::*poser)(const T&);
+    };
+    using ProprieteTexte = Propriete<QString>;
+    using ProprieteBooleenne = Propriete<bool>;
+    using ProprieteListe = Propriete<QStringList>;
+
+    // titre, titreFR, captionEN, captionFR, contextNote, primaryCategory, secondaryCategory, genre,
+    // sourceNumerique, lieuPrecis, city, region, country, codePays, restrictions, pseudonym, credit,
+    // source, copyright.
+    [[nodiscard]] static const QList<ProprieteTexte>& clesTextes();
+    // modelRelease, propertyRelease, editorialOnly, dateIsUncertain.
+    [[nodiscard]] static const QList<ProprieteBooleenne>& clesBooleens();
+    // tagsEN, tagsFR, manualTags.
+    [[nodiscard]] static const QList<ProprieteListe>& clesListes();
+
+    QList<QString> textes;
+    QList<bool> booleens;
+    QList<QStringList> listes;
+    std::optional<QDateTime> date;
+    QByteArray autresLangues;
+
+    // Reads the photo; changes nothing.
+    [[nodiscard]] static EtatAvantLot capturer(const Photo& photo);
+    // Writes each snapshot back into the photo of `contexte` with its identifier (one fetch for the
+    // whole map; photos gone are skipped), `autresLangues` only when its bytes differ, then saves
+    // the context once. Returns the save's result.
+    static bool restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelContext& contexte);
+
+    friend bool operator==(const EtatAvantLot&, const EtatAvantLot&) = default;
+};

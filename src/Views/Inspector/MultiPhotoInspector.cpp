@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Inspector/MultiPhotoInspector.h"
+
+#include "Library/Annulations/Annulations.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Calculs/BatchValues.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/EtatAvantLot.h"
+#include "Views/Inspector/LanguesAffichees.h"
+#include "Views/Kit/StylesDeTexte.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Observation/SuiviContinu.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QFrame>
+#include <QHideEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The summary of the kept key's selection with one photo more, when the new selection is the kept
+// one with exactly one photo inserted anywhere but first and the revision is the same.
+std::optional<ResumeDuLot> avecUnePhotoDePlus(const MultiPhotoInspector::CleDuLot& gardee, const ResumeDuLot& resume,
+    const MultiPhotoInspector::CleDuLot& nouvelle, const QList<std::shared_ptr<Photo>>& photos)
+{
+    if (gardee.revision != nouvelle.revision || nouvelle.ordre.size() != gardee.ordre.size() + 1
+        || gardee.ordre.isEmpty() || photos.size() != nouvelle.ordre.size())
+        return std::nullopt;
+    qsizetype i = 0;
+    while (i < gardee.ordre.size() && gardee.ordre[i] == nouvelle.ordre[i])
+        ++i;
+    if (i < 1)
+        return std::nullopt;
+    for (qsizetype j = i; j < gardee.ordre.size(); ++j)
+        if (gardee.ordre[j] != nouvelle.ordre[j + 1])
+            return std::nullopt;
+    ResumeDuLot copie = resume;
+    copie.ajouter(*photos[i]);
+    copie.commune = copie.calculerCommune();
+    return copie;
+}
+
+// Drops the texts that would write, on every photo of the summary, the value all of them already
+// hold: spaces typed into an empty common field change nothing, while the same spaces typed into a
+// field whose photos differ clear it on each.
+void sansEffet(BatchValues& valeurs, const ResumeDuLot& resume)
+{
+    std::optional<QString>* textes[] = {&valeurs.titre, &valeurs.titreFR, &valeurs.captionEN, &valeurs.captionFR,
+        &valeurs.city, &valeurs.region, &valeurs.country, &valeurs.codePays, &valeurs.restrictions, &valeurs.pseudonym,
+        &valeurs.credit, &valeurs.source, &valeurs.copyright};
+    const qsizetype nombre = std::min<qsizetype>(std::size(textes), resume.textes.size());
+    for (qsizetype i = 0; i < nombre; ++i) {
+        std::optional<QString>& texte = *textes[i];
+        if (texte && resume.textes[i] && memeTexte(*texte, *resume.textes[i]))
+            texte.reset();
+    }
+}
+
+} // namespace
+
+MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* annulation, AppSettings& settings,
+    const Bibliotheque* bibliotheque, QWidget* parent)
+    : QWidget(parent), contexte(contexte), annulation(annulation), settings(settings), bibliotheque(bibliotheque)
+{
+    auto* defilement = new QScrollArea(this);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* dehors = new QVBoxLayout(this);
+    dehors->setContentsMargins(0, 0, 0, 0);
+    dehors->addWidget(defilement);
+
+    auto* contenu = new QWidget;
+    pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(marge, marge, marge, marge);
+    pile->setSpacing(espacement);
+    entete_ = new QLabel(contenu);
+    entete_->setFont(police(StyleDeTexte::headline));
+    entete_->setWordWrap(true);
+    pile->addWidget(entete_);
+    champs_ = new ChampsDuLot(
+        Liaison<SaisieDuLot>{[this] { return saisie_; }, [this](const SaisieDuLot& nouvelle) { setSaisie(nouvelle); }},
+        UserDefaults::standard(), QStringLiteral("lot"), [this] { appliquerLaSaisie(); }, contenu);
+    pile->addWidget(champs_);
+    auto* separateur = new QFrame(contenu);
+    separateur->setFrameShape(QFrame::HLine);
+    separateur->setFrameShadow(QFrame::Plain);
+    separateur->setForegroundRole(QPalette::Mid);
+    pile->addWidget(separateur);
+    pile->addStretch(1);
+    defilement->setWidget(contenu);
+
+    connect(&contexte.changements(), &FluxDeChangements::recordsChanges, this,
+        [this](const ChangementsDesRecords& changements) {
+            QSet<PersistentIdentifier> touches = changements.supprimes;
+            for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+                touches.insert(it.key());
+            surChangementsDesRecords(touches);
+        });
+}
+
+void MultiPhotoInspector::surChangementsDesRecords(const QSet<PersistentIdentifier>& touches)
+{
+    // Changes made before the kept summary was computed are already in it.
+    if (!juste || contexte.changements().compteur() == compteurGarde || !touches.intersects(selection))
+        return;
+    juste = false;
+    if (suivi != nullptr)
+        reagir();
+}
+
+MultiPhotoInspector::~MultiPhotoInspector() = default;
+
+void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
+{
+    photos_ = std::move(photos);
+    selection.clear();
+    selection.reserve(photos_.size());
+    for (const std::shared_ptr<Photo>& photo : photos_)
+        selection.insert(photo->persistentModelID());
+    if (suivi == nullptr)
+        suivi = suivreEnContinu(this, [this] { surChangement(); });
+    else
+        reagir();
+}
+
+MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
+{
+    CleDuLot cle;
+    cle.ordre.reserve(photos_.size());
+    for (const std::shared_ptr<Photo>& photo : photos_)
+        cle.ordre.append(photo.get());
+    cle.revision = bibliotheque != nullptr ? bibliotheque->revision() : 0;
+    return cle;
+}
+
+const ResumeDuLot& MultiPhotoInspector::resumeCourant()
+{
+    const CleDuLot cle = cleCourante();
+    if (juste && gardee && cleGardee == cle)
+        return *gardee;
+    lireSansSuivre([&] {
+        std::optional<ResumeDuLot> derive;
+        if (juste && gardee && cleGardee)
+            derive = avecUnePhotoDePlus(*cleGardee, *gardee, cle, photos_);
+        if (derive) {
+            ++increments_;
+        } else {
+            derive = ResumeDuLot::resumer(photos_);
+            ++calculs_;
+        }
+        gardee = std::move(derive);
+    });
+    cleGardee = cle;
+    juste = true;
+    compteurGarde = contexte.changements().compteur();
+    return *gardee;
+}
+
+std::pair<QList<MetadataLanguage>, int> MultiPhotoInspector::languesDecrites()
+{
+    const ResumeDuLot& resume = resumeCourant();
+    QSet<MetadataLanguage> portees = resume.languesPortees;
+    portees.unite(dejaMontrees.languesPour(resume.ids));
+    return {languesAffichees(settings.langueInterface(), settings.metadataLanguage(), portees),
+        static_cast<int>(settings.captionMaxChars())};
+}
+
+void MultiPhotoInspector::rechargerLaSaisie(const ResumeDuLot& resume)
+{
+    saisie_ = resume.commune;
+    initiale_ = resume.commune;
+    idsDeLaSaisie_ = resume.ids;
+}
+
+void MultiPhotoInspector::setSaisie(const SaisieDuLot& saisie)
+{
+    saisie_ = saisie;
+    if (saisie_.sansTextesLibres() == initiale_.sansTextesLibres())
+        return;
+    appliquerLaSaisie();
+    champs_->actualiser();
+}
+
+void MultiPhotoInspector::appliquerLaSaisie()
+{
+    if (enApplication || saisie_ == initiale_)
+        return;
+    BatchValues valeurs = saisie_.valeurs(initiale_);
+    const bool pourLaSelection = resumeCourant().ids == idsDeLaSaisie_;
+    if (pourLaSelection)
+        sansEffet(valeurs, resumeCourant());
+    if (valeurs.isEmpty()) {
+        initiale_ = saisie_;
+        return;
+    }
+    enApplication = true;
+    QList<std::shared_ptr<Photo>> lot;
+    if (pourLaSelection)
+        lot = photos_;
+    else if (!idsDeLaSaisie_.isEmpty())
+        lot = photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
+
+    QHash<QUuid, EtatAvantLot> avant;
+    avant.reserve(lot.size());
+    for (const std::shared_ptr<Photo>& photo : lot)
+        avant.insert(photo->identifier(), EtatAvantLot::capturer(*photo));
+    for (const std::shared_ptr<Photo>& photo : lot)
+        valeurs.apply(*photo);
+    Enregistrement::save(contexte);
+    juste = false;
+    const ResumeDuLot& resume = resumeCourant();
+    rechargerLaSaisie(resume);
+    signatureVue = resume.commune.signature();
+    QHash<QUuid, EtatAvantLot> apres;
+    apres.reserve(lot.size());
+    for (const std::shared_ptr<Photo>& photo : lot)
+        apres.insert(photo->identifier(), EtatAvantLot::capturer(*photo));
+
+    ModelContext* leContexte = &contexte;
+    Annulations::inscrire(
+        traduire(QStringLiteral("Application au lot")), annulation,
+        [leContexte, avant] { EtatAvantLot::restaurer(avant, *leContexte); },
+        [leContexte, apres] { EtatAvantLot::restaurer(apres, *leContexte); });
+    enApplication = false;
+}
+
+QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
+{
+    const ResumeDuLot& resume = resumeCourant();
+    QList<std::shared_ptr<Photo>> liste;
+    if (resume.introuvables.isEmpty())
+        return liste;
+    for (const std::shared_ptr<Photo>& photo : photos_)
+        if (resume.introuvables.contains(photo.get()))
+            liste.append(photo);
+    return liste;
+}
+
+void MultiPhotoInspector::surChangement()
+{
+    // Observed: the settings the form shows and the library's revision. The photos are not: the
+    // change feed stands for them.
+    (void)settings.langueInterface();
+    (void)settings.metadataLanguage();
+    (void)settings.captionMaxChars();
+    (void)cleCourante();
+    lireSansSuivre([this] { reagir(); });
+}
+
+void MultiPhotoInspector::reagir()
+{
+    const ResumeDuLot& resume = resumeCourant();
+    if (!idsVus) {
+        // Shown: the entry starts from the selection's common values.
+        rechargerLaSaisie(resume);
+    } else if (*idsVus != resume.ids) {
+        // Another selection: a pending edit goes to the photos it was typed for.
+        appliquerLaSaisie();
+        rechargerLaSaisie(resumeCourant());
+    } else if (signatureVue && *signatureVue != resume.commune.signature() && saisie_ == initiale_) {
+        rechargerLaSaisie(resume);
+    }
+    const ResumeDuLot& courant = resumeCourant();
+    idsVus = courant.ids;
+    signatureVue = courant.commune.signature();
+
+    const auto [langues, limite] = languesDecrites();
+    const LanguesDejaMontrees::Moment moment{courant.ids, langues};
+    if (dejaMontrees.pour != moment.cible
+        || dejaMontrees.langues != QSet<MetadataLanguage>(langues.cbegin(), langues.cend()))
+        dejaMontrees.retenir(moment);
+
+    entete_->setText(formaterTraduit(QStringLiteral("%d photos sélectionnées"), {static_cast<qint64>(photos_.size())}));
+    champs_->mettreAJour(
+        photos_, std::make_shared<const ResumeDuLot>(courant), ChampsDuLot::Description{langues, limite});
+    Q_EMIT resumeRelu();
+}
+
+void MultiPhotoInspector::setAvisFichierIntrouvable(QWidget* nouvel)
+{
+    delete avis;
+    avis = nouvel;
+    if (nouvel != nullptr)
+        pile->insertWidget(pile->indexOf(entete_) + 1, nouvel);
+}
+
+void MultiPhotoInspector::setBoutonEffacer(QWidget* bouton)
+{
+    delete boutonEffacer;
+    boutonEffacer = bouton;
+    if (bouton != nullptr)
+        pile->insertWidget(pile->indexOf(champs_) + 2, bouton);
+}
+
+void MultiPhotoInspector::hideEvent(QHideEvent* evenement)
+{
+    if (!evenement->spontaneous()) {
+        appliquerLaSaisie();
+        champs_->actualiser();
+    }
+    QWidget::hideEvent(evenement);
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Views/Inspector/LanguesDejaMontrees.h"
+#include "Views/Inspector/ResumeDuLot.h"
+#include "Views/Inspector/SaisieDuLot.h"
+#include "platform/Store/PersistentIdentifier.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class AppSettings;
+class Bibliotheque;
+class ChampsDuLot;
+class ModelContext;
+class Photo;
+class QLabel;
+class QUndoStack;
+class QVBoxLayout;
+class SuiviContinu;
+
+// The inspector of two or more selected photos: one batch entry, started from the values the
+// photos share (their summary), edited in ChampsDuLot and applied to every photo of the batch as
+// one undo step "Application au lot". Switches, menus, keyword lists, categories and the date apply
+// at once; typed texts when the form validates them. The summary is kept in a memo keyed by the
+// selected records and the library's revision, computed without observing each photo: the main
+// context's change feed marks it stale when a selected photo changes (or leaves) after it was
+// made. Adding one photo anywhere but first folds it into the kept summary; any other new key, or
+// a stale summary, computes it again. The entry follows the
+// common values while the user has no pending edit. A pending edit is applied when the selection
+// changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
+// host calls appliquerLaSaisie() itself before it deletes the inspector without hiding it.
+// Undo and redo find the photos again by identifier in `contexte`. Main thread only; the context,
+// stack, settings and library outlive the inspector.
+class MultiPhotoInspector final : public QWidget {
+    Q_OBJECT
+public:
+    // The key of the summary: the selected records (their identity, not their identifier) in
+    // selection order, and the library's revision.
+    struct CleDuLot {
+        QList<const Photo*> ordre;
+        int revision = 0;
+        friend bool operator==(const CleDuLot&, const CleDuLot&) = default;
+    };
+
+    static constexpr int espacement = 16;
+    static constexpr int marge = 18;
+
+    // `annulation` and `bibliotheque` may be absent (no undo steps; revision 0).
+    MultiPhotoInspector(ModelContext& contexte, QUndoStack* annulation, AppSettings& settings,
+        const Bibliotheque* bibliotheque, QWidget* parent = nullptr);
+    ~MultiPhotoInspector() override;
+
+    // The selected photos, as the library holds them, in selection order.
+    void setPhotos(QList<std::shared_ptr<Photo>> photos);
+    [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return photos_; }
+
+    [[nodiscard]] const ResumeDuLot& resumeCourant();
+    // The languages whose rows the form shows, and the caption limit.
+    [[nodiscard]] std::pair<QList<MetadataLanguage>, int> languesDecrites();
+    void rechargerLaSaisie(const ResumeDuLot& resume);
+    void appliquerLaSaisie();
+
+    [[nodiscard]] const SaisieDuLot& saisie() const { return saisie_; }
+    // What the form writes: a change beyond the free texts is applied at once.
+    void setSaisie(const SaisieDuLot& saisie);
+    [[nodiscard]] const SaisieDuLot& initiale() const { return initiale_; }
+    [[nodiscard]] const QSet<QUuid>& idsDeLaSaisie() const { return idsDeLaSaisie_; }
+    // The selected photos whose file is missing, in selection order (for the missing-file notice).
+    [[nodiscard]] QList<std::shared_ptr<Photo>> introuvables();
+
+    // The host's missing-file notice, shown under the header, and its erase button, under the
+    // divider; each replaces (and deletes) the previous one, none removes it.
+    void setAvisFichierIntrouvable(QWidget* avis);
+    void setBoutonEffacer(QWidget* bouton);
+
+    [[nodiscard]] ChampsDuLot* champs() const { return champs_; }
+    [[nodiscard]] QLabel* entete() const { return entete_; }
+    // Summaries computed from all the photos, and summaries derived by folding one photo in.
+    [[nodiscard]] qint64 calculs() const { return calculs_; }
+    [[nodiscard]] qint64 increments() const { return increments_; }
+
+Q_SIGNALS:
+    // The summary was read again (another selection, a change of a selected photo): the host
+    // updates its missing-file notice from introuvables().
+    void resumeRelu();
+
+protected:
+    void hideEvent(QHideEvent* evenement) override;
+
+private:
+    void surChangement();
+    void reagir();
+    void surChangementsDesRecords(const QSet<PersistentIdentifier>& touches);
+    [[nodiscard]] CleDuLot cleCourante() const;
+
+    ModelContext& contexte;
+    QUndoStack* annulation;
+    AppSettings& settings;
+    const Bibliotheque* bibliotheque;
+    QList<std::shared_ptr<Photo>> photos_;
+    QSet<PersistentIdentifier> selection;
+    // The memo: its key, its summary, whether it still holds, and the change counter of the main
+    // context when it was made.
+    std::optional<CleDuLot> cleGardee;
+    std::optional<ResumeDuLot> gardee;
+    bool juste = false;
+    quint64 compteurGarde = 0;
+    qint64 calculs_ = 0;
+    qint64 increments_ = 0;
+    SaisieDuLot saisie_ = SaisieDuLot::vide();
+    SaisieDuLot initiale_ = saisie_;
+    QSet<QUuid> idsDeLaSaisie_;
+    LanguesDejaMontrees dejaMontrees;
+    std::optional<QSet<QUuid>> idsVus;
+    std::optional<QStringList> signatureVue;
+    bool enApplication = false;
+
+    QLabel* entete_;
+    QVBoxLayout* pile;
+    QPointer<QWidget> avis;
+    QPointer<QWidget> boutonEffacer;
+    ChampsDuLot* champs_;
+    SuiviContinu* suivi = nullptr;
+};

@@ -1,0 +1,432 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Inspector/MultiPhotoInspector.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/LabeledField.h"
+#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/TagEditor.h"
+#include "Views/support/Instantanes.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include "support/BibliothequeTemporaire.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Photos = QList<std::shared_ptr<Photo>>;
+
+// Types a text, accented letters included, as key events.
+void ecrire(QWidget* champ, const QString& texte)
+{
+    for (const QChar c : texte)
+        QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A library on a temporary store, French settings of their own, a window's undo stack and the
+// multi-photo inspector in a window beside a plain line edit.
+struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
+    AMultiPhotoInspector() : defaults(reglages.filePath(u"reglages.json"_s)), settings(defaults, {u"fr"_s})
+    {
+        UserDefaults::setStandard(&defaults);
+        settings.setLangueInterface(LangueInterface::francais);
+        definirLangueCourante(LangueInterface::francais);
+    }
+    ~AMultiPhotoInspector() override
+    {
+        delete fenetre;
+        UserDefaults::setStandard(nullptr);
+    }
+
+    std::shared_ptr<Photo> nouvellePhoto(const QString& ville)
+    {
+        auto p = std::make_shared<Photo>(u"p.jpg"_s, u"/photos/p.jpg"_s, u"jpg"_s);
+        p->setCity(ville);
+        p->setCredit(u"AFP"_s);
+        contexte().insert(p);
+        contexte().save();
+        return p;
+    }
+    Photos villes(const QStringList& noms)
+    {
+        Photos photos;
+        for (const QString& nom : noms)
+            photos.append(nouvellePhoto(nom));
+        return photos;
+    }
+
+    void montrer(const Photos& photos)
+    {
+        fenetre = new QWidget;
+        auto* colonne = new QVBoxLayout(fenetre);
+        inspecteur = new MultiPhotoInspector(contexte(), &pile, settings, nullptr, fenetre);
+        inspecteur->setPhotos(photos);
+        colonne->addWidget(inspecteur);
+        ailleurs = new QLineEdit(fenetre);
+        colonne->addWidget(ailleurs);
+        fenetre->resize(340, 900);
+        fenetre->show();
+        fenetre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+        ailleurs->setFocus(Qt::MouseFocusReason);
+        for (const QString& suffixe : {u".classement"_s, u".lieu"_s, u".autorisations"_s, u".droits"_s})
+            if (!champs()->ouvert(suffixe))
+                champs()->entete(suffixe)->click();
+    }
+
+    ChampsDuLot* champs() const { return inspecteur->champs(); }
+    QWidget* editeur(const QString& libelle) const { return champs()->champ(libelle)->editeur(); }
+    static QString texte(QWidget* editeur)
+    {
+        if (auto* ligne = qobject_cast<QLineEdit*>(editeur))
+            return ligne->text();
+        return qobject_cast<QPlainTextEdit*>(editeur)->toPlainText();
+    }
+    static QString invite(QWidget* editeur)
+    {
+        if (auto* ligne = qobject_cast<QLineEdit*>(editeur))
+            return ligne->placeholderText();
+        return qobject_cast<QPlainTextEdit*>(editeur)->placeholderText();
+    }
+    void taper(const QString& libelle, const QString& texte)
+    {
+        QWidget* champ = editeur(libelle);
+        QTest::mouseClick(champ, Qt::LeftButton);
+        QTest::keyClick(champ, Qt::Key_End);
+        ecrire(champ, texte);
+    }
+    std::shared_ptr<Photo> enBase(const std::shared_ptr<Photo>& p)
+    {
+        lecteur = conteneur->nouveauContexte();
+        const auto photos = lecteur->fetch<Photo>(QSet<QUuid>{p->identifier()});
+        return photos.isEmpty() ? nullptr : photos.front();
+    }
+    static void laisserPasser()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir reglages;
+    UserDefaults defaults;
+    AppSettings settings;
+    QUndoStack pile;
+    QWidget* fenetre = nullptr;
+    MultiPhotoInspector* inspecteur = nullptr;
+    QLineEdit* ailleurs = nullptr;
+    std::unique_ptr<ModelContext> lecteur;
+};
+
+TEST_F(AMultiPhotoInspector, ShowsACommonCityAndMarksAMixedOne)
+{
+    montrer(villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s}));
+    EXPECT_EQ(inspecteur->entete()->text(), u"3 photos sélectionnées"_s);
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), QString());
+    EXPECT_EQ(invite(editeur(u"Ville"_s)), u"Valeurs multiples"_s);
+    EXPECT_EQ(texte(editeur(u"Crédit"_s)), u"AFP"_s);
+    EXPECT_EQ(invite(editeur(u"Crédit"_s)), QString());
+    fenetre->resize(340, 1850);
+    enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-villes"_s);
+
+    delete fenetre;
+    fenetre = nullptr;
+    montrer(villes({u"Lyon"_s, u"Lyon"_s, u"Lyon"_s}));
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Lyon"_s);
+    EXPECT_EQ(invite(editeur(u"Ville"_s)), QString());
+}
+
+TEST_F(AMultiPhotoInspector, AppliesASwitchAtOnceAsOneStepThatUndoesEveryCapturedProperty)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s});
+    photos[2]->setModelRelease(true);
+    photos[0]->setDateIsUncertain(true);
+    contexte().save();
+    montrer(photos);
+
+    champs()->choix(0, ChampsDuLot::Etat::oui)->click();
+    ASSERT_EQ(pile.count(), 1);
+    EXPECT_EQ(pile.undoText(), u"Application au lot"_s);
+    for (const auto& p : photos)
+        EXPECT_TRUE(enBase(p)->modelRelease());
+    EXPECT_TRUE(champs()->choix(0, ChampsDuLot::Etat::oui)->isChecked());
+
+    // A property the batch did not touch is put back too.
+    photos[1]->setCity(u"Lille"_s);
+    pile.undo();
+    EXPECT_FALSE(enBase(photos[0])->modelRelease());
+    EXPECT_FALSE(enBase(photos[1])->modelRelease());
+    EXPECT_TRUE(enBase(photos[2])->modelRelease());
+    EXPECT_TRUE(enBase(photos[0])->dateIsUncertain());
+    EXPECT_EQ(photos[1]->city(), u"Lyon"_s);
+    laisserPasser();
+    EXPECT_TRUE(champs()->choix(0, ChampsDuLot::Etat::inchange)->isChecked());
+
+    pile.redo();
+    for (const auto& p : photos)
+        EXPECT_TRUE(enBase(p)->modelRelease());
+}
+
+TEST_F(AMultiPhotoInspector, AppliesTextTypedBeforeAnotherSelectionToThePhotosItWasTypedFor)
+{
+    const Photos anciennes = villes({u"Lyon"_s, u"Paris"_s});
+    const Photos nouvelles = villes({u"Nice"_s, u"Nice"_s});
+    montrer(anciennes);
+    taper(u"Région"_s, u"Rhône"_s);
+    EXPECT_EQ(pile.count(), 0);
+
+    inspecteur->setPhotos(nouvelles);
+    for (const auto& p : anciennes)
+        EXPECT_EQ(enBase(p)->region(), u"Rhône"_s);
+    for (const auto& p : nouvelles)
+        EXPECT_EQ(enBase(p)->region(), QString());
+    EXPECT_EQ(pile.count(), 1);
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Nice"_s);
+}
+
+TEST_F(AMultiPhotoInspector, AppliesNothingForSpacesInAnEmptyCommonFieldButClearsAMixedOne)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    taper(u"Région"_s, u"   "_s);
+    ailleurs->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(pile.count(), 0);
+    EXPECT_EQ(inspecteur->saisie(), inspecteur->initiale());
+
+    taper(u"Ville"_s, u"  "_s);
+    QTest::keyClick(editeur(u"Ville"_s), Qt::Key_Return);
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : photos)
+        EXPECT_EQ(enBase(p)->city(), QString());
+}
+
+TEST_F(AMultiPhotoInspector, ValidatesOnceOnTabToTheNextFieldAndNeverOnAnotherWindow)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    taper(u"Ville"_s, u"Caen"_s);
+
+    QWidget autreFenetre;
+    auto* champAilleurs = new QLineEdit(&autreFenetre);
+    autreFenetre.show();
+    autreFenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&autreFenetre));
+    champAilleurs->setFocus();
+    EXPECT_EQ(pile.count(), 0);
+    EXPECT_EQ(photos[0]->city(), u"Lyon"_s);
+
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre));
+    editeur(u"Ville"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(editeur(u"Ville"_s), Qt::Key_Tab);
+    EXPECT_TRUE(editeur(u"Région"_s)->hasFocus());
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : photos)
+        EXPECT_EQ(enBase(p)->city(), u"Caen"_s);
+}
+
+TEST_F(AMultiPhotoInspector, FollowsABackgroundChangeUnlessAnEditIsPending)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    photos[1]->setCity(u"Lyon"_s);
+    contexte().save();
+    laisserPasser();
+    EXPECT_EQ(inspecteur->saisie().ville, u"Lyon"_s);
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Lyon"_s);
+
+    taper(u"Région"_s, u"Rhône"_s);
+    photos[1]->setCity(u"Paris"_s);
+    contexte().save();
+    laisserPasser();
+    EXPECT_EQ(inspecteur->saisie().region, u"Rhône"_s);
+    EXPECT_EQ(inspecteur->saisie().ville, u"Lyon"_s);
+    EXPECT_EQ(pile.count(), 0);
+}
+
+TEST_F(AMultiPhotoInspector, AppliesAPendingEditWhenHidden)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    taper(u"Région"_s, u"Bretagne"_s);
+    inspecteur->hide();
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : photos)
+        EXPECT_EQ(enBase(p)->region(), u"Bretagne"_s);
+}
+
+TEST_F(AMultiPhotoInspector, KeepsTheRowsOfALanguageClearedOnEveryPhotoUntilTheSelectionChanges)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    photos[0]->setTitreAllemand(u"Hafen"_s);
+    contexte().save();
+    montrer(photos);
+    ASSERT_NE(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+
+    photos[0]->setTitreAllemand(QString());
+    contexte().save();
+    laisserPasser();
+    EXPECT_NE(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+
+    inspecteur->setPhotos(villes({u"Nice"_s, u"Nice"_s}));
+    EXPECT_EQ(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+}
+
+TEST_F(AMultiPhotoInspector, ListsThePhotosWhoseFileIsMissingInSelectionOrder)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Nice"_s});
+    photos[3]->setFileIsMissing(true);
+    photos[1]->setFileIsMissing(true);
+    contexte().save();
+    montrer({photos[3], photos[0], photos[1]});
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[1]}));
+    int relus = 0;
+    QObject::connect(inspecteur, &MultiPhotoInspector::resumeRelu, [&] { ++relus; });
+    inspecteur->setPhotos({photos[0], photos[2]});
+    EXPECT_TRUE(inspecteur->introuvables().isEmpty());
+    EXPECT_EQ(relus, 1);
+
+    auto* avis = new QLabel(u"Introuvables"_s);
+    inspecteur->setAvisFichierIntrouvable(avis);
+    laisserPasser();
+    inspecteur->entete()->parentWidget()->layout()->activate();
+    EXPECT_TRUE(avis->isVisible());
+    EXPECT_EQ(avis->parentWidget(), inspecteur->entete()->parentWidget());
+    EXPECT_GT(avis->y(), inspecteur->entete()->y());
+    EXPECT_LT(avis->y(), champs()->y());
+}
+
+TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Lyon"_s});
+    montrer({photos[0], photos[1]});
+    const qint64 calculs = inspecteur->calculs();
+    inspecteur->setPhotos({photos[0], photos[2], photos[1]});
+    EXPECT_EQ(inspecteur->calculs(), calculs);
+    EXPECT_EQ(inspecteur->increments(), 1);
+    EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer({photos[0], photos[2], photos[1]})));
+    inspecteur->setPhotos({photos[3], photos[0], photos[2], photos[1]});
+    EXPECT_EQ(inspecteur->calculs(), calculs + 1);
+}
+
+// The form alone, over an entry of its own, counting its validations.
+struct BatchFields : ::testing::Test {
+    BatchFields() : defaults(reglages.filePath(u"reglages.json"_s))
+    {
+        definirLangueCourante(LangueInterface::francais);
+        saisie = SaisieDuLot::vide();
+        champs = new ChampsDuLot(
+            Liaison<SaisieDuLot>::vers(saisie), defaults, u"lot"_s, [this] { ++validations; }, &fenetre);
+        auto* colonne = new QVBoxLayout(&fenetre);
+        colonne->addWidget(champs);
+        champs->mettreAJour({}, nullptr, ChampsDuLot::Description{{MetadataLanguage::francais}, 200});
+        fenetre.resize(340, 900);
+        fenetre.show();
+        fenetre.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        champs->entete(u".lieu"_s)->click();
+    }
+    QTemporaryDir reglages;
+    UserDefaults defaults;
+    SaisieDuLot saisie;
+    int validations = 0;
+    QWidget fenetre;
+    ChampsDuLot* champs;
+};
+
+TEST_F(BatchFields, ValidateOnceWhenTheFocusLeavesATextFieldAndNeverForAKeyword)
+{
+    QWidget* ville = champs->champ(u"Ville"_s)->editeur();
+    QTest::mouseClick(ville, Qt::LeftButton);
+    EXPECT_EQ(validations, 0);
+    ecrire(ville, u"Caen"_s);
+    QTest::keyClick(ville, Qt::Key_Tab);
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(saisie.ville, u"Caen"_s);
+
+    TagEditor* motsCles = champs->motsCles(MetadataLanguage::francais);
+    QTest::mouseClick(motsCles->champ(), Qt::LeftButton);
+    EXPECT_EQ(validations, 2);
+    ecrire(motsCles->champ(), u"mer"_s);
+    motsCles->boutonAjouter()->click();
+    EXPECT_EQ(validations, 2);
+    EXPECT_EQ(saisie.motsClesFR, QStringList{u"mer"_s});
+}
+
+TEST_F(BatchFields, ValidateOnReturnWithoutANewLineAndCountCaptionCharactersAsSeen)
+{
+    QWidget* legende = champs->champ(u"Légende (français)"_s)->editeur();
+    QTest::mouseClick(legende, Qt::LeftButton);
+    ecrire(legende, u"Été à Nîmes"_s);
+    QTest::keyClick(legende, Qt::Key_Return);
+    EXPECT_EQ(validations, 1);
+    EXPECT_EQ(saisie.legendeFR, u"Été à Nîmes"_s);
+    EXPECT_EQ(
+        champs->ligne(u"Légende (français)"_s)->findChild<QLabel*>(u"compteur"_s)->text(), u"11 / 200 caractères"_s);
+}
+
+TEST_F(BatchFields, CoupleTheCategoryWithItsSubCategory)
+{
+    champs->choisirSousCategorie(u"medtop:20000053"_s);
+    EXPECT_EQ(saisie.categorie, u"medtop:16000000"_s);
+    EXPECT_EQ(saisie.categorie2, u"medtop:20000053"_s);
+    champs->choisirCategorie(u"medtop:16000000"_s);
+    EXPECT_EQ(saisie.categorie2, u"medtop:20000053"_s);
+    champs->choisirCategorie(u"medtop:04000000"_s);
+    EXPECT_EQ(saisie.categorie2, QString());
+    saisie.categorie2 = u"medtop:20000053"_s;
+    champs->choisirSousCategorie(QString());
+    EXPECT_EQ(saisie.categorie, u"medtop:04000000"_s);
+    EXPECT_EQ(saisie.categorie2, QString());
+}
+
+TEST_F(BatchFields, OfferTheImageOriginAndADatePickerGreyedUntilTheDayIsImposed)
+{
+    EXPECT_EQ(champs->origine()->etiquette()->texte(), u"Ne pas modifier"_s);
+    QMenu* menu = champs->origine()->construireMenu();
+    ASSERT_EQ(menu->actions().size(), 10);
+    menu->actions().last()->trigger();
+    EXPECT_EQ(saisie.origine, u"trainedAlgorithmicMedia"_s);
+
+    EXPECT_FALSE(champs->date()->isEnabled());
+    champs->imposerDate()->click();
+    EXPECT_TRUE(saisie.imposerDate);
+    EXPECT_TRUE(champs->date()->isEnabled());
+
+    definirLangueCourante(LangueInterface::anglais);
+    champs->actualiser();
+    EXPECT_EQ(champs->date()->locale().name(), u"en_GB"_s);
+    definirLangueCourante(LangueInterface::francais);
+}
+
+TEST_F(BatchFields, StoreTheOpenStateOfTheirGroupsUnderTheirKey)
+{
+    EXPECT_TRUE(champs->ouvert(u".description"_s));
+    EXPECT_FALSE(champs->ouvert(u".classement"_s));
+    champs->entete(u".description"_s)->click();
+    EXPECT_EQ(defaults.boolean(u"inspecteur.groupe.lot.description"_s), false);
+}
+
+} // namespace
