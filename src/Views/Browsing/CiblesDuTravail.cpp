@@ -2,7 +2,7 @@
 #include "Views/Browsing/CiblesDuTravail.h"
 
 #include "Models/Records/Photo.h"
-#include "Views/Browsing/EtatDuTravail.h"
+#include "Views/Browsing/EtatDesCommandes.h"
 #include "Views/Browsing/MemoListes.h"
 
 QList<std::shared_ptr<Photo>> photosCibles(MemoListes& memo, const EntreesDeLaListe& entrees)
@@ -17,12 +17,12 @@ QList<std::shared_ptr<Photo>> photosCibles(MemoListes& memo, const EntreesDeLaLi
     return cibles;
 }
 
-bool analyseDesactivee(const EtatDuTravail& etat, const QList<std::shared_ptr<Photo>>& cibles)
+bool analyseDesactivee(const EtatDesCommandes& etat, const QList<std::shared_ptr<Photo>>& cibles)
 {
     return !etat.compteConnecte() || cibles.isEmpty() || etat.analyseEnCours() || etat.traductionEnCours();
 }
 
-bool traductionDesactivee(const EtatDuTravail& etat, const QList<std::shared_ptr<Photo>>& cibles)
+bool traductionDesactivee(const EtatDesCommandes& etat, const QList<std::shared_ptr<Photo>>& cibles)
 {
     if (!etat.compteConnecte())
         return true;

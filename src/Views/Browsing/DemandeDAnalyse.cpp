@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-DemandeDAnalyse::DemandeDAnalyse(EtatDuTravail e, DrapeauxDAnalyse d) : etat(std::move(e)), drapeaux(std::move(d)) {}
+DemandeDAnalyse::DemandeDAnalyse(EtatDesCommandes e, DrapeauxDAnalyse d) : etat(std::move(e)), drapeaux(std::move(d)) {}
 
 DemandeDAnalyse::~DemandeDAnalyse() = default;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Browsing/EtatDuTravail.h"
+#include "Views/Browsing/EtatDesCommandes.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QList>
@@ -28,7 +28,7 @@ struct DrapeauxDAnalyse {
 // under way are main-thread tasks owned here: they end with this object, flags untouched.
 class DemandeDAnalyse {
 public:
-    DemandeDAnalyse(EtatDuTravail etat, DrapeauxDAnalyse drapeaux);
+    DemandeDAnalyse(EtatDesCommandes etat, DrapeauxDAnalyse drapeaux);
     ~DemandeDAnalyse();
     DemandeDAnalyse(const DemandeDAnalyse&) = delete;
     DemandeDAnalyse& operator=(const DemandeDAnalyse&) = delete;
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool attendUneLangue() const;
 
 private:
-    EtatDuTravail etat;
+    EtatDesCommandes etat;
     DrapeauxDAnalyse drapeaux;
     std::vector<TachePrincipale<>> verifications;
 };

@@ -35,9 +35,9 @@ struct CompteFactice {
         co_return *attente->reponse;
     }
 
-    EtatDuTravail etat()
+    EtatDesCommandes etat()
     {
-        EtatDuTravail e;
+        EtatDesCommandes e;
         e.compteConnecte = [this] { return connecte; };
         e.analyseEnCours = [this] { return analyse; };
         e.traductionEnCours = [this] { return traduction; };

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/Browsing/EtatDuTravail.h"
+#include "Views/Browsing/EtatDesCommandes.h"
 
 #include "Runs/AnalysisCoordinator.h"
 #include "Runs/TraductionCoordinator.h"
 #include "Service/PVAccount.h"
 
-EtatDuTravail EtatDuTravail::de(
+EtatDesCommandes EtatDesCommandes::de(
     PVAccount& compte, const AnalysisCoordinator& analyse, const TraductionCoordinator& traduction)
 {
-    EtatDuTravail etat;
+    EtatDesCommandes etat;
     etat.compteConnecte = [&compte] { return compte.isSignedIn(); };
     etat.analyseEnCours = [&analyse] { return analyse.isRunning(); };
     etat.traductionEnCours = [&traduction] { return traduction.isRunning(); };

@@ -19,7 +19,7 @@ class TraductionCoordinator;
 
 // What the work commands read of the signed-in account and of the two coordinators, as calls
 // (main thread): the main window binds its own, a test its stand-ins.
-struct EtatDuTravail {
+struct EtatDesCommandes {
     std::function<bool()> compteConnecte;
     std::function<bool()> analyseEnCours;
     std::function<bool()> traductionEnCours;
@@ -29,6 +29,6 @@ struct EtatDuTravail {
     std::function<QCoro::Task<Resultat<MetadataLanguage, PVError>>(MetadataLanguage, std::stop_token)> langueUtilisable;
 
     // Bound to the application's account and coordinators, which outlive the result's use.
-    [[nodiscard]] static EtatDuTravail de(
+    [[nodiscard]] static EtatDesCommandes de(
         PVAccount& compte, const AnalysisCoordinator& analyse, const TraductionCoordinator& traduction);
 };
