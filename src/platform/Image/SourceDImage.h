@@ -8,7 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Exiv2 {
+class Image;
+}
 
 // An image file opened for its metadata: its type, its properties and its XMP, read once without
 // decoding pixels, and the copy of the file with merged metadata. JPEG, TIFF, Photoshop (version
@@ -19,6 +24,9 @@ class SourceDImage {
 public:
     [[nodiscard]] static ResultatDImage<SourceDImage> ouvrir(const QString& chemin);
     [[nodiscard]] static ResultatDImage<SourceDImage> depuisOctets(const QByteArray& octets);
+    // The same, for one rewrite to follow: the metadata library's reading is kept, so that
+    // copieAvecMetadonnees() does not read the bytes again (only its first call).
+    [[nodiscard]] static ResultatDImage<SourceDImage> pourReecriture(const QByteArray& octets);
 
     // The content type identifier ("public.jpeg", "public.tiff", "com.adobe.photoshop-image",
     // "public.heic", "public.heif", "public.png"...).
@@ -43,7 +51,8 @@ public:
 
 private:
     SourceDImage() = default;
-    [[nodiscard]] static ResultatDImage<SourceDImage> lire(const QString& chemin, const QByteArray* octets);
+    [[nodiscard]] static ResultatDImage<SourceDImage> lire(
+        const QString& chemin, const QByteArray* octets, bool garder = false);
     [[nodiscard]] ResultatDImage<QByteArray> contenu() const;
     [[nodiscard]] ResultatDImage<QByteArray> reecrireAvecExiv2(
         const QByteArray& contenu, const MetadonneesDImage& metadonnees) const;
@@ -57,4 +66,6 @@ private:
     int nombreDImages_ = 0;
     ProprietesDImage proprietes_;
     std::optional<MetadonneesDImage> metadonnees_;
+    // The library's reading of octets_, kept for the first rewrite (see pourReecriture).
+    mutable std::shared_ptr<Exiv2::Image> lecture_;
 };

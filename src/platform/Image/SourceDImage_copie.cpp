@@ -78,11 +78,15 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
     const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
 {
     try {
-        auto ouverture = OuvertureExiv2::ouvrir(contenu);
-        if (!ouverture)
-            return ouverture.echec();
-        const auto& image = *ouverture;
-        image->readMetadata();
+        // The reading kept from the source's opening serves once: the rewrite changes it.
+        std::shared_ptr<Exiv2::Image> image = std::exchange(lecture_, nullptr);
+        if (!image) {
+            auto ouverture = OuvertureExiv2::ouvrir(contenu);
+            if (!ouverture)
+                return ouverture.echec();
+            image = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
+            image->readMetadata();
+        }
         if (const auto partie = partieIllisible(*image, contenu))
             return ErreurDImage{ErreurDImage::Cause::metadonneesIllisibles, *partie};
         const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;

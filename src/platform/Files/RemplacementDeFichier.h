@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Models/Erreurs/ErreurSysteme.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// The replacement of a file whole by a new one built beside it, in the same folder (same volume):
+// a hidden temporary file ".pictavo-ecriture-XXXXXX" is written, its writeback started at once,
+// and achever() waits until it is on the disk, gives it the original's permissions and puts it in
+// the original's place in one rename. The original is never touched before that rename; a crash
+// leaves at most the temporary file, which DossiersDEcritureOublies sweeps at the next start.
+// Destroying an unfinished replacement removes its temporary file. One thread at a time; the
+// object may be handed to another thread to be finished there.
+class RemplacementDeFichier {
+public:
+    // The prefix of every temporary file's name (six letters or digits follow).
+    static constexpr QStringView prefixe = u".pictavo-ecriture-";
+
+    explicit RemplacementDeFichier(QString original);
+    ~RemplacementDeFichier();
+    RemplacementDeFichier(const RemplacementDeFichier&) = delete;
+    RemplacementDeFichier& operator=(const RemplacementDeFichier&) = delete;
+
+    // Creates the temporary file; false with errno set when the folder refuses it.
+    [[nodiscard]] bool creer();
+    // Appends the bytes.
+    [[nodiscard]] std::optional<ErreurSysteme> ecrire(QByteArrayView octets);
+    // Appends the bytes of the open file `source` from `debut` to its end, copied by the kernel
+    // (copy_file_range, which may share the blocks) or, where it cannot, read and written.
+    [[nodiscard]] std::optional<ErreurSysteme> copierLaFin(int source, qint64 debut);
+    // Starts the writeback of what was written, without waiting for it.
+    void lancerLEcriture();
+    // Waits until the temporary file is on the disk, gives it the original's permissions and
+    // renames it over the original. The temporary file is removed on failure.
+    [[nodiscard]] std::optional<ErreurSysteme> achever();
+
+    [[nodiscard]] const QString& original() const { return original_; }
+    [[nodiscard]] const QString& temporaire() const { return temporaire_; }
+
+private:
+    void abandonner();
+
+    QString original_;
+    QString temporaire_;
+    int descripteur_ = -1;
+};
