@@ -49,8 +49,12 @@ struct EcritureEnCours {
 
 // ecrireSurPlace up to the new file written beside the original, its writeback started; the
 // original is still untouched. achever() ends it, on any thread.
+// A JPEG file of a plain layout has its header alone read and rewritten, its image data copied
+// by the kernel; any other file (or any file, with `fichierEntier`) is read and rewritten whole.
+// Both roads make the same bytes.
 [[nodiscard]] EcritureEnCours commencerSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
-    const JeuDeChamps& jeu, const std::function<void(QByteArray& copie)>& apresLaCopie = {});
+    const JeuDeChamps& jeu, const std::function<void(QByteArray& copie)>& apresLaCopie = {},
+    bool fichierEntier = false);
 
 // Waits for the new file to be on the disk and puts it in the original's place.
 [[nodiscard]] WriteResult achever(RemplacementDeFichier& remplacement);

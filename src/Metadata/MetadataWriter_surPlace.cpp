@@ -3,11 +3,11 @@
 // file's header alone is rewritten in memory; its image data are copied by the kernel.
 #include "Metadata/MetadataWriterInterne.h"
 
-#include "platform/Conteneurs/BlocPhotoshop.h"
-#include "platform/Conteneurs/PaquetXMP.h"
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/SourceDImage.h"
 
 #include "platform/Files/RemplacementDeFichier.h"
@@ -247,8 +247,10 @@ EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const Re
 } // namespace
 
 Interne::EcritureEnCours Interne::commencerSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
-    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie)
+    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie, bool fichierEntier)
 {
+    if (fichierEntier)
+        return parLeFichierEntier(photo, chemin, regles, jeu, apresLaCopie);
     if (auto parEntete = parLEntete(photo, chemin, regles, jeu, apresLaCopie))
         return std::move(*parEntete);
     return parLeFichierEntier(photo, chemin, regles, jeu, apresLaCopie);

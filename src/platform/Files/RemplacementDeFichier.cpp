@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,10 +55,7 @@ bool copierParTampon(int source, int destination, off_t debut)
 
 } // namespace
 
-RemplacementDeFichier::RemplacementDeFichier(QString original)
-    : original_(std::move(original))
-{
-}
+RemplacementDeFichier::RemplacementDeFichier(QString original) : original_(std::move(original)) {}
 
 RemplacementDeFichier::~RemplacementDeFichier()
 {
