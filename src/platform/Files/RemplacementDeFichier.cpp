@@ -125,12 +125,11 @@ void RemplacementDeFichier::lancerLEcriture()
         (void)::sync_file_range(descripteur_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::achever()
+std::optional<ErreurSysteme> RemplacementDeFichier::synchroniser()
 {
     if (descripteur_ < 0)
         return ErreurSysteme::depuisErrno(EBADF);
     const QByteArray original = QFile::encodeName(original_);
-    const QByteArray temporaire = QFile::encodeName(temporaire_);
     struct stat etat {};
     // The rename that follows must never put an unwritten file in the original's place.
     if (::fdatasync(descripteur_) != 0 || ::stat(original.constData(), &etat) != 0
@@ -146,11 +145,26 @@ std::optional<ErreurSysteme> RemplacementDeFichier::achever()
         abandonner();
         return ErreurSysteme::depuisErrno(codeDeFermeture);
     }
-    if (std::rename(temporaire.constData(), original.constData()) != 0) {
+    synchronise_ = true;
+    return std::nullopt;
+}
+
+std::optional<ErreurSysteme> RemplacementDeFichier::renommer()
+{
+    if (!synchronise_ || temporaire_.isEmpty())
+        return ErreurSysteme::depuisErrno(EBADF);
+    if (std::rename(QFile::encodeName(temporaire_).constData(), QFile::encodeName(original_).constData()) != 0) {
         const int code = errno;
         abandonner();
         return ErreurSysteme::depuisErrno(code);
     }
     temporaire_.clear();
     return std::nullopt;
+}
+
+std::optional<ErreurSysteme> RemplacementDeFichier::achever()
+{
+    if (auto erreur = synchroniser())
+        return erreur;
+    return renommer();
 }

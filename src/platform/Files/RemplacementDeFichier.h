@@ -34,8 +34,12 @@ public:
     [[nodiscard]] std::optional<ErreurSysteme> copierLaFin(int source, qint64 debut);
     // Starts the writeback of what was written, without waiting for it.
     void lancerLEcriture();
-    // Waits until the temporary file is on the disk, gives it the original's permissions and
-    // renames it over the original. The temporary file is removed on failure.
+    // Waits until the temporary file is on the disk and gives it the original's permissions.
+    // The temporary file is removed on failure.
+    [[nodiscard]] std::optional<ErreurSysteme> synchroniser();
+    // Renames the synchronised temporary file over the original; removed on failure.
+    [[nodiscard]] std::optional<ErreurSysteme> renommer();
+    // Both.
     [[nodiscard]] std::optional<ErreurSysteme> achever();
 
     [[nodiscard]] const QString& original() const { return original_; }
@@ -47,4 +51,5 @@ private:
     QString original_;
     QString temporaire_;
     int descripteur_ = -1;
+    bool synchronise_ = false;
 };
