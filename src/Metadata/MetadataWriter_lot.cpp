@@ -51,8 +51,11 @@ struct EcritureCommencee {
     std::optional<QFuture<std::optional<ErreurSysteme>>> synchronisation;
 };
 
-// At most this many photos wait for their files to be synced.
-constexpr qsizetype largeur = 8;
+// At most this many photos wait for their files to be synced (two files each at most).
+constexpr qsizetype largeur = 4;
+// Threads enough for every sync at once: work is never queued on a busy pool, whose queue
+// ThreadSanitizer cannot follow (Qt is not built with it).
+constexpr int filsDeSynchronisation = 4 * int(largeur);
 
 EcritureCommencee commencer(Photo& photo, const QString& chemin, const AppSettings& settings,
     const JeuDeChamps& fieldSet, QThreadPool& finitions)
@@ -116,7 +119,7 @@ public:
     Lot(const AppSettings& settings, const JeuDeChamps& fieldSet, bool dansDesCopies)
         : settings(settings), fieldSet(fieldSet), dansDesCopies(dansDesCopies)
     {
-        finitions.setMaxThreadCount(4);
+        finitions.setMaxThreadCount(filsDeSynchronisation);
     }
 
     // Starts the write of a main file or twin; a missing original fails at once.

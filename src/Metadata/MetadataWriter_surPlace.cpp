@@ -140,7 +140,7 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
     if (!*ouverture || (*ouverture)->type() != PaquetXMP::typeJPEG || (*ouverture)->nombreDImages() < 1
         || taillesEnPixels(&**ouverture) != *avant)
         return std::nullopt;
-    const SourceDImage& source = **ouverture;
+    SourceDImage& source = **ouverture;
 
     MetadonneesDImage metadonnees = source.metadonnees().value_or(MetadonneesDImage());
     const Interne::FichierSource fichier{
@@ -151,7 +151,7 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
     if (!remplacement->creer())
         return echec(textePreparation());
 
-    auto ecrit = source.copieAvecMetadonnees(metadonnees);
+    auto ecrit = source.reecrire(metadonnees);
     if (!ecrit)
         return echec(raisonDeLaCopie(ecrit.echec()));
     QByteArray nouvelEntete = std::move(*ecrit);
@@ -200,7 +200,7 @@ EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const Re
     }
     if (!*ouverture || (*ouverture)->type().isEmpty() || (*ouverture)->nombreDImages() < 1)
         return echec(traduire(u"format illisible"_s));
-    const SourceDImage& source = **ouverture;
+    SourceDImage& source = **ouverture;
 
     MetadonneesDImage metadonnees = source.metadonnees().value_or(MetadonneesDImage());
     const Interne::FichierSource fichier{octets ? &*octets : nullptr, source.type(),
@@ -213,7 +213,7 @@ EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const Re
         return echec(textePreparation());
 
     // The copy is made, completed and checked in memory, then written once beside the original.
-    auto ecrit = source.copieAvecMetadonnees(metadonnees);
+    auto ecrit = source.reecrire(metadonnees);
     if (!ecrit)
         return echec(raisonDeLaCopie(ecrit.echec()));
     QByteArray complet = std::move(*ecrit);

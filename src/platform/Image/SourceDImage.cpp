@@ -140,7 +140,7 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
         source.proprietes_.iptc = Exiv2Prive::lireIPTC(image->iptcData());
         source.metadonnees_ = depuisXMP(image->xmpData());
         if (garder && octets)
-            source.lecture_ = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
+            source.lecture_.image = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
     } catch (const std::exception& e) {
