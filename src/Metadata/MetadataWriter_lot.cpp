@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +93,7 @@ struct IssueDeLaPhoto {
 // The outcome of a started write, once its new file is on the disk and in the original's place.
 // Waits without letting the main loop run: between a photo's write and its count nothing else
 // may touch the photo.
-WriteResult issueDe(EcritureCommencee& ecriture)
+WriteResult issueDe(EcritureCommencee& ecriture, QThreadPool& finitions)
 {
     if (!ecriture.synchronisation)
         return ecriture.resultat;
@@ -100,6 +101,9 @@ WriteResult issueDe(EcritureCommencee& ecriture)
     std::optional<ErreurSysteme> erreur = ecriture.synchronisation->result();
     if (!erreur)
         erreur = ecriture.remplacement->renommer();
+    // The replaced file's pages and blocks are freed by its last close, on a worker.
+    if (const int ancien = ecriture.remplacement->cederLOriginal(); ancien >= 0)
+        lancerSurLaReserve(finitions, [ancien] { ::close(ancien); });
     return erreur ? WriteResult::echec(messagePourErreur(*erreur)) : WriteResult::ecrit();
 }
 
@@ -152,9 +156,9 @@ public:
         if (p.principal) {
             Photo& photo = *p.photo;
             IssueDeLaPhoto issue;
-            compterPrincipal(p.photo, issueDe(*p.principal), issue);
+            compterPrincipal(p.photo, issueDe(*p.principal, finitions), issue);
             if (p.jumeau)
-                compterJumeau(photo, *p.jumeau, issueDe(*p.ecritureDuJumeau), issue);
+                compterJumeau(photo, *p.jumeau, issueDe(*p.ecritureDuJumeau, finitions), issue);
             classer(photo, issue);
         } else if (p.refus) {
             refuser(*p.photo, *p.refus);

@@ -174,9 +174,12 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
 
     if (const auto erreur = remplacement->ecrire(nouvelEntete))
         return echec(messagePourErreur(*erreur));
-    if (const auto erreur = remplacement->copierLaFin(original.valeur, entete->size()))
-        return echec(messagePourErreur(*erreur));
     remplacement->lancerLEcriture();
+    // The image data are copied where the new file is synced, a worker's thread in a batch.
+    if (const int source = ::fcntl(original.valeur, F_DUPFD_CLOEXEC, 0); source >= 0)
+        remplacement->copierLaFinEnSynchronisant(source, entete->size());
+    else if (const auto erreur = remplacement->copierLaFin(original.valeur, entete->size()))
+        return echec(messagePourErreur(*erreur));
     return EcritureEnCours{WriteResult::ecrit(), std::move(remplacement)};
 }
 

@@ -103,7 +103,7 @@ TEST(UneEcritureParLEntete, leavesTheOriginalUntilItsRenameAndAnInterruptedOneIs
     auto enCours = MetadataWriter::Interne::commencerSurPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut());
     ASSERT_TRUE(enCours.remplacement);
 
-    // Stopped here (a crash): the original as it was, and the new file complete beside it.
+    // Stopped here (a crash): the original as it was, and the new file begun beside it.
     EXPECT_EQ(lire(chemin), original);
     const QStringList restes = ecritures(dossier.path());
     ASSERT_EQ(restes.size(), 1);

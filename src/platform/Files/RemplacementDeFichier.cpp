@@ -11,6 +11,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,10 @@ RemplacementDeFichier::~RemplacementDeFichier()
 
 void RemplacementDeFichier::abandonner()
 {
+    if (source_ >= 0) {
+        ::close(source_);
+        source_ = -1;
+    }
     if (descripteur_ >= 0) {
         ::close(descripteur_);
         descripteur_ = -1;
@@ -119,6 +124,14 @@ std::optional<ErreurSysteme> RemplacementDeFichier::copierLaFin(int source, qint
     }
 }
 
+void RemplacementDeFichier::copierLaFinEnSynchronisant(int source, qint64 debut)
+{
+    if (source_ >= 0)
+        ::close(source_);
+    source_ = source;
+    debutDeLaSource_ = debut;
+}
+
 void RemplacementDeFichier::lancerLEcriture()
 {
     if (descripteur_ >= 0)
@@ -129,6 +142,13 @@ std::optional<ErreurSysteme> RemplacementDeFichier::synchroniser()
 {
     if (descripteur_ < 0)
         return ErreurSysteme::depuisErrno(EBADF);
+    if (source_ >= 0) {
+        const auto erreur = copierLaFin(source_, debutDeLaSource_);
+        if (erreur) {
+            abandonner();
+            return erreur;
+        }
+    }
     const QByteArray original = QFile::encodeName(original_);
     struct stat etat {};
     // The rename that follows must never put an unwritten file in the original's place.
@@ -160,6 +180,11 @@ std::optional<ErreurSysteme> RemplacementDeFichier::renommer()
     }
     temporaire_.clear();
     return std::nullopt;
+}
+
+int RemplacementDeFichier::cederLOriginal()
+{
+    return std::exchange(source_, -1);
 }
 
 std::optional<ErreurSysteme> RemplacementDeFichier::achever()

@@ -32,15 +32,22 @@ public:
     // Appends the bytes of the open file `source` from `debut` to its end, copied by the kernel
     // (copy_file_range, which may share the blocks) or, where it cannot, read and written.
     [[nodiscard]] std::optional<ErreurSysteme> copierLaFin(int source, qint64 debut);
+    // The same, done by synchroniser(), on whichever thread runs it: the replacement takes the
+    // open file `source` and closes it (see cederLOriginal).
+    void copierLaFinEnSynchronisant(int source, qint64 debut);
     // Starts the writeback of what was written, without waiting for it.
     void lancerLEcriture();
-    // Waits until the temporary file is on the disk and gives it the original's permissions.
-    // The temporary file is removed on failure.
+    // Makes the copy left to it, waits until the temporary file is on the disk and gives it the
+    // original's permissions. The temporary file is removed on failure.
     [[nodiscard]] std::optional<ErreurSysteme> synchroniser();
     // Renames the synchronised temporary file over the original; removed on failure.
     [[nodiscard]] std::optional<ErreurSysteme> renommer();
     // Both.
     [[nodiscard]] std::optional<ErreurSysteme> achever();
+    // The original's file given to copierLaFinEnSynchronisant(), still open after the rename
+    // (or -1), for the caller to close: the last close of a replaced file frees its pages and
+    // blocks, work that can then be done off the caller's thread.
+    [[nodiscard]] int cederLOriginal();
 
     [[nodiscard]] const QString& original() const { return original_; }
     [[nodiscard]] const QString& temporaire() const { return temporaire_; }
@@ -52,4 +59,6 @@ private:
     QString temporaire_;
     int descripteur_ = -1;
     bool synchronise_ = false;
+    int source_ = -1; // the file whose end synchroniser() copies
+    qint64 debutDeLaSource_ = 0;
 };
