@@ -9,6 +9,7 @@
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/MetadataWriterInterne.h"
 #include "Metadata/XMPSidecar.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
@@ -49,7 +50,7 @@ WriteResult ecrireSelonLExtension(
 struct EcritureCommencee {
     WriteResult resultat;
     std::shared_ptr<RemplacementDeFichier> remplacement;
-    std::optional<QFuture<std::optional<ErreurSysteme>>> synchronisation;
+    std::optional<QFuture<int>> synchronisation; // 0 or the errno value of its failure
 };
 
 // At most this many photos wait for their files to be synced (two files each at most).
@@ -98,13 +99,14 @@ WriteResult issueDe(EcritureCommencee& ecriture, QThreadPool& finitions)
     if (!ecriture.synchronisation)
         return ecriture.resultat;
     ecriture.synchronisation->waitForFinished();
-    std::optional<ErreurSysteme> erreur = ecriture.synchronisation->result();
-    if (!erreur)
+    int erreur = ecriture.synchronisation->result();
+    if (erreur == 0)
         erreur = ecriture.remplacement->renommer();
     // The replaced file's pages and blocks are freed by its last close, on a worker.
     if (const int ancien = ecriture.remplacement->cederLOriginal(); ancien >= 0)
         lancerSurLaReserve(finitions, [ancien] { ::close(ancien); });
-    return erreur ? WriteResult::echec(messagePourErreur(*erreur)) : WriteResult::ecrit();
+    return erreur != 0 ? WriteResult::echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)))
+                       : WriteResult::ecrit();
 }
 
 // A photo whose files are started and not yet counted.

@@ -97,8 +97,8 @@ WriteResult Interne::ecrireSurPlace(Photo& photo, const QString& chemin, const R
 
 WriteResult Interne::achever(RemplacementDeFichier& remplacement)
 {
-    if (const auto erreur = remplacement.achever())
-        return WriteResult::echec(messagePourErreur(*erreur));
+    if (const int erreur = remplacement.achever())
+        return WriteResult::echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
     return WriteResult::ecrit();
 }
 
@@ -172,14 +172,14 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
     if (EnteteJPEG::tailleEnPixels(nouvelEntete) != *avant)
         return echec(texteAbime());
 
-    if (const auto erreur = remplacement->ecrire(nouvelEntete))
-        return echec(messagePourErreur(*erreur));
+    if (const int erreur = remplacement->ecrire(nouvelEntete))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
     remplacement->lancerLEcriture();
     // The image data are copied where the new file is synced, a worker's thread in a batch.
-    if (const int source = ::fcntl(original.valeur, F_DUPFD_CLOEXEC, 0); source >= 0)
-        remplacement->copierLaFinEnSynchronisant(source, entete->size());
-    else if (const auto erreur = remplacement->copierLaFin(original.valeur, entete->size()))
-        return echec(messagePourErreur(*erreur));
+    if (const int lecteur = ::fcntl(original.valeur, F_DUPFD_CLOEXEC, 0); lecteur >= 0)
+        remplacement->copierLaFinEnSynchronisant(lecteur, entete->size());
+    else if (const int erreur = remplacement->copierLaFin(original.valeur, entete->size()))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
     return EcritureEnCours{WriteResult::ecrit(), std::move(remplacement)};
 }
 
@@ -241,8 +241,8 @@ EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const Re
     const auto relue = SourceDImage::depuisOctets(complet);
     if (taillesEnPixels(relue ? &*relue : nullptr) != avant)
         return echec(texteAbime());
-    if (const auto erreur = remplacement->ecrire(complet))
-        return echec(messagePourErreur(*erreur));
+    if (const int erreur = remplacement->ecrire(complet))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
     remplacement->lancerLEcriture();
     return EcritureEnCours{WriteResult::ecrit(), std::move(remplacement)};
 }

@@ -92,35 +92,35 @@ bool RemplacementDeFichier::creer()
     return true;
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::ecrire(QByteArrayView octets)
+int RemplacementDeFichier::ecrire(QByteArrayView octets)
 {
     if (descripteur_ < 0)
-        return ErreurSysteme::depuisErrno(EBADF);
+        return EBADF;
     if (!toutEcrire(descripteur_, octets.data(), octets.size()))
-        return ErreurSysteme::depuisErrno(errno);
-    return std::nullopt;
+        return errno;
+    return 0;
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::copierLaFin(int source, qint64 debut)
+int RemplacementDeFichier::copierLaFin(int source, qint64 debut)
 {
     if (descripteur_ < 0)
-        return ErreurSysteme::depuisErrno(EBADF);
+        return EBADF;
     off_t position = off_t(debut);
     while (true) {
         const ssize_t copies = ::copy_file_range(source, &position, descripteur_, nullptr, size_t(1) << 30, 0);
         if (copies > 0)
             continue;
         if (copies == 0)
-            return std::nullopt;
+            return 0;
         if (errno == EINTR)
             continue;
         // No copy between these files in the kernel (another volume, an old kernel, a file
         // system without it): the rest goes through a buffer.
         if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
             if (copierParTampon(source, descripteur_, position))
-                return std::nullopt;
+                return 0;
         }
-        return ErreurSysteme::depuisErrno(errno);
+        return errno;
     }
 }
 
@@ -138,13 +138,12 @@ void RemplacementDeFichier::lancerLEcriture()
         (void)::sync_file_range(descripteur_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::synchroniser()
+int RemplacementDeFichier::synchroniser()
 {
     if (descripteur_ < 0)
-        return ErreurSysteme::depuisErrno(EBADF);
+        return EBADF;
     if (source_ >= 0) {
-        const auto erreur = copierLaFin(source_, debutDeLaSource_);
-        if (erreur) {
+        if (const int erreur = copierLaFin(source_, debutDeLaSource_)) {
             abandonner();
             return erreur;
         }
@@ -156,30 +155,30 @@ std::optional<ErreurSysteme> RemplacementDeFichier::synchroniser()
         || ::fchmod(descripteur_, etat.st_mode & 07777) != 0) {
         const int code = errno;
         abandonner();
-        return ErreurSysteme::depuisErrno(code);
+        return code;
     }
     const int fermeture = ::close(descripteur_);
     const int codeDeFermeture = errno;
     descripteur_ = -1;
     if (fermeture != 0 && codeDeFermeture != EINTR) {
         abandonner();
-        return ErreurSysteme::depuisErrno(codeDeFermeture);
+        return codeDeFermeture;
     }
     synchronise_ = true;
-    return std::nullopt;
+    return 0;
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::renommer()
+int RemplacementDeFichier::renommer()
 {
     if (!synchronise_ || temporaire_.isEmpty())
-        return ErreurSysteme::depuisErrno(EBADF);
+        return EBADF;
     if (std::rename(QFile::encodeName(temporaire_).constData(), QFile::encodeName(original_).constData()) != 0) {
         const int code = errno;
         abandonner();
-        return ErreurSysteme::depuisErrno(code);
+        return code;
     }
     temporaire_.clear();
-    return std::nullopt;
+    return 0;
 }
 
 int RemplacementDeFichier::cederLOriginal()
@@ -187,9 +186,9 @@ int RemplacementDeFichier::cederLOriginal()
     return std::exchange(source_, -1);
 }
 
-std::optional<ErreurSysteme> RemplacementDeFichier::achever()
+int RemplacementDeFichier::achever()
 {
-    if (auto erreur = synchroniser())
+    if (const int erreur = synchroniser())
         return erreur;
     return renommer();
 }

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Erreurs/ErreurSysteme.h"
-
 #include <QByteArrayView>
 #include <QString>
-
-#include <optional>
 
 // The replacement of a file whole by a new one built beside it, in the same folder (same volume):
 // a hidden temporary file ".pictavo-ecriture-XXXXXX" is written, its writeback started at once,
 // and achever() waits until it is on the disk, gives it the original's permissions and puts it in
 // the original's place in one rename. The original is never touched before that rename; a crash
 // leaves at most the temporary file, which DossiersDEcritureOublies sweeps at the next start.
-// Destroying an unfinished replacement removes its temporary file. One thread at a time; the
-// object may be handed to another thread to be finished there.
+// Destroying an unfinished replacement removes its temporary file. Each step returns 0 or the
+// errno value of its failure. One thread at a time; the object may be handed to another thread
+// to be finished there.
 class RemplacementDeFichier {
 public:
     // The prefix of every temporary file's name (six letters or digits follow).
@@ -28,10 +25,10 @@ public:
     // Creates the temporary file; false with errno set when the folder refuses it.
     [[nodiscard]] bool creer();
     // Appends the bytes.
-    [[nodiscard]] std::optional<ErreurSysteme> ecrire(QByteArrayView octets);
+    [[nodiscard]] int ecrire(QByteArrayView octets);
     // Appends the bytes of the open file `source` from `debut` to its end, copied by the kernel
     // (copy_file_range, which may share the blocks) or, where it cannot, read and written.
-    [[nodiscard]] std::optional<ErreurSysteme> copierLaFin(int source, qint64 debut);
+    [[nodiscard]] int copierLaFin(int source, qint64 debut);
     // The same, done by synchroniser(), on whichever thread runs it: the replacement takes the
     // open file `source` and closes it (see cederLOriginal).
     void copierLaFinEnSynchronisant(int source, qint64 debut);
@@ -39,11 +36,11 @@ public:
     void lancerLEcriture();
     // Makes the copy left to it, waits until the temporary file is on the disk and gives it the
     // original's permissions. The temporary file is removed on failure.
-    [[nodiscard]] std::optional<ErreurSysteme> synchroniser();
+    [[nodiscard]] int synchroniser();
     // Renames the synchronised temporary file over the original; removed on failure.
-    [[nodiscard]] std::optional<ErreurSysteme> renommer();
+    [[nodiscard]] int renommer();
     // Both.
-    [[nodiscard]] std::optional<ErreurSysteme> achever();
+    [[nodiscard]] int achever();
     // The original's file given to copierLaFinEnSynchronisant(), still open after the rename
     // (or -1), for the caller to close: the last close of a replaced file frees its pages and
     // blocks, work that can then be done off the caller's thread.
