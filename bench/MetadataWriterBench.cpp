@@ -7,6 +7,12 @@
 //   bench_MetadataWriterBench --preparer DIR [N]   makes N files in DIR (1,000 unless given)
 //   bench_MetadataWriterBench --ecrire DIR         writes the three fields into every .jpg of DIR,
 //                                                  as one batch
+//   bench_MetadataWriterBench --comparer [N]       in one run, ours and the exiv2 command taking
+//                                                  turns on N fresh files (200 unless given), then
+//                                                  on the same files again (a rewrite): 3 rounds,
+//                                                  medians and ratios per file, fsync included for
+//                                                  ours (the exiv2 command does not call it); the
+//                                                  page cache is written back between the steps
 #include "Metadata/EcritureParLot.h"
 #include "Metadata/MetadataWriter.h"
 #include "Models/Records/Photo.h"
@@ -24,13 +30,17 @@
 #include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -146,6 +156,76 @@ void BM_EcritureParLot(benchmark::State& etat)
 }
 BENCHMARK(BM_EcritureParLot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The same fields as ours, by the exiv2 command over every file in one process; false on failure.
+bool ecrireAvecExiv2(const QStringList& chemins, const QString& commandes)
+{
+    QProcess exiv2;
+    exiv2.start(u"exiv2"_s, QStringList{u"-m"_s, commandes} + chemins);
+    return exiv2.waitForFinished(600000) && exiv2.exitStatus() == QProcess::NormalExit && exiv2.exitCode() == 0;
+}
+
+// Seconds the step took; the page cache is written back first, outside the time.
+template <class F>
+double chronometrer(F&& etape)
+{
+    ::sync();
+    QElapsedTimer horloge;
+    horloge.start();
+    if (!etape())
+        std::fprintf(stderr, "a step failed\n");
+    return double(horloge.nsecsElapsed()) / 1e9;
+}
+
+double mediane(QList<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs.at(valeurs.size() / 2);
+}
+
+int comparer(int nombre)
+{
+    QTemporaryDir racine;
+    const QString modele = racine.filePath(u"modele"_s);
+    preparer(modele, nombre);
+    QFile commandes(racine.filePath(u"commandes.txt"_s));
+    if (!commandes.open(QIODevice::WriteOnly))
+        return 1;
+    commandes.write("set Xmp.dc.title lang=x-default Harbour at dusk\n"
+                    "set Xmp.dc.description lang=x-default Fishing boats moored in the old harbour at dusk\n"
+                    "set Xmp.dc.subject XmpBag boat\n"
+                    "set Iptc.Application2.ObjectName Harbour at dusk\n"
+                    "set Iptc.Application2.Caption Fishing boats moored in the old harbour at dusk\n"
+                    "add Iptc.Application2.Keywords boat\n"
+                    "add Iptc.Application2.Keywords harbour\n"
+                    "add Iptc.Application2.Keywords dusk\n");
+    commandes.close();
+    // A fresh copy of the model files in `dossier`.
+    const auto remettre = [&](const QString& dossier) {
+        QDir(dossier).removeRecursively();
+        QDir().mkpath(dossier);
+        for (const QString& chemin : fichiers(modele))
+            QFile::copy(chemin, QDir(dossier).filePath(QFileInfo(chemin).fileName()));
+        return fichiers(dossier);
+    };
+    QList<double> nosNeufs, leursNeufs, nosReecrits, leursReecrits;
+    for (int tour = 0; tour < 3; ++tour) {
+        const QStringList nos = remettre(racine.filePath(u"nos"_s));
+        const QStringList leurs = remettre(racine.filePath(u"leurs"_s));
+        nosNeufs << chronometrer([&] { return ecrireEnLot(nos) == 0; });
+        leursNeufs << chronometrer([&] { return ecrireAvecExiv2(leurs, commandes.fileName()); });
+        nosReecrits << chronometrer([&] { return ecrireEnLot(nos) == 0; });
+        leursReecrits << chronometrer([&] { return ecrireAvecExiv2(leurs, commandes.fileName()); });
+    }
+    const auto ligne = [&](const char* quoi, const QList<double>& nous, const QList<double>& eux) {
+        std::printf("%-9s ours %7.2f ms/file   exiv2 command %7.2f ms/file   ratio %.2f\n", quoi,
+            1000 * mediane(nous) / nombre, 1000 * mediane(eux) / nombre, mediane(nous) / mediane(eux));
+    };
+    std::printf("%d files of %lld bytes, medians of 3 rounds\n", nombre, QFileInfo(fichiers(modele).first()).size());
+    ligne("fresh", nosNeufs, leursNeufs);
+    ligne("rewrite", nosReecrits, leursReecrits);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,6 +237,8 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--ecrire") == 0)
         return ecrireEnLot(fichiers(QString::fromLocal8Bit(argv[2]))) == 0 ? 0 : 1;
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--comparer") == 0)
+        return comparer(argc == 3 ? std::atoi(argv[2]) : 200);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,8 +6,6 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <functional>
 
@@ -58,6 +56,8 @@ void ModeleDesPhotos::suivreLaListe(const ChangementDeListe& changement)
     // The list this change leads to: the library may be further on, with changes of its
     // listeners still to be told.
     const QList<std::shared_ptr<Photo>>& nouvelles = changement.photos;
+    rangs.clear();
+    rangsAJour = false;
     if (changement.remplacee) {
         beginResetModel();
         lignes = nouvelles;
@@ -83,21 +83,28 @@ void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
 {
     if (changements.modifies.isEmpty())
         return;
-    // The records themselves (registered in the main context), so that the pass over every row
-    // compares addresses rather than building and hashing identifiers.
+    // The records themselves (registered in the main context), looked up by address.
     ModelContext& contexte = bibliotheque.container().mainContext();
-    QSet<const ModelRecord*> records;
-    records.reserve(changements.modifies.size());
-    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
-        if (it.key().type == &Photo::entite())
-            if (auto record = contexte.model(it.key()))
-                records.insert(record.get());
-    if (records.isEmpty())
-        return;
+    if (!rangsAJour) {
+        rangs.reserve(lignes.size());
+        for (qsizetype i = 0; i < lignes.size(); ++i)
+            rangs.insert(lignes[i].get(), i);
+        rangsAJour = true;
+    }
     QList<qsizetype> changees;
-    for (qsizetype i = 0; i < lignes.size(); ++i)
-        if (records.contains(lignes[i].get()))
-            changees.push_back(i);
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
+        if (it.key().type != &Photo::entite())
+            continue;
+        const auto record = contexte.model(it.key());
+        if (!record)
+            continue;
+        for (auto rang = rangs.constFind(record.get()); rang != rangs.cend() && rang.key() == record.get(); ++rang)
+            changees.push_back(*rang);
+    }
+    if (changees.isEmpty())
+        return;
+    std::sort(changees.begin(), changees.end());
+    changees.erase(std::unique(changees.begin(), changees.end()), changees.end());
     parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
     });

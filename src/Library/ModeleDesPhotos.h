@@ -3,11 +3,13 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QMultiHash>
 
 #include <functional>
 #include <memory>
 
 class Bibliotheque;
+class ModelRecord;
 class Photo;
 struct ChangementDeListe;
 struct ChangementsDesRecords;
@@ -33,6 +35,10 @@ private:
 
     Bibliotheque& bibliotheque;
     QList<std::shared_ptr<Photo>> lignes;
+    // The row of each record, built at the first change of records after a change of the rows,
+    // so that a save of a few photos among many finds their rows without a pass over all.
+    QMultiHash<const ModelRecord*, qsizetype> rangs;
+    bool rangsAJour = false;
 };
 
 // Calls `faire(premiere, derniere)` for each run of consecutive positions of `positions`

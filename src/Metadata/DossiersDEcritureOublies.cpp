@@ -4,6 +4,7 @@
 #include "platform/Log/JournalSysteme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,21 +13,24 @@ using namespace Qt::StringLiterals;
 
 int DossiersDEcritureOublies::balayer(const QStringList& dossiers, const QDateTime& debut)
 {
-    // The name QTemporaryDir gives for ".pictavo-ecriture-XXXXXX": six letters or digits.
+    // The names mkstemp and QTemporaryDir give for ".pictavo-ecriture-XXXXXX": six letters or digits.
     static const QRegularExpression nom(u"^\\.pictavo-ecriture-[A-Za-z0-9]{6}$"_s);
     int retires = 0;
     const QSet<QString> uniques(dossiers.cbegin(), dossiers.cend());
     for (const QString& dossier : uniques) {
-        const QFileInfoList entrees = QDir(dossier).entryInfoList(
-            {u".pictavo-ecriture-*"_s}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        const QFileInfoList entrees = QDir(dossier).entryInfoList({u".pictavo-ecriture-*"_s},
+            QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
         for (const QFileInfo& entree : entrees) {
             if (!nom.match(entree.fileName()).hasMatch() || entree.isSymLink() || entree.lastModified() >= debut)
                 continue;
-            if (QDir(entree.absoluteFilePath()).removeRecursively())
+            const bool retire = entree.isDir() ? QDir(entree.absoluteFilePath()).removeRecursively()
+                                               : QFile::remove(entree.absoluteFilePath());
+            if (retire)
                 ++retires;
             else
-                JournalSysteme::avertissement(
-                    u"Pictavo — dossier d'écriture oublié non retiré : "_s + entree.absoluteFilePath());
+                JournalSysteme::avertissement((entree.isDir() ? u"Pictavo — dossier d'écriture oublié non retiré : "_s
+                                                              : u"Pictavo — fichier d'écriture oublié non retiré : "_s)
+                    + entree.absoluteFilePath());
         }
     }
     return retires;

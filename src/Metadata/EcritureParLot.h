@@ -76,7 +76,10 @@ struct DemandeDEcriture {
 // sidecar, any other file is rewritten in place. With a folder the photo's files are copied there
 // first and the copies are written. Stamps lastWrittenAt of each photo that received anything;
 // saves nothing and sets no status. Checks `arret` before each photo and lets the main loop run
-// after every fourth; a cancelled batch gives what it did. The settings must outlive the task.
+// after every fourth; a cancelled batch gives what it did. A new file is synced to the disk on a
+// worker while the next photos are prepared, and renamed over its original when its photo is
+// counted, in order; after a stop, the photos not yet counted keep their files untouched. The
+// settings must outlive the task.
 [[nodiscard]] QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettings& settings,
     JeuDeChamps fieldSet, DemandeDEcriture demande, std::stop_token arret = {});
 

@@ -2,22 +2,31 @@
 #include "Metadata/EcritureParLot.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Library/Fichiers/SignetsDeFichiers.h"
 #include "Library/Fichiers/Vignettes.h"
+#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Metadata/FamilleACopier.h"
 #include "Metadata/MetadataWriter.h"
+#include "Metadata/MetadataWriterInterne.h"
 #include "Metadata/XMPSidecar.h"
+#include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "platform/Files/RemplacementDeFichier.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/SurUnFil.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <deque>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +43,34 @@ WriteResult ecrireSelonLExtension(
     const ReglesDeTexte regles = settings.sanitizeRules();
     return ImageFileService::estUnFichierRAW(chemin) ? writeSidecar(photo, chemin, regles, fieldSet)
                                                      : writeInPlace(photo, chemin, regles, fieldSet);
+}
+
+// A file's write as started: its outcome, or the replacement whose new file a worker syncs to
+// the disk while the main thread prepares the next files; the main thread renames it.
+struct EcritureCommencee {
+    WriteResult resultat;
+    std::shared_ptr<RemplacementDeFichier> remplacement;
+    std::optional<QFuture<int>> synchronisation; // 0 or the errno value of its failure
+};
+
+// At most this many photos wait for their files to be synced (two files each at most).
+constexpr qsizetype largeur = 4;
+// Threads enough for every sync at once: work is never queued on a busy pool, whose queue
+// ThreadSanitizer cannot follow (Qt is not built with it).
+constexpr int filsDeSynchronisation = 4 * int(largeur);
+
+EcritureCommencee commencer(Photo& photo, const QString& chemin, const AppSettings& settings,
+    const JeuDeChamps& fieldSet, QThreadPool& finitions)
+{
+    if (ImageFileService::estUnFichierRAW(chemin))
+        return {writeSidecar(photo, chemin, settings.sanitizeRules(), fieldSet), nullptr, std::nullopt};
+    Interne::EcritureEnCours enCours = Interne::commencerSurPlace(photo, chemin, settings.sanitizeRules(), fieldSet);
+    if (!enCours.remplacement)
+        return {enCours.resultat, nullptr, std::nullopt};
+    auto remplacement = enCours.remplacement;
+    return {enCours.resultat, std::move(remplacement),
+        surLaReserve(
+            finitions, [remplacement = std::move(enCours.remplacement)] { return remplacement->synchroniser(); })};
 }
 
 QString nomDuFichier(const QString& chemin)
@@ -54,19 +91,91 @@ struct IssueDeLaPhoto {
     QStringList ko;
 };
 
+// The outcome of a started write, once its new file is on the disk and in the original's place.
+// Waits without letting the main loop run: between a photo's write and its count nothing else
+// may touch the photo.
+WriteResult issueDe(EcritureCommencee& ecriture, QThreadPool& finitions)
+{
+    if (!ecriture.synchronisation)
+        return ecriture.resultat;
+    ecriture.synchronisation->waitForFinished();
+    int erreur = ecriture.synchronisation->result();
+    if (erreur == 0)
+        erreur = ecriture.remplacement->renommer();
+    // The replaced file's pages and blocks are freed by its last close, on a worker.
+    if (const int ancien = ecriture.remplacement->cederLOriginal(); ancien >= 0)
+        lancerSurLaReserve(finitions, [ancien] { ::close(ancien); });
+    return erreur != 0 ? WriteResult::echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)))
+                       : WriteResult::ecrit();
+}
+
+// A photo whose files are started and not yet counted.
+struct PhotoEnCours {
+    std::shared_ptr<Photo> photo;
+    int indice = 0;
+    bool aEcrire = false;
+    std::optional<EcritureCommencee> principal;
+    std::optional<QString> jumeau;
+    std::optional<EcritureCommencee> ecritureDuJumeau;
+    std::optional<CopieImpossible> refus;
+};
+
 class Lot {
 public:
     Lot(const AppSettings& settings, const JeuDeChamps& fieldSet, bool dansDesCopies)
         : settings(settings), fieldSet(fieldSet), dansDesCopies(dansDesCopies)
     {
+        finitions.setMaxThreadCount(filsDeSynchronisation);
     }
 
-    void ecrirePrincipal(const std::shared_ptr<Photo>& ecrite, const QString& fichier, IssueDeLaPhoto& issue)
+    // Starts the write of a main file or twin; a missing original fails at once.
+    EcritureCommencee commencerFichier(Photo& photo, const QString& fichier, const QString& introuvable)
+    {
+        if (!dansDesCopies && !QFileInfo::exists(fichier))
+            return {WriteResult::echec(introuvable), nullptr, std::nullopt};
+        return commencer(photo, fichier, settings, fieldSet, finitions);
+    }
+
+    // Whether a started photo's file at this path still waits for its rename.
+    [[nodiscard]] bool attend(const QString& chemin) const
+    {
+        return std::any_of(enCours.cbegin(), enCours.cend(), [&](const PhotoEnCours& p) {
+            return (p.principal && p.principal->remplacement && p.principal->remplacement->original() == chemin)
+                || (p.ecritureDuJumeau && p.ecritureDuJumeau->remplacement
+                    && p.ecritureDuJumeau->remplacement->original() == chemin);
+        });
+    }
+
+    // Ends the oldest started photo: its files renamed over the originals and counted, its
+    // progress given, the main loop let run after every fourth. Once the batch is stopped, the
+    // photo is left out and its originals untouched, as if never started.
+    QCoro::Task<> terminer(const std::function<void(int, int)>& progress, int total, const std::stop_token& arret)
+    {
+        PhotoEnCours p = std::move(enCours.front());
+        enCours.pop_front();
+        if (arret.stop_requested())
+            co_return;
+        if (p.principal) {
+            Photo& photo = *p.photo;
+            IssueDeLaPhoto issue;
+            compterPrincipal(p.photo, issueDe(*p.principal, finitions), issue);
+            if (p.jumeau)
+                compterJumeau(photo, *p.jumeau, issueDe(*p.ecritureDuJumeau, finitions), issue);
+            classer(photo, issue);
+        } else if (p.refus) {
+            refuser(*p.photo, *p.refus);
+        }
+        if (progress)
+            progress(p.indice + 1, total);
+        if (p.aEcrire && p.indice % 4 == 3 && p.indice + 1 < total)
+            co_await ceder();
+    }
+
+    std::deque<PhotoEnCours> enCours;
+
+    void compterPrincipal(const std::shared_ptr<Photo>& ecrite, const WriteResult& resultat, IssueDeLaPhoto& issue)
     {
         Photo& photo = *ecrite;
-        const WriteResult resultat = dansDesCopies || QFileInfo::exists(fichier)
-            ? ecrireSelonLExtension(photo, fichier, settings, fieldSet)
-            : WriteResult::echec(traduire(u"fichier introuvable"_s));
         switch (resultat.cas) {
         case Cas::sidecar:
             ++resume.sidecars;
@@ -85,14 +194,9 @@ public:
         }
     }
 
-    void ecrireJumeau(Photo& photo, const std::optional<QString>& jumeau, IssueDeLaPhoto& issue)
+    void compterJumeau(Photo& photo, const QString& jumeau, const WriteResult& resultat, IssueDeLaPhoto& issue)
     {
-        if (!jumeau)
-            return;
-        const WriteResult resultat = dansDesCopies || QFileInfo::exists(*jumeau)
-            ? ecrireSelonLExtension(photo, *jumeau, settings, fieldSet)
-            : WriteResult::echec(traduire(u"fichier jumeau introuvable"_s));
-        const QString nom = nomDuFichier(*jumeau);
+        const QString nom = nomDuFichier(jumeau);
         switch (resultat.cas) {
         case Cas::sidecar:
         case Cas::written:
@@ -146,6 +250,8 @@ private:
     const JeuDeChamps& fieldSet;
     const bool dansDesCopies;
     QList<std::shared_ptr<Photo>> reecrites;
+    // Declared last, destroyed first: waits for the syncs still running.
+    QThreadPool finitions;
 };
 
 } // namespace
@@ -215,11 +321,20 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
         std::optional<QString> jumeau;
 
         bool aEcrire = true;
+        std::optional<CopieImpossible> refusee;
         if (demande.destination) {
+            // A copy is made only once the photos before it are done: a stop then leaves no
+            // copy of a photo it did not write.
+            while (!lot.enCours.empty()) {
+                auto fin = lot.terminer(demande.progress, total, arret);
+                co_await fin;
+            }
+            if (arret.stop_requested())
+                break;
             auto copie = copyIntoFolder(
                 photo, *demande.destination, usedPaths, demande.protectedPaths, demande.addUnderNewName);
             if (const auto* refus = std::get_if<CopieImpossible>(&copie)) {
-                lot.refuser(photo, *refus);
+                refusee = *refus;
                 aEcrire = false;
             } else {
                 const auto& faite = std::get<CopieFaite>(copie);
@@ -229,19 +344,36 @@ QCoro::Task<Summary> write(QList<std::shared_ptr<Photo>> photos, const AppSettin
                 lot.resume.copiesRenommees += faite.nouveauNom ? 1 : 0;
             }
         }
+        PhotoEnCours enCours{photos.at(i), i, aEcrire, std::nullopt, std::nullopt, std::nullopt, refusee};
         if (aEcrire) {
-            IssueDeLaPhoto issue;
-            lot.ecrirePrincipal(photos.at(i), fichier, issue);
+            // A file is read again only once the write before it has put its new file in place.
+            while (lot.attend(fichier)) {
+                auto fin = lot.terminer(demande.progress, total, arret);
+                co_await fin;
+            }
+            enCours.principal = lot.commencerFichier(photo, fichier, traduire(u"fichier introuvable"_s));
             // The originals' twin is read after the main file's write, which may change the photo.
             if (!demande.destination)
                 jumeau = jumeauDe(photo);
-            lot.ecrireJumeau(photo, jumeau, issue);
-            lot.classer(photo, issue);
+            if (jumeau) {
+                while (lot.attend(*jumeau)) {
+                    auto fin = lot.terminer(demande.progress, total, arret);
+                    co_await fin;
+                }
+                enCours.jumeau = jumeau;
+                enCours.ecritureDuJumeau
+                    = lot.commencerFichier(photo, *jumeau, traduire(u"fichier jumeau introuvable"_s));
+            }
         }
-        if (demande.progress)
-            demande.progress(i + 1, total);
-        if (aEcrire && i % 4 == 3 && i + 1 < total)
-            co_await ceder();
+        lot.enCours.push_back(std::move(enCours));
+        while (lot.enCours.size() >= largeur) {
+            auto fin = lot.terminer(demande.progress, total, arret);
+            co_await fin;
+        }
+    }
+    while (!lot.enCours.empty()) {
+        auto fin = lot.terminer(demande.progress, total, arret);
+        co_await fin;
     }
     lot.actualiser();
     co_return lot.resume;

@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rewrite of one image file: a finished, checked copy beside it replaces it whole.
+// The rewrite of one image file: a finished, checked copy beside it replaces it whole. A JPEG
+// file's header alone is rewritten in memory; its image data are copied by the kernel.
 #include "Metadata/MetadataWriterInterne.h"
 
-#include "platform/Conteneurs/BlocPhotoshop.h"
-#include "platform/Conteneurs/PaquetXMP.h"
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "platform/Conteneurs/BlocPhotoshop.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/SourceDImage.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "platform/Files/RemplacementDeFichier.h"
+#include "platform/Image/EnteteJPEG.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
+#include <QFile>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -52,22 +51,27 @@ std::optional<QByteArray> lireTout(const QString& chemin)
     return fichier.readAll();
 }
 
-// Writes the whole file and waits until it is on the disk, so that the rename that follows never
-// puts an unwritten file in the original's place.
-std::optional<ErreurSysteme> ecrireTout(const QString& chemin, const QByteArray& octets)
+QString textePreparation()
 {
-    QFile fichier(chemin);
-    errno = 0;
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size()
-        || !fichier.flush()) {
-        // The system's reason (a full disk, a quota...), which Qt's code only calls a write error.
-        const int systeme = errno;
-        return ErreurSysteme::depuisFichierQt(fichier.error(), fichier.errorString(), systeme);
-    }
-    if (::fdatasync(fichier.handle()) != 0)
-        return ErreurSysteme::depuisErrno(errno);
-    return std::nullopt;
+    return traduire(u"impossible de préparer l'écriture sur ce volume"_s);
 }
+
+// An open file, closed at the end of the scope.
+class Descripteur {
+public:
+    explicit Descripteur(const QString& chemin)
+        : valeur(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~Descripteur()
+    {
+        if (valeur >= 0)
+            ::close(valeur);
+    }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+    const int valeur;
+};
 
 // Width and height of image 0; 0 for what is missing.
 std::pair<qint64, qint64> taillesEnPixels(const SourceDImage* source)
@@ -87,6 +91,102 @@ WriteResult writeInPlace(Photo& photo, const QString& chemin, const ReglesDeText
 WriteResult Interne::ecrireSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
     const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie)
 {
+    EcritureEnCours enCours = commencerSurPlace(photo, chemin, regles, jeu, apresLaCopie);
+    return enCours.remplacement ? achever(*enCours.remplacement) : enCours.resultat;
+}
+
+WriteResult Interne::achever(RemplacementDeFichier& remplacement)
+{
+    if (const int erreur = remplacement.achever())
+        return WriteResult::echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
+    return WriteResult::ecrit();
+}
+
+namespace {
+
+using Interne::EcritureEnCours;
+
+EcritureEnCours echec(const QString& raison)
+{
+    return {WriteResult::echec(raison), nullptr};
+}
+
+// The JPEG road: only the header (up to the start of scan) is read, parsed once and rewritten;
+// the image data go from the original to the new file in the kernel. None when the file is not
+// one this road takes (the whole-file road then does everything, as for any other format).
+std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
+    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie)
+{
+    const Descripteur original(chemin);
+    if (original.valeur < 0)
+        return std::nullopt;
+    const std::optional<QByteArray> entete = EnteteJPEG::lire(original.valeur);
+    if (!entete)
+        return std::nullopt;
+    const auto avant = EnteteJPEG::tailleEnPixels(*entete);
+    if (!avant || avant->first < 1 || avant->second < 1)
+        return std::nullopt;
+
+    // The image layer gets the header with a single IPTC resource; the others are put back after.
+    std::optional<QList<BlocPhotoshop::Ressource>> ressources;
+    std::optional<ResultatDImage<SourceDImage>> ouverture;
+    if (auto reduit = BlocPhotoshop::avantEcriture(*entete)) {
+        ressources = reduit->ressources;
+        ouverture = SourceDImage::pourReecriture(reduit->octets);
+    } else {
+        ouverture = SourceDImage::pourReecriture(*entete);
+    }
+    // The library must see the frame this road checks after the write.
+    if (!*ouverture || (*ouverture)->type() != PaquetXMP::typeJPEG || (*ouverture)->nombreDImages() < 1
+        || taillesEnPixels(&**ouverture) != *avant)
+        return std::nullopt;
+    SourceDImage& source = **ouverture;
+
+    MetadonneesDImage metadonnees = source.metadonnees().value_or(MetadonneesDImage());
+    const Interne::FichierSource fichier{
+        &*entete, source.type(), source.metadonnees() ? &*source.metadonnees() : nullptr, &source.proprietes()};
+    const auto plan = Interne::poserLesValeurs(photo, jeu, regles, fichier, metadonnees);
+
+    auto remplacement = std::make_shared<RemplacementDeFichier>(chemin);
+    if (!remplacement->creer())
+        return echec(textePreparation());
+
+    auto ecrit = source.reecrire(metadonnees);
+    if (!ecrit)
+        return echec(raisonDeLaCopie(ecrit.echec()));
+    QByteArray nouvelEntete = std::move(*ecrit);
+    if (apresLaCopie)
+        apresLaCopie(nouvelEntete);
+    auto remis = BlocPhotoshop::apresEcriture(nouvelEntete, ressources);
+    if (!remis)
+        return echec(texteAbime());
+    nouvelEntete = std::move(*remis);
+    if (plan) {
+        auto patche = appliquerLePlan(nouvelEntete, source.type(), *plan);
+        if (!patche)
+            return echec(texteAbime());
+        nouvelEntete = std::move(*patche);
+    }
+    // The new header must still end with the start of scan of the same frame, which the image
+    // data then follow.
+    if (EnteteJPEG::tailleEnPixels(nouvelEntete) != *avant)
+        return echec(texteAbime());
+
+    if (const int erreur = remplacement->ecrire(nouvelEntete))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
+    remplacement->lancerLEcriture();
+    // The image data are copied where the new file is synced, a worker's thread in a batch.
+    if (const int lecteur = ::fcntl(original.valeur, F_DUPFD_CLOEXEC, 0); lecteur >= 0)
+        remplacement->copierLaFinEnSynchronisant(lecteur, entete->size());
+    else if (const int erreur = remplacement->copierLaFin(original.valeur, entete->size()))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
+    return EcritureEnCours{WriteResult::ecrit(), std::move(remplacement)};
+}
+
+// Any other file: read whole, rewritten in memory, checked by a second reading.
+EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
+    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie)
+{
     // The image layer gets the file with a single IPTC resource; the others are put back after.
     const std::optional<QByteArray> octets = lireTout(chemin);
     std::optional<QList<BlocPhotoshop::Ressource>> ressources;
@@ -94,67 +194,69 @@ WriteResult Interne::ecrireSurPlace(Photo& photo, const QString& chemin, const R
     if (octets) {
         if (auto avant = BlocPhotoshop::avantEcriture(*octets)) {
             ressources = avant->ressources;
-            ouverture = SourceDImage::depuisOctets(avant->octets);
+            ouverture = SourceDImage::pourReecriture(avant->octets);
         } else {
-            ouverture = SourceDImage::depuisOctets(*octets);
+            ouverture = SourceDImage::pourReecriture(*octets);
         }
     } else {
         ouverture = SourceDImage::ouvrir(chemin);
     }
     if (!*ouverture || (*ouverture)->type().isEmpty() || (*ouverture)->nombreDImages() < 1)
-        return WriteResult::echec(traduire(u"format illisible"_s));
-    const SourceDImage& source = **ouverture;
+        return echec(traduire(u"format illisible"_s));
+    SourceDImage& source = **ouverture;
 
     MetadonneesDImage metadonnees = source.metadonnees().value_or(MetadonneesDImage());
     const Interne::FichierSource fichier{octets ? &*octets : nullptr, source.type(),
         source.metadonnees() ? &*source.metadonnees() : nullptr, &source.proprietes()};
     const auto plan = Interne::poserLesValeurs(photo, jeu, regles, fichier, metadonnees);
 
-    // The copy is made in a folder of its own beside the file (same volume), removed with
-    // whatever it still holds when the write ends.
-    const QFileInfo original(chemin);
-    QTemporaryDir dossier(original.absolutePath() + u"/.pictavo-ecriture-XXXXXX"_s);
-    if (!dossier.isValid())
-        return WriteResult::echec(traduire(u"impossible de préparer l'écriture sur ce volume"_s));
-    const QString temporaire = dossier.filePath(original.fileName());
+    // The new file is made beside the original (same volume).
+    auto remplacement = std::make_shared<RemplacementDeFichier>(chemin);
+    if (!remplacement->creer())
+        return echec(textePreparation());
 
     // The copy is made, completed and checked in memory, then written once beside the original.
-    auto ecrit = source.copieAvecMetadonnees(metadonnees);
+    auto ecrit = source.reecrire(metadonnees);
     if (!ecrit)
-        return WriteResult::echec(raisonDeLaCopie(ecrit.echec()));
+        return echec(raisonDeLaCopie(ecrit.echec()));
     QByteArray complet = std::move(*ecrit);
     if (apresLaCopie)
         apresLaCopie(complet);
     if (source.type() == PaquetXMP::typeJPEG) {
         auto remis = BlocPhotoshop::apresEcriture(complet, ressources);
         if (!remis)
-            return WriteResult::echec(texteAbime());
+            return echec(texteAbime());
         complet = std::move(*remis);
     }
     if (plan) {
         auto patche = appliquerLePlan(complet, source.type(), *plan);
         if (!patche)
-            return WriteResult::echec(texteAbime());
+            return echec(texteAbime());
         complet = std::move(*patche);
     }
 
     const auto avant = taillesEnPixels(&source);
     if (avant.first < 1 || avant.second < 1)
-        return WriteResult::echec(traduire(u"format illisible"_s));
+        return echec(traduire(u"format illisible"_s));
     const auto relue = SourceDImage::depuisOctets(complet);
     if (taillesEnPixels(relue ? &*relue : nullptr) != avant)
-        return WriteResult::echec(texteAbime());
-    if (const auto erreur = ecrireTout(temporaire, complet))
-        return WriteResult::echec(messagePourErreur(*erreur));
+        return echec(texteAbime());
+    if (const int erreur = remplacement->ecrire(complet))
+        return echec(messagePourErreur(ErreurSysteme::depuisErrno(erreur)));
+    remplacement->lancerLEcriture();
+    return EcritureEnCours{WriteResult::ecrit(), std::move(remplacement)};
+}
 
-    // The new file takes the original's permissions, then its place in one step.
-    struct stat etat {};
-    const QByteArray cheminNatif = QFile::encodeName(chemin);
-    const QByteArray temporaireNatif = QFile::encodeName(temporaire);
-    if (::stat(cheminNatif.constData(), &etat) != 0 || ::chmod(temporaireNatif.constData(), etat.st_mode & 07777) != 0
-        || std::rename(temporaireNatif.constData(), cheminNatif.constData()) != 0)
-        return WriteResult::echec(messagePourErreur(ErreurSysteme::depuisErrno(errno)));
-    return WriteResult::ecrit();
+} // namespace
+
+Interne::EcritureEnCours Interne::commencerSurPlace(Photo& photo, const QString& chemin, const ReglesDeTexte& regles,
+    const JeuDeChamps& jeu, const std::function<void(QByteArray&)>& apresLaCopie, bool fichierEntier)
+{
+    if (fichierEntier)
+        return parLeFichierEntier(photo, chemin, regles, jeu, apresLaCopie);
+    if (auto parEntete = parLEntete(photo, chemin, regles, jeu, apresLaCopie))
+        return std::move(*parEntete);
+    return parLeFichierEntier(photo, chemin, regles, jeu, apresLaCopie);
 }
 
 } // namespace MetadataWriter

@@ -177,3 +177,33 @@ TEST_F(APhotoListModel, followsASaveMadeByAListenerOfTheLibraryThatHeardFirst)
             QStringList{QStringLiteral("nouvelle")} + anciennes}));
     EXPECT_EQ(lignes(modele), nomsDesPhotos(bibliotheque.photos()));
 }
+
+TEST_F(APhotoListModel, marksTheRowWhereAChangedPhotoIsNowAfterRowsCameBeforeIt)
+{
+    remplir(10);
+    Bibliotheque bibliotheque(conteneur);
+    ModeleDesPhotos modele(bibliotheque);
+    QList<std::pair<int, int>> plages;
+    QObject::connect(&modele, &QAbstractItemModel::dataChanged, [&](const QModelIndex& debut, const QModelIndex& fin) {
+        plages.push_back({debut.row(), fin.row()});
+    });
+    const QUuid suivie = modele.photo(7)->identifier();
+    const auto enregistrerEnFond = [&](int tour) {
+        std::async(std::launch::async, [&] {
+            auto fond = conteneur->nouveauContexte();
+            fond->fetch<Photo>(QSet<QUuid>{suivie}).value(0)->setTitre(QStringLiteral("tour %1").arg(tour));
+            // The newest photo goes first in the list, the others one row further down.
+            if (tour > 0)
+                fond->insert(photo(QStringLiteral("nouvelle %1").arg(tour), 5000 + tour));
+            fond->save();
+        }).get();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    enregistrerEnFond(0);
+    enregistrerEnFond(1);
+    enregistrerEnFond(2);
+    EXPECT_EQ(plages, (QList<std::pair<int, int>>{{7, 7}, {8, 8}, {9, 9}}));
+    EXPECT_EQ(modele.photo(9)->identifier(), suivie);
+}

@@ -25,6 +25,18 @@ void dossierDEcriture(const QString& chemin, qint64 il_y_a)
     const timespec temps[2] = {quand, quand};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, 0), 0);
 }
+
+// A partial new file left beside an original, last changed `il_y_a` seconds ago.
+void fichierDEcriture(const QString& chemin, qint64 il_y_a)
+{
+    QFile copie(chemin);
+    ASSERT_TRUE(copie.open(QIODevice::WriteOnly));
+    copie.write(QByteArray(4096, 'x'));
+    copie.close();
+    const timespec quand{static_cast<time_t>(QDateTime::currentSecsSinceEpoch() - il_y_a), 0};
+    const timespec temps[2] = {quand, quand};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, 0), 0);
+}
 } // namespace
 
 TEST(LesDossiersDEcritureOublies, areSweptWhenOlderThanTheStartAndNothingElseIs)
@@ -49,4 +61,29 @@ TEST(LesDossiersDEcritureOublies, areSweptWhenOlderThanTheStartAndNothingElseIs)
     EXPECT_TRUE(QFileInfo::exists(autreNom));
     EXPECT_TRUE(QFileInfo::exists(cible + u"/IMG_1.JPG"_s));
     EXPECT_TRUE(QFileInfo(photos.filePath(u".pictavo-ecriture-lien01"_s)).isSymLink());
+}
+
+TEST(LesFichiersDEcritureOublies, areSweptWhenOlderThanTheStartAndNothingElseIs)
+{
+    QTemporaryDir photos;
+    const QDateTime debut = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QString ancien = photos.filePath(u".pictavo-ecriture-k2Lm9Q"_s);
+    const QString enCours = photos.filePath(u".pictavo-ecriture-Zt5pW1"_s);
+    const QString autreNom = photos.filePath(u".pictavo-ecriture-IMG_1.JPG"_s);
+    const QString photo = photos.filePath(u"IMG_1.JPG"_s);
+    fichierDEcriture(ancien, 3600);
+    fichierDEcriture(enCours, 0); // being written by this run
+    fichierDEcriture(autreNom, 3600);
+    fichierDEcriture(photo, 3600);
+    // A link of the right name to an old file elsewhere: neither it nor its target goes.
+    QTemporaryDir ailleurs;
+    const QString cible = ailleurs.filePath(u"cible.jpg"_s);
+    fichierDEcriture(cible, 3600);
+    ASSERT_TRUE(QFile::link(cible, photos.filePath(u".pictavo-ecriture-lien02"_s)));
+
+    EXPECT_EQ(DossiersDEcritureOublies::balayer({photos.path()}, debut), 1);
+    EXPECT_FALSE(QFileInfo::exists(ancien));
+    for (const QString& garde : {enCours, autreNom, photo, cible})
+        EXPECT_TRUE(QFileInfo::exists(garde)) << garde.toStdString();
+    EXPECT_TRUE(QFileInfo(photos.filePath(u".pictavo-ecriture-lien02"_s)).isSymLink());
 }

@@ -350,3 +350,33 @@ TEST(CopiesAlreadyPresent, countEachTargetPathOnceWhateverItsLetterCase)
 }
 
 } // namespace
+
+TEST_F(ABatchWrite, readsAFileThatComesTwiceOnlyOnceItsFirstWriteIsInPlace)
+{
+    jeu = JeuDeChamps{u"lot"_s, {ChampXMP::titre, ChampXMP::ville}, LangueEcrite::anglais, u"/"_s};
+    const QString chemin = originaux + u"/a.jpg"_s;
+    auto premiere = photo(chemin, jpeg());
+    premiere->setCity(u"Brest"_s);
+    // The second photo of the same file leaves the city as the file has it.
+    auto seconde = photo(chemin, jpeg());
+    seconde->setTitre(u"Seconde"_s);
+
+    const Summary resume = ecrire({premiere, seconde}, std::nullopt);
+    EXPECT_EQ(resume.written, 2);
+    const auto lu = SidecarsDeTest::exiftool(chemin);
+    EXPECT_EQ(lu.value(u"XMP-dc:Title"_s), u"Seconde"_s);
+    EXPECT_EQ(lu.value(u"XMP-photoshop:City"_s), u"Brest"_s);
+}
+
+TEST_F(ABatchWrite, leavesTheFilesOfThePhotosAfterAStopAsTheyWereWithNoTemporaryFile)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    for (int i = 0; i < 7; ++i)
+        photos.append(photo(originaux + u"/p%1.jpg"_s.arg(i), jpeg()));
+    std::stop_source arret;
+    const Summary arretee = ecrire(photos, std::nullopt, false, &arret);
+    EXPECT_EQ(arretee.written, 3);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(contenu(originaux + u"/p%1.jpg"_s.arg(i)) == jpeg(), i >= 3) << i;
+    EXPECT_EQ(fichiersDe(originaux).size(), 7) << fichiersDe(originaux).join(u' ').toStdString();
+}

@@ -69,7 +69,12 @@ ResultatDImage<SourceDImage> SourceDImage::depuisOctets(const QByteArray& octets
     return lire({}, &octets);
 }
 
-ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QByteArray* octets)
+ResultatDImage<SourceDImage> SourceDImage::pourReecriture(const QByteArray& octets)
+{
+    return lire({}, &octets, true);
+}
+
+ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QByteArray* octets, bool garder)
 {
     initialiserExiv2();
     SourceDImage source;
@@ -119,7 +124,8 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
     }
 
     try {
-        auto ouverture = octets ? OuvertureExiv2::ouvrir(*octets) : OuvertureExiv2::ouvrir(chemin);
+        // The library reads the source's own array, which a kept reading goes on using.
+        auto ouverture = octets ? OuvertureExiv2::ouvrir(*source.octets_) : OuvertureExiv2::ouvrir(chemin);
         if (!ouverture)
             return ouverture.echec();
         const auto& image = *ouverture;
@@ -133,6 +139,8 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
         Exiv2Prive::lireExif(image->exifData(), source.proprietes_, true);
         source.proprietes_.iptc = Exiv2Prive::lireIPTC(image->iptcData());
         source.metadonnees_ = depuisXMP(image->xmpData());
+        if (garder && octets)
+            source.lecture_.image = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
     } catch (const std::exception& e) {

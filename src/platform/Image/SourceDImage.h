@@ -8,7 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace Exiv2 {
+class Image;
+}
 
 // An image file opened for its metadata: its type, its properties and its XMP, read once without
 // decoding pixels, and the copy of the file with merged metadata. JPEG, TIFF, Photoshop (version
@@ -19,6 +24,9 @@ class SourceDImage {
 public:
     [[nodiscard]] static ResultatDImage<SourceDImage> ouvrir(const QString& chemin);
     [[nodiscard]] static ResultatDImage<SourceDImage> depuisOctets(const QByteArray& octets);
+    // The same, for one rewrite to follow: the metadata library's reading is kept, so that
+    // reecrire() does not read the bytes again. A copy of the source does not take it.
+    [[nodiscard]] static ResultatDImage<SourceDImage> pourReecriture(const QByteArray& octets);
 
     // The content type identifier ("public.jpeg", "public.tiff", "com.adobe.photoshop-image",
     // "public.heic", "public.heif", "public.png"...).
@@ -36,6 +44,10 @@ public:
     // (metadonneesIllisibles) rather than rewritten without the part. The whole new file, in memory.
     [[nodiscard]] ResultatDImage<QByteArray> copieAvecMetadonnees(const MetadonneesDImage& metadonnees) const;
 
+    // copieAvecMetadonnees() through the reading kept by pourReecriture(), which it uses up (the
+    // rewrite changes it); without one, or when called again, the bytes are read anew.
+    [[nodiscard]] ResultatDImage<QByteArray> reecrire(const MetadonneesDImage& metadonnees);
+
     // The same, written at `destination`. None on success; on failure nothing is written at
     // `destination`.
     [[nodiscard]] std::optional<ErreurDImage> copierAvecMetadonnees(
@@ -43,10 +55,11 @@ public:
 
 private:
     SourceDImage() = default;
-    [[nodiscard]] static ResultatDImage<SourceDImage> lire(const QString& chemin, const QByteArray* octets);
+    [[nodiscard]] static ResultatDImage<SourceDImage> lire(
+        const QString& chemin, const QByteArray* octets, bool garder = false);
     [[nodiscard]] ResultatDImage<QByteArray> contenu() const;
-    [[nodiscard]] ResultatDImage<QByteArray> reecrireAvecExiv2(
-        const QByteArray& contenu, const MetadonneesDImage& metadonnees) const;
+    [[nodiscard]] ResultatDImage<QByteArray> reecrireAvecExiv2(const QByteArray& contenu,
+        const MetadonneesDImage& metadonnees, std::shared_ptr<Exiv2::Image> lecture = nullptr) const;
     [[nodiscard]] ResultatDImage<QByteArray> reecrireHEIF(
         const QByteArray& contenu, const MetadonneesDImage& metadonnees) const;
 
@@ -57,4 +70,20 @@ private:
     int nombreDImages_ = 0;
     ProprietesDImage proprietes_;
     std::optional<MetadonneesDImage> metadonnees_;
+    // The library's reading of octets_, kept for one rewrite (see pourReecriture); owned by one
+    // source: a copy starts without it.
+    struct Lecture {
+        std::shared_ptr<Exiv2::Image> image;
+        Lecture() = default;
+        Lecture(const Lecture&) noexcept {}
+        Lecture& operator=(const Lecture&) noexcept
+        {
+            image.reset();
+            return *this;
+        }
+        Lecture(Lecture&&) noexcept = default;
+        Lecture& operator=(Lecture&&) noexcept = default;
+        ~Lecture() = default;
+    };
+    Lecture lecture_;
 };

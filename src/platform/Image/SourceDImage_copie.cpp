@@ -18,6 +18,8 @@
 #include <exiv2/psdimage.hpp>
 #include <exiv2/tiffimage.hpp>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +64,17 @@ ResultatDImage<QByteArray> SourceDImage::copieAvecMetadonnees(const MetadonneesD
     return estHEIF_ ? reecrireHEIF(*octets, metadonnees) : reecrireAvecExiv2(*octets, metadonnees);
 }
 
+ResultatDImage<QByteArray> SourceDImage::reecrire(const MetadonneesDImage& metadonnees)
+{
+    std::shared_ptr<Exiv2::Image> lecture = std::exchange(lecture_.image, nullptr);
+    if (!lecture || estHEIF_)
+        return copieAvecMetadonnees(metadonnees);
+    const auto octets = contenu();
+    if (!octets)
+        return octets.echec();
+    return reecrireAvecExiv2(*octets, metadonnees, std::move(lecture));
+}
+
 std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(
     const QString& destination, const MetadonneesDImage& metadonnees) const
 {
@@ -75,14 +88,18 @@ std::optional<ErreurDImage> SourceDImage::copierAvecMetadonnees(
 }
 
 ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
-    const QByteArray& contenu, const MetadonneesDImage& metadonnees) const
+    const QByteArray& contenu, const MetadonneesDImage& metadonnees, std::shared_ptr<Exiv2::Image> lecture) const
 {
     try {
-        auto ouverture = OuvertureExiv2::ouvrir(contenu);
-        if (!ouverture)
-            return ouverture.echec();
-        const auto& image = *ouverture;
-        image->readMetadata();
+        // A reading kept from the source's opening, of these same bytes, is not read again.
+        std::shared_ptr<Exiv2::Image> image = std::move(lecture);
+        if (!image) {
+            auto ouverture = OuvertureExiv2::ouvrir(contenu);
+            if (!ouverture)
+                return ouverture.echec();
+            image = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
+            image->readMetadata();
+        }
         if (const auto partie = partieIllisible(*image, contenu))
             return ErreurDImage{ErreurDImage::Cause::metadonneesIllisibles, *partie};
         const bool xmpPossible = (image->checkMode(Exiv2::mdXmp) & Exiv2::amWrite) != 0;
