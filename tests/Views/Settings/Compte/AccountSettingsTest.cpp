@@ -370,7 +370,10 @@ TEST_F(AnAccountPage, opensOnlyTheWebPaymentPagesAndShowsWhyOthersWereNot)
         repondre(u"POST"_s, u"v1/checkout"_s, {{u"url"_s, c.adresse}});
         ouvertes.clear();
         navigateurOuvre = c.navigateur;
-        vue.actualiser(); // clears the last message
+        // A refresh that succeeds clears the last message: one set now tells when it has ended, so
+        // that its end does not clear the checkout's message too.
+        vue.account().signalerErreur(u"avant l'actualisation"_s);
+        vue.actualiser();
         ASSERT_TRUE(attendreQue([&] { return !vue.account().lastError(); }));
         QTest::mouseClick(vue.carteDesPacks()->tuiles().at(0), Qt::LeftButton);
         ASSERT_TRUE(attendreQue([&] { return !ouvertes.isEmpty() || vue.account().lastError(); }));
