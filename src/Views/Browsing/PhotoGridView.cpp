@@ -196,9 +196,14 @@ void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
 bool PhotoGridView::deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres)
 {
     const auto haut = suivi_.hautDeLigne(cible);
+    const QList<QUuid> avant = ids;
     const bool deplace = onDeplacer && onDeplacer(photos, cible, apres);
-    if (deplace && haut)
+    if (deplace && haut) {
         suivi_.atterrissage = SuiviDeLaGrille::Atterrissage{photos, *haut};
+        // A list that already changed under the call lands now; else its change will.
+        if (ids != avant)
+            atterrir();
+    }
     return deplace;
 }
 
