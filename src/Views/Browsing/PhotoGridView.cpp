@@ -2,6 +2,7 @@
 #include "Views/Browsing/PhotoGridView.h"
 
 #include "Models/Records/Photo.h"
+#include "Views/Browsing/AccessibiliteDeLaGrille.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
@@ -94,6 +95,7 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     selection_->setPhotos(photos_);
     disposer();
     majBarre();
+    rendreLaGrilleAccessible(*this);
 }
 
 PhotoGridView::~PhotoGridView()

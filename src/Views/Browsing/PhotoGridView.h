@@ -79,6 +79,8 @@ public:
     [[nodiscard]] QWidget* viewport() const;
     [[nodiscard]] const QSet<QUuid>& atterries() const { return atterries_; }
     [[nodiscard]] bool etatVideAffiche() const;
+    // The shown photo with this identifier; nullptr when it is not shown.
+    [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
 
     // The main window's reorder: moves the photos before (false) or after (true) the target; true
     // when they moved. Without it nothing moves.
@@ -129,7 +131,6 @@ private:
     void programmerLaRestauration();
     void placerLEtatVide();
     [[nodiscard]] std::optional<SuiviDeLaGrille::Cadre> celluleSous(const QPointF& pointDuContenu) const;
-    [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
 
     ModeleDeLaGrille& modele;
     Horloge& horloge;

@@ -20,6 +20,7 @@
 #include "support/HorlogeFactice.h"
 #include "support/SousLInterface.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -606,4 +607,22 @@ TEST_F(UneGrilleDePhotos, paintsSelectedCellsInTheAccentInBothAppearances)
     enregistrerInstantanes(*grille, QStringLiteral("PhotoGridView"));
     grille->resize(560, 400);
     enregistrerInstantanes(*grille, QStringLiteral("PhotoGridView-etroite"));
+}
+
+TEST_F(UneGrilleDePhotos, tellsAccessibilityOneImagePerShownCell)
+{
+    SousLInterface francais(LangueInterface::francais);
+    grille->setSelection(ensemble({1}));
+    auto* liste = QAccessible::queryAccessibleInterface(grille->viewport());
+    ASSERT_TRUE(liste);
+    const auto visibles = grille->suivi().cadres(*grille->zone().zoneVisible());
+    ASSERT_EQ(visibles.size(), liste->childCount());
+    auto* premiere = liste->child(0);
+    ASSERT_TRUE(premiere);
+    EXPECT_EQ(QStringLiteral("IMG_0000.JPG, À traiter"), premiere->text(QAccessible::Name));
+    EXPECT_EQ(QStringLiteral("Aucune métadonnée"), premiere->text(QAccessible::Value));
+    EXPECT_EQ(QAccessible::Graphic, premiere->role());
+    EXPECT_FALSE(premiere->state().selected);
+    EXPECT_TRUE(liste->child(1)->state().selected);
+    EXPECT_EQ(1, liste->indexOfChild(liste->child(1)));
 }
