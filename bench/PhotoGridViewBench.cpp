@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo grid over 100,000 photos, the thumbnails of the first 2,000 in memory, offscreen:
 // - the first paint of the grid after the store is open (goal: under 1 s), reported;
-// - scrolling by a full screen of cells, painted (goal: one frame, 16 ms);
-// - a selection change by one click, and Select All, painted (goal: 16 ms each);
+// - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms);
+// - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
 // - a full layout of the justified rows (reported).
 #include "Library/Fichiers/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
@@ -34,6 +36,13 @@ struct Banc {
     std::unique_ptr<PhotoGridView> grille;
     EntreesDeLaListe entrees;
     double premierAffichageMs = 0;
+    QImage ecran;
+
+    // Paints the grid's viewport as a screen update would.
+    void peindre()
+    {
+        grille->viewport()->render(&ecran);
+    }
 
     Banc()
     {
@@ -60,23 +69,31 @@ struct Banc {
         grille = std::make_unique<PhotoGridView>(*modele);
         grille->resize(1280, 800);
         grille->show();
-        grille->viewport()->repaint();
+        ecran = QImage(grille->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        peindre();
         premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
     }
 
+    static std::unique_ptr<Banc>& instance()
+    {
+        static std::unique_ptr<Banc> banc;
+        return banc;
+    }
     static Banc& partage()
     {
-        static Banc banc;
-        return banc;
+        if (!instance())
+            instance() = std::make_unique<Banc>();
+        return *instance();
     }
 };
 
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
+    const double ms = banc.premierAffichageMs;
     for (auto _ : state)
-        benchmark::DoNotOptimize(banc.premierAffichageMs);
-    state.counters["premier_affichage_ms"] = banc.premierAffichageMs;
+        benchmark::DoNotOptimize(ms);
+    state.SetLabel("premier affichage " + std::to_string(banc.premierAffichageMs) + " ms");
 }
 BENCHMARK(BM_PremierAffichage)->Iterations(1);
 
@@ -91,7 +108,7 @@ void BM_DefilerDUnEcran(benchmark::State& state)
         if (haut > fin)
             haut = 0;
         zone.placerLeHaut(haut);
-        banc.grille->viewport()->repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -143,5 +160,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The widgets go before the application object.
+    Banc::instance().reset();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cmath>
@@ -55,10 +56,42 @@ StatusBadge& badgeDe(PhotoStatus statut, bool compact)
     return *b;
 }
 
+int cleDuBadge(PhotoStatus statut, bool compact)
+{
+    return (static_cast<int>(langueCourante()) * 16 + static_cast<int>(statut)) * 2 + (compact ? 1 : 0);
+}
+
+// Measured once per language, state and size (the label follows the interface language).
 QSizeF tailleDuBadge(PhotoStatus statut, bool compact)
 {
-    // The label follows the interface language: measured anew each time it is asked.
-    return badgeDe(statut, compact).sizeHint();
+    static QHash<int, QSize> tailles;
+    const int cle = cleDuBadge(statut, compact);
+    auto trouvee = tailles.constFind(cle);
+    if (trouvee == tailles.cend()) {
+        StatusBadge& badge = badgeDe(statut, compact);
+        badge.setStatus(statut);
+        trouvee = tailles.insert(cle, badge.sizeHint());
+    }
+    return *trouvee;
+}
+
+// The badge as an image, made once per language, state, size and pixel ratio.
+const QPixmap& imageDuBadge(PhotoStatus statut, bool compact, qreal ratio)
+{
+    static QHash<QPair<int, qreal>, QPixmap> images;
+    const QPair<int, qreal> cle{cleDuBadge(statut, compact), ratio};
+    auto trouvee = images.constFind(cle);
+    if (trouvee == images.cend()) {
+        StatusBadge& badge = badgeDe(statut, compact);
+        const QSize taille = tailleDuBadge(statut, compact).toSize();
+        badge.resize(taille);
+        QPixmap image(taille * ratio);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        badge.render(&image, {}, {}, QWidget::DrawChildren);
+        trouvee = images.insert(cle, image);
+    }
+    return *trouvee;
 }
 
 QSizeF tailleDuFormat(const Photo& photo)
@@ -220,13 +253,9 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
     double x = image.left() + margeDesBadges;
     const double milieu = image.top() + b.taille.height() / 2;
     if (b.statut) {
-        StatusBadge& badge = badgeDe(*b.statut, b.compact);
-        const QSize t = badge.sizeHint();
-        badge.resize(t);
-        peintre.save();
-        peintre.translate(x, milieu - t.height() / 2.0);
-        badge.render(&peintre, {}, {}, QWidget::DrawChildren);
-        peintre.restore();
+        const QSizeF t = tailleDuBadge(*b.statut, b.compact);
+        peintre.drawPixmap(QPointF(x, milieu - t.height() / 2.0),
+            imageDuBadge(*b.statut, b.compact, vue ? vue->devicePixelRatioF() : 1.0));
         x += t.width() + espacementDesBadges;
     }
     if (b.format) {

@@ -58,11 +58,9 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
         terminerLaSaisie();
         validerRenommage();
     };
-    connect(selection_.get(), &SelectionDeLaGrille::selectionChangee, this, [this](const QSet<QUuid>& s) {
-        majBarre();
-        Q_EMIT selectionChangee(s);
-    });
-    connect(selection_.get(), &SelectionDeLaGrille::cellulesAChanger, this, &PhotoGridView::repeindre);
+    connect(selection_.get(), &SelectionDeLaGrille::selectionChangee, this,
+        [this](const QSet<QUuid>& s) { Q_EMIT selectionChangee(s); });
+    connect(selection_.get(), &SelectionDeLaGrille::cellulesAChanger, this, &PhotoGridView::repeindreLesChangees);
     connect(selection_.get(), &SelectionDeLaGrille::ancreChangee, this, &PhotoGridView::majBarre);
     connect(selection_.get(), &SelectionDeLaGrille::rectangleModifie, zone_->viewport(), qOverload<>(&QWidget::update));
 
@@ -92,6 +90,7 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
 
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
+    indexer();
     selection_->setPhotos(photos_);
     disposer();
     majBarre();
@@ -127,7 +126,6 @@ const QSet<QUuid>& PhotoGridView::selection() const
 void PhotoGridView::setSelection(const QSet<QUuid>& selection)
 {
     selection_->setSelection(selection);
-    majBarre();
 }
 
 void PhotoGridView::setRubrique(const QString& rubrique)
@@ -187,7 +185,16 @@ void PhotoGridView::setThumbnailSize(double taille)
 
 std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
 {
-    return modele.photo(modele.ligneDe(id));
+    const int ligne = ligneDe(id);
+    return ligne < 0 ? nullptr : photos_.value(ligne);
+}
+
+void PhotoGridView::indexer()
+{
+    lignes.clear();
+    lignes.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        lignes.insert(ids[i], i);
 }
 
 void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
@@ -215,6 +222,8 @@ void PhotoGridView::listeChangee()
     selection_->setPhotos(photos_);
     const bool autresIds = modele.liste().ids != ids;
     ids = modele.liste().ids;
+    if (autresIds)
+        indexer();
     disposer();
     majBarre();
     placerLEtatVide();
@@ -275,21 +284,20 @@ void PhotoGridView::majBarre()
     const auto& s = selection_->selection();
     c.selection = static_cast<int>(s.size());
     c.taille = thumbnailSize_;
-    if (!s.isEmpty()) {
-        int premiere = -1;
-        for (int i = 0; i < photos_.size(); ++i)
-            if (s.contains(ids[i])) {
-                ++c.selectionneesAffichees;
-                if (premiere < 0)
-                    premiere = i;
-            }
-        const auto& dernier = selection_->lastClickedID();
-        const int ligne = dernier && s.contains(*dernier) ? modele.ligneDe(*dernier) : -1;
-        if (ligne >= 0)
-            c.position = ligne + 1;
-        else if (premiere >= 0)
-            c.position = premiere + 1;
-    }
+    // The shown ones among the selected, by their rows: the cost follows the selection.
+    int premiere = -1;
+    for (const auto& id : s)
+        if (const int ligne = ligneDe(id); ligne >= 0) {
+            ++c.selectionneesAffichees;
+            if (premiere < 0 || ligne < premiere)
+                premiere = ligne;
+        }
+    const auto& dernier = selection_->lastClickedID();
+    const int ligne = dernier && s.contains(*dernier) ? ligneDe(*dernier) : -1;
+    if (ligne >= 0)
+        c.position = ligne + 1;
+    else if (premiere >= 0)
+        c.position = premiere + 1;
     barre_->afficher(c);
 }
 
@@ -303,6 +311,18 @@ void PhotoGridView::repeindre(const QSet<QUuid>& photos)
     for (const auto& cadre : suivi_.cadres(*zone))
         if (photos.contains(cadre.photo))
             viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void PhotoGridView::repeindreLesChangees()
+{
+    const auto zone = zone_->zoneVisible();
+    if (!zone)
+        return;
+    for (const auto& cadre : suivi_.cadres(*zone)) {
+        const auto dessinee = dessinees.constFind(cadre.photo);
+        if (dessinee == dessinees.cend() || *dessinee != selection_->estAffichee(cadre.photo))
+            viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    }
 }
 
 void PhotoGridView::apresDefilement()
@@ -478,6 +498,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
     etat.legende = suivi_.legendeMesuree;
     const qreal ratio = viewport()->devicePixelRatioF();
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> gardees;
+    QHash<QUuid, bool> peintes;
     const QColor accent = Palette::couleur(CouleurDePalette::accent, vue);
     // The thumbnails of every visible cell are kept; the others go.
     for (const auto& cadre : suivi_.cadres(*zone)) {
@@ -498,6 +519,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
         if (!cadre.rectangle.intersects(aRepeindre))
             continue;
         etat.selectionnee = selection_->estAffichee(cadre.photo);
+        peintes.insert(cadre.photo, etat.selectionnee);
         PhotoCell::peindre(peintre, cadre.rectangle, *vignette->photo(), vignette.get(), etat, vue);
         if (atterries_.contains(cadre.photo)) {
             const QRectF image = cadre.rectangle.adjusted(
@@ -510,6 +532,11 @@ void PhotoGridView::peindre(const QRect& rectangle)
         }
     }
     vignettes = std::move(gardees);
+    // Cells outside this paint keep the state they were painted with.
+    for (auto i = dessinees.cbegin(); i != dessinees.cend(); ++i)
+        if (vignettes.contains(i.key()) && !peintes.contains(i.key()))
+            peintes.insert(i.key(), i.value());
+    dessinees = std::move(peintes);
     // The rubber band.
     if (const auto& r = selection_->trace().rectangle) {
         const QRectF bande = QRectF(r->depart, r->fin).normalized();

@@ -117,10 +117,13 @@ protected:
 
 private:
     void listeChangee();
+    void indexer();
     void cellulesChangees(int premiere, int derniere);
     void disposer();
     void majBarre();
     void repeindre(const QSet<QUuid>& photos);
+    // Repaints the visible cells whose drawn selected state changed.
+    void repeindreLesChangees();
     void peindre(const QRect& rectangle);
     void appuyer(QMouseEvent* evenement);
     void deplacer(QMouseEvent* evenement);
@@ -142,6 +145,9 @@ private:
     VueDeLEtatVide* vide;
     QList<std::shared_ptr<Photo>> photos_;
     QList<QUuid> ids;
+    // The row of each shown identifier.
+    QHash<QUuid, int> lignes;
+    [[nodiscard]] int ligneDe(const QUuid& id) const { return lignes.value(id, -1); }
     QString rubrique_;
     QStringList etiquettes_;
     std::optional<EtatVide> etatVide_;
@@ -149,6 +155,8 @@ private:
     QSet<QUuid> atterries_;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
+    // The selected state each visible cell was last painted with.
+    QHash<QUuid, bool> dessinees;
     // A press on the viewport: where (content), on which cell, with which modifiers.
     struct Appui {
         QPointF point;

@@ -19,11 +19,8 @@ void SelectionDeLaGrille::setSelection(QSet<QUuid> selection)
 {
     if (selection == clavier.selection)
         return;
-    QSet<QUuid> changees = clavier.selection;
-    changees.unite(selection);
-    changees.subtract(clavier.selection & selection);
     clavier.selection = std::move(selection);
-    Q_EMIT cellulesAChanger(changees);
+    Q_EMIT cellulesAChanger();
     Q_EMIT ancreChangee();
 }
 
@@ -237,12 +234,8 @@ void SelectionDeLaGrille::recalculerApercu()
         break;
     }
     if (trace_.apercu != P) {
-        QSet<QUuid> avant = trace_.apercu.value_or(clavier.selection);
-        QSet<QUuid> changees = avant;
-        changees.unite(P);
-        changees.subtract(avant & P);
         trace_.apercu = std::move(P);
-        Q_EMIT cellulesAChanger(changees);
+        Q_EMIT cellulesAChanger();
     }
     if (!H.isEmpty())
         trace_.premiere = H.first();

@@ -88,8 +88,9 @@ public:
 Q_SIGNALS:
     // The grid replaced the selection: the whole new set.
     void selectionChangee(const QSet<QUuid>& selection);
-    // The drawn state of these photos may have changed (selection, band preview, anchor).
-    void cellulesAChanger(const QSet<QUuid>& photos);
+    // The drawn state of some photos changed (selection or band preview).
+    void cellulesAChanger();
+    // The selection or the anchor changed.
     void ancreChangee();
     void rectangleModifie();
 

@@ -40,6 +40,8 @@ namespace {
 // A library of 300 photos, mostly 3:2, every seventh upright and every 50th a 4:1 panorama, shown in
 // a grid whose viewport is 1057 points wide, without thumbnails on disk.
 struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
+    // The settings read by the cells may set the language: it is put back after each test.
+    SousLInterface francais{LangueInterface::francais};
     std::unique_ptr<Bibliotheque> bibliotheque;
     std::unique_ptr<MemoListes> memo;
     std::unique_ptr<ModeleDeLaGrille> modele;
