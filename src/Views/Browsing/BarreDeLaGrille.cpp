@@ -54,6 +54,7 @@ BarreDeLaGrille::BarreDeLaGrille(QWidget* parent)
     connect(aucun, &QPushButton::clicked, this, &BarreDeLaGrille::toutDeselectionner);
     connect(tout, &QPushButton::clicked, this, &BarreDeLaGrille::toutSelectionner);
     connect(curseur_, &QSlider::valueChanged, this, [this](int v) { Q_EMIT tailleChoisie(v); });
+    teinter();
     contenuDeLaBarre();
 }
 
@@ -93,12 +94,6 @@ void BarreDeLaGrille::contenuDeLaBarre()
     aucun->setVisible(quelqueChose);
     tout->setVisible(!(quelqueChose && e));
     tout->setEnabled(contenu_.affichees > 0 && contenu_.selectionneesAffichees < contenu_.affichees);
-    const QColor accent = Palette::couleur(CouleurDePalette::accent, this);
-    for (auto* b : {aucun, tout}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, accent);
-        b->setPalette(p);
-    }
     const QColor tertiaire = Palette::texteTertiaire(palette());
     const qreal ratio = devicePixelRatioF();
     petit->setPixmap(Symboles::teinte(
@@ -112,6 +107,22 @@ void BarreDeLaGrille::contenuDeLaBarre()
     curseur_->setValue(static_cast<int>(std::lround(contenu_.taille)));
 }
 
+void BarreDeLaGrille::teinter()
+{
+    const QColor accent = Palette::couleur(CouleurDePalette::accent, this);
+    for (auto* b : {aucun, tout}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, accent);
+        b->setPalette(p);
+    }
+    const QColor tertiaire = Palette::texteTertiaire(palette());
+    const qreal ratio = devicePixelRatioF();
+    petit->setPixmap(Symboles::teinte(QStringLiteral("photo"), QFontMetrics(police(StyleDeTexte::caption2)).height(),
+        tertiaire, ratio));
+    grand->setPixmap(Symboles::teinte(QStringLiteral("photo.fill"),
+        QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, tertiaire, ratio));
+}
+
 void BarreDeLaGrille::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
@@ -121,6 +132,8 @@ void BarreDeLaGrille::resizeEvent(QResizeEvent* evenement)
 void BarreDeLaGrille::changeEvent(QEvent* evenement)
 {
     QWidget::changeEvent(evenement);
+    if (evenement->type() == QEvent::PaletteChange)
+        teinter();
     if (evenement->type() == QEvent::PaletteChange || evenement->type() == QEvent::LanguageChange)
         contenuDeLaBarre();
 }

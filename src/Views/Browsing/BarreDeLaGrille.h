@@ -56,6 +56,7 @@ protected:
 
 private:
     void contenuDeLaBarre();
+    void teinter();
 
     Contenu contenu_;
     QLabel* compte_;

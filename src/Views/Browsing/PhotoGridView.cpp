@@ -91,7 +91,7 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
     indexer();
-    selection_->setPhotos(photos_);
+    selection_->setPhotos(photos_, ids);
     disposer();
     majBarre();
     rendreLaGrilleAccessible(*this);
@@ -219,11 +219,11 @@ bool PhotoGridView::deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid
 void PhotoGridView::listeChangee()
 {
     photos_ = modele.liste().photos;
-    selection_->setPhotos(photos_);
     const bool autresIds = modele.liste().ids != ids;
     ids = modele.liste().ids;
     if (autresIds)
         indexer();
+    selection_->setPhotos(photos_, ids);
     disposer();
     majBarre();
     placerLEtatVide();

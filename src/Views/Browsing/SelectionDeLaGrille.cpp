@@ -10,9 +10,10 @@
 
 SelectionDeLaGrille::SelectionDeLaGrille(SuiviDeLaGrille& suivi, QObject* parent) : QObject(parent), suivi(suivi) {}
 
-void SelectionDeLaGrille::setPhotos(QList<std::shared_ptr<Photo>> photos)
+void SelectionDeLaGrille::setPhotos(QList<std::shared_ptr<Photo>> photos, QList<QUuid> identifiants)
 {
     clavier.photos = std::move(photos);
+    ids = std::move(identifiants);
 }
 
 void SelectionDeLaGrille::setSelection(QSet<QUuid> selection)
@@ -53,10 +54,7 @@ void SelectionDeLaGrille::ancre(const QUuid& photo)
 
 int SelectionDeLaGrille::indexDe(const QUuid& photo) const
 {
-    for (int i = 0; i < clavier.photos.size(); ++i)
-        if (clavier.photos[i]->identifier() == photo)
-            return i;
-    return -1;
+    return static_cast<int>(ids.indexOf(photo));
 }
 
 void SelectionDeLaGrille::clicSimple(const QUuid& photo, Modificateurs modificateurs)
@@ -88,16 +86,16 @@ void SelectionDeLaGrille::etendreSelection(const QUuid& photo)
     if (clavier.dernier && clavier.selection.contains(*clavier.dernier))
         a = clavier.dernier;
     else
-        for (auto i = clavier.photos.size() - 1; i >= 0 && !a; --i)
-            if (clavier.selection.contains(clavier.photos[i]->identifier()))
-                a = clavier.photos[i]->identifier();
+        for (auto i = ids.size() - 1; i >= 0 && !a; --i)
+            if (clavier.selection.contains(ids[i]))
+                a = ids[i];
     if (a) {
         const int i = indexDe(*a);
         const int j = indexDe(photo);
         if (i >= 0 && j >= 0) {
             QSet<QUuid> nouvelle = clavier.selection;
             for (int k = std::min(i, j); k <= std::max(i, j); ++k)
-                nouvelle.insert(clavier.photos[k]->identifier());
+                nouvelle.insert(ids[k]);
             remplacer(std::move(nouvelle));
             return;
         }
@@ -115,11 +113,7 @@ void SelectionDeLaGrille::clicSurLeFond()
 void SelectionDeLaGrille::toutSelectionner()
 {
     terminer();
-    QSet<QUuid> tous;
-    tous.reserve(clavier.photos.size());
-    for (const auto& p : clavier.photos)
-        tous.insert(p->identifier());
-    remplacer(std::move(tous));
+    remplacer(QSet<QUuid>(ids.cbegin(), ids.cend()));
 }
 
 void SelectionDeLaGrille::toutDeselectionner()
@@ -133,9 +127,9 @@ QList<std::shared_ptr<Photo>> SelectionDeLaGrille::selectionneesAffichees() cons
     QList<std::shared_ptr<Photo>> resultat;
     if (clavier.selection.isEmpty())
         return resultat;
-    for (const auto& p : clavier.photos)
-        if (clavier.selection.contains(p->identifier()))
-            resultat.append(p);
+    for (int i = 0; i < ids.size(); ++i)
+        if (clavier.selection.contains(ids[i]))
+            resultat.append(clavier.photos[i]);
     return resultat;
 }
 
@@ -148,13 +142,13 @@ bool SelectionDeLaGrille::toucheFleche(Fleche fleche, bool etendre)
     if (clavier.dernier && clavier.selection.contains(*clavier.dernier))
         courante = clavier.dernier;
     else
-        for (const auto& p : L)
-            if (clavier.selection.contains(p->identifier())) {
-                courante = p->identifier();
+        for (const auto& id : ids)
+            if (clavier.selection.contains(id)) {
+                courante = id;
                 break;
             }
     if (!courante) {
-        allerA(L.first()->identifier(), false);
+        allerA(ids.first(), false);
         return true;
     }
     std::optional<QUuid> cible;
@@ -163,8 +157,8 @@ bool SelectionDeLaGrille::toucheFleche(Fleche fleche, bool etendre)
         if (k < 0)
             return false;
         const int t = fleche == Fleche::gauche ? k - 1 : k + 1;
-        if (t >= 0 && t < L.size())
-            cible = L[t]->identifier();
+        if (t >= 0 && t < ids.size())
+            cible = ids[t];
     } else
         cible = suivi.voisinVertical(*courante, fleche == Fleche::bas);
     if (cible)

@@ -54,7 +54,8 @@ public:
     // Ends text editing before the selection changes (by default nothing).
     std::function<void()> avantDeChanger;
 
-    void setPhotos(QList<std::shared_ptr<Photo>> photos);
+    // The shown photos and their identifiers, in display order.
+    void setPhotos(QList<std::shared_ptr<Photo>> photos, QList<QUuid> identifiants);
     void setSelection(QSet<QUuid> selection);
     [[nodiscard]] const QSet<QUuid>& selection() const { return clavier.selection; }
     [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return clavier.photos; }
@@ -103,5 +104,6 @@ private:
 
     SuiviDeLaGrille& suivi;
     EtatDuClavier clavier;
+    QList<QUuid> ids;
     TraceDeSelection trace_;
 };
