@@ -39,10 +39,7 @@ struct Banc {
     QImage ecran;
 
     // Paints the grid's viewport as a screen update would.
-    void peindre()
-    {
-        grille->viewport()->render(&ecran);
-    }
+    void peindre() { grille->viewport()->render(&ecran); }
 
     Banc()
     {

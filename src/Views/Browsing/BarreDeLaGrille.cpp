@@ -117,10 +117,10 @@ void BarreDeLaGrille::teinter()
     }
     const QColor tertiaire = Palette::texteTertiaire(palette());
     const qreal ratio = devicePixelRatioF();
-    petit->setPixmap(Symboles::teinte(QStringLiteral("photo"), QFontMetrics(police(StyleDeTexte::caption2)).height(),
-        tertiaire, ratio));
-    grand->setPixmap(Symboles::teinte(QStringLiteral("photo.fill"),
-        QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, tertiaire, ratio));
+    petit->setPixmap(Symboles::teinte(
+        QStringLiteral("photo"), QFontMetrics(police(StyleDeTexte::caption2)).height(), tertiaire, ratio));
+    grand->setPixmap(Symboles::teinte(
+        QStringLiteral("photo.fill"), QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, tertiaire, ratio));
 }
 
 void BarreDeLaGrille::resizeEvent(QResizeEvent* evenement)

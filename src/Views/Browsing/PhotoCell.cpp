@@ -46,13 +46,14 @@ QFont policeDuManquant()
     return f;
 }
 
-// One badge widget per state and size, reused to measure and to paint.
+// One badge widget per state and size, reused to measure and to paint; kept for the life of the
+// process (a widget must not outlive the application object's destruction).
 StatusBadge& badgeDe(PhotoStatus statut, bool compact)
 {
-    static QHash<int, std::shared_ptr<StatusBadge>> badges;
-    auto& b = badges[static_cast<int>(statut) * 2 + (compact ? 1 : 0)];
+    static QHash<int, StatusBadge*> badges;
+    auto*& b = badges[static_cast<int>(statut) * 2 + (compact ? 1 : 0)];
     if (!b)
-        b = std::make_shared<StatusBadge>(statut, compact);
+        b = new StatusBadge(statut, compact);
     return *b;
 }
 

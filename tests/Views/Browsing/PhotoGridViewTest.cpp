@@ -566,6 +566,9 @@ TEST_F(UneGrilleDePhotos, offersSelectAllAndNoneAsTheBarAllows)
     EXPECT_EQ(300, rendue.size());
     EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
     EXPECT_EQ(QStringLiteral("300 sélectionnés sur 300 (1)"), barre.compte()->text());
+    // Every shown photo selected, and a hidden one too: nothing is left to select.
+    grille->setSelection(rendue + QSet<QUuid>{QUuid::createUuid()});
+    EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
     barre.boutonToutDeselectionner()->click();
     EXPECT_TRUE(rendue.isEmpty());
     clic(16);
