@@ -7,6 +7,7 @@
 namespace {
 // clang-format off
 constexpr PaireDeTraduction lignes[] = {
+    {u" (à vérifier)", u" (zu prüfen)"},
     {u"%@ : %d", u"%@: %d"},
     {u"%@ crédit", u"%@ Credit"},
     {u"%@ crédit disponible", u"%@ Guthaben verfügbar"},
@@ -87,6 +88,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%d photos à traduire", u"%d Fotos zu übersetzen"},
     {u"%d sessions déconnectées.", u"%d Sitzungen abgemeldet."},
     {u"%d sur %d", u"%d von %d"},
+    {u"%d sélectionné sur %d", u"%d von %d ausgewählt"},
+    {u"%d sélectionnés sur %d", u"%d von %d ausgewählt"},
     {u"%d échec (%@%@)", u"%d Fehler (%@%@)"},
     {u"%d échecs (%@%@)", u"%d Fehler (%@%@)"},
     {u"1 session déconnectée.", u"1 Sitzung abgemeldet."},
@@ -146,6 +149,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Aucune couleur", u"Keine Farbe"},
     {u"Aucune date EXIF : date du fichier, à vérifier.", u"Kein EXIF-Datum: Dateidatum, bitte prüfen."},
     {u"Aucune erreur", u"Keine Fehler"},
+    {u"Aucune métadonnée", u"Keine Metadaten"},
     {u"Aucune photo", u"Keine Fotos"},
     {u"Aucune photo analysée", u"Keine analysierten Fotos"},
     {u"Aucune photo dans ce tag", u"Keine Fotos in diesem Tag"},
@@ -609,8 +613,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Titre trop long pour la traduction : %d caractères, %d au plus.", u"Titel zu lang für die Übersetzung: %d Zeichen, höchstens %d."},
     {u"Tous les originaux sont à leur place.", u"Alle Originale sind an ihrem Platz."},
     {u"Tout", u"Alles"},
+    {u"Tout désélectionner", u"Auswahl aufheben"},
     {u"Tout relancer", u"Alle wiederholen"},
     {u"Tout retrouver", u"Alle suchen"},
+    {u"Tout sélectionner", u"Alle auswählen"},
     {u"Toutes les analyses ont abouti.", u"Alle Analysen waren erfolgreich."},
     {u"Toutes les autres sessions de ce compte seront fermées. Utile si un appareil a été perdu ou volé. Celui-ci reste connecté.", u"Alle anderen Sitzungen dieses Kontos werden beendet. Nützlich, wenn ein Gerät verloren oder gestohlen wurde. Dieses bleibt angemeldet."},
     {u"Toutes les photos", u"Alle Fotos"},

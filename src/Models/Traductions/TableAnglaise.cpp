@@ -7,6 +7,7 @@
 namespace {
 // clang-format off
 constexpr PaireDeTraduction lignes[] = {
+    {u" (à vérifier)", u" (to check)"},
     {u"%@ : %d", u"%@: %d"},
     {u"%@ crédit", u"%@ credit"},
     {u"%@ crédit disponible", u"%@ credit available"},
@@ -87,6 +88,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%d photos à traduire", u"%d photos to translate"},
     {u"%d sessions déconnectées.", u"%d sessions signed out."},
     {u"%d sur %d", u"%d of %d"},
+    {u"%d sélectionné sur %d", u"%d selected of %d"},
+    {u"%d sélectionnés sur %d", u"%d selected of %d"},
     {u"%d échec (%@%@)", u"%d failure (%@%@)"},
     {u"%d échecs (%@%@)", u"%d failures (%@%@)"},
     {u"1 session déconnectée.", u"1 session signed out."},
@@ -146,6 +149,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Aucune couleur", u"No colour"},
     {u"Aucune date EXIF : date du fichier, à vérifier.", u"No EXIF date: file date, to be checked."},
     {u"Aucune erreur", u"No errors"},
+    {u"Aucune métadonnée", u"No metadata"},
     {u"Aucune photo", u"No photos"},
     {u"Aucune photo analysée", u"No analysed photos"},
     {u"Aucune photo dans ce tag", u"No photos in this tag"},
@@ -609,8 +613,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Titre trop long pour la traduction : %d caractères, %d au plus.", u"Title too long to translate: %d characters, %d at most."},
     {u"Tous les originaux sont à leur place.", u"All originals are where they belong."},
     {u"Tout", u"All"},
+    {u"Tout désélectionner", u"Deselect All"},
     {u"Tout relancer", u"Retry all"},
     {u"Tout retrouver", u"Locate all"},
+    {u"Tout sélectionner", u"Select All"},
     {u"Toutes les analyses ont abouti.", u"All analyses succeeded."},
     {u"Toutes les autres sessions de ce compte seront fermées. Utile si un appareil a été perdu ou volé. Celui-ci reste connecté.", u"All other sessions of this account will be closed. Useful if a device was lost or stolen. This one stays signed in."},
     {u"Toutes les photos", u"All photos"},

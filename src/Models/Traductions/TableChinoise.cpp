@@ -7,6 +7,7 @@
 namespace {
 // clang-format off
 constexpr PaireDeTraduction lignes[] = {
+    {u" (à vérifier)", u"（待核实）"},
     {u"%@ : %d", u"%@：%d"},
     {u"%@ crédit", u"%@ 点"},
     {u"%@ crédit disponible", u"可用额度 %@"},
@@ -87,6 +88,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%d photos à traduire", u"%d 张照片待翻译"},
     {u"%d sessions déconnectées.", u"已退出 %d 个会话。"},
     {u"%d sur %d", u"%d / %d"},
+    {u"%d sélectionné sur %d", u"已选 %d / %d"},
+    {u"%d sélectionnés sur %d", u"已选 %d / %d"},
     {u"%d échec (%@%@)", u"%d 个失败（%@%@）"},
     {u"%d échecs (%@%@)", u"%d 个失败（%@%@）"},
     {u"1 session déconnectée.", u"已退出 1 个会话。"},
@@ -146,6 +149,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Aucune couleur", u"无颜色"},
     {u"Aucune date EXIF : date du fichier, à vérifier.", u"无 EXIF 日期：使用文件日期，请核对。"},
     {u"Aucune erreur", u"没有错误"},
+    {u"Aucune métadonnée", u"无元数据"},
     {u"Aucune photo", u"没有照片"},
     {u"Aucune photo analysée", u"没有已分析的照片"},
     {u"Aucune photo dans ce tag", u"此标签中没有照片"},
@@ -609,8 +613,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Titre trop long pour la traduction : %d caractères, %d au plus.", u"标题过长，无法翻译：%d 个字符，最多 %d 个。"},
     {u"Tous les originaux sont à leur place.", u"所有原始文件都在原位。"},
     {u"Tout", u"全部"},
+    {u"Tout désélectionner", u"取消全选"},
     {u"Tout relancer", u"全部重试"},
     {u"Tout retrouver", u"全部查找"},
+    {u"Tout sélectionner", u"全选"},
     {u"Toutes les analyses ont abouti.", u"所有分析均已成功。"},
     {u"Toutes les autres sessions de ce compte seront fermées. Utile si un appareil a été perdu ou volé. Celui-ci reste connecté.", u"此账户的所有其他会话都将被关闭。适用于设备丢失或被盗的情况。本设备将保持登录。"},
     {u"Toutes les photos", u"所有照片"},

@@ -7,6 +7,7 @@
 namespace {
 // clang-format off
 constexpr PaireDeTraduction lignes[] = {
+    {u" (à vérifier)", u" (por verificar)"},
     {u"%@ : %d", u"%@: %d"},
     {u"%@ crédit", u"%@ crédito"},
     {u"%@ crédit disponible", u"%@ crédito disponible"},
@@ -87,6 +88,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%d photos à traduire", u"%d fotos por traducir"},
     {u"%d sessions déconnectées.", u"%d sesiones desconectadas."},
     {u"%d sur %d", u"%d de %d"},
+    {u"%d sélectionné sur %d", u"%d seleccionada de %d"},
+    {u"%d sélectionnés sur %d", u"%d seleccionadas de %d"},
     {u"%d échec (%@%@)", u"%d error (%@%@)"},
     {u"%d échecs (%@%@)", u"%d errores (%@%@)"},
     {u"1 session déconnectée.", u"1 sesión desconectada."},
@@ -146,6 +149,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Aucune couleur", u"Sin color"},
     {u"Aucune date EXIF : date du fichier, à vérifier.", u"Sin fecha EXIF: fecha del archivo, por verificar."},
     {u"Aucune erreur", u"Ningún error"},
+    {u"Aucune métadonnée", u"Sin metadatos"},
     {u"Aucune photo", u"Ninguna foto"},
     {u"Aucune photo analysée", u"Ninguna foto analizada"},
     {u"Aucune photo dans ce tag", u"Ninguna foto en esta etiqueta"},
@@ -609,8 +613,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Titre trop long pour la traduction : %d caractères, %d au plus.", u"Título demasiado largo para traducir: %d caracteres, %d como máximo."},
     {u"Tous les originaux sont à leur place.", u"Todos los originales están en su sitio."},
     {u"Tout", u"Todo"},
+    {u"Tout désélectionner", u"Deseleccionar todo"},
     {u"Tout relancer", u"Reintentar todo"},
     {u"Tout retrouver", u"Localizar todos"},
+    {u"Tout sélectionner", u"Seleccionar todo"},
     {u"Toutes les analyses ont abouti.", u"Todos los análisis se completaron."},
     {u"Toutes les autres sessions de ce compte seront fermées. Utile si un appareil a été perdu ou volé. Celui-ci reste connecté.", u"Se cerrarán todas las demás sesiones de esta cuenta. Útil si se ha perdido o robado un dispositivo. Este sigue conectado."},
     {u"Toutes les photos", u"Todas las fotos"},

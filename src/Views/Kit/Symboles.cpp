@@ -55,6 +55,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"paperplane", u"mail-send-symbolic"},
     {u"person.crop.circle", u"avatar-default-symbolic"},
     {u"photo", u"image-x-generic-symbolic"},
+    {u"photo.fill", u"image-x-generic-symbolic"},
     {u"plus", u"list-add-symbolic"},
     {u"plus.circle", u"list-add-symbolic"},
     {u"questionmark.folder", u"dialog-question-symbolic"},

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The photo grid over 100,000 photos, the thumbnails of the first 2,000 in memory, offscreen:
+// - the first paint of the grid after the store is open (goal: under 1 s), reported;
+// - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms);
+// - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
+// - a full layout of the justified rows (reported).
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "MagasinTemporaire.h"
+#include "Views/Browsing/EntreesDeLaListe.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/JustifiedRows.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int nombreDePhotos = 100'000;
+constexpr int enMemoire = 2'000;
+
+struct Banc {
+    MagasinTemporaire magasin;
+    std::unique_ptr<Bibliotheque> bibliotheque;
+    std::unique_ptr<MemoListes> memo;
+    std::unique_ptr<ModeleDeLaGrille> modele;
+    std::unique_ptr<PhotoGridView> grille;
+    EntreesDeLaListe entrees;
+    double premierAffichageMs = 0;
+    QImage ecran;
+
+    // Paints the grid's viewport as a screen update would.
+    void peindre() { grille->viewport()->render(&ecran); }
+
+    Banc()
+    {
+        magasin.remplir(nombreDePhotos, [](int i) {
+            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
+                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+            photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
+            photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
+            photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));
+            photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+            return photo;
+        });
+        QElapsedTimer chrono;
+        chrono.start();
+        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
+        memo = std::make_unique<MemoListes>(*bibliotheque);
+        memo->nouveauPassage();
+        const auto& liste = memo->listeAffichee(entrees);
+        QImage vignette(384, 256, QImage::Format_RGB32);
+        vignette.fill(QColor(90, 120, 150));
+        for (int i = 0; i < enMemoire && i < liste.ids.size(); ++i)
+            CacheDeVignettes::partage().ranger(vignette, CacheDeVignettes::cle(liste.ids[i]));
+        modele = std::make_unique<ModeleDeLaGrille>(*memo);
+        grille = std::make_unique<PhotoGridView>(*modele);
+        grille->resize(1280, 800);
+        grille->show();
+        ecran = QImage(grille->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        peindre();
+        premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
+    }
+
+    static std::unique_ptr<Banc>& instance()
+    {
+        static std::unique_ptr<Banc> banc;
+        return banc;
+    }
+    static Banc& partage()
+    {
+        if (!instance())
+            instance() = std::make_unique<Banc>();
+        return *instance();
+    }
+};
+
+void BM_PremierAffichage(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const double ms = banc.premierAffichageMs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ms);
+    state.SetLabel("premier affichage " + std::to_string(banc.premierAffichageMs) + " ms");
+}
+BENCHMARK(BM_PremierAffichage)->Iterations(1);
+
+void BM_DefilerDUnEcran(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& zone = banc.grille->zone();
+    // Within the photos whose thumbnails are in memory.
+    const double fin = *banc.grille->suivi().hautDeLigne(banc.modele->liste().ids[enMemoire - 200]);
+    for (auto _ : state) {
+        double haut = zone.haut() + banc.grille->viewport()->height();
+        if (haut > fin)
+            haut = 0;
+        zone.placerLeHaut(haut);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_UnClic(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    banc.grille->zone().placerLeHaut(0);
+    auto& selection = banc.grille->selectionDeLaGrille();
+    int tour = 0;
+    for (auto _ : state) {
+        selection.clicSimple(banc.modele->liste().ids[tour++ % 12], SelectionDeLaGrille::Modificateurs::aucun);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_UnClic)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_ToutSelectionner(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& selection = banc.grille->selectionDeLaGrille();
+    for (auto _ : state) {
+        selection.toutSelectionner();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        selection.toutDeselectionner();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MiseEnPageComplete(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const auto& photos = banc.modele->liste().photos;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JustifiedRows::layout(photos, 1224, 160, 10, 5).size());
+}
+BENCHMARK(BM_MiseEnPageComplete)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The widgets go before the application object.
+    Banc::instance().reset();
+    return 0;
+}

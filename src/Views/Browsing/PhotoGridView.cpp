@@ -1,0 +1,549 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotoGridView.h"
+
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/AccessibiliteDeLaGrille.h"
+#include "Views/Browsing/BarreDeLaGrille.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoCell.h"
+#include "Views/Browsing/PhotoThumbnail.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Browsing/VueDeLEtatVide.h"
+#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/FinDuGlisser.h"
+#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Palette.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+SelectionDeLaGrille::Modificateurs modificateursDe(Qt::KeyboardModifiers m)
+{
+    if (m & Qt::ControlModifier)
+        return SelectionDeLaGrille::Modificateurs::ctrl;
+    if (m & Qt::ShiftModifier)
+        return SelectionDeLaGrille::Modificateurs::maj;
+    return SelectionDeLaGrille::Modificateurs::aucun;
+}
+
+} // namespace
+
+PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget* parent)
+    : QWidget(parent), modele(modele), horloge(horloge), selection_(std::make_unique<SelectionDeLaGrille>(suivi_)),
+      zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport()))
+{
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(zone_, 1);
+    pile->addWidget(barre_);
+    vide->hide();
+    suivi_.accrocher(zone_);
+    setFocusProxy(zone_->viewport());
+
+    selection_->avantDeChanger = [this] {
+        terminerLaSaisie();
+        validerRenommage();
+    };
+    connect(selection_.get(), &SelectionDeLaGrille::selectionChangee, this,
+        [this](const QSet<QUuid>& s) { Q_EMIT selectionChangee(s); });
+    connect(selection_.get(), &SelectionDeLaGrille::cellulesAChanger, this, &PhotoGridView::repeindreLesChangees);
+    connect(selection_.get(), &SelectionDeLaGrille::ancreChangee, this, &PhotoGridView::majBarre);
+    connect(selection_.get(), &SelectionDeLaGrille::rectangleModifie, zone_->viewport(), qOverload<>(&QWidget::update));
+
+    connect(barre_, &BarreDeLaGrille::toutSelectionner, selection_.get(), &SelectionDeLaGrille::toutSelectionner);
+    connect(barre_, &BarreDeLaGrille::toutDeselectionner, selection_.get(), &SelectionDeLaGrille::toutDeselectionner);
+    connect(barre_, &BarreDeLaGrille::tailleChoisie, this, &PhotoGridView::setThumbnailSize);
+
+    auto& centre = NotificationsPictavo::centre();
+    connect(&centre, &NotificationsPictavo::pictavoAvantChangementDeRubrique, this, [this] {
+        if (const auto ancre = suivi_.ancreCourante())
+            ancres.insert(rubrique_, *ancre);
+    });
+    connect(&centre, &NotificationsPictavo::pictavoTailleDesVignettes, this,
+        [this](double changement) { setThumbnailSize(thumbnailSize_ + (std::isfinite(changement) ? changement : 0)); });
+    connect(&centre, &NotificationsPictavo::pictavoRenommerUne, this, [this](const QUuid& id) {
+        if (auto p = photoDe(id))
+            commencerRenommage(p);
+    });
+
+    connect(&modele, &QAbstractItemModel::modelReset, this, &PhotoGridView::listeChangee);
+    connect(&modele, &QAbstractItemModel::rowsInserted, this, &PhotoGridView::listeChangee);
+    connect(&modele, &QAbstractItemModel::rowsRemoved, this, &PhotoGridView::listeChangee);
+    connect(&modele, &QAbstractItemModel::rowsMoved, this, &PhotoGridView::listeChangee);
+    connect(&modele, &QAbstractItemModel::layoutChanged, this, &PhotoGridView::listeChangee);
+    connect(&modele, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& debut, const QModelIndex& fin) { cellulesChangees(debut.row(), fin.row()); });
+
+    photos_ = modele.liste().photos;
+    ids = modele.liste().ids;
+    indexer();
+    selection_->setPhotos(photos_, ids);
+    disposer();
+    majBarre();
+    rendreLaGrilleAccessible(*this);
+}
+
+PhotoGridView::~PhotoGridView()
+{
+    suivi_.arreterDefilementAuto();
+    suivi_.accrocher(nullptr);
+}
+
+double PhotoGridView::largeurDeMiseEnPage(double w)
+{
+    return std::max(std::floor(w / 4) * 4 - 2 * marge, 140.0);
+}
+
+double PhotoGridView::hauteurCible(double zoom)
+{
+    return 8 * std::round(zoom / 8);
+}
+
+QWidget* PhotoGridView::viewport() const
+{
+    return zone_->viewport();
+}
+
+const QSet<QUuid>& PhotoGridView::selection() const
+{
+    return selection_->selection();
+}
+
+void PhotoGridView::setSelection(const QSet<QUuid>& selection)
+{
+    selection_->setSelection(selection);
+}
+
+void PhotoGridView::setRubrique(const QString& rubrique)
+{
+    if (rubrique == rubrique_)
+        return;
+    rubrique_ = rubrique;
+    // A new filter opens at the top, then goes where it was left once its rows settled.
+    zone_->placerLeHaut(0);
+    programmerLaRestauration();
+}
+
+void PhotoGridView::programmerLaRestauration()
+{
+    const auto restaurer = [this] {
+        const auto trouvee = ancres.constFind(rubrique_);
+        suivi_.restaurer(trouvee == ancres.cend() ? std::nullopt : std::optional(*trouvee));
+    };
+    restaurer1 = horloge.programmer(50ms, restaurer);
+    restaurer2 = horloge.programmer(250ms, restaurer);
+}
+
+void PhotoGridView::setEtatVide(const std::optional<EtatVide>& etat)
+{
+    etatVide_ = etat;
+    if (etat)
+        vide->afficher(*etat);
+    placerLEtatVide();
+}
+
+bool PhotoGridView::etatVideAffiche() const
+{
+    return !vide->isHidden();
+}
+
+void PhotoGridView::placerLEtatVide()
+{
+    const bool montrer = photos_.isEmpty() && etatVide_.has_value();
+    vide->setVisible(montrer);
+    if (montrer) {
+        const QSize taille = vide->sizeHint().boundedTo(viewport()->size());
+        vide->setGeometry(QRect(
+            QPoint((viewport()->width() - taille.width()) / 2, (viewport()->height() - taille.height()) / 2), taille));
+    }
+}
+
+void PhotoGridView::setThumbnailSize(double taille)
+{
+    taille = std::clamp(taille, zoomMinimal, zoomMaximal);
+    if (taille == thumbnailSize_)
+        return;
+    thumbnailSize_ = taille;
+    disposer();
+    majBarre();
+    Q_EMIT thumbnailSizeChanged(taille);
+}
+
+std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
+{
+    const int ligne = ligneDe(id);
+    return ligne < 0 ? nullptr : photos_.value(ligne);
+}
+
+void PhotoGridView::indexer()
+{
+    lignes.clear();
+    lignes.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        lignes.insert(ids[i], i);
+}
+
+void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
+{
+    Q_EMIT renommageDemande(photo);
+}
+
+bool PhotoGridView::deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres)
+{
+    const auto haut = suivi_.hautDeLigne(cible);
+    const QList<QUuid> avant = ids;
+    const bool deplace = onDeplacer && onDeplacer(photos, cible, apres);
+    if (deplace && haut) {
+        suivi_.atterrissage = SuiviDeLaGrille::Atterrissage{photos, *haut};
+        // A list that already changed under the call lands now; else its change will.
+        if (ids != avant)
+            atterrir();
+    }
+    return deplace;
+}
+
+void PhotoGridView::listeChangee()
+{
+    photos_ = modele.liste().photos;
+    const bool autresIds = modele.liste().ids != ids;
+    ids = modele.liste().ids;
+    if (autresIds)
+        indexer();
+    selection_->setPhotos(photos_, ids);
+    disposer();
+    majBarre();
+    placerLEtatVide();
+    if (!autresIds)
+        return;
+    if (suivi_.atterrissage)
+        atterrir();
+    borner = horloge.programmer(100ms, [this] { suivi_.borner(); });
+}
+
+void PhotoGridView::atterrir()
+{
+    const auto a = *std::exchange(suivi_.atterrissage, std::nullopt);
+    atterries_ = QSet<QUuid>(a.photos.begin(), a.photos.end());
+    viewport()->update();
+    atterrissage = horloge.programmer(0ms, [this, haut = a.haut] {
+        for (const auto& p : photos_)
+            if (atterries_.contains(p->identifier())) {
+                if (const auto y = suivi_.hautDeLigne(p->identifier()))
+                    suivi_.defilerDe(*y - haut);
+                break;
+            }
+    });
+    finDAtterrissage = horloge.programmer(800ms, [this] {
+        atterries_.clear();
+        viewport()->update();
+    });
+}
+
+void PhotoGridView::cellulesChangees(int premiere, int derniere)
+{
+    // A new pixel size (dimensionsGeneration raised) makes the layout again; anything else repaints
+    // the changed cells only.
+    disposer();
+    QSet<QUuid> changees;
+    for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
+        changees.insert(ids[i]);
+    repeindre(changees);
+}
+
+void PhotoGridView::disposer()
+{
+    const double w = viewport()->width();
+    const double W = largeurDeMiseEnPage(w);
+    const double T = hauteurCible(thumbnailSize_);
+    suivi_.lignes = layout.lookup(photos_, W, T);
+    suivi_.avecLegendes = avecLegendes();
+    suivi_.marges = {marge, espacement, cellule};
+    suivi_.legendeMesuree = PhotoCell::hauteurDesLegendes();
+    zone_->setHauteurDuContenu(suivi_.lignes.isEmpty() ? 0 : suivi_.hauteurTotale());
+    viewport()->update();
+}
+
+void PhotoGridView::majBarre()
+{
+    BarreDeLaGrille::Contenu c;
+    c.affichees = static_cast<int>(photos_.size());
+    const auto& s = selection_->selection();
+    c.selection = static_cast<int>(s.size());
+    c.taille = thumbnailSize_;
+    // The shown ones among the selected, by their rows: the cost follows the selection.
+    int premiere = -1;
+    for (const auto& id : s)
+        if (const int ligne = ligneDe(id); ligne >= 0) {
+            ++c.selectionneesAffichees;
+            if (premiere < 0 || ligne < premiere)
+                premiere = ligne;
+        }
+    const auto& dernier = selection_->lastClickedID();
+    const int ligne = dernier && s.contains(*dernier) ? ligneDe(*dernier) : -1;
+    if (ligne >= 0)
+        c.position = ligne + 1;
+    else if (premiere >= 0)
+        c.position = premiere + 1;
+    barre_->afficher(c);
+}
+
+void PhotoGridView::repeindre(const QSet<QUuid>& photos)
+{
+    if (photos.isEmpty())
+        return;
+    const auto zone = zone_->zoneVisible();
+    if (!zone)
+        return;
+    for (const auto& cadre : suivi_.cadres(*zone))
+        if (photos.contains(cadre.photo))
+            viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+void PhotoGridView::repeindreLesChangees()
+{
+    const auto zone = zone_->zoneVisible();
+    if (!zone)
+        return;
+    for (const auto& cadre : suivi_.cadres(*zone)) {
+        const auto dessinee = dessinees.constFind(cadre.photo);
+        if (dessinee == dessinees.cend() || *dessinee != selection_->estAffichee(cadre.photo))
+            viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+    }
+}
+
+void PhotoGridView::apresDefilement()
+{
+    FinDuGlisser::publier();
+    viewport()->update();
+}
+
+void PhotoGridView::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    disposer();
+    placerLEtatVide();
+}
+
+void PhotoGridView::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    if (evenement->type() == QEvent::FontChange || evenement->type() == QEvent::LanguageChange)
+        disposer();
+}
+
+std::optional<SuiviDeLaGrille::Cadre> PhotoGridView::celluleSous(const QPointF& point) const
+{
+    for (const auto& cadre : suivi_.cadres(QRectF(point, QSizeF(0.01, 0.01))))
+        if (cadre.rectangle.contains(point))
+            return cadre;
+    return std::nullopt;
+}
+
+bool PhotoGridView::evenementDeLaVue(QEvent* evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::Paint: peindre(static_cast<QPaintEvent*>(evenement)->rect()); return true;
+    case QEvent::Resize:
+        disposer();
+        placerLEtatVide();
+        return false;
+    case QEvent::MouseButtonPress: appuyer(static_cast<QMouseEvent*>(evenement)); return true;
+    case QEvent::MouseMove: deplacer(static_cast<QMouseEvent*>(evenement)); return true;
+    case QEvent::MouseButtonRelease: relacher(static_cast<QMouseEvent*>(evenement)); return true;
+    case QEvent::MouseButtonDblClick: doubleClic(static_cast<QMouseEvent*>(evenement)); return true;
+    case QEvent::Wheel: FinDuGlisser::publier(); return false;
+    case QEvent::ShortcutOverride: {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->matches(QKeySequence::SelectAll) && !renommageEnCours()) {
+            touche->accept();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress: return touche(static_cast<QKeyEvent*>(evenement));
+    default: return false;
+    }
+}
+
+void PhotoGridView::appuyer(QMouseEvent* evenement)
+{
+    FinDuGlisser::publier();
+    viewport()->setFocus(Qt::MouseFocusReason);
+    const QPointF point = zone_->depuisLaVue(evenement->position());
+    const auto cadre = celluleSous(point);
+    if (evenement->button() == Qt::RightButton) {
+        if (cadre)
+            Q_EMIT menuDemande(cadre->photo, evenement->globalPosition().toPoint());
+        return;
+    }
+    if (evenement->button() != Qt::LeftButton)
+        return;
+    appui = Appui{point, cadre ? std::optional(cadre->photo) : std::nullopt, false};
+    if (cadre)
+        selection_->clicSimple(cadre->photo, modificateursDe(evenement->modifiers()));
+}
+
+void PhotoGridView::deplacer(QMouseEvent* evenement)
+{
+    FinDuGlisser::publier();
+    if (!appui || !(evenement->buttons() & Qt::LeftButton))
+        return;
+    const QPointF point = zone_->depuisLaVue(evenement->position());
+    if (appui->cellule) {
+        if (!appui->glisse && (point - appui->point).manhattanLength() >= QApplication::startDragDistance()) {
+            appui->glisse = true;
+            Q_EMIT glisserDemande(selection_->elementsAEmporter(*appui->cellule));
+        }
+        return;
+    }
+    if (!selection_->trace().rectangle) {
+        if (std::hypot(point.x() - appui->point.x(), point.y() - appui->point.y()) < distanceDuCadre)
+            return;
+        selection_->commencerRectangle(appui->point, modificateursDe(evenement->modifiers()));
+    }
+    suivi_.pointeur = viewport()->mapTo(window(), evenement->position());
+    selection_->rectangleChange(appui->point, point);
+}
+
+void PhotoGridView::relacher(QMouseEvent* evenement)
+{
+    if (evenement->button() != Qt::LeftButton || !appui)
+        return;
+    const Appui fini = *std::exchange(appui, std::nullopt);
+    if (selection_->trace().rectangle)
+        selection_->rectangleTermine();
+    else if (!fini.cellule)
+        selection_->clicSurLeFond();
+}
+
+void PhotoGridView::doubleClic(QMouseEvent* evenement)
+{
+    if (evenement->button() != Qt::LeftButton)
+        return;
+    const QPointF point = zone_->depuisLaVue(evenement->position());
+    const auto cadre = celluleSous(point);
+    if (!cadre) {
+        appui = Appui{point, std::nullopt, false};
+        return;
+    }
+    appui = Appui{point, cadre->photo, true};
+    auto photo = photoDe(cadre->photo);
+    if (!photo)
+        return;
+    const double h = cadre->rectangle.height() - 2 * cellule - (avecLegendes() ? suivi_.legendeMesuree : 0);
+    const double y = point.y() - cadre->rectangle.top();
+    if (avecLegendes() && h + 5 < y && y < h + 27)
+        commencerRenommage(photo);
+    else
+        Q_EMIT onDoubleClick(photo);
+}
+
+bool PhotoGridView::touche(QKeyEvent* evenement)
+{
+    FinDuGlisser::publier();
+    if (renommageEnCours())
+        return false;
+    if (evenement->matches(QKeySequence::SelectAll)) {
+        selection_->toutSelectionner();
+        return true;
+    }
+    const bool etendre = evenement->modifiers() & Qt::ShiftModifier;
+    switch (evenement->key()) {
+    case Qt::Key_Space: {
+        const auto choisies = selection_->selectionneesAffichees();
+        if (choisies.isEmpty())
+            return false;
+        terminerLaSaisie();
+        if (choisies.size() > 1)
+            Q_EMIT onApercuMultiple(choisies);
+        else
+            Q_EMIT onDoubleClick(choisies.first());
+        return true;
+    }
+    case Qt::Key_Left: return selection_->toucheFleche(SelectionDeLaGrille::Fleche::gauche, etendre);
+    case Qt::Key_Right: return selection_->toucheFleche(SelectionDeLaGrille::Fleche::droite, etendre);
+    case Qt::Key_Up: return selection_->toucheFleche(SelectionDeLaGrille::Fleche::haut, etendre);
+    case Qt::Key_Down: return selection_->toucheFleche(SelectionDeLaGrille::Fleche::bas, etendre);
+    default: return false;
+    }
+}
+
+void PhotoGridView::peindre(const QRect& rectangle)
+{
+    QPainter peintre(viewport());
+    const QWidget* vue = viewport();
+    peintre.fillRect(viewport()->rect(), Palette::couleur(CouleurDePalette::surface, vue));
+    const auto zone = zone_->zoneVisible();
+    if (!zone)
+        return;
+    const double haut = zone->top();
+    peintre.translate(0, -haut);
+    const QRectF aRepeindre = QRectF(rectangle).translated(0, haut);
+    PhotoCell::Etat etat;
+    etat.avecLegendes = avecLegendes();
+    etat.legende = suivi_.legendeMesuree;
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QHash<QUuid, std::shared_ptr<PhotoThumbnail>> gardees;
+    QHash<QUuid, bool> peintes;
+    const QColor accent = Palette::couleur(CouleurDePalette::accent, vue);
+    // The thumbnails of every visible cell are kept; the others go.
+    for (const auto& cadre : suivi_.cadres(*zone)) {
+        const double h = cadre.rectangle.height() - 2 * cellule - (etat.avecLegendes ? etat.legende : 0);
+        const double w = cadre.rectangle.width() - 2 * cellule;
+        const int cible = static_cast<int>(std::lround(std::max(w, h) * ratio));
+        auto vignette = vignettes.value(cadre.photo);
+        if (!vignette) {
+            auto photo = photoDe(cadre.photo);
+            if (!photo)
+                continue;
+            vignette = std::make_shared<PhotoThumbnail>(photo, cible, true, horloge);
+            const QUuid id = cadre.photo;
+            connect(vignette.get(), &PhotoThumbnail::imageChangee, this, [this, id] { repeindre({id}); });
+        } else
+            vignette->setTargetPixels(cible);
+        gardees.insert(cadre.photo, vignette);
+        if (!cadre.rectangle.intersects(aRepeindre))
+            continue;
+        etat.selectionnee = selection_->estAffichee(cadre.photo);
+        peintes.insert(cadre.photo, etat.selectionnee);
+        PhotoCell::peindre(peintre, cadre.rectangle, *vignette->photo(), vignette.get(), etat, vue);
+        if (atterries_.contains(cadre.photo)) {
+            const QRectF image = cadre.rectangle.adjusted(
+                cellule, cellule, -cellule, -cellule - (etat.avecLegendes ? etat.legende : 0));
+            const double r = std::min(h * 0.06, 8.0) + 3;
+            peintre.setRenderHint(QPainter::Antialiasing);
+            peintre.setPen(QPen(accent, 2.5));
+            peintre.setBrush(Qt::NoBrush);
+            peintre.drawRoundedRect(image.adjusted(-5 + 1.25, -5 + 1.25, 5 - 1.25, 5 - 1.25), r, r);
+        }
+    }
+    vignettes = std::move(gardees);
+    // Cells outside this paint keep the state they were painted with.
+    for (auto i = dessinees.cbegin(); i != dessinees.cend(); ++i)
+        if (vignettes.contains(i.key()) && !peintes.contains(i.key()))
+            peintes.insert(i.key(), i.value());
+    dessinees = std::move(peintes);
+    // The rubber band.
+    if (const auto& r = selection_->trace().rectangle) {
+        const QRectF bande = QRectF(r->depart, r->fin).normalized();
+        peintre.setRenderHint(QPainter::Antialiasing, false);
+        peintre.fillRect(bande, Palette::avecAlpha(accent, 0.12f));
+        peintre.setPen(QPen(Palette::avecAlpha(accent, 0.75f), 1));
+        peintre.setBrush(Qt::NoBrush);
+        peintre.drawRect(bande.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Views/Browsing/EtatVide.h"
+#include "Views/Browsing/RowLayoutCache.h"
+#include "Views/Browsing/SuiviDeLaGrille.h"
+#include "platform/Threads/Horloge.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BarreDeLaGrille;
+class GrilleDesPhotos;
+class ModeleDeLaGrille;
+class Photo;
+class PhotoThumbnail;
+class QEvent;
+class QMouseEvent;
+class QKeyEvent;
+class SelectionDeLaGrille;
+class VueDeLEtatVide;
+
+// The centre pane of the main window: the shown photos as justified rows of painted cells in a
+// scrolling area (only the rows in view are painted, one thumbnail loader per visible cell), with
+// the bar below. It follows its item model's row signals, keeps one scroll position per
+// `rubrique`, zooms from 90 to 320 by the bar's slider and the pictavoTailleDesVignettes
+// notification, and applies the selection rules of SelectionDeLaGrille by click, keys and rubber
+// band. Its inputs are the model, setSelection, setRubrique and setEtatVide; its outcomes are
+// signals. Main thread only.
+class PhotoGridView : public QWidget {
+    Q_OBJECT
+public:
+    // Layout constants.
+    static constexpr double marge = 14;
+    static constexpr double espacement = 10;
+    static constexpr double cellule = 5;
+    static constexpr double zoomParDefaut = 160;
+    static constexpr double zoomMinimal = 90;
+    static constexpr double zoomMaximal = 320;
+    static constexpr double zoomDesLegendes = 115;
+    static constexpr double distanceDuCadre = 3;
+
+    explicit PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge = Horloge::systeme(), QWidget* parent = nullptr);
+    ~PhotoGridView() override;
+
+    // The layout width W for a grid w wide, and the target row height T for a zoom z.
+    [[nodiscard]] static double largeurDeMiseEnPage(double w);
+    [[nodiscard]] static double hauteurCible(double zoom);
+
+    // The main window's selection, taken in whole (no signal back).
+    void setSelection(const QSet<QUuid>& selection);
+    [[nodiscard]] const QSet<QUuid>& selection() const;
+    // The text of the current left-column filter: one scroll position is kept per value.
+    void setRubrique(const QString& rubrique);
+    [[nodiscard]] const QString& rubrique() const { return rubrique_; }
+    void setEtatVide(const std::optional<EtatVide>& etat);
+    // The user's tag names, in order (for the context menu).
+    void setEtiquettes(const QStringList& etiquettes) { etiquettes_ = etiquettes; }
+    [[nodiscard]] const QStringList& etiquettes() const { return etiquettes_; }
+
+    [[nodiscard]] double thumbnailSize() const { return thumbnailSize_; }
+    void setThumbnailSize(double taille);
+    [[nodiscard]] bool avecLegendes() const { return thumbnailSize_ >= zoomDesLegendes; }
+
+    [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return photos_; }
+    [[nodiscard]] SuiviDeLaGrille& suivi() { return suivi_; }
+    [[nodiscard]] SelectionDeLaGrille& selectionDeLaGrille() { return *selection_; }
+    [[nodiscard]] GrilleDesPhotos& zone() { return *zone_; }
+    [[nodiscard]] BarreDeLaGrille& barre() { return *barre_; }
+    [[nodiscard]] QWidget* viewport() const;
+    [[nodiscard]] const QSet<QUuid>& atterries() const { return atterries_; }
+    [[nodiscard]] bool etatVideAffiche() const;
+    // The shown photo with this identifier; nullptr when it is not shown.
+    [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
+
+    // The main window's reorder: moves the photos before (false) or after (true) the target; true
+    // when they moved. Without it nothing moves.
+    std::function<bool(const QList<QUuid>&, const QUuid&, bool)> onDeplacer;
+
+    // Action points for the inline rename, the context menu and the drag out: a rename under way
+    // keeps the arrows, Space and Select All for its field.
+    [[nodiscard]] virtual bool renommageEnCours() const { return false; }
+    // Starts the inline rename of a photo (double click in the name band, pictavoRenommerUne).
+    virtual void commencerRenommage(const std::shared_ptr<Photo>& photo);
+    // Commits a rename under way (before any selection change).
+    virtual void validerRenommage() {}
+    // The reorder the cells' drop targets call: notes the landing when `onDeplacer` moved them.
+    bool deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres);
+
+    // Entry points of the scrolling area.
+    bool evenementDeLaVue(QEvent* evenement);
+    void apresDefilement();
+
+Q_SIGNALS:
+    // The selection the grid made, whole.
+    void selectionChangee(const QSet<QUuid>& selection);
+    void onDoubleClick(const std::shared_ptr<Photo>& photo);
+    void onApercuMultiple(const QList<std::shared_ptr<Photo>>& photos);
+    // Hooks for the rename, the context menu and the drag out.
+    void renommageDemande(const std::shared_ptr<Photo>& photo);
+    void menuDemande(const QUuid& photo, const QPoint& global);
+    void glisserDemande(const QList<std::shared_ptr<Photo>>& photos);
+    void thumbnailSizeChanged(double taille);
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
+
+private:
+    void listeChangee();
+    void indexer();
+    void cellulesChangees(int premiere, int derniere);
+    void disposer();
+    void majBarre();
+    void repeindre(const QSet<QUuid>& photos);
+    // Repaints the visible cells whose drawn selected state changed.
+    void repeindreLesChangees();
+    void peindre(const QRect& rectangle);
+    void appuyer(QMouseEvent* evenement);
+    void deplacer(QMouseEvent* evenement);
+    void relacher(QMouseEvent* evenement);
+    void doubleClic(QMouseEvent* evenement);
+    bool touche(QKeyEvent* evenement);
+    void atterrir();
+    void programmerLaRestauration();
+    void placerLEtatVide();
+    [[nodiscard]] std::optional<SuiviDeLaGrille::Cadre> celluleSous(const QPointF& pointDuContenu) const;
+
+    ModeleDeLaGrille& modele;
+    Horloge& horloge;
+    SuiviDeLaGrille suivi_;
+    RowLayoutCache layout;
+    std::unique_ptr<SelectionDeLaGrille> selection_;
+    GrilleDesPhotos* zone_;
+    BarreDeLaGrille* barre_;
+    VueDeLEtatVide* vide;
+    QList<std::shared_ptr<Photo>> photos_;
+    QList<QUuid> ids;
+    // The row of each shown identifier.
+    QHash<QUuid, int> lignes;
+    [[nodiscard]] int ligneDe(const QUuid& id) const { return lignes.value(id, -1); }
+    QString rubrique_;
+    QStringList etiquettes_;
+    std::optional<EtatVide> etatVide_;
+    double thumbnailSize_ = zoomParDefaut;
+    QSet<QUuid> atterries_;
+    QHash<QString, SuiviDeLaGrille::Ancre> ancres;
+    QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
+    // The selected state each visible cell was last painted with.
+    QHash<QUuid, bool> dessinees;
+    // A press on the viewport: where (content), on which cell, with which modifiers.
+    struct Appui {
+        QPointF point;
+        std::optional<QUuid> cellule;
+        bool glisse = false;
+    };
+    std::optional<Appui> appui;
+    Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage;
+};

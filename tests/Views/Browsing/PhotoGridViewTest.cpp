@@ -1,0 +1,633 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotoGridView.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Models/Texte/ReglesDeTexte.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+#include "Views/Browsing/BarreDeLaGrille.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoCell.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Palette.h"
+#include "Views/support/Instantanes.h"
+#include "platform/Store/ModelContext.h"
+
+#include "support/AffichageQt.h"
+#include "support/BibliothequeTemporaire.h"
+#include "support/HorlogeFactice.h"
+#include "support/SousLInterface.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A library of 300 photos, mostly 3:2, every seventh upright and every 50th a 4:1 panorama, shown in
+// a grid whose viewport is 1057 points wide, without thumbnails on disk.
+struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
+    // The settings read by the cells may set the language: it is put back after each test.
+    SousLInterface francais{LangueInterface::francais};
+    std::unique_ptr<Bibliotheque> bibliotheque;
+    std::unique_ptr<MemoListes> memo;
+    std::unique_ptr<ModeleDeLaGrille> modele;
+    HorlogeFactice horloge;
+    std::unique_ptr<PhotoGridView> grille;
+    ListeAffichee liste;
+    QSet<QUuid> rendue; // the selection the grid handed back last
+
+    void SetUp() override
+    {
+        for (int i = 0; i < 300; ++i) {
+            const QString nom = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
+            auto p = std::make_shared<Photo>(nom, QStringLiteral("/photos/") + nom, QStringLiteral("jpg"));
+            const bool panorama = i % 50 == 49;
+            const bool debout = i % 7 == 3;
+            p->setPixelWidth(panorama ? 4000 : debout ? 2000 : 3000);
+            p->setPixelHeight(panorama ? 1000 : debout ? 3000 : 2000);
+            contexte().insert(p);
+        }
+        contexte().save();
+        bibliotheque = std::make_unique<Bibliotheque>(conteneur);
+        memo = std::make_unique<MemoListes>(*bibliotheque);
+        auto photos = bibliotheque->photos();
+        std::sort(
+            photos.begin(), photos.end(), [](const auto& a, const auto& b) { return a->fileName() < b->fileName(); });
+        for (const auto& p : photos) {
+            liste.photos.append(p);
+            liste.ids.append(p->identifier());
+        }
+        modele = std::make_unique<ModeleDeLaGrille>(*memo);
+        modele->afficher(liste);
+        grille = std::make_unique<PhotoGridView>(*modele, horloge);
+        QObject::connect(grille.get(), &PhotoGridView::selectionChangee, [this](const QSet<QUuid>& s) { rendue = s; });
+        grille->resize(1100, 700);
+        disposer(*grille);
+        grille->resize(grille->width() + 1057 - grille->viewport()->width(), 700);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        grille.reset();
+        modele.reset();
+        memo.reset();
+        bibliotheque.reset();
+    }
+
+    QUuid id(int i) const { return liste.ids[i]; }
+    QSet<QUuid> ensemble(std::initializer_list<int> indices) const
+    {
+        QSet<QUuid> s;
+        for (int i : indices)
+            s.insert(id(i));
+        return s;
+    }
+    QRectF cadre(int i) const
+    {
+        for (const auto& c : grille->suivi().cadres())
+            if (c.photo == id(i))
+                return c.rectangle;
+        return {};
+    }
+    // The centre of a photo's thumbnail in the viewport, scrolled into view first.
+    QPoint centre(int i)
+    {
+        grille->suivi().montrer(id(i));
+        const QRectF c = cadre(i).adjusted(5, 5, -5, -5);
+        const double legende = grille->avecLegendes() ? grille->suivi().legendeMesuree : 0;
+        return QPointF(c.center().x(), c.top() + (c.height() - legende) / 2 - grille->zone().haut()).toPoint();
+    }
+    void souris(QEvent::Type type, QPoint point, Qt::KeyboardModifiers modificateurs = {},
+        Qt::MouseButton bouton = Qt::LeftButton)
+    {
+        const Qt::MouseButtons boutons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(bouton);
+        QMouseEvent e(type, point, grille->viewport()->mapToGlobal(point), bouton, boutons, modificateurs);
+        QApplication::sendEvent(grille->viewport(), &e);
+    }
+    void clic(int i, Qt::KeyboardModifiers modificateurs = {})
+    {
+        const QPoint p = centre(i);
+        souris(QEvent::MouseButtonPress, p, modificateurs);
+        souris(QEvent::MouseButtonRelease, p, modificateurs);
+    }
+    bool touche(int cle, Qt::KeyboardModifiers modificateurs = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, cle, modificateurs);
+        return grille->evenementDeLaVue(&e);
+    }
+    int ancre() const
+    {
+        const auto& a = grille->selectionDeLaGrille().lastClickedID();
+        return a ? static_cast<int>(liste.ids.indexOf(*a)) : -1;
+    }
+    // The first photo of each row.
+    QList<int> debutsDeRangee() const
+    {
+        QList<int> debuts;
+        int i = 0;
+        for (const auto& r : grille->suivi().lignes) {
+            debuts.append(i);
+            i += static_cast<int>(r.photos.size());
+        }
+        return debuts;
+    }
+};
+
+} // namespace
+
+TEST_F(UneGrilleDePhotos, laysRowsFromItsWidthAndZoom)
+{
+    EXPECT_EQ(1057, grille->viewport()->width());
+    const auto lignes = grille->suivi().lignes;
+    ASSERT_GT(lignes.size(), 3);
+    // Every row but the last fills 1028 points, cell margins included, from x = 14.
+    int premiere = 0;
+    for (qsizetype r = 0; r + 1 < lignes.size(); ++r) {
+        const QRectF gauche = cadre(premiere);
+        premiere += static_cast<int>(lignes[r].photos.size());
+        const QRectF droite = cadre(premiere - 1);
+        EXPECT_NEAR(14, gauche.left(), 0.01);
+        EXPECT_NEAR(1028, droite.right() - gauche.left(), 0.5) << "row " << r;
+    }
+    EXPECT_EQ(140, PhotoGridView::largeurDeMiseEnPage(100));
+    const struct {
+        double zoom, hauteur;
+        bool legendes;
+    } zooms[] = {{100, 104, false}, {112, 112, false}, {115, 112, true}, {160, 160, true}};
+    for (const auto& z : zooms) {
+        grille->setThumbnailSize(z.zoom);
+        EXPECT_EQ(z.hauteur, PhotoGridView::hauteurCible(z.zoom));
+        EXPECT_EQ(z.legendes, grille->suivi().avecLegendes) << z.zoom;
+        EXPECT_EQ(z.legendes, grille->avecLegendes());
+    }
+}
+
+TEST_F(UneGrilleDePhotos, zoomsByStepsWithinItsBoundsFromTheNotificationAndTheSlider)
+{
+    auto& centre = NotificationsPictavo::centre();
+    const double attendus[] = {190, 220, 250, 280, 310, 320};
+    for (const double a : attendus) {
+        Q_EMIT centre.pictavoTailleDesVignettes(30);
+        EXPECT_EQ(a, grille->thumbnailSize());
+    }
+    EXPECT_EQ(320, grille->barre().curseur()->value());
+    for (int i = 0; i < 9; ++i)
+        Q_EMIT centre.pictavoTailleDesVignettes(-30);
+    EXPECT_EQ(90, grille->thumbnailSize());
+    Q_EMIT centre.pictavoTailleDesVignettes(std::nan(""));
+    EXPECT_EQ(90, grille->thumbnailSize());
+    grille->barre().curseur()->setValue(200);
+    EXPECT_EQ(200, grille->thumbnailSize());
+    EXPECT_EQ(200, grille->suivi().lignes.first().height > 0 ? grille->thumbnailSize() : 0);
+}
+
+TEST_F(UneGrilleDePhotos, selectsByClickAsTheModifiersSay)
+{
+    const struct {
+        const char* cas;
+        std::initializer_list<int> avant;
+        int ancreAvant; // -1: none
+        int clique;
+        Qt::KeyboardModifiers modificateurs;
+        std::initializer_list<int> apres;
+        int ancreApres;
+    } cas[] = {
+        {"plain click among ten", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 12, {}, {12}, 12},
+        {"ctrl-click a selected one", {3, 4}, 3, 4, Qt::ControlModifier, {3}, 4},
+        {"ctrl-click wins over shift", {3}, 3, 8, Qt::ControlModifier | Qt::ShiftModifier, {3, 8}, 8},
+        {"shift-click from the anchor", {3, 20}, 3, 7, Qt::ShiftModifier, {3, 4, 5, 6, 7, 20}, 3},
+        {"shift-click, anchor unselected: last selected", {2, 9}, 5, 11, Qt::ShiftModifier, {2, 9, 10, 11}, 5},
+        {"shift-click with nothing selected", {}, -1, 6, Qt::ShiftModifier, {6}, 6},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        grille->setSelection(ensemble(c.avant));
+        if (c.ancreAvant >= 0)
+            grille->selectionDeLaGrille().clicSimple(id(c.ancreAvant), SelectionDeLaGrille::Modificateurs::ctrl),
+                grille->selectionDeLaGrille().clicSimple(id(c.ancreAvant), SelectionDeLaGrille::Modificateurs::ctrl);
+        grille->setSelection(ensemble(c.avant));
+        clic(c.clique, c.modificateurs);
+        EXPECT_EQ(ensemble(c.apres), grille->selection());
+        EXPECT_EQ(ensemble(c.apres), rendue);
+        EXPECT_EQ(c.ancreApres, ancre());
+    }
+}
+
+TEST_F(UneGrilleDePhotos, doubleClicksOpenOrRenameByWhereAndWhetherCaptionsShow)
+{
+    QSignalSpy ouvre(grille.get(), &PhotoGridView::onDoubleClick);
+    QSignalSpy renomme(grille.get(), &PhotoGridView::renommageDemande);
+    const struct {
+        double zoom;
+        bool sousLaVignette;
+        bool renomme;
+        double sous; // points below the thumbnail; 0: on it
+    } cas[] = {{160, false, false, 0}, {160, true, true, 10}, {100, true, false, 3}};
+    for (const auto& c : cas) {
+        grille->setThumbnailSize(c.zoom);
+        ouvre.clear();
+        renomme.clear();
+        QPoint p = centre(10);
+        if (c.sousLaVignette) {
+            const QRectF r = cadre(10);
+            const double h = r.height() - 10 - (grille->avecLegendes() ? grille->suivi().legendeMesuree : 0);
+            p.setY(static_cast<int>(r.top() + 5 + h + c.sous - grille->zone().haut()));
+        }
+        souris(QEvent::MouseButtonPress, p);
+        souris(QEvent::MouseButtonRelease, p);
+        souris(QEvent::MouseButtonDblClick, p);
+        souris(QEvent::MouseButtonRelease, p);
+        EXPECT_EQ(c.renomme ? 0 : 1, ouvre.size()) << c.zoom << c.sousLaVignette;
+        EXPECT_EQ(c.renomme ? 1 : 0, renomme.size()) << c.zoom << c.sousLaVignette;
+        EXPECT_EQ(ensemble({10}), grille->selection());
+    }
+}
+
+TEST_F(UneGrilleDePhotos, aDragStartedOnAnUnselectedPhotoSelectsItAloneAndCarriesIt)
+{
+    QSignalSpy glisse(grille.get(), &PhotoGridView::glisserDemande);
+    grille->setSelection(ensemble({1, 2}));
+    const QPoint p = centre(5);
+    souris(QEvent::MouseButtonPress, p, Qt::ControlModifier);
+    // The press toggled 5 in; a drag on a selected photo carries the selected ones in order.
+    souris(QEvent::MouseMove, p + QPoint(30, 0), Qt::ControlModifier);
+    ASSERT_EQ(1, glisse.size());
+    EXPECT_EQ(3, glisse.at(0).at(0).value<QList<std::shared_ptr<Photo>>>().size());
+    souris(QEvent::MouseButtonRelease, p + QPoint(30, 0));
+    grille->setSelection(ensemble({1, 2}));
+    const auto portees = grille->selectionDeLaGrille().elementsAEmporter(id(8));
+    ASSERT_EQ(1, portees.size());
+    EXPECT_EQ(id(8), portees.first()->identifier());
+    EXPECT_EQ(ensemble({8}), grille->selection());
+    EXPECT_EQ(8, ancre());
+}
+
+TEST_F(UneGrilleDePhotos, walksTheRowsWithTheArrowKeys)
+{
+    const auto debuts = debutsDeRangee();
+    ASSERT_GT(debuts.size(), 3);
+    // Nothing selected: any arrow selects the first photo.
+    EXPECT_TRUE(touche(Qt::Key_Up));
+    EXPECT_EQ(ensemble({0}), grille->selection());
+    // Right from the end of a row wraps to the next row's first photo.
+    grille->setSelection(ensemble({debuts[1] - 1}));
+    EXPECT_TRUE(touche(Qt::Key_Right));
+    EXPECT_EQ(ensemble({debuts[1]}), grille->selection());
+    EXPECT_EQ(debuts[1], ancre());
+    // Down lands on the next row's photo whose centre is closest.
+    const auto voisin = grille->suivi().voisinVertical(id(debuts[1]), true);
+    ASSERT_TRUE(voisin);
+    EXPECT_TRUE(touche(Qt::Key_Down));
+    EXPECT_EQ(QSet<QUuid>{*voisin}, grille->selection());
+    // The last photo: right is handled and moves nothing.
+    grille->selectionDeLaGrille().allerA(id(299), false);
+    EXPECT_TRUE(touche(Qt::Key_Right));
+    EXPECT_EQ(ensemble({299}), grille->selection());
+    // Shift only adds: 5 → 8, then back to 7 without dropping 8.
+    grille->selectionDeLaGrille().allerA(id(5), false);
+    for (int i = 0; i < 3; ++i)
+        touche(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(ensemble({5, 6, 7, 8}), grille->selection());
+    touche(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(ensemble({5, 6, 7, 8}), grille->selection());
+    EXPECT_EQ(7, ancre());
+}
+
+TEST_F(UneGrilleDePhotos, opensWithSpaceTheShownSelectedPhotos)
+{
+    QSignalSpy une(grille.get(), &PhotoGridView::onDoubleClick);
+    QSignalSpy plusieurs(grille.get(), &PhotoGridView::onApercuMultiple);
+    grille->setSelection(ensemble({4}));
+    EXPECT_TRUE(touche(Qt::Key_Space));
+    EXPECT_EQ(1, une.size());
+    grille->setSelection(ensemble({9, 2, 4}));
+    EXPECT_TRUE(touche(Qt::Key_Space));
+    ASSERT_EQ(1, plusieurs.size());
+    const auto photos = plusieurs.at(0).at(0).value<QList<std::shared_ptr<Photo>>>();
+    ASSERT_EQ(3, photos.size());
+    EXPECT_EQ(id(2), photos[0]->identifier());
+    grille->setSelection({QUuid::createUuid()});
+    EXPECT_FALSE(touche(Qt::Key_Space));
+    EXPECT_EQ(1, une.size());
+    EXPECT_EQ(1, plusieurs.size());
+}
+
+TEST_F(UneGrilleDePhotos, drawsRubberBandsInTheirThreeModes)
+{
+    // From the left margin of the first row, across the first two thumbnails.
+    const QRectF deuxieme = cadre(1);
+    const QPoint depart(4, static_cast<int>(deuxieme.top() + 8));
+    const QPoint fin(static_cast<int>(deuxieme.center().x()), static_cast<int>(deuxieme.center().y()));
+    const struct {
+        const char* cas;
+        Qt::KeyboardModifiers modificateurs;
+        std::initializer_list<int> avant;
+        std::initializer_list<int> apres;
+    } cas[] = {
+        {"replace", {}, {5}, {0, 1}},
+        {"add", Qt::ShiftModifier, {5}, {0, 1, 5}},
+        {"invert", Qt::ControlModifier, {1, 5}, {0, 5}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        grille->setSelection(ensemble(c.avant));
+        souris(QEvent::MouseButtonPress, depart, c.modificateurs);
+        souris(QEvent::MouseMove, fin, c.modificateurs);
+        ASSERT_TRUE(grille->selectionDeLaGrille().trace().apercu);
+        EXPECT_EQ(ensemble(c.apres), *grille->selectionDeLaGrille().trace().apercu);
+        EXPECT_EQ(ensemble(c.avant), grille->selection()) << "the band previews, the release commits";
+        souris(QEvent::MouseButtonRelease, fin);
+        EXPECT_EQ(ensemble(c.apres), grille->selection());
+        EXPECT_EQ(0, ancre());
+        EXPECT_FALSE(grille->selectionDeLaGrille().trace().rectangle);
+    }
+    // A plain band over nothing empties the selection, and so does a press that does not move.
+    grille->setSelection(ensemble({3}));
+    souris(QEvent::MouseButtonPress, QPoint(2, 2));
+    souris(QEvent::MouseMove, QPoint(10, 10));
+    souris(QEvent::MouseButtonRelease, QPoint(10, 10));
+    EXPECT_TRUE(grille->selection().isEmpty());
+    grille->setSelection(ensemble({3}));
+    souris(QEvent::MouseButtonPress, QPoint(2, 2));
+    souris(QEvent::MouseMove, QPoint(3, 3));
+    souris(QEvent::MouseButtonRelease, QPoint(3, 3));
+    EXPECT_TRUE(grille->selection().isEmpty());
+}
+
+TEST_F(UneGrilleDePhotos, aRubberBandPastTheBottomScrollsAndFollowsTheContent)
+{
+    const int bas = grille->viewport()->height();
+    souris(QEvent::MouseButtonPress, QPoint(4, 4));
+    souris(QEvent::MouseMove, QPoint(600, bas + 20));
+    ASSERT_TRUE(grille->selectionDeLaGrille().trace().rectangle);
+    const double finAvant = grille->selectionDeLaGrille().trace().rectangle->fin.y();
+    for (int i = 0; i < 10; ++i)
+        grille->suivi().tic();
+    const double defile = grille->zone().haut();
+    EXPECT_GT(defile, 100);
+    EXPECT_NEAR(finAvant + defile, grille->selectionDeLaGrille().trace().rectangle->fin.y(), 0.01);
+    const auto apercu = *grille->selectionDeLaGrille().trace().apercu;
+    souris(QEvent::MouseButtonRelease, QPoint(600, bas + 20));
+    EXPECT_FALSE(grille->suivi().defileAutomatiquement());
+    EXPECT_EQ(apercu, grille->selection());
+    const auto auDela = grille->suivi().photosDans(QRectF(30, bas + 10, 1, 1));
+    ASSERT_FALSE(auDela.isEmpty());
+    EXPECT_TRUE(apercu.contains(auDela.first())) << "a photo first out of view is taken";
+}
+
+TEST_F(UneGrilleDePhotos, keepsOneScrollPositionPerRubrique)
+{
+    auto& centre = NotificationsPictavo::centre();
+    grille->setRubrique(QStringLiteral("A"));
+    horloge.avancer(300ms);
+    grille->zone().placerLeHaut(2000);
+    const auto ancreDeA = grille->suivi().ancreCourante();
+    ASSERT_TRUE(ancreDeA && ancreDeA->photo);
+    Q_EMIT centre.pictavoAvantChangementDeRubrique();
+    grille->setRubrique(QStringLiteral("B"));
+    horloge.avancer(300ms);
+    EXPECT_EQ(0, grille->zone().haut()) << "a filter shown for the first time opens at the top";
+    Q_EMIT centre.pictavoAvantChangementDeRubrique();
+    // Rows above change while B is shown: A comes back to the same first visible photo.
+    grille->setThumbnailSize(130);
+    grille->setRubrique(QStringLiteral("A"));
+    horloge.avancer(300ms);
+    EXPECT_NEAR(ancreDeA->decalage, *grille->suivi().hautDeLigne(*ancreDeA->photo) - grille->zone().haut(), 1);
+    EXPECT_NE(2000, grille->zone().haut()) << "the rows above changed";
+}
+
+TEST_F(UneGrilleDePhotos, landsTheMovedPhotosWhereTheyWereDroppedThenClampsAShorterList)
+{
+    grille->onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool) {
+        ListeAffichee nouvelle;
+        for (const auto& p : liste.photos)
+            if (!photos.contains(p->identifier())) {
+                if (p->identifier() == cible)
+                    for (const auto& q : liste.photos)
+                        if (photos.contains(q->identifier()))
+                            nouvelle.photos.append(q), nouvelle.ids.append(q->identifier());
+                nouvelle.photos.append(p);
+                nouvelle.ids.append(p->identifier());
+            }
+        modele->afficher(nouvelle);
+        return true;
+    };
+    grille->zone().placerLeHaut(1500);
+    const double hautDeLaCible = *grille->suivi().hautDeLigne(id(150));
+    ASSERT_TRUE(grille->deplacerPuisAtterrir({id(2)}, id(150), false));
+    EXPECT_EQ(ensemble({2}), grille->atterries());
+    const double avant = grille->zone().haut();
+    horloge.avancer(0ms);
+    const double hautDuDeplace = *grille->suivi().hautDeLigne(id(2));
+    EXPECT_NEAR(avant + hautDuDeplace - hautDeLaCible, grille->zone().haut(), 1);
+    horloge.avancer(800ms);
+    EXPECT_TRUE(grille->atterries().isEmpty());
+
+    // Photos removed at the end of a list scrolled to its end: back within the shorter content.
+    grille->zone().placerLeHaut(1e9);
+    ListeAffichee courte;
+    courte.photos = liste.photos.mid(0, 40);
+    courte.ids = liste.ids.mid(0, 40);
+    modele->afficher(courte);
+    horloge.avancer(100ms);
+    EXPECT_LE(grille->zone().haut(), std::max(0.0, grille->suivi().hauteurTotale() - grille->viewport()->height()) + 1);
+}
+
+TEST_F(UneGrilleDePhotos, showsItsEmptyStateOnlyWhenEmptyAndGiven)
+{
+    modele->afficher({});
+    EXPECT_FALSE(grille->etatVideAffiche());
+    grille->setEtatVide(
+        EtatVide{QStringLiteral("photo.on.rectangle"), QStringLiteral("Aucune photo"), QStringLiteral("Importez")});
+    EXPECT_TRUE(grille->etatVideAffiche());
+    modele->afficher(liste);
+    EXPECT_FALSE(grille->etatVideAffiche());
+}
+
+TEST(APhotoCell, choosesItsBadgesByTheWidthItHas)
+{
+    SousLInterface francais(LangueInterface::francais);
+    Photo photo(QStringLiteral("a.jpg"), QStringLiteral("/a.jpg"), QStringLiteral("jpg"));
+    const struct {
+        PhotoStatus statut;
+        double largeur;
+        bool badge;
+        bool compact;
+    } cas[] = {
+        {PhotoStatus::exportPartiel, 129, true, true},
+        {PhotoStatus::exportPartiel, 130, true, false},
+        {PhotoStatus::exporte, 129, true, true},
+        {PhotoStatus::exporte, 130, true, true},
+        {PhotoStatus::pret, 129, false, false},
+        {PhotoStatus::pret, 130, false, false},
+    };
+    for (const auto& c : cas) {
+        photo.setStatusRaw(rawValue(c.statut));
+        const auto b = PhotoCell::badges(photo, c.largeur);
+        EXPECT_EQ(c.badge, b.statut.has_value()) << rawValue(c.statut).toStdString() << " " << c.largeur;
+        if (c.badge) {
+            EXPECT_EQ(c.compact, b.compact) << rawValue(c.statut).toStdString() << " " << c.largeur;
+        }
+        EXPECT_LE(b.taille.width(), c.largeur);
+    }
+    photo.setStatusRaw(QStringLiteral("inconnu"));
+    EXPECT_EQ(PhotoStatus::aTraiter, PhotoCell::badges(photo, 200).statut);
+    photo.setFileIsMissing(true);
+    EXPECT_TRUE(PhotoCell::badges(photo, 200).manquant);
+    EXPECT_FALSE(PhotoCell::badges(photo, 200).format);
+    EXPECT_FALSE(PhotoCell::badges(photo, 30).manquant) << "the last arrangement keeps the status alone";
+    EXPECT_EQ(QStringLiteral("a.jpg, À traiter, Fichier introuvable"), PhotoCell::descriptionAccessible(photo));
+}
+
+TEST(APhotoCell, summarisesWithItsFallbacks)
+{
+    SousLInterface francais(LangueInterface::francais);
+    Photo photo(QStringLiteral("a.jpg"), QStringLiteral("/a.jpg"), QStringLiteral("jpg"));
+    EXPECT_EQ(QStringLiteral("Aucune métadonnée"), PhotoCell::resume(photo, {}));
+    photo.setDateTaken(QDateTime(QDate(2021, 5, 5), QTime(10, 0)));
+    photo.setDateIsUncertain(true);
+    EXPECT_TRUE(PhotoCell::resume(photo, {}).endsWith(QStringLiteral(" (à vérifier)")))
+        << PhotoCell::resume(photo, {}).toStdString();
+    EXPECT_TRUE(PhotoCell::resume(photo, {}).contains(QStringLiteral("2021")));
+    photo.setCity(QStringLiteral("Lyon"));
+    EXPECT_EQ(QStringLiteral("Lyon"), PhotoCell::resume(photo, {}));
+    photo.setCaptionEN(QStringLiteral("Sunset"));
+    EXPECT_EQ(QStringLiteral("Sunset"), PhotoCell::resume(photo, {})) << "another language's caption first";
+    photo.setCaptionFR(QStringLiteral("Été à Lyon"));
+    EXPECT_EQ(QStringLiteral("Été à Lyon"), PhotoCell::resume(photo, {}));
+    EXPECT_EQ(QStringLiteral("ÉTÉ À LYON"), PhotoCell::resume(photo, ReglesDeTexte{false, {}, true}));
+    EXPECT_EQ(QStringLiteral("Ete a Lyon"), PhotoCell::resume(photo, ReglesDeTexte{true, {}, false}));
+    {
+        SousLInterface anglais(LangueInterface::anglais);
+        EXPECT_EQ(QStringLiteral("Sunset"), PhotoCell::resume(photo, {}));
+        Photo vide(QStringLiteral("b.jpg"), QStringLiteral("/b.jpg"), QStringLiteral("jpg"));
+        EXPECT_EQ(QStringLiteral("No metadata"), PhotoCell::resume(vide, {}));
+    }
+}
+
+TEST(AGridBar, countsInEachLanguage)
+{
+    using C = BarreDeLaGrille::Contenu;
+    const struct {
+        LangueInterface langue;
+        C contenu;
+        bool etroite;
+        const char* texte;
+    } cas[] = {
+        {LangueInterface::francais, {120, 0, 0, {}, 160}, false, "120 photos"},
+        {LangueInterface::francais, {1, 0, 0, {}, 160}, false, "1 photo"},
+        {LangueInterface::francais, {0, 0, 0, {}, 160}, false, "0 photo"},
+        {LangueInterface::francais, {120, 3, 3, 17, 160}, false, "3 sélectionnés sur 120 (17)"},
+        {LangueInterface::francais, {120, 3, 3, 17, 160}, true, "3 sur 120 (17)"},
+        {LangueInterface::francais, {120, 1, 1, 5, 160}, false, "1 sélectionné sur 120 (5)"},
+        {LangueInterface::francais, {120, 0, 4, {}, 160}, false, "120 photos"},
+        {LangueInterface::anglais, {0, 0, 0, {}, 160}, false, "0 photos"},
+        {LangueInterface::anglais, {120, 3, 3, 17, 160}, false, "3 selected of 120 (17)"},
+        {LangueInterface::allemand, {0, 0, 0, {}, 160}, false, "0 Fotos"},
+        {LangueInterface::allemand, {120, 1, 1, 5, 160}, true, "1 von 120 (5)"},
+        {LangueInterface::chinois, {120, 3, 3, 17, 160}, false, "已选 3 / 120（17）"},
+        {LangueInterface::chinois, {120, 0, 0, {}, 160}, false, "120 张照片"},
+    };
+    for (const auto& c : cas) {
+        SousLInterface langue(c.langue);
+        EXPECT_EQ(QString::fromUtf8(c.texte), BarreDeLaGrille::texteDuCompte(c.contenu, c.etroite));
+    }
+}
+
+TEST_F(UneGrilleDePhotos, offersSelectAllAndNoneAsTheBarAllows)
+{
+    SousLInterface francais(LangueInterface::francais);
+    auto& barre = grille->barre();
+    EXPECT_FALSE(barre.etroite());
+    EXPECT_EQ(QStringLiteral("300 photos"), barre.compte()->text());
+    EXPECT_TRUE(barre.boutonToutSelectionner()->isEnabled());
+    EXPECT_TRUE(barre.boutonToutDeselectionner()->isHidden());
+    // Only hidden photos selected: the count falls back, "Tout désélectionner" still shows.
+    grille->setSelection({QUuid::createUuid()});
+    EXPECT_EQ(QStringLiteral("300 photos"), barre.compte()->text());
+    EXPECT_FALSE(barre.boutonToutDeselectionner()->isHidden());
+    EXPECT_TRUE(barre.boutonToutSelectionner()->isEnabled()) << "hidden photos do not count as shown ones";
+    barre.boutonToutSelectionner()->click();
+    EXPECT_EQ(300, rendue.size());
+    EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
+    EXPECT_EQ(QStringLiteral("300 sélectionnés sur 300 (1)"), barre.compte()->text());
+    // Every shown photo selected, and a hidden one too: nothing is left to select.
+    grille->setSelection(rendue + QSet<QUuid>{QUuid::createUuid()});
+    EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
+    barre.boutonToutDeselectionner()->click();
+    EXPECT_TRUE(rendue.isEmpty());
+    clic(16);
+    EXPECT_EQ(QStringLiteral("1 sélectionné sur 300 (17)"), barre.compte()->text());
+    grille->resize(560, 500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(barre.etroite());
+    EXPECT_TRUE(barre.boutonToutSelectionner()->isHidden());
+    EXPECT_EQ(QStringLiteral("1 sur 300 (17)"), barre.compte()->text());
+    EXPECT_EQ(80, barre.curseur()->width());
+    modele->afficher({});
+    grille->setSelection({});
+    EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
+}
+
+TEST_F(UneGrilleDePhotos, paintsSelectedCellsInTheAccentInBothAppearances)
+{
+    grille->setSelection(ensemble({0, 1}));
+    for (const auto apparence : {Apparence::claire, Apparence::sombre}) {
+        AvecApparence a(apparence);
+        for (const double zoom : {100.0, 160.0}) {
+            grille->setThumbnailSize(zoom);
+            const QImage image = rendu(*grille);
+            const QRectF c = cadre(0);
+            const QPoint bord
+                = grille->viewport()->mapTo(grille.get(), QPointF(c.left() + 2, c.center().y()).toPoint());
+            const QColor fond = Palette::couleur(CouleurDePalette::surface, apparence);
+            const QColor attendue = zoom < 115
+                ? Palette::couleur(CouleurDePalette::accent, apparence)
+                : melange(Palette::couleur(CouleurDePalette::accentDoux, apparence), fond);
+            EXPECT_TRUE(memeCouleur(attendue, couleurA(image, bord), 3)) << zoom;
+            // An unselected cell's margin shows the grid's background.
+            const QRectF d = cadre(2);
+            const QPoint libre
+                = grille->viewport()->mapTo(grille.get(), QPointF(d.left() + 2, d.center().y()).toPoint());
+            EXPECT_TRUE(memeCouleur(fond, couleurA(image, libre), 3)) << zoom;
+        }
+    }
+    grille->setThumbnailSize(160);
+    grille->resize(900, 600);
+    enregistrerInstantanes(*grille, QStringLiteral("PhotoGridView"));
+    grille->resize(560, 400);
+    enregistrerInstantanes(*grille, QStringLiteral("PhotoGridView-etroite"));
+}
+
+TEST_F(UneGrilleDePhotos, tellsAccessibilityOneImagePerShownCell)
+{
+    SousLInterface francais(LangueInterface::francais);
+    grille->setSelection(ensemble({1}));
+    auto* liste = QAccessible::queryAccessibleInterface(grille->viewport());
+    ASSERT_TRUE(liste);
+    const auto visibles = grille->suivi().cadres(*grille->zone().zoneVisible());
+    ASSERT_EQ(visibles.size(), liste->childCount());
+    auto* premiere = liste->child(0);
+    ASSERT_TRUE(premiere);
+    EXPECT_EQ(QStringLiteral("IMG_0000.JPG, À traiter"), premiere->text(QAccessible::Name));
+    EXPECT_EQ(QStringLiteral("Aucune métadonnée"), premiere->text(QAccessible::Value));
+    EXPECT_EQ(QAccessible::Graphic, premiere->role());
+    EXPECT_FALSE(premiere->state().selected);
+    EXPECT_TRUE(liste->child(1)->state().selected);
+    EXPECT_EQ(1, liste->indexOfChild(liste->child(1)));
+}
