@@ -284,7 +284,7 @@ void SinglePhotoInspector::relire()
         langueDuMenu = env.settings.langueInterface();
         MenuDeroulant* ancien = origine_;
         origine_ = nouveauMenuDOrigine();
-        ancien->parentWidget()->layout()->replaceWidget(ancien, origine_);
+        delete ancien->parentWidget()->layout()->replaceWidget(ancien, origine_);
         delete ancien;
     }
     origine_->setSelection(origine);
