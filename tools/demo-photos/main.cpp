@@ -83,7 +83,8 @@ void canne(QPainter& p, Hasard& h, const QRectF& champ, int tiges, QColor couleu
         p.setPen(QPen(c, h.entre(2, 5)));
         const double penche = h.entre(-0.15, 0.15) * hauteur;
         p.drawLine(QPointF(x, base), QPointF(x + penche, base - hauteur));
-        p.drawLine(QPointF(x + penche, base - hauteur), QPointF(x + penche + h.entre(-30, 30), base - hauteur + h.entre(10, 40)));
+        p.drawLine(QPointF(x + penche, base - hauteur),
+            QPointF(x + penche + h.entre(-30, 30), base - hauteur + h.entre(10, 40)));
     }
 }
 
@@ -151,7 +152,8 @@ void beaumesnil(QPainter& p, const QSizeF& t)
     p.setOpacity(0.35);
     p.translate(0, 2 * (horizon + 30));
     p.scale(1, -1);
-    p.fillRect(QRectF(facade.left(), horizon + 30 - facade.height(), facade.width(), facade.height()), QColor(170, 80, 60));
+    p.fillRect(
+        QRectF(facade.left(), horizon + 30 - facade.height(), facade.width(), facade.height()), QColor(170, 80, 60));
     p.restore();
     for (int i = 0; i < 60; ++i) {
         p.setPen(QPen(QColor(200, 220, 230, 80), 2));
@@ -215,8 +217,9 @@ void icebergs(QPainter& p, const QSizeF& t)
         const double x = h.entre(0, t.width());
         const double l = 60 + i * 35.0;
         QPolygonF bloc;
-        bloc << QPointF(x - l, y) << QPointF(x - l * 0.6, y - l * h.entre(0.4, 0.9)) << QPointF(x, y - l * h.entre(0.6, 1.1))
-             << QPointF(x + l * 0.5, y - l * h.entre(0.3, 0.7)) << QPointF(x + l, y);
+        bloc << QPointF(x - l, y) << QPointF(x - l * 0.6, y - l * h.entre(0.4, 0.9))
+             << QPointF(x, y - l * h.entre(0.6, 1.1)) << QPointF(x + l * 0.5, y - l * h.entre(0.3, 0.7))
+             << QPointF(x + l, y);
         p.setBrush(QColor(235, 245, 250));
         p.drawPolygon(bloc);
         QPolygonF ombre;
