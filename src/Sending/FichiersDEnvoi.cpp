@@ -2,6 +2,7 @@
 #include "Sending/FichiersDEnvoi.h"
 
 #include "Files/ImageFileService.h"
+#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 QString dossierDEnvoi()
 {
-    return QDir(QDir::tempPath()).filePath(u"Pictavo-envoi"_s);
+    return QDir(dossierTemporaireDeLUtilisateur()).filePath(u"Pictavo-envoi"_s);
 }
 
 void nettoyerLeDossierDEnvoi()

@@ -9,7 +9,8 @@
 // The local files of the send queue: what travels with a photo, the work folder of the batches
 // and the item folders inside it. Safe on any thread.
 
-// The folder "Pictavo-envoi" in the temporary folder, under which every batch has its own.
+// The folder "Pictavo-envoi" in the user's own temporary folder (dossierTemporaireDeLUtilisateur), under which every
+// batch has its own.
 [[nodiscard]] QString dossierDEnvoi();
 
 // Deletes the send work folder left by an earlier run, with all it holds; a failure (no such

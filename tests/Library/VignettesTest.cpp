@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct AThumbnailFolder : ::testing::Test {
@@ -61,10 +63,11 @@ TEST_F(AThumbnailFolder, liesBesideAFileStoreAndInTheTemporaryFolderForAStoreInM
 
     auto enMemoire = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
     configurerLeDossierDesVignettes(*enMemoire);
-    EXPECT_EQ(dossierDesVignettes(), QDir::tempPath() + QStringLiteral("/Vignettes Pictavo en mémoire"));
+    EXPECT_EQ(dossierDesVignettes(),
+        QDir::tempPath() + QStringLiteral("/pictavo-%1/Vignettes Pictavo en mémoire").arg(::getuid()));
 
     EXPECT_EQ(dossierDesVignettesPour(ConfigurationDuStockage::fichier(QStringLiteral("/dev/null"))),
-        QDir::tempPath() + QStringLiteral("/Vignettes Pictavo en mémoire"));
+        QDir::tempPath() + QStringLiteral("/pictavo-%1/Vignettes Pictavo en mémoire").arg(::getuid()));
     EXPECT_EQ(dossierDesVignettesPour(ConfigurationDuStockage::fichier(QStringLiteral("/srv/photos/default.store"))),
         QStringLiteral("/srv/photos/Vignettes Pictavo"));
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Fichiers/Vignettes.h"
+
+#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
 #include "platform/Files/Fichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
@@ -65,7 +67,7 @@ void definirLeDossierDesVignettes(const QString& dossier)
 
 QString dossierDesVignettesEnMemoire()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("Vignettes Pictavo en mémoire"));
+    return QDir(dossierTemporaireDeLUtilisateur()).filePath(QStringLiteral("Vignettes Pictavo en mémoire"));
 }
 
 QString dossierDesVignettesPour(const ConfigurationDuStockage& configuration)

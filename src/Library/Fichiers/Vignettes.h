@@ -23,7 +23,8 @@ struct ConfigurationDuStockage;
 void definirLeDossierDesVignettes(const QString& dossier);
 
 // Sets the thumbnail folder from the container's store: "Vignettes Pictavo" beside the store
-// file, or "Vignettes Pictavo en mémoire" in the temporary folder for a store in memory (or at
+// file, or "Vignettes Pictavo en mémoire" in the user's own temporary folder
+// (dossierTemporaireDeLUtilisateur) for a store in memory (or at
 // "/dev/null"). Called once at start, before the thumbnail move begins.
 void configurerLeDossierDesVignettes(const ModelContainer& conteneur);
 

@@ -35,8 +35,10 @@ InstanceUnique::Role InstanceUnique::demarrer(const QStringList& arguments)
         }
         bus.unregisterObject(chemin);
     }
-    QDBusMessage appel = QDBusMessage::createMethodCall(nomSurLeBus, chemin, interface, u"Transmettre"_s);
-    appel << arguments;
+    const QString jeton = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    qunsetenv("XDG_ACTIVATION_TOKEN"); // a token serves once
+    QDBusMessage appel = QDBusMessage::createMethodCall(nomSurLeBus, chemin, interface, u"TransmettreEtActiver"_s);
+    appel << arguments << jeton;
     const QDBusMessage reponse = bus.call(appel, QDBus::Block, delaiDeTransmission);
     return reponse.type() == QDBusMessage::ReplyMessage ? Role::transmise : Role::seule;
 }
@@ -44,4 +46,10 @@ InstanceUnique::Role InstanceUnique::demarrer(const QStringList& arguments)
 void InstanceUnique::Transmettre(const QStringList& arguments)
 {
     Q_EMIT argumentsRecus(arguments);
+}
+
+void InstanceUnique::TransmettreEtActiver(const QStringList& arguments, const QString& jeton)
+{
+    Q_EMIT argumentsRecus(arguments);
+    Q_EMIT activationDemandee(jeton);
 }

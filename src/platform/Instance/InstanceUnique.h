@@ -23,16 +23,22 @@ public:
     explicit InstanceUnique(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
     ~InstanceUnique() override;
 
-    // Takes the name, or hands `arguments` to the instance that holds it.
+    // Takes the name, or hands `arguments` to the instance that holds it, with the activation
+    // token the desktop gave this launch (XDG_ACTIVATION_TOKEN, read and then cleared) so that the
+    // running instance may raise its window.
     [[nodiscard]] Role demarrer(const QStringList& arguments);
 
 public Q_SLOTS:
     // Called over the bus by a later launch.
     Q_SCRIPTABLE void Transmettre(const QStringList& arguments);
+    // The same, with the launch's activation token (empty when it had none).
+    Q_SCRIPTABLE void TransmettreEtActiver(const QStringList& arguments, const QString& jeton);
 
 Q_SIGNALS:
     // The arguments of a later launch, on the main thread.
     void argumentsRecus(const QStringList& arguments);
+    // A later launch asks for the window to come forward, after its arguments.
+    void activationDemandee(const QString& jeton);
 
 private:
     QDBusConnection bus;

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/OuvertureDuStockage.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Log/JournalSysteme.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+
+namespace {
+// The user text of a store that could not be opened; the store's own text goes to the log.
+QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
+{
+    JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + erreur.message);
+    switch (erreur.genre) {
+    case ErreurDeStockage::Genre::abimee:
+    case ErreurDeStockage::Genre::pasUneBase: return traduire(Enregistrement::texteDeLaBibliothequeAbimee());
+    case ErreurDeStockage::Genre::baseEtrangere:
+    case ErreurDeStockage::Genre::ouverture:
+    case ErreurDeStockage::Genre::lecture:
+        return formaterTraduit(QStringLiteral("Les fichiers de la bibliothèque n'ont pas pu être lus : %@"), {chemin});
+    case ErreurDeStockage::Genre::enregistrement:
+    case ErreurDeStockage::Genre::disparu: break;
+    }
+    return traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite));
+}
+} // namespace
+
+std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrir(
+    const QString& chemin, const AvantLaLecture& avantLaLecture, const Ouvrir& ouvrirUnConteneur)
+{
+    const Ouvrir ouvrir = ouvrirUnConteneur ? ouvrirUnConteneur : [](const ConfigurationDuStockage& configuration) {
+        return ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
+    };
+    StockageOuvert ouvert;
+    try {
+        ouvert.conteneur = ouvrir(ConfigurationDuStockage::fichier(chemin));
+    } catch (const ErreurDeStockage& e) {
+        ouvert.erreur = texteDeLOuverture(e, chemin);
+    }
+    if (ouvert.conteneur) {
+        if (avantLaLecture)
+            avantLaLecture(*ouvert.conteneur);
+        // The list is read before any chore saves: a damaged store is found here, and then
+        // refuses every save into it.
+        ouvert.bibliotheque = std::make_shared<Bibliotheque>(ouvert.conteneur);
+        if (const std::optional<QString> abimee = ouvert.bibliotheque->abimee()) {
+            JournalSysteme::erreur(
+                QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + *abimee);
+            ouvert.erreur = *abimee;
+            ouvert.bibliotheque.reset();
+            ouvert.conteneur.reset();
+        }
+    }
+    if (ouvert.conteneur)
+        return ouvert;
+    try {
+        ouvert.conteneur = ouvrir(ConfigurationDuStockage::memoire());
+    } catch (const ErreurDeStockage& e) {
+        return EchecDuStockage{QStringLiteral("la bibliothèque en mémoire n'a pas pu être créée : ") + e.message};
+    }
+    if (!ouvert.conteneur)
+        return EchecDuStockage{QStringLiteral("la bibliothèque en mémoire n'a pas pu être créée")};
+    ouvert.bibliotheque = std::make_shared<Bibliotheque>(ouvert.conteneur);
+    return ouvert;
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class Bibliotheque;
+class ModelContainer;
+struct ConfigurationDuStockage;
+
+// The library store of this start: the file at `chemin`, or, when that cannot be opened or its
+// photo list cannot be read, an empty store in memory that lives until the program ends, with the
+// user's text of what went wrong. The file itself is left as it was. Main thread.
+struct StockageOuvert {
+    std::shared_ptr<ModelContainer> conteneur;
+    std::shared_ptr<Bibliotheque> bibliotheque;
+    std::optional<QString> erreur; // the text of the file's failure, for the main window's banner
+};
+
+// Even the store in memory could not be made: the program cannot run.
+struct EchecDuStockage {
+    QString raison;
+};
+
+struct OuvertureDuStockage {
+    // Opens a container for a configuration; throws ErreurDeStockage on failure.
+    using Ouvrir = std::function<std::shared_ptr<ModelContainer>(const ConfigurationDuStockage&)>;
+    // Between the opening and the first read of the photo list (the replay of cut-short renames).
+    using AvantLaLecture = std::function<void(ModelContainer&)>;
+
+    [[nodiscard]] static std::variant<StockageOuvert, EchecDuStockage> ouvrir(
+        const QString& chemin, const AvantLaLecture& avantLaLecture = {}, const Ouvrir& ouvrirUnConteneur = {});
+};

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/PictavoApp.h"
+
+#include "App/ArgumentsDeLancement.h"
+#include "App/DelegueDeLApp.h"
+#include "App/OuvertureDuStockage.h"
+#include "Files/Renommage/RenameService.h"
+#include "Library/Fichiers/Vignettes.h"
+#include "Library/Ouverture/Demenageur.h"
+#include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
+#include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Ouverture/SauvegardeAvantLa17.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Metadata/DossiersDEcritureOublies.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Runs/RepriseDesLotsRetenus.h"
+#include "Sending/FichiersDEnvoi.h"
+#include "Sending/Protocols/FTP.h"
+#include "Sending/Protocols/S3.h"
+#include "Sending/Protocols/SFTP.h"
+#include "Sending/Protocols/WebDAV.h"
+#include "Service/PVAccount.h"
+#include "Service/SynchronisationDesReglages.h"
+#include "Views/Connexion/FenetreApple.h"
+#include "Views/Kit/PaletteDeLApplication.h"
+#include "Views/Settings/MisesAJour.h"
+#include "Views/Settings/SuiviDuTheme.h"
+#include "Views/Settings/ThemeDuSysteme.h"
+#include "platform/Instance/InstanceUnique.h"
+#include "platform/Log/JournalSysteme.h"
+#include "platform/SSH/JournalisationSSH.h"
+#include "platform/Store/ModelContainer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+std::optional<QString> erreurDOuverture;
+std::optional<QString> emplacementOuvert;
+} // namespace
+
+const std::optional<QString>& erreurDOuvertureDeLaBibliotheque()
+{
+    return erreurDOuverture;
+}
+
+const std::optional<QString>& emplacementOuvertDeLaBibliotheque()
+{
+    return emplacementOuvert;
+}
+
+// The thumbnail move runs on its own; only the start without a window waits for its end.
+struct PictavoApp::Demenagement {
+    QCoro::Task<void> tache;
+};
+
+PictavoApp::PictavoApp() : delegue_(new DelegueDeLApp(this)) {}
+
+PictavoApp::~PictavoApp() = default;
+
+AppSettings& PictavoApp::settings() const
+{
+    return AppSettings::shared();
+}
+
+PVAccount& PictavoApp::account() const
+{
+    return PVAccount::shared();
+}
+
+MisesAJour& PictavoApp::misesAJour() const
+{
+    return MisesAJour::shared();
+}
+
+void PictavoApp::lancerLesMigrations()
+{
+    ModelContext& contexte = container_->mainContext();
+    rangerLesLanguesDesImports167(contexte);
+    rangerLesDoublonsDeLangue183(contexte);
+    rangerLesLanguesDesImports17(contexte, 500, [this](std::optional<int>) { Q_EMIT migrationsFinies(); });
+}
+
+int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique)
+{
+    // Lives as long as the process; nothing is torn down at quit.
+    auto* app = new PictavoApp;
+    app->setParent(QCoreApplication::instance());
+    (void)MisesAJour::shared(); // starts the updater and schedules its background check
+
+    // A later launch hands its files and addresses to the running copy and leaves before it
+    // opens the store or writes anything.
+    app->instance = new InstanceUnique(QDBusConnection::sessionBus(), app);
+    if (app->instance->demarrer(ArgumentsDeLancement::pourTransmettre(arguments, QDir::currentPath()))
+        == InstanceUnique::Role::transmise)
+        return 0;
+    connect(app->instance, &InstanceUnique::argumentsRecus, app->delegue_, &DelegueDeLApp::recevoirDUnAutreLancement);
+    connect(app->instance, &InstanceUnique::activationDemandee, app->delegue_, &DelegueDeLApp::activer);
+
+    (void)AppSettings::shared(); // reads every setting and sets the interface language
+    PVAccount::shared().setSurfaceApple(FenetreApple::surface());
+
+    // Before any send can run: the SSH library's logging, then the transfer protocols.
+    journalisationSSH();
+    SFTP::enregistrer();
+    FTP::enregistrer();
+    S3::enregistrer();
+    WebDAV::enregistrer();
+    nettoyerLeDossierDEnvoi(); // what an earlier run left of its send batches
+
+    const QString chemin
+        = emplacementDeLaBibliotheque(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    // The safety copy never stops the start; a failure is logged where it happens.
+    (void)sauvegarderAvantLa17(chemin);
+    emplacementOuvert = chemin;
+    // Files left under temporary names by a rename cut short come back before anything reads the
+    // library; the replay logs what it could not put back.
+    auto ouverture = OuvertureDuStockage::ouvrir(
+        chemin, [](ModelContainer& c) { (void)RenameService::remettreEnOrdre(c.mainContext()); });
+    if (const auto* echec = std::get_if<EchecDuStockage>(&ouverture)) {
+        const QString texte = QStringLiteral("Pictavo — ") + echec->raison;
+        JournalSysteme::erreur(texte);
+        QTextStream(stderr) << texte << '\n';
+        return 1;
+    }
+    auto& ouvert = std::get<StockageOuvert>(ouverture);
+    erreurDOuverture = ouvert.erreur;
+    if (ouvert.erreur)
+        QTextStream(stderr) << "Pictavo — " << chemin << " : " << *ouvert.erreur << '\n';
+    app->container_ = ouvert.conteneur;
+    app->bibliotheque_ = ouvert.bibliotheque;
+
+    configurerLeDossierDesVignettes(*app->container_);
+    // The move logs its own failure.
+    app->demenagement
+        = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
+              (void)co_await demenagerLesVignettes(std::move(c));
+          }(app->container_)});
+    // The one-shot migrations run once the start has returned to the loop.
+    QTimer::singleShot(0, app, [app] { app->lancerLesMigrations(); });
+    // What in-place writes cut short by a crash left beside the originals, once the migrations
+    // are done.
+    connect(app, &PictavoApp::migrationsFinies, app, [app] {
+        QStringList dossiers;
+        for (const std::shared_ptr<Photo>& photo : app->bibliotheque_->photos())
+            dossiers.append(QFileInfo(photo->filePath()).absolutePath());
+        (void)DossiersDEcritureOublies::balayer(dossiers, app->debut);
+    });
+
+    installerLaRepriseDesLotsRetenus(PVAccount::shared(), AppSettings::shared());
+    SynchronisationDesReglages::shared().demarrer();
+
+    // The launch's own files and addresses, as a later launch's would be.
+    app->delegue_->recevoir(arguments, QDir::currentPath());
+
+    if (!fabrique) {
+        // No window yet: the program says how many photos the library holds once the start's
+        // work is done.
+        bool fini = false;
+        connect(app, &PictavoApp::migrationsFinies, app, [&fini] {
+            fini = true;
+            QCoreApplication::quit();
+        });
+        if (!fini)
+            QCoreApplication::exec();
+        QCoro::waitFor(app->demenagement->tache);
+        QCoreApplication::processEvents(); // the mover's saves reach the main context
+        QTextStream(stdout) << "Pictavo — " << chemin << " : " << app->bibliotheque_->photos().size() << " photo(s)\n";
+        return 0;
+    }
+
+    installerLaPaletteDeLApplication();
+    app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
+    app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
+    QWidget* fenetre = fabrique(*app);
+    if (fenetre) {
+        connect(app->delegue_, &DelegueDeLApp::activationDemandee, fenetre, [fenetre](const QString& jeton) {
+            // The platform plugin reads the token from the environment when it activates.
+            if (!jeton.isEmpty())
+                qputenv("XDG_ACTIVATION_TOKEN", jeton.toUtf8());
+            fenetre->show();
+            fenetre->raise();
+            fenetre->activateWindow();
+        });
+        fenetre->show();
+    }
+    return QCoreApplication::exec();
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppSettings;
+class Bibliotheque;
+class DelegueDeLApp;
+class InstanceUnique;
+class MisesAJour;
+class ModelContainer;
+class PVAccount;
+class QWidget;
+class SuiviDuTheme;
+class ThemeDuSysteme;
+
+// The text of the library store's failure at this start, for the main window's blocking banner;
+// none when the store opened. Set at most once, at start-up.
+[[nodiscard]] const std::optional<QString>& erreurDOuvertureDeLaBibliotheque();
+// The store file this start opened (or tried to open); none before. The uninstall reads it.
+[[nodiscard]] const std::optional<QString>& emplacementOuvertDeLaBibliotheque();
+
+// The start of the program and what lives as long as it: the updates, the single running copy
+// (a later launch hands its files and "pictavo:" addresses over and leaves with status 0), the
+// settings and the account, the library store (an empty store in memory when the file cannot be
+// opened), the thumbnail folder and its move, the one-shot migrations, the sending layer, the
+// recovery of held batches, the settings sync, the palette and the theme. Main thread only.
+//
+// The main window plugs in through `FabriqueDeFenetre`: once the library is open, `lancer` makes
+// it with this object at hand (container, library, delegate for the files and the activation) and
+// runs the event loop. Without one, the program says how many photos the library holds and ends.
+class PictavoApp : public QObject {
+    Q_OBJECT
+public:
+    using FabriqueDeFenetre = std::function<QWidget*(PictavoApp& app)>;
+
+    // Runs the start in order, then the window's event loop; the process's exit status. Call it
+    // after FenetreApple::preparer() and the application object. `arguments`: the launch's own,
+    // without the program's name.
+    static int lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique = {});
+
+    [[nodiscard]] AppSettings& settings() const;
+    [[nodiscard]] PVAccount& account() const;
+    [[nodiscard]] MisesAJour& misesAJour() const;
+    [[nodiscard]] const std::shared_ptr<ModelContainer>& container() const { return container_; }
+    [[nodiscard]] Bibliotheque& bibliotheque() const { return *bibliotheque_; }
+    [[nodiscard]] DelegueDeLApp& delegue() const { return *delegue_; }
+    [[nodiscard]] SuiviDuTheme& theme() const { return *suiviDuTheme; }
+
+    ~PictavoApp() override;
+
+Q_SIGNALS:
+    // The one-shot migrations of this start are done.
+    void migrationsFinies();
+
+private:
+    PictavoApp();
+    void lancerLesMigrations();
+
+    QDateTime debut = QDateTime::currentDateTime();
+    DelegueDeLApp* delegue_;
+    InstanceUnique* instance = nullptr;
+    std::shared_ptr<ModelContainer> container_;
+    std::shared_ptr<Bibliotheque> bibliotheque_;
+    ThemeDuSysteme* themeDuSysteme = nullptr;
+    SuiviDuTheme* suiviDuTheme = nullptr;
+    struct Demenagement;
+    std::unique_ptr<Demenagement> demenagement;
+};

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program itself, started as a second process over temporary XDG folders and a session bus
+// of its own.
+#include "App/DelegueDeLApp.h"
+#include "App/FichiersAOuvrir.h"
+#include "Service/RetoursDeConnexion.h"
+#include "platform/Instance/InstanceUnique.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+using namespace Qt::StringLiterals;
+
+struct Course {
+    int statut = -1;
+    QString sortie;
+    QString erreurs;
+};
+
+struct TheProgram : ::testing::Test {
+    QTemporaryDir racine;
+    QProcess bus;
+    QString adresse;
+
+    void SetUp() override
+    {
+        bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        ASSERT_TRUE(bus.waitForStarted());
+        ASSERT_TRUE(bus.waitForReadyRead(10000));
+        adresse = QString::fromUtf8(bus.readLine()).trimmed();
+        ASSERT_FALSE(adresse.isEmpty());
+        QDir().mkpath(racine.filePath(u"photos"_s));
+        (void)FichiersAOuvrir::shared().prendre();
+    }
+    void TearDown() override
+    {
+        bus.terminate();
+        bus.waitForFinished();
+        (void)FichiersAOuvrir::shared().prendre();
+    }
+
+    QString donnees() const { return racine.filePath(u"donnees"_s); }
+    QString magasin() const { return donnees() + u"/Pictavo/default.store"_s; }
+    QString preferences() const { return racine.filePath(u"config/Pictavo/preferences.json"_s); }
+    QString temporaire() const { return racine.filePath(u"tmp"_s); }
+
+    // Runs the program to its end, the test's own loop turning meanwhile (it may be the running
+    // copy the launch speaks to).
+    Course lancer(const QStringList& arguments, const QString& adresseDuBus, const QString& jeton = {})
+    {
+        QDir().mkpath(temporaire());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_DATA_HOME"_s, donnees());
+        env.insert(u"XDG_CONFIG_HOME"_s, racine.filePath(u"config"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, racine.filePath(u"cache"_s));
+        env.insert(u"XDG_STATE_HOME"_s, racine.filePath(u"state"_s));
+        env.insert(u"TMPDIR"_s, temporaire());
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, adresseDuBus);
+        env.insert(u"XDG_ACTIVATION_TOKEN"_s, jeton);
+        QProcess programme;
+        programme.setProcessEnvironment(env);
+        programme.setWorkingDirectory(racine.filePath(u"photos"_s));
+        QSignalSpy fin(&programme, &QProcess::finished);
+        programme.start(QStringLiteral(PICTAVO_PROGRAMME), arguments);
+        if (!fin.wait(60000)) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+        return {programme.exitStatus() == QProcess::NormalExit ? programme.exitCode() : -1,
+            QString::fromUtf8(programme.readAllStandardOutput()), QString::fromUtf8(programme.readAllStandardError())};
+    }
+    QString sansBus() const { return u"unix:path="_s + racine.filePath(u"pas-de-bus"_s); }
+};
+
+TEST_F(TheProgram, handsALaterLaunchsFilesAndLinksToTheRunningCopyAndLeavesUntouched)
+{
+    QDBusConnection connexion = QDBusConnection::connectToBus(adresse, u"premiere-copie"_s);
+    {
+        InstanceUnique premiere(connexion);
+        ASSERT_EQ(premiere.demarrer({}), InstanceUnique::Role::premiere);
+        DelegueDeLApp delegue;
+        QObject::connect(
+            &premiere, &InstanceUnique::argumentsRecus, &delegue, &DelegueDeLApp::recevoirDUnAutreLancement);
+        QObject::connect(&premiere, &InstanceUnique::activationDemandee, &delegue, &DelegueDeLApp::activer);
+        QSignalSpy adresses(&RetoursDeConnexion::centre(), &RetoursDeConnexion::adresseRecue);
+        QSignalSpy activations(&delegue, &DelegueDeLApp::activationDemandee);
+
+        const Course premier = lancer({u"a.jpg"_s, u"pictavo://retour?code=1"_s}, adresse, u"jeton-1"_s);
+        const Course second = lancer({u"file://"_s + racine.filePath(u"photos/b.nef"_s)}, adresse);
+        EXPECT_EQ(premier.statut, 0) << premier.erreurs.toStdString();
+        EXPECT_EQ(second.statut, 0) << second.erreurs.toStdString();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(FichiersAOuvrir::shared().urls(),
+            (QList<QUrl>{QUrl::fromLocalFile(racine.filePath(u"photos/a.jpg"_s)),
+                QUrl::fromLocalFile(racine.filePath(u"photos/b.nef"_s))}));
+        ASSERT_EQ(adresses.count(), 1);
+        EXPECT_EQ(adresses.at(0).at(0).toUrl(), QUrl(u"pictavo://retour?code=1"_s));
+        ASSERT_EQ(activations.count(), 2);
+        EXPECT_EQ(activations.at(0).at(0).toString(), u"jeton-1"_s);
+        EXPECT_EQ(activations.at(1).at(0).toString(), QString());
+        EXPECT_FALSE(QFile::exists(magasin()));
+        EXPECT_FALSE(QFile::exists(preferences()));
+        EXPECT_FALSE(QFile::exists(temporaire() + u"/pictavo-%1"_s.arg(::getuid())));
+    }
+    // Once the first copy has let go, a launch runs on its own.
+    const Course apres = lancer({}, adresse);
+    EXPECT_EQ(apres.statut, 0) << apres.erreurs.toStdString();
+    EXPECT_TRUE(apres.sortie.contains(u"0 photo(s)"_s)) << apres.sortie.toStdString();
+    EXPECT_TRUE(QFile::exists(magasin()));
+    QDBusConnection::disconnectFromBus(u"premiere-copie"_s);
+}
+
+TEST_F(TheProgram, runsAloneWithoutASessionBus)
+{
+    const Course course = lancer({}, sansBus());
+    EXPECT_EQ(course.statut, 0) << course.erreurs.toStdString();
+    EXPECT_TRUE(course.sortie.contains(u"0 photo(s)"_s)) << course.sortie.toStdString();
+    EXPECT_TRUE(QFile::exists(magasin()));
+}
+
+// A store that cannot be read: the program runs on an empty library in memory, says why, leaves
+// the file byte for byte, and the send folder an earlier run left is gone.
+TEST_F(TheProgram, runsOnAnEmptyLibraryWhenTheStoreCannotBeOpened)
+{
+    QDir().mkpath(donnees() + u"/Pictavo"_s);
+    const QByteArray octets = QByteArray("SQLite format 3") + QByteArray(4081, '\x33');
+    {
+        QFile f(magasin());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    const QString reste = temporaire() + u"/pictavo-%1/Pictavo-envoi/lot-1"_s.arg(::getuid());
+    ASSERT_TRUE(QDir().mkpath(reste));
+    QFile::setPermissions(
+        temporaire() + u"/pictavo-%1"_s.arg(::getuid()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const Course course = lancer({}, sansBus());
+    EXPECT_EQ(course.statut, 0) << course.erreurs.toStdString();
+    EXPECT_TRUE(course.sortie.contains(u"0 photo(s)"_s)) << course.sortie.toStdString();
+    EXPECT_FALSE(course.erreurs.trimmed().isEmpty());
+    QFile f(magasin());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), octets);
+    EXPECT_FALSE(QFile::exists(reste));
+}
+
+} // namespace

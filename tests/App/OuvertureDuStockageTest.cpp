@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/OuvertureDuStockage.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+using namespace Qt::StringLiterals;
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct TheLibraryStore : ::testing::Test {
+    QTemporaryDir dossier;
+    QString chemin = dossier.filePath(u"default.store"_s);
+};
+
+TEST_F(TheLibraryStore, opensTheFileAndReadsItsPhotos)
+{
+    auto ouverture = OuvertureDuStockage::ouvrir(chemin);
+    auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
+    ASSERT_TRUE(ouvert);
+    EXPECT_FALSE(ouvert->erreur);
+    EXPECT_EQ(ouvert->conteneur->configuration().chemin, chemin);
+    EXPECT_TRUE(ouvert->bibliotheque->photos().isEmpty());
+}
+
+// A file that cannot be opened: an empty library in memory, the reason kept for the window, the
+// file left byte for byte, and the step before the first read not run on it.
+TEST_F(TheLibraryStore, fallsBackToAnEmptyStoreInMemoryAndLeavesTheFileAsItWas)
+{
+    const QByteArray octets = QByteArray("SQLite format 3") + QByteArray(4081, '\x5a');
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    f.close();
+    int avantLaLecture = 0;
+    auto ouverture = OuvertureDuStockage::ouvrir(chemin, [&](ModelContainer&) { ++avantLaLecture; });
+    auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
+    ASSERT_TRUE(ouvert);
+    ASSERT_TRUE(ouvert->erreur);
+    EXPECT_FALSE(ouvert->erreur->isEmpty());
+    EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
+    EXPECT_TRUE(ouvert->bibliotheque->photos().isEmpty());
+    EXPECT_EQ(avantLaLecture, 0);
+    EXPECT_EQ(lire(chemin), octets);
+}
+
+// When even the store in memory cannot be made, the start gets the reason to end with.
+TEST_F(TheLibraryStore, givesTheReasonWhenTheStoreInMemoryFailsToo)
+{
+    int essais = 0;
+    auto ouverture = OuvertureDuStockage::ouvrir(
+        chemin, {}, [&](const ConfigurationDuStockage&) -> std::shared_ptr<ModelContainer> {
+            ++essais;
+            throw ErreurDeStockage(ErreurDeStockage::Genre::ouverture, 7, u"out of memory"_s);
+        });
+    const auto* echec = std::get_if<EchecDuStockage>(&ouverture);
+    ASSERT_TRUE(echec);
+    EXPECT_TRUE(echec->raison.contains(u"out of memory"_s));
+    EXPECT_EQ(essais, 2);
+}
+
+} // namespace
