@@ -49,6 +49,11 @@ QRect DelegueDeLaColonne::rectDuPlus(const QRect& ligne)
     return rectDuChevron(ligne).translated(-(coteDesBoutons + 6), 0);
 }
 
+QString DelegueDeLaColonne::texteDuCompte(qint64 compte)
+{
+    return compte >= 1 ? nombreFormate(compte) : QString();
+}
+
 void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto genre = Genre(index.data(ModeleDeLaColonne::roleGenre).toInt());
@@ -115,8 +120,7 @@ void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->setFont(policeDesLignes());
     int droite = contenu.right();
     const qint64 compte = index.data(ModeleDeLaColonne::roleCompte).toLongLong();
-    if (compte >= 1) {
-        const QString texte = nombreFormate(compte);
+    if (const QString texte = texteDuCompte(compte); !texte.isEmpty()) {
         const int largeur = p->fontMetrics().horizontalAdvance(texte);
         p->setPen(selectionnee ? accent : secondaire);
         p->drawText(QRect(droite - largeur + 1, contenu.top(), largeur, contenu.height()),

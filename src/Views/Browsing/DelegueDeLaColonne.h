@@ -19,6 +19,9 @@ public:
     [[nodiscard]] static QRect rectDuChevron(const QRect& ligne);
     [[nodiscard]] static QRect rectDuPlus(const QRect& ligne);
 
+    // The count as the row shows it: nothing below 1.
+    [[nodiscard]] static QString texteDuCompte(qint64 compte);
+
     void paint(QPainter* peintre, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
