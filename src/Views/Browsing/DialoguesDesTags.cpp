@@ -10,7 +10,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Views/Kit/Apparence.h"
 #include "Views/Kit/CouleursDeTag.h"
+#include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "platform/Store/ModelContainer.h"
@@ -96,10 +98,6 @@ QDialog* DialoguesDesTags::feuilleDeCreation()
     auto* feuille = new QDialog(fenetre);
     feuille->setObjectName(u"feuilleDeCreationDeTag"_s);
     feuille->setFixedWidth(340);
-    feuille->setAutoFillBackground(true);
-    QPalette palette = feuille->palette();
-    palette.setColor(QPalette::Window, Palette::couleur(CouleurDePalette::fondSecondaire, fenetre.data()));
-    feuille->setPalette(palette);
     auto* pile = new QVBoxLayout(feuille);
     pile->setContentsMargins(20, 20, 20, 20);
     pile->setSpacing(14);
@@ -113,9 +111,8 @@ QDialog* DialoguesDesTags::feuilleDeCreation()
     groupe->setSpacing(6);
     auto* libelleCouleur = new QLabel(traduire(u"Couleur"_s), feuille);
     libelleCouleur->setFont(police(StyleDeTexte::callout));
-    QPalette secondaire = libelleCouleur->palette();
-    secondaire.setColor(QPalette::WindowText, Palette::texteSecondaire(secondaire));
-    libelleCouleur->setPalette(secondaire);
+    suivreLApparence(feuille,
+        [feuille, libelleCouleur] { colorerLeTexte(libelleCouleur, Palette::texteSecondaire(feuille->palette())); });
     groupe->addWidget(libelleCouleur);
     auto* nuancier = new NuancierDeTag(std::nullopt, feuille);
     groupe->addWidget(nuancier, 0, Qt::AlignLeft);
