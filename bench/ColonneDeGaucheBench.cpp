@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRunnable>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -92,25 +94,32 @@ BENCHMARK(BM_ComptesApresUnStatut)->Unit(benchmark::kMillisecond)->Iterations(20
 void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    qint64 enregistrement = 0;
     qint64 statistiques = 0;
     qint64 tags = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto fond = banc.magasin.conteneur->nouveauContexte();
-        for (int i = 0; i < 500; ++i)
-            fond->insert(unePhoto(banc.suivantes++));
         const qint64 avant = banc.total();
-        // The save itself is the background context's work; the main thread's is what follows.
-        QElapsedTimer chrono;
-        chrono.start();
-        fond->save();
-        enregistrement += chrono.nsecsElapsed();
+        // A background context on a pool thread saves 500 new photos; what it announces reaches
+        // the main thread as a queued delivery, timed from here.
+        const int premiere = banc.suivantes;
+        banc.suivantes += 500;
+        auto* tache = QRunnable::create([&banc, premiere] {
+            auto fond = banc.magasin.conteneur->nouveauContexte();
+            for (int i = 0; i < 500; ++i)
+                fond->insert(unePhoto(premiere + i));
+            fond->save();
+        });
+        QThreadPool pool;
+        pool.start(tache);
+        pool.waitForDone();
         state.ResumeTiming();
-        QCoreApplication::processEvents();
+        // The delivery, then the column's reading, each a turn of the loop.
+        for (int tour = 0; tour < 4 && (!banc.colonne || banc.total() != avant + 500); ++tour)
+            QCoreApplication::processEvents();
+        QElapsedTimer chrono;
         if (!banc.colonne) {
             // The memo alone, its parts apart.
-            chrono.restart();
+            chrono.start();
             (void)banc.memo->statistiques();
             statistiques += chrono.nsecsElapsed();
             chrono.restart();
@@ -118,11 +127,12 @@ void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
             tags += chrono.nsecsElapsed();
             continue;
         }
-        if (banc.total() != avant + 500)
+        if (banc.total() != avant + 500) {
             state.SkipWithError("the total did not follow");
+            break;
+        }
     }
     const auto ms = [&](qint64 ns) { return double(ns) / 1e6 / double(state.iterations()); };
-    state.counters["enregistrement_ms"] = ms(enregistrement);
     if (!banc.colonne) {
         state.counters["statistiques_ms"] = ms(statistiques);
         state.counters["tags_ms"] = ms(tags);

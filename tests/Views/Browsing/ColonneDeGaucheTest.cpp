@@ -153,6 +153,31 @@ TEST_F(UneColonne, followsABackgroundSaveRowByRowWithoutReset)
     })) << "the total did not change";
 }
 
+TEST_F(UneColonne, followsTagsAndPhotosABackgroundSaveChangesWithoutCountingAgain)
+{
+    QSignalSpy remises(&modele(), &QAbstractItemModel::modelReset);
+    const qint64 calculs = memo->statsGardees().calculs() + memo->tagsGardes().calculs();
+    auto fond = conteneur->nouveauContexte();
+    for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(u"D"_s), ids.value(u"A"_s)})) {
+        if (p->identifier() == ids.value(u"D"_s))
+            p->setEtiquettes({u"Été"_s});
+        else
+            fond->remove(p);
+    }
+    auto nouvelle = std::make_shared<Photo>(u"n.jpg"_s, u"/photos/n.jpg"_s, u"jpg"_s);
+    nouvelle->setEtiquettes({u"Été"_s, u"Favoris"_s});
+    nouvelle->setStatusRaw(u"erreur"_s);
+    fond->insert(nouvelle);
+    fond->save();
+    tourner();
+    EXPECT_TRUE(lignes(modele()).startsWith(u"Toutes les photos 6 |"_s)) << lignes(modele()).toStdString();
+    EXPECT_TRUE(lignes(modele()).contains(u"TAGS | Favoris 1 | Été 3 |"_s)) << lignes(modele()).toStdString();
+    EXPECT_TRUE(lignes(modele()).contains(u"Erreur 2"_s)) << lignes(modele()).toStdString();
+    EXPECT_EQ(remises.count(), 0);
+    EXPECT_EQ(memo->statsGardees().calculs() + memo->tagsGardes().calculs(), calculs);
+    EXPECT_EQ(memo->statistiques(), LibraryStats::compute(bibliotheque->photos()));
+}
+
 TEST_F(UneColonne, announcesAChangeOfSectionOnlyForAnotherRow)
 {
     QSignalSpy annonces(&NotificationsPictavo::centre(), &NotificationsPictavo::pictavoAvantChangementDeRubrique);

@@ -212,7 +212,10 @@ TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
     tourner();
     EXPECT_EQ(visibles(entrees), QStringLiteral("FGBADE"));
     EXPECT_EQ(memo->statistiques().total, 6);
-    EXPECT_EQ(memo->statsGardees().calculs(), 2);
+    // The background save is taken in by the shares of the photos it inserted and removed, not by
+    // counting the library again, and the counts are those of a full count.
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(memo->statistiques(), LibraryStats::compute(bibliotheque->photos()));
 }
 
 TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)
