@@ -186,9 +186,12 @@ void ColonneDeGauche::reconstruire()
     const LibraryStats stats = memo.statistiques();
     const QHash<QString, qint64> comptes = memo.comptesDesTags();
     const QStringList noms = liste.noms();
-    (void)liste.couleurs(); // read, so that a colour change paints the tag rows again
+    const QHash<QString, CouleurDeTag> couleurs = liste.couleurs();
     modele_->setEntrees(rubriquesDeLaColonne(stats, comptes, noms, replis_));
-    modele_->couleursChangees();
+    if (couleurs != couleursVues) {
+        couleursVues = couleurs;
+        modele_->couleursChangees();
+    }
     modele_->setFiltre(filtre_);
 }
 

@@ -6,12 +6,14 @@
 #include "Views/Browsing/RubriquesDeLaColonne.h"
 #include "Views/Kit/OuvertureDesReglages.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class ListeDesEtiquettes;
+enum class CouleurDeTag : std::uint8_t;
 class MemoListes;
 class ModeleDeLaColonne;
 class QDropEvent;
@@ -97,6 +99,8 @@ private:
     ReplisDeLaColonne replis_;
     std::optional<LibraryFilter> filtre_;
     std::optional<QString> tagSurvole_;
+    // The tag colours the rows were last painted with.
+    QHash<QString, CouleurDeTag> couleursVues;
     GlisserDeLaGrille glisserDeLaGrille;
     OuvrirUneFenetre ouvrirUneFenetre;
 

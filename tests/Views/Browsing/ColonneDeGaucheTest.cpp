@@ -244,8 +244,14 @@ TEST_F(UneColonne, offersTheColoursOtherThanTheTagsOwn)
     EXPECT_TRUE(couleurs.at(0)->isEnabled());  // "Aucune couleur"
     EXPECT_FALSE(couleurs.at(2)->isEnabled()); // "Rouge", its colour
     EXPECT_TRUE(couleurs.at(3)->isEnabled());
+    QSignalSpy changees(&modele(), &QAbstractItemModel::dataChanged);
     couleurs.at(6)->trigger();
     EXPECT_EQ(liste->couleur(u"Favoris"_s), CouleurDeTag::bleu);
+    tourner();
+    const int favoris = modele().ligneDe(LibraryFilter::etiquette(u"Favoris"_s));
+    EXPECT_TRUE(std::any_of(changees.cbegin(), changees.cend(), [&](const QList<QVariant>& s) {
+        return s.at(0).toModelIndex().row() == favoris;
+    })) << "the row is painted in its new colour";
 
     std::unique_ptr<QMenu> sansCouleur(colonne->menuDeLigne(LibraryFilter::etiquette(u"Été"_s), nullptr));
     EXPECT_FALSE(sansCouleur->actions().at(1)->menu()->actions().at(0)->isEnabled());
