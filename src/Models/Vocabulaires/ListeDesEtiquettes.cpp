@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+
 #include "platform/Text/IdentifiantEnMajuscules.h"
+#include <algorithm>
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
@@ -240,6 +242,12 @@ void ListeDesEtiquettes::definirCouleur(std::optional<CouleurDeTag> couleur, con
 
 std::optional<QString> ListeDesEtiquettes::ajouter(const QString& nom, std::optional<CouleurDeTag> couleur)
 {
+    return inserer(nom, noms_.size(), couleur);
+}
+
+std::optional<QString> ListeDesEtiquettes::inserer(
+    const QString& nom, qsizetype position, std::optional<CouleurDeTag> couleur)
+{
     const auto propre = nettoyerNomDEtiquette(nom);
     if (!propre)
         return std::nullopt;
@@ -247,7 +255,9 @@ std::optional<QString> ListeDesEtiquettes::ajouter(const QString& nom, std::opti
         if (memeTexteSansCasse(existant, *propre))
             return existant;
     }
-    setNoms(noms_ + QStringList{*propre});
+    QStringList noms = noms_;
+    noms.insert(std::clamp<qsizetype>(position, 0, noms.size()), *propre);
+    setNoms(noms);
     if (couleur) {
         QHash<QString, CouleurDeTag> couleurs = couleurs_;
         changerCouleur(couleurs, *propre, couleur);

@@ -80,6 +80,10 @@ public:
     // case, is returned as the list holds it and nothing changes (the colour is not applied).
     // None when the name is blank.
     std::optional<QString> ajouter(const QString& nom, std::optional<CouleurDeTag> couleur = std::nullopt);
+    // The same, the new tag placed at `position` in the list (clamped to its bounds) rather than at
+    // its end: how an undone deletion puts a tag back where it was.
+    std::optional<QString> inserer(
+        const QString& nom, qsizetype position, std::optional<CouleurDeTag> couleur = std::nullopt);
 
     // Renames a tag in the list, in the colours and in the given photos. False, changing nothing,
     // when the new name is blank, the old one is unknown, or another tag already has the new name

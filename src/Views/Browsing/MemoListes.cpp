@@ -226,6 +226,9 @@ QList<std::shared_ptr<Photo>> MemoListes::chercher(
 
 const LibraryStats& MemoListes::statistiques()
 {
+    // Counts followed through every change since they were computed stand for a new revision
+    // too: a background save is taken in by the photos it inserted, removed and changed.
+    stats_.reconduire(biblio.revision());
     return stats_.valeur(biblio.revision(), [&] { return calculerLesStatistiques(); });
 }
 
@@ -255,15 +258,49 @@ void MemoListes::perimerLesStatistiques()
 
 const QHash<QString, qint64>& MemoListes::comptesDesTags()
 {
-    return tags_.valeur(biblio.revision(), [&] {
-        QHash<QString, qint64> comptes;
-        for (const auto& photo : biblio.photos()) {
-            const QStringList etiquettes = photo->etiquettes();
-            for (const QString& etiquette : etiquettes)
-                ++comptes[etiquette];
-        }
-        return comptes;
-    });
+    tags_.reconduire(biblio.revision());
+    return tags_.valeur(biblio.revision(), [&] { return calculerLesTags(); });
+}
+
+namespace {
+
+void compterLesTags(QHash<QString, qint64>& comptes, const QStringList& etiquettes, qint64 sens)
+{
+    for (const QString& etiquette : etiquettes) {
+        auto compte = comptes.find(etiquette);
+        if (compte == comptes.end())
+            compte = comptes.insert(etiquette, 0);
+        *compte += sens;
+        if (*compte <= 0)
+            comptes.erase(compte);
+    }
+}
+
+} // namespace
+
+QHash<QString, qint64> MemoListes::calculerLesTags()
+{
+    photosDesTags = biblio.photos();
+    tagsDesPhotos.clear();
+    tagsDesPhotos.reserve(photosDesTags.size());
+    QHash<QString, qint64> comptes;
+    for (const auto& photo : std::as_const(photosDesTags)) {
+        const QStringList etiquettes = photo->etiquettes();
+        for (const QString& etiquette : etiquettes)
+            ++comptes[etiquette];
+        tagsDesPhotos.insert(photo.get(), etiquettes);
+    }
+    return comptes;
+}
+
+void MemoListes::perimerLesTags()
+{
+    tagsDesPhotos.clear();
+    photosDesTags.clear();
+    if (!tags_.juste())
+        return;
+    tags_.invalider();
+    Q_EMIT tagsPerimes();
 }
 
 void MemoListes::perimerLesVisibles()
@@ -300,8 +337,26 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         Q_EMIT statistiquesPerimees();
     }
     perimerLesVisibles();
-    if (tags_.juste()) {
-        tags_.invalider();
+    if (changement.remplacee) {
+        perimerLesTags();
+    } else if (tags_.juste()) {
+        // The tags of the photos that left come out, those of the new ones go in.
+        tags_.ajuster([&](QHash<QString, qint64>& comptes) {
+            for (const qsizetype position : changement.retirees) {
+                const auto photo = photosDesTags.value(position);
+                if (const auto tags = tagsDesPhotos.constFind(photo.get()); photo && tags != tagsDesPhotos.cend()) {
+                    compterLesTags(comptes, *tags, -1);
+                    tagsDesPhotos.erase(tags);
+                }
+            }
+            for (const qsizetype position : changement.inserees) {
+                const auto& photo = changement.photos[position];
+                const QStringList etiquettes = photo->etiquettes();
+                compterLesTags(comptes, etiquettes, 1);
+                tagsDesPhotos.insert(photo.get(), etiquettes);
+            }
+        });
+        photosDesTags = changement.photos;
         Q_EMIT tagsPerimes();
     }
 }
@@ -323,7 +378,22 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
     if ((changees & lusParLesVisibles).any())
         perimerLesVisibles();
     if (tags_.juste() && (changees & proprietesDesTags()).any()) {
-        tags_.invalider();
+        // Each changed photo's former tags come out and its new ones go in.
+        ModelContext& contexte = biblio.container().mainContext();
+        tags_.ajuster([&](QHash<QString, qint64>& comptes) {
+            for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
+                if (it.key().type != &Photo::entite() || (it.value() & proprietesDesTags()).none())
+                    continue;
+                const auto record = contexte.model(it.key());
+                const auto tags
+                    = record ? tagsDesPhotos.find(static_cast<const Photo*>(record.get())) : tagsDesPhotos.end();
+                if (tags == tagsDesPhotos.end())
+                    continue;
+                compterLesTags(comptes, *tags, -1);
+                *tags = static_cast<const Photo*>(record.get())->etiquettes();
+                compterLesTags(comptes, *tags, 1);
+            }
+        });
         Q_EMIT tagsPerimes();
     }
 }

@@ -105,6 +105,8 @@ private:
     void suivreLesPhotos(
         const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats);
     LibraryStats calculerLesStatistiques();
+    QHash<QString, qint64> calculerLesTags();
+    void perimerLesTags();
     // The photos of `photos` whose search text in `portee` holds `requete` (lowercased).
     QList<std::shared_ptr<Photo>> chercher(
         const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete);
@@ -122,6 +124,9 @@ private:
     // Each photo's share of the kept counts, and the library list they were taken over.
     QHash<const Photo*, PartDesStatistiques> parts;
     QList<std::shared_ptr<Photo>> photosDesParts;
+    // Each photo's tags as the kept tag counts took them, and the library list they were taken over.
+    QHash<const Photo*, QStringList> tagsDesPhotos;
+    QList<std::shared_ptr<Photo>> photosDesTags;
     // The search text of each photo already searched in `porteeDesTextes`; the photo is held so
     // that its address stays its own.
     struct TexteCherche {

@@ -48,6 +48,14 @@ public:
         signal_.avancer();
     }
 
+    // The kept value, followed in place since it was computed, stands for `cle` too: the next
+    // valeur() for that key returns it.
+    void reconduire(const Cle& cle)
+    {
+        if (juste_)
+            cle_ = cle;
+    }
+
     // Changes the kept value in place (a derivation cheaper than a computation), for its key.
     template <class F>
     void ajuster(F&& f)

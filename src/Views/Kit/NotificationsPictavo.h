@@ -8,7 +8,7 @@
 // The one application-wide sender of the "pictavo…" notifications that tie the windows together
 // (menus, main window, left column, grid, inspector). A poster emits the signal on `centre()`;
 // an observer connects to it. Main thread only. ("pictavoFinDuGlisser" has its own sender,
-// FinDuGlisser, and the Delete key its own monitor.)
+// FinDuGlisser.)
 class NotificationsPictavo final : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +23,9 @@ Q_SIGNALS:
     void pictavoRenommerUne(const QUuid& photo);
     // Inspector or grid → main window: erase the metadata of these photos, after confirmation.
     void pictavoEffacerMetadonnees(const QList<QUuid>& photos);
+    // Delete-key monitor → main window: Delete or Backspace pressed in the main window, outside
+    // any text.
+    void pictavoToucheSupprimer();
     // Menu commands → main window.
     void openPictavoSettings();
     void pictavoRemoveExported();

@@ -167,10 +167,11 @@ TEST_P(UnChangement, recalculeSeulementCeQuiLeLit)
 
     EXPECT_EQ(memo->visiblesGardees().calculs(), cas.liste ? 2 : 1);
     EXPECT_EQ(perimees.count(), cas.liste ? 1 : 0);
-    // The counts follow one photo's change without counting the library again.
+    // The counts and the tag counts follow one photo's change without counting the library again.
     EXPECT_EQ(memo->statsGardees().calculs(), 1);
     EXPECT_EQ(memo->statsGardees().version(), cas.comptes ? 2 : 1);
-    EXPECT_EQ(memo->tagsGardes().calculs(), cas.tags ? 2 : 1);
+    EXPECT_EQ(memo->tagsGardes().calculs(), 1);
+    EXPECT_EQ(memo->tagsGardes().version(), cas.tags ? 2 : 1);
     // What is kept is what a fresh computation gives.
     MemoListes neuf(*bibliotheque);
     neuf.nouveauPassage();
@@ -212,7 +213,10 @@ TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
     tourner();
     EXPECT_EQ(visibles(entrees), QStringLiteral("FGBADE"));
     EXPECT_EQ(memo->statistiques().total, 6);
-    EXPECT_EQ(memo->statsGardees().calculs(), 2);
+    // The background save is taken in by the shares of the photos it inserted and removed, not by
+    // counting the library again, and the counts are those of a full count.
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(memo->statistiques(), LibraryStats::compute(bibliotheque->photos()));
 }
 
 TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)

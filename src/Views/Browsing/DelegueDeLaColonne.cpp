@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/DelegueDeLaColonne.h"
+
+#include "Models/Formats/Formats.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
+#include "Views/Kit/CouleursDeTag.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Symboles.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+using Genre = EntreeDeColonne::Genre;
+
+constexpr int margeH = 8;
+constexpr int margeLigne = 6;
+constexpr int largeurDuSymbole = 17;
+constexpr int espacement = 8;
+
+QFont policeDesLignes()
+{
+    return police(StyleDeTexte::callout);
+}
+
+QFont policeDesEnTetes()
+{
+    return police(StyleDeTexte::caption2, QFont::DemiBold);
+}
+
+qreal ratioDe(const QPainter* peintre)
+{
+    return peintre->device() != nullptr ? peintre->device()->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
+
+QRect DelegueDeLaColonne::rectDuChevron(const QRect& ligne)
+{
+    return {ligne.right() - margeH - coteDesBoutons + 1, ligne.bottom() - 3 - coteDesBoutons + 1, coteDesBoutons,
+        coteDesBoutons};
+}
+
+QRect DelegueDeLaColonne::rectDuPlus(const QRect& ligne)
+{
+    return rectDuChevron(ligne).translated(-(coteDesBoutons + 6), 0);
+}
+
+QString DelegueDeLaColonne::texteDuCompte(qint64 compte)
+{
+    return compte >= 1 ? nombreFormate(compte) : QString();
+}
+
+void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto genre = Genre(index.data(ModeleDeLaColonne::roleGenre).toInt());
+    const QRect r = option.rect;
+    const QColor secondaire = Palette::texteSecondaire(option.palette);
+    const QColor accent = Palette::couleur(CouleurDePalette::accent, option.widget);
+    const qreal ratio = ratioDe(p);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+
+    if (genre == Genre::indication) {
+        p->setFont(police(StyleDeTexte::caption));
+        p->setPen(secondaire);
+        p->drawText(r.adjusted(margeH, 4, -margeH, -4), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+            index.data().toString());
+        p->restore();
+        return;
+    }
+
+    if (genre == Genre::enTete) {
+        const QRect chevron = rectDuChevron(r);
+        int droite = chevron.left() - 6;
+        if (index.data(ModeleDeLaColonne::roleAvecPlus).toBool()) {
+            const QRect plus = rectDuPlus(r);
+            p->drawPixmap(plus.adjusted(2, 2, -2, -2), Symboles::teinte(QStringLiteral("plus"), 12, secondaire, ratio));
+            droite = plus.left() - 6;
+        }
+        p->save();
+        p->translate(QRectF(chevron).center());
+        if (index.data(ModeleDeLaColonne::roleReplie).toBool())
+            p->rotate(-90);
+        p->drawPixmap(QRect(-6, -6, 12, 12), Symboles::teinte(QStringLiteral("chevron.down"), 12, secondaire, ratio));
+        p->restore();
+        p->setFont(policeDesEnTetes());
+        p->setPen(secondaire);
+        const QRect texte(r.left() + margeH, chevron.top(), droite - r.left() - margeH, chevron.height());
+        p->drawText(texte, Qt::AlignLeft | Qt::AlignVCenter,
+            p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
+        p->restore();
+        return;
+    }
+
+    const bool selectionnee = index.data(ModeleDeLaColonne::roleSelectionnee).toBool();
+    const QVariant brute = index.data(ModeleDeLaColonne::roleCouleurDeTag);
+    const std::optional<QColor> couleurDuTag
+        = brute.isValid() ? std::optional(couleur(CouleurDeTag(brute.toInt()))) : std::nullopt;
+    QPainterPath forme;
+    forme.addRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), rayon, rayon);
+    if (selectionnee)
+        p->fillPath(forme, Palette::couleur(CouleurDePalette::accentDoux, option.widget));
+    else if (option.state & QStyle::State_MouseOver)
+        p->fillPath(forme, Palette::couleur(CouleurDePalette::accentSurvol, option.widget));
+    if (index.data(ModeleDeLaColonne::roleSurvolee).toBool())
+        p->strokePath(forme, QPen(accent, 1.5));
+
+    const QRect contenu = r.adjusted(margeH, margeLigne, -margeH, -margeLigne);
+    const QColor couleurDuSymbole = couleurDuTag ? *couleurDuTag : (selectionnee ? accent : secondaire);
+    const int cote = qMin(16, contenu.height());
+    const QRect symbole(
+        contenu.left() + (largeurDuSymbole - cote) / 2, contenu.center().y() - cote / 2 + 1, cote, cote);
+    p->drawPixmap(symbole,
+        Symboles::teinte(index.data(ModeleDeLaColonne::roleSymbole).toString(), cote, couleurDuSymbole, ratio));
+
+    p->setFont(policeDesLignes());
+    int droite = contenu.right();
+    const qint64 compte = index.data(ModeleDeLaColonne::roleCompte).toLongLong();
+    if (const QString texte = texteDuCompte(compte); !texte.isEmpty()) {
+        const int largeur = p->fontMetrics().horizontalAdvance(texte);
+        p->setPen(selectionnee ? accent : secondaire);
+        p->drawText(QRect(droite - largeur + 1, contenu.top(), largeur, contenu.height()),
+            Qt::AlignRight | Qt::AlignVCenter, texte);
+        droite -= largeur + espacement;
+    }
+    const int gauche = contenu.left() + largeurDuSymbole + espacement;
+    const QRect titre(gauche, contenu.top(), qMax(0, droite - gauche + 1), contenu.height());
+    p->setPen(selectionnee ? accent : (couleurDuTag ? *couleurDuTag : Palette::textePrincipal(option.palette)));
+    p->drawText(titre, Qt::AlignLeft | Qt::AlignVCenter,
+        p->fontMetrics().elidedText(index.data().toString(), Qt::ElideMiddle, titre.width()));
+    p->restore();
+}
+
+QSize DelegueDeLaColonne::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto genre = Genre(index.data(ModeleDeLaColonne::roleGenre).toInt());
+    const int largeur = option.rect.width() > 0 ? option.rect.width() : 200;
+    switch (genre) {
+    case Genre::enTete: return {largeur, 14 + qMax(coteDesBoutons, QFontMetrics(policeDesEnTetes()).height()) + 3};
+    case Genre::indication: {
+        const QFontMetrics mesures(police(StyleDeTexte::caption));
+        const QRect texte
+            = mesures.boundingRect(QRect(0, 0, largeur - 2 * margeH, 1000), Qt::TextWordWrap, index.data().toString());
+        return {largeur, texte.height() + 8};
+    }
+    case Genre::ligne: break;
+    }
+    return {largeur, QFontMetrics(policeDesLignes()).height() + 2 * margeLigne};
+}
