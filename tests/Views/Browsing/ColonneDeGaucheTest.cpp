@@ -198,13 +198,15 @@ TEST_F(UneColonne, announcesAChangeOfSectionOnlyForAnotherRow)
     EXPECT_EQ(annonces.count(), 1);
     EXPECT_EQ(choix.count(), 1);
 
-    // The selected row is painted on the accent background.
+    // The selected row is painted on the accent background, over what lies behind the rows (read
+    // beside a row that is not selected).
     const QImage image = rendu(*colonne);
-    const QRect r = rectDe(LibraryFilter::missingDate());
-    const QPoint dansLaVue = colonne->vue()->viewport()->mapTo(colonne.get(), QPoint(r.left() + 4, r.center().y()));
-    EXPECT_TRUE(memeCouleur(Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, colonne.get()),
-                                colonne->palette().color(QPalette::Base)),
-        couleurA(image, dansLaVue), 6));
+    const auto aGauche = [&](const QRect& r) {
+        return colonne->vue()->viewport()->mapTo(colonne.get(), QPoint(r.left() + 4, r.center().y()));
+    };
+    const QColor fond = couleurA(image, aGauche(rectDe(LibraryFilter::all())));
+    EXPECT_TRUE(memeCouleur(Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, colonne.get()), fond),
+        couleurA(image, aGauche(rectDe(LibraryFilter::missingDate()))), 6));
 }
 
 TEST_F(UneColonne, foldsASectionAndKeepsItsFlag)
