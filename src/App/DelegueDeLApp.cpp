@@ -4,15 +4,16 @@
 #include "App/ArgumentsDeLancement.h"
 #include "App/FichiersAOuvrir.h"
 #include "Service/RetoursDeConnexion.h"
+#include "platform/Threads/FilPrincipal.h"
 
 #include <QDir>
-#include <QTimer>
 
 void DelegueDeLApp::ouvrir(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
-    QTimer::singleShot(0, &FichiersAOuvrir::shared(), [urls] { FichiersAOuvrir::shared().ajouter(urls); });
+    FilPrincipal::apresDelai(
+        0, [urls] { FichiersAOuvrir::shared().ajouter(urls); }, &FichiersAOuvrir::shared());
 }
 
 void DelegueDeLApp::recevoir(const QStringList& arguments, const QString& dossierCourant)

@@ -30,13 +30,13 @@
 #include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
 #include "platform/Store/ModelContainer.h"
+#include "platform/Threads/FilPrincipal.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -62,6 +62,17 @@ struct PictavoApp::Demenagement {
 PictavoApp::PictavoApp() : delegue_(new DelegueDeLApp(this)) {}
 
 PictavoApp::~PictavoApp() = default;
+
+void PictavoApp::laisserLaBibliothequeALaFinDuProcessus()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    auto* app = application ? application->findChild<PictavoApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (app == nullptr)
+        return;
+    // Held from a static, so that the memory stays reachable to the end.
+    static auto* laissees = new std::pair<std::shared_ptr<ModelContainer>, std::shared_ptr<Bibliotheque>>();
+    *laissees = {std::move(app->container_), std::move(app->bibliotheque_)};
+}
 
 AppSettings& PictavoApp::settings() const
 {
@@ -142,7 +153,8 @@ int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fa
               (void)co_await demenagerLesVignettes(std::move(c));
           }(app->container_)});
     // The one-shot migrations run once the start has returned to the loop.
-    QTimer::singleShot(0, app, [app] { app->lancerLesMigrations(); });
+    FilPrincipal::apresDelai(
+        0, [app] { app->lancerLesMigrations(); }, app);
     // What in-place writes cut short by a crash left beside the originals, once the migrations
     // are done.
     connect(app, &PictavoApp::migrationsFinies, app, [app] {

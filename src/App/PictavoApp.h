@@ -44,6 +44,10 @@ public:
     // after FenetreApple::preparer() and the application object. `arguments`: the launch's own,
     // without the program's name.
     static int lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique = {});
+    // At the program's end, once nothing saves any more: the store and the photo list are left to
+    // the end of the process, which gives their memory back at once, instead of freeing every
+    // record one by one. The store's file needs nothing more: each save is already in it.
+    static void laisserLaBibliothequeALaFinDuProcessus();
 
     [[nodiscard]] AppSettings& settings() const;
     [[nodiscard]] PVAccount& account() const;

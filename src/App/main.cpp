@@ -18,5 +18,7 @@ int main(int argc, char** argv)
                                                               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pictavo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.pictavo.Pictavo"));
-    return PictavoApp::lancer(QCoreApplication::arguments().mid(1), fenetrePrincipale);
+    const int statut = PictavoApp::lancer(QCoreApplication::arguments().mid(1), fenetrePrincipale);
+    PictavoApp::laisserLaBibliothequeALaFinDuProcessus();
+    return statut;
 }
