@@ -3,9 +3,9 @@
 
 #include "Metadata/RelectureDesRetouches.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Views/Browsing/ElementDeMenu.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -122,13 +122,10 @@ QList<OuvrirAvec::Application> OuvrirAvec::applications(const QString& chemin)
         resultat.append(a);
     }
     g_list_free_full(toutes, g_object_unref);
-    QCollator collation;
-    collation.setNumericMode(true);
-    collation.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(resultat.begin(), resultat.end(), [&](const Application& a, const Application& b) {
         if (a.parDefaut != b.parDefaut)
             return a.parDefaut;
-        return collation.compare(a.nom, b.nom) < 0;
+        return comparerCommeDesNomsDeFichiers(a.nom, b.nom) < 0;
     });
     return resultat;
 }
