@@ -89,6 +89,8 @@ struct UneGrilleInteractive : ::testing::Test, PhotosDeTest {
         grille->show();
         QApplication::setActiveWindow(grille.get());
         QCoreApplication::processEvents();
+        // The settings the cells read on their first paint may have set another language.
+        definirLangueCourante(LangueInterface::francais);
     }
 
     void TearDown() override

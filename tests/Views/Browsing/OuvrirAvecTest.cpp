@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -50,8 +51,34 @@ struct UnBureauDeTest : ::testing::Test {
                 .toUtf8());
     }
 
+    static bool dansLEnfant() { return qEnvironmentVariableIsSet("PICTAVO_BUREAU_DE_TEST"); }
+
+    // GIO reads the desktop's folders once per process: each case runs in a new process of this
+    // program, which sets them first. False in this process (the case ran in the child).
+    static bool dansUnProcessNeuf()
+    {
+        if (dansLEnfant())
+            return true;
+        const auto* cas = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess enfant;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PICTAVO_BUREAU_DE_TEST"_qs, u"1"_qs);
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::MergedChannels);
+        enfant.start(QCoreApplication::applicationFilePath(),
+            {u"--gtest_filter="_qs + QString::fromUtf8(cas->test_suite_name()) + u"."_qs
+                + QString::fromUtf8(cas->name())});
+        EXPECT_TRUE(enfant.waitForFinished(120000));
+        const QString sortie = QString::fromUtf8(enfant.readAll());
+        EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"[  PASSED  ] 1 test"_qs)) << sortie.toStdString();
+        return false;
+    }
+
     static void SetUpTestSuite()
     {
+        if (!dansLEnfant())
+            return;
         racine = new QTemporaryDir;
         lanceur(u"a/applications/visionneuse.desktop"_qs, u"Visionneuse"_qs, u"image/jpeg;image/tiff;"_qs, u"v.txt"_qs);
         lanceur(u"a/applications/visionneuse-bis.desktop"_qs, u"Visionneuse"_qs, u"image/jpeg;image/tiff;"_qs,
@@ -125,6 +152,8 @@ struct UnBureauDeTest : ::testing::Test {
 
 TEST_F(UnBureauDeTest, TheMenuListsTheApplicationsOfAllTheFilesTheDefaultFirst)
 {
+    if (!dansUnProcessNeuf())
+        return;
     // Three JPEG and one TIFF: "Jpeg seul" does not open the TIFF; of the two "Visionneuse" the
     // default stays; numbers in names compare by value.
     std::unique_ptr<QMenu> menu(OuvrirAvec::menu(photos({"1.jpg", "2.JPG", "un nom; avec espaces.jpeg", "4.tif"})));
@@ -147,6 +176,8 @@ TEST_F(UnBureauDeTest, TheMenuListsTheApplicationsOfAllTheFilesTheDefaultFirst)
 
 TEST_F(UnBureauDeTest, AnApplicationReceivesTheFilesAsAList)
 {
+    if (!dansUnProcessNeuf())
+        return;
     const QStringList fichiers = photos({"un nom; avec espaces.jpeg", "1.jpg"});
     std::unique_ptr<QMenu> menu(OuvrirAvec::menu(fichiers));
     for (QAction* a : menu->actions())
@@ -157,6 +188,8 @@ TEST_F(UnBureauDeTest, AnApplicationReceivesTheFilesAsAList)
 
 TEST_F(UnBureauDeTest, AChosenLauncherMustLieInTheApplicationsFoldersAndLoad)
 {
+    if (!dansUnProcessNeuf())
+        return;
     const auto album = OuvrirAvec::applicationDuFichier(chemin(u"b/applications/album.desktop"_qs));
     ASSERT_TRUE(album);
     EXPECT_EQ(album->nom, u"Album"_qs);
@@ -168,6 +201,8 @@ TEST_F(UnBureauDeTest, AChosenLauncherMustLieInTheApplicationsFoldersAndLoad)
 
 TEST_F(UnBureauDeTest, ANotedFileIsReportedOncePerChange)
 {
+    if (!dansUnProcessNeuf())
+        return;
     const QString fichier = photos({"4.tif"}).first();
     const auto toucher = [&](int secondes) {
         QFile f(fichier);
