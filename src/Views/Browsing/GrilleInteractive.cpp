@@ -14,13 +14,11 @@
 #include "Views/Kit/FinDuGlisser.h"
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
 #include "platform/Bureau/AfficherDansLeFinder.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -184,14 +182,13 @@ void GrilleInteractive::placerLeChamp()
         champ->hide();
         return;
     }
-    const int hauteur = champ->sizeHint().height();
-    const double legende = avecLegendes() ? suivi().legendeMesuree : 0;
-    const double image = cadre->height() - 2 * cellule - legende;
+    int hauteur = champ->sizeHint().height();
     double y = cadre->bottom() - cellule - hauteur;
     if (avecLegendes()) {
-        const QFontMetricsF fm(police(StyleDeTexte::caption, QFont::Medium));
-        const double ligne = std::ceil(std::max<double>(fm.height(), 8));
-        y = cadre->top() + cellule + image + 5 + ligne / 2 - hauteur / 2.0;
+        // Over the name line and the summary below it, from just under the thumbnail.
+        const double legende = suivi().legendeMesuree;
+        hauteur = std::max(hauteur, static_cast<int>(std::ceil(legende - 2)));
+        y = cadre->bottom() - cellule - legende + 2;
     }
     champ->setGeometry(QRectF(cadre->left() + cellule, y, cadre->width() - 2 * cellule, hauteur).toRect());
     champ->show();
