@@ -81,8 +81,10 @@ GrilleInteractive::GrilleInteractive(ModeleDeLaGrille& modele, Horloge& horloge,
         placerLeChamp();
         majIndicateur();
     });
-    // After the grid's own handling of a new list: the field and the bar follow their photos.
+    // After the grid's own handling of a new list: the field follows its photo; the drop point
+    // goes.
     const auto apresLaListe = [this] {
+        cibleDuDepot_.reset();
         placerLeChamp();
         majIndicateur();
     };
@@ -90,12 +92,7 @@ GrilleInteractive::GrilleInteractive(ModeleDeLaGrille& modele, Horloge& horloge,
     connect(&modele, &QAbstractItemModel::rowsInserted, this, apresLaListe);
     connect(&modele, &QAbstractItemModel::rowsRemoved, this, apresLaListe);
     connect(&modele, &QAbstractItemModel::rowsMoved, this, apresLaListe);
-    connect(&modele, &QAbstractItemModel::layoutChanged, this, [this] {
-        // A new order of the shown photos clears the drop point.
-        cibleDuDepot_.reset();
-        placerLeChamp();
-        majIndicateur();
-    });
+    connect(&modele, &QAbstractItemModel::layoutChanged, this, apresLaListe);
 }
 
 GrilleInteractive::~GrilleInteractive()
