@@ -393,8 +393,18 @@ void PhotoGridView::appuyer(QMouseEvent* evenement)
     if (evenement->button() != Qt::LeftButton)
         return;
     appui = Appui{point, cadre ? std::optional(cadre->photo) : std::nullopt, false};
-    if (cadre)
-        selection_->clicSimple(cadre->photo, modificateursDe(evenement->modifiers()));
+    if (!cadre)
+        return;
+    const auto modificateurs = modificateursDe(evenement->modifiers());
+    // A plain press on a selected photo may start a drag of the whole selection: its click
+    // happens on release, when no drag started.
+    if (modificateurs == SelectionDeLaGrille::Modificateurs::aucun && selection_->selection().contains(cadre->photo)) {
+        appui->clicDiffere = true;
+        terminerLaSaisie();
+        validerRenommage();
+        return;
+    }
+    selection_->clicSimple(cadre->photo, modificateurs);
 }
 
 void PhotoGridView::deplacer(QMouseEvent* evenement)
@@ -404,7 +414,8 @@ void PhotoGridView::deplacer(QMouseEvent* evenement)
         return;
     const QPointF point = zone_->depuisLaVue(evenement->position());
     if (appui->cellule) {
-        if (!appui->glisse && (point - appui->point).manhattanLength() >= QApplication::startDragDistance()) {
+        if (!appui->glisse
+            && std::hypot(point.x() - appui->point.x(), point.y() - appui->point.y()) > distanceDuGlisser) {
             appui->glisse = true;
             Q_EMIT glisserDemande(selection_->elementsAEmporter(*appui->cellule));
         }
@@ -428,6 +439,8 @@ void PhotoGridView::relacher(QMouseEvent* evenement)
         selection_->rectangleTermine();
     else if (!fini.cellule)
         selection_->clicSurLeFond();
+    else if (fini.clicDiffere && !fini.glisse)
+        selection_->clicSimple(*fini.cellule, SelectionDeLaGrille::Modificateurs::aucun);
 }
 
 void PhotoGridView::doubleClic(QMouseEvent* evenement)

@@ -48,6 +48,8 @@ public:
     static constexpr double zoomMaximal = 320;
     static constexpr double zoomDesLegendes = 115;
     static constexpr double distanceDuCadre = 3;
+    // A press on a thumbnail becomes a drag beyond this movement.
+    static constexpr double distanceDuGlisser = 4;
 
     explicit PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge = Horloge::systeme(), QWidget* parent = nullptr);
     ~PhotoGridView() override;
@@ -162,6 +164,8 @@ private:
         QPointF point;
         std::optional<QUuid> cellule;
         bool glisse = false;
+        // A plain press on a selected photo: its click waits for the release.
+        bool clicDiffere = false;
     };
     std::optional<Appui> appui;
     Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage;
