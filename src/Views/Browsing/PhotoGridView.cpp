@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -101,6 +102,9 @@ PhotoGridView::~PhotoGridView()
 {
     suivi_.arreterDefilementAuto();
     suivi_.accrocher(nullptr);
+    // The scrolling area calls back into this view on its events: it goes while this view is still
+    // whole, not among the children QWidget's destructor deletes (a closing window sends them events).
+    delete std::exchange(zone_, nullptr);
 }
 
 double PhotoGridView::largeurDeMiseEnPage(double w)
