@@ -12,8 +12,7 @@ void DelegueDeLApp::ouvrir(const QList<QUrl>& urls)
 {
     if (urls.isEmpty())
         return;
-    FilPrincipal::apresDelai(
-        0, [urls] { FichiersAOuvrir::shared().ajouter(urls); }, &FichiersAOuvrir::shared());
+    FilPrincipal::plusTard([urls] { FichiersAOuvrir::shared().ajouter(urls); });
 }
 
 void DelegueDeLApp::recevoir(const QStringList& arguments, const QString& dossierCourant)

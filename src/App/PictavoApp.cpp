@@ -153,8 +153,7 @@ int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fa
               (void)co_await demenagerLesVignettes(std::move(c));
           }(app->container_)});
     // The one-shot migrations run once the start has returned to the loop.
-    FilPrincipal::apresDelai(
-        0, [app] { app->lancerLesMigrations(); }, app);
+    FilPrincipal::plusTard([app] { app->lancerLesMigrations(); });
     // What in-place writes cut short by a crash left beside the originals, once the migrations
     // are done.
     connect(app, &PictavoApp::migrationsFinies, app, [app] {
