@@ -12,6 +12,7 @@
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
 #include "Views/Inspector/InspectorView.h"
+#include "Views/Kit/ChampDeSaisie.h"
 #include "Views/Kit/EmptyLibraryView.h"
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/Kit/Palette.h"
@@ -125,6 +126,17 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
             ajouterAuTag(photos, tag, env.contexte, annulations_);
         });
     connect(dialogues, &DialoguesDesTags::dialogueChange, etat_, &RootView::setDialogueTag);
+    // A renamed or deleted tag that was the filter: its new name, or all photos.
+    connect(dialogues, &DialoguesDesTags::apresRenommage, etat_, [this](const QString& ancien, const QString& nouveau) {
+        if (etat_->filter() == LibraryFilter::etiquette(ancien))
+            etat_->setFilter(LibraryFilter::etiquette(nouveau));
+    });
+    connect(dialogues, &DialoguesDesTags::apresSuppression, etat_, [this](const QString& tag) {
+        if (etat_->filter() == LibraryFilter::etiquette(tag)) {
+            terminerLaSaisie();
+            etat_->setFilter(LibraryFilter::all());
+        }
+    });
     connect(dialogues, &DialoguesDesTags::etiqueter, this, [this](const QList<QUuid>& photos, const QString& tag) {
         ajouterAuTag(photos, tag, env.contexte, annulations_);
     });
@@ -138,12 +150,18 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     // The window's events and the menus' notifications.
     connect(evenements, &EvenementsDeLaFenetre::filtreChange, etat_, [this] { etat_->setOrdrePerso(std::nullopt); });
     connect(evenements, &EvenementsDeLaFenetre::retourDansLApp, this, &FenetrePrincipale::retourDansLApp);
+    // The Delete key (the notification of the window's monitor): the selected photos, in display
+    // order, wait for the confirmation of their removal, unless a removal already waits.
+    connect(evenements, &EvenementsDeLaFenetre::toucheSupprimer, this, [this] {
+        const auto selectionnees = etat_->memo().selectionAffichee(etat_->entrees());
+        if (!selectionnees.isEmpty() && etat_->pendingRemoval().isEmpty())
+            etat_->setPendingRemoval(selectionnees);
+    });
     auto& centre = NotificationsPictavo::centre();
     connect(&centre, &NotificationsPictavo::openPictavoSettings, this, [this] { ouvrirReglages(env.ouvrir); });
     connect(&centre, &NotificationsPictavo::pictavoRemoveExported, etat_, &RootView::retirerLesExportees);
     connect(&centre, &NotificationsPictavo::pictavoRemoveAll, etat_, &RootView::retirerTout);
     connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, this, &FenetrePrincipale::effacementDemande);
-    connect(&centre, &NotificationsPictavo::pictavoToucheSupprimer, this, &FenetrePrincipale::toucheSupprimer);
 
     // The state's changes.
     connect(etat_, &RootView::change, this, [this](RootView::Champ champ) {
@@ -229,6 +247,14 @@ void FenetrePrincipale::disposer()
     inspecteur_->setFixedWidth(int(std::lround(droite)));
     poigneeDroite_->zone()->maximum = largeurMaximaleDeLInspecteur(detail);
     poigneeDroite_->setLargeur(droite);
+}
+
+void FenetrePrincipale::changeEvent(QEvent* evenement)
+{
+    // The left column's minimum follows the interface language.
+    if (evenement->type() == QEvent::LanguageChange)
+        programmerEvaluation();
+    QWidget::changeEvent(evenement);
 }
 
 bool FenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement)

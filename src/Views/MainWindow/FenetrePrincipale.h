@@ -69,14 +69,14 @@ public:
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
-    // the erasure of metadata, the Delete key, the return to the application.
+    // the erasure of metadata, the return to the application.
     void importDemande();
     void apercuDemande(const QList<std::shared_ptr<Photo>>& photos);
     void effacementDemande(const QList<QUuid>& photos);
-    void toucheSupprimer();
     void retourDansLApp();
 
 protected:
+    void changeEvent(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:

@@ -276,3 +276,32 @@ TEST_F(UneFenetre, appliqueLaRecherche220msApresLaDerniereFrappe)
     horloge.avancer(std::chrono::milliseconds(1));
     EXPECT_EQ(etat().debouncedSearch(), QString());
 }
+
+TEST_F(UneFenetre, demandeLeRetraitDeLaSelectionParLaToucheSupprimer)
+{
+    ouvrir();
+    etat().setSelection({ids[u"A"_s], ids[u"E"_s]});
+    Q_EMIT NotificationsPictavo::centre().pictavoToucheSupprimer();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"EA"_s) << "in display order";
+    etat().setSelection({ids[u"B"_s]});
+    Q_EMIT NotificationsPictavo::centre().pictavoToucheSupprimer();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"EA"_s) << "a removal already waits";
+}
+
+TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTutoriel)
+{
+    ouvrir();
+    for (const auto& p : bibliotheque->photos())
+        contexte().remove(p);
+    contexte().save();
+    tourner();
+    EXPECT_TRUE(fenetre->bibliothequeVide().isVisible());
+    EXPECT_FALSE(panneau().isVisible());
+    EXPECT_FALSE(fenetre->inspecteur().isVisible());
+    EXPECT_EQ(fenetre->bibliothequeVide().geometry().left(), 0);
+    EXPECT_EQ(fenetre->bibliothequeVide().width(), fenetre->detail().width());
+    etat().setEtapeTutoriel(EtapeTutoriel::colonne);
+    tourner();
+    EXPECT_FALSE(fenetre->bibliothequeVide().isVisible());
+    EXPECT_TRUE(panneau().isVisible());
+}
