@@ -190,7 +190,7 @@ void PanneauDeLaGrille::construireLesAvis()
     if (probleme) {
         auto* reessayer = new QPushButton(traduire(u"Réessayer"_s));
         connect(reessayer, &QPushButton::clicked, this, [this] { Enregistrement::save(contexte); });
-        auto* bandeau = new BandeauDeProbleme(traduire(u"Bibliothèque non enregistrée"_s), traduire(*probleme),
+        auto* bandeau = new BandeauDeProbleme(traduire(u"Bibliothèque non enregistrée"_s), *probleme,
             Palette::couleur(CouleurSysteme::rouge), u"externaldrive.badge.exclamationmark"_s, {}, {reessayer});
         bandeau->setObjectName(u"bibliothequeNonEnregistree"_s);
         pileDesAvis->addWidget(bandeau);

@@ -49,12 +49,17 @@ struct UneFenetre : PhotosDeLaListe {
     HorlogeFactice horloge;
     std::unique_ptr<FenetrePrincipale> fenetre;
     int reglagesOuverts = 0;
+    LangueInterface langueAvant = langueCourante();
 
     void SetUp() override
     {
         PhotosDeLaListe::SetUp();
         defauts = std::make_unique<UserDefaults>(dossier.filePath(u"defaults.json"_s));
         reglages = std::make_unique<AppSettings>(*defauts, QStringList{u"fr-FR"_s});
+        // The texts are checked in French, once the process-wide settings that the send queue
+        // reaches have taken the system's language.
+        (void)AppSettings::shared();
+        definirLangueCourante(LangueInterface::francais);
         compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
         etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
@@ -72,6 +77,7 @@ struct UneFenetre : PhotosDeLaListe {
     {
         fenetre.reset();
         PhotosDeLaListe::TearDown();
+        definirLangueCourante(langueAvant);
     }
 
     RootView& etat() const { return fenetre->etat(); }
@@ -189,7 +195,7 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
     auto* bandeau = panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
     ASSERT_NE(bandeau, nullptr);
     EXPECT_EQ(bandeau->titre()->text(), u"Bibliothèque non enregistrée"_s);
-    EXPECT_EQ(bandeau->detail()->text(), traduire(Enregistrement::texteDuProbleme(0)));
+    EXPECT_EQ(bandeau->detail()->text(), *Enregistrement::shared().probleme());
     enregistrerInstantanes(*fenetre, u"FenetrePrincipale-nonEnregistree"_s);
     auto* reessayer = bandeau->findChild<QPushButton*>();
     ASSERT_NE(reessayer, nullptr);
