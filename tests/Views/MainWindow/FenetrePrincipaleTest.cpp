@@ -311,3 +311,14 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
     EXPECT_FALSE(fenetre->bibliothequeVide().isVisible());
     EXPECT_TRUE(panneau().isVisible());
 }
+
+TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
+{
+    PanneauDErreurDOuverture panneau(QString(u"disk I/O error "_s).repeated(20));
+    panneau.resize(700, panneau.heightForWidth(700) > 0 ? panneau.heightForWidth(700) : panneau.sizeHint().height());
+    disposer(panneau);
+    const QLabel& detail = *panneau.detail();
+    EXPECT_GE(detail.height(), 3 * detail.fontMetrics().lineSpacing());
+    EXPECT_TRUE(panneau.rect().contains(detail.geometry())) << "nothing cut";
+    EXPECT_TRUE(detail.text().endsWith(u"disk I/O error )"_s));
+}
