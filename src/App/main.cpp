@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/PictavoApp.h"
 #include "Views/Connexion/FenetreApple.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "platform/Store/ModelContainer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,9 +11,18 @@
 
 int main(int argc, char** argv)
 {
-    // The main window, once it exists, is made here (PictavoApp::FabriqueDeFenetre). Until then
-    // the program runs without a display and says how many photos the library holds.
-    const PictavoApp::FabriqueDeFenetre fenetrePrincipale = {};
+    // The main window, made once the library is open. Without a display (no X11 or Wayland
+    // display, or Qt's offscreen platform, as in the tests) the program runs without it and says
+    // how many photos the library holds.
+    const bool affichage = (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        && qgetenv("QT_QPA_PLATFORM") != "offscreen" && qgetenv("QT_QPA_PLATFORM") != "minimal";
+    PictavoApp::FabriqueDeFenetre fenetrePrincipale;
+    if (affichage) {
+        fenetrePrincipale = [](PictavoApp& app) -> QWidget* {
+            return nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
+                app.account(), erreurDOuvertureDeLaBibliotheque());
+        };
+    }
 
     FenetreApple::preparer(); // before the application object
     std::unique_ptr<QCoreApplication> app = fenetrePrincipale ? std::make_unique<QApplication>(argc, argv)

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window over 100,000 photos in a real store, offscreen, 1600 × 1000:
+// - the first paint of the whole window after the store is open (goal: under 1 s), reported;
+// - a selection change of the grid with the inspector following, with the window's repaint of
+//   what changed (goal: one frame, 16 ms);
+// - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
+// - painting the whole window alone (reported).
+#include "Library/Photos/Bibliotheque.h"
+#include "MagasinTemporaire.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Service/PVAccount.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
+#include "platform/Threads/Horloge.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int nombreDePhotos = 100'000;
+
+struct Banc {
+    MagasinTemporaire magasin;
+    QTemporaryDir reglages;
+    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
+    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
+    RangementEnMemoire trousseau;
+    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
+    ListeDesEtiquettes etiquettes{&defauts};
+    std::vector<QUuid> ids;
+    std::unique_ptr<Bibliotheque> bibliotheque;
+    std::unique_ptr<FenetrePrincipale> fenetre;
+    double premierAffichageMs = 0;
+    QImage ecran;
+
+    void peindre() { fenetre->render(&ecran); }
+    // The screen update that follows a change: the dirty parts of the window repainted into its
+    // backing store at once (the platform would ask for it on its next frame).
+    void mettreAJour()
+    {
+        QCoreApplication::processEvents();
+        QEvent demande(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
+    }
+
+    Banc()
+    {
+        ids = magasin.remplir(nombreDePhotos, [](int i) {
+            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
+                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+            photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
+            photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
+            photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));
+            photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+            if (i % 10 == 0)
+                photo->setEtiquettes({QStringLiteral("Port %1").arg(i % 40)});
+            return photo;
+        });
+        QElapsedTimer chrono;
+        chrono.start();
+        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
+        fenetre = std::make_unique<FenetrePrincipale>(
+            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
+                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt});
+        fenetre->resize(1600, 1000);
+        fenetre->show();
+        QCoreApplication::processEvents();
+        ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
+        peindre();
+        premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
+    }
+
+    static std::unique_ptr<Banc>& instance()
+    {
+        static std::unique_ptr<Banc> banc;
+        return banc;
+    }
+    static Banc& partage()
+    {
+        if (!instance())
+            instance() = std::make_unique<Banc>();
+        return *instance();
+    }
+};
+
+void BM_PremierAffichage(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const double ms = banc.premierAffichageMs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ms);
+    state.SetLabel("premier affichage " + std::to_string(banc.premierAffichageMs) + " ms");
+}
+BENCHMARK(BM_PremierAffichage)->Iterations(1);
+
+void BM_ChangerLaSelection(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const auto& liste = banc.fenetre->panneauDeLaGrille().modele().liste();
+    int tour = 0;
+    for (auto _ : state) {
+        banc.fenetre->etat().setSelection({liste.ids[tour++ % 12]});
+        banc.mettreAJour();
+    }
+}
+BENCHMARK(BM_ChangerLaSelection)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_DefilerDUnEcran(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& grille = banc.fenetre->panneauDeLaGrille().grille();
+    auto& zone = grille.zone();
+    for (auto _ : state) {
+        double haut = zone.haut() + grille.viewport()->height();
+        if (haut > 200'000)
+            haut = 0;
+        zone.placerLeHaut(haut);
+        banc.mettreAJour();
+    }
+}
+BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The share of the figures above that painting the whole window takes, for comparison.
+void BM_PeindreLaFenetre(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    for (auto _ : state)
+        banc.peindre();
+}
+BENCHMARK(BM_PeindreLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The widgets go before the application object.
+    Banc::instance().reset();
+    return 0;
+}

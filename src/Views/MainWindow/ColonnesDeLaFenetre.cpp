@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/ColonnesDeLaFenetre.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/StylesDeTexte.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ColonnesDeLaFenetre {
+
+double largeurMinimaleGauche()
+{
+    const QFontMetricsF mesure(police(StyleDeTexte::caption2, QFont::DemiBold));
+    const auto largeur = [&](const char* titre) {
+        return std::ceil(mesure.horizontalAdvance(traduire(QString::fromUtf8(titre)).toUpper()));
+    };
+    const double plusLarge = std::max({largeur("Avancement") + 54, largeur("À vérifier") + 54,
+        largeur("Dossiers importés") + 54, largeur("Tags") + 54 + 22});
+    return 8 + plusLarge;
+}
+
+double largeurGauche(double minimale, double stockee)
+{
+    return std::min(std::max(minimale, stockee), largeurMaximaleGauche);
+}
+
+double largeurMaximaleDeLInspecteur(double largeurDuDetail)
+{
+    if (largeurDuDetail <= 0)
+        return largeurMinimaleDroite;
+    const double largeur = std::min(largeurDuDetail - largeurMinimaleDeLaGrille - 1, largeurMaximaleDroite);
+    return std::max(largeur, largeurMinimaleDroite);
+}
+
+double largeurDeLInspecteur(double stockee, double largeurDuDetail)
+{
+    return std::min(std::max(stockee, largeurMinimaleDroite), largeurMaximaleDeLInspecteur(largeurDuDetail));
+}
+
+} // namespace ColonnesDeLaFenetre

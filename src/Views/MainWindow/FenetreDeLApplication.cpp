@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/FenetreDeLApplication.h"
+
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/Settings/SettingsView.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Threads/Horloge.h"
+
+#include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
+
+QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,
+    PVAccount& compte, const std::optional<QString>& erreurDOuverture)
+{
+    auto principale = std::make_shared<QPointer<QWidget>>();
+    OuvrirUneFenetre ouvrir;
+    ouvrir = [principale, &settings, &compte](const QString& identifiant) {
+        QWidget* fenetre = nullptr;
+        if (identifiant == identifiantDeLaFenetrePrincipale) {
+            fenetre = *principale;
+        } else if (identifiant == identifiantDesReglages) {
+            fenetre = fenetreDesReglages();
+            if (!fenetre) {
+                auto* reglages = new SettingsView(settings, compte, [principale](const QString&) {
+                    if (QWidget* p = *principale) {
+                        p->show();
+                        p->raise();
+                    }
+                });
+                reglages->setAttribute(Qt::WA_DeleteOnClose);
+                reglages->resize(tailleDesReglages);
+                fenetre = reglages;
+            }
+        }
+        if (!fenetre)
+            return;
+        fenetre->show();
+        fenetre->raise();
+        fenetre->activateWindow();
+    };
+    auto* fenetre = new FenetrePrincipale(EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte,
+        UserDefaults::standard(), ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture});
+    fenetre->setObjectName(identifiantDeLaFenetrePrincipale);
+    fenetre->setWindowTitle(u"Pictavo"_s);
+    fenetre->setMinimumSize(1100, 700);
+    fenetre->resize(1400, 860);
+    *principale = fenetre;
+    return fenetre;
+}

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/FenetrePrincipale.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Service/PVAccount.h"
+#include "Views/Browsing/AjoutAuTag.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/DialoguesDesTags.h"
+#include "Views/Browsing/EvenementsDeLaFenetre.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Inspector/EnvironnementDeLInspecteur.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/EmptyLibraryView.h"
+#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/PoigneeDeColonne.h"
+#include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/ColonnesDeLaFenetre.h"
+#include "Views/MainWindow/PanneauDErreurDOuverture.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "platform/Observation/SuiviContinu.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QUndoStack>
+
+#include <cmath>
+
+using namespace ColonnesDeLaFenetre;
+
+namespace {
+
+// A one-point line of the divider colour.
+class Separateur : public QWidget {
+public:
+    Separateur() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
+    }
+};
+
+// A plain widget painted with one palette colour.
+class Fond : public QWidget {
+public:
+    explicit Fond(CouleurDePalette nom) : nom(nom) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Palette::couleur(nom, this)); }
+
+private:
+    CouleurDePalette nom;
+};
+
+} // namespace
+
+FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWidget* parent)
+    : QWidget(parent), env(std::move(environnement)),
+      etat_(new RootView(env.bibliotheque, env.settings, env.compte, env.defauts, env.horloge, this)),
+      annulations_(new QUndoStack(this))
+{
+    auto* pile = new QVBoxLayout(this);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    pile->addWidget(new Separateur);
+    if (env.erreurDOuverture) {
+        erreur_ = new PanneauDErreurDOuverture(*env.erreurDOuverture);
+        pile->addWidget(erreur_);
+    }
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(0);
+    pile->addLayout(rangee, 1);
+
+    colonne_ = new ColonneDeGauche(etat_->memo(), env.etiquettes, env.defauts);
+    colonne_->setOuvrirUneFenetre(env.ouvrir);
+    rangee->addWidget(colonne_);
+    const double minimumGauche = largeurMinimaleGauche();
+    poigneeGauche_ = new PoigneeDeColonne(largeurGauche(minimumGauche, etat_->largeurColonne()),
+        PoigneeDeColonne::Cote::gauche, minimumGauche, largeurMaximaleGauche, origineGauche);
+    rangee->addWidget(poigneeGauche_);
+
+    detail_ = new Fond(CouleurDePalette::fond);
+    detail_->installEventFilter(this);
+    rangee->addWidget(detail_, 1);
+    pages = new QStackedLayout(detail_);
+    colonnes = new QWidget;
+    auto* troisColonnes = new QHBoxLayout(colonnes);
+    troisColonnes->setContentsMargins(0, 0, 0, 0);
+    troisColonnes->setSpacing(0);
+    panneau_ = new PanneauDeLaGrille(*etat_, env.compte, env.contexte, env.ouvrir, env.horloge);
+    troisColonnes->addWidget(panneau_, 1);
+    poigneeDroite_ = new PoigneeDeColonne(largeurDeLInspecteur(etat_->largeurDroite(), 0),
+        PoigneeDeColonne::Cote::droite, largeurMinimaleDroite, largeurMaximaleDeLInspecteur(0), largeurMinimaleDroite);
+    troisColonnes->addWidget(poigneeDroite_);
+    EnvironnementDeLInspecteur environnementDuPanneau(
+        env.contexte, annulations_, env.settings, env.horloge, env.defauts);
+    environnementDuPanneau.ouvrirApercu
+        = [this](const std::shared_ptr<Photo>& photo) { Q_EMIT apercuDemande({photo}); };
+    inspecteur_ = new InspectorView(avecLesDefauts(std::move(environnementDuPanneau)));
+    troisColonnes->addWidget(inspecteur_);
+    pages->addWidget(colonnes);
+    vide_ = new EmptyLibraryView([this] { Q_EMIT importDemande(); });
+    pages->addWidget(vide_);
+
+    dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
+    evenements = new EvenementsDeLaFenetre(this, this);
+
+    // The handles write the stored widths as they deliver them; the bounds apply on reading.
+    connect(poigneeGauche_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurColonne);
+    connect(poigneeDroite_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurDroite);
+
+    // The left column.
+    connect(colonne_, &ColonneDeGauche::filtreChoisi, etat_,
+        [this](const LibraryFilter& filtre) { etat_->setFilter(filtre); });
+    connect(colonne_, &ColonneDeGauche::dialogueDemande, etat_, &RootView::setDialogueTag);
+    connect(
+        colonne_, &ColonneDeGauche::photosDeposeesSurTag, this, [this](const QList<QUuid>& photos, const QString& tag) {
+            ajouterAuTag(photos, tag, env.contexte, annulations_);
+        });
+    connect(dialogues, &DialoguesDesTags::dialogueChange, etat_, &RootView::setDialogueTag);
+    // A renamed or deleted tag that was the filter: its new name, or all photos.
+    connect(dialogues, &DialoguesDesTags::apresRenommage, etat_, [this](const QString& ancien, const QString& nouveau) {
+        if (etat_->filter() == LibraryFilter::etiquette(ancien))
+            etat_->setFilter(LibraryFilter::etiquette(nouveau));
+    });
+    connect(dialogues, &DialoguesDesTags::apresSuppression, etat_, [this](const QString& tag) {
+        if (etat_->filter() == LibraryFilter::etiquette(tag)) {
+            terminerLaSaisie();
+            etat_->setFilter(LibraryFilter::all());
+        }
+    });
+    connect(dialogues, &DialoguesDesTags::etiqueter, this, [this](const QList<QUuid>& photos, const QString& tag) {
+        ajouterAuTag(photos, tag, env.contexte, annulations_);
+    });
+
+    // The grid's requests that have an operation here.
+    auto& grille = panneau_->grille();
+    connect(&grille, &PhotoGridView::onDoubleClick, this,
+        [this](const std::shared_ptr<Photo>& photo) { Q_EMIT apercuDemande({photo}); });
+    connect(&grille, &PhotoGridView::onApercuMultiple, this, &FenetrePrincipale::apercuDemande);
+
+    // The window's events and the menus' notifications.
+    connect(evenements, &EvenementsDeLaFenetre::filtreChange, etat_, [this] { etat_->setOrdrePerso(std::nullopt); });
+    connect(evenements, &EvenementsDeLaFenetre::retourDansLApp, this, &FenetrePrincipale::retourDansLApp);
+    // The Delete key (the notification of the window's monitor): the selected photos, in display
+    // order, wait for the confirmation of their removal, unless a removal already waits.
+    connect(evenements, &EvenementsDeLaFenetre::toucheSupprimer, this, [this] {
+        const auto selectionnees = etat_->memo().selectionAffichee(etat_->entrees());
+        if (!selectionnees.isEmpty() && etat_->pendingRemoval().isEmpty())
+            etat_->setPendingRemoval(selectionnees);
+    });
+    auto& centre = NotificationsPictavo::centre();
+    connect(&centre, &NotificationsPictavo::openPictavoSettings, this, [this] { ouvrirReglages(env.ouvrir); });
+    connect(&centre, &NotificationsPictavo::pictavoRemoveExported, etat_, &RootView::retirerLesExportees);
+    connect(&centre, &NotificationsPictavo::pictavoRemoveAll, etat_, &RootView::retirerTout);
+    connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, this, &FenetrePrincipale::effacementDemande);
+
+    // The state's changes.
+    connect(etat_, &RootView::change, this, [this](RootView::Champ champ) {
+        switch (champ) {
+        case RootView::Champ::filter:
+            colonne_->setFiltre(etat_->filter());
+            evenements->setFiltre(etat_->filter());
+            break;
+        case RootView::Champ::dialogueTag:
+            if (!(dialogues->dialogue() == etat_->dialogueTag()))
+                dialogues->ouvrir(etat_->dialogueTag());
+            break;
+        case RootView::Champ::selection:
+            // The inspector follows the grid's selection.
+            etat_->setSelectionDuPanneau(etat_->selection());
+            etat_->memo().apresChangementDeSelection(etat_->selection());
+            break;
+        default: break;
+        }
+        programmerEvaluation();
+    });
+    connect(etat_, &RootView::reglageChange, this, [this] { programmerEvaluation(); });
+    connect(&etat_->memo(), &MemoListes::visiblesPerimees, this, &FenetrePrincipale::programmerEvaluation);
+
+    // The account: its credits for the column, and the no-credit banner back once credits rise.
+    suivreEnContinu(this, [this] {
+        const bool connecte = env.compte.isSignedIn();
+        const qint64 credits = env.compte.credits();
+        colonne_->setCredits(connecte ? std::optional<int>(int(credits)) : std::nullopt);
+        if (creditsVus && *creditsVus != credits && credits > 0)
+            etat_->setDrapeau(RootView::cleBandeauSansCreditMasque, false);
+        creditsVus = credits;
+    });
+    // The library's photos: the page of the detail, and the tags found on photos added to the list.
+    connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
+
+    setAutoFillBackground(false);
+    evaluer();
+}
+
+FenetrePrincipale::~FenetrePrincipale() = default;
+
+void FenetrePrincipale::programmerEvaluation()
+{
+    if (evaluationProgrammee)
+        return;
+    evaluationProgrammee = true;
+    QMetaObject::invokeMethod(
+        this, [this] { evaluer(); }, Qt::QueuedConnection);
+}
+
+void FenetrePrincipale::evaluer()
+{
+    evaluationProgrammee = false;
+    auto& memo = etat_->memo();
+    memo.nouveauPassage();
+    const EntreesDeLaListe entrees = etat_->entrees();
+    (void)memo.listeAffichee(entrees);
+
+    const auto photos = env.bibliotheque.photos();
+    if (photos.size() != photosVues) {
+        photosVues = photos.size();
+        env.etiquettes.ajouterManquantes(photos);
+        panneau_->grille().setEtiquettes(env.etiquettes.noms());
+    }
+    const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
+    pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
+    inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()), {});
+    disposer();
+}
+
+void FenetrePrincipale::disposer()
+{
+    const double minimumGauche = largeurMinimaleGauche();
+    const double gauche = largeurGauche(minimumGauche, etat_->largeurColonne());
+    colonne_->setFixedWidth(int(std::lround(gauche)));
+    poigneeGauche_->zone()->minimum = minimumGauche;
+    poigneeGauche_->zone()->maximum = std::max(minimumGauche, largeurMaximaleGauche);
+    poigneeGauche_->setLargeur(gauche);
+
+    const double detail = etat_->largeurDuDetail();
+    const double droite = largeurDeLInspecteur(etat_->largeurDroite(), detail);
+    inspecteur_->setFixedWidth(int(std::lround(droite)));
+    poigneeDroite_->zone()->maximum = largeurMaximaleDeLInspecteur(detail);
+    poigneeDroite_->setLargeur(droite);
+}
+
+void FenetrePrincipale::changeEvent(QEvent* evenement)
+{
+    // The left column's minimum follows the interface language.
+    if (evenement->type() == QEvent::LanguageChange)
+        programmerEvaluation();
+    QWidget::changeEvent(evenement);
+}
+
+bool FenetrePrincipale::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == detail_ && evenement->type() == QEvent::Resize)
+        etat_->setLargeurDuDetail(detail_->width());
+    return QWidget::eventFilter(objet, evenement);
+}

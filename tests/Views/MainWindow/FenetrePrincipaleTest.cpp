@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotosDeLaListe.h"
+
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Runs/AnalysisCoordinator.h"
+#include "Service/PVAccount.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Kit/AnalysisProgressBar.h"
+#include "Views/Kit/BandeauDeProbleme.h"
+#include "Views/Kit/EmptyLibraryView.h"
+#include "Views/Kit/ManualModeBanner.h"
+#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/PoigneeDeColonne.h"
+#include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDErreurDOuverture.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
+#include "support/HorlogeFactice.h"
+
+#include "Views/support/Encre.h"
+#include "Views/support/Instantanes.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The six photos of PhotosDeLaListe in a main window 1600 × 900, over its own defaults.
+struct UneFenetre : PhotosDeLaListe {
+    QTemporaryDir dossier;
+    std::unique_ptr<UserDefaults> defauts;
+    std::unique_ptr<AppSettings> reglages;
+    RangementEnMemoire trousseau;
+    std::unique_ptr<PVAccount> compte;
+    std::unique_ptr<ListeDesEtiquettes> etiquettes;
+    HorlogeFactice horloge;
+    std::unique_ptr<FenetrePrincipale> fenetre;
+    int reglagesOuverts = 0;
+    LangueInterface langueAvant = langueCourante();
+
+    void SetUp() override
+    {
+        PhotosDeLaListe::SetUp();
+        defauts = std::make_unique<UserDefaults>(dossier.filePath(u"defaults.json"_s));
+        reglages = std::make_unique<AppSettings>(*defauts, QStringList{u"fr-FR"_s});
+        // The texts are checked in French, once the process-wide settings that the send queue
+        // reaches have taken the system's language.
+        (void)AppSettings::shared();
+        definirLangueCourante(LangueInterface::francais);
+        compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
+        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
+    }
+
+    void ouvrir(std::optional<QString> erreur = std::nullopt)
+    {
+        fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
+            *compte, *defauts, *etiquettes, horloge, [this](const QString&) { ++reglagesOuverts; }, std::move(erreur)});
+        fenetre->resize(1600, 900);
+        disposer(*fenetre);
+        tourner();
+    }
+
+    void TearDown() override
+    {
+        fenetre.reset();
+        PhotosDeLaListe::TearDown();
+        definirLangueCourante(langueAvant);
+    }
+
+    RootView& etat() const { return fenetre->etat(); }
+    PanneauDeLaGrille& panneau() const { return fenetre->panneauDeLaGrille(); }
+
+    template <class Vue>
+    QList<Vue*> avis() const
+    {
+        QList<Vue*> resultat;
+        for (auto* vue : panneau().avis()->findChildren<Vue*>(Qt::FindDirectChildrenOnly)) {
+            if (!vue->isHidden())
+                resultat << vue;
+        }
+        return resultat;
+    }
+};
+
+} // namespace
+
+TEST_F(UneFenetre, placeLesTroisColonnesAuxLargeursParDefaut)
+{
+    ouvrir();
+    EXPECT_EQ(fenetre->colonne().width(), 248);
+    EXPECT_EQ(fenetre->inspecteur().width(), 380);
+    EXPECT_GE(panneau().width(), 420);
+    EXPECT_EQ(fenetre->colonne().y(), 1) << "the columns start right under the divider";
+    EXPECT_EQ(fenetre->panneauDErreur(), nullptr);
+    EXPECT_EQ(etat().largeurDuDetail(), fenetre->detail().width());
+    EXPECT_TRUE(panneau().isVisible());
+    EXPECT_FALSE(fenetre->bibliothequeVide().isVisible());
+    EXPECT_EQ(panneau().modele().rowCount(), 6);
+    // Not signed in: the account banner is the one notice.
+    const auto bandeaux = avis<ManualModeBanner>();
+    ASSERT_EQ(bandeaux.size(), 1);
+    EXPECT_EQ(bandeaux.front()->reason(), ManualModeBanner::Reason::notSignedIn);
+
+    // The grid's selection reaches the inspector.
+    etat().setSelection({ids[u"A"_s]});
+    tourner();
+    ASSERT_EQ(fenetre->inspecteur().photos().size(), 1);
+    EXPECT_EQ(fenetre->inspecteur().photos().front()->identifier(), ids[u"A"_s]);
+    enregistrerInstantanes(*fenetre, u"FenetrePrincipale"_s);
+}
+
+TEST_F(UneFenetre, gardeLaLargeurGlisseeDeLaColonneDeGauche)
+{
+    ouvrir();
+    auto* zone = fenetre->poigneeGauche().zone();
+    const QPoint milieu = zone->rect().center();
+    QTest::mousePress(zone, Qt::LeftButton, {}, milieu);
+    QMouseEvent deplacement(QEvent::MouseMove, QPointF(milieu + QPoint(40, 0)),
+        zone->mapToGlobal(QPointF(milieu + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(zone, &deplacement);
+    QTest::mouseRelease(zone, Qt::LeftButton, {}, milieu + QPoint(40, 0));
+    tourner();
+    EXPECT_EQ(defauts->real(u"largeurColonneGauche"_s), 288.0);
+    EXPECT_EQ(fenetre->colonne().width(), 288);
+
+    // A stored width beyond the bound reads as 440 and stays stored.
+    defauts->set(u"largeurColonneGauche"_s, 600.0);
+    tourner();
+    EXPECT_EQ(fenetre->colonne().width(), 440);
+    EXPECT_EQ(defauts->real(u"largeurColonneGauche"_s), 600.0);
+}
+
+TEST_F(UneFenetre, demandeLeRetraitDesPhotosExporteesOuDeToutes)
+{
+    photo(u"A"_s)->setStatusRaw(u"exportPartiel"_s);
+    photo(u"D"_s)->setStatusRaw(u"exporte"_s);
+    contexte().save();
+    ouvrir();
+    Q_EMIT NotificationsPictavo::centre().pictavoRemoveExported();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"DC"_s) << "exactly `exporte`, in library order";
+    Q_EMIT NotificationsPictavo::centre().pictavoRemoveAll();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"FEDCBA"_s);
+    Q_EMIT NotificationsPictavo::centre().openPictavoSettings();
+    tourner();
+    EXPECT_EQ(reglagesOuverts, 1);
+}
+
+TEST_F(UneFenetre, garderLaBandeDAnalyseTantQueSesEchecsNeSontPasMasques)
+{
+    ouvrir();
+    auto& analyse = *etat().analysis();
+    auto* barre = panneau().barreDAnalyse();
+    EXPECT_TRUE(barre->isHidden());
+    analyse.setArret(std::make_shared<DrapeauDArret>());
+    analyse.setTotal(3);
+    analyse.setIsRunning(true);
+    tourner();
+    EXPECT_FALSE(barre->isHidden());
+    analyse.setFailed(2);
+    analyse.setIsRunning(false);
+    tourner();
+    EXPECT_FALSE(barre->isHidden()) << "failures left: the strip stays";
+    analyse.setBarreDesEchecsMasquee(true);
+    tourner();
+    EXPECT_TRUE(barre->isHidden());
+
+    analyse.setFatalMessage(u"Plus de crédits."_s);
+    tourner();
+    auto* arret = panneau().avis()->findChild<QWidget*>(u"analyseInterrompue"_s);
+    ASSERT_NE(arret, nullptr);
+    EXPECT_TRUE(arret->findChildren<QLabel*>().back()->text() == u"Plus de crédits."_s);
+    analyse.setFatalMessage(std::nullopt);
+    tourner();
+    EXPECT_EQ(panneau().avis()->findChild<QWidget*>(u"analyseInterrompue"_s), nullptr);
+}
+
+TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
+{
+    ouvrir();
+    Enregistrement::signalerEchec(u"Le disque est plein."_s);
+    tourner();
+    auto* bandeau = panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
+    ASSERT_NE(bandeau, nullptr);
+    EXPECT_EQ(bandeau->titre()->text(), u"Bibliothèque non enregistrée"_s);
+    EXPECT_EQ(bandeau->detail()->text(), *Enregistrement::shared().probleme());
+    enregistrerInstantanes(*fenetre, u"FenetrePrincipale-nonEnregistree"_s);
+    auto* reessayer = bandeau->findChild<QPushButton*>();
+    ASSERT_NE(reessayer, nullptr);
+    QTest::mouseClick(reessayer, Qt::LeftButton);
+    tourner();
+    EXPECT_EQ(panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s), nullptr);
+    EXPECT_FALSE(Enregistrement::shared().probleme());
+}
+
+TEST_F(UneFenetre, montreLePanneauRougeQuandLaBibliothequeNAPasPuSOuvrir)
+{
+    ouvrir(u"disk I/O error"_s);
+    auto* panneauRouge = fenetre->panneauDErreur();
+    ASSERT_NE(panneauRouge, nullptr);
+    EXPECT_EQ(panneauRouge->y(), 1);
+    EXPECT_EQ(panneauRouge->width(), fenetre->width());
+    EXPECT_EQ(panneauRouge->titre()->text(), u"Votre bibliothèque n'a pas pu être ouverte"_s);
+    EXPECT_TRUE(panneauRouge->detail()->text().endsWith(u"(disk I/O error)"_s));
+    EXPECT_EQ(fenetre->colonne().y(), panneauRouge->geometry().bottom() + 1);
+    const QImage image = rendu(*fenetre);
+    EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurSysteme::rouge), couleurA(image, 4, panneauRouge->y() + 4)));
+    enregistrerInstantanes(*fenetre, u"FenetrePrincipale-nonOuverte"_s);
+}
+
+TEST_F(UneFenetre, remontreLeBandeauSansCreditQuandLesCreditsRemontent)
+{
+    ouvrir();
+    struct Cas {
+        qint64 credits;
+        bool masqueApres;
+    };
+    for (const Cas& c : {Cas{5, false}, Cas{3, false}, Cas{0, true}}) {
+        etat().setDrapeau(RootView::cleBandeauSansCreditMasque, true);
+        compte->setCredits(c.credits);
+        tourner();
+        EXPECT_EQ(etat().drapeau(RootView::cleBandeauSansCreditMasque), c.masqueApres) << c.credits;
+    }
+}
+
+TEST_F(UneFenetre, lisLesReglagesParDefautOuMalTypesCommeAuPremierLancement)
+{
+    ouvrir();
+    EXPECT_EQ(etat().tri(), TriGrille::importe);
+    EXPECT_FALSE(etat().triCroissant());
+    EXPECT_EQ(etat().porteeRecherche(), PorteeDeRecherche::tout);
+    EXPECT_EQ(etat().largeurColonne(), 248);
+    EXPECT_EQ(etat().largeurDroite(), 380);
+    EXPECT_EQ(etat().avertissementsMasques(), QString());
+    defauts->set(u"triGrille"_s, u"inconnu"_s);
+    defauts->set(u"porteeRecherche"_s, 3);
+    defauts->set(u"triGrilleCroissant"_s, u"oui"_s);
+    defauts->set(u"largeurColonneDroite"_s, u"500"_s);
+    EXPECT_EQ(etat().tri(), TriGrille::importe);
+    EXPECT_EQ(etat().porteeRecherche(), PorteeDeRecherche::tout);
+    EXPECT_FALSE(etat().triCroissant());
+    EXPECT_EQ(etat().largeurDroite(), 380);
+    etat().setTri(TriGrille::nom);
+    etat().setPorteeRecherche(PorteeDeRecherche::lieu);
+    EXPECT_EQ(etat().tri(), TriGrille::nom);
+    EXPECT_EQ(etat().porteeRecherche(), PorteeDeRecherche::lieu);
+
+    // Tag counts: "Favoris" on A and twice on D, "favoris" apart.
+    EXPECT_EQ(etat().comptesDesTags().value(u"Favoris"_s), 3);
+    EXPECT_EQ(etat().comptesDesTags().value(u"favoris"_s), 1);
+}
+
+TEST_F(UneFenetre, appliqueLaRecherche220msApresLaDerniereFrappe)
+{
+    ouvrir();
+    for (const QString& texte : {u"r"_s, u"ro"_s, u"rou"_s}) {
+        etat().setSearchText(texte);
+        horloge.avancer(std::chrono::milliseconds(200));
+        tourner();
+        EXPECT_EQ(etat().debouncedSearch(), QString()) << texte.toStdString();
+    }
+    horloge.avancer(std::chrono::milliseconds(20));
+    tourner();
+    EXPECT_EQ(etat().debouncedSearch(), u"rou"_s);
+    tourner();
+    EXPECT_EQ(panneau().modele().rowCount(), 3) << "A, D and F hold \"rou\"";
+    etat().setSearchText({});
+    horloge.avancer(std::chrono::milliseconds(219));
+    EXPECT_EQ(etat().debouncedSearch(), u"rou"_s);
+    horloge.avancer(std::chrono::milliseconds(1));
+    EXPECT_EQ(etat().debouncedSearch(), QString());
+}
+
+TEST_F(UneFenetre, demandeLeRetraitDeLaSelectionParLaToucheSupprimer)
+{
+    ouvrir();
+    etat().setSelection({ids[u"A"_s], ids[u"E"_s]});
+    Q_EMIT NotificationsPictavo::centre().pictavoToucheSupprimer();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"EA"_s) << "in display order";
+    etat().setSelection({ids[u"B"_s]});
+    Q_EMIT NotificationsPictavo::centre().pictavoToucheSupprimer();
+    EXPECT_EQ(lettres(etat().pendingRemoval()), u"EA"_s) << "a removal already waits";
+}
+
+TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTutoriel)
+{
+    ouvrir();
+    for (const auto& p : bibliotheque->photos())
+        contexte().remove(p);
+    contexte().save();
+    tourner();
+    EXPECT_TRUE(fenetre->bibliothequeVide().isVisible());
+    EXPECT_FALSE(panneau().isVisible());
+    EXPECT_FALSE(fenetre->inspecteur().isVisible());
+    EXPECT_EQ(fenetre->bibliothequeVide().geometry().left(), 0);
+    EXPECT_EQ(fenetre->bibliothequeVide().width(), fenetre->detail().width());
+    etat().setEtapeTutoriel(EtapeTutoriel::colonne);
+    tourner();
+    EXPECT_FALSE(fenetre->bibliothequeVide().isVisible());
+    EXPECT_TRUE(panneau().isVisible());
+}
+
+TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
+{
+    PanneauDErreurDOuverture panneau(QString(u"disk I/O error "_s).repeated(20));
+    panneau.resize(700, panneau.heightForWidth(700) > 0 ? panneau.heightForWidth(700) : panneau.sizeHint().height());
+    disposer(panneau);
+    const QLabel& detail = *panneau.detail();
+    EXPECT_GE(detail.height(), 3 * detail.fontMetrics().lineSpacing());
+    EXPECT_TRUE(panneau.rect().contains(detail.geometry())) << "nothing cut";
+    EXPECT_TRUE(detail.text().endsWith(u"disk I/O error )"_s));
+}
