@@ -186,7 +186,19 @@ TEST_F(UneGrille, staysConsistentWhileABackgroundContextInsertsChangesAndRemoves
 
     EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
     EXPECT_GT(annonces.insertions + annonces.retraits + annonces.deplacements, 0);
-    EXPECT_GT(annonces.changements, 0);
+    // How the busy saves above arrive (rows marked, or moved in bulk) depends on timing; a caption
+    // saved alone marks its row.
+    ASSERT_FALSE(modele.liste().ids.isEmpty());
+    const int changementsAvant = annonces.changements;
+    {
+        auto fond = conteneur->nouveauContexte();
+        const auto seule = fond->fetch<Photo>(QSet<QUuid>{modele.liste().ids.front()});
+        ASSERT_EQ(seule.size(), 1);
+        seule.front()->setCaptionEN(QStringLiteral("seule"));
+        fond->save();
+    }
+    tourner();
+    EXPECT_GT(annonces.changements, changementsAvant);
     // What a fresh computation over the library gives.
     MemoListes neuf(*bibliotheque);
     neuf.nouveauPassage();
