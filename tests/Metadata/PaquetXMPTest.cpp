@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "ConteneursDeTest.h"
+#include "platform/Conteneurs/Octets.h"
 #include "platform/Conteneurs/PaquetXMPRoutes.h"
 #include "support/ImagesDeTest.h"
 
@@ -29,6 +30,13 @@ Plages octetsPermis(const QByteArray& fichier, QStringView type)
             {element->champLongueur, element->champLongueur + element->largeurLongueur}};
     }
     return {};
+}
+
+// Why a lookup or replacement failed; none when it succeeded.
+template <typename T>
+std::optional<EchecDeFormat> echecDe(const ResultatDeFormat<T>& resultat)
+{
+    return resultat ? std::nullopt : std::optional(resultat.echec());
 }
 
 // The old file's bytes before and after what a segment or resource replacement rewrote, apart
@@ -381,6 +389,47 @@ TEST(PaquetXMP, refusesAHeifPacketThatCannotGrowWhereItIs)
     EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, PaquetXMP::typeHEIC)), -1);
     EXPECT_EQ(*PaquetXMP::texte(*apres, PaquetXMP::typeHEIF), QString::fromUtf8(court));
     EXPECT_EQ(PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, {}).echec(), EchecDeFormat::tropPetit);
+}
+
+// The item's extent moved over a box header, ftyp or meta: rewritten in place, the packet would
+// break the boxes through which it is found (the first case), or its bytes would be read from
+// outside its idat.
+TEST(PaquetXMP, refusesAHeifItemLyingOverTheBoxesThatLocateIt)
+{
+    const QByteArray ordinaire = heif({});
+    const QByteArray enIdat = heif({.dansIdat = true});
+    const QList<PaquetXMP::Boite> racine = PaquetXMP::boites(ordinaire, 0, ordinaire.size());
+    ASSERT_EQ(racine.size(), 3);
+    const PaquetXMP::Boite& meta = racine[1];
+    const PaquetXMP::Boite iinf = PaquetXMP::boites(ordinaire, meta.corps + 4, meta.fin)[1];
+    ASSERT_EQ(iinf.type, u"iinf"_s);
+    const qint64 paquetEnIdat = PaquetXMP::elementHEIF(enIdat)->paquet.debut;
+    struct Cas {
+        const char* nom;
+        QByteArray fichier;
+        qint64 decalage; // in the file, or in the idat
+        qint64 longueur;
+    };
+    const Cas cas[] = {
+        {"the header of ftyp", ordinaire, 0, 8},
+        {"the body of ftyp", ordinaire, 8, 8},
+        {"the header of meta", ordinaire, meta.debut, 8},
+        {"the iinf of meta", ordinaire, iinf.corps, 16},
+        {"the header of mdat", ordinaire, racine[2].debut, 12},
+        {"the end of idat and the header of mdat", enIdat, 0, enIdat.size() - paquetEnIdat - 5},
+    };
+    for (const Cas& c : cas) {
+        QByteArray fichier = c.fichier;
+        const PaquetXMP::ElementHEIF element = *PaquetXMP::elementHEIF(fichier);
+        Octets::ecrireEntier(fichier, element.champDecalage, quint64(c.decalage), element.largeurDecalage, false);
+        Octets::ecrireEntier(fichier, element.champLongueur, quint64(c.longueur), element.largeurLongueur, false);
+        EXPECT_EQ(echecDe(PaquetXMP::localiser(fichier, PaquetXMP::typeHEIF)), EchecDeFormat::structureInvalide)
+            << c.nom;
+        for (const QByteArray& nouveau : {QByteArray("<x/>"), paquet(u"Un titre bien plus long"_s, 100)})
+            EXPECT_EQ(
+                echecDe(PaquetXMP::remplacer(fichier, PaquetXMP::typeHEIF, nouveau)), EchecDeFormat::structureInvalide)
+                << c.nom << ", " << nouveau.size() << " bytes";
+    }
 }
 
 } // namespace

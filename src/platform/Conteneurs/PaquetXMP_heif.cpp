@@ -13,6 +13,35 @@ namespace {
 
 constexpr qint64 maximum32 = 0xFFFFFFFF;
 
+// Whether the packet keeps clear of the bytes that lead to it: the header of every top-level
+// box, `ftyp` and `meta` (whose boxes locate the item). Item data may lie in the body of `idat`
+// only, and must when `idat` is where it is built. Rewritten in place, a packet lying over them
+// would break the boxes through which it is found again.
+bool aLEcart(
+    const PlageDOctets& paquet, const QList<Boite>& racine, const Boite& meta, const Boite* idat, bool dansLeFichier)
+{
+    const bool dansIdat = idat && paquet.debut >= idat->corps && paquet.fin <= idat->fin;
+    if (!dansLeFichier)
+        return dansIdat;
+    const Boite* ftyp = premiere(racine, QLatin1String("ftyp"));
+    for (const Boite& boite : racine) {
+        const bool toute = (ftyp && boite.debut == ftyp->debut) || boite.debut == meta.debut;
+        const PlageDOctets interdite{boite.debut, toute ? boite.fin : boite.corps};
+        if (paquet.chevauche(interdite) && !(boite.debut == meta.debut && dansIdat))
+            return false;
+    }
+    return true;
+}
+
+// The rebuilt file, once its packet is found again exactly where it was written.
+ResultatDeFormat<QByteArray> relu(const QByteArray& nouveau, const QByteArray& paquet)
+{
+    const auto element = elementHEIF(nouveau);
+    if (!element || nouveau.sliced(element->paquet.debut, element->paquet.taille()) != paquet)
+        return EchecDeFormat::resultatInvalide;
+    return nouveau;
+}
+
 } // namespace
 
 std::optional<qint64> numeroDeLElementXMP(const QByteArray& fichier, const Boite& iinf)
@@ -152,11 +181,11 @@ ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
         if (*reference != 0 || *etendues != 1 || largeurLongueur == 0 || longueur < 1)
             return EchecDeFormat::introuvable; // an item layout this route does not handle
         const int construction = int(*methode & 0x0F);
+        const Boite* idat = premiere(enfants, QLatin1String("idat"));
         std::optional<qint64> debut;
         if (construction == 0) {
             debut = Octets::somme(*base, decalage);
         } else if (construction == 1) {
-            const Boite* idat = premiere(enfants, QLatin1String("idat"));
             if (!idat)
                 return EchecDeFormat::introuvable;
             const auto corpsEtBase = Octets::somme(idat->corps, *base);
@@ -167,8 +196,7 @@ ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
         if (!debut || !Octets::dansLesBornes(fichier, *debut, longueur))
             return EchecDeFormat::structureInvalide;
         element.paquet = {*debut, *debut + longueur};
-        // A packet lying over `iloc` would overwrite the fields that locate it when replaced.
-        if (element.paquet.chevauche({iloc->debut, iloc->fin}))
+        if (!aLEcart(element.paquet, racine, *meta, idat, construction == 0))
             return EchecDeFormat::structureInvalide;
         element.largeurDecalage = largeurDecalage;
         element.largeurLongueur = largeurLongueur;
@@ -194,7 +222,7 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
     if (n <= element.paquet.taille()) {
         nouveau.replace(element.paquet.debut, n, paquet);
         Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
-        return nouveau;
+        return relu(nouveau, paquet);
     }
     if (!element.dansLeFichier)
         return EchecDeFormat::nonExtensible;
@@ -215,7 +243,7 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
     nouveau.append(Octets::grandBoutiste32(quint32(n + 8))).append("mdat").append(paquet);
     Octets::ecrireEntier(nouveau, element.champDecalage, quint64(nouveauDecalage), element.largeurDecalage, false);
     Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
-    return nouveau;
+    return relu(nouveau, paquet);
 }
 
 } // namespace PaquetXMP
