@@ -69,7 +69,9 @@ TEST_F(AnImportInProgress, countsTheImportAndStopsItAfterTheSliceItReads)
     EXPECT_EQ(feuille.arreter()->text(), u"Arrêter l'import"_s);
 
     auto import = service.importFiles({dossier.filePath(u"photos"_s)}, {}, std::nullopt, contexte(), reglages);
-    QStringList compteurs;
+    // What the sheet shows as the import starts, before the loop has run: the files are not counted
+    // yet. (On a fast machine they are counted by the first turn of the loop.)
+    QStringList compteurs{feuille.compteur()->text()};
     while (service.isImporting() && service.importedCount() == 0) {
         QTest::qWait(1);
         if (compteurs.isEmpty() || compteurs.last() != feuille.compteur()->text())
