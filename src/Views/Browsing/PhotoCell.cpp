@@ -47,11 +47,12 @@ QFont policeDuManquant()
 }
 
 // One badge widget per state and size, reused to measure and to paint; kept for the life of the
-// process (a widget must not outlive the application object's destruction).
+// process and never destroyed (a widget must not outlive the application object's destruction).
+// The table stays reachable from its static pointer to the end.
 StatusBadge& badgeDe(PhotoStatus statut, bool compact)
 {
-    static QHash<int, StatusBadge*> badges;
-    auto*& b = badges[static_cast<int>(statut) * 2 + (compact ? 1 : 0)];
+    static auto* badges = new QHash<int, StatusBadge*>;
+    auto*& b = (*badges)[static_cast<int>(statut) * 2 + (compact ? 1 : 0)];
     if (!b)
         b = new StatusBadge(statut, compact);
     return *b;
