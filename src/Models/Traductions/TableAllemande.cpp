@@ -116,6 +116,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Analyse", u"Analyse"},
     {u"Analyse %d / %d", u"Analyse %d / %d"},
     {u"Analyse en cours", u"Analyse läuft"},
+    {u"Analyse interrompue", u"Analyse abgebrochen"},
     {u"Analyse interrompue.", u"Analyse abgebrochen."},
     {u"Analyse terminée.", u"Analyse abgeschlossen."},
     {u"Analyser", u"Analysieren"},

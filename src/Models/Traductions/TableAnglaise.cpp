@@ -116,6 +116,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Analyse", u"Analysis"},
     {u"Analyse %d / %d", u"Analysis %d / %d"},
     {u"Analyse en cours", u"Analysis in progress"},
+    {u"Analyse interrompue", u"Analysis stopped"},
     {u"Analyse interrompue.", u"Analysis stopped."},
     {u"Analyse terminée.", u"Analysis complete."},
     {u"Analyser", u"Analyse"},

@@ -116,6 +116,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Analyse", u"分析"},
     {u"Analyse %d / %d", u"分析 %d / %d"},
     {u"Analyse en cours", u"正在分析"},
+    {u"Analyse interrompue", u"分析已中断"},
     {u"Analyse interrompue.", u"分析已中断。"},
     {u"Analyse terminée.", u"分析完成。"},
     {u"Analyser", u"分析"},

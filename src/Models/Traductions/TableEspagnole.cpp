@@ -116,6 +116,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Analyse", u"Análisis"},
     {u"Analyse %d / %d", u"Análisis %d / %d"},
     {u"Analyse en cours", u"Análisis en curso"},
+    {u"Analyse interrompue", u"Análisis interrumpido"},
     {u"Analyse interrompue.", u"Análisis interrumpido."},
     {u"Analyse terminée.", u"Análisis terminado."},
     {u"Analyser", u"Analizar"},
