@@ -3,6 +3,7 @@
 // 16 ms, on the main thread):
 // - after one photo's status changed in the main context;
 // - after a background context saved 500 new photos.
+#include "BancDeVues.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
@@ -144,10 +145,5 @@ BENCHMARK(BM_ComptesApresUnEnregistrementDeFond)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BancDeVues::executer(argc, argv);
 }

@@ -6,6 +6,8 @@
 #include "Views/Sheets/Export/EnvoiEnCours.h"
 #include "Views/Sheets/Export/ModeleDesElements.h"
 
+#include "BancDeVues.h"
+
 #include <QApplication>
 #include <QListView>
 #include <QPixmap>
@@ -107,10 +109,5 @@ BENCHMARK(BM_UnNouveauLotDeDixMilleElements)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BancDeVues::executer(argc, argv);
 }

@@ -5,6 +5,7 @@
 //   what changed (goal: one frame, 16 ms);
 // - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
 // - painting the whole window alone (reported).
+#include "BancDeVues.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
-struct Banc {
+struct Banc : BancDeVues::Partage<Banc> {
     MagasinTemporaire magasin;
     QTemporaryDir reglages;
     UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
@@ -61,12 +62,7 @@ struct Banc {
     Banc()
     {
         ids = magasin.remplir(nombreDePhotos, [](int i) {
-            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
-                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
-            photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
-            photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
-            photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));
-            photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+            auto photo = BancDeVues::photo(i);
             if (i % 10 == 0)
                 photo->setEtiquettes({QStringLiteral("Port %1").arg(i % 40)});
             return photo;
@@ -83,18 +79,6 @@ struct Banc {
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();
         premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
     }
 };
 
@@ -148,13 +132,5 @@ BENCHMARK(BM_PeindreLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

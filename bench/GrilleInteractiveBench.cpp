@@ -5,6 +5,7 @@
 //   extension included (asked of the desktop on the first menu, then kept);
 // - a drop that moves 1,000 photos within a custom order of the 100,000 and the grid's update,
 //   with the new list made from the order (0) or recomputed by the visible list (1).
+#include "BancDeVues.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
@@ -30,7 +31,7 @@ constexpr int nombreDePhotos = 100'000;
 constexpr int selectionnees = 10'000;
 constexpr int deplacees = 1'000;
 
-struct Banc {
+struct Banc : BancDeVues::Partage<Banc> {
     MagasinTemporaire magasin;
     std::unique_ptr<Bibliotheque> bibliotheque;
     std::unique_ptr<MemoListes> memo;
@@ -84,18 +85,6 @@ struct Banc {
         grille->resize(1280, 800);
         grille->show();
         QCoreApplication::processEvents();
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
     }
 };
 
@@ -151,13 +140,5 @@ BENCHMARK(BM_DeposerMillePhotos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

@@ -13,6 +13,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include "BancDeVues.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -113,11 +115,5 @@ BENCHMARK(BM_UnInterrupteurApplique)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BancDeVues::executer(argc, argv);
 }

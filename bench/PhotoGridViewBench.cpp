@@ -4,6 +4,7 @@
 // - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms);
 // - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
 // - a full layout of the justified rows (reported).
+#include "BancDeVues.h"
 #include "Library/Fichiers/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int nombreDePhotos = 100'000;
 constexpr int enMemoire = 2'000;
 
-struct Banc {
+struct Banc : BancDeVues::Partage<Banc> {
     MagasinTemporaire magasin;
     std::unique_ptr<Bibliotheque> bibliotheque;
     std::unique_ptr<MemoListes> memo;
@@ -43,15 +44,7 @@ struct Banc {
 
     Banc()
     {
-        magasin.remplir(nombreDePhotos, [](int i) {
-            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
-                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
-            photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
-            photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
-            photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));
-            photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
-            return photo;
-        });
+        magasin.remplir(nombreDePhotos, BancDeVues::photo);
         QElapsedTimer chrono;
         chrono.start();
         bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
@@ -69,18 +62,6 @@ struct Banc {
         ecran = QImage(grille->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();
         premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
     }
 };
 
@@ -151,13 +132,5 @@ BENCHMARK(BM_MiseEnPageComplete)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }
