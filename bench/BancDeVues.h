@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 // What the benchmarks of the windows share: the photo of a large library, the one fixture a
 // program builds once for all its benchmarks, and a main that runs them offscreen.
@@ -43,6 +44,16 @@ struct Partage {
         return *instance();
     }
 };
+
+// Reports the time the fixture took to show its view the first time (`premierAffichageMs`).
+template <class Banc>
+void premierAffichage(benchmark::State& state)
+{
+    const double ms = Partage<Banc>::partage().premierAffichageMs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ms);
+    state.SetLabel("premier affichage " + std::to_string(ms) + " ms");
+}
 
 // Runs the program's benchmarks under an application object (offscreen unless a platform is
 // set), then drops the fixture `Banc` while the application still exists.

@@ -65,15 +65,7 @@ struct Banc : BancDeVues::Partage<Banc> {
     }
 };
 
-void BM_PremierAffichage(benchmark::State& state)
-{
-    Banc& banc = Banc::partage();
-    const double ms = banc.premierAffichageMs;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ms);
-    state.SetLabel("premier affichage " + std::to_string(banc.premierAffichageMs) + " ms");
-}
-BENCHMARK(BM_PremierAffichage)->Iterations(1);
+BENCHMARK(BancDeVues::premierAffichage<Banc>)->Name("BM_PremierAffichage")->Iterations(1);
 
 void BM_DefilerDUnEcran(benchmark::State& state)
 {
