@@ -241,10 +241,13 @@ void PresentateurDeLaFenetre::rafraichir()
 
 void PresentateurDeLaFenetre::actualiserLeCourant()
 {
+    if (etapeCourante != Etape::analyse && etapeCourante != Etape::traduction)
+        return;
+    photosDonnees_ = photosCibles();
     if (etapeCourante == Etape::analyse)
-        static_cast<AnalysisSheet*>(courant.data())->setPhotos(photosCibles());
-    else if (etapeCourante == Etape::traduction)
-        static_cast<TraductionSheet*>(courant.data())->setPhotos(photosCibles());
+        static_cast<AnalysisSheet*>(courant.data())->setPhotos(photosDonnees_);
+    else
+        static_cast<TraductionSheet*>(courant.data())->setPhotos(photosDonnees_);
 }
 
 void PresentateurDeLaFenetre::fermerLeCourant()
@@ -288,7 +291,9 @@ QDialog* PresentateurDeLaFenetre::construire(Etape etape)
     case Etape::legale: return contribues.legale(fenetre, *etat.pageLegale());
     case Etape::import: return new ImportEnCours(etat.importService(), fenetre);
     case Etape::analyse: {
-        auto* feuille = new AnalysisSheet(etat.analysis(), photosCibles(), etat.remplacerAuDepart(), feuilles, fenetre);
+        photosDonnees_ = photosCibles();
+        auto* feuille
+            = new AnalysisSheet(etat.analysis(), photosDonnees_, etat.remplacerAuDepart(), feuilles, fenetre);
         connect(feuille, &AnalysisSheet::onClose, this, [this] { etat.setShowAnalysisSheet(false); });
         connect(feuille, &AnalysisSheet::onStart, this, [this](const auto& photos, MetadataLanguage langue, bool r) {
             if (actions.lancerLAnalyse)
@@ -298,7 +303,8 @@ QDialog* PresentateurDeLaFenetre::construire(Etape etape)
     }
     case Etape::rienACompleter: return alerteRienACompleter();
     case Etape::traduction: {
-        auto* feuille = new TraductionSheet(etat.traduction(), photosCibles(), env.annulation, feuilles, fenetre);
+        photosDonnees_ = photosCibles();
+        auto* feuille = new TraductionSheet(etat.traduction(), photosDonnees_, env.annulation, feuilles, fenetre);
         connect(feuille, &TraductionSheet::onClose, this, [this] { etat.setShowTraduction(false); });
         connect(feuille, &TraductionSheet::onStart, this, [this](const auto& photos, MetadataLanguage langue) {
             if (actions.lancerLaTraduction)
@@ -323,8 +329,9 @@ QDialog* PresentateurDeLaFenetre::construire(Etape etape)
         ecriture.settings = &env.settings;
         ecriture.defaults = &env.defauts;
         ecriture.notifier = actions.notifier;
+        photosDonnees_ = photosDEcriture();
         return new EcritureSheet(
-            photosDEcriture(), etat.envoi(), [this] { etat.setShowExport(false); },
+            photosDonnees_, etat.envoi(), [this] { etat.setShowExport(false); },
             [this](const Banner& banniere) {
                 etat.setBanner(RootView::Banner{banniere.id.isNull() ? QUuid::createUuid() : banniere.id,
                     banniere.title, banniere.message, banniere.isError});

@@ -101,6 +101,8 @@ public:
     // The dialog shown and its step, if any.
     [[nodiscard]] QDialog* dialogue() const { return courant; }
     [[nodiscard]] std::optional<Etape> etape() const;
+    // The photos handed to the sheet shown (analysis, translation, writing), as last given.
+    [[nodiscard]] const QList<std::shared_ptr<Photo>>& photosDonnees() const { return photosDonnees_; }
     [[nodiscard]] BandeauDeLaFenetre& bandeau() const { return *bandeau_; }
     [[nodiscard]] FenetreDApercu& fenetreDApercu() const { return *apercu_; }
     [[nodiscard]] ApercuDesPhotos& apercus() const { return *apercus_; }
@@ -135,6 +137,7 @@ private:
     Etape etapeCourante = Etape::legale;
     bool programme = false;
     bool travauxSuivis = false;
+    QList<std::shared_ptr<Photo>> photosDonnees_;
     int rafraichissements_ = 0;
     // The summaries seen last, so that only a change is announced.
     std::optional<BilanDeLot> bilanDAnalyse;
