@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The image, scaled to fit and centred, on the thumbnails' backdrop.
+// The image, centred on the thumbnails' backdrop.
 class Toile : public QWidget {
 public:
     explicit Toile(const QImage& image) : image(image) { setMinimumSize(320, 240); }
@@ -31,8 +31,10 @@ protected:
         peintre.fillRect(rect(), Palette::couleur(CouleurDePalette::fondDeVignette, this));
         if (image.isNull())
             return;
+        // Scaled down to fit, never up.
         QSizeF taille = image.deviceIndependentSize();
-        taille.scale(size(), Qt::KeepAspectRatio);
+        if (taille.width() > width() || taille.height() > height())
+            taille.scale(size(), Qt::KeepAspectRatio);
         const QRectF cadre(QPointF((width() - taille.width()) / 2, (height() - taille.height()) / 2), taille);
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
         peintre.drawImage(cadre, image);

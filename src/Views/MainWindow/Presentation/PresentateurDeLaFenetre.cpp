@@ -292,8 +292,7 @@ QDialog* PresentateurDeLaFenetre::construire(Etape etape)
     case Etape::import: return new ImportEnCours(etat.importService(), fenetre);
     case Etape::analyse: {
         photosDonnees_ = photosCibles();
-        auto* feuille
-            = new AnalysisSheet(etat.analysis(), photosDonnees_, etat.remplacerAuDepart(), feuilles, fenetre);
+        auto* feuille = new AnalysisSheet(etat.analysis(), photosDonnees_, etat.remplacerAuDepart(), feuilles, fenetre);
         connect(feuille, &AnalysisSheet::onClose, this, [this] { etat.setShowAnalysisSheet(false); });
         connect(feuille, &AnalysisSheet::onStart, this, [this](const auto& photos, MetadataLanguage langue, bool r) {
             if (actions.lancerLAnalyse)

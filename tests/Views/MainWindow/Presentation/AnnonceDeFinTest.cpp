@@ -67,6 +67,11 @@ const CasDeFin casDeFin[] = {
     {"a send with failures and its sheet open", fr, {T::envoi, bilan(1, 2), true, {}, u"NAS"_s}, false, std::nullopt},
 };
 
+void PrintTo(const CasDeFin& cas, std::ostream* flux)
+{
+    *flux << cas.nom;
+}
+
 class UneFinDeTravail : public ::testing::TestWithParam<CasDeFin> {
 protected:
     void TearDown() override { definirLangueCourante(avant); }

@@ -6,6 +6,8 @@
 #include "Views/MainWindow/Presentation/ApercuDesPhotos.h"
 #include "Views/MainWindow/Presentation/FenetreDApercu.h"
 
+#include "Views/support/Encre.h"
+
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -127,4 +129,25 @@ TEST_F(UnApercu, feuilleteEnDeplacantLaSelectionSaufDansUneSelectionMultiple)
     tourner();
     QTest::keyClick(&vue(), Qt::Key_Escape);
     EXPECT_FALSE(etat().apercu());
+}
+
+TEST_F(UnApercu, montreLImageDuFichierParLeChargeurDesApercus)
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 30));
+    const QString chemin = dossier.filePath(u"coucher.jpg"_s);
+    ASSERT_TRUE(image.save(chemin, "JPG", 95));
+    auto photo = std::make_shared<Photo>(u"coucher.jpg"_s, chemin, u"jpg"_s);
+    photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
+    contexte().insert(photo);
+    contexte().save();
+    tourner();
+    chaine().ouvrirLApercu(photo);
+    ASSERT_TRUE(tournerJusqua([this] { return vue().isVisible() && !vue().image().isNull(); }));
+    EXPECT_EQ(etat().apercu(), QUrl::fromLocalFile(chemin));
+    EXPECT_EQ(vue().nom()->text(), u"coucher.jpg"_s);
+    ASSERT_TRUE(tournerJusqua([this] { return vue().image().width() == 300; })) << "the full rendering";
+    const QImage montre = rendu(vue());
+    EXPECT_TRUE(memeCouleur(QColor(200, 60, 30), couleurA(montre, vue().width() / 2, 300), 6));
+    enregistrerInstantanes(vue(), u"FenetreDApercu-image"_s);
 }
