@@ -2,7 +2,9 @@
 #include "Views/MainWindow/Presentation/FenetreDeTest.h"
 
 #include "Files/Import/ImportService.h"
+#include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Calculs/BatchValues.h"
+#include "Models/Records/Photo.h"
 #include "Runs/AnalysisCoordinator.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/InspectorView.h"
@@ -357,4 +359,18 @@ TEST_F(UneFenetreEtSaChaine, montreLesDialoguesContribuesEtBaisseLeurEtatALaFerm
     tourner();
     EXPECT_FALSE(seule.etat->showAide());
     EXPECT_EQ(seule.chaine->dialogue(), nullptr);
+}
+
+TEST_F(UneFenetreEtSaChaine, remplitLesValeursParDefautDeToutesLesPhotosQuandEllesChangent)
+{
+    photo(u"B"_s)->setCredit(u"Studio Nord"_s);
+    contexte().save();
+    reglages->setDefaultCredit(u"  Agence Sud "_s);
+    EXPECT_TRUE(photo(u"A"_s)->credit().isEmpty()) << "nothing until the notice";
+    ValeursParDefautChangees::poster();
+    for (const auto& p : bibliotheque->photos()) {
+        const QString lettre = ids.key(p->identifier());
+        EXPECT_EQ(p->credit(), lettre == u"B"_s ? u"Studio Nord"_s : u"Agence Sud"_s) << lettre.toStdString();
+    }
+    EXPECT_FALSE(contexte().hasChanges()) << "saved";
 }
