@@ -21,6 +21,8 @@
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
+#include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -152,11 +154,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(evenements, &EvenementsDeLaFenetre::retourDansLApp, this, &FenetrePrincipale::retourDansLApp);
     // The Delete key (the notification of the window's monitor): the selected photos, in display
     // order, wait for the confirmation of their removal, unless a removal already waits.
-    connect(evenements, &EvenementsDeLaFenetre::toucheSupprimer, this, [this] {
-        const auto selectionnees = etat_->memo().selectionAffichee(etat_->entrees());
-        if (!selectionnees.isEmpty() && etat_->pendingRemoval().isEmpty())
-            etat_->setPendingRemoval(selectionnees);
-    });
+    connect(evenements, &EvenementsDeLaFenetre::toucheSupprimer, etat_, [this] { toucheSupprimer(*etat_); });
     auto& centre = NotificationsPictavo::centre();
     connect(&centre, &NotificationsPictavo::openPictavoSettings, this, [this] { ouvrirReglages(env.ouvrir); });
     connect(&centre, &NotificationsPictavo::pictavoRemoveExported, etat_, &RootView::retirerLesExportees);
@@ -197,6 +195,11 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     });
     // The library's photos: the page of the detail, and the tags found on photos added to the list.
     connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
+
+    // The sheets, alerts and dialogs, the banner and the preview.
+    presentateur_ = new PresentateurDeLaFenetre(
+        *etat_, this, {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir});
+    connect(this, &FenetrePrincipale::apercuDemande, presentateur_, &PresentateurDeLaFenetre::ouvrirLApercuMultiple);
 
     setAutoFillBackground(false);
     evaluer();

@@ -24,6 +24,7 @@ class PanneauDErreurDOuverture;
 class PanneauDeLaGrille;
 class Photo;
 class PoigneeDeColonne;
+class PresentateurDeLaFenetre;
 class QStackedLayout;
 class QUndoStack;
 class RootView;
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] EmptyLibraryView& bibliothequeVide() const { return *vide_; }
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
+    [[nodiscard]] PresentateurDeLaFenetre& presentateur() const { return *presentateur_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -100,6 +102,7 @@ private:
     PanneauDErreurDOuverture* erreur_ = nullptr;
     DialoguesDesTags* dialogues;
     EvenementsDeLaFenetre* evenements;
+    PresentateurDeLaFenetre* presentateur_ = nullptr;
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
     qsizetype photosVues = -1;

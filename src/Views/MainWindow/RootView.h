@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Models/Vocabulaires/PageLegale.h"
 #include "Views/Browsing/DialogueTag.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
@@ -69,6 +71,9 @@ public:
         ordrePerso,
         etapeTutoriel,
         largeurDuDetail,
+        apercu,
+        apercuListe,
+        pageLegale,
     };
 
     // The delay between the last change of the search text and its use.
@@ -117,7 +122,10 @@ public:
     C(tagSurvole, setTagSurvole, std::optional<QString>)                        \
     C(ordrePerso, setOrdrePerso, std::optional<QList<QUuid>>)                   \
     C(etapeTutoriel, setEtapeTutoriel, std::optional<EtapeTutoriel>)            \
-    C(largeurDuDetail, setLargeurDuDetail, double)
+    C(largeurDuDetail, setLargeurDuDetail, double)                              \
+    C(apercu, setApercu, std::optional<QUrl>)                                   \
+    C(apercuListe, setApercuListe, QList<QUrl>)                                 \
+    C(pageLegale, setPageLegale, std::optional<PageLegale>)
 
 #define PICTAVO_ACCES(nom, setter, Type)               \
     [[nodiscard]] const Type& nom() const              \

@@ -65,6 +65,14 @@ AnalysisSheet::AnalysisSheet(std::shared_ptr<AnalysisCoordinator> coordinator, Q
 
 AnalysisSheet::~AnalysisSheet() = default;
 
+void AnalysisSheet::setPhotos(QList<std::shared_ptr<Photo>> nouvelles)
+{
+    if (nouvelles == photos)
+        return;
+    photos = std::move(nouvelles);
+    rafraichir();
+}
+
 bool AnalysisSheet::remplacer() const
 {
     return champs.lire(Champ::remplacer, remplacer_);

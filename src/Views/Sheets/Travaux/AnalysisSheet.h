@@ -58,6 +58,9 @@ public:
     [[nodiscard]] bool lancee() const;
     [[nodiscard]] bool annonceEnLecture() const;
 
+    // The photos to act on, when the window's targets change while the sheet is shown.
+    void setPhotos(QList<std::shared_ptr<Photo>> nouvelles);
+
     // The start button's action: the context stored, the sheet marked started, `onStart` called.
     void lancer();
 

@@ -64,6 +64,14 @@ TraductionSheet::TraductionSheet(std::shared_ptr<TraductionCoordinator> coordina
 
 TraductionSheet::~TraductionSheet() = default;
 
+void TraductionSheet::setPhotos(QList<std::shared_ptr<Photo>> nouvelles)
+{
+    if (nouvelles == photos)
+        return;
+    photos = std::move(nouvelles);
+    rafraichir();
+}
+
 std::optional<MetadataLanguage> TraductionSheet::cible() const
 {
     return champs.lire(Champ::cible, cible_);

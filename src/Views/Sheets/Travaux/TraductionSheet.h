@@ -55,6 +55,9 @@ public:
     [[nodiscard]] bool lancee() const;
     [[nodiscard]] bool annonceEnLecture() const;
 
+    // The photos to act on, when the window's targets change while the sheet is shown.
+    void setPhotos(QList<std::shared_ptr<Photo>> nouvelles);
+
     // The start button's action.
     void lancer();
 

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
+
+#include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Apparence.h"
+#include "Views/Kit/CroixDeFermeture.h"
+#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/VueDeSymbole.h"
+#include "Views/MainWindow/RootView.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QColor fondDeCarte(const QWidget* vue)
+{
+    return apparenceDe(vue) == Apparence::sombre ? QColor(0, 0, 0) : QColor(255, 255, 255);
+}
+
+QColor bordureDeCarte(const QWidget* vue)
+{
+    return apparenceDe(vue) == Apparence::sombre ? QColor(58, 65, 58) : QColor(224, 230, 224);
+}
+
+} // namespace
+
+QColor BandeauDeLaFenetre::couleurDeLIcone(bool erreur, const QWidget* vue)
+{
+    if (erreur)
+        return Palette::couleur(CouleurSysteme::orange);
+    return apparenceDe(vue) == Apparence::sombre ? QColor(47, 181, 52) : QColor(15, 127, 18);
+}
+
+BandeauDeLaFenetre::BandeauDeLaFenetre(RootView& etat, Horloge& horloge, QWidget* hote)
+    : QWidget(hote), etat(etat), horloge(horloge), hote(hote),
+      icone_(new VueDeSymbole(u"checkmark.circle.fill"_s, police(StyleDeTexte::title3),
+          [this](const QWidget* w) { return couleurDeLIcone(erreur, w); })),
+      titre_(nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold)),
+      message_(nouveauLibelle({}, StyleDeTexte::caption)), fermeture_(new CroixDeFermeture)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(marge, marge, marge, marge);
+    rangee->setSpacing(10);
+    rangee->addWidget(icone_, 0, Qt::AlignVCenter);
+    auto* textes = new QVBoxLayout;
+    textes->setSpacing(2);
+    titre_->setWordWrap(true);
+    message_->setWordWrap(true);
+    textes->addWidget(titre_);
+    textes->addWidget(message_);
+    rangee->addLayout(textes, 1);
+    rangee->addSpacing(12);
+    rangee->addWidget(fermeture_, 0, Qt::AlignVCenter);
+    const QString masquer = traduire(u"Masquer ce bandeau"_s);
+    fermeture_->setToolTip(masquer);
+    fermeture_->setAccessibleName(masquer);
+    connect(fermeture_, &QAbstractButton::clicked, this, [this] { this->etat.setBanner(std::nullopt); });
+
+    auto* ombre = new QGraphicsDropShadowEffect(this);
+    ombre->setBlurRadius(24);
+    ombre->setOffset(0, 4);
+    ombre->setColor(QColor(0, 0, 0, 84));
+    setGraphicsEffect(ombre);
+
+    suivreLApparence(this, [this] { colorerLeTexte(message_, Palette::texteSecondaire(palette())); });
+    hote->installEventFilter(this);
+    connect(&etat, &RootView::change, this, [this](RootView::Champ champ) {
+        if (champ == RootView::Champ::banner)
+            suivre();
+    });
+    hide();
+    suivre();
+}
+
+std::optional<QUuid> BandeauDeLaFenetre::idArme() const
+{
+    if (!alarme.estArmee())
+        return std::nullopt;
+    return montre;
+}
+
+void BandeauDeLaFenetre::suivre()
+{
+    const auto& banner = etat.banner();
+    if (!banner) {
+        alarme.desarmer();
+        montre.reset();
+        hide();
+        return;
+    }
+    erreur = banner->isError;
+    icone_->setNom(erreur ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle.fill"_s);
+    titre_->setText(banner->title);
+    message_->setText(banner->message);
+    message_->setVisible(!banner->message.isEmpty());
+    if (montre != banner->id) {
+        montre = banner->id;
+        alarme = horloge.programmer(duree, [this, id = banner->id] {
+            if (etat.banner() && etat.banner()->id == id)
+                etat.setBanner(std::nullopt);
+        });
+    }
+    show();
+    raise();
+    placer();
+    update();
+}
+
+void BandeauDeLaFenetre::placer()
+{
+    const int largeur = std::min(largeurMaximale, hote->width());
+    if (auto* disposition = layout())
+        disposition->activate();
+    const int hauteur = hasHeightForWidth() ? heightForWidth(largeur) : sizeHint().height();
+    setGeometry((hote->width() - largeur) / 2, marge, largeur, hauteur);
+}
+
+bool BandeauDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == hote && evenement->type() == QEvent::Resize && isVisible())
+        placer();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void BandeauDeLaFenetre::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    const QRectF carte = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath chemin;
+    chemin.addRoundedRect(carte, 12, 12);
+    peintre.fillPath(chemin, fondDeCarte(this));
+    peintre.setPen(QPen(bordureDeCarte(this), 1));
+    peintre.drawPath(chemin);
+}
