@@ -10,8 +10,9 @@
 #include "Views/Kit/VueDeSymbole.h"
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -37,18 +38,89 @@ constexpr Theme themesProposes[] = {
     {u"dark", u"Sombre"},
 };
 
+// A text in the secondary colour of the current appearance.
+class TexteSecondaire : public QLabel {
+public:
+    TexteSecondaire() { colorer(); }
+
+protected:
+    void changeEvent(QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::PaletteChange && !enColoration)
+            colorer();
+        QLabel::changeEvent(evenement);
+    }
+
+private:
+    void colorer()
+    {
+        enColoration = true;
+        // Only the text's role is set, so the others still follow the window's palette.
+        const QPalette dessous = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+        QPalette p;
+        p.setColor(QPalette::WindowText, Palette::texteSecondaire(dessous));
+        setPalette(p);
+        enColoration = false;
+    }
+    bool enColoration = false;
+};
+
 QLabel* texte(StyleDeTexte style, std::optional<QFont::Weight> poids, bool secondaire)
 {
-    auto* label = new QLabel;
+    QLabel* label = secondaire ? new TexteSecondaire : new QLabel;
     label->setFont(police(style, poids));
     label->setWordWrap(true);
-    if (secondaire) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Palette::texteSecondaire(p));
-        label->setPalette(p);
-    }
     return label;
 }
+
+// One segment of a segmented picker: framed, filled with the accent when chosen.
+class Segment : public QToolButton {
+public:
+    Segment()
+    {
+        setCheckable(true);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics mesures(font());
+        return {mesures.horizontalAdvance(text()) + 20, mesures.height() + 10};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter peintre(this);
+        peintre.setRenderHint(QPainter::Antialiasing);
+        const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor accent = Palette::couleur(CouleurDePalette::accent, this);
+        peintre.setPen(QPen(isChecked() ? accent : Palette::couleur(CouleurDePalette::bordure, this), 1));
+        peintre.setBrush(isChecked() ? accent : Palette::couleur(CouleurDePalette::fondDeControle, this));
+        peintre.drawRoundedRect(cadre, 5, 5);
+        if (hasFocus()) {
+            peintre.setPen(QPen(Palette::couleur(CouleurDePalette::accentFort, this), 2));
+            peintre.setBrush(Qt::NoBrush);
+            peintre.drawRoundedRect(cadre.adjusted(1, 1, -1, -1), 4, 4);
+        }
+        peintre.setPen(isChecked() ? QColor(Qt::white) : Palette::textePrincipal(palette()));
+        peintre.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// A one-point rule of the border colour.
+class Trait : public QWidget {
+public:
+    Trait() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
+    }
+};
 
 // The offered-credits notice's background: the green accent at 10 % in a rounded rectangle.
 class FondDeLAvis : public QWidget {
@@ -68,13 +140,9 @@ QButtonGroup* segments(QWidget* parent, QHBoxLayout* rangee, int nombre)
 {
     auto* groupe = new QButtonGroup(parent);
     groupe->setExclusive(true);
-    rangee->setSpacing(0);
+    rangee->setSpacing(2);
     for (int i = 0; i < nombre; ++i) {
-        auto* bouton = new QToolButton;
-        bouton->setCheckable(true);
-        bouton->setAutoRaise(false);
-        bouton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bouton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        auto* bouton = new Segment;
         groupe->addButton(bouton, i);
         rangee->addWidget(bouton);
     }
@@ -90,11 +158,16 @@ FenetreDeBienvenue::FenetreDeBienvenue(AppSettings& settings, PVAccount& compte,
 {
     setWindowModality(Qt::WindowModal);
     setObjectName(u"FenetreDeBienvenue"_s);
-    setFixedWidth(largeur);
-    auto* colonne = new QVBoxLayout(this);
+    // Exactly 480 wide, as high as the content.
+    auto* cadre = new QVBoxLayout(this);
+    cadre->setContentsMargins(0, 0, 0, 0);
+    cadre->setSizeConstraint(QLayout::SetFixedSize);
+    auto* contenu = new QWidget;
+    contenu->setFixedWidth(largeur);
+    cadre->addWidget(contenu);
+    auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    colonne->setSizeConstraint(QLayout::SetFixedSize);
 
     // Header.
     auto* entete = new QVBoxLayout;
@@ -163,10 +236,7 @@ FenetreDeBienvenue::FenetreDeBienvenue(AppSettings& settings, PVAccount& compte,
     colonne->addLayout(choix);
     colonne->addSpacing(20);
 
-    auto* trait = new QFrame;
-    trait->setFrameShape(QFrame::HLine);
-    trait->setFrameShadow(QFrame::Plain);
-    colonne->addWidget(trait);
+    colonne->addWidget(new Trait);
 
     auto* boutons = new QHBoxLayout;
     boutons->setContentsMargins(16, 16, 16, 16);
