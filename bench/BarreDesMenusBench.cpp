@@ -2,7 +2,8 @@
 // The menu bar after a Select All over 100,000 photos, offscreen:
 // - the menu model of both command sets and the states of every action, from the publication of
 //   the new records to the last action updated (goal: under 16 ms on the main thread);
-// - the "Ouvrir avec" submenu made for the 100,000 files when the Edit menu opens (reported).
+// - the items of the "Ouvrir avec" submenu made for the 100,000 files when it first opens after
+//   a change of the selection (reported; later openings reuse them).
 #include "Models/Reglages/AppSettings.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/Scenes/BarreDesMenus.h"
@@ -28,6 +29,7 @@ struct Banc {
     PublicationDesActions publication;
     std::unique_ptr<BarreDesMenus> barre;
     ActionsSurLaSelection tout;
+    ActionsSurLaSelection toutSaufUne;
     ActionsSurLaSelection rien;
     ActionsDuTravail travail;
 
@@ -46,6 +48,9 @@ struct Banc {
         for (auto* f :
             {&tout.toutDeselectionner, &tout.afficherDansLeFinder, &tout.renommer, &tout.effacer, &tout.retirer})
             *f = [] {};
+        toutSaufUne = tout;
+        toutSaufUne.nombre -= 1;
+        toutSaufUne.fichiers.removeLast();
         travail.exportPossible = true;
         travail.analysePossible = true;
         travail.tri = TriGrille::prise;
@@ -77,9 +82,14 @@ BENCHMARK(BM_EtatsDesActionsApresToutSelectionner)->Unit(benchmark::kMillisecond
 void BM_OuvrirAvecPourToutesLesPhotos(benchmark::State& etat)
 {
     Banc& b = banc();
-    b.publication.publier(b.tout, b.travail);
-    for (auto _ : etat)
+    bool plein = false;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        plein = !plein;
+        b.publication.publier(plein ? b.tout : b.toutSaufUne, b.travail);
+        etat.ResumeTiming();
         benchmark::DoNotOptimize(b.barre->preparerOuvrirAvec());
+    }
 }
 BENCHMARK(BM_OuvrirAvecPourToutesLesPhotos)->Unit(benchmark::kMillisecond);
 

@@ -102,7 +102,6 @@ BarreDesMenus::BarreDesMenus(
     reglages_->setShortcut(QKeySequence(u"Ctrl+,"_s));
     reglages_->setMenuRole(QAction::NoRole);
     connect(reglages_, &QAction::triggered, &centre, &NotificationsPictavo::openPictavoSettings);
-    connect(edition_, &QMenu::aboutToShow, this, [this] { preparerOuvrirAvec(); });
 
     // Affichage: the thumbnails and the sort order.
     for (const auto& e : travail.affichage())
@@ -140,10 +139,12 @@ QAction* BarreDesMenus::ajouter(QMenu* menu, const ElementDeCommande& element, b
             travail_.insert(element.commande, trierPar_->menuAction());
             return trierPar_->menuAction();
         }
-        // "Ouvrir avec": a place whose submenu is made when the Edit menu opens.
-        ouvrirAvec_ = menu->addAction(QString());
+        // "Ouvrir avec": its items are made when it opens, for the files published then.
+        ouvrirAvecMenu = menu->addMenu(element.titre);
+        ouvrirAvec_ = ouvrirAvecMenu->menuAction();
+        ouvrirAvec_->setEnabled(element.actif);
         selection_.insert(element.commande, ouvrirAvec_);
-        preparerOuvrirAvec();
+        connect(ouvrirAvecMenu, &QMenu::aboutToShow, this, [this] { preparerOuvrirAvec(); });
         return ouvrirAvec_;
     case ElementDeCommande::Sorte::item: break;
     }
@@ -169,16 +170,17 @@ QAction* BarreDesMenus::ajouter(QMenu* menu, const ElementDeCommande& element, b
 
 QMenu* BarreDesMenus::preparerOuvrirAvec()
 {
-    const CommandesDeLaSelection commandes(publication.selection());
-    QMenu* nouveau = OuvrirAvec::menu(commandes.chemins(), edition_);
-    nouveau->setTitle(commandes.element(Selection::ouvrirAvec).titre);
-    ouvrirAvec_->setMenu(nouveau);
-    ouvrirAvec_->setText(nouveau->title());
-    ouvrirAvec_->setEnabled(nouveau->isEnabled());
-    if (sousMenuOuvrirAvec)
-        sousMenuOuvrirAvec->deleteLater();
-    sousMenuOuvrirAvec = nouveau;
-    return nouveau;
+    const auto& selection = publication.selection();
+    const QList<QUrl> fichiers = selection ? selection->fichiers : QList<QUrl>{};
+    if (contenuOuvrirAvec && fichiers == fichiersOuvrirAvec)
+        return ouvrirAvecMenu;
+    // The items of the browsing's own menu for these files, owned by it and shown here.
+    delete contenuOuvrirAvec.data();
+    contenuOuvrirAvec = OuvrirAvec::menu(CommandesDeLaSelection(selection).chemins(), edition_);
+    fichiersOuvrirAvec = fichiers;
+    ouvrirAvecMenu->addActions(contenuOuvrirAvec->actions());
+    ouvrirAvecMenu->setEnabled(contenuOuvrirAvec->isEnabled());
+    return ouvrirAvecMenu;
 }
 
 void BarreDesMenus::actualiser()
@@ -216,8 +218,6 @@ void BarreDesMenus::retraduire()
         misesAJour_ = nouveau;
     }
     actualiser();
-    if (ouvrirAvec_)
-        ouvrirAvec_->setText(traduire(u"Ouvrir avec"_s));
 }
 
 void BarreDesMenus::changeEvent(QEvent* evenement)

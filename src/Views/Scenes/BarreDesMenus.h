@@ -44,8 +44,8 @@ public:
     [[nodiscard]] QAction* viderLaBibliotheque() const { return vider_; }
     [[nodiscard]] BoutonMisesAJour* misesAJour() const { return misesAJour_; }
 
-    // The "Ouvrir avec" submenu for the files of the published record; made again each time the
-    // Edit menu opens (and by this call).
+    // The "Ouvrir avec" submenu, its items made for the files of the published record (again
+    // after a change of them) when it opens and by this call.
     QMenu* preparerOuvrirAvec();
 
     // The actions' titles, enabled states and marks from the records published now.
@@ -68,7 +68,9 @@ private:
     QMenu* aide_;
     QMenu* trierPar_ = nullptr;
     QAction* ouvrirAvec_ = nullptr;
-    QPointer<QMenu> sousMenuOuvrirAvec;
+    QMenu* ouvrirAvecMenu = nullptr;
+    QPointer<QMenu> contenuOuvrirAvec;
+    QList<QUrl> fichiersOuvrirAvec;
     QHash<int, QAction*> selection_;
     QHash<int, QAction*> travail_;
     QList<QPair<QAction*, QString>> standards;

@@ -190,6 +190,7 @@ TEST_F(LaFenetre, ctrlVirguleOuvreLesReglagesQuoiQueLaFenetrePublie)
 TEST_F(LaFenetre, lesActionsSuiventLaSelectionPublieeEtOuvrirAvecSesFichiers)
 {
     EXPECT_FALSE(menus().action(Selection::toutDeselectionner)->isEnabled());
+    EXPECT_FALSE(menus().action(Selection::ouvrirAvec)->isEnabled());
     EXPECT_FALSE(menus().preparerOuvrirAvec()->isEnabled());
 
     // C's file is missing: counted, but no file to show or open.
@@ -199,13 +200,18 @@ TEST_F(LaFenetre, lesActionsSuiventLaSelectionPublieeEtOuvrirAvecSesFichiers)
     EXPECT_TRUE(menus().action(Selection::effacer)->isEnabled());
     EXPECT_FALSE(menus().action(Selection::afficherDansLeGestionnaire)->isEnabled());
     EXPECT_FALSE(menus().action(Selection::renommer)->isEnabled());
+    EXPECT_FALSE(menus().action(Selection::ouvrirAvec)->isEnabled());
     EXPECT_FALSE(menus().preparerOuvrirAvec()->isEnabled());
 
     etat().setSelection({ids[u"A"_s], ids[u"C"_s], ids[u"E"_s]});
     tourner();
     EXPECT_EQ(menus().action(Selection::renommer)->text(), u"Renommer ces 3 photos…"_s);
-    EXPECT_TRUE(menus().preparerOuvrirAvec()->isEnabled());
-    EXPECT_EQ(menus().preparerOuvrirAvec()->title(), u"Ouvrir avec"_s);
+    EXPECT_TRUE(menus().action(Selection::ouvrirAvec)->isEnabled());
+    QMenu* ouvrirAvec = menus().preparerOuvrirAvec();
+    EXPECT_TRUE(ouvrirAvec->isEnabled());
+    EXPECT_EQ(ouvrirAvec->title(), u"Ouvrir avec"_s);
+    ASSERT_FALSE(ouvrirAvec->actions().isEmpty());
+    EXPECT_EQ(ouvrirAvec->actions().last()->text(), u"Autre…"_s) << "the browsing's own menu for the files";
 
     // Ctrl+Alt+A with the menus shut deselects.
     taper(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
