@@ -9,6 +9,7 @@
 #include "Runs/AnalysisCoordinator.h"
 #include "Runs/TraductionCoordinator.h"
 #include "Service/PVAccount.h"
+#include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
@@ -262,4 +263,28 @@ TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
     EXPECT_EQ(fenetre->windowTitle(), u"Pictavo"_s);
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-anglais"_s);
     analyse->setIsRunning(false);
+}
+
+TEST_F(LaFenetre, presenteLaBienvenueApresSaPremiereApparitionEtLaGardeOuverteAuChangementDeLangue)
+{
+    fenetre.reset();
+    defauts->set(PresenterBienvenue::cleBienvenueVue, false);
+    fenetre = std::make_unique<FenetreDeLApplication>(
+        EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte, *defauts, *etiquettes, horloge,
+            [this](const QString& identifiant) { ouvertes << identifiant; }, std::nullopt},
+        *misesAJour);
+    fenetre->show();
+    tourner();
+    EXPECT_FALSE(fenetre->bienvenue().visible());
+    horloge.avancer(PresenterBienvenue::delai);
+    tourner();
+    ASSERT_TRUE(fenetre->bienvenue().visible());
+    QWidget* bienvenue = fenetre->bienvenue().fenetre();
+    EXPECT_EQ(bienvenue->parentWidget(), fenetre.get());
+
+    reglages->setLangueInterface(LangueInterface::anglais);
+    tourner();
+    EXPECT_TRUE(fenetre->bienvenue().visible());
+    EXPECT_EQ(static_cast<QWidget*>(fenetre->bienvenue().fenetre()), bienvenue);
+    EXPECT_EQ(menus().actions().value(0)->text(), u"File"_s);
 }
