@@ -68,7 +68,7 @@ void appliquer(QAction* action, const ElementDeCommande& element)
 
 BarreDesMenus::BarreDesMenus(
     PublicationDesActions& publication, MisesAJour& misesAJour, AppSettings& settings, QWidget* parent)
-    : QMenuBar(parent), publication(publication), misesAJour_source(misesAJour), settings(settings),
+    : QMenuBar(parent), publication(publication), sourceDesMisesAJour(misesAJour), settings(settings),
       fichier_(addMenu(QString())), edition_(addMenu(QString())), affichage_(addMenu(QString())),
       bibliotheque_(addMenu(QString())), aide_(addMenu(QString()))
 {
@@ -86,11 +86,11 @@ BarreDesMenus::BarreDesMenus(
     quitter_ = fichier_->addAction(QString(), QKeySequence::Quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
     // Édition: the standard items, the search, the selection's commands, the settings.
-    for (const auto& s : standardsDEdition) {
+    for (const Standard& s : standardsDEdition) {
         auto* action = edition_->addAction(QString());
         const QKeySequence::StandardKey touche = s.touche;
         connect(action, &QAction::triggered, this, [touche] { taperAuFocus(touche); });
-        standards << qMakePair(action, QString::fromUtf16(s.titre));
+        standards << action;
     }
     edition_->addSeparator();
     for (const auto& e : travail.edition())
@@ -203,16 +203,15 @@ void BarreDesMenus::retraduire()
     bibliotheque_->setTitle(traduire(u"Bibliothèque"_s));
     aide_->setTitle(traduire(u"Aide"_s));
     quitter_->setText(traduire(u"Quitter"_s));
-    for (const auto& [action, titre] : std::as_const(standards)) {
-        const auto it = std::find_if(std::begin(standardsDEdition), std::end(standardsDEdition),
-            [&](const Standard& s) { return QString::fromUtf16(s.titre) == titre; });
-        action->setText(avecLaTouche(traduire(titre), it->touche));
+    for (qsizetype i = 0; i < standards.size(); ++i) {
+        const Standard& s = standardsDEdition[i];
+        standards[i]->setText(avecLaTouche(traduire(QString::fromUtf16(s.titre)), s.touche));
     }
     reglages_->setText(traduire(u"Réglages…"_s));
     retirerLesExportees_->setText(traduire(u"Retirer les photos exportées"_s));
     vider_->setText(traduire(u"Vider la bibliothèque"_s));
     if (misesAJour_->langue() != settings.langueInterface()) {
-        auto* nouveau = new BoutonMisesAJour(misesAJour_source, settings.langueInterface(), aide_);
+        auto* nouveau = new BoutonMisesAJour(sourceDesMisesAJour, settings.langueInterface(), aide_);
         aide_->insertAction(misesAJour_, nouveau);
         delete misesAJour_;
         misesAJour_ = nouveau;

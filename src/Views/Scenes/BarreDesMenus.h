@@ -59,7 +59,7 @@ private:
     void retraduire();
 
     PublicationDesActions& publication;
-    MisesAJour& misesAJour_source;
+    MisesAJour& sourceDesMisesAJour;
     AppSettings& settings;
     QMenu* fichier_;
     QMenu* edition_;
@@ -73,7 +73,8 @@ private:
     QList<QUrl> fichiersOuvrirAvec;
     QHash<int, QAction*> selection_;
     QHash<int, QAction*> travail_;
-    QList<QPair<QAction*, QString>> standards;
+    // The standard editing items, in the order of their table.
+    QList<QAction*> standards;
     QAction* quitter_ = nullptr;
     QAction* reglages_ = nullptr;
     QAction* retirerLesExportees_ = nullptr;

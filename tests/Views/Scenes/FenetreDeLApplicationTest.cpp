@@ -23,6 +23,7 @@
 
 #include "Views/support/Instantanes.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -220,6 +221,33 @@ TEST_F(LaFenetre, lesActionsSuiventLaSelectionPublieeEtOuvrirAvecSesFichiers)
     EXPECT_EQ(menus().action(Selection::renommer)->text(), u"Renommer…"_s);
 }
 
+TEST_F(LaFenetre, lesElementsStandardsDEditionAgissentSurLeChampQuiALeFocus)
+{
+    // A field of the window (here in a toolbar) has the keyboard focus.
+    auto* barre = new QToolBar;
+    auto* champ = new QLineEdit(u"Rouge-gorge"_s);
+    barre->addWidget(champ);
+    fenetre->ajouterBarreDOutils(barre);
+    champ->setFocus();
+    tourner();
+    ASSERT_EQ(QApplication::focusWidget(), champ);
+    const auto standard = [this](const QString& titre) -> QAction* {
+        for (auto* action : menus().edition()->actions()) {
+            if (action->text().startsWith(titre + u'\t'))
+                return action;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(standard(u"Tout sélectionner"_s), nullptr);
+    EXPECT_TRUE(standard(u"Tout sélectionner"_s)->shortcut().isEmpty()) << "the focused widget keeps its own keys";
+    standard(u"Tout sélectionner"_s)->trigger();
+    EXPECT_EQ(champ->selectedText(), u"Rouge-gorge"_s);
+    standard(u"Couper"_s)->trigger();
+    EXPECT_TRUE(champ->text().isEmpty());
+    standard(u"Coller"_s)->trigger();
+    EXPECT_EQ(champ->text(), u"Rouge-gorge"_s);
+}
+
 TEST_F(LaFenetre, leMenuBibliothequePosteSesDeuxDemandes)
 {
     menus().retirerLesExportees()->trigger();
@@ -260,6 +288,8 @@ TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
     EXPECT_EQ(menus().actions().value(0)->text(), u"File"_s);
     EXPECT_EQ(menus().action(Travail::exporter)->text(), u"Export…"_s);
     EXPECT_EQ(menus().reglages()->text(), u"Settings…"_s);
+    EXPECT_EQ(menus().misesAJour()->langue(), LangueInterface::anglais);
+    EXPECT_EQ(menus().aide()->actions().value(0), static_cast<QAction*>(menus().misesAJour()));
     EXPECT_EQ(fenetre->windowTitle(), u"Pictavo"_s);
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-anglais"_s);
     analyse->setIsRunning(false);
