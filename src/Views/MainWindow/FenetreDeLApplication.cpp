@@ -40,7 +40,10 @@ FenetreDeLApplication::FenetreDeLApplication(
 
 FenetreDeLApplication::~FenetreDeLApplication()
 {
-    // The menus read the records while they go; the content goes first.
+    // The welcome and the content go first, while the window, its menus and the place of the
+    // records are whole; then the menus see no record.
+    delete bienvenue_;
+    delete takeCentralWidget();
     publication_->retirer();
 }
 
