@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     if (affichage) {
         fenetrePrincipale = [](PictavoApp& app) -> QWidget* {
             return nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
-                app.account(), erreurDOuvertureDeLaBibliotheque());
+                app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
         };
     }
 

@@ -1,19 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
 
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/Kit/OuvertureDesReglages.h"
-#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PublicationDesActions.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Scenes/ChangementDeLangue.h"
 #include "Views/Settings/SettingsView.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QShowEvent>
+#include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
 
+FenetreDeLApplication::FenetreDeLApplication(
+    EnvironnementDeLaFenetre environnement, MisesAJour& misesAJour, QWidget* parent)
+    : QMainWindow(parent), settings(environnement.settings), publication_(new PublicationDesActions(this))
+{
+    setObjectName(identifiantDeLaFenetrePrincipale);
+    setWindowTitle(u"Pictavo"_s);
+    setMinimumSize(1100, 700);
+    bienvenue_ = new PresenterBienvenue({*this, environnement.defauts, environnement.settings, environnement.compte,
+                                            environnement.ouvrir, environnement.horloge},
+        this);
+    contenu_ = new FenetrePrincipale(std::move(environnement));
+    setCentralWidget(contenu_);
+    menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
+    setMenuBar(menus_);
+    suivreEnContinu(this, [this] { quandLaLangueChange(); });
+}
+
+FenetreDeLApplication::~FenetreDeLApplication()
+{
+    // The welcome and the content go first, while the window, its menus and the place of the
+    // records are whole; then the menus see no record.
+    delete bienvenue_;
+    delete takeCentralWidget();
+    publication_->retirer();
+}
+
+void FenetreDeLApplication::ajouterBarreDOutils(QToolBar* barre)
+{
+    addToolBar(Qt::TopToolBarArea, barre);
+}
+
+void FenetreDeLApplication::showEvent(QShowEvent* evenement)
+{
+    QMainWindow::showEvent(evenement);
+    if (!evenement->spontaneous())
+        bienvenue_->quandLaFenetreApparait();
+}
+
+void FenetreDeLApplication::quandLaLangueChange()
+{
+    const int langue = int(settings.langueInterface());
+    if (langueVue == langue)
+        return;
+    const bool premiere = !langueVue;
+    langueVue = langue;
+    if (premiere)
+        return;
+    apresChangementDeLangue(contenu_->etat(), travauxEnCours(contenu_->etat(), ecritureEnCours && ecritureEnCours()));
+    // The window's views retranslate in place, the welcome with them.
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(this, &changement);
+}
+
 QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,
-    PVAccount& compte, const std::optional<QString>& erreurDOuverture)
+    PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture)
 {
     auto principale = std::make_shared<QPointer<QWidget>>();
     OuvrirUneFenetre ouvrir;
@@ -41,11 +103,10 @@ QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& con
         fenetre->raise();
         fenetre->activateWindow();
     };
-    auto* fenetre = new FenetrePrincipale(EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte,
-        UserDefaults::standard(), ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture});
-    fenetre->setObjectName(identifiantDeLaFenetrePrincipale);
-    fenetre->setWindowTitle(u"Pictavo"_s);
-    fenetre->setMinimumSize(1100, 700);
+    auto* fenetre = new FenetreDeLApplication(
+        EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte, UserDefaults::standard(),
+            ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture},
+        misesAJour);
     fenetre->resize(1400, 860);
     *principale = fenetre;
     return fenetre;

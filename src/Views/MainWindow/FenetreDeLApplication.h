@@ -1,20 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
+#include "Views/MainWindow/FenetrePrincipale.h"
 
+#include <QMainWindow>
+
+#include <functional>
 #include <optional>
 
 class AppSettings;
+class BarreDesMenus;
 class Bibliotheque;
+class MisesAJour;
 class ModelContext;
 class PVAccount;
+class PresenterBienvenue;
+class PublicationDesActions;
+class QToolBar;
 class QWidget;
 
-// The program's main window: the main window's content as a top-level window titled "Pictavo",
-// at least 1100 × 700, over the standard user defaults, the user's tags and the system clock. Its
-// open-window action brings the main window forward ("principale") or opens the settings window
-// ("settings") over it, or brings it forward when it is open. `erreurDOuverture`: the failure of
-// the library's store at this start, if any.
+// The main window "principale": a window titled "Pictavo" (never translated), at least
+// 1100 × 700, with the menu bar, the main window's content (FenetrePrincipale) in its middle and
+// the welcome presenter beside it. A change of interface language retranslates the window in
+// place and empties its transient state (apresChangementDeLangue); the content, its state and the
+// objects that run work stay. Main thread only.
+class FenetreDeLApplication : public QMainWindow {
+    Q_OBJECT
+public:
+    FenetreDeLApplication(EnvironnementDeLaFenetre environnement, MisesAJour& misesAJour, QWidget* parent = nullptr);
+    ~FenetreDeLApplication() override;
+
+    [[nodiscard]] FenetrePrincipale& contenu() const { return *contenu_; }
+    [[nodiscard]] BarreDesMenus& menus() const { return *menus_; }
+    // Where the content publishes its command records for the menus (and the toolbar).
+    [[nodiscard]] PublicationDesActions& publication() const { return *publication_; }
+    [[nodiscard]] PresenterBienvenue& bienvenue() const { return *bienvenue_; }
+
+    // Puts a toolbar at the top of the window; the window takes it.
+    void ajouterBarreDOutils(QToolBar* barre);
+    // Tells whether the export sheet's write runs, so that a change of language leaves it open.
+    void setEcritureEnCours(std::function<bool()> enCours) { ecritureEnCours = std::move(enCours); }
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    void quandLaLangueChange();
+
+    AppSettings& settings;
+    PublicationDesActions* publication_;
+    FenetrePrincipale* contenu_;
+    BarreDesMenus* menus_;
+    PresenterBienvenue* bienvenue_;
+    std::function<bool()> ecritureEnCours;
+    std::optional<int> langueVue;
+};
+
+// The program's main window over the standard user defaults, the user's tags and the system
+// clock. Its open-window action brings the main window forward ("principale") or opens the
+// settings window ("settings") over it, or brings it forward when it is open. `erreurDOuverture`:
+// the failure of the library's store at this start, if any.
 [[nodiscard]] QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte,
-    AppSettings& settings, PVAccount& compte, const std::optional<QString>& erreurDOuverture);
+    AppSettings& settings, PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture);
