@@ -5,11 +5,13 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Scenes/ChangementDeLangue.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Export/EcritureSheet.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
@@ -36,6 +38,11 @@ FenetreDeLApplication::FenetreDeLApplication(
     menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
     setMenuBar(menus_);
     suivreEnContinu(this, [this] { quandLaLangueChange(); });
+    // A running write keeps its sheet through a language change.
+    ecritureEnCours = [this] {
+        auto* ecriture = qobject_cast<EcritureSheet*>(contenu_->presentateur().dialogue());
+        return ecriture && ecriture->isWorking();
+    };
 }
 
 FenetreDeLApplication::~FenetreDeLApplication()
