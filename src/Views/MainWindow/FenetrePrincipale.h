@@ -15,6 +15,7 @@ class ColonneDeGauche;
 class DialoguesDesTags;
 class EmptyLibraryView;
 class EvenementsDeLaFenetre;
+class OperationsSurLesPhotos;
 class Horloge;
 class InspectorView;
 class ListeDesEtiquettes;
@@ -66,6 +67,7 @@ public:
     [[nodiscard]] EmptyLibraryView& bibliothequeVide() const { return *vide_; }
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
+    [[nodiscard]] OperationsSurLesPhotos& operations() const { return *operations_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -88,6 +90,7 @@ private:
     EnvironnementDeLaFenetre env;
     RootView* etat_;
     QUndoStack* annulations_;
+    OperationsSurLesPhotos* operations_;
     ColonneDeGauche* colonne_;
     PoigneeDeColonne* poigneeGauche_;
     QWidget* detail_;
