@@ -13,6 +13,7 @@
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/TriGrille.h"
 #include "Views/Browsing/MemoListes.h"
@@ -31,6 +32,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,6 +98,23 @@ void remettreAvecLeurFichier(const QList<CopieDePhoto>& copies, ModelContext& co
         deja.insert(copie.identifiant());
     }
     Enregistrement::save(contexte);
+}
+
+// The redo of an erase: the defaults of the settings go back into the fields just emptied, as
+// part of the step itself. Through appliquerLesValeursParDefaut they would count as a background
+// write made after the step, which the next undo would keep instead of restoring the snapshot.
+void remettreLesDefauts(const QList<std::shared_ptr<Photo>>& photos, const AppSettings& reglages)
+{
+    const std::array paires{
+        std::pair{&Photo::setPseudonym, reglages.defaultPseudonym().trimmed()},
+        std::pair{&Photo::setCredit, reglages.defaultCredit().trimmed()},
+        std::pair{&Photo::setSource, reglages.defaultSource().trimmed()},
+        std::pair{&Photo::setCopyright, reglages.defaultCopyright().trimmed()},
+    };
+    for (const auto& photo : photos)
+        for (const auto& [ecrire, defaut] : paires)
+            if (!defaut.isEmpty())
+                ((*photo).*ecrire)(defaut);
 }
 
 // A photo handed to the tag list without owning it (the list only reads it during the call).
@@ -237,7 +256,7 @@ void OperationsSurLesPhotos::effacerLesMetadonnees(const QList<std::shared_ptr<P
             const auto trouvees = chercher(ordre, *contexte);
             for (const auto& photo : trouvees)
                 MetadonneesDePhoto::effacer(*photo);
-            appliquerLesValeursParDefaut(trouvees, reglages);
+            remettreLesDefauts(trouvees, *reglages);
             Enregistrement::save(*contexte);
         });
 
