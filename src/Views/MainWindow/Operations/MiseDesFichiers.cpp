@@ -12,10 +12,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace MiseDesFichiers {
 
-Bilan mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos, const Mettre& mettre, const AccesAuDisque& disque,
-    const Remettre& remettre)
+BilanDeLaCorbeille mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos, const Mettre& mettre,
+    const AccesAuDisque& disque, const Remettre& remettre)
 {
-    Bilan bilan;
+    BilanDeLaCorbeille bilan;
     for (const auto& photo : photos) {
         QList<Corbeille::Deplacement> deLaPhoto;
         std::optional<QString> raison;

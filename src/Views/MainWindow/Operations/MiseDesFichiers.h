@@ -23,7 +23,7 @@ using Mettre = std::function<Trash::MiseALaCorbeille(const QString& chemin)>;
 using Remettre = std::function<int(const QList<Corbeille::Deplacement>&)>;
 
 // What a pass over the photos did.
-struct Bilan {
+struct BilanDeLaCorbeille {
     // Every file that stayed in the Trash, in the order moved.
     QList<Corbeille::Deplacement> deplacements;
     // The photos whose files all went to the Trash (or that had none on disk), in list order.
@@ -37,7 +37,7 @@ struct Bilan {
 // put back, so that a photo kept in the library keeps all its files; what cannot be put back
 // stays in `deplacements`. A move reported successful without the item's place in the Trash
 // counts as the file not being found. Main thread, one file after the other.
-[[nodiscard]] Bilan mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos, const Mettre& mettre,
+[[nodiscard]] BilanDeLaCorbeille mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos, const Mettre& mettre,
     const AccesAuDisque& disque, const Remettre& remettre = Corbeille::remettre);
 
 // The message of the banner of an incomplete Trash: the lines joined by ", " ("、" in Chinese),

@@ -184,7 +184,8 @@ void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Phot
     terminerLaSaisie();
     env.etat.setSelection(env.etat.selection() - identifiantsDe(photos));
 
-    const MiseDesFichiers::Bilan bilan = MiseDesFichiers::mettreALaCorbeille(photos, env.mettre, *env.disque);
+    const MiseDesFichiers::BilanDeLaCorbeille bilan
+        = MiseDesFichiers::mettreALaCorbeille(photos, env.mettre, *env.disque);
     QList<CopieDePhoto> copies;
     copies.reserve(bilan.aRetirer.size());
     for (const auto& photo : bilan.aRetirer)
