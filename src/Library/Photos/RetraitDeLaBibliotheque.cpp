@@ -8,6 +8,7 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/PassageEntreFils.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -17,7 +18,7 @@ namespace {
 
 void supprimerPlusTard(const QList<QUuid>& identifiants)
 {
-    QThreadPool::globalInstance()->start([identifiants] { supprimerLesVignettes(identifiants); });
+    lancerSurLaReserve(*QThreadPool::globalInstance(), [identifiants] { supprimerLesVignettes(identifiants); });
 }
 
 // Removals whose save failed: their records are still pending deletion in the main context, and

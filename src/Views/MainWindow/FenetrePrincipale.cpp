@@ -2,12 +2,13 @@
 #include "Views/MainWindow/FenetrePrincipale.h"
 
 #include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
-#include "Views/Browsing/AjoutAuTag.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DialoguesDesTags.h"
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
+#include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
@@ -19,11 +20,14 @@
 #include "Views/Kit/PoigneeDeColonne.h"
 #include "Views/Kit/VueDeGlissement.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
+#include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
+#include "platform/Bureau/NotificationsDuBureau.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QEvent>
@@ -67,7 +71,8 @@ private:
 FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWidget* parent)
     : QWidget(parent), env(std::move(environnement)),
       etat_(new RootView(env.bibliotheque, env.settings, env.compte, env.defauts, env.horloge, this)),
-      annulations_(new QUndoStack(this))
+      annulations_(new QUndoStack(this)),
+      operations_(new OperationsSurLesPhotos({*etat_, env.contexte, annulations_, env.settings, env.etiquettes}, this))
 {
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
@@ -123,10 +128,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(colonne_, &ColonneDeGauche::filtreChoisi, etat_,
         [this](const LibraryFilter& filtre) { etat_->setFilter(filtre); });
     connect(colonne_, &ColonneDeGauche::dialogueDemande, etat_, &RootView::setDialogueTag);
-    connect(
-        colonne_, &ColonneDeGauche::photosDeposeesSurTag, this, [this](const QList<QUuid>& photos, const QString& tag) {
-            ajouterAuTag(photos, tag, env.contexte, annulations_);
-        });
+    connect(colonne_, &ColonneDeGauche::photosDeposeesSurTag, this,
+        [this](const QList<QUuid>& photos, const QString& tag) { operations_->etiqueter(photos, tag, true); });
     connect(dialogues, &DialoguesDesTags::dialogueChange, etat_, &RootView::setDialogueTag);
     // A renamed or deleted tag that was the filter: its new name, or all photos.
     connect(dialogues, &DialoguesDesTags::apresRenommage, etat_, [this](const QString& ancien, const QString& nouveau) {
@@ -139,15 +142,27 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
             etat_->setFilter(LibraryFilter::all());
         }
     });
-    connect(dialogues, &DialoguesDesTags::etiqueter, this, [this](const QList<QUuid>& photos, const QString& tag) {
-        ajouterAuTag(photos, tag, env.contexte, annulations_);
-    });
+    connect(dialogues, &DialoguesDesTags::etiqueter, this,
+        [this](const QList<QUuid>& photos, const QString& tag) { operations_->etiqueter(photos, tag, true); });
 
     // The grid's requests that have an operation here.
     auto& grille = panneau_->grille();
     connect(&grille, &PhotoGridView::onDoubleClick, this,
         [this](const std::shared_ptr<Photo>& photo) { Q_EMIT apercuDemande({photo}); });
     connect(&grille, &PhotoGridView::onApercuMultiple, this, &FenetrePrincipale::apercuDemande);
+    grille.onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool apres) {
+        return operations_->deplacer(photos, cible, apres);
+    };
+    if (auto* interactive = qobject_cast<GrilleInteractive*>(&grille)) {
+        connect(interactive, &GrilleInteractive::onEtiqueter, this,
+            [this](const QList<std::shared_ptr<Photo>>& photos, const QString& tag, bool ajouter) {
+                QList<QUuid> ids;
+                for (const auto& photo : photos)
+                    ids.push_back(photo->identifier());
+                operations_->etiqueter(ids, tag, ajouter);
+            });
+        connect(interactive, &GrilleInteractive::onRemove, etat_, &RootView::setPendingRemoval);
+    }
 
     // The window's events and the menus' notifications.
     connect(evenements, &EvenementsDeLaFenetre::filtreChange, etat_, [this] { etat_->setOrdrePerso(std::nullopt); });
@@ -160,6 +175,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(&centre, &NotificationsPictavo::pictavoRemoveExported, etat_, &RootView::retirerLesExportees);
     connect(&centre, &NotificationsPictavo::pictavoRemoveAll, etat_, &RootView::retirerTout);
     connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, this, &FenetrePrincipale::effacementDemande);
+    connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, operations_,
+        &OperationsSurLesPhotos::demanderLEffacement);
 
     // The state's changes.
     connect(etat_, &RootView::change, this, [this](RootView::Champ champ) {
@@ -197,8 +214,14 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
 
     // The sheets, alerts and dialogs, the banner and the preview.
-    presentateur_ = new PresentateurDeLaFenetre(
-        *etat_, this, {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir});
+    PresentateurDeLaFenetre::Actions actions;
+    actions.retirerLesPhotos = [this] { operations_->retirerLesPhotos(etat_->pendingRemoval()); };
+    actions.notifier = notifierFinDeTravail;
+    presentateur_ = new PresentateurDeLaFenetre(*etat_, this,
+        {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir}, std::move(actions));
+    DialoguesContribues dialogues;
+    operations_->contribuer(dialogues);
+    presentateur_->setDialoguesContribues(std::move(dialogues));
     connect(this, &FenetrePrincipale::apercuDemande, presentateur_, &PresentateurDeLaFenetre::ouvrirLApercuMultiple);
 
     setAutoFillBackground(false);

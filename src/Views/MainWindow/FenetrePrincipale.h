@@ -15,6 +15,7 @@ class ColonneDeGauche;
 class DialoguesDesTags;
 class EmptyLibraryView;
 class EvenementsDeLaFenetre;
+class OperationsSurLesPhotos;
 class Horloge;
 class InspectorView;
 class ListeDesEtiquettes;
@@ -68,6 +69,7 @@ public:
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
     [[nodiscard]] PresentateurDeLaFenetre& presentateur() const { return *presentateur_; }
+    [[nodiscard]] OperationsSurLesPhotos& operations() const { return *operations_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -90,6 +92,7 @@ private:
     EnvironnementDeLaFenetre env;
     RootView* etat_;
     QUndoStack* annulations_;
+    OperationsSurLesPhotos* operations_;
     ColonneDeGauche* colonne_;
     PoigneeDeColonne* poigneeGauche_;
     QWidget* detail_;

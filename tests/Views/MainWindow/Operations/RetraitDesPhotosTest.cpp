@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FenetreSurDesFichiers.h"
+
+#include "Library/Annulations/CopieDePhoto.h"
+#include "Views/Browsing/LibraryFilter.h"
+
+#include <QCryptographicHash>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct UnRetrait : FenetreSurDesFichiers {
+    // Ten photos A to J on disk; A and B in the batch "Lot".
+    void dixPhotos()
+    {
+        for (char c = 'A'; c <= 'J'; ++c) {
+            const QString lettre(QLatin1Char{c});
+            auto p = ajouter(lettre, lettre + u".jpg"_s);
+            if (c <= 'B')
+                p->setImportBatchName(u"Lot"_s);
+        }
+    }
+
+    // Every stored value of a photo, by property.
+    static QHash<QString, QVariant> valeurs(const Photo& photo)
+    {
+        QHash<QString, QVariant> resultat;
+        for (const auto& capture : CopieDePhoto::captures())
+            resultat.insert(capture.propriete, photo.valeur(capture.propriete));
+        return resultat;
+    }
+
+    void comparer(const QHash<QString, QVariant>& attendu, const Photo& photo)
+    {
+        const auto lu = valeurs(photo);
+        for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+            EXPECT_EQ(lu.value(it.key()), it.value()) << it.key().toStdString();
+    }
+};
+
+} // namespace
+
+TEST(TitreDuRetrait, namesTheConfirmationByHowManyOfTheLibrary)
+{
+    const LangueInterface avant = langueCourante();
+    definirLangueCourante(LangueInterface::francais);
+    struct Cas {
+        qsizetype photos, total;
+        QString titre;
+    };
+    for (const Cas& c : QList<Cas>{{5, 5, u"Vider la bibliothèque ?"_s},
+             {1, 1, u"Retirer la photo de la bibliothèque"_s}, {3, 10, u"Retirer ces 3 photos de la bibliothèque"_s}})
+        EXPECT_EQ(OperationsSurLesPhotos::titreDuRetrait(c.photos, c.total), c.titre) << c.photos << "/" << c.total;
+    definirLangueCourante(avant);
+}
+
+TEST_F(UnRetrait, takesThePhotosOutLeavingTheirFilesAndUndoPutsBackEveryValue)
+{
+    dixPhotos();
+    auto c = ajouter(u"K"_s, u"K.jpg"_s);
+    ouvrir();
+    // Values of every kind on one of the removed photos.
+    auto a = photo(u"A"_s);
+    a->setCaptionEN(u"A robin"_s);
+    a->setTagsFR({u"oiseau"_s, u"jardin"_s});
+    a->setEtiquettes({u"Favoris"_s, u"Mer"_s});
+    a->setStatusRaw(u"pret"_s);
+    a->setLatitude(48.85);
+    a->setVisageIdentifiable(true);
+    a->setDateTaken(QDateTime(QDate(2020, 1, 2), QTime(10, 0), Qt::UTC));
+    contexte().save();
+    QHash<QString, QHash<QString, QVariant>> avant;
+    for (const QString& lettre : {u"A"_s, u"B"_s, u"C"_s})
+        avant.insert(lettre, valeurs(*photo(lettre)));
+    const QByteArray contenuDeA = [&] {
+        QFile f(chemin(u"A.jpg"_s));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    etat().setSelection({ids[u"A"_s], ids[u"D"_s]});
+
+    fenetre->operations().retirerLesPhotos(photos(u"ABC"_s));
+
+    EXPECT_EQ(presentes(), u"DEFGHIJK"_s);
+    EXPECT_EQ(etat().selection(), QSet<QUuid>{ids[u"D"_s]});
+    ASSERT_TRUE(etat().banner());
+    EXPECT_EQ(etat().banner()->title, u"3 photos retirées"_s);
+    EXPECT_EQ(etat().banner()->message, u"Les fichiers d'origine sont intacts sur le disque."_s);
+    EXPECT_EQ(pile().undoText(), u"Retrait de 3 photos"_s);
+    for (const QString& nom : {u"A.jpg"_s, u"B.jpg"_s, u"C.jpg"_s})
+        EXPECT_TRUE(QFileInfo::exists(chemin(nom))) << nom.toStdString();
+    QFile f(chemin(u"A.jpg"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), contenuDeA);
+
+    // Undo, redo, undo: each time the same values, field by field.
+    pile().undo();
+    ASSERT_EQ(presentes(), u"ABCDEFGHIJK"_s);
+    for (const QString& lettre : {u"A"_s, u"B"_s, u"C"_s})
+        comparer(avant.value(lettre), *photo(lettre));
+    pile().redo();
+    EXPECT_EQ(presentes(), u"DEFGHIJK"_s);
+    pile().undo();
+    ASSERT_EQ(presentes(), u"ABCDEFGHIJK"_s);
+    for (const QString& lettre : {u"A"_s, u"B"_s, u"C"_s})
+        comparer(avant.value(lettre), *photo(lettre));
+    EXPECT_EQ(etat().selection(), QSet<QUuid>{ids[u"D"_s]}) << "undo leaves the selection alone";
+    (void)c;
+}
+
+TEST_F(UnRetrait, leavesTheBatchFilterUntilItsLastPhotoGoes)
+{
+    dixPhotos();
+    ouvrir();
+    etat().setFilter(LibraryFilter::batch(u"Lot"_s));
+    fenetre->operations().retirerLesPhotos(photos(u"A"_s));
+    EXPECT_EQ(etat().filter(), LibraryFilter::batch(u"Lot"_s));
+    EXPECT_EQ(etat().banner()->title, u"Photo retirée"_s);
+    EXPECT_EQ(pile().undoText(), u"Retrait d'une photo"_s);
+    fenetre->operations().retirerLesPhotos(photos(u"B"_s));
+    EXPECT_EQ(etat().filter(), LibraryFilter::all());
+}
