@@ -12,9 +12,8 @@
 #include "Views/Kit/LabeledField.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/StyleDeChamp.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
 #include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/FondArrondi.h"
@@ -29,7 +28,6 @@
 #include "platform/Store/ModelContext.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -89,6 +87,10 @@ void AnalysisSheet::setContexte(std::optional<QString> contexte)
 {
     champs.changer(Champ::contexte, contexte_, std::move(contexte));
 }
+MenuDeroulant* AnalysisSheet::menuDesLangues() const
+{
+    return boite_->menu();
+}
 bool AnalysisSheet::lancee() const
 {
     return champs.lire(Champ::lancee, lancee_);
@@ -120,35 +122,12 @@ void AnalysisSheet::construire()
     colonne->setSpacing(16);
 
     // The cost, the language and the balance.
-    auto* boite = new QGroupBox(options_);
-    auto* contenuBoite = new QVBoxLayout(boite);
-    contenuBoite->setContentsMargins(6, 6, 6, 6);
-    contenuBoite->setSpacing(10);
-    cout_ = new LigneDeCout({}, 0, boite);
-    auto* rangeeCout = new QHBoxLayout;
-    rangeeCout->addWidget(cout_);
-    rangeeCout->addStretch(1);
-    contenuBoite->addLayout(rangeeCout);
-    rangeeDeLangue = new QHBoxLayout;
-    rangeeDeLangue->addWidget(
-        nouveauLibelle(traduire(u"Langue des métadonnées"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeDeLangue->addStretch(1);
-    contenuBoite->addLayout(rangeeDeLangue);
-    contenuBoite->addWidget(separateur());
-    auto* rangeeSolde = new QHBoxLayout;
-    rangeeSolde->addWidget(nouveauLibelle(traduire(u"Solde du compte"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeSolde->addStretch(1);
-    solde_ = nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold, boite);
-    rangeeSolde->addWidget(solde_);
-    acheter_ = new QToolButton(boite);
-    acheter_->setAutoRaise(true);
-    acheter_->setToolTip(traduire(u"Acheter des crédits"_s));
-    acheter_->setIconSize(QSize(16, 16));
-    rangeeSolde->addWidget(acheter_);
-    contenuBoite->addLayout(rangeeSolde);
-    manque_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange, boite);
-    contenuBoite->addWidget(manque_);
-    colonne->addWidget(boite);
+    boite_ = new BoiteDeCout(traduire(u"Langue des métadonnées"_s), options_);
+    cout_ = boite_->cout();
+    solde_ = boite_->solde();
+    acheter_ = boite_->acheter();
+    manque_ = boite_->manque();
+    colonne->addWidget(boite_);
 
     // The context.
     champContexte_ = new QPlainTextEdit;
@@ -211,9 +190,6 @@ void AnalysisSheet::construire()
     cadre.barre->addWidget(lancer_);
     setBoutonParDefaut(lancer_);
 
-    suivreLApparence(
-        this, [this] { acheter_->setIcon(Symboles::icone(u"plus.circle"_s, couleurDeTeinte(Teinte::accent, this))); });
-
     connect(arreter_, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())
             arret->lever();
@@ -223,6 +199,7 @@ void AnalysisSheet::construire()
     connect(annulerCompletes_, &QPushButton::clicked, this, &AnalysisSheet::onClose);
     connect(remplacerLesChamps_, &QPushButton::clicked, this, [this] { setRemplacer(true); });
     connect(caseRemplacer_, &QCheckBox::toggled, this, [this](bool coche) { setRemplacer(coche); });
+    connect(boite_, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setLangue(langue); });
     connect(acheter_, &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
         ouvrirReglages(env.ouvrirUneFenetre);
@@ -315,31 +292,8 @@ void AnalysisSheet::montrerLesOptions(const Derive& d)
     const qsizetype n = d.n();
     cout_->setCout(formaterSelonLeNombre(n, u"%d photo"_s, u"%d photos"_s), int(n));
 
-    if (d.servies != languesDuMenu || menu_ == nullptr) {
-        languesDuMenu = d.servies;
-        QList<ChoixDeMenu> choix;
-        for (const MetadataLanguage langue : d.servies)
-            choix.append({QVariant(int(langue)), libelle(langue)});
-        delete menu_;
-        menu_ = new MenuDeroulant(QVariant(int(d.langue)), choix, false);
-        rangeeDeLangue->addWidget(menu_);
-        connect(menu_, &MenuDeroulant::selectionModifiee, this,
-            [this](const QVariant& valeur) { setLangue(MetadataLanguage(valeur.toInt())); });
-    } else if (menu_->selection() != QVariant(int(d.langue))) {
-        menu_->setSelection(QVariant(int(d.langue)));
-    }
-
-    solde_->setText(formaterTraduit(
-        selonLeNombre(d.credits, u"%@ crédit disponible"_s, u"%@ crédits disponibles"_s), {nombreFormate(d.credits)}));
-    teinter(solde_, d.credits >= n ? Teinte::accent : Teinte::orange);
-    manque_->setVisible(d.credits < n);
-    if (d.credits < n) {
-        const qint64 manque = n - d.credits;
-        manque_->setTexte(
-            formaterTraduit(selonLeNombre(manque, u"Il manque %d crédit. Rechargez votre compte depuis les réglages."_s,
-                                u"Il manque %d crédits. Rechargez votre compte depuis les réglages."_s),
-                {manque}));
-    }
+    boite_->montrerLesLangues(d.servies, d.langue);
+    boite_->montrerLeSolde(d.credits, n);
 
     const QString montre = contexte().value_or(d.contexte.commun);
     if (champContexte_->toPlainText() != montre) {

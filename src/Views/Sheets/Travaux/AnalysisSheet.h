@@ -15,12 +15,12 @@
 
 class AnalysisCoordinator;
 class FondArrondi;
+class BoiteDeCout;
 class LigneDeCout;
 class MenuDeroulant;
 class NoteASymbole;
 class Photo;
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] QLabel* note() const { return note_; }
     [[nodiscard]] QWidget* options() const { return options_; }
     [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return menu_; }
+    [[nodiscard]] MenuDeroulant* menuDesLangues() const;
     [[nodiscard]] QLabel* solde() const { return solde_; }
     [[nodiscard]] QToolButton* acheter() const { return acheter_; }
     [[nodiscard]] NoteASymbole* manque() const { return manque_; }
@@ -120,15 +120,13 @@ private:
     bool optionsMontrees = false;
     bool majDuContexte = false;
     int rafraichissements_ = 0;
-    QList<MetadataLanguage> languesDuMenu;
     std::optional<TachePrincipale<void>> offre;
 
     QLabel* titre_ = nullptr;
     QLabel* note_ = nullptr;
     QWidget* options_ = nullptr;
+    BoiteDeCout* boite_ = nullptr;
     LigneDeCout* cout_ = nullptr;
-    QHBoxLayout* rangeeDeLangue = nullptr;
-    MenuDeroulant* menu_ = nullptr;
     QLabel* solde_ = nullptr;
     QToolButton* acheter_ = nullptr;
     NoteASymbole* manque_ = nullptr;

@@ -12,8 +12,7 @@
 #include "Views/Kit/Apparence.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
 #include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
@@ -26,8 +25,6 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -72,6 +69,10 @@ void TraductionSheet::setCible(std::optional<MetadataLanguage> cible)
 {
     champs.changer(Champ::cible, cible_, cible);
 }
+MenuDeroulant* TraductionSheet::menuDesLangues() const
+{
+    return boite_->menu();
+}
 bool TraductionSheet::lancee() const
 {
     return champs.lire(Champ::lancee, lancee_);
@@ -102,34 +103,12 @@ void TraductionSheet::construire()
     auto* colonne = new QVBoxLayout(configuration_);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(16);
-    auto* boite = new QGroupBox(configuration_);
-    auto* contenuBoite = new QVBoxLayout(boite);
-    contenuBoite->setContentsMargins(6, 6, 6, 6);
-    contenuBoite->setSpacing(10);
-    cout_ = new LigneDeCout({}, 0, boite);
-    auto* rangeeCout = new QHBoxLayout;
-    rangeeCout->addWidget(cout_);
-    rangeeCout->addStretch(1);
-    contenuBoite->addLayout(rangeeCout);
-    rangeeDeLangue = new QHBoxLayout;
-    rangeeDeLangue->addWidget(nouveauLibelle(traduire(u"Traduire vers"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeDeLangue->addStretch(1);
-    contenuBoite->addLayout(rangeeDeLangue);
-    contenuBoite->addWidget(separateur());
-    auto* rangeeSolde = new QHBoxLayout;
-    rangeeSolde->addWidget(nouveauLibelle(traduire(u"Solde du compte"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeSolde->addStretch(1);
-    solde_ = nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold, boite);
-    rangeeSolde->addWidget(solde_);
-    acheter_ = new QToolButton(boite);
-    acheter_->setAutoRaise(true);
-    acheter_->setToolTip(traduire(u"Acheter des crédits"_s));
-    acheter_->setIconSize(QSize(16, 16));
-    rangeeSolde->addWidget(acheter_);
-    contenuBoite->addLayout(rangeeSolde);
-    manque_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange, boite);
-    contenuBoite->addWidget(manque_);
-    colonne->addWidget(boite);
+    boite_ = new BoiteDeCout(traduire(u"Traduire vers"_s), configuration_);
+    cout_ = boite_->cout();
+    solde_ = boite_->solde();
+    acheter_ = boite_->acheter();
+    manque_ = boite_->manque();
+    colonne->addWidget(boite_);
 
     auto* notes = new QVBoxLayout;
     notes->setSpacing(8);
@@ -154,14 +133,13 @@ void TraductionSheet::construire()
     cadre.barre->addWidget(lancer_);
     setBoutonParDefaut(lancer_);
 
-    suivreLApparence(
-        this, [this] { acheter_->setIcon(Symboles::icone(u"plus.circle"_s, couleurDeTeinte(Teinte::accent, this))); });
     connect(arreter_, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())
             arret->lever();
     });
     connect(fermer_, &QPushButton::clicked, this, &TraductionSheet::onClose);
     connect(lancer_, &QPushButton::clicked, this, &TraductionSheet::lancer);
+    connect(boite_, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setCible(langue); });
     connect(acheter_, &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
         ouvrirReglages(env.ouvrirUneFenetre);
@@ -234,31 +212,8 @@ void TraductionSheet::montrerLaConfiguration(const Derive& d)
     const qsizetype n = d.n();
     cout_->setCout(formaterSelonLeNombre(n, u"%d photo à traduire"_s, u"%d photos à traduire"_s), int(n));
 
-    if (d.servies != languesDuMenu || menu_ == nullptr) {
-        languesDuMenu = d.servies;
-        QList<ChoixDeMenu> choix;
-        for (const MetadataLanguage langue : d.servies)
-            choix.append({QVariant(int(langue)), libelle(langue)});
-        delete menu_;
-        menu_ = new MenuDeroulant(QVariant(int(d.cible)), choix, false);
-        rangeeDeLangue->addWidget(menu_);
-        connect(menu_, &MenuDeroulant::selectionModifiee, this,
-            [this](const QVariant& valeur) { setCible(MetadataLanguage(valeur.toInt())); });
-    } else if (menu_->selection() != QVariant(int(d.cible))) {
-        menu_->setSelection(QVariant(int(d.cible)));
-    }
-
-    solde_->setText(formaterTraduit(
-        selonLeNombre(d.credits, u"%@ crédit disponible"_s, u"%@ crédits disponibles"_s), {nombreFormate(d.credits)}));
-    teinter(solde_, n > d.credits ? Teinte::orange : Teinte::accent);
-    manque_->setVisible(n - d.credits >= 1);
-    if (n - d.credits >= 1) {
-        const qint64 manque = n - d.credits;
-        manque_->setTexte(
-            formaterTraduit(selonLeNombre(manque, u"Il manque %d crédit. Rechargez votre compte depuis les réglages."_s,
-                                u"Il manque %d crédits. Rechargez votre compte depuis les réglages."_s),
-                {manque}));
-    }
+    boite_->montrerLesLangues(d.servies, d.cible);
+    boite_->montrerLeSolde(d.credits, n);
 
     const QString enLangue = libelleEnLangue(d.cible);
     const Decompte& c = d.decompte;

@@ -15,11 +15,11 @@
 #include <memory>
 #include <optional>
 
+class BoiteDeCout;
 class LigneDeCout;
 class MenuDeroulant;
 class NoteASymbole;
 class Photo;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -61,7 +61,7 @@ public:
     [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QWidget* configuration() const { return configuration_; }
     [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return menu_; }
+    [[nodiscard]] MenuDeroulant* menuDesLangues() const;
     [[nodiscard]] QLabel* solde() const { return solde_; }
     [[nodiscard]] QToolButton* acheter() const { return acheter_; }
     [[nodiscard]] NoteASymbole* manque() const { return manque_; }
@@ -103,14 +103,12 @@ private:
     bool annonceEnLecture_ = true;
     ChampsObserves<Champ> champs;
 
-    QList<MetadataLanguage> languesDuMenu;
     std::optional<TachePrincipale<void>> offre;
 
     QLabel* titre_ = nullptr;
     QWidget* configuration_ = nullptr;
+    BoiteDeCout* boite_ = nullptr;
     LigneDeCout* cout_ = nullptr;
-    QHBoxLayout* rangeeDeLangue = nullptr;
-    MenuDeroulant* menu_ = nullptr;
     QLabel* solde_ = nullptr;
     QToolButton* acheter_ = nullptr;
     NoteASymbole* manque_ = nullptr;
