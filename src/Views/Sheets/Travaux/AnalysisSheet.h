@@ -2,8 +2,11 @@
 #pragma once
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
+#include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -15,7 +18,6 @@
 
 class AnalysisCoordinator;
 class FondArrondi;
-class BoiteDeCout;
 class LigneDeCout;
 class MenuDeroulant;
 class NoteASymbole;
@@ -64,12 +66,12 @@ public:
     // Parts, for the window and the tests.
     [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QLabel* note() const { return note_; }
-    [[nodiscard]] QWidget* options() const { return options_; }
-    [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const;
-    [[nodiscard]] QLabel* solde() const { return solde_; }
-    [[nodiscard]] QToolButton* acheter() const { return acheter_; }
-    [[nodiscard]] NoteASymbole* manque() const { return manque_; }
+    [[nodiscard]] QWidget* options() const { return parties.reglage; }
+    [[nodiscard]] LigneDeCout* cout() const { return boite->cout(); }
+    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return boite->menu(); }
+    [[nodiscard]] QLabel* solde() const { return boite->solde(); }
+    [[nodiscard]] QToolButton* acheter() const { return boite->acheter(); }
+    [[nodiscard]] NoteASymbole* manque() const { return boite->manque(); }
     [[nodiscard]] QPlainTextEdit* champContexte() const { return champContexte_; }
     [[nodiscard]] FondArrondi* toutesCompletes() const { return toutesCompletes_; }
     [[nodiscard]] NoteASymbole* texteToutesCompletes() const { return texteToutesCompletes_; }
@@ -80,12 +82,12 @@ public:
     [[nodiscard]] NoteASymbole* lieu() const { return lieu_; }
     [[nodiscard]] QCheckBox* caseRemplacer() const { return caseRemplacer_; }
     [[nodiscard]] QLabel* noteGPS() const { return noteGPS_; }
-    [[nodiscard]] VueDeProgression* progression() const { return progression_; }
-    [[nodiscard]] VueDeFin* fin() const { return fin_; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return echecs_; }
-    [[nodiscard]] QPushButton* arreter() const { return arreter_; }
-    [[nodiscard]] QPushButton* fermer() const { return fermer_; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return lancer_; }
+    [[nodiscard]] VueDeProgression* progression() const { return parties.progression; }
+    [[nodiscard]] VueDeFin* fin() const { return parties.fin; }
+    [[nodiscard]] SectionDesEchecs* echecs() const { return parties.echecs; }
+    [[nodiscard]] QPushButton* arreter() const { return boutons.arreter; }
+    [[nodiscard]] QPushButton* fermer() const { return boutons.fermer; }
+    [[nodiscard]] QPushButton* boutonLancer() const { return boutons.lancer; }
     // Runs of the refresh so far.
     [[nodiscard]] int rafraichissements() const { return rafraichissements_; }
 
@@ -124,12 +126,9 @@ private:
 
     QLabel* titre_ = nullptr;
     QLabel* note_ = nullptr;
-    QWidget* options_ = nullptr;
-    BoiteDeCout* boite_ = nullptr;
-    LigneDeCout* cout_ = nullptr;
-    QLabel* solde_ = nullptr;
-    QToolButton* acheter_ = nullptr;
-    NoteASymbole* manque_ = nullptr;
+    PartiesDuTravail parties{};
+    BoutonsDuTravail boutons{};
+    BoiteDeCout* boite = nullptr;
     QPlainTextEdit* champContexte_ = nullptr;
     FondArrondi* toutesCompletes_ = nullptr;
     NoteASymbole* texteToutesCompletes_ = nullptr;
@@ -140,10 +139,4 @@ private:
     NoteASymbole* lieu_ = nullptr;
     QCheckBox* caseRemplacer_ = nullptr;
     QLabel* noteGPS_ = nullptr;
-    VueDeProgression* progression_ = nullptr;
-    VueDeFin* fin_ = nullptr;
-    SectionDesEchecs* echecs_ = nullptr;
-    QPushButton* arreter_ = nullptr;
-    QPushButton* fermer_ = nullptr;
-    QPushButton* lancer_ = nullptr;
 };

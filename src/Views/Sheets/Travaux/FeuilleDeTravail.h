@@ -20,6 +20,8 @@ public:
 
     void reject() override;
 
+    // A push button of the sheets that Return never presses by itself.
+    static QPushButton* bouton(const QString& texte);
     // A horizontal divider line.
     static QWidget* separateur();
 
@@ -36,8 +38,6 @@ protected:
         QHBoxLayout* barre;
     };
     Cadre construireCadre();
-    // A push button of the sheets that Return never presses by itself.
-    static QPushButton* bouton(const QString& texte);
 
     // The cancel action: nothing by default.
     virtual void annuler() {}

@@ -13,9 +13,12 @@
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/LigneDeCout.h"
 #include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
+#include "Views/Sheets/Travaux/LectureDeLOffre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
@@ -69,10 +72,6 @@ void TraductionSheet::setCible(std::optional<MetadataLanguage> cible)
 {
     champs.changer(Champ::cible, cible_, cible);
 }
-MenuDeroulant* TraductionSheet::menuDesLangues() const
-{
-    return boite_->menu();
-}
 bool TraductionSheet::lancee() const
 {
     return champs.lire(Champ::lancee, lancee_);
@@ -90,61 +89,40 @@ void TraductionSheet::construire()
         u"La traduction s'ajoute dans les champs de la langue choisie : les titres, légendes et mots-clés déjà présents ne sont pas modifiés. Aucune image n'est envoyée."_s));
     QWidget* contenu = cadre.defilement->widget();
 
-    progression_ = new VueDeProgression(contenu);
-    fin_ = new VueDeFin(traduire(u"Traduction terminée."_s), true, contenu);
-    configuration_ = new QWidget(contenu);
-    echecs_ = new SectionDesEchecs(contenu);
-    cadre.colonne->addWidget(progression_);
-    cadre.colonne->addWidget(fin_);
-    cadre.colonne->addWidget(configuration_);
-    cadre.colonne->addWidget(echecs_);
-    cadre.colonne->addStretch(1);
-
-    auto* colonne = new QVBoxLayout(configuration_);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
-    boite_ = new BoiteDeCout(traduire(u"Traduire vers"_s), configuration_);
-    cout_ = boite_->cout();
-    solde_ = boite_->solde();
-    acheter_ = boite_->acheter();
-    manque_ = boite_->manque();
-    colonne->addWidget(boite_);
+    parties = PartiesDuTravail::construire(contenu, cadre.colonne, traduire(u"Traduction terminée."_s), true);
+    QVBoxLayout* colonne = parties.colonneDuReglage;
+    boite = new BoiteDeCout(traduire(u"Traduire vers"_s), parties.reglage);
+    colonne->addWidget(boite);
 
     auto* notes = new QVBoxLayout;
     notes->setSpacing(8);
-    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, configuration_);
+    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, parties.reglage);
     rien_->setTexte(traduire(u"Rien à traduire dans cette sélection."_s));
-    deja_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
+    deja_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
     inverses_
-        = new NoteASymbole(u"arrow.left.arrow.right"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
+        = new NoteASymbole(u"arrow.left.arrow.right"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
     nonServies_
-        = new NoteASymbole(u"exclamationmark.bubble"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
-    vides_ = new NoteASymbole(u"text.badge.xmark"_s, StyleDeTexte::caption, Teinte::secondaire, configuration_);
+        = new NoteASymbole(u"exclamationmark.bubble"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
+    vides_ = new NoteASymbole(u"text.badge.xmark"_s, StyleDeTexte::caption, Teinte::secondaire, parties.reglage);
     for (auto* note : {rien_, deja_, inverses_, nonServies_, vides_})
         notes->addWidget(note);
     colonne->addLayout(notes);
 
-    arreter_ = bouton(traduire(u"Arrêter la traduction"_s));
-    fermer_ = bouton(traduire(u"Fermer"_s));
-    lancer_ = bouton({});
-    cadre.barre->addWidget(arreter_);
-    cadre.barre->addStretch(1);
-    cadre.barre->addWidget(fermer_);
-    cadre.barre->addWidget(lancer_);
-    setBoutonParDefaut(lancer_);
+    boutons = BoutonsDuTravail::construire(cadre.barre, traduire(u"Arrêter la traduction"_s));
+    setBoutonParDefaut(boutons.lancer);
 
-    connect(arreter_, &QPushButton::clicked, this, [this] {
+    connect(boutons.arreter, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())
             arret->lever();
     });
-    connect(fermer_, &QPushButton::clicked, this, &TraductionSheet::onClose);
-    connect(lancer_, &QPushButton::clicked, this, &TraductionSheet::lancer);
-    connect(boite_, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setCible(langue); });
-    connect(acheter_, &QToolButton::clicked, this, [this] {
+    connect(boutons.fermer, &QPushButton::clicked, this, &TraductionSheet::onClose);
+    connect(boutons.lancer, &QPushButton::clicked, this, &TraductionSheet::lancer);
+    connect(boite, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setCible(langue); });
+    connect(boite->acheter(), &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
         ouvrirReglages(env.ouvrirUneFenetre);
     });
-    connect(echecs_, &SectionDesEchecs::relancer, this,
+    connect(parties.echecs, &SectionDesEchecs::relancer, this,
         [this] { coordinator->relancerLesEchecs(env.conteneur, env.conteneur->mainContext(), annulation.data()); });
 }
 
@@ -172,24 +150,16 @@ void TraductionSheet::rafraichir()
     const bool estLancee = lancee();
 
     titre_->setText(etat.enCours ? traduire(u"Traduction en cours"_s) : traduire(u"Traduire les métadonnées"_s));
-    progression_->setVisible(etat.enCours);
-    if (etat.enCours)
-        progression_->setEtat(etat);
-    fin_->setVisible(!etat.enCours && estLancee);
-    if (!etat.enCours && estLancee)
-        fin_->setEtat(etat);
-
-    const bool avecConfiguration = !etat.enCours && !estLancee;
-    configuration_->setVisible(avecConfiguration);
+    const bool avecConfiguration = parties.montrer(etat, estLancee);
     std::optional<Derive> d;
     if (avecConfiguration) {
         d = deriver();
         montrerLaConfiguration(*d);
     }
 
-    echecs_->setVisible(!etat.echecs.isEmpty());
+    parties.echecs->setVisible(!etat.echecs.isEmpty());
     const bool debitee = std::any_of(etat.echecs.cbegin(), etat.echecs.cend(), [](const auto& e) { return e.debitee; });
-    echecs_->setEchecs(etat.echecs,
+    parties.echecs->setEchecs(etat.echecs,
         debitee
             ? traduire(
                 u"Ces photos n'ont pas pu être traduites. Celles dont le motif dit « débitée » ont coûté un crédit, et une relance en coûte un autre. Leurs champs restent modifiables à la main."_s)
@@ -197,23 +167,21 @@ void TraductionSheet::rafraichir()
                 u"Ces photos n'ont pas pu être traduites, et rien ne leur a été débité. Leurs champs restent modifiables à la main."_s),
         etat.enCours);
 
-    arreter_->setVisible(etat.enCours);
-    fermer_->setText(etat.enCours ? traduire(u"Masquer"_s) : traduire(u"Fermer"_s));
-    lancer_->setVisible(avecConfiguration);
+    boutons.montrer(etat.enCours, avecConfiguration);
     if (d) {
-        lancer_->setText(formaterSelonLeNombre(
+        boutons.lancer->setText(formaterSelonLeNombre(
             d->n(), u"Lancer la traduction — %d crédit"_s, u"Lancer la traduction — %d crédits"_s));
-        lancer_->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
+        boutons.lancer->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
     }
 }
 
 void TraductionSheet::montrerLaConfiguration(const Derive& d)
 {
     const qsizetype n = d.n();
-    cout_->setCout(formaterSelonLeNombre(n, u"%d photo à traduire"_s, u"%d photos à traduire"_s), int(n));
+    boite->cout()->setCout(formaterSelonLeNombre(n, u"%d photo à traduire"_s, u"%d photos à traduire"_s), int(n));
 
-    boite_->montrerLesLangues(d.servies, d.cible);
-    boite_->montrerLeSolde(d.credits, n);
+    boite->montrerLesLangues(d.servies, d.cible);
+    boite->montrerLeSolde(d.credits, n);
 
     const QString enLangue = libelleEnLangue(d.cible);
     const Decompte& c = d.decompte;
@@ -248,13 +216,9 @@ void TraductionSheet::montrerLaConfiguration(const Derive& d)
 
 void TraductionSheet::lireLOffre()
 {
-    offre.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, true);
-        QCoro::Task<void> lecture = env.compte.actualiserOffre(jeton);
-        co_await std::move(lecture);
-        if (jeton.stop_requested())
-            co_return;
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, false);
+    offre.emplace([this](std::stop_token jeton) {
+        return relireLOffre(env.compte, std::move(jeton),
+            [this](bool enLecture) { champs.changer(Champ::annonceEnLecture, annonceEnLecture_, enLecture); });
     });
 }
 

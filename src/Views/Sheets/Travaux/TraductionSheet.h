@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/DecompteDeTraduction.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
+#include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -15,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-class BoiteDeCout;
 class LigneDeCout;
 class MenuDeroulant;
 class NoteASymbole;
@@ -59,23 +61,23 @@ public:
     void lancer();
 
     [[nodiscard]] QLabel* titre() const { return titre_; }
-    [[nodiscard]] QWidget* configuration() const { return configuration_; }
-    [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const;
-    [[nodiscard]] QLabel* solde() const { return solde_; }
-    [[nodiscard]] QToolButton* acheter() const { return acheter_; }
-    [[nodiscard]] NoteASymbole* manque() const { return manque_; }
+    [[nodiscard]] QWidget* configuration() const { return parties.reglage; }
+    [[nodiscard]] LigneDeCout* cout() const { return boite->cout(); }
+    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return boite->menu(); }
+    [[nodiscard]] QLabel* solde() const { return boite->solde(); }
+    [[nodiscard]] QToolButton* acheter() const { return boite->acheter(); }
+    [[nodiscard]] NoteASymbole* manque() const { return boite->manque(); }
     [[nodiscard]] NoteASymbole* rien() const { return rien_; }
     [[nodiscard]] NoteASymbole* deja() const { return deja_; }
     [[nodiscard]] NoteASymbole* inverses() const { return inverses_; }
     [[nodiscard]] NoteASymbole* nonServies() const { return nonServies_; }
     [[nodiscard]] NoteASymbole* vides() const { return vides_; }
-    [[nodiscard]] VueDeProgression* progression() const { return progression_; }
-    [[nodiscard]] VueDeFin* fin() const { return fin_; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return echecs_; }
-    [[nodiscard]] QPushButton* arreter() const { return arreter_; }
-    [[nodiscard]] QPushButton* fermer() const { return fermer_; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return lancer_; }
+    [[nodiscard]] VueDeProgression* progression() const { return parties.progression; }
+    [[nodiscard]] VueDeFin* fin() const { return parties.fin; }
+    [[nodiscard]] SectionDesEchecs* echecs() const { return parties.echecs; }
+    [[nodiscard]] QPushButton* arreter() const { return boutons.arreter; }
+    [[nodiscard]] QPushButton* fermer() const { return boutons.fermer; }
+    [[nodiscard]] QPushButton* boutonLancer() const { return boutons.lancer; }
 
 Q_SIGNALS:
     void onStart(const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue);
@@ -106,21 +108,12 @@ private:
     std::optional<TachePrincipale<void>> offre;
 
     QLabel* titre_ = nullptr;
-    QWidget* configuration_ = nullptr;
-    BoiteDeCout* boite_ = nullptr;
-    LigneDeCout* cout_ = nullptr;
-    QLabel* solde_ = nullptr;
-    QToolButton* acheter_ = nullptr;
-    NoteASymbole* manque_ = nullptr;
+    PartiesDuTravail parties{};
+    BoutonsDuTravail boutons{};
+    BoiteDeCout* boite = nullptr;
     NoteASymbole* rien_ = nullptr;
     NoteASymbole* deja_ = nullptr;
     NoteASymbole* inverses_ = nullptr;
     NoteASymbole* nonServies_ = nullptr;
     NoteASymbole* vides_ = nullptr;
-    VueDeProgression* progression_ = nullptr;
-    VueDeFin* fin_ = nullptr;
-    SectionDesEchecs* echecs_ = nullptr;
-    QPushButton* arreter_ = nullptr;
-    QPushButton* fermer_ = nullptr;
-    QPushButton* lancer_ = nullptr;
 };
