@@ -12,6 +12,8 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/CadreArrondi.h"
+#include "Views/Kit/Filet.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/Palette.h"
@@ -45,30 +47,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString cleDuDossier = u"dossierDesCopies"_s;
-
-class Trait : public QWidget {
-public:
-    Trait() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
-};
-
-// The detail box: a 1-point border inside a rectangle rounded by 10.
-class Encadre : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-        peintre.setBrush(Qt::NoBrush);
-        peintre.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
 
 // One line of text shortened in the middle when the room is short.
 class LibelleAuMilieu : public QLabel {
@@ -221,7 +199,7 @@ QWidget* EcritureSheet::construireLaPage()
     entete->addWidget(titre_);
     entete->addWidget(sousTitre_);
     pileDeLaPage->addLayout(entete);
-    pileDeLaPage->addWidget(new Trait);
+    pileDeLaPage->addWidget(new Filet);
 
     defilement = new QScrollArea;
     defilement->setWidgetResizable(true);
@@ -248,7 +226,7 @@ QWidget* EcritureSheet::construireLaPage()
     corps->setAutoFillBackground(false);
     defilement->viewport()->setAutoFillBackground(false);
     pileDeLaPage->addWidget(defilement, 1);
-    pileDeLaPage->addWidget(new Trait);
+    pileDeLaPage->addWidget(new Filet);
     pileDeLaPage->addWidget(construireLesBarres());
     return page;
 }
@@ -312,7 +290,7 @@ QWidget* EcritureSheet::construireLaDestination()
     choix->addLayout(rangee);
     colonne->addLayout(choix);
 
-    auto* boite = new Encadre;
+    auto* boite = new CadreArrondi(std::nullopt, 10);
     auto* dedans = new QVBoxLayout(boite);
     dedans->setContentsMargins(12, 12, 12, 12);
     dedans->setSpacing(8);
