@@ -20,6 +20,7 @@
 #include "Views/Sheets/Travaux/FondArrondi.h"
 #include "Views/Sheets/Travaux/LectureDeLOffre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/NoteDeCompte.h"
 #include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
 #include "Views/Sheets/Travaux/VueDeFin.h"
@@ -291,12 +292,8 @@ void AnalysisSheet::montrerLesOptions(const Derive& d)
             selonLeNombre(completes, u"%d photo a déjà tous ses champs remplis : elle ne sera pas analysée."_s,
                 u"%d photos ont déjà tous leurs champs remplis : elles ne seront pas analysées."_s),
             {completes}));
-    lieu_->setVisible(d.avecLieu > 0);
-    if (d.avecLieu > 0)
-        lieu_->setTexte(formaterTraduit(
-            selonLeNombre(d.avecLieu, u"%d photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s,
-                u"%d photos ont déjà un lieu : aucun géocodage ne sera lancé pour celles-là."_s),
-            {d.avecLieu}));
+    montrerLeCompte(lieu_, d.avecLieu, u"%d photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s,
+        u"%d photos ont déjà un lieu : aucun géocodage ne sera lancé pour celles-là."_s, {d.avecLieu});
 
     const bool remplace = remplacer();
     if (caseRemplacer_->isChecked() != remplace) {

@@ -18,6 +18,7 @@
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/LectureDeLOffre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/NoteDeCompte.h"
 #include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
 #include "Views/Sheets/Travaux/VueDeFin.h"
@@ -186,32 +187,18 @@ void TraductionSheet::montrerLaConfiguration(const Derive& d)
     const QString enLangue = libelleEnLangue(d.cible);
     const Decompte& c = d.decompte;
     rien_->setVisible(n == 0);
-    deja_->setVisible(c.deja >= 1);
-    if (c.deja >= 1)
-        deja_->setTexte(
-            formaterTraduit(selonLeNombre(c.deja, u"%d photo a déjà ses champs %@ : elle ne sera pas traduite."_s,
-                                u"%d photos ont déjà leurs champs %@ : elles ne seront pas traduites."_s),
-                {c.deja, enLangue}));
-    inverses_->setVisible(c.inverses >= 1);
-    if (c.inverses >= 1)
-        inverses_->setTexte(formaterTraduit(
-            selonLeNombre(c.inverses,
-                u"%d photo n'a de métadonnées qu'%@ : choisissez une autre langue pour la traduire."_s,
-                u"%d photos n'ont de métadonnées qu'%@ : choisissez une autre langue pour les traduire."_s),
-            {c.inverses, enLangue}));
-    nonServies_->setVisible(c.nonServies >= 1);
-    if (c.nonServies >= 1)
-        nonServies_->setTexte(formaterTraduit(
-            selonLeNombre(c.nonServies,
-                u"%d photo n'a de métadonnées que dans une langue que le service ne sait pas encore traduire."_s,
-                u"%d photos n'ont de métadonnées que dans des langues que le service ne sait pas encore traduire."_s),
-            {c.nonServies}));
-    vides_->setVisible(c.vides >= 1);
-    if (c.vides >= 1)
-        vides_->setTexte(formaterTraduit(
-            selonLeNombre(c.vides, u"%d photo n'a ni titre, ni légende, ni mot-clé : rien à traduire."_s,
-                u"%d photos n'ont ni titre, ni légende, ni mot-clé : rien à traduire."_s),
-            {c.vides}));
+    montrerLeCompte(deja_, c.deja, u"%d photo a déjà ses champs %@ : elle ne sera pas traduite."_s,
+        u"%d photos ont déjà leurs champs %@ : elles ne seront pas traduites."_s, {c.deja, enLangue});
+    montrerLeCompte(inverses_, c.inverses,
+        u"%d photo n'a de métadonnées qu'%@ : choisissez une autre langue pour la traduire."_s,
+        u"%d photos n'ont de métadonnées qu'%@ : choisissez une autre langue pour les traduire."_s,
+        {c.inverses, enLangue});
+    montrerLeCompte(nonServies_, c.nonServies,
+        u"%d photo n'a de métadonnées que dans une langue que le service ne sait pas encore traduire."_s,
+        u"%d photos n'ont de métadonnées que dans des langues que le service ne sait pas encore traduire."_s,
+        {c.nonServies});
+    montrerLeCompte(vides_, c.vides, u"%d photo n'a ni titre, ni légende, ni mot-clé : rien à traduire."_s,
+        u"%d photos n'ont ni titre, ni légende, ni mot-clé : rien à traduire."_s, {c.vides});
 }
 
 void TraductionSheet::lireLOffre()
