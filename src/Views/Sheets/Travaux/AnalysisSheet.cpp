@@ -57,7 +57,7 @@ struct AnalysisSheet::Derive {
 
 AnalysisSheet::AnalysisSheet(std::shared_ptr<AnalysisCoordinator> coordinator, QList<std::shared_ptr<Photo>> photos,
     bool remplacerAuDepart, EnvironnementDesFeuilles environnement, QWidget* parent)
-    : FeuilleDeTravail(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
+    : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
       remplacerAuDepart(remplacerAuDepart), env(std::move(environnement))
 {
     setFixedSize(taille);
@@ -102,17 +102,11 @@ bool AnalysisSheet::annonceEnLecture() const
 
 void AnalysisSheet::construire()
 {
-    const Cadre cadre = construireCadre();
-    titre_ = cadre.titre;
+    // The cost, the language and the balance first.
+    const Cadre cadre
+        = construireLeLancement(traduire(u"Analyse terminée."_s), false, traduire(u"Langue des métadonnées"_s));
     note_ = cadre.note;
-    QWidget* contenu = cadre.defilement->widget();
-
-    parties = PartiesDuTravail::construire(contenu, cadre.colonne, traduire(u"Analyse terminée."_s), false);
     QVBoxLayout* colonne = parties.colonneDuReglage;
-
-    // The cost, the language and the balance.
-    boite = new BoiteDeCout(traduire(u"Langue des métadonnées"_s), parties.reglage);
-    colonne->addWidget(boite);
 
     // The context.
     champContexte_ = new QPlainTextEdit;
@@ -166,8 +160,7 @@ void AnalysisSheet::construire()
     colonne->addLayout(option);
 
     // The bottom bar.
-    boutons = BoutonsDuTravail::construire(cadre.barre, traduire(u"Arrêter l'analyse"_s));
-    setBoutonParDefaut(boutons.lancer);
+    construireLesBoutons(cadre, traduire(u"Arrêter l'analyse"_s));
 
     connect(boutons.arreter, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())

@@ -2,11 +2,8 @@
 #pragma once
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
-#include "Views/Sheets/Travaux/BoiteDeCout.h"
-#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
-#include "Views/Sheets/Travaux/FeuilleDeTravail.h"
-#include "Views/Sheets/Travaux/PartiesDuTravail.h"
+#include "Views/Sheets/Travaux/FeuilleDeLancement.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -18,18 +15,12 @@
 
 class AnalysisCoordinator;
 class FondArrondi;
-class LigneDeCout;
-class MenuDeroulant;
 class NoteASymbole;
 class Photo;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
-class SectionDesEchecs;
-class VueDeFin;
-class VueDeProgression;
 
 // The sheet that sets up an analysis of `photos` and follows it: before the start, the cost for
 // the chosen language against the balance, the context, the notes on the photos left out and the
@@ -40,7 +31,7 @@ class VueDeProgression;
 //
 // The main window opens it window-modal over itself with its own coordinator, the photos the work
 // commands act on and whether the user already chose to replace the fields.
-class AnalysisSheet : public FeuilleDeTravail {
+class AnalysisSheet : public FeuilleDeLancement {
     Q_OBJECT
 public:
     static constexpr QSize taille{560, 560};
@@ -64,14 +55,8 @@ public:
     void lancer();
 
     // Parts, for the window and the tests.
-    [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QLabel* note() const { return note_; }
     [[nodiscard]] QWidget* options() const { return parties.reglage; }
-    [[nodiscard]] LigneDeCout* cout() const { return boite->cout(); }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return boite->menu(); }
-    [[nodiscard]] QLabel* solde() const { return boite->solde(); }
-    [[nodiscard]] QToolButton* acheter() const { return boite->acheter(); }
-    [[nodiscard]] NoteASymbole* manque() const { return boite->manque(); }
     [[nodiscard]] QPlainTextEdit* champContexte() const { return champContexte_; }
     [[nodiscard]] FondArrondi* toutesCompletes() const { return toutesCompletes_; }
     [[nodiscard]] NoteASymbole* texteToutesCompletes() const { return texteToutesCompletes_; }
@@ -82,12 +67,6 @@ public:
     [[nodiscard]] NoteASymbole* lieu() const { return lieu_; }
     [[nodiscard]] QCheckBox* caseRemplacer() const { return caseRemplacer_; }
     [[nodiscard]] QLabel* noteGPS() const { return noteGPS_; }
-    [[nodiscard]] VueDeProgression* progression() const { return parties.progression; }
-    [[nodiscard]] VueDeFin* fin() const { return parties.fin; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return parties.echecs; }
-    [[nodiscard]] QPushButton* arreter() const { return boutons.arreter; }
-    [[nodiscard]] QPushButton* fermer() const { return boutons.fermer; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return boutons.lancer; }
     // Runs of the refresh so far.
     [[nodiscard]] int rafraichissements() const { return rafraichissements_; }
 
@@ -124,11 +103,7 @@ private:
     int rafraichissements_ = 0;
     std::optional<TachePrincipale<void>> offre;
 
-    QLabel* titre_ = nullptr;
     QLabel* note_ = nullptr;
-    PartiesDuTravail parties{};
-    BoutonsDuTravail boutons{};
-    BoiteDeCout* boite = nullptr;
     QPlainTextEdit* champContexte_ = nullptr;
     FondArrondi* toutesCompletes_ = nullptr;
     NoteASymbole* texteToutesCompletes_ = nullptr;

@@ -50,8 +50,8 @@ struct TraductionSheet::Derive {
 TraductionSheet::TraductionSheet(std::shared_ptr<TraductionCoordinator> coordinator,
     QList<std::shared_ptr<Photo>> photos, QUndoStack* annulation, EnvironnementDesFeuilles environnement,
     QWidget* parent)
-    : FeuilleDeTravail(parent), coordinator(std::move(coordinator)), photos(std::move(photos)), annulation(annulation),
-      env(std::move(environnement))
+    : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
+      annulation(annulation), env(std::move(environnement))
 {
     setFixedSize(taille);
     // The proposal, once, over all five languages whatever the service serves.
@@ -84,16 +84,10 @@ bool TraductionSheet::annonceEnLecture() const
 
 void TraductionSheet::construire()
 {
-    const Cadre cadre = construireCadre();
-    titre_ = cadre.titre;
+    const Cadre cadre = construireLeLancement(traduire(u"Traduction terminée."_s), true, traduire(u"Traduire vers"_s));
     cadre.note->setText(traduire(
         u"La traduction s'ajoute dans les champs de la langue choisie : les titres, légendes et mots-clés déjà présents ne sont pas modifiés. Aucune image n'est envoyée."_s));
-    QWidget* contenu = cadre.defilement->widget();
-
-    parties = PartiesDuTravail::construire(contenu, cadre.colonne, traduire(u"Traduction terminée."_s), true);
     QVBoxLayout* colonne = parties.colonneDuReglage;
-    boite = new BoiteDeCout(traduire(u"Traduire vers"_s), parties.reglage);
-    colonne->addWidget(boite);
 
     auto* notes = new QVBoxLayout;
     notes->setSpacing(8);
@@ -109,8 +103,7 @@ void TraductionSheet::construire()
         notes->addWidget(note);
     colonne->addLayout(notes);
 
-    boutons = BoutonsDuTravail::construire(cadre.barre, traduire(u"Arrêter la traduction"_s));
-    setBoutonParDefaut(boutons.lancer);
+    construireLesBoutons(cadre, traduire(u"Arrêter la traduction"_s));
 
     connect(boutons.arreter, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())

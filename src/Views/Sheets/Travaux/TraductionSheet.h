@@ -2,12 +2,9 @@
 #pragma once
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
-#include "Views/Sheets/Travaux/BoiteDeCout.h"
-#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/DecompteDeTraduction.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
-#include "Views/Sheets/Travaux/FeuilleDeTravail.h"
-#include "Views/Sheets/Travaux/PartiesDuTravail.h"
+#include "Views/Sheets/Travaux/FeuilleDeLancement.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -18,18 +15,12 @@
 #include <memory>
 #include <optional>
 
-class LigneDeCout;
-class MenuDeroulant;
 class NoteASymbole;
 class Photo;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QUndoStack;
-class SectionDesEchecs;
 class TraductionCoordinator;
-class VueDeFin;
-class VueDeProgression;
 
 // The sheet that sets up the translation of `photos` into one metadata language and follows it:
 // before the start, the photos to translate for the effective target, the cost against the
@@ -40,7 +31,7 @@ class VueDeProgression;
 //
 // The main window opens it window-modal over itself with its coordinator, the photos the work
 // commands act on and its undo stack (for "Tout relancer").
-class TraductionSheet : public FeuilleDeTravail {
+class TraductionSheet : public FeuilleDeLancement {
     Q_OBJECT
 public:
     using Decompte = DecompteDeTraduction;
@@ -60,24 +51,12 @@ public:
     // The start button's action.
     void lancer();
 
-    [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QWidget* configuration() const { return parties.reglage; }
-    [[nodiscard]] LigneDeCout* cout() const { return boite->cout(); }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return boite->menu(); }
-    [[nodiscard]] QLabel* solde() const { return boite->solde(); }
-    [[nodiscard]] QToolButton* acheter() const { return boite->acheter(); }
-    [[nodiscard]] NoteASymbole* manque() const { return boite->manque(); }
     [[nodiscard]] NoteASymbole* rien() const { return rien_; }
     [[nodiscard]] NoteASymbole* deja() const { return deja_; }
     [[nodiscard]] NoteASymbole* inverses() const { return inverses_; }
     [[nodiscard]] NoteASymbole* nonServies() const { return nonServies_; }
     [[nodiscard]] NoteASymbole* vides() const { return vides_; }
-    [[nodiscard]] VueDeProgression* progression() const { return parties.progression; }
-    [[nodiscard]] VueDeFin* fin() const { return parties.fin; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return parties.echecs; }
-    [[nodiscard]] QPushButton* arreter() const { return boutons.arreter; }
-    [[nodiscard]] QPushButton* fermer() const { return boutons.fermer; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return boutons.lancer; }
 
 Q_SIGNALS:
     void onStart(const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue);
@@ -107,10 +86,6 @@ private:
 
     std::optional<TachePrincipale<void>> offre;
 
-    QLabel* titre_ = nullptr;
-    PartiesDuTravail parties{};
-    BoutonsDuTravail boutons{};
-    BoiteDeCout* boite = nullptr;
     NoteASymbole* rien_ = nullptr;
     NoteASymbole* deja_ = nullptr;
     NoteASymbole* inverses_ = nullptr;
