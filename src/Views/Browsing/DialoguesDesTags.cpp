@@ -43,6 +43,42 @@ QList<std::shared_ptr<Photo>> photosDe(const QList<QUuid>& ids, ModelContext& co
     return resultat ? *resultat : QList<std::shared_ptr<Photo>>{};
 }
 
+// The head of the tag dialogs, made on `dialogue`: a column (20 points of margin, 14 between
+// items) with the headline `titre` over the name field, which shows `nom`, both added to it.
+struct TeteDuDialogue {
+    QVBoxLayout* pile;
+    QLineEdit* champ;
+};
+TeteDuDialogue construireLaTete(QDialog* dialogue, const QString& titre, const QString& nom)
+{
+    auto* pile = new QVBoxLayout(dialogue);
+    pile->setContentsMargins(20, 20, 20, 20);
+    pile->setSpacing(14);
+    auto* libelle = new QLabel(titre, dialogue);
+    libelle->setFont(police(StyleDeTexte::headline));
+    pile->addWidget(libelle);
+    auto* champ = new QLineEdit(nom, dialogue);
+    champ->setPlaceholderText(traduire(u"Nom du tag"_s));
+    pile->addWidget(champ);
+    return {pile, champ};
+}
+
+// The buttons at the end of `pile`: "Annuler", which rejects `dialogue`, and the action, the
+// default button, which it returns.
+QPushButton* ajouterLesBoutons(QDialog* dialogue, QVBoxLayout* pile, const QString& action)
+{
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    auto* annuler = new QPushButton(traduire(u"Annuler"_s), dialogue);
+    auto* bouton = new QPushButton(action, dialogue);
+    bouton->setDefault(true);
+    boutons->addWidget(annuler);
+    boutons->addWidget(bouton);
+    pile->addLayout(boutons);
+    QObject::connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
+    return bouton;
+}
+
 } // namespace
 
 DialoguesDesTags::DialoguesDesTags(
@@ -98,15 +134,9 @@ QDialog* DialoguesDesTags::feuilleDeCreation()
     auto* feuille = new QDialog(fenetre);
     feuille->setObjectName(u"feuilleDeCreationDeTag"_s);
     feuille->setFixedWidth(340);
-    auto* pile = new QVBoxLayout(feuille);
-    pile->setContentsMargins(20, 20, 20, 20);
-    pile->setSpacing(14);
-    auto* titre = new QLabel(traduire(u"Nouveau tag"_s), feuille);
-    titre->setFont(police(StyleDeTexte::headline));
-    pile->addWidget(titre);
-    auto* champ = new QLineEdit(feuille);
-    champ->setPlaceholderText(traduire(u"Nom du tag"_s));
-    pile->addWidget(champ);
+    const TeteDuDialogue tete = construireLaTete(feuille, traduire(u"Nouveau tag"_s), {});
+    QVBoxLayout* pile = tete.pile;
+    QLineEdit* champ = tete.champ;
     auto* groupe = new QVBoxLayout;
     groupe->setSpacing(6);
     auto* libelleCouleur = new QLabel(traduire(u"Couleur"_s), feuille);
@@ -117,15 +147,8 @@ QDialog* DialoguesDesTags::feuilleDeCreation()
     auto* nuancier = new NuancierDeTag(std::nullopt, feuille);
     groupe->addWidget(nuancier, 0, Qt::AlignLeft);
     pile->addLayout(groupe);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch(1);
-    auto* annuler = new QPushButton(traduire(u"Annuler"_s), feuille);
-    auto* creer = new QPushButton(traduire(u"Créer"_s), feuille);
-    creer->setDefault(true);
+    QPushButton* creer = ajouterLesBoutons(feuille, pile, traduire(u"Créer"_s));
     creer->setEnabled(false);
-    boutons->addWidget(annuler);
-    boutons->addWidget(creer);
-    pile->addLayout(boutons);
 
     auto couleurChoisie = std::make_shared<std::optional<CouleurDeTag>>();
     connect(nuancier, &NuancierDeTag::choixEcrit, feuille, [couleurChoisie, nuancier](std::optional<CouleurDeTag> c) {
@@ -134,7 +157,6 @@ QDialog* DialoguesDesTags::feuilleDeCreation()
     });
     connect(champ, &QLineEdit::textChanged, creer,
         [creer](const QString& texte) { creer->setEnabled(nettoyerNomDEtiquette(texte).has_value()); });
-    connect(annuler, &QPushButton::clicked, feuille, &QDialog::reject);
     const auto valider = [this, champ, couleurChoisie] { creerTag(champ->text(), *couleurChoisie); };
     connect(creer, &QPushButton::clicked, this, valider);
     connect(champ, &QLineEdit::returnPressed, this, valider);
@@ -146,28 +168,13 @@ QDialog* DialoguesDesTags::dialogueDeRenommage(const QString& tag)
     auto* dialogue = new QDialog(fenetre);
     dialogue->setObjectName(u"dialogueDeRenommageDeTag"_s);
     dialogue->setWindowTitle(traduire(u"Renommer le tag"_s));
-    auto* pile = new QVBoxLayout(dialogue);
-    pile->setContentsMargins(20, 20, 20, 20);
-    pile->setSpacing(14);
-    auto* titre = new QLabel(traduire(u"Renommer le tag"_s), dialogue);
-    titre->setFont(police(StyleDeTexte::headline));
-    pile->addWidget(titre);
-    auto* champ = new QLineEdit(tag, dialogue);
-    champ->setPlaceholderText(traduire(u"Nom du tag"_s));
+    const TeteDuDialogue tete = construireLaTete(dialogue, traduire(u"Renommer le tag"_s), tag);
+    QLineEdit* champ = tete.champ;
     champ->setMinimumWidth(260);
-    pile->addWidget(champ);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch(1);
-    auto* annuler = new QPushButton(traduire(u"Annuler"_s), dialogue);
-    auto* renommer = new QPushButton(traduire(u"Renommer"_s), dialogue);
-    renommer->setDefault(true);
-    boutons->addWidget(annuler);
-    boutons->addWidget(renommer);
-    pile->addLayout(boutons);
+    QPushButton* renommer = ajouterLesBoutons(dialogue, tete.pile, traduire(u"Renommer"_s));
     connect(champ, &QLineEdit::textChanged, renommer,
         [this, renommer, tag](const QString& texte) { renommer->setEnabled(nomPermis(tag, texte)); });
     renommer->setEnabled(nomPermis(tag, tag));
-    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
     connect(renommer, &QPushButton::clicked, this, [this, champ, tag] {
         const QString nouveau = champ->text();
         fermer();

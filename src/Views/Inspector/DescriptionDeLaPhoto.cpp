@@ -3,30 +3,20 @@
 
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Views/Inspector/ColonneDeLignes.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Inspector/LignesDeLangue.h"
-#include "platform/Observation/SuiviContinu.h"
+#include "Views/Inspector/SuiviDeLaPhotoMontree.h"
 
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 DescriptionDeLaPhoto::DescriptionDeLaPhoto(EditionsDUnePhoto& editions, QWidget* parent)
-    : QWidget(parent), editions(editions), photo(editions.photo()), colonne(new QVBoxLayout(this))
+    : QWidget(parent), editions(editions), photo(editions.photo()), colonne(colonneDeLignes(this, espacement))
 {
-    colonne->setContentsMargins(0, 0, 0, 0);
-    // As high as its rows: the inspector's column scrolls, it does not stretch them.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    colonne->setSpacing(espacement);
-    connect(&editions, &EditionsDUnePhoto::photoChangee, this, [this] {
-        if (!this->editions.photo() || this->editions.photo() == photo)
-            return;
-        photo = this->editions.photo();
-        delete suivi;
-        suivi = suivreEnContinu(this, [this] { relire(); });
-    });
-    suivi = suivreEnContinu(this, [this] { relire(); });
+    suivreLaPhotoMontree(this, editions, photo, [this] { relire(); });
 }
 
 DescriptionDeLaPhoto::~DescriptionDeLaPhoto() = default;

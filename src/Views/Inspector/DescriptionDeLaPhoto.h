@@ -11,7 +11,6 @@ class EditionsDUnePhoto;
 class LignesDeLangue;
 class Photo;
 class QVBoxLayout;
-class SuiviContinu;
 
 // The content of the "Description" group of the single-photo inspector: one LignesDeLangue per
 // language shown (languesAffichees of the interface language, the default metadata language, the
@@ -38,5 +37,4 @@ private:
     LanguesDejaMontrees dejaMontrees_;
     QList<LignesDeLangue*> blocs_;
     QVBoxLayout* colonne;
-    SuiviContinu* suivi = nullptr;
 };

@@ -139,15 +139,14 @@ void EditionsDUnePhoto::inscrireModificationDeTexte(const std::shared_ptr<Photo>
 {
     const QUuid id = photo->identifier();
     ModelContext* contexte = &contexte_;
-    Annulations::inscrire(
-        nom, annulation_,
+    inscrireEtape(
+        nom, *photo,
         [=] {
             restaurerTexte({{id, avant}}, *contexte, poseur);
         },
         [=] {
             restaurerTexte({{id, apres}}, *contexte, poseur);
         });
-    apresModification(*photo);
 }
 
 void EditionsDUnePhoto::validerCodePays(const std::shared_ptr<Photo>& photo, const QString& avant, const QString& apres)
@@ -164,15 +163,14 @@ void EditionsDUnePhoto::poserBooleen(bool valeur, LecteurDeDrapeau lecteur, Pose
     const QUuid id = photo_->identifier();
     ModelContext* contexte = &contexte_;
     ((*photo_).*poseur)(valeur);
-    Annulations::inscrire(
-        nom, annulation_,
+    inscrireEtape(
+        nom, *photo_,
         [=] {
             restaurerBool({{id, !valeur}}, *contexte, poseur);
         },
         [=] {
             restaurerBool({{id, valeur}}, *contexte, poseur);
         });
-    apresModification(*photo_);
 }
 
 void EditionsDUnePhoto::poserTexte(
@@ -183,18 +181,8 @@ void EditionsDUnePhoto::poserTexte(
     const QString ancien = ((*photo_).*lecteur)();
     if (ancien == valeur)
         return;
-    const QUuid id = photo_->identifier();
-    ModelContext* contexte = &contexte_;
     ((*photo_).*poseur)(valeur);
-    Annulations::inscrire(
-        nom, annulation_,
-        [=] {
-            restaurerTexte({{id, ancien}}, *contexte, poseur);
-        },
-        [=] {
-            restaurerTexte({{id, valeur}}, *contexte, poseur);
-        });
-    apresModification(*photo_);
+    inscrireModificationDeTexte(photo_, poseur, nom, ancien, valeur);
 }
 
 void EditionsDUnePhoto::changerCategorie(const QString& code, bool secondaire)
@@ -224,11 +212,10 @@ void EditionsDUnePhoto::changerCategorie(const QString& code, bool secondaire)
     photo_->setSecondaryCategory(nouvelleSous);
     const QUuid id = photo_->identifier();
     ModelContext* contexte = &contexte_;
-    Annulations::inscrire(
-        traduire(QStringLiteral("Changement de catégorie")), annulation_,
+    inscrireEtape(
+        traduire(QStringLiteral("Changement de catégorie")), *photo_,
         [=] { restaurerCategories(id, principale, sousCategorie, *contexte); },
         [=] { restaurerCategories(id, nouvellePrincipale, nouvelleSous, *contexte); });
-    apresModification(*photo_);
 }
 
 void EditionsDUnePhoto::poserMotsCles(Photo& photo, MetadataLanguage langue, const QStringList& liste)
@@ -256,11 +243,10 @@ void EditionsDUnePhoto::inscrireModificationDeMotsCles(const std::shared_ptr<Pho
     const QStringList manuelsApres = photo->manualTags();
     const auto poseur = ProprietesDeLangue::de(langue).setMotsCles;
     ModelContext* contexte = &contexte_;
-    Annulations::inscrire(
-        traduire(QStringLiteral("Modification des mots-clés")), annulation_,
+    inscrireEtape(
+        traduire(QStringLiteral("Modification des mots-clés")), *photo,
         [=] { restaurerMotsCles(id, poseur, avant, manuelsAvant, *contexte); },
         [=] { restaurerMotsCles(id, poseur, apres, manuelsApres, *contexte); });
-    apresModification(*photo);
 }
 
 void EditionsDUnePhoto::changerDate(const QDateTime& date)
@@ -273,11 +259,17 @@ void EditionsDUnePhoto::changerDate(const QDateTime& date)
     photo_->setDateIsUncertain(false);
     const QUuid id = photo_->identifier();
     ModelContext* contexte = &contexte_;
-    Annulations::inscrire(
-        traduire(QStringLiteral("Changement de date")), annulation_,
+    inscrireEtape(
+        traduire(QStringLiteral("Changement de date")), *photo_,
         [=] { restaurerDate(ancienne, ancienneIncertitude, id, *contexte); },
         [=] { restaurerDate(date, false, id, *contexte); });
-    apresModification(*photo_);
+}
+
+void EditionsDUnePhoto::inscrireEtape(
+    const QString& nom, Photo& photo, std::function<void()> annuler, std::function<void()> refaire)
+{
+    Annulations::inscrire(nom, annulation_, std::move(annuler), std::move(refaire));
+    apresModification(photo);
 }
 
 void EditionsDUnePhoto::apresModification(Photo& photo)

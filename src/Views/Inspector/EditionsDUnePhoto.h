@@ -132,6 +132,9 @@ Q_SIGNALS:
     void photoChangee();
 
 private:
+    // An edit of `photo` already applied: one undo step `nom` on the window's stack, then
+    // apresModification.
+    void inscrireEtape(const QString& nom, Photo& photo, std::function<void()> annuler, std::function<void()> refaire);
     void suivreLaPhoto();
     void surChangementSuivi();
 

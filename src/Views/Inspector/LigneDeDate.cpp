@@ -5,11 +5,11 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
+#include "Views/Inspector/SuiviDeLaPhotoMontree.h"
 #include "Views/Kit/LabeledField.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/VueDeSymbole.h"
-#include "platform/Observation/SuiviContinu.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -50,14 +50,7 @@ LigneDeDate::LigneDeDate(EditionsDUnePhoto& editions, QWidget* parent)
     connect(selecteur_->calendarWidget(), &QCalendarWidget::activated, this, &LigneDeDate::choisir);
     connect(selecteur_, &QDateEdit::editingFinished, this, [this] { choisir(selecteur_->date()); });
 
-    connect(&editions, &EditionsDUnePhoto::photoChangee, this, [this] {
-        if (!this->editions.photo() || this->editions.photo() == photo)
-            return;
-        photo = this->editions.photo();
-        delete suivi;
-        suivi = suivreEnContinu(this, [this] { relire(); });
-    });
-    suivi = suivreEnContinu(this, [this] { relire(); });
+    suivreLaPhotoMontree(this, editions, photo, [this] { relire(); });
 }
 
 LigneDeDate::~LigneDeDate() = default;

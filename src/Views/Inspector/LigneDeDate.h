@@ -9,7 +9,6 @@ class EditionsDUnePhoto;
 class LabeledField;
 class Photo;
 class QDateEdit;
-class SuiviContinu;
 class VueDeSymbole;
 
 // The capture-date row of the photo shown by `editions`: "Date de prise de vue" over a day-only
@@ -41,5 +40,4 @@ private:
     QDateEdit* selecteur_;
     VueDeSymbole* avertissement_;
     LabeledField* champ_;
-    SuiviContinu* suivi = nullptr;
 };

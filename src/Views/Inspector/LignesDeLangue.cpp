@@ -5,14 +5,15 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Texte/Caracteres.h"
+#include "Views/Inspector/ColonneDeLignes.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Inspector/ProprietesDeLangue.h"
+#include "Views/Inspector/SuiviDeLaPhotoMontree.h"
 #include "Views/Kit/ChampDeSaisie.h"
 #include "Views/Kit/LabeledField.h"
 #include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/TagEditor.h"
-#include "platform/Observation/SuiviContinu.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,23 +35,12 @@ LignesDeLangue::LignesDeLangue(EditionsDUnePhoto& editions, MetadataLanguage lan
     ligneDuTitre_ = new LabeledField(libelleTitre(langue), titre_);
     ligneDeLaLegende_ = new LabeledField(libelleLegende(langue), legende_, std::nullopt, QString());
     ligneDesMotsCles_ = new LabeledField(libelleMotsCles(langue), motsCles_);
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    // As high as its rows: the inspector's column scrolls, it does not stretch them.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    colonne->setSpacing(espacement);
+    QVBoxLayout* colonne = colonneDeLignes(this, espacement);
     colonne->addWidget(ligneDuTitre_);
     colonne->addWidget(ligneDeLaLegende_);
     colonne->addWidget(ligneDesMotsCles_);
 
-    connect(&editions, &EditionsDUnePhoto::photoChangee, this, [this] {
-        if (!this->editions.photo() || this->editions.photo() == photo)
-            return;
-        photo = this->editions.photo();
-        delete suivi;
-        suivi = suivreEnContinu(this, [this] { relire(); });
-    });
-    suivi = suivreEnContinu(this, [this] { relire(); });
+    suivreLaPhotoMontree(this, editions, photo, [this] { relire(); });
 }
 
 LignesDeLangue::~LignesDeLangue() = default;

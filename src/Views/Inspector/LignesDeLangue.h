@@ -10,7 +10,6 @@ class ChampDeSaisie;
 class EditionsDUnePhoto;
 class LabeledField;
 class Photo;
-class SuiviContinu;
 class TagEditor;
 enum class MetadataLanguage : std::uint8_t;
 
@@ -52,5 +51,4 @@ private:
     LabeledField* ligneDuTitre_;
     LabeledField* ligneDeLaLegende_;
     LabeledField* ligneDesMotsCles_;
-    SuiviContinu* suivi = nullptr;
 };

@@ -4,11 +4,12 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Views/Inspector/ColonneDeLignes.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
+#include "Views/Inspector/SuiviDeLaPhotoMontree.h"
 #include "Views/Kit/ChampDeSaisie.h"
 #include "Views/Kit/LabeledField.h"
 #include "Views/Kit/StylesDeTexte.h"
-#include "platform/Observation/SuiviContinu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,11 +49,7 @@ LignesDuLieu::LignesDuLieu(EditionsDUnePhoto& editions, QWidget* parent)
     ligneDuCodePays_ = new LabeledField(traduire(libelleCodePays), codePays_);
     ligneDuCodePays_->setFixedWidth(largeurDuCodeDuPays);
 
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    // As high as its rows: the inspector's column scrolls, it does not stretch them.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    colonne->setSpacing(espacement);
+    QVBoxLayout* colonne = colonneDeLignes(this, espacement);
     auto* premiere = new QHBoxLayout;
     premiere->setSpacing(espacement);
     premiere->addWidget(ligneDeLaVille_, 1, Qt::AlignVCenter);
@@ -64,14 +61,7 @@ LignesDuLieu::LignesDuLieu(EditionsDUnePhoto& editions, QWidget* parent)
     colonne->addLayout(premiere);
     colonne->addLayout(seconde);
 
-    connect(&editions, &EditionsDUnePhoto::photoChangee, this, [this] {
-        if (!this->editions.photo() || this->editions.photo() == photo)
-            return;
-        photo = this->editions.photo();
-        delete suivi;
-        suivi = suivreEnContinu(this, [this] { relire(); });
-    });
-    suivi = suivreEnContinu(this, [this] { relire(); });
+    suivreLaPhotoMontree(this, editions, photo, [this] { relire(); });
 }
 
 LignesDuLieu::~LignesDuLieu() = default;

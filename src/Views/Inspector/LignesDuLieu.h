@@ -9,7 +9,6 @@ class ChampDeSaisie;
 class EditionsDUnePhoto;
 class LabeledField;
 class Photo;
-class SuiviContinu;
 
 // The place fields of the photo shown by `editions`, in two rows: "Ville" and "Région", then
 // "Pays" and "Code du pays" (110 points wide). The first three show their text as it will be
@@ -45,5 +44,4 @@ private:
     LabeledField* ligneDeLaRegion_;
     LabeledField* ligneDuPays_;
     LabeledField* ligneDuCodePays_;
-    SuiviContinu* suivi = nullptr;
 };

@@ -2,50 +2,20 @@
 #include "Views/Settings/GroupeDeReglages.h"
 
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/CadreArrondi.h"
+#include "Views/Kit/Filet.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-// The card: a rounded fill in `surface` under a 1-point border.
-class Carte : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-        peintre.setBrush(Palette::couleur(CouleurDePalette::surface, this));
-        peintre.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
-// A thin rule between two rows.
-class Filet : public QWidget {
-public:
-    explicit Filet(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
-};
-
-} // namespace
-
 GroupeDeReglages::GroupeDeReglages(const QString& entete, QWidget* parent)
-    : QWidget(parent), entete_(nouveauLibelle(entete, StyleDeTexte::headline)), carte_(new Carte),
-      lignes(new QVBoxLayout(carte_)), colonne(new QVBoxLayout(this))
+    : QWidget(parent), entete_(nouveauLibelle(entete, StyleDeTexte::headline)),
+      carte_(new CadreArrondi(CouleurDePalette::surface, 8)), lignes(new QVBoxLayout(carte_)),
+      colonne(new QVBoxLayout(this))
 {
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(6);

@@ -12,6 +12,8 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/CadreArrondi.h"
+#include "Views/Kit/Filet.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/Palette.h"
@@ -46,29 +48,22 @@ namespace {
 
 const QString cleDuDossier = u"dossierDesCopies"_s;
 
-class Trait : public QWidget {
-public:
-    Trait() { setFixedHeight(1); }
+// `disposition` without margins, `espacement` points between its items.
+template <class Disposition>
+Disposition* sansMarge(Disposition* disposition, int espacement)
+{
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(espacement);
+    return disposition;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
-};
-
-// The detail box: a 1-point border inside a rectangle rounded by 10.
-class Encadre : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-        peintre.setBrush(Qt::NoBrush);
-        peintre.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
+// A label of the sheet that wraps onto as many lines as it needs.
+QLabel* libelleAReplier(const QString& texte, StyleDeTexte style)
+{
+    QLabel* libelle = nouveauLibelle(texte, style);
+    libelle->setWordWrap(true);
+    return libelle;
+}
 
 // One line of text shortened in the middle when the room is short.
 class LibelleAuMilieu : public QLabel {
@@ -211,9 +206,7 @@ bool EcritureSheet::modeDEnvoi() const
 QWidget* EcritureSheet::construireLaPage()
 {
     auto* page = new QWidget;
-    auto* pileDeLaPage = new QVBoxLayout(page);
-    pileDeLaPage->setContentsMargins(0, 0, 0, 0);
-    pileDeLaPage->setSpacing(0);
+    auto* pileDeLaPage = sansMarge(new QVBoxLayout(page), 0);
 
     auto* entete = new QVBoxLayout;
     entete->setContentsMargins(20, 20, 20, 20);
@@ -221,7 +214,7 @@ QWidget* EcritureSheet::construireLaPage()
     entete->addWidget(titre_);
     entete->addWidget(sousTitre_);
     pileDeLaPage->addLayout(entete);
-    pileDeLaPage->addWidget(new Trait);
+    pileDeLaPage->addWidget(new Filet);
 
     defilement = new QScrollArea;
     defilement->setWidgetResizable(true);
@@ -233,9 +226,7 @@ QWidget* EcritureSheet::construireLaPage()
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(20);
     contenuDExport = new QWidget;
-    auto* colonneDExport = new QVBoxLayout(contenuDExport);
-    colonneDExport->setContentsMargins(0, 0, 0, 0);
-    colonneDExport->setSpacing(20);
+    auto* colonneDExport = sansMarge(new QVBoxLayout(contenuDExport), 20);
     colonneDExport->addWidget(construireLeBlocDeLangue());
     colonneDExport->addWidget(construireLaDestination());
     rapport_ = new BoiteDuRapport;
@@ -248,7 +239,7 @@ QWidget* EcritureSheet::construireLaPage()
     corps->setAutoFillBackground(false);
     defilement->viewport()->setAutoFillBackground(false);
     pileDeLaPage->addWidget(defilement, 1);
-    pileDeLaPage->addWidget(new Trait);
+    pileDeLaPage->addWidget(new Filet);
     pileDeLaPage->addWidget(construireLesBarres());
     return page;
 }
@@ -256,9 +247,7 @@ QWidget* EcritureSheet::construireLaPage()
 QWidget* EcritureSheet::construireLeBlocDeLangue()
 {
     auto* bloc = new QWidget;
-    auto* colonne = new QVBoxLayout(bloc);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(6);
+    auto* colonne = sansMarge(new QVBoxLayout(bloc), 6);
     auto* rangee = new QHBoxLayout;
     rangee->setSpacing(12);
     rangee->addWidget(nouveauLibelle(traduire(u"Langue des métadonnées"_s), StyleDeTexte::callout, QFont::DemiBold));
@@ -275,8 +264,7 @@ QWidget* EcritureSheet::construireLeBlocDeLangue()
     rangee->addWidget(menuDeLangue_);
     rangee->addStretch(1);
     colonne->addLayout(rangee);
-    avertissement_ = nouveauLibelle({}, StyleDeTexte::caption);
-    avertissement_->setWordWrap(true);
+    avertissement_ = libelleAReplier({}, StyleDeTexte::caption);
     avertissement_->hide();
     colonne->addWidget(avertissement_);
     return bloc;
@@ -285,9 +273,7 @@ QWidget* EcritureSheet::construireLeBlocDeLangue()
 QWidget* EcritureSheet::construireLaDestination()
 {
     auto* bloc = new QWidget;
-    auto* colonne = new QVBoxLayout(bloc);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(20);
+    auto* colonne = sansMarge(new QVBoxLayout(bloc), 20);
 
     auto* choix = new QVBoxLayout;
     choix->setSpacing(8);
@@ -312,19 +298,16 @@ QWidget* EcritureSheet::construireLaDestination()
     choix->addLayout(rangee);
     colonne->addLayout(choix);
 
-    auto* boite = new Encadre;
+    auto* boite = new CadreArrondi(std::nullopt, 10);
     auto* dedans = new QVBoxLayout(boite);
     dedans->setContentsMargins(12, 12, 12, 12);
     dedans->setSpacing(8);
-    texteOriginaux_ = nouveauLibelle(
+    texteOriginaux_ = libelleAReplier(
         traduire(u"Les métadonnées sont écrites dans les fichiers eux-mêmes."_s), StyleDeTexte::callout);
-    texteOriginaux_->setWordWrap(true);
     dedans->addWidget(texteOriginaux_);
 
     rangeeDuDossier = new QWidget;
-    auto* ligne = new QHBoxLayout(rangeeDuDossier);
-    ligne->setContentsMargins(0, 0, 0, 0);
-    ligne->setSpacing(8);
+    auto* ligne = sansMarge(new QHBoxLayout(rangeeDuDossier), 8);
     choisir_ = new QPushButton(traduire(u"Choisir…"_s));
     choisir_->setAutoDefault(false);
     connect(choisir_, &QPushButton::clicked, this, [this] { choisirLeDossier(); });
@@ -335,10 +318,9 @@ QWidget* EcritureSheet::construireLaDestination()
     dossierMontre_ = dossier;
     ligne->addWidget(dossier, 1);
     dedans->addWidget(rangeeDuDossier);
-    texteDesCopies
-        = nouveauLibelle(traduire(u"Les fichiers seront copiés dans ce dossier, avec les métadonnées sélectionnées."_s),
-            StyleDeTexte::caption);
-    texteDesCopies->setWordWrap(true);
+    texteDesCopies = libelleAReplier(
+        traduire(u"Les fichiers seront copiés dans ce dossier, avec les métadonnées sélectionnées."_s),
+        StyleDeTexte::caption);
     dedans->addWidget(texteDesCopies);
 
     section_ = new SectionServeurs(*env.serveurs, serveurChoisi_);
@@ -346,10 +328,9 @@ QWidget* EcritureSheet::construireLaDestination()
     connect(section_, &SectionServeurs::gerer, this, [this] { montrerLesServeurs(); });
     dedans->addWidget(section_);
 
-    noteRAW_ = nouveauLibelle(
+    noteRAW_ = libelleAReplier(
         traduire(u"Les RAW ne sont jamais réécrits : leurs champs vont dans un fichier .xmp posé à côté."_s),
         StyleDeTexte::caption);
-    noteRAW_->setWordWrap(true);
     noteRAW_->setVisible(std::any_of(photos.begin(), photos.end(), [](const auto& p) { return p->isRaw(); }));
     dedans->addWidget(noteRAW_);
     colonne->addWidget(boite);
@@ -364,9 +345,7 @@ QWidget* EcritureSheet::construireLesBarres()
     empilees->setSpacing(0);
 
     barreDEcriture = new QWidget;
-    auto* ecriture = new QHBoxLayout(barreDEcriture);
-    ecriture->setContentsMargins(0, 0, 0, 0);
-    ecriture->setSpacing(8);
+    auto* ecriture = sansMarge(new QHBoxLayout(barreDEcriture), 8);
     attente = new QProgressBar;
     static_cast<QProgressBar*>(attente)->setRange(0, 0);
     static_cast<QProgressBar*>(attente)->setTextVisible(false);
@@ -395,9 +374,7 @@ QWidget* EcritureSheet::construireLesBarres()
     empilees->addWidget(barreDEcriture);
 
     barreDEnvoi = new QWidget;
-    auto* envoiBas = new QHBoxLayout(barreDEnvoi);
-    envoiBas->setContentsMargins(0, 0, 0, 0);
-    envoiBas->setSpacing(8);
+    auto* envoiBas = sansMarge(new QHBoxLayout(barreDEnvoi), 8);
     arreter_ = new QPushButton;
     arreter_->setAutoDefault(false);
     arreter_->setToolTip(traduire(u"Les photos déjà envoyées restent sur le serveur."_s));

@@ -5,6 +5,7 @@
 #include "Sending/EnvoiCoordinator.h"
 #include "Views/Kit/Apparence.h"
 #include "Views/Kit/BandeauDeProbleme.h"
+#include "Views/Kit/CadreArrondi.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/VueDeSymbole.h"
@@ -25,23 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The card under the item list: the control fill in a rectangle rounded by 8, outlined inside.
-class CadreDeListe : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        const QRectF forme = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-        peintre.setBrush(Palette::couleur(CouleurDePalette::fondDeControle, this));
-        peintre.drawRoundedRect(forme, 8, 8);
-    }
-};
 
 // Clips a widget to a rectangle rounded by `rayon`, following its size.
 class ArrondiDuBandeau : public QObject {
@@ -128,7 +112,7 @@ EnvoiEnCours::EnvoiEnCours(QWidget* parent)
     avancement->addWidget(octets_);
     colonne->addLayout(avancement);
 
-    auto* cadre = new CadreDeListe;
+    auto* cadre = new CadreArrondi(CouleurDePalette::fondDeControle, 8);
     auto* dansLeCadre = new QVBoxLayout(cadre);
     dansLeCadre->setContentsMargins(1, 1, 1, 1);
     liste_->setModel(modele_);

@@ -4,6 +4,8 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/CadreArrondi.h"
+#include "Views/Kit/Filet.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symboles.h"
@@ -135,39 +137,11 @@ private:
     bool survole = false;
 };
 
-// The list's card: control fill in a rectangle rounded by 8, outlined inside.
-class BoiteDeListe : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-        peintre.setBrush(Palette::couleur(CouleurDePalette::fondDeControle, this));
-        peintre.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-};
-
-// A 1-point divider in the border colour.
-class Separateur : public QWidget {
-public:
-    Separateur() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
-};
-
 } // namespace
 
 SectionServeurs::SectionServeurs(ServeursDEnvoi& liste, std::optional<QUuid> choisi, QWidget* parent)
     : QWidget(parent), serveurs(liste), choisi_(choisi), bouton_(new BoutonDesServeurs(u"server.rack"_s)),
-      boite_(new BoiteDeListe),
+      boite_(new CadreArrondi(CouleurDePalette::fondDeControle, 8)),
       explication_(nouveauLibelle(traduire(u"Les copies légendées des photos sélectionnées partent dans le dossier du "
                                            u"serveur choisi. Les originaux ne bougent pas."_s),
           StyleDeTexte::caption)),
@@ -232,7 +206,7 @@ void SectionServeurs::reconstruire()
         ligne->show(); // at once, not on the next turn of the loop
         lignes_.append(ligne);
         if (s.id != liste.last().id) {
-            auto* separateur = new Separateur;
+            auto* separateur = new Filet;
             rangees->addWidget(separateur);
             separateur->show();
             separateurs_.append(separateur);

@@ -6,6 +6,7 @@
 #include "Sending/ServeursDEnvoi.h"
 #include "Sending/TestDeConnexion.h"
 #include "Views/Kit/Apparence.h"
+#include "Views/Kit/Filet.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
@@ -39,23 +40,6 @@ protected:
 
 private:
     CouleurDePalette couleur;
-};
-
-class Trait : public QWidget {
-public:
-    explicit Trait(bool vertical)
-    {
-        if (vertical)
-            setFixedWidth(1);
-        else
-            setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
 };
 
 // A draft in the list: the protocol symbol, the name (or "Nouveau serveur") over the protocol or
@@ -165,7 +149,7 @@ ServeursSheet::ServeursSheet(
     sousTitre->setWordWrap(true);
     entete->addWidget(sousTitre);
     pile->addLayout(entete);
-    pile->addWidget(new Trait(false));
+    pile->addWidget(new Filet);
 
     auto* milieu = new QHBoxLayout;
     milieu->setSpacing(0);
@@ -188,7 +172,7 @@ ServeursSheet::ServeursSheet(
     rangees->addStretch(1);
     defilement->setWidget(contenu);
     dansLaColonne->addWidget(defilement, 1);
-    dansLaColonne->addWidget(new Trait(false));
+    dansLaColonne->addWidget(new Filet);
     auto* barre = new Fond(CouleurDePalette::fondSecondaire);
     auto* dansLaBarre = new QHBoxLayout(barre);
     dansLaBarre->setContentsMargins(8, 6, 8, 6);
@@ -198,7 +182,7 @@ ServeursSheet::ServeursSheet(
     dansLaBarre->addWidget(supprimer_);
     dansLaColonne->addWidget(barre);
     milieu->addWidget(colonne);
-    milieu->addWidget(new Trait(true));
+    milieu->addWidget(new Filet(Qt::Vertical));
     cote->setWidgetResizable(true);
     cote->setFrameShape(QFrame::NoFrame);
     page = new QWidget;
@@ -212,7 +196,7 @@ ServeursSheet::ServeursSheet(
     cote->setWidget(page);
     milieu->addWidget(cote, 1);
     pile->addLayout(milieu, 1);
-    pile->addWidget(new Trait(false));
+    pile->addWidget(new Filet);
 
     auto* bas = new QHBoxLayout;
     bas->setContentsMargins(16, 16, 16, 16);

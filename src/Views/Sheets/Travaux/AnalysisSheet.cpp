@@ -12,13 +12,16 @@
 #include "Views/Kit/LabeledField.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
 #include "Views/Kit/StyleDeChamp.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/FondArrondi.h"
+#include "Views/Sheets/Travaux/LectureDeLOffre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/NoteDeCompte.h"
+#include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
@@ -29,7 +32,6 @@
 #include "platform/Store/ModelContext.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,7 +57,7 @@ struct AnalysisSheet::Derive {
 
 AnalysisSheet::AnalysisSheet(std::shared_ptr<AnalysisCoordinator> coordinator, QList<std::shared_ptr<Photo>> photos,
     bool remplacerAuDepart, EnvironnementDesFeuilles environnement, QWidget* parent)
-    : FeuilleDeTravail(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
+    : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
       remplacerAuDepart(remplacerAuDepart), env(std::move(environnement))
 {
     setFixedSize(taille);
@@ -108,55 +110,11 @@ bool AnalysisSheet::annonceEnLecture() const
 
 void AnalysisSheet::construire()
 {
-    const Cadre cadre = construireCadre();
-    titre_ = cadre.titre;
+    // The cost, the language and the balance first.
+    const Cadre cadre
+        = construireLeLancement(traduire(u"Analyse terminée."_s), false, traduire(u"Langue des métadonnées"_s));
     note_ = cadre.note;
-    QWidget* contenu = cadre.defilement->widget();
-
-    progression_ = new VueDeProgression(contenu);
-    fin_ = new VueDeFin(traduire(u"Analyse terminée."_s), false, contenu);
-    options_ = new QWidget(contenu);
-    echecs_ = new SectionDesEchecs(contenu);
-    cadre.colonne->addWidget(progression_);
-    cadre.colonne->addWidget(fin_);
-    cadre.colonne->addWidget(options_);
-    cadre.colonne->addWidget(echecs_);
-    cadre.colonne->addStretch(1);
-
-    auto* colonne = new QVBoxLayout(options_);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
-
-    // The cost, the language and the balance.
-    auto* boite = new QGroupBox(options_);
-    auto* contenuBoite = new QVBoxLayout(boite);
-    contenuBoite->setContentsMargins(6, 6, 6, 6);
-    contenuBoite->setSpacing(10);
-    cout_ = new LigneDeCout({}, 0, boite);
-    auto* rangeeCout = new QHBoxLayout;
-    rangeeCout->addWidget(cout_);
-    rangeeCout->addStretch(1);
-    contenuBoite->addLayout(rangeeCout);
-    rangeeDeLangue = new QHBoxLayout;
-    rangeeDeLangue->addWidget(
-        nouveauLibelle(traduire(u"Langue des métadonnées"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeDeLangue->addStretch(1);
-    contenuBoite->addLayout(rangeeDeLangue);
-    contenuBoite->addWidget(separateur());
-    auto* rangeeSolde = new QHBoxLayout;
-    rangeeSolde->addWidget(nouveauLibelle(traduire(u"Solde du compte"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeSolde->addStretch(1);
-    solde_ = nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold, boite);
-    rangeeSolde->addWidget(solde_);
-    acheter_ = new QToolButton(boite);
-    acheter_->setAutoRaise(true);
-    acheter_->setToolTip(traduire(u"Acheter des crédits"_s));
-    acheter_->setIconSize(QSize(16, 16));
-    rangeeSolde->addWidget(acheter_);
-    contenuBoite->addLayout(rangeeSolde);
-    manque_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange, boite);
-    contenuBoite->addWidget(manque_);
-    colonne->addWidget(boite);
+    QVBoxLayout* colonne = parties.colonneDuReglage;
 
     // The context.
     champContexte_ = new QPlainTextEdit;
@@ -167,11 +125,11 @@ void AnalysisSheet::construire()
     colonne->addWidget(new LabeledField(traduire(u"Contexte"_s), champContexte_, std::nullopt,
         traduire(
             u"Transmis au modèle lors de l'analyse pour orienter la description. Il n'est pas écrit dans le fichier."_s),
-        options_));
+        parties.reglage));
     ajusterLeContexte();
 
     // The notes on the selection.
-    toutesCompletes_ = new FondArrondi(Teinte::orange, 0.1f, 9, options_);
+    toutesCompletes_ = new FondArrondi(Teinte::orange, 0.1f, 9, parties.reglage);
     auto* boiteCompletes = new QVBoxLayout(toutesCompletes_);
     boiteCompletes->setContentsMargins(12, 12, 12, 12);
     boiteCompletes->setSpacing(10);
@@ -186,23 +144,23 @@ void AnalysisSheet::construire()
     rangeeCompletes->addWidget(remplacerLesChamps_);
     boiteCompletes->addLayout(rangeeCompletes);
     colonne->addWidget(toutesCompletes_);
-    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, options_);
+    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, parties.reglage);
     rien_->setTexte(traduire(u"Rien à analyser dans cette sélection."_s));
     colonne->addWidget(rien_);
-    completes_ = new NoteASymbole(u"checkmark.seal"_s, StyleDeTexte::caption, Teinte::secondaire, options_);
+    completes_ = new NoteASymbole(u"checkmark.seal"_s, StyleDeTexte::caption, Teinte::secondaire, parties.reglage);
     colonne->addWidget(completes_);
-    lieu_ = new NoteASymbole(u"mappin.circle"_s, StyleDeTexte::caption, Teinte::secondaire, options_);
+    lieu_ = new NoteASymbole(u"mappin.circle"_s, StyleDeTexte::caption, Teinte::secondaire, parties.reglage);
     colonne->addWidget(lieu_);
 
     // The replace option.
     auto* option = new QVBoxLayout;
     option->setSpacing(3);
     caseRemplacer_ = new QCheckBox(
-        traduire(u"Remplacer les champs déjà remplis (titre, légende, mots-clés, catégories)"_s), options_);
+        traduire(u"Remplacer les champs déjà remplis (titre, légende, mots-clés, catégories)"_s), parties.reglage);
     option->addWidget(caseRemplacer_);
     noteGPS_ = nouveauLibelle(
         traduire(u"Pour corriger le lieu d'une photo sans GPS, indiquez-le dans le contexte : il sera revu."_s),
-        StyleDeTexte::caption, std::nullopt, options_);
+        StyleDeTexte::caption, std::nullopt, parties.reglage);
     noteGPS_->setWordWrap(true);
     teinter(noteGPS_, Teinte::secondaire);
     noteGPS_->setContentsMargins(20, 0, 0, 0);
@@ -210,28 +168,19 @@ void AnalysisSheet::construire()
     colonne->addLayout(option);
 
     // The bottom bar.
-    arreter_ = bouton(traduire(u"Arrêter l'analyse"_s));
-    fermer_ = bouton(traduire(u"Fermer"_s));
-    lancer_ = bouton({});
-    cadre.barre->addWidget(arreter_);
-    cadre.barre->addStretch(1);
-    cadre.barre->addWidget(fermer_);
-    cadre.barre->addWidget(lancer_);
-    setBoutonParDefaut(lancer_);
+    construireLesBoutons(cadre, traduire(u"Arrêter l'analyse"_s));
 
-    suivreLApparence(
-        this, [this] { acheter_->setIcon(Symboles::icone(u"plus.circle"_s, couleurDeTeinte(Teinte::accent, this))); });
-
-    connect(arreter_, &QPushButton::clicked, this, [this] {
+    connect(boutons.arreter, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())
             arret->lever();
     });
-    connect(fermer_, &QPushButton::clicked, this, &AnalysisSheet::onClose);
-    connect(lancer_, &QPushButton::clicked, this, &AnalysisSheet::lancer);
+    connect(boutons.fermer, &QPushButton::clicked, this, &AnalysisSheet::onClose);
+    connect(boutons.lancer, &QPushButton::clicked, this, &AnalysisSheet::lancer);
     connect(annulerCompletes_, &QPushButton::clicked, this, &AnalysisSheet::onClose);
     connect(remplacerLesChamps_, &QPushButton::clicked, this, [this] { setRemplacer(true); });
     connect(caseRemplacer_, &QCheckBox::toggled, this, [this](bool coche) { setRemplacer(coche); });
-    connect(acheter_, &QToolButton::clicked, this, [this] {
+    connect(boite, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setLangue(langue); });
+    connect(boite->acheter(), &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
         ouvrirReglages(env.ouvrirUneFenetre);
     });
@@ -240,7 +189,8 @@ void AnalysisSheet::construire()
         if (!majDuContexte)
             setContexte(champContexte_->toPlainText());
     });
-    connect(echecs_, &SectionDesEchecs::relancer, this, [this] { coordinator->relancerLesEchecs(env.conteneur); });
+    connect(
+        parties.echecs, &SectionDesEchecs::relancer, this, [this] { coordinator->relancerLesEchecs(env.conteneur); });
 }
 
 AnalysisSheet::Derive AnalysisSheet::deriver() const
@@ -274,33 +224,23 @@ void AnalysisSheet::rafraichir()
         u"Seule une version réduite à %d px est envoyée. Vos fichiers d'origine ne quittent jamais votre ordinateur."_s,
         {env.settings.maxImageEdge()}));
 
-    progression_->setVisible(etat.enCours);
-    if (etat.enCours)
-        progression_->setEtat(etat);
-    fin_->setVisible(!etat.enCours && estLancee);
-    if (!etat.enCours && estLancee)
-        fin_->setEtat(etat);
-
-    const bool avecOptions = !etat.enCours && !estLancee;
-    options_->setVisible(avecOptions);
+    const bool avecOptions = parties.montrer(etat, estLancee);
     std::optional<Derive> d;
     if (avecOptions) {
         d = deriver();
         montrerLesOptions(*d);
     }
 
-    echecs_->setVisible(!etat.echecs.isEmpty());
-    echecs_->setEchecs(etat.echecs,
+    parties.echecs->setVisible(!etat.echecs.isEmpty());
+    parties.echecs->setEchecs(etat.echecs,
         traduire(u"Ces photos n'ont pas pu être analysées. Elles restent modifiables à la main dans l'inspecteur."_s),
         etat.enCours);
 
-    arreter_->setVisible(etat.enCours);
-    fermer_->setText(etat.enCours ? traduire(u"Masquer"_s) : traduire(u"Fermer"_s));
-    lancer_->setVisible(avecOptions);
+    boutons.montrer(etat.enCours, avecOptions);
     if (d) {
-        lancer_->setText(
+        boutons.lancer->setText(
             formaterSelonLeNombre(d->n(), u"Lancer l'analyse — %d crédit"_s, u"Lancer l'analyse — %d crédits"_s));
-        lancer_->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
+        boutons.lancer->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
     }
 
     // The options appear: the replace option follows the presenter's choice, the offer is read again;
@@ -321,33 +261,10 @@ void AnalysisSheet::rafraichir()
 void AnalysisSheet::montrerLesOptions(const Derive& d)
 {
     const qsizetype n = d.n();
-    cout_->setCout(formaterSelonLeNombre(n, u"%d photo"_s, u"%d photos"_s), int(n));
+    boite->cout()->setCout(formaterSelonLeNombre(n, u"%d photo"_s, u"%d photos"_s), int(n));
 
-    if (d.servies != languesDuMenu || menu_ == nullptr) {
-        languesDuMenu = d.servies;
-        QList<ChoixDeMenu> choix;
-        for (const MetadataLanguage langue : d.servies)
-            choix.append({QVariant(int(langue)), libelle(langue)});
-        delete menu_;
-        menu_ = new MenuDeroulant(QVariant(int(d.langue)), choix, false);
-        rangeeDeLangue->addWidget(menu_);
-        connect(menu_, &MenuDeroulant::selectionModifiee, this,
-            [this](const QVariant& valeur) { setLangue(MetadataLanguage(valeur.toInt())); });
-    } else if (menu_->selection() != QVariant(int(d.langue))) {
-        menu_->setSelection(QVariant(int(d.langue)));
-    }
-
-    solde_->setText(formaterTraduit(
-        selonLeNombre(d.credits, u"%@ crédit disponible"_s, u"%@ crédits disponibles"_s), {nombreFormate(d.credits)}));
-    teinter(solde_, d.credits >= n ? Teinte::accent : Teinte::orange);
-    manque_->setVisible(d.credits < n);
-    if (d.credits < n) {
-        const qint64 manque = n - d.credits;
-        manque_->setTexte(
-            formaterTraduit(selonLeNombre(manque, u"Il manque %d crédit. Rechargez votre compte depuis les réglages."_s,
-                                u"Il manque %d crédits. Rechargez votre compte depuis les réglages."_s),
-                {manque}));
-    }
+    boite->montrerLesLangues(d.servies, d.langue);
+    boite->montrerLeSolde(d.credits, n);
 
     const QString montre = contexte().value_or(d.contexte.commun);
     if (champContexte_->toPlainText() != montre) {
@@ -376,12 +293,8 @@ void AnalysisSheet::montrerLesOptions(const Derive& d)
             selonLeNombre(completes, u"%d photo a déjà tous ses champs remplis : elle ne sera pas analysée."_s,
                 u"%d photos ont déjà tous leurs champs remplis : elles ne seront pas analysées."_s),
             {completes}));
-    lieu_->setVisible(d.avecLieu > 0);
-    if (d.avecLieu > 0)
-        lieu_->setTexte(formaterTraduit(
-            selonLeNombre(d.avecLieu, u"%d photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s,
-                u"%d photos ont déjà un lieu : aucun géocodage ne sera lancé pour celles-là."_s),
-            {d.avecLieu}));
+    montrerLeCompte(lieu_, d.avecLieu, u"%d photo a déjà un lieu : aucun géocodage ne sera lancé pour celle-là."_s,
+        u"%d photos ont déjà un lieu : aucun géocodage ne sera lancé pour celles-là."_s, {d.avecLieu});
 
     const bool remplace = remplacer();
     if (caseRemplacer_->isChecked() != remplace) {
@@ -405,13 +318,9 @@ void AnalysisSheet::ajusterLeContexte()
 
 void AnalysisSheet::lireLOffre()
 {
-    offre.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, true);
-        QCoro::Task<void> lecture = env.compte.actualiserOffre(jeton);
-        co_await std::move(lecture);
-        if (jeton.stop_requested())
-            co_return;
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, false);
+    offre.emplace([this](std::stop_token jeton) {
+        return relireLOffre(env.compte, std::move(jeton),
+            [this](bool enLecture) { champs.changer(Champ::annonceEnLecture, annonceEnLecture_, enLecture); });
     });
 }
 

@@ -3,7 +3,7 @@
 
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
-#include "Views/Sheets/Travaux/FeuilleDeTravail.h"
+#include "Views/Sheets/Travaux/FeuilleDeLancement.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -15,19 +15,12 @@
 
 class AnalysisCoordinator;
 class FondArrondi;
-class LigneDeCout;
-class MenuDeroulant;
 class NoteASymbole;
 class Photo;
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
-class SectionDesEchecs;
-class VueDeFin;
-class VueDeProgression;
 
 // The sheet that sets up an analysis of `photos` and follows it: before the start, the cost for
 // the chosen language against the balance, the context, the notes on the photos left out and the
@@ -38,7 +31,7 @@ class VueDeProgression;
 //
 // The main window opens it window-modal over itself with its own coordinator, the photos the work
 // commands act on and whether the user already chose to replace the fields.
-class AnalysisSheet : public FeuilleDeTravail {
+class AnalysisSheet : public FeuilleDeLancement {
     Q_OBJECT
 public:
     static constexpr QSize taille{560, 560};
@@ -65,14 +58,8 @@ public:
     void lancer();
 
     // Parts, for the window and the tests.
-    [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QLabel* note() const { return note_; }
-    [[nodiscard]] QWidget* options() const { return options_; }
-    [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return menu_; }
-    [[nodiscard]] QLabel* solde() const { return solde_; }
-    [[nodiscard]] QToolButton* acheter() const { return acheter_; }
-    [[nodiscard]] NoteASymbole* manque() const { return manque_; }
+    [[nodiscard]] QWidget* options() const { return parties.reglage; }
     [[nodiscard]] QPlainTextEdit* champContexte() const { return champContexte_; }
     [[nodiscard]] FondArrondi* toutesCompletes() const { return toutesCompletes_; }
     [[nodiscard]] NoteASymbole* texteToutesCompletes() const { return texteToutesCompletes_; }
@@ -83,12 +70,6 @@ public:
     [[nodiscard]] NoteASymbole* lieu() const { return lieu_; }
     [[nodiscard]] QCheckBox* caseRemplacer() const { return caseRemplacer_; }
     [[nodiscard]] QLabel* noteGPS() const { return noteGPS_; }
-    [[nodiscard]] VueDeProgression* progression() const { return progression_; }
-    [[nodiscard]] VueDeFin* fin() const { return fin_; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return echecs_; }
-    [[nodiscard]] QPushButton* arreter() const { return arreter_; }
-    [[nodiscard]] QPushButton* fermer() const { return fermer_; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return lancer_; }
     // Runs of the refresh so far.
     [[nodiscard]] int rafraichissements() const { return rafraichissements_; }
 
@@ -123,18 +104,9 @@ private:
     bool optionsMontrees = false;
     bool majDuContexte = false;
     int rafraichissements_ = 0;
-    QList<MetadataLanguage> languesDuMenu;
     std::optional<TachePrincipale<void>> offre;
 
-    QLabel* titre_ = nullptr;
     QLabel* note_ = nullptr;
-    QWidget* options_ = nullptr;
-    LigneDeCout* cout_ = nullptr;
-    QHBoxLayout* rangeeDeLangue = nullptr;
-    MenuDeroulant* menu_ = nullptr;
-    QLabel* solde_ = nullptr;
-    QToolButton* acheter_ = nullptr;
-    NoteASymbole* manque_ = nullptr;
     QPlainTextEdit* champContexte_ = nullptr;
     FondArrondi* toutesCompletes_ = nullptr;
     NoteASymbole* texteToutesCompletes_ = nullptr;
@@ -145,10 +117,4 @@ private:
     NoteASymbole* lieu_ = nullptr;
     QCheckBox* caseRemplacer_ = nullptr;
     QLabel* noteGPS_ = nullptr;
-    VueDeProgression* progression_ = nullptr;
-    VueDeFin* fin_ = nullptr;
-    SectionDesEchecs* echecs_ = nullptr;
-    QPushButton* arreter_ = nullptr;
-    QPushButton* fermer_ = nullptr;
-    QPushButton* lancer_ = nullptr;
 };

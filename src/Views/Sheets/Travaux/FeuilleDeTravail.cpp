@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
 
+#include "Views/Kit/Filet.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 
 #include <QCloseEvent>
@@ -77,24 +78,9 @@ QPushButton* FeuilleDeTravail::bouton(const QString& texte)
     return b;
 }
 
-namespace {
-// A one-point line in the kit's border colour.
-class Separateur : public QWidget {
-public:
-    Separateur() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter peintre(this);
-        peintre.fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
-    }
-};
-} // namespace
-
 QWidget* FeuilleDeTravail::separateur()
 {
-    return new Separateur;
+    return new Filet;
 }
 
 void FeuilleDeTravail::reject()

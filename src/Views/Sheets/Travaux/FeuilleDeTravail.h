@@ -20,6 +20,11 @@ public:
 
     void reject() override;
 
+    // A push button of the sheets that Return never presses by itself.
+    static QPushButton* bouton(const QString& texte);
+    // A horizontal divider line.
+    static QWidget* separateur();
+
 protected:
     // The frame of the sheets with a scroll area, top to bottom: the head (title in title3
     // semibold, a note in callout, secondary, wrapping; 20 points of margin), a divider, the
@@ -33,10 +38,6 @@ protected:
         QHBoxLayout* barre;
     };
     Cadre construireCadre();
-    // A push button of the sheets that Return never presses by itself.
-    static QPushButton* bouton(const QString& texte);
-    // A horizontal divider line.
-    static QWidget* separateur();
 
     // The cancel action: nothing by default.
     virtual void annuler() {}

@@ -12,11 +12,14 @@
 #include "Views/Kit/Apparence.h"
 #include "Views/Kit/Libelles.h"
 #include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Sheets/Travaux/BoutonsDuTravail.h"
 #include "Views/Sheets/Travaux/ChoixDeLAnalyse.h"
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
+#include "Views/Sheets/Travaux/LectureDeLOffre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
+#include "Views/Sheets/Travaux/NoteDeCompte.h"
+#include "Views/Sheets/Travaux/PartiesDuTravail.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
 #include "Views/Sheets/Travaux/VueDeFin.h"
 #include "Views/Sheets/Travaux/VueDeProgression.h"
@@ -26,8 +29,6 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,8 +50,8 @@ struct TraductionSheet::Derive {
 TraductionSheet::TraductionSheet(std::shared_ptr<TraductionCoordinator> coordinator,
     QList<std::shared_ptr<Photo>> photos, QUndoStack* annulation, EnvironnementDesFeuilles environnement,
     QWidget* parent)
-    : FeuilleDeTravail(parent), coordinator(std::move(coordinator)), photos(std::move(photos)), annulation(annulation),
-      env(std::move(environnement))
+    : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
+      annulation(annulation), env(std::move(environnement))
 {
     setFixedSize(taille);
     // The proposal, once, over all five languages whatever the service serves.
@@ -91,90 +92,39 @@ bool TraductionSheet::annonceEnLecture() const
 
 void TraductionSheet::construire()
 {
-    const Cadre cadre = construireCadre();
-    titre_ = cadre.titre;
+    const Cadre cadre = construireLeLancement(traduire(u"Traduction terminée."_s), true, traduire(u"Traduire vers"_s));
     cadre.note->setText(traduire(
         u"La traduction s'ajoute dans les champs de la langue choisie : les titres, légendes et mots-clés déjà présents ne sont pas modifiés. Aucune image n'est envoyée."_s));
-    QWidget* contenu = cadre.defilement->widget();
-
-    progression_ = new VueDeProgression(contenu);
-    fin_ = new VueDeFin(traduire(u"Traduction terminée."_s), true, contenu);
-    configuration_ = new QWidget(contenu);
-    echecs_ = new SectionDesEchecs(contenu);
-    cadre.colonne->addWidget(progression_);
-    cadre.colonne->addWidget(fin_);
-    cadre.colonne->addWidget(configuration_);
-    cadre.colonne->addWidget(echecs_);
-    cadre.colonne->addStretch(1);
-
-    auto* colonne = new QVBoxLayout(configuration_);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(16);
-    auto* boite = new QGroupBox(configuration_);
-    auto* contenuBoite = new QVBoxLayout(boite);
-    contenuBoite->setContentsMargins(6, 6, 6, 6);
-    contenuBoite->setSpacing(10);
-    cout_ = new LigneDeCout({}, 0, boite);
-    auto* rangeeCout = new QHBoxLayout;
-    rangeeCout->addWidget(cout_);
-    rangeeCout->addStretch(1);
-    contenuBoite->addLayout(rangeeCout);
-    rangeeDeLangue = new QHBoxLayout;
-    rangeeDeLangue->addWidget(nouveauLibelle(traduire(u"Traduire vers"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeDeLangue->addStretch(1);
-    contenuBoite->addLayout(rangeeDeLangue);
-    contenuBoite->addWidget(separateur());
-    auto* rangeeSolde = new QHBoxLayout;
-    rangeeSolde->addWidget(nouveauLibelle(traduire(u"Solde du compte"_s), StyleDeTexte::callout, std::nullopt, boite));
-    rangeeSolde->addStretch(1);
-    solde_ = nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold, boite);
-    rangeeSolde->addWidget(solde_);
-    acheter_ = new QToolButton(boite);
-    acheter_->setAutoRaise(true);
-    acheter_->setToolTip(traduire(u"Acheter des crédits"_s));
-    acheter_->setIconSize(QSize(16, 16));
-    rangeeSolde->addWidget(acheter_);
-    contenuBoite->addLayout(rangeeSolde);
-    manque_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange, boite);
-    contenuBoite->addWidget(manque_);
-    colonne->addWidget(boite);
+    QVBoxLayout* colonne = parties.colonneDuReglage;
 
     auto* notes = new QVBoxLayout;
     notes->setSpacing(8);
-    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, configuration_);
+    rien_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::callout, Teinte::secondaire, parties.reglage);
     rien_->setTexte(traduire(u"Rien à traduire dans cette sélection."_s));
-    deja_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
+    deja_ = new NoteASymbole(u"checkmark.circle"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
     inverses_
-        = new NoteASymbole(u"arrow.left.arrow.right"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
+        = new NoteASymbole(u"arrow.left.arrow.right"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
     nonServies_
-        = new NoteASymbole(u"exclamationmark.bubble"_s, StyleDeTexte::caption, Teinte::principale, configuration_);
-    vides_ = new NoteASymbole(u"text.badge.xmark"_s, StyleDeTexte::caption, Teinte::secondaire, configuration_);
+        = new NoteASymbole(u"exclamationmark.bubble"_s, StyleDeTexte::caption, Teinte::principale, parties.reglage);
+    vides_ = new NoteASymbole(u"text.badge.xmark"_s, StyleDeTexte::caption, Teinte::secondaire, parties.reglage);
     for (auto* note : {rien_, deja_, inverses_, nonServies_, vides_})
         notes->addWidget(note);
     colonne->addLayout(notes);
 
-    arreter_ = bouton(traduire(u"Arrêter la traduction"_s));
-    fermer_ = bouton(traduire(u"Fermer"_s));
-    lancer_ = bouton({});
-    cadre.barre->addWidget(arreter_);
-    cadre.barre->addStretch(1);
-    cadre.barre->addWidget(fermer_);
-    cadre.barre->addWidget(lancer_);
-    setBoutonParDefaut(lancer_);
+    construireLesBoutons(cadre, traduire(u"Arrêter la traduction"_s));
 
-    suivreLApparence(
-        this, [this] { acheter_->setIcon(Symboles::icone(u"plus.circle"_s, couleurDeTeinte(Teinte::accent, this))); });
-    connect(arreter_, &QPushButton::clicked, this, [this] {
+    connect(boutons.arreter, &QPushButton::clicked, this, [this] {
         if (const auto& arret = coordinator->arret())
             arret->lever();
     });
-    connect(fermer_, &QPushButton::clicked, this, &TraductionSheet::onClose);
-    connect(lancer_, &QPushButton::clicked, this, &TraductionSheet::lancer);
-    connect(acheter_, &QToolButton::clicked, this, [this] {
+    connect(boutons.fermer, &QPushButton::clicked, this, &TraductionSheet::onClose);
+    connect(boutons.lancer, &QPushButton::clicked, this, &TraductionSheet::lancer);
+    connect(boite, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setCible(langue); });
+    connect(boite->acheter(), &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
         ouvrirReglages(env.ouvrirUneFenetre);
     });
-    connect(echecs_, &SectionDesEchecs::relancer, this,
+    connect(parties.echecs, &SectionDesEchecs::relancer, this,
         [this] { coordinator->relancerLesEchecs(env.conteneur, env.conteneur->mainContext(), annulation.data()); });
 }
 
@@ -202,24 +152,16 @@ void TraductionSheet::rafraichir()
     const bool estLancee = lancee();
 
     titre_->setText(etat.enCours ? traduire(u"Traduction en cours"_s) : traduire(u"Traduire les métadonnées"_s));
-    progression_->setVisible(etat.enCours);
-    if (etat.enCours)
-        progression_->setEtat(etat);
-    fin_->setVisible(!etat.enCours && estLancee);
-    if (!etat.enCours && estLancee)
-        fin_->setEtat(etat);
-
-    const bool avecConfiguration = !etat.enCours && !estLancee;
-    configuration_->setVisible(avecConfiguration);
+    const bool avecConfiguration = parties.montrer(etat, estLancee);
     std::optional<Derive> d;
     if (avecConfiguration) {
         d = deriver();
         montrerLaConfiguration(*d);
     }
 
-    echecs_->setVisible(!etat.echecs.isEmpty());
+    parties.echecs->setVisible(!etat.echecs.isEmpty());
     const bool debitee = std::any_of(etat.echecs.cbegin(), etat.echecs.cend(), [](const auto& e) { return e.debitee; });
-    echecs_->setEchecs(etat.echecs,
+    parties.echecs->setEchecs(etat.echecs,
         debitee
             ? traduire(
                 u"Ces photos n'ont pas pu être traduites. Celles dont le motif dit « débitée » ont coûté un crédit, et une relance en coûte un autre. Leurs champs restent modifiables à la main."_s)
@@ -227,87 +169,44 @@ void TraductionSheet::rafraichir()
                 u"Ces photos n'ont pas pu être traduites, et rien ne leur a été débité. Leurs champs restent modifiables à la main."_s),
         etat.enCours);
 
-    arreter_->setVisible(etat.enCours);
-    fermer_->setText(etat.enCours ? traduire(u"Masquer"_s) : traduire(u"Fermer"_s));
-    lancer_->setVisible(avecConfiguration);
+    boutons.montrer(etat.enCours, avecConfiguration);
     if (d) {
-        lancer_->setText(formaterSelonLeNombre(
+        boutons.lancer->setText(formaterSelonLeNombre(
             d->n(), u"Lancer la traduction — %d crédit"_s, u"Lancer la traduction — %d crédits"_s));
-        lancer_->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
+        boutons.lancer->setEnabled(ChoixDeLAnalyse::peutDemarrer(d->n(), d->credits, d->enAttente));
     }
 }
 
 void TraductionSheet::montrerLaConfiguration(const Derive& d)
 {
     const qsizetype n = d.n();
-    cout_->setCout(formaterSelonLeNombre(n, u"%d photo à traduire"_s, u"%d photos à traduire"_s), int(n));
+    boite->cout()->setCout(formaterSelonLeNombre(n, u"%d photo à traduire"_s, u"%d photos à traduire"_s), int(n));
 
-    if (d.servies != languesDuMenu || menu_ == nullptr) {
-        languesDuMenu = d.servies;
-        QList<ChoixDeMenu> choix;
-        for (const MetadataLanguage langue : d.servies)
-            choix.append({QVariant(int(langue)), libelle(langue)});
-        delete menu_;
-        menu_ = new MenuDeroulant(QVariant(int(d.cible)), choix, false);
-        rangeeDeLangue->addWidget(menu_);
-        connect(menu_, &MenuDeroulant::selectionModifiee, this,
-            [this](const QVariant& valeur) { setCible(MetadataLanguage(valeur.toInt())); });
-    } else if (menu_->selection() != QVariant(int(d.cible))) {
-        menu_->setSelection(QVariant(int(d.cible)));
-    }
-
-    solde_->setText(formaterTraduit(
-        selonLeNombre(d.credits, u"%@ crédit disponible"_s, u"%@ crédits disponibles"_s), {nombreFormate(d.credits)}));
-    teinter(solde_, n > d.credits ? Teinte::orange : Teinte::accent);
-    manque_->setVisible(n - d.credits >= 1);
-    if (n - d.credits >= 1) {
-        const qint64 manque = n - d.credits;
-        manque_->setTexte(
-            formaterTraduit(selonLeNombre(manque, u"Il manque %d crédit. Rechargez votre compte depuis les réglages."_s,
-                                u"Il manque %d crédits. Rechargez votre compte depuis les réglages."_s),
-                {manque}));
-    }
+    boite->montrerLesLangues(d.servies, d.cible);
+    boite->montrerLeSolde(d.credits, n);
 
     const QString enLangue = libelleEnLangue(d.cible);
     const Decompte& c = d.decompte;
     rien_->setVisible(n == 0);
-    deja_->setVisible(c.deja >= 1);
-    if (c.deja >= 1)
-        deja_->setTexte(
-            formaterTraduit(selonLeNombre(c.deja, u"%d photo a déjà ses champs %@ : elle ne sera pas traduite."_s,
-                                u"%d photos ont déjà leurs champs %@ : elles ne seront pas traduites."_s),
-                {c.deja, enLangue}));
-    inverses_->setVisible(c.inverses >= 1);
-    if (c.inverses >= 1)
-        inverses_->setTexte(formaterTraduit(
-            selonLeNombre(c.inverses,
-                u"%d photo n'a de métadonnées qu'%@ : choisissez une autre langue pour la traduire."_s,
-                u"%d photos n'ont de métadonnées qu'%@ : choisissez une autre langue pour les traduire."_s),
-            {c.inverses, enLangue}));
-    nonServies_->setVisible(c.nonServies >= 1);
-    if (c.nonServies >= 1)
-        nonServies_->setTexte(formaterTraduit(
-            selonLeNombre(c.nonServies,
-                u"%d photo n'a de métadonnées que dans une langue que le service ne sait pas encore traduire."_s,
-                u"%d photos n'ont de métadonnées que dans des langues que le service ne sait pas encore traduire."_s),
-            {c.nonServies}));
-    vides_->setVisible(c.vides >= 1);
-    if (c.vides >= 1)
-        vides_->setTexte(formaterTraduit(
-            selonLeNombre(c.vides, u"%d photo n'a ni titre, ni légende, ni mot-clé : rien à traduire."_s,
-                u"%d photos n'ont ni titre, ni légende, ni mot-clé : rien à traduire."_s),
-            {c.vides}));
+    montrerLeCompte(deja_, c.deja, u"%d photo a déjà ses champs %@ : elle ne sera pas traduite."_s,
+        u"%d photos ont déjà leurs champs %@ : elles ne seront pas traduites."_s, {c.deja, enLangue});
+    montrerLeCompte(inverses_, c.inverses,
+        u"%d photo n'a de métadonnées qu'%@ : choisissez une autre langue pour la traduire."_s,
+        u"%d photos n'ont de métadonnées qu'%@ : choisissez une autre langue pour les traduire."_s,
+        {c.inverses, enLangue});
+    montrerLeCompte(nonServies_, c.nonServies,
+        u"%d photo n'a de métadonnées que dans une langue que le service ne sait pas encore traduire."_s,
+        u"%d photos n'ont de métadonnées que dans des langues que le service ne sait pas encore traduire."_s,
+        {c.nonServies});
+    montrerLeCompte(vides_, c.vides, u"%d photo n'a ni titre, ni légende, ni mot-clé : rien à traduire."_s,
+        u"%d photos n'ont ni titre, ni légende, ni mot-clé : rien à traduire."_s, {c.vides});
 }
 
 void TraductionSheet::lireLOffre()
 {
-    offre.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, true);
-        QCoro::Task<void> lecture = env.compte.actualiserOffre(jeton);
-        co_await std::move(lecture);
-        if (jeton.stop_requested())
-            co_return;
-        champs.changer(Champ::annonceEnLecture, annonceEnLecture_, false);
+    offre.emplace([this](std::stop_token jeton) {
+        return relireLOffre(env.compte, std::move(jeton),
+            [this](bool enLecture) { champs.changer(Champ::annonceEnLecture, annonceEnLecture_, enLecture); });
     });
 }
 

@@ -4,7 +4,7 @@
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Views/Sheets/Travaux/DecompteDeTraduction.h"
 #include "Views/Sheets/Travaux/EnvironnementDesFeuilles.h"
-#include "Views/Sheets/Travaux/FeuilleDeTravail.h"
+#include "Views/Sheets/Travaux/FeuilleDeLancement.h"
 #include "platform/Observation/ChampsObserves.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -15,19 +15,12 @@
 #include <memory>
 #include <optional>
 
-class LigneDeCout;
-class MenuDeroulant;
 class NoteASymbole;
 class Photo;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QUndoStack;
-class SectionDesEchecs;
 class TraductionCoordinator;
-class VueDeFin;
-class VueDeProgression;
 
 // The sheet that sets up the translation of `photos` into one metadata language and follows it:
 // before the start, the photos to translate for the effective target, the cost against the
@@ -38,7 +31,7 @@ class VueDeProgression;
 //
 // The main window opens it window-modal over itself with its coordinator, the photos the work
 // commands act on and its undo stack (for "Tout relancer").
-class TraductionSheet : public FeuilleDeTravail {
+class TraductionSheet : public FeuilleDeLancement {
     Q_OBJECT
 public:
     using Decompte = DecompteDeTraduction;
@@ -61,24 +54,12 @@ public:
     // The start button's action.
     void lancer();
 
-    [[nodiscard]] QLabel* titre() const { return titre_; }
-    [[nodiscard]] QWidget* configuration() const { return configuration_; }
-    [[nodiscard]] LigneDeCout* cout() const { return cout_; }
-    [[nodiscard]] MenuDeroulant* menuDesLangues() const { return menu_; }
-    [[nodiscard]] QLabel* solde() const { return solde_; }
-    [[nodiscard]] QToolButton* acheter() const { return acheter_; }
-    [[nodiscard]] NoteASymbole* manque() const { return manque_; }
+    [[nodiscard]] QWidget* configuration() const { return parties.reglage; }
     [[nodiscard]] NoteASymbole* rien() const { return rien_; }
     [[nodiscard]] NoteASymbole* deja() const { return deja_; }
     [[nodiscard]] NoteASymbole* inverses() const { return inverses_; }
     [[nodiscard]] NoteASymbole* nonServies() const { return nonServies_; }
     [[nodiscard]] NoteASymbole* vides() const { return vides_; }
-    [[nodiscard]] VueDeProgression* progression() const { return progression_; }
-    [[nodiscard]] VueDeFin* fin() const { return fin_; }
-    [[nodiscard]] SectionDesEchecs* echecs() const { return echecs_; }
-    [[nodiscard]] QPushButton* arreter() const { return arreter_; }
-    [[nodiscard]] QPushButton* fermer() const { return fermer_; }
-    [[nodiscard]] QPushButton* boutonLancer() const { return lancer_; }
 
 Q_SIGNALS:
     void onStart(const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue);
@@ -106,26 +87,11 @@ private:
     bool annonceEnLecture_ = true;
     ChampsObserves<Champ> champs;
 
-    QList<MetadataLanguage> languesDuMenu;
     std::optional<TachePrincipale<void>> offre;
 
-    QLabel* titre_ = nullptr;
-    QWidget* configuration_ = nullptr;
-    LigneDeCout* cout_ = nullptr;
-    QHBoxLayout* rangeeDeLangue = nullptr;
-    MenuDeroulant* menu_ = nullptr;
-    QLabel* solde_ = nullptr;
-    QToolButton* acheter_ = nullptr;
-    NoteASymbole* manque_ = nullptr;
     NoteASymbole* rien_ = nullptr;
     NoteASymbole* deja_ = nullptr;
     NoteASymbole* inverses_ = nullptr;
     NoteASymbole* nonServies_ = nullptr;
     NoteASymbole* vides_ = nullptr;
-    VueDeProgression* progression_ = nullptr;
-    VueDeFin* fin_ = nullptr;
-    SectionDesEchecs* echecs_ = nullptr;
-    QPushButton* arreter_ = nullptr;
-    QPushButton* fermer_ = nullptr;
-    QPushButton* lancer_ = nullptr;
 };
