@@ -3,11 +3,15 @@
 
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Threads/Horloge.h"
 
+#include <QMainWindow>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,8 +45,12 @@ QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& con
         fenetre->raise();
         fenetre->activateWindow();
     };
-    auto* fenetre = new FenetrePrincipale(EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte,
+    auto* contenu = new FenetrePrincipale(EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte,
         UserDefaults::standard(), ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture});
+    auto* fenetre = new QMainWindow;
+    fenetre->setCentralWidget(contenu);
+    fenetre->addToolBar(&contenu->travaux().barre());
+    contenu->travaux().setVersionDisponible([] { return MisesAJour::shared().versionDisponible(); });
     fenetre->setObjectName(identifiantDeLaFenetrePrincipale);
     fenetre->setWindowTitle(u"Pictavo"_s);
     fenetre->setMinimumSize(1100, 700);

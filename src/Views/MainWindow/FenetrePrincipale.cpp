@@ -18,6 +18,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PoigneeDeColonne.h"
 #include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
@@ -199,10 +200,15 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
 
     setAutoFillBackground(false);
+    travaux_ = new TravauxDeLaFenetre(*this, env);
     evaluer();
 }
 
-FenetrePrincipale::~FenetrePrincipale() = default;
+FenetrePrincipale::~FenetrePrincipale()
+{
+    // The bar and the jobs' starts go while the state they read is whole.
+    delete travaux_;
+}
 
 void FenetrePrincipale::programmerEvaluation()
 {

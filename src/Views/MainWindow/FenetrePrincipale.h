@@ -27,6 +27,7 @@ class PoigneeDeColonne;
 class QStackedLayout;
 class QUndoStack;
 class RootView;
+class TravauxDeLaFenetre;
 class UserDefaults;
 
 // What the application hands the main window.
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] EmptyLibraryView& bibliothequeVide() const { return *vide_; }
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
+    // The bar, the published command records, the job starts, the import and the tutorial.
+    [[nodiscard]] TravauxDeLaFenetre& travaux() const { return *travaux_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -103,4 +106,5 @@ private:
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
     qsizetype photosVues = -1;
+    TravauxDeLaFenetre* travaux_ = nullptr;
 };
