@@ -39,11 +39,28 @@ QHBoxLayout* rangee(QWidget* dans, int espace)
     return l;
 }
 
-VueDeSymbole* pictogramme(const QString& nom, VueDeSymbole::Coloriste couleur = {})
+// The room around a button's icon: the button is at least this square.
+constexpr int coteDuBouton = 30;
+constexpr int coteDuSymbole = 16;
+
+// An icon centred in a square of the button's side, so that the icons of a group keep apart.
+QWidget* enveloppe(QWidget* icone)
+{
+    auto* boite = new QWidget;
+    boite->setFixedSize(std::max(coteDuBouton, icone->sizeHint().width() + 10), coteDuBouton);
+    auto* l = new QHBoxLayout(boite);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(icone, 0, Qt::AlignCenter);
+    return boite;
+}
+
+QWidget* pictogramme(const QString& nom, VueDeSymbole::Coloriste couleur = {})
 {
     if (!couleur)
         couleur = [](const QWidget* w) { return Palette::textePrincipal(w->palette()); };
-    return new VueDeSymbole(nom, police(StyleDeTexte::body), std::move(couleur));
+    QFont taille = police(StyleDeTexte::body);
+    taille.setPixelSize(coteDuSymbole);
+    return enveloppe(new VueDeSymbole(nom, taille, std::move(couleur)));
 }
 
 // Replaces `ancien` by `nouveau` in its layout; the old one goes on a later turn (it may be the
@@ -52,6 +69,8 @@ void remplacer(QWidget* ancien, QWidget* nouveau)
 {
     auto* disposition = ancien->parentWidget()->layout();
     delete disposition->replaceWidget(ancien, nouveau);
+    // Shown now, not on a later turn, so that the row keeps its place meanwhile.
+    nouveau->setVisible(!ancien->isHidden());
     ancien->hide();
     ancien->deleteLater();
 }
@@ -144,7 +163,7 @@ void BarreDeLaFenetre::construireLesBoutons()
         ligneGauche, 1);
     opaciteConstruite = -1;
     refaireAnalyser();
-    poser(b[2], nouveau(traduire(u"Traduire"_s), new PictoTraduire, &commandes.traduire), ligneGauche, 3);
+    poser(b[2], nouveau(traduire(u"Traduire"_s), enveloppe(new PictoTraduire), &commandes.traduire), ligneGauche, 3);
     poser(b[3], nouveau(traduire(u"Exporter"_s), pictogramme(u"square.and.arrow.up"_s), &commandes.exporter),
         ligneGauche, 4);
     poser(b[4], nouveau(traduire(u"Retirer"_s), pictogramme(u"xmark.circle"_s), &commandes.retirer), ligneGauche, 5);

@@ -2,21 +2,20 @@
 #include "Views/MainWindow/Barre/IconeDesReglages.h"
 
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
 #include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
 
 #include <QPainter>
 
 namespace {
 
+constexpr int coteDuSymbole = 16;
 constexpr int diametre = 8;
 constexpr int aDroite = 3;
 constexpr int enHaut = 2;
 
 } // namespace
 
-IconeDesReglages::IconeDesReglages(QWidget* parent) : QWidget(parent), cote(coteDeSymbole(police(StyleDeTexte::body)))
+IconeDesReglages::IconeDesReglages(QWidget* parent) : QWidget(parent), cote(coteDuSymbole)
 {
     setFixedSize(sizeHint());
 }

@@ -96,10 +96,9 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
 TravauxDeLaFenetre::~TravauxDeLaFenetre()
 {
     publication_->retirer();
-    // The bar and the host may belong to the top-level window by now; they go with the window's
-    // content, whose state they read.
-    delete hote_.data();
-    delete barre_.data();
+    // A bar that no window took is freed here; a window that took it frees it with the host.
+    if (barre_ && !barre_->parent())
+        delete barre_.data();
 }
 
 BarreDeLaFenetre& TravauxDeLaFenetre::barre() const

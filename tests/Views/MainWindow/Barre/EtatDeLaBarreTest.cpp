@@ -25,8 +25,8 @@ TEST(LesMesuresDeLaBarre, suiventLaLargeurDeLaFenetreDansLeursBornes)
         double w, g, s, p;
     };
     const Cas cas[] = {
-        {1100, 282, 170, 10},   // narrow: the search field at its least, the smallest margin
-        {1590, 282, 360, 24},   // from 1590 on, the widest margin
+        {1100, 282, 170, 10}, // narrow: the search field at its least, the smallest margin
+        {1590, 282, 360, 24}, // from 1590 on, the widest margin
         {1400, 282, 360, 10 + 300.0 / 35},
         {1200, 300, 200, 10 + 100.0 / 35},
         {1100, 300, 170, 10},
@@ -102,8 +102,7 @@ TEST(LEtatDeLaBarre, accordeLAideDAnalyserSelonLaLangue)
     }
     {
         EnLangue anglais(LangueInterface::anglais);
-        EXPECT_EQ(
-            EtatDeLaBarre::calculer(e).bouton(BoutonDeTravail::analyser).aide, u"Analyse 0 photos — 0 credits"_s);
+        EXPECT_EQ(EtatDeLaBarre::calculer(e).bouton(BoutonDeTravail::analyser).aide, u"Analyse 0 photos — 0 credits"_s);
         e.cibles = 1;
         EXPECT_EQ(EtatDeLaBarre::calculer(e).bouton(BoutonDeTravail::analyser).aide, u"Analyse 1 photo — 1 credit"_s);
     }
@@ -195,8 +194,8 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
         {LangueInterface::allemand, 1, {}, {}, u"1 Foto importiert"_s, {}, false},
         {LangueInterface::francais, 5, {u"x"_s, u"y"_s}, {}, u"5 photos importées"_s,
             u"2 déjà présentes dans la bibliothèque, ignorées."_s, false},
-        {LangueInterface::francais, 0, {}, cinq, u"0 photo importée"_s,
-            u"5 fichiers illisibles écartés (a, b, c…)."_s, true},
+        {LangueInterface::francais, 0, {}, cinq, u"0 photo importée"_s, u"5 fichiers illisibles écartés (a, b, c…)."_s,
+            true},
         {LangueInterface::francais, 2, {u"x"_s}, {u"a"_s}, u"2 photos importées"_s,
             u"1 déjà présente dans la bibliothèque, ignorée. 1 fichier illisible écarté (a)."_s, true},
         {LangueInterface::francais, 0, {}, {u"a"_s, u"b"_s, u"c"_s}, u"0 photo importée"_s,
