@@ -18,6 +18,7 @@
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/ChoixDesPhotos.h"
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
+#include "Views/MainWindow/Barre/FichiersDesPhotos.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 #include "Views/MainWindow/Barre/MenuDeTri.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
@@ -41,7 +42,7 @@ constexpr double pasDesVignettes = 30.0;
 TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const EnvironnementDeLaFenetre& environnement)
     : QObject(&fenetreDonnee), choisir([this] { return choisirDesPhotos(&fenetre); }),
       montrerLeMenu(afficherMenuSurgissant), fenetre(fenetreDonnee), env(environnement),
-      publication_(new PublicationDesActions(this))
+      publication_(new PublicationDesActions(this)), fichiers(new FichiersDesPhotos(env.bibliotheque, this))
 {
     RootView& etat = fenetre.etat();
     commandes
@@ -142,8 +143,24 @@ void TravauxDeLaFenetre::actualiser()
     auto& memo = etat.memo();
     memo.nouveauPassage();
     const EntreesDeLaListe entrees = etat.entrees();
-    const bool listeVide = memo.listeAffichee(entrees).photos.isEmpty();
-    const auto cibles = photosCibles(memo, entrees);
+    const auto& liste = memo.listeAffichee(entrees).photos;
+    const bool listeVide = liste.isEmpty();
+    // The targets: the selected visible photos, else the visible ones, without missing files; the
+    // selection's files are the same photos.
+    const auto& selectionnees = memo.selectionAffichee(entrees);
+    const auto& base = entrees.selection.isEmpty() ? liste : selectionnees;
+    QList<std::shared_ptr<Photo>> cibles;
+    QList<QUrl> adresses;
+    cibles.reserve(base.size());
+    adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
+    for (const auto& photo : base) {
+        const auto& fichier = fichiers->de(photo);
+        if (fichier.manquant)
+            continue;
+        cibles.append(photo);
+        if (!entrees.selection.isEmpty())
+            adresses.append(fichier.url);
+    }
     const bool connecte = env.compte.isSignedIn();
     const bool analyseOff = analyseDesactivee(*commandes, cibles);
     const bool traductionOff = traductionDesactivee(*commandes, cibles);
@@ -164,31 +181,27 @@ void TravauxDeLaFenetre::actualiser()
     barre_->setLargeurs(gauche + etat.largeurDuDetail(), largeurDeCoteDeBarre());
 
     // The records: the selection's first, then the work's.
-    derniereSelection = construireLaSelection();
+    derniereSelection = construireLaSelection(selectionnees, std::move(adresses));
     dernierTravail = construireLeTravail(analyseOff, traductionOff, !listeVide);
     publication_->publier(derniereSelection, dernierTravail);
 }
 
-ActionsSurLaSelection TravauxDeLaFenetre::construireLaSelection() const
+ActionsSurLaSelection TravauxDeLaFenetre::construireLaSelection(
+    const QList<std::shared_ptr<Photo>>& selectionnees, QList<QUrl> adresses) const
 {
     RootView& etat = fenetre.etat();
-    const QList<std::shared_ptr<Photo>> selectionnees = etat.memo().selectionAffichee(etat.entrees());
     ActionsSurLaSelection actions;
     actions.nombre = selectionnees.size();
-    QStringList chemins;
-    actions.fichiers.reserve(selectionnees.size());
-    for (const auto& photo : selectionnees) {
-        if (photo->fileIsMissing())
-            continue;
-        chemins << photo->filePath();
-        actions.fichiers << QUrl::fromLocalFile(photo->filePath());
-    }
+    actions.fichiers = std::move(adresses);
     RootView* e = &etat;
     actions.toutDeselectionner = [e] {
         terminerLaSaisie();
         e->setSelection({});
     };
-    actions.afficherDansLeFinder = [chemins] {
+    actions.afficherDansLeFinder = [urls = actions.fichiers] {
+        QStringList chemins;
+        for (const QUrl& url : urls)
+            chemins << url.toLocalFile();
         if (!chemins.isEmpty())
             afficherDansLeFinder(chemins);
     };

@@ -15,6 +15,7 @@
 
 class BarreDeLaFenetre;
 class DemandeDAnalyse;
+class FichiersDesPhotos;
 class FenetrePrincipale;
 class HoteDuTutoriel;
 class ImportDeLaFenetre;
@@ -76,7 +77,8 @@ public:
 
 private:
     void programmer();
-    [[nodiscard]] ActionsSurLaSelection construireLaSelection() const;
+    [[nodiscard]] ActionsSurLaSelection construireLaSelection(
+        const QList<std::shared_ptr<Photo>>& selectionnees, QList<QUrl> adresses) const;
     [[nodiscard]] ActionsDuTravail construireLeTravail(bool analyseOff, bool traductionOff, bool exportPossible) const;
     [[nodiscard]] std::optional<QString> versionDisponible() const;
 
@@ -89,6 +91,7 @@ private:
     AncresDuTutoriel ancres_;
     QPointer<HoteDuTutoriel> hote_;
     ImportDeLaFenetre* import_;
+    FichiersDesPhotos* fichiers;
     TutorielDeLaFenetre* tutoriel_;
     std::function<std::optional<QString>()> lectureDeLaVersion;
     bool programme = false;
