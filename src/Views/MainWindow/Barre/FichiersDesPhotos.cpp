@@ -35,10 +35,13 @@ void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)
         return;
     static const ProprietesChangees lues = proprietes({Photo::Cle::fileIsMissing, Photo::Cle::filePath});
     ModelContext& contexte = bibliotheque.container().mainContext();
+    bool perime = false;
     for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
         if (it.key().type != &Photo::entite() || (it.value() & lues).none())
             continue;
         if (const auto record = contexte.model(it.key()))
-            entrees.remove(static_cast<const Photo*>(record.get()));
+            perime |= entrees.remove(static_cast<const Photo*>(record.get()));
     }
+    if (perime)
+        Q_EMIT perimes();
 }

@@ -28,6 +28,10 @@ public:
 
     [[nodiscard]] const Fichier& de(const std::shared_ptr<Photo>& photo);
 
+Q_SIGNALS:
+    // A photo read here changed its file or its missing flag: what was built from it is stale.
+    void perimes();
+
 private:
     void suivre(const ChangementsDesRecords& changements);
 

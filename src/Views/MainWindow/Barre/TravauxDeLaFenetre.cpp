@@ -84,6 +84,7 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
     connect(&etat, &RootView::change, this, &TravauxDeLaFenetre::programmer);
     connect(&etat, &RootView::reglageChange, this, &TravauxDeLaFenetre::programmer);
     connect(&etat.memo(), &MemoListes::visiblesPerimees, this, &TravauxDeLaFenetre::programmer);
+    connect(fichiers, &FichiersDesPhotos::perimes, this, &TravauxDeLaFenetre::programmer);
     suivreEnContinu(this, [this] {
         (void)env.compte.isSignedIn();
         (void)fenetre.etat().analysis()->isRunning();

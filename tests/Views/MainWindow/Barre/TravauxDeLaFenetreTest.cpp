@@ -59,6 +59,10 @@ TEST_F(DesTravaux, publientLesDeuxRecordsEtLeurActionsAgissentSurLEtat)
     EXPECT_EQ(publication.selection()->nombre, 2);
     EXPECT_EQ(publication.selection()->fichiers, QList<QUrl>{QUrl::fromLocalFile(a->filePath())})
         << "the missing file is left out";
+    // The file back: the next evaluation lists it.
+    b->setFileIsMissing(false);
+    tourner();
+    EXPECT_EQ(publication.selection()->fichiers.size(), 2);
     publication.selection()->retirer();
     EXPECT_EQ(etat().pendingRemoval().size(), 2);
     publication.selection()->effacer();
