@@ -9,6 +9,7 @@
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
 #include "Service/StandInDeTest.h"
+#include "Views/Browsing/PhotosDeTest.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -18,7 +19,6 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
-#include "support/BibliothequeTemporaire.h"
 #include "support/FinDeTache.h"
 #include "support/HorlogeFactice.h"
 
@@ -27,13 +27,14 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
 // The main window as the application makes it (its content in a top-level window with its bar)
 // over a temporary library, its own user defaults, an account at the local stand-in of the
 // service (signed out unless `connecter` is called) and a clock the test moves.
-class UneFenetreEtSaBarre : public AClientOfTheStandIn, public BibliothequeTemporaire {
+class UneFenetreEtSaBarre : public AClientOfTheStandIn, public PhotosDeTest {
 protected:
     std::unique_ptr<UserDefaults> defauts;
     std::unique_ptr<AppSettings> reglages;
@@ -61,6 +62,10 @@ protected:
     void TearDown() override
     {
         principale.reset();
+        // The thumbnails under way end before the library goes.
+        viderLesCaches();
+        QThreadPool::globalInstance()->waitForDone();
+        tourner();
         bibliotheque.reset();
         compte.reset();
         definirLangueCourante(langueAvant);

@@ -61,8 +61,7 @@ TEST_F(DesTravaux, publientLesDeuxRecordsEtLeurActionsAgissentSurLEtat)
         << "the missing file is left out";
     // The file back: the next evaluation lists it.
     b->setFileIsMissing(false);
-    tourner();
-    EXPECT_EQ(publication.selection()->fichiers.size(), 2);
+    EXPECT_TRUE(attendre([&] { return publication.selection()->fichiers.size() == 2; }));
     publication.selection()->retirer();
     EXPECT_EQ(etat().pendingRemoval().size(), 2);
     publication.selection()->effacer();
