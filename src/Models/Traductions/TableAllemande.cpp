@@ -280,6 +280,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Dépensé", u"Verbraucht"},
     {u"Déplier", u"Ausklappen"},
     {u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille directement sur vos originaux.", u"Ziehen Sie einen Fotoordner in das Fenster oder verwenden Sie die Schaltfläche Importieren.\nDie Dateien werden nicht kopiert: Pictavo arbeitet direkt mit Ihren Originalen."},
+    {u"Déposez vos photos ici", u"Fotos hier ablegen"},
     {u"Désinstallation", u"Deinstallation"},
     {u"Désinstaller", u"Deinstallieren"},
     {u"Désinstaller Pictavo", u"Pictavo deinstallieren"},

@@ -280,6 +280,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Dépensé", u"Spent"},
     {u"Déplier", u"Expand"},
     {u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille directement sur vos originaux.", u"Drop a folder of photos onto the window, or use the Import button.\nFiles are not copied: Pictavo works directly on your originals."},
+    {u"Déposez vos photos ici", u"Drop your photos here"},
     {u"Désinstallation", u"Uninstall"},
     {u"Désinstaller", u"Uninstall"},
     {u"Désinstaller Pictavo", u"Uninstall Pictavo"},

@@ -280,6 +280,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Dépensé", u"已花费"},
     {u"Déplier", u"展开"},
     {u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille directement sur vos originaux.", u"将照片文件夹拖放到窗口中，或使用“导入”按钮。\n文件不会被复制：Pictavo 直接处理您的原始文件。"},
+    {u"Déposez vos photos ici", u"将照片拖放到此处"},
     {u"Désinstallation", u"卸载"},
     {u"Désinstaller", u"卸载"},
     {u"Désinstaller Pictavo", u"卸载 Pictavo"},

@@ -280,6 +280,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Dépensé", u"Gastado"},
     {u"Déplier", u"Desplegar"},
     {u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille directement sur vos originaux.", u"Suelte una carpeta de fotos en la ventana o use el botón Importar.\nLos archivos no se copian: Pictavo trabaja directamente sobre sus originales."},
+    {u"Déposez vos photos ici", u"Suelte sus fotos aquí"},
     {u"Désinstallation", u"Desinstalación"},
     {u"Désinstaller", u"Desinstalar"},
     {u"Désinstaller Pictavo", u"Desinstalar Pictavo"},

@@ -64,6 +64,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"person.crop.circle", u"avatar-default-symbolic"},
     {u"person.crop.square", u"avatar-default-symbolic"},
     {u"photo", u"image-x-generic-symbolic"},
+    {u"photo.badge.plus", u"insert-image-symbolic"},
     {u"photo.fill", u"image-x-generic-symbolic"},
     {u"photo.on.rectangle.angled", u"image-x-generic-symbolic"},
     {u"plus", u"list-add-symbolic"},

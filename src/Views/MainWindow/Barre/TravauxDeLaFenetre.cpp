@@ -17,6 +17,7 @@
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/ChoixDesPhotos.h"
+#include "Views/MainWindow/Barre/CibleDuDepot.h"
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
 #include "Views/MainWindow/Barre/FichiersDesPhotos.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
@@ -75,6 +76,7 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
     barre_->inscrireLesAncres(ancres_);
 
     import_ = new ImportDeLaFenetre(etat, env.contexte, env.settings, env.horloge, fenetre, this);
+    cible_ = new CibleDuDepot(etat, env.horloge, fenetre);
     tutoriel_ = new TutorielDeLaFenetre(etat, env.horloge, this);
     hote_ = new HoteDuTutoriel(etat, fenetre);
     connect(&fenetre, &FenetrePrincipale::importDemande, this, [this] { importerDepuisLePanneau(); });

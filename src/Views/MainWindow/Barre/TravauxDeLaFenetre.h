@@ -14,6 +14,7 @@
 #include <optional>
 
 class BarreDeLaFenetre;
+class CibleDuDepot;
 class DemandeDAnalyse;
 class FichiersDesPhotos;
 class FenetrePrincipale;
@@ -43,6 +44,7 @@ public:
     [[nodiscard]] const AncresDuTutoriel& ancres() const { return ancres_; }
     [[nodiscard]] HoteDuTutoriel& hoteDuTutoriel() const;
     [[nodiscard]] ImportDeLaFenetre& import() const { return *import_; }
+    [[nodiscard]] CibleDuDepot& cibleDuDepot() const { return *cible_; }
     [[nodiscard]] TutorielDeLaFenetre& tutoriel() const { return *tutoriel_; }
 
     // The records as the last evaluation built them.
@@ -91,6 +93,7 @@ private:
     AncresDuTutoriel ancres_;
     QPointer<HoteDuTutoriel> hote_;
     ImportDeLaFenetre* import_;
+    CibleDuDepot* cible_;
     FichiersDesPhotos* fichiers;
     TutorielDeLaFenetre* tutoriel_;
     std::function<std::optional<QString>()> lectureDeLaVersion;

@@ -6,6 +6,7 @@
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/LibraryFilter.h"
 #include "Views/Kit/NotificationsPictavo.h"
+#include "Views/MainWindow/Barre/CibleDuDepot.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
@@ -13,6 +14,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
+
+#include "Views/support/Encre.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -309,6 +312,47 @@ TEST_F(DesTravaux, choisissentLaPremierePhotoDeDemoSurUneBibliothequeVide)
     EXPECT_EQ(etat().selection(), QSet<QUuid>{demo1->identifier()});
     etat().setEtapeTutoriel(std::nullopt);
     EXPECT_TRUE(etat().selection().isEmpty()) << "the demo photos leave the selection";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesTravaux, montrentLaCibleDuDepotPendantLeGlisserDeFichiersVenusDAilleurs)
+{
+    ajouter(u"a.jpg"_s, 1);
+    ouvrir(1100);
+    auto& cible = travaux().cibleDuDepot();
+    EXPECT_FALSE(cible.isVisible());
+    QMimeData donnees;
+    donnees.setUrls(adresses({image(u"glisse/a.jpg"_s)}));
+    const QPoint centre(fenetre->width() / 2, fenetre->height() / 2);
+    QDragEnterEvent entree(centre, Qt::CopyAction, &donnees, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(fenetre, &entree);
+    EXPECT_TRUE(entree.isAccepted());
+    ASSERT_TRUE(etat().isTargetedForDrop());
+    ASSERT_TRUE(cible.isVisible());
+    EXPECT_EQ(cible.geometry(), fenetre->rect());
+    EXPECT_EQ(cible.texte(), u"Déposez vos photos ici"_s);
+    EXPECT_TRUE(cible.testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The stroke 8 inside the edge, the capsule in the middle, both drawn over the content.
+    const QImage image = rendu(*fenetre);
+    const QPoint bord(9, fenetre->height() / 2);
+    int verts = 0;
+    for (int y = bord.y() - 16; y < bord.y() + 16; ++y)
+        verts += memeCouleur(cible.vert(), couleurA(image, bord.x(), y), 40) ? 1 : 0;
+    EXPECT_GE(verts, 10) << "a dashed green line";
+    EXPECT_TRUE(memeCouleur(Qt::white, couleurA(image, cible.capsule().toRect().topLeft() + QPoint(30, 10)), 6));
+    enregistrerInstantanes(*fenetre, u"cible-du-depot"_s);
+
+    QDragLeaveEvent sortie;
+    QCoreApplication::sendEvent(fenetre, &sortie);
+    EXPECT_FALSE(cible.isVisible());
+    // The user's photos dragged out of the grid show no target.
+    DepartDuGlisser::noterLeDepart(horloge.maintenant());
+    QCoreApplication::sendEvent(fenetre, &entree);
+    EXPECT_FALSE(cible.isVisible());
+    DepartDuGlisser::noterLeDepart(std::nullopt);
 }
 
 } // namespace
