@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/DemoDuTutoriel.h"
+#include "App/FichiersAOuvrir.h"
 #include "App/PictavoApp.h"
 #include "Views/Connexion/FenetreApple.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
 #include "platform/Store/ModelContainer.h"
 
 #include <QApplication>
@@ -19,8 +24,17 @@ int main(int argc, char** argv)
     PictavoApp::FabriqueDeFenetre fenetrePrincipale;
     if (affichage) {
         fenetrePrincipale = [](PictavoApp& app) -> QWidget* {
-            return nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
-                app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
+            QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(),
+                app.settings(), app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
+            if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
+                // The files the desktop hands over, now and whenever more arrive; the demo photos.
+                auto& travaux = contenu->travaux();
+                auto prendre = [&travaux] { travaux.importer(FichiersAOuvrir::shared().prendre()); };
+                QObject::connect(&FichiersAOuvrir::shared(), &FichiersAOuvrir::urlsChangees, contenu, prendre);
+                prendre();
+                travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
+            }
+            return fenetre;
         };
     }
 

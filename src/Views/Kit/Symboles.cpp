@@ -17,6 +17,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"arrow.left.arrow.right", u"object-flip-horizontal-symbolic"},
     {u"arrow.right", u"go-next-symbolic"},
     {u"arrow.triangle.2.circlepath", u"view-refresh-symbolic"},
+    {u"arrow.up.arrow.down", u"view-sort-ascending-symbolic"},
     {u"arrow.up.circle.fill", u"go-up-symbolic"},
     {u"arrow.up.forward.app", u"send-to-symbolic"},
     {u"calendar.badge.exclamationmark", u"document-open-recent-symbolic"},
@@ -44,6 +45,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"externaldrive.badge.exclamationmark", u"emblem-important-symbolic"},
     {u"externaldrive.connected.to.line.below", u"folder-remote-symbolic"},
     {u"folder", u"folder-symbolic"},
+    {u"gearshape", u"emblem-system-symbolic"},
     {u"gift", u"gift-symbolic"},
     {u"gift.fill", u"gift-symbolic"},
     {u"hand.point.up.left.fill", u"document-edit-symbolic"},
@@ -62,6 +64,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"person.crop.circle", u"avatar-default-symbolic"},
     {u"person.crop.square", u"avatar-default-symbolic"},
     {u"photo", u"image-x-generic-symbolic"},
+    {u"photo.badge.plus", u"insert-image-symbolic"},
     {u"photo.fill", u"image-x-generic-symbolic"},
     {u"photo.on.rectangle.angled", u"image-x-generic-symbolic"},
     {u"plus", u"list-add-symbolic"},
@@ -82,7 +85,9 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"text.badge.xmark", u"edit-clear-symbolic"},
     {u"textformat.abc", u"font-x-generic-symbolic"},
     {u"tortoise", u"power-profile-power-saver-symbolic"},
+    {u"trash", u"user-trash-symbolic"},
     {u"xmark", u"window-close-symbolic"},
+    {u"xmark.circle", u"window-close-symbolic"},
     {u"xmark.octagon.fill", u"process-stop-symbolic"},
 };
 

@@ -5,11 +5,14 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Scenes/ChangementDeLangue.h"
+#include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -37,6 +40,19 @@ FenetreDeLApplication::FenetreDeLApplication(
     setCentralWidget(contenu_);
     menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
     setMenuBar(menus_);
+    // The content's bar, and its command records handed on to the menus, which outlive it.
+    TravauxDeLaFenetre& travaux = contenu_->travaux();
+    barre_ = &travaux.barre();
+    addToolBar(Qt::TopToolBarArea, barre_);
+    travaux.setVersionDisponible([&misesAJour] { return misesAJour.versionDisponible(); });
+    auto relayer = [this, source = &travaux.publication()] {
+        if (source->selection() && source->travail())
+            publication_->publier(*source->selection(), *source->travail());
+        else
+            publication_->retirer();
+    };
+    connect(&travaux.publication(), &PublicationDesActions::change, publication_, relayer);
+    relayer();
     suivreEnContinu(this, [this] { quandLaLangueChange(); });
     // A running write keeps its sheet through a language change.
     ecritureEnCours = [this] {
@@ -50,6 +66,7 @@ FenetreDeLApplication::~FenetreDeLApplication()
     // The welcome and the content go first, while the window, its menus and the place of the
     // records are whole; then the menus see no record.
     delete bienvenue_;
+    delete barre_;
     delete takeCentralWidget();
     publication_->retirer();
 }

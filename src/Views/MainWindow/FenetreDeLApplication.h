@@ -51,6 +51,7 @@ private:
     PublicationDesActions* publication_;
     FenetrePrincipale* contenu_;
     BarreDesMenus* menus_;
+    QToolBar* barre_ = nullptr;
     PresenterBienvenue* bienvenue_;
     std::function<bool()> ecritureEnCours;
     std::optional<int> langueVue;

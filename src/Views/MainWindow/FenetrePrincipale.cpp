@@ -19,6 +19,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PoigneeDeColonne.h"
 #include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
@@ -225,10 +226,15 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(this, &FenetrePrincipale::apercuDemande, presentateur_, &PresentateurDeLaFenetre::ouvrirLApercuMultiple);
 
     setAutoFillBackground(false);
+    travaux_ = new TravauxDeLaFenetre(*this, env);
     evaluer();
 }
 
-FenetrePrincipale::~FenetrePrincipale() = default;
+FenetrePrincipale::~FenetrePrincipale()
+{
+    // The bar and the jobs' starts go while the state they read is whole.
+    delete travaux_;
+}
 
 void FenetrePrincipale::programmerEvaluation()
 {

@@ -29,6 +29,7 @@ class PresentateurDeLaFenetre;
 class QStackedLayout;
 class QUndoStack;
 class RootView;
+class TravauxDeLaFenetre;
 class UserDefaults;
 
 // What the application hands the main window.
@@ -70,6 +71,8 @@ public:
     [[nodiscard]] QWidget& detail() const { return *detail_; }
     [[nodiscard]] PresentateurDeLaFenetre& presentateur() const { return *presentateur_; }
     [[nodiscard]] OperationsSurLesPhotos& operations() const { return *operations_; }
+    // The bar, the published command records, the job starts, the import and the tutorial.
+    [[nodiscard]] TravauxDeLaFenetre& travaux() const { return *travaux_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -109,4 +112,5 @@ private:
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
     qsizetype photosVues = -1;
+    TravauxDeLaFenetre* travaux_ = nullptr;
 };

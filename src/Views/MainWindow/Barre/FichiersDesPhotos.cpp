@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Barre/FichiersDesPhotos.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/ProprietesLues.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
+{
+    connect(&bibliotheque, &Bibliotheque::listeChangee, this, [this] { entrees.clear(); });
+    connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
+        &FichiersDesPhotos::suivre);
+}
+
+FichiersDesPhotos::~FichiersDesPhotos() = default;
+
+const FichiersDesPhotos::Fichier& FichiersDesPhotos::de(const std::shared_ptr<Photo>& photo)
+{
+    auto it = entrees.find(photo.get());
+    if (it == entrees.end()) {
+        Fichier fichier;
+        fichier.manquant = photo->fileIsMissing();
+        fichier.url = QUrl::fromLocalFile(photo->filePath());
+        it = entrees.insert(photo.get(), Entree{photo, std::move(fichier)});
+    }
+    return it->fichier;
+}
+
+void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)
+{
+    if (entrees.isEmpty())
+        return;
+    static const ProprietesChangees lues = proprietes({Photo::Cle::fileIsMissing, Photo::Cle::filePath});
+    ModelContext& contexte = bibliotheque.container().mainContext();
+    bool perime = false;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
+        if (it.key().type != &Photo::entite() || (it.value() & lues).none())
+            continue;
+        if (const auto record = contexte.model(it.key()))
+            perime |= entrees.remove(static_cast<const Photo*>(record.get()));
+    }
+    if (perime)
+        Q_EMIT perimes();
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class Bibliotheque;
+class Photo;
+struct ChangementsDesRecords;
+
+// The file address and the missing-file flag of the library's photos, read once per photo and
+// kept until the change feed reports a change of either property (or the library's list changes),
+// so that the window's records over a large selection do not read every photo again at each
+// evaluation. Main thread only.
+class FichiersDesPhotos : public QObject {
+    Q_OBJECT
+public:
+    struct Fichier {
+        bool manquant = false;
+        QUrl url;
+    };
+
+    explicit FichiersDesPhotos(Bibliotheque& bibliotheque, QObject* parent = nullptr);
+    ~FichiersDesPhotos() override;
+
+    [[nodiscard]] const Fichier& de(const std::shared_ptr<Photo>& photo);
+
+Q_SIGNALS:
+    // A photo read here changed its file or its missing flag: what was built from it is stale.
+    void perimes();
+
+private:
+    void suivre(const ChangementsDesRecords& changements);
+
+    // The photo is held so that its address stays its own while its entry lives.
+    struct Entree {
+        std::shared_ptr<Photo> photo;
+        Fichier fichier;
+    };
+    Bibliotheque& bibliotheque;
+    QHash<const Photo*, Entree> entrees;
+};

@@ -1,0 +1,309 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+
+#include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Runs/AnalysisCoordinator.h"
+#include "Runs/TraductionCoordinator.h"
+#include "Service/PVAccount.h"
+#include "Views/Browsing/CiblesDuTravail.h"
+#include "Views/Browsing/DemandeDAnalyse.h"
+#include "Views/Browsing/EtatDesCommandes.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/ElementsDeBarre.h"
+#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/ChoixDesPhotos.h"
+#include "Views/MainWindow/Barre/CibleDuDepot.h"
+#include "Views/MainWindow/Barre/EtatDeLaBarre.h"
+#include "Views/MainWindow/Barre/FichiersDesPhotos.h"
+#include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
+#include "Views/MainWindow/Barre/MenuDeTri.h"
+#include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
+#include "Views/MainWindow/ColonnesDeLaFenetre.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PublicationDesActions.h"
+#include "Views/MainWindow/RootView.h"
+#include "platform/Bureau/AfficherDansLeFinder.h"
+#include "platform/Bureau/NotificationsDuBureau.h"
+#include "platform/Observation/SuiviContinu.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+namespace {
+
+// The change of thumbnail size of the enlarge and reduce commands.
+constexpr double pasDesVignettes = 30.0;
+
+} // namespace
+
+TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const EnvironnementDeLaFenetre& environnement)
+    : QObject(&fenetreDonnee), choisir([this] { return choisirDesPhotos(&fenetre); }),
+      montrerLeMenu(afficherMenuSurgissant), fenetre(fenetreDonnee), env(environnement),
+      publication_(new PublicationDesActions(this)), fichiers(new FichiersDesPhotos(env.bibliotheque, this))
+{
+    RootView& etat = fenetre.etat();
+    commandes
+        = std::make_unique<EtatDesCommandes>(EtatDesCommandes::de(env.compte, *etat.analysis(), *etat.traduction()));
+    demande = std::make_unique<DemandeDAnalyse>(*commandes,
+        DrapeauxDAnalyse{[&etat](bool v) { etat.setShowAnalysisSheet(v); },
+            [&etat](bool v) { etat.setAvertirRienACompleter(v); }, [&etat](bool v) { etat.setRemplacerAuDepart(v); }});
+
+    CommandesDeLaBarre c;
+    c.importer = [this] { importerDepuisLePanneau(); };
+    c.analyser = [this] { ouvrirAnalyse(); };
+    c.traduire = [&etat] { etat.setShowTraduction(true); };
+    c.exporter = [&etat] { etat.setShowExport(true); };
+    c.retirer = [&etat] {
+        const auto selectionnees = etat.memo().selectionAffichee(etat.entrees());
+        if (!selectionnees.isEmpty())
+            etat.setPendingRemoval(selectionnees);
+    };
+    c.supprimer = [&etat] {
+        const auto selectionnees = etat.memo().selectionAffichee(etat.entrees());
+        if (!selectionnees.isEmpty())
+            etat.setPendingSuppression(selectionnees);
+    };
+    c.trier = [this] { afficherLeMenuDeTri(); };
+    c.reglages = [this] { ouvrirLesReglages(); };
+    c.rechercher = [&etat](const QString& texte) { etat.setSearchText(texte); };
+    c.choisirPortee = [&etat](PorteeDeRecherche portee) { etat.setPorteeRecherche(portee); };
+    barre_ = new BarreDeLaFenetre(std::move(c));
+    connect(barre_, &BarreDeLaFenetre::boutonsRefaits, this, [this] { barre_->inscrireLesAncres(ancres_); });
+    barre_->inscrireLesAncres(ancres_);
+
+    import_ = new ImportDeLaFenetre(etat, env.contexte, env.settings, env.horloge, fenetre, this);
+    cible_ = new CibleDuDepot(etat, env.horloge, fenetre);
+    tutoriel_ = new TutorielDeLaFenetre(etat, env.horloge, this);
+    hote_ = new HoteDuTutoriel(etat, fenetre);
+    connect(&fenetre, &FenetrePrincipale::importDemande, this, [this] { importerDepuisLePanneau(); });
+
+    // Once per turn: the window's state, the visible list, the library, the account, the jobs
+    // and the updates.
+    connect(&etat, &RootView::change, this, &TravauxDeLaFenetre::programmer);
+    connect(&etat, &RootView::reglageChange, this, &TravauxDeLaFenetre::programmer);
+    connect(&etat.memo(), &MemoListes::visiblesPerimees, this, &TravauxDeLaFenetre::programmer);
+    connect(fichiers, &FichiersDesPhotos::perimes, this, &TravauxDeLaFenetre::programmer);
+    suivreEnContinu(this, [this] {
+        (void)env.compte.isSignedIn();
+        (void)fenetre.etat().analysis()->isRunning();
+        (void)fenetre.etat().traduction()->isRunning();
+        (void)versionDisponible();
+        programmer();
+    });
+    actualiser();
+}
+
+TravauxDeLaFenetre::~TravauxDeLaFenetre()
+{
+    publication_->retirer();
+    // A bar that no window took is freed here; a window that took it frees it with the host.
+    if (barre_ && !barre_->parent())
+        delete barre_.data();
+}
+
+BarreDeLaFenetre& TravauxDeLaFenetre::barre() const
+{
+    return *barre_;
+}
+
+HoteDuTutoriel& TravauxDeLaFenetre::hoteDuTutoriel() const
+{
+    return *hote_;
+}
+
+void TravauxDeLaFenetre::setVersionDisponible(std::function<std::optional<QString>()> lecture)
+{
+    lectureDeLaVersion = std::move(lecture);
+    // Read again, inside a tracker, at the next evaluation.
+    suivreEnContinu(this, [this] {
+        (void)versionDisponible();
+        programmer();
+    });
+}
+
+std::optional<QString> TravauxDeLaFenetre::versionDisponible() const
+{
+    return lectureDeLaVersion ? lectureDeLaVersion() : std::nullopt;
+}
+
+void TravauxDeLaFenetre::programmer()
+{
+    if (programme)
+        return;
+    programme = true;
+    QMetaObject::invokeMethod(
+        this, [this] { actualiser(); }, Qt::QueuedConnection);
+}
+
+void TravauxDeLaFenetre::actualiser()
+{
+    programme = false;
+    RootView& etat = fenetre.etat();
+    auto& memo = etat.memo();
+    memo.nouveauPassage();
+    const EntreesDeLaListe entrees = etat.entrees();
+    const auto& liste = memo.listeAffichee(entrees).photos;
+    const bool listeVide = liste.isEmpty();
+    // The targets: the selected visible photos, else the visible ones, without missing files; the
+    // selection's files are the same photos.
+    const auto& selectionnees = memo.selectionAffichee(entrees);
+    const auto& base = entrees.selection.isEmpty() ? liste : selectionnees;
+    QList<std::shared_ptr<Photo>> cibles;
+    QList<QUrl> adresses;
+    cibles.reserve(base.size());
+    adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
+    for (const auto& photo : base) {
+        const auto& fichier = fichiers->de(photo);
+        if (fichier.manquant)
+            continue;
+        cibles.append(photo);
+        if (!entrees.selection.isEmpty())
+            adresses.append(fichier.url);
+    }
+    const bool connecte = env.compte.isSignedIn();
+    const bool analyseOff = analyseDesactivee(*commandes, cibles);
+    const bool traductionOff = traductionDesactivee(*commandes, cibles);
+
+    EntreesDeLaBarre e;
+    e.connecte = connecte;
+    e.analyseDesactivee = analyseOff;
+    e.traductionDesactivee = traductionOff;
+    e.cibles = cibles.size();
+    e.listeVide = listeVide;
+    e.selectionVide = etat.selection().isEmpty();
+    e.versionDisponible = versionDisponible();
+    barre_->appliquer(EtatDeLaBarre::calculer(e));
+    barre_->setTitreDuTri(MenuDeTri::titre(etat.tri(), etat.ordrePerso().has_value()));
+    barre_->setRecherche(etat.searchText(), etat.porteeRecherche());
+    const double gauche
+        = ColonnesDeLaFenetre::largeurGauche(ColonnesDeLaFenetre::largeurMinimaleGauche(), etat.largeurColonne());
+    barre_->setLargeurs(gauche + etat.largeurDuDetail(), largeurDeCoteDeBarre());
+
+    // The records: the selection's first, then the work's.
+    derniereSelection = construireLaSelection(selectionnees, std::move(adresses));
+    dernierTravail = construireLeTravail(analyseOff, traductionOff, !listeVide);
+    publication_->publier(derniereSelection, dernierTravail);
+}
+
+ActionsSurLaSelection TravauxDeLaFenetre::construireLaSelection(
+    const QList<std::shared_ptr<Photo>>& selectionnees, QList<QUrl> adresses) const
+{
+    RootView& etat = fenetre.etat();
+    ActionsSurLaSelection actions;
+    actions.nombre = selectionnees.size();
+    actions.fichiers = std::move(adresses);
+    RootView* e = &etat;
+    actions.toutDeselectionner = [e] {
+        terminerLaSaisie();
+        e->setSelection({});
+    };
+    actions.afficherDansLeFinder = [urls = actions.fichiers] {
+        QStringList chemins;
+        for (const QUrl& url : urls)
+            chemins << url.toLocalFile();
+        if (!chemins.isEmpty())
+            afficherDansLeFinder(chemins);
+    };
+    actions.renommer = [e, selectionnees] {
+        if (selectionnees.size() == 1)
+            Q_EMIT NotificationsPictavo::centre().pictavoRenommerUne(selectionnees.front()->identifier());
+        else if (selectionnees.size() > 1)
+            e->setPendingRename(selectionnees);
+    };
+    actions.effacer = [e, selectionnees] {
+        if (!selectionnees.isEmpty())
+            e->setPendingEffacement(selectionnees);
+    };
+    actions.retirer = [e, selectionnees] {
+        if (!selectionnees.isEmpty())
+            e->setPendingRemoval(selectionnees);
+    };
+    return actions;
+}
+
+ActionsDuTravail TravauxDeLaFenetre::construireLeTravail(bool analyseOff, bool traductionOff, bool exportPossible) const
+{
+    RootView& etat = fenetre.etat();
+    auto* moi = const_cast<TravauxDeLaFenetre*>(this);
+    RootView* e = &etat;
+    ActionsDuTravail actions;
+    actions.importer = [moi] { moi->importerDepuisLePanneau(); };
+    actions.analysePossible = !analyseOff;
+    actions.analyser = analyseOff ? std::function<void()>([] {}) : [moi] { moi->ouvrirAnalyse(); };
+    actions.traductionPossible = !traductionOff;
+    actions.traduire = traductionOff ? std::function<void()>([] {}) : [e] { e->setShowTraduction(true); };
+    actions.exportPossible = exportPossible;
+    actions.exporter = exportPossible ? std::function<void()>([e] { e->setShowExport(true); }) : [] {};
+    actions.rechercher = [] {
+        if (ChampDeRecherche* champ = ChampDeRecherche::dernierChampDeRecherche()) {
+            champ->window()->activateWindow();
+            champ->setFocus(Qt::ShortcutFocusReason);
+        }
+    };
+    actions.agrandir = [] { Q_EMIT NotificationsPictavo::centre().pictavoTailleDesVignettes(pasDesVignettes); };
+    actions.reduire = [] { Q_EMIT NotificationsPictavo::centre().pictavoTailleDesVignettes(-pasDesVignettes); };
+    actions.tri = etat.tri();
+    actions.croissant = etat.triCroissant();
+    actions.ordrePerso = etat.ordrePerso().has_value();
+    actions.trier = [e](TriGrille tri) {
+        e->setOrdrePerso(std::nullopt);
+        e->setTri(tri);
+        // The most recent imports first; every other order from its start.
+        e->setTriCroissant(tri != TriGrille::importe);
+    };
+    actions.ordonner = [e](bool croissant) {
+        e->setOrdrePerso(std::nullopt);
+        e->setTriCroissant(croissant);
+    };
+    return actions;
+}
+
+void TravauxDeLaFenetre::ouvrirAnalyse()
+{
+    RootView& etat = fenetre.etat();
+    demande->demanderAnalyse(photosCibles(etat.memo(), etat.entrees()), env.settings.metadataLanguage());
+}
+
+void TravauxDeLaFenetre::demarrerAnalyse(
+    const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue, bool remplacer)
+{
+    demanderAutorisationNotifications(int(photos.size()));
+    fenetre.etat().analysis()->start(photos, env.contexte.container().shared_from_this(), langue, remplacer);
+}
+
+void TravauxDeLaFenetre::demarrerTraduction(const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue)
+{
+    demanderAutorisationNotifications(int(photos.size()));
+    appliquerLesValeursParDefaut(photos, &env.settings);
+    fenetre.etat().traduction()->start(
+        photos, langue, env.contexte.container().shared_from_this(), &fenetre.annulations());
+}
+
+void TravauxDeLaFenetre::importerDepuisLePanneau()
+{
+    importer(choisir ? choisir() : QList<QUrl>{});
+}
+
+void TravauxDeLaFenetre::importer(const QList<QUrl>& urls)
+{
+    import_->importer(urls);
+}
+
+void TravauxDeLaFenetre::afficherLeMenuDeTri()
+{
+    const RootView& etat = fenetre.etat();
+    const ActionsDuTravail& actions = dernierTravail;
+    montrerLeMenu(MenuDeTri::items(
+        etat.tri(), etat.triCroissant(), etat.ordrePerso().has_value(), actions.trier, actions.ordonner));
+}
+
+void TravauxDeLaFenetre::ouvrirLesReglages()
+{
+    env.settings.setOngletReglagesDemande(
+        ongletDesReglagesDemande(versionDisponible(), env.compte.isSignedIn(), env.settings.ongletReglagesDemande()));
+    ouvrirReglages(env.ouvrir);
+}
