@@ -22,6 +22,7 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Tutoriel/DemoEnCours.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QEvent>
@@ -112,6 +113,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
+    evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
 
     // The handles write the stored widths as they deliver them; the bounds apply on reading.
     connect(poigneeGauche_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurColonne);
@@ -229,6 +231,7 @@ void FenetrePrincipale::evaluer()
     }
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
+    inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()), {});
     disposer();
 }
