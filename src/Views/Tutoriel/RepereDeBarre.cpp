@@ -48,6 +48,9 @@ bool estUnChampDeRecherche(QWidget* widget)
 
 void parcourir(QWidget* widget, QWidget*& garde, double& aireGardee)
 {
+    // A hidden field, or one in a hidden part, is not the bar's.
+    if (widget->isHidden())
+        return;
     if (estUnChampDeRecherche(widget)) {
         const double aire = double(widget->width()) * double(widget->height());
         if (aire > 0 && (garde == nullptr || aire > aireGardee)) {

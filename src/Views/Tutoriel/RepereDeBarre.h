@@ -34,7 +34,8 @@ namespace RepereDeBarre {
 // text or one of that text's translations.
 [[nodiscard]] QWidget* boutonAuLibelle(QWidget* depart, const QString& libelle);
 
-// The search field below `depart`: depth first, each widget before its children. A widget matches
+// The search field below `depart`: depth first, each widget before its children, hidden widgets
+// and their children left out. A widget matches
 // when it is the kit's search field, when its class name contains "SearchField", when it is an
 // editable text whose class name contains "Search", or when its accessible name is exactly
 // "Search" or "Rechercher"; the first match of positive area is kept, then any strictly larger.

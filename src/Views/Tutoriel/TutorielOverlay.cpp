@@ -52,6 +52,8 @@ TutorielOverlay::TutorielOverlay(
 TutorielOverlay::~TutorielOverlay()
 {
     attenteDeLAnneau.desarmer();
+    if (cibleSuivie)
+        cibleSuivie->removeEventFilter(this);
     if (hote)
         hote->removeEventFilter(this);
     if (fenetre)
@@ -130,8 +132,37 @@ void TutorielOverlay::appliquerEtape()
         setFocus(Qt::OtherFocusReason);
         fondu_->start();
     }
+    suivreLaCible();
     placerAnneau();
     disposer();
+    programmerDisposition();
+}
+
+void TutorielOverlay::suivreLaCible()
+{
+    if (cibleSuivie)
+        cibleSuivie->removeEventFilter(this);
+    cibleSuivie.clear();
+    const auto courante = etape();
+    if (!courante || Tutoriel::estEtapeDeBarre(*courante) || ancres == nullptr)
+        return;
+    cibleSuivie = ancres->cible(*courante);
+    if (cibleSuivie)
+        cibleSuivie->installEventFilter(this);
+}
+
+void TutorielOverlay::programmerDisposition()
+{
+    if (dispositionProgrammee)
+        return;
+    dispositionProgrammee = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            dispositionProgrammee = false;
+            disposer();
+        },
+        Qt::QueuedConnection);
 }
 
 void TutorielOverlay::placerAnneau()
@@ -177,6 +208,10 @@ bool TutorielOverlay::eventFilter(QObject* objet, QEvent* evenement)
         setGeometry(hote->rect());
         raise();
         programmerAnneau();
+    } else if (objet == cibleSuivie
+        && (evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide
+            || evenement->type() == QEvent::Resize || evenement->type() == QEvent::Move)) {
+        programmerDisposition();
     } else if (objet == fenetre
         && (evenement->type() == QEvent::Resize || evenement->type() == QEvent::WindowStateChange)) {
         programmerAnneau();

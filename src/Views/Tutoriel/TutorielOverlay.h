@@ -28,6 +28,7 @@ class RootView;
 // "Terminer" end. The card and the panel fade in over 0.2 s. The ring is placed again at each
 // step change and, once the layouts have settled (a wait of 0 on the clock), after each resize or
 // change to and from full screen of `fenetre`; it goes when the tutorial ends or the overlay does.
+// The hole follows its element as the content's layout moves it.
 // Main thread only.
 class TutorielOverlay final : public QWidget {
     Q_OBJECT
@@ -63,6 +64,9 @@ private:
     void placerAnneau();
     void programmerAnneau();
     void disposer();
+    // Lays the overlay out again on a later turn of the event loop (once, however often asked).
+    void programmerDisposition();
+    void suivreLaCible();
     [[nodiscard]] std::optional<QRectF> ancre(EtapeTutoriel etape) const;
 
     RootView& etat;
@@ -77,4 +81,7 @@ private:
     std::optional<QRectF> surbrillance_;
     std::optional<QRectF> cadreDeBarre_;
     Alarme attenteDeLAnneau;
+    // The element of the spotlit step, followed as it moves, changes size, shows or hides.
+    QPointer<QWidget> cibleSuivie;
+    bool dispositionProgrammee = false;
 };
