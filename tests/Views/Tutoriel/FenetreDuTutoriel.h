@@ -28,6 +28,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QToolBar>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,13 @@ struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire {
     void aller(std::optional<EtapeTutoriel> etape)
     {
         etat().setEtapeTutoriel(etape);
+        tourner();
+    }
+
+    // Lets the card's fade end, so that a snapshot shows it whole.
+    void attendreLeFondu()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return overlay->fondu()->state() == QAbstractAnimation::Stopped; }));
         tourner();
     }
 

@@ -97,6 +97,7 @@ TEST_F(LeTutoriel, spotlightsTheContentAndAdvancesOnAClickInTheHole)
     EXPECT_EQ(nullptr, RepereDeBarre::anneau());
     // The card below or beside the hole, never over its centre.
     EXPECT_FALSE(overlay->carte()->geometry().contains(trou->center().toPoint()));
+    attendreLeFondu();
     enregistrerInstantanes(*principale, u"Tutoriel-grille"_s);
     cliquer(trou->center().toPoint());
     tourner();
@@ -127,6 +128,7 @@ TEST_F(LeTutoriel, goesBackFromTheAnalysisWindowToAnalyser)
     EXPECT_NEAR(overlay->rect().center().x(), panneau->geometry().center().x(), 1);
     EXPECT_NEAR(overlay->rect().center().y(), panneau->geometry().center().y(), 1);
     EXPECT_EQ(nullptr, RepereDeBarre::anneau());
+    attendreLeFondu();
     enregistrerInstantanes(*principale, u"Tutoriel-fenetreAnalyse"_s);
     ASSERT_NE(nullptr, panneau->precedent());
     QTest::mouseClick(panneau->precedent(), Qt::LeftButton);
@@ -162,6 +164,7 @@ TEST_P(LAnneau, framesImporterAndPutsTheCardUnderIt)
     EXPECT_EQ(16, carte.y());
     const double centre = QRectF(dansLOverlay(importer)).center().x();
     EXPECT_NEAR(std::max(centre - 165, 16.0), carte.x(), 1);
+    attendreLeFondu();
     enregistrerInstantanes(*principale, u"Tutoriel-importer-"_s + rawValue(GetParam().langue));
 
     // "Analyser" comes from the anchors; the window step after it has no ring.
@@ -275,6 +278,7 @@ TEST_F(LeTutoriel, showsInertPreviewsThatStartNothing)
     EXPECT_EQ(EtapeTutoriel::fenetreExport, etat().etapeTutoriel());
     EXPECT_EQ(modifie, QFileInfo(demo.chemin).lastModified());
     EXPECT_EQ(nom, demo.photo->filePath());
+    attendreLeFondu();
     enregistrerInstantanes(*principale, u"Tutoriel-fenetreExport"_s);
 }
 
