@@ -42,7 +42,9 @@ void ApercuDeFenetre::rafraichir()
         return;
     }
     // The view's pending layouts first, so that it is drawn as the window would show it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(contenu_.get(), QEvent::LayoutRequest);
+    for (QWidget* enfant : contenu_->findChildren<QWidget*>())
+        QCoreApplication::sendPostedEvents(enfant, QEvent::LayoutRequest);
     image_ = contenu_->grab(QRect(QPoint(0, 0), taille_));
     update();
 }

@@ -51,13 +51,8 @@ TutorielOverlay::TutorielOverlay(
 
 TutorielOverlay::~TutorielOverlay()
 {
+    // The filters go with this object; the host and the window may be going already.
     attenteDeLAnneau.desarmer();
-    if (cibleSuivie)
-        cibleSuivie->removeEventFilter(this);
-    if (hote)
-        hote->removeEventFilter(this);
-    if (fenetre)
-        fenetre->removeEventFilter(this);
     RepereDeBarre::retirerAnneau();
 }
 
@@ -223,6 +218,13 @@ void TutorielOverlay::resizeEvent(QResizeEvent* evenement)
 {
     QWidget::resizeEvent(evenement);
     disposer();
+}
+
+void TutorielOverlay::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    if (evenement->type() == QEvent::LanguageChange && etape())
+        appliquerEtape();
 }
 
 void TutorielOverlay::paintEvent(QPaintEvent*)

@@ -58,6 +58,8 @@ protected:
     void mousePressEvent(QMouseEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
     void resizeEvent(QResizeEvent* evenement) override;
+    // A change of interface language builds the card again in the new language.
+    void changeEvent(QEvent* evenement) override;
 
 private:
     void appliquerEtape();

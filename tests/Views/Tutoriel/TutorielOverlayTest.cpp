@@ -106,6 +106,13 @@ TEST_F(LeTutoriel, spotlightsTheContentAndAdvancesOnAClickInTheHole)
     cliquer(overlay->carte()->geometry().topLeft() + QPoint(5, 5));
     tourner();
     EXPECT_EQ(EtapeTutoriel::panneau, etat().etapeTutoriel());
+    // A new interface language shows at once.
+    definirLangueCourante(LangueInterface::anglais);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(overlay, &changement);
+    tourner();
+    EXPECT_EQ(u"The right panel"_s, overlay->carte()->titre()->text());
+    EXPECT_EQ(u"Next"_s, overlay->carte()->suivant()->text());
     QTest::mouseClick(overlay->carte()->quitter(), Qt::LeftButton);
     tourner();
     EXPECT_EQ(std::nullopt, etat().etapeTutoriel());
