@@ -326,12 +326,16 @@ TEST_F(LeTutoriel, keepsTheDeleteKeyAndTheInspectorsRenameAndEraseAwayFromTheDem
     EXPECT_EQ(1, suppressions.count());
 }
 
-TEST(LesVignettesDeDemo, stayOutOfTheUsersThumbnailFolder)
+// Made on the thumbnails' pool while more demo photos are registered on the main thread.
+TEST(DesCachesDeVignettesDeDemo, stayOutOfTheUsersThumbnailFolder)
 {
     UneDemo demo;
     const QUuid id = demo.photo->identifier();
-    const auto image = ThumbnailCache::produire(id, std::nullopt, demo.chemin);
-    ASSERT_TRUE(image.has_value());
+    auto futur = ThumbnailCache::warm(id, std::nullopt, demo.chemin);
+    for (int i = 0; i < 50; ++i)
+        PhotosDeDemo::inscrire({QUuid::createUuid()});
+    futur.waitForFinished();
+    ASSERT_TRUE(futur.result().has_value());
     EXPECT_FALSE(QFileInfo::exists(cheminDeLaVignette(id)));
     // Another photo of the same picture gets its file.
     const QUuid autre = QUuid::createUuid();
