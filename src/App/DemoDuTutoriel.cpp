@@ -5,6 +5,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
+#include "Views/Tutoriel/PhotosDeDemo.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -235,6 +236,7 @@ const QList<std::shared_ptr<Photo>>& DemoDuTutoriel::photosDeDemo()
     }
     ModelContext& contexte = conteneur_->mainContext();
     const QString lot = defaultBatchName(dateLocale(2026, 10, 1, 10, 12));
+    QList<QUuid> identifiants;
     for (const PhotoDeDemo& demo : photosDuTutoriel()) {
         const QString nom = QString::fromLatin1(demo.nom);
         const QString chemin = ressource(u"demo-"_s + nom + u".jpg"_s);
@@ -252,6 +254,8 @@ const QList<std::shared_ptr<Photo>>& DemoDuTutoriel::photosDeDemo()
         decrire(*photo, demo);
         contexte.insert(photo);
         photos.append(photo);
+        identifiants.append(photo->identifier());
     }
+    PhotosDeDemo::inscrire(identifiants);
     return photos;
 }

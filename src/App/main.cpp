@@ -7,6 +7,7 @@
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/Tutoriel/ContenuDesApercus.h"
 #include "platform/Store/ModelContainer.h"
 
 #include <QApplication>
@@ -34,6 +35,11 @@ int main(int argc, char** argv)
                 prendre();
                 travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
             }
+            if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
+                principale->setDemoDuTutoriel([] {
+                    auto& demo = DemoDuTutoriel::shared();
+                    return DemoDesApercus{demo.photosDeDemo(), demo.conteneur()};
+                });
             return fenetre;
         };
     }

@@ -43,12 +43,19 @@ EvenementsDeLaFenetre::EvenementsDeLaFenetre(QWidget* contenu, QObject* parent) 
 {
     accroche_ = new AccrocheFenetre(&EvenementsDeLaFenetre::accrocherFenetre, contenu);
     accroche_->setFixedSize(0, 0);
-    connect(&NotificationsPictavo::centre(), &NotificationsPictavo::pictavoToucheSupprimer, this,
-        &EvenementsDeLaFenetre::toucheSupprimer);
+    connect(&NotificationsPictavo::centre(), &NotificationsPictavo::pictavoToucheSupprimer, this, [this] {
+        if (!toucheSuspendue || !toucheSuspendue())
+            Q_EMIT toucheSupprimer();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {
         if (etat == Qt::ApplicationActive)
             Q_EMIT retourDansLApp();
     });
+}
+
+void EvenementsDeLaFenetre::setToucheSupprimerSuspendue(std::function<bool()> suspendue)
+{
+    toucheSuspendue = std::move(suspendue);
 }
 
 void EvenementsDeLaFenetre::setFiltre(const std::optional<LibraryFilter>& nouveau)

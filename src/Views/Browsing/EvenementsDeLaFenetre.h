@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class AccrocheFenetre;
@@ -30,6 +31,10 @@ public:
 
     [[nodiscard]] AccrocheFenetre* accroche() const { return accroche_; }
 
+    // While it answers true the Delete key is dropped: toucheSupprimer is not emitted (the
+    // tutorial's demo photos must not be removed).
+    void setToucheSupprimerSuspendue(std::function<bool()> suspendue);
+
     // The hook's action: records the window and installs the monitor once per process.
     static void accrocherFenetre(QWidget* fenetre);
     // Whether the monitor is installed (it never goes).
@@ -46,4 +51,5 @@ Q_SIGNALS:
 private:
     AccrocheFenetre* accroche_ = nullptr;
     std::optional<std::optional<LibraryFilter>> filtre;
+    std::function<bool()> toucheSuspendue;
 };

@@ -6,6 +6,7 @@
 #include "Library/Fichiers/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/DecodageDeVignette.h"
+#include "Views/Tutoriel/PhotosDeDemo.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QFile>
@@ -66,8 +67,10 @@ std::optional<QImage> produire(
     if (auto image = cache.objet(cle))
         return image;
 
+    // The tutorial's demo photos keep their thumbnails in memory, out of the user's folder.
+    const bool surLeDisque = !PhotosDeDemo::estDeDemo(identifiant);
     std::optional<QImage> image;
-    if (const auto octets = lireLeFichier(identifiant)) {
+    if (const auto octets = surLeDisque ? lireLeFichier(identifiant) : std::nullopt) {
         image = decoderLaVignette(*octets);
         // A damaged file would stand for the photo until it is invalidated: it goes, and the
         // other sources make a new one.
@@ -76,13 +79,13 @@ std::optional<QImage> produire(
     }
     if (!image && repli) {
         image = decoderLaVignette(*repli);
-        if (image)
+        if (image && surLeDisque)
             ecrireLaVignette(*repli, identifiant);
     }
     if (!image && fichier) {
         if (const auto jpeg = faireDepuis(*fichier)) {
             image = decoderLaVignette(*jpeg);
-            if (image)
+            if (image && surLeDisque)
                 ecrireLaVignette(*jpeg, identifiant);
         }
     }

@@ -294,9 +294,19 @@ void EnteteDeLaPhoto::lireLaResolution()
     });
 }
 
+void EnteteDeLaPhoto::setRenommageSuspendu(bool suspendu)
+{
+    if (renommageSuspendu_ == suspendu)
+        return;
+    renommageSuspendu_ = suspendu;
+    if (suspendu && nomSaisi_)
+        abandonnerLeNom();
+    champDuNom_->setEnabled(!suspendu);
+}
+
 void EnteteDeLaPhoto::commencerRenommage(int clics)
 {
-    if (clics < 2 || !photo)
+    if (clics < 2 || !photo || renommageSuspendu_)
         return;
     nomPour = photo->identifier();
     const QFileInfo fichier(photo->filePath());
@@ -332,6 +342,10 @@ void EnteteDeLaPhoto::validerLeNom()
 {
     if (!nomSaisi_)
         return;
+    if (renommageSuspendu_) {
+        fermerLeChamp();
+        return;
+    }
     const QString saisi = *nomSaisi_;
     const QUuid cible = nomPour.value_or(photo ? photo->identifier() : QUuid());
     fermerLeChamp();

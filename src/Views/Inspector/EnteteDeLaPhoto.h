@@ -47,6 +47,9 @@ public:
     void abandonnerLeNom();
     // Reads the resolution of the photo's file again.
     void lireLaResolution();
+    // While suspended the rename field neither opens nor renames, and is disabled.
+    void setRenommageSuspendu(bool suspendu);
+    [[nodiscard]] bool renommageSuspendu() const { return renommageSuspendu_; }
 
     [[nodiscard]] std::optional<int> dpi() const { return dpi_; }
     [[nodiscard]] const std::optional<QString>& nomSaisi() const { return nomSaisi_; }
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<Photo> photo;
     std::optional<int> dpi_;
     std::optional<QString> nomSaisi_;
+    bool renommageSuspendu_ = false;
     std::optional<QUuid> nomPour;
     std::optional<QString> cheminLu;
     std::optional<TachePrincipale<void>> lecture;

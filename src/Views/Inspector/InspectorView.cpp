@@ -3,6 +3,7 @@
 
 #include "Views/Inspector/AvisFichierIntrouvable.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
+#include "Views/Inspector/EnteteDeLaPhoto.h"
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
@@ -112,6 +113,27 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
             delete unePhoto;
             unePhoto = nullptr;
         }
+    }
+    appliquerLaSuspension();
+}
+
+void InspectorView::setEcrituresSuspendues(bool suspendues)
+{
+    if (ecrituresSuspendues_ == suspendues)
+        return;
+    ecrituresSuspendues_ = suspendues;
+    appliquerLaSuspension();
+}
+
+void InspectorView::appliquerLaSuspension()
+{
+    if (unePhoto != nullptr) {
+        unePhoto->entete()->setRenommageSuspendu(ecrituresSuspendues_);
+        unePhoto->boutonEffacer()->setEnabled(!ecrituresSuspendues_);
+    }
+    if (lot_ != nullptr) {
+        for (auto* bouton : lot_->findChildren<BoutonEffacerMetadonnees*>())
+            bouton->setEnabled(!ecrituresSuspendues_);
     }
 }
 

@@ -38,6 +38,11 @@ public:
     [[nodiscard]] QWidget* nouveauLot(
         const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate) const;
 
+    // While suspended, the controls that rename a file or erase its metadata are disabled (the
+    // tutorial's demo photos are shown), on the pages shown and on those built later.
+    void setEcrituresSuspendues(bool suspendues);
+    [[nodiscard]] bool ecrituresSuspendues() const { return ecrituresSuspendues_; }
+
     [[nodiscard]] EtatVideDeLInspecteur* etatVide() const { return etatVide_; }
     [[nodiscard]] SinglePhotoInspector* inspecteurDUnePhoto() const { return unePhoto; }
     [[nodiscard]] QWidget* lot() const { return lot_; }
@@ -49,6 +54,7 @@ protected:
 
 private:
     void oublier();
+    void appliquerLaSuspension();
     // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
     bool reprendreLeLot();
 
@@ -60,4 +66,5 @@ private:
     SinglePhotoInspector* unePhoto = nullptr;
     QWidget* lot_ = nullptr;
     int constructions_ = 0;
+    bool ecrituresSuspendues_ = false;
 };

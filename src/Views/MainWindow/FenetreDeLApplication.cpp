@@ -7,6 +7,7 @@
 #include "Views/Kit/OuvertureDesReglages.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
@@ -15,6 +16,9 @@
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
+#include "Views/Tutoriel/AncresDuContenu.h"
+#include "Views/Tutoriel/ContenuDesApercus.h"
+#include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
@@ -36,6 +40,7 @@ FenetreDeLApplication::FenetreDeLApplication(
     bienvenue_ = new PresenterBienvenue({*this, environnement.defauts, environnement.settings, environnement.compte,
                                             environnement.ouvrir, environnement.horloge},
         this);
+    const EnvironnementDeLaFenetre environnementDuTutoriel = environnement;
     contenu_ = new FenetrePrincipale(std::move(environnement));
     setCentralWidget(contenu_);
     menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
@@ -53,6 +58,14 @@ FenetreDeLApplication::FenetreDeLApplication(
     };
     connect(&travaux.publication(), &PublicationDesActions::change, publication_, relayer);
     relayer();
+    // The tutorial over the content, pointing at the bar's and the content's places.
+    inscrireLesAncresDuContenu(*contenu_, travaux.ancres());
+    tutoriel_ = new TutorielOverlay(
+        contenu_->etat(), &travaux.hoteDuTutoriel(), this, &travaux.ancres(), environnementDuTutoriel.horloge);
+    apercus_ = std::make_unique<EnvironnementDesApercus>(
+        EnvironnementDesApercus{environnementDuTutoriel.settings, environnementDuTutoriel.compte,
+            environnementDuTutoriel.defauts, contenu_->etat().envoi(), environnementDuTutoriel.ouvrir});
+    tutoriel_->setEnvironnementDesApercus(*apercus_);
     suivreEnContinu(this, [this] { quandLaLangueChange(); });
     // A running write keeps its sheet through a language change.
     ecritureEnCours = [this] {
@@ -66,9 +79,21 @@ FenetreDeLApplication::~FenetreDeLApplication()
     // The welcome and the content go first, while the window, its menus and the place of the
     // records are whole; then the menus see no record.
     delete bienvenue_;
+    delete tutoriel_;
     delete barre_;
     delete takeCentralWidget();
     publication_->retirer();
+}
+
+TutorielOverlay& FenetreDeLApplication::tutoriel() const
+{
+    return *tutoriel_;
+}
+
+void FenetreDeLApplication::setDemoDuTutoriel(std::function<DemoDesApercus()> demo)
+{
+    apercus_->demo = std::move(demo);
+    tutoriel_->setEnvironnementDesApercus(*apercus_);
 }
 
 void FenetreDeLApplication::ajouterBarreDOutils(QToolBar* barre)

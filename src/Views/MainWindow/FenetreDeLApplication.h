@@ -4,8 +4,10 @@
 #include "Views/MainWindow/FenetrePrincipale.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AppSettings;
@@ -17,6 +19,9 @@ class PVAccount;
 class PresenterBienvenue;
 class PublicationDesActions;
 class QToolBar;
+class TutorielOverlay;
+struct DemoDesApercus;
+struct EnvironnementDesApercus;
 class QWidget;
 
 // The main window "principale": a window titled "Pictavo" (never translated), at least
@@ -38,6 +43,9 @@ public:
 
     // Puts a toolbar at the top of the window; the window takes it.
     void ajouterBarreDOutils(QToolBar* barre);
+    // The tutorial over the content, and the demo library its window previews show.
+    [[nodiscard]] TutorielOverlay& tutoriel() const;
+    void setDemoDuTutoriel(std::function<DemoDesApercus()> demo);
     // Tells whether the export sheet's write runs, so that a change of language leaves it open.
     void setEcritureEnCours(std::function<bool()> enCours) { ecritureEnCours = std::move(enCours); }
 
@@ -52,6 +60,8 @@ private:
     FenetrePrincipale* contenu_;
     BarreDesMenus* menus_;
     QToolBar* barre_ = nullptr;
+    QPointer<TutorielOverlay> tutoriel_;
+    std::unique_ptr<EnvironnementDesApercus> apercus_;
     PresenterBienvenue* bienvenue_;
     std::function<bool()> ecritureEnCours;
     std::optional<int> langueVue;

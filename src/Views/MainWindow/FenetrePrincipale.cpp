@@ -21,13 +21,14 @@
 #include "Views/Kit/VueDeGlissement.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
+#include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
-#include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Tutoriel/DemoEnCours.h"
 #include "platform/Bureau/NotificationsDuBureau.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -120,6 +121,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
+    evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
 
     // The handles write the stored widths as they deliver them; the bounds apply on reading.
     connect(poigneeGauche_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurColonne);
@@ -219,7 +221,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     actions.retirerLesPhotos = [this] { operations_->retirerLesPhotos(etat_->pendingRemoval()); };
     actions.notifier = notifierFinDeTravail;
     presentateur_ = new PresentateurDeLaFenetre(*etat_, this,
-        {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir}, std::move(actions));
+        {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir},
+        std::move(actions));
     DialoguesContribues dialogues;
     operations_->contribuer(dialogues);
     presentateur_->setDialoguesContribues(std::move(dialogues));
@@ -261,6 +264,7 @@ void FenetrePrincipale::evaluer()
     }
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
+    inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()), {});
     disposer();
 }

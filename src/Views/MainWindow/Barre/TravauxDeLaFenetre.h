@@ -42,6 +42,7 @@ public:
     [[nodiscard]] BarreDeLaFenetre& barre() const;
     [[nodiscard]] PublicationDesActions& publication() const { return *publication_; }
     [[nodiscard]] const AncresDuTutoriel& ancres() const { return ancres_; }
+    [[nodiscard]] AncresDuTutoriel& ancres() { return ancres_; }
     [[nodiscard]] HoteDuTutoriel& hoteDuTutoriel() const;
     [[nodiscard]] ImportDeLaFenetre& import() const { return *import_; }
     [[nodiscard]] CibleDuDepot& cibleDuDepot() const { return *cible_; }

@@ -26,8 +26,6 @@ HoteDuTutoriel::~HoteDuTutoriel()
 {
     if (contenu)
         contenu->removeEventFilter(this);
-    if (fenetre)
-        fenetre->removeEventFilter(this);
 }
 
 void HoteDuTutoriel::suivreLEtape()
@@ -41,16 +39,7 @@ void HoteDuTutoriel::rattacher()
 {
     if (!contenu)
         return;
-    QWidget* haut = contenu->window();
-    if (haut != fenetre) {
-        if (fenetre)
-            fenetre->removeEventFilter(this);
-        fenetre = haut;
-        if (parentWidget() != haut)
-            setParent(haut);
-        haut->installEventFilter(this);
-    }
-    setGeometry(haut->rect());
+    setGeometry(contenu->rect());
     raise();
     show();
 }
@@ -58,11 +47,9 @@ void HoteDuTutoriel::rattacher()
 bool HoteDuTutoriel::eventFilter(QObject* objet, QEvent* evenement)
 {
     const auto type = evenement->type();
-    if (objet == contenu && (type == QEvent::ParentChange || type == QEvent::Show))
+    if (objet == contenu && (type == QEvent::Resize || type == QEvent::Show))
         rattacher();
-    else if (objet == fenetre && objet != this && (type == QEvent::Resize || type == QEvent::Show))
-        rattacher();
-    else if (objet == fenetre && type == QEvent::ChildAdded)
+    else if (objet == contenu && type == QEvent::ChildAdded)
         QMetaObject::invokeMethod(
             this, [this] { raise(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(objet, evenement);

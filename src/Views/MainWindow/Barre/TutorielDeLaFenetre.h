@@ -16,9 +16,10 @@
 class Photo;
 class RootView;
 
-// Where the tutorial's overlay goes: a transparent child of the top-level window that holds
-// `contenu`, covering it and kept above its other children. Outside a step every click and drop
-// passes through it to the window below. Main thread only.
+// Where the tutorial's overlay goes: a transparent child of the window's content, covering it and
+// kept above its other children (the toolbar stays outside it; the tutorial's ring is drawn there
+// by the tutorial itself). Outside a step every click and drop passes through it to the content
+// below. Main thread only.
 class HoteDuTutoriel : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +35,6 @@ private:
 
     RootView& etat;
     QPointer<QWidget> contenu;
-    QPointer<QWidget> fenetre;
 };
 
 // The tutorial in the main window: its start 0.7 s after the welcome window has been seen (once

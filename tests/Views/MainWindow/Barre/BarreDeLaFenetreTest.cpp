@@ -155,10 +155,10 @@ TEST_F(UneBarre, inscritChaqueAncreSurUnWidgetVivantEtGardeLHoteTransparentHorsD
     EXPECT_EQ(barre().boutonDeTri()->accessibleName(), u"Trier : Nom"_s);
     verifier();
 
-    // The host covers the top-level window and lets clicks through outside a step.
+    // The host covers the window's content and lets clicks through outside a step.
     auto& hote = travaux().hoteDuTutoriel();
-    EXPECT_EQ(hote.parentWidget(), principale.get());
-    EXPECT_EQ(hote.geometry(), principale->rect());
+    EXPECT_EQ(hote.parentWidget(), principale->centralWidget());
+    EXPECT_EQ(hote.geometry(), principale->centralWidget()->rect());
     EXPECT_TRUE(hote.testAttribute(Qt::WA_TransparentForMouseEvents));
     etat().setEtapeTutoriel(EtapeTutoriel::importer);
     EXPECT_FALSE(hote.testAttribute(Qt::WA_TransparentForMouseEvents));
