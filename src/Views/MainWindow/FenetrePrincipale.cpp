@@ -22,6 +22,10 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+#include "Views/MainWindow/Suivi/SuiviDuPanneau.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QEvent>
@@ -104,6 +108,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         env.contexte, annulations_, env.settings, env.horloge, env.defauts);
     environnementDuPanneau.ouvrirApercu
         = [this](const std::shared_ptr<Photo>& photo) { Q_EMIT apercuDemande({photo}); };
+    environnementDuPanneau.renommerPhoto = [this](const std::shared_ptr<Photo>& photo, const QString& nom) {
+        suivi_->renommages().renommerUnePhoto(photo, nom);
+    };
     inspecteur_ = new InspectorView(avecLesDefauts(std::move(environnementDuPanneau)));
     troisColonnes->addWidget(inspecteur_);
     pages->addWidget(colonnes);
@@ -112,6 +119,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
+    suivi_ = new SuiviDeLaFenetre(*this, *etat_, env.contexte, env.settings, env.compte, annulations_, env.horloge);
+    suivi_->panneau().observerLesTouches(&panneau_->grille());
+    connect(this, &FenetrePrincipale::retourDansLApp, suivi_, &SuiviDeLaFenetre::retourDansLApp);
 
     // The handles write the stored widths as they deliver them; the bounds apply on reading.
     connect(poigneeGauche_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurColonne);
@@ -175,9 +185,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
                 dialogues->ouvrir(etat_->dialogueTag());
             break;
         case RootView::Champ::selection:
-            // The inspector follows the grid's selection.
-            etat_->setSelectionDuPanneau(etat_->selection());
-            etat_->memo().apresChangementDeSelection(etat_->selection());
+            // The inspector follows the grid's selection once the burst of events is over.
+            suivi_->panneau().apresChangementDeSelection(etat_->selection());
             break;
         default: break;
         }
@@ -229,7 +238,8 @@ void FenetrePrincipale::evaluer()
     }
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
-    inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()), {});
+    inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),
+        [this](const QList<std::shared_ptr<Photo>>& photos) { suivi_->fichiers().retrouverLesFichiers(photos); });
     disposer();
 }
 

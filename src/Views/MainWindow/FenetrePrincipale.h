@@ -27,6 +27,7 @@ class PoigneeDeColonne;
 class QStackedLayout;
 class QUndoStack;
 class RootView;
+class SuiviDeLaFenetre;
 class UserDefaults;
 
 // What the application hands the main window.
@@ -66,6 +67,8 @@ public:
     [[nodiscard]] EmptyLibraryView& bibliothequeVide() const { return *vide_; }
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
+    // The follow-ups, the renames and the start-up chores.
+    [[nodiscard]] SuiviDeLaFenetre& suivi() const { return *suivi_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -100,6 +103,7 @@ private:
     PanneauDErreurDOuverture* erreur_ = nullptr;
     DialoguesDesTags* dialogues;
     EvenementsDeLaFenetre* evenements;
+    SuiviDeLaFenetre* suivi_ = nullptr;
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
     qsizetype photosVues = -1;
