@@ -6,11 +6,11 @@
 #include "platform/Threads/FilPrincipal.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,9 @@ SuiviDuPanneau::~SuiviDuPanneau() = default;
 void SuiviDuPanneau::observerLesTouches(QWidget* grille)
 {
     grille->installEventFilter(this);
-    if (auto* zone = qobject_cast<QAbstractScrollArea*>(grille))
-        zone->viewport()->installEventFilter(this);
+    // The key events reach the widget that holds the focus: the grid's own surface.
+    for (auto* enfant : grille->findChildren<QWidget*>())
+        enfant->installEventFilter(this);
 }
 
 bool SuiviDuPanneau::eventFilter(QObject* objet, QEvent* evenement)

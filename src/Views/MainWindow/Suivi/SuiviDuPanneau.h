@@ -22,7 +22,7 @@ public:
     SuiviDuPanneau(RootView& etat, Horloge& horloge, QObject* parent = nullptr);
     ~SuiviDuPanneau() override;
 
-    // Watches the key events reaching `grille` (and its viewport) to know whether the last one
+    // Watches the key events reaching `grille` (and the widgets it holds) to know whether the last one
     // was a key repeat.
     void observerLesTouches(QWidget* grille);
     [[nodiscard]] bool enRepetition() const { return repetition; }
