@@ -13,6 +13,9 @@
 #include "Views/Browsing/RevisionsDesVignettes.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/BannieresDuSuivi.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/FileSerie.h"
 
 #include <QCoro/QCoroFuture>
@@ -51,6 +54,7 @@ SuiviDesFichiers::~SuiviDesFichiers()
     // The passes stop at their next await; the queue then finishes the work it holds.
     taches.clear();
     disque.reset();
+    lecteur.reset();
 }
 
 bool SuiviDesFichiers::occupe()
@@ -95,25 +99,47 @@ void SuiviDesFichiers::controlerLaPresence()
     if (!plusVieuxQue(dernierControleDePresence, maintenant, intervalleDePresence))
         return;
     dernierControleDePresence = maintenant;
-    const auto photos = etat.bibliotheque().photos();
-    if (photos.isEmpty())
+    if (etat.bibliotheque().photos().isEmpty())
         return;
-    QList<Presence> entrees;
-    entrees.reserve(photos.size());
-    for (const auto& photo : photos)
-        entrees.push_back({photo->identifier(), photo->filePath(), photo->fileIsMissing()});
-    lancer([this, entrees = std::move(entrees)](std::stop_token jeton) -> QCoro::Task<void> {
-        auto travail = disque->executer([entrees] { return ecartsDePresence(entrees); }, jeton);
+    if (!lecteur)
+        lecteur = std::make_unique<ActeurDeModele>(
+            contexte.container().shared_from_this(), u"pictavo.presence-des-fichiers"_s, QThread::LowPriority);
+    lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
+        // The three columns read on the worker, without a record made, and the disk asked there.
+        auto travail = lecteur->executer(
+            [](ModelContext& lecture, std::stop_token arret) {
+                const auto lignes = lecture.fetchValues<Photo>({u"identifier"_s, u"filePath"_s, u"fileIsMissing"_s});
+                QList<Presence> entrees;
+                entrees.reserve(lignes.size());
+                for (const auto& ligne : lignes)
+                    entrees.push_back({ligne[0].toUuid(), ligne[1].toString(), ligne[2].toBool()});
+                verifierLAnnulation(arret);
+                return ecartsDePresence(entrees);
+            },
+            jeton);
         const QHash<QUuid, bool> ecarts = co_await travail;
         verifierLAnnulation(jeton);
-        if (!ecarts.isEmpty()) {
-            for (const auto& photo : etat.bibliotheque().photos()) {
-                const auto trouve = ecarts.constFind(photo->identifier());
-                if (trouve != ecarts.cend())
-                    photo->setFileIsMissing(*trouve);
+        // Only the photos that differ are read, a slice per turn of the loop, from the library of
+        // this moment: a photo removed meanwhile is not found.
+        QList<QUuid> ids(ecarts.keyBegin(), ecarts.keyEnd());
+        bool change = false;
+        for (qsizetype debut = 0; debut < ids.size(); debut += tranche) {
+            if (debut > 0) {
+                co_await ceder();
+                verifierLAnnulation(jeton);
             }
-            (void)Enregistrement::save(contexte);
+            const auto fin = std::min(ids.size(), debut + tranche);
+            const QSet<QUuid> lot(ids.cbegin() + debut, ids.cbegin() + fin);
+            for (const auto& photo : contexte.fetch<Photo>(lot)) {
+                const bool manquant = ecarts.value(photo->identifier());
+                if (photo->fileIsMissing() != manquant) {
+                    photo->setFileIsMissing(manquant);
+                    change = true;
+                }
+            }
         }
+        if (change)
+            (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
         Q_EMIT presenceControlee();
     });
 }

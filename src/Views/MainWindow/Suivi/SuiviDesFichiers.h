@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class ActeurDeModele;
 class FileSerie;
 class ModelContext;
 class Photo;
@@ -32,6 +33,8 @@ public:
     static constexpr Horloge::Duree intervalleDeBalayage{10000};
     // Files newer than their thumbnail by more than this many seconds make it stale.
     static constexpr double margeDesVignettes = 2.0;
+    // The photos a presence check updates per turn of the main loop.
+    static constexpr qsizetype tranche = 2000;
 
     // What the presence check takes of one photo.
     struct Presence {
@@ -53,7 +56,8 @@ public:
     // The inspector's "find the files": each photo follows its bookmark, the library is saved when
     // one was found, and the banner tells the outcome.
     void retrouverLesFichiers(const QList<std::shared_ptr<Photo>>& photos);
-    // Looks for every photo's main file off the main thread and sets fileIsMissing where it differs.
+    // Looks for every photo's main file off the main thread (the stored paths and flags read there)
+    // and sets fileIsMissing where it differs.
     void controlerLaPresence();
     // Reads again the files handed to other applications that changed since.
     void relireLesFichiersModifies();
@@ -97,5 +101,6 @@ private:
     std::optional<Horloge::Instant> dernierBalayageDesVignettes;
     std::function<void()> auPremierPlan;
     std::unique_ptr<FileSerie> disque;
+    std::unique_ptr<ActeurDeModele> lecteur;
     std::vector<TachePrincipale<void>> taches;
 };
