@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Fichiers/Vignettes.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
@@ -8,6 +10,8 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
+#include "Views/Browsing/PreviewLoader.h"
+#include "Views/Browsing/ThumbnailCache.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
@@ -48,6 +52,8 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
 
     void SetUp() override
     {
+        configurerLeDossierDesVignettes(*conteneur);
+        viderLesCaches();
         QDir().mkpath(photos);
         defauts = std::make_unique<UserDefaults>(dossier.filePath(QStringLiteral("defaults.json")));
         reglages = std::make_unique<AppSettings>(*defauts, QStringList{QStringLiteral("fr-FR")});
@@ -62,7 +68,19 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
     {
         fenetre.reset();
         bibliotheque.reset();
+        // The thumbnail loads the window left in flight end here, not after the test.
+        viderLesCaches();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
         definirLangueCourante(langueAvant);
+    }
+
+    static void viderLesCaches()
+    {
+        ThumbnailCache::queue().waitForDone();
+        PreviewLoader::partage().attendre();
+        CacheDeVignettes::partage().toutRetirer();
+        PreviewLoader::partage().toutRetirer();
     }
 
     [[nodiscard]] QString chemin(const QString& nom) const { return photos + u'/' + nom; }
