@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails when two headers of src/ define a type of the same name at file scope: both would link into
-# one program, and the one-definition rule would let either's members and layout be used for the
-# other without a word from the compiler or the linker. Called by CTest with SOURCES (the src/
-# folder); names the type and its two headers.
+# Fails when two headers of one folder define a type of the same name at file scope: both would
+# link into one program, and the one-definition rule would let either's members and layout be used
+# for the other without a word from the compiler or the linker. Called by CTest with SOURCES (the
+# src/ folder, then the tests/ folder); names the type and its two headers.
 file(GLOB_RECURSE entetes RELATIVE "${SOURCES}" "${SOURCES}/*.h")
 set(fautes)
 foreach(entete IN LISTS entetes)

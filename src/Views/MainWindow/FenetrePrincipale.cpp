@@ -28,6 +28,10 @@
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+#include "Views/MainWindow/Suivi/SuiviDuPanneau.h"
 #include "Views/Tutoriel/DemoEnCours.h"
 #include "platform/Bureau/NotificationsDuBureau.h"
 #include "platform/Observation/SuiviContinu.h"
@@ -113,6 +117,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         env.contexte, annulations_, env.settings, env.horloge, env.defauts);
     environnementDuPanneau.ouvrirApercu
         = [this](const std::shared_ptr<Photo>& photo) { Q_EMIT apercuDemande({photo}); };
+    environnementDuPanneau.renommerPhoto = [this](const std::shared_ptr<Photo>& photo, const QString& nom) {
+        suivi_->renommages().renommerUnePhoto(photo, nom);
+    };
     inspecteur_ = new InspectorView(avecLesDefauts(std::move(environnementDuPanneau)));
     troisColonnes->addWidget(inspecteur_);
     pages->addWidget(colonnes);
@@ -122,6 +129,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
     evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
+    suivi_ = new SuiviDeLaFenetre(*this, *etat_, env.contexte, env.settings, env.compte, annulations_, env.horloge);
+    suivi_->panneau().observerLesTouches(&panneau_->grille());
+    connect(this, &FenetrePrincipale::retourDansLApp, suivi_, &SuiviDeLaFenetre::retourDansLApp);
 
     // The handles write the stored widths as they deliver them; the bounds apply on reading.
     connect(poigneeGauche_, &PoigneeDeColonne::largeurChangee, etat_, &RootView::setLargeurColonne);
@@ -193,9 +203,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
                 dialogues->ouvrir(etat_->dialogueTag());
             break;
         case RootView::Champ::selection:
-            // The inspector follows the grid's selection.
-            etat_->setSelectionDuPanneau(etat_->selection());
-            etat_->memo().apresChangementDeSelection(etat_->selection());
+            // The inspector follows the grid's selection once the burst of events is over.
+            suivi_->panneau().apresChangementDeSelection(etat_->selection());
             break;
         default: break;
         }
@@ -220,6 +229,14 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     PresentateurDeLaFenetre::Actions actions;
     actions.retirerLesPhotos = [this] { operations_->retirerLesPhotos(etat_->pendingRemoval()); };
     actions.notifier = notifierFinDeTravail;
+    actions.lancerLAnalyse = [this](const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue,
+                                 bool remplacer) { travaux_->demarrerAnalyse(photos, langue, remplacer); };
+    actions.lancerLaTraduction = [this](const QList<std::shared_ptr<Photo>>& photos, MetadataLanguage langue) {
+        travaux_->demarrerTraduction(photos, langue);
+    };
+    actions.appliquerLesRenommages
+        = [this](const QList<RenameService::Projet>& projets) { suivi_->renommages().appliquerLesRenommages(projets); };
+    actions.renommerLeLot = [this](const QString&, const QString&) { suivi_->renommages().renommerLeLot(); };
     presentateur_ = new PresentateurDeLaFenetre(*etat_, this,
         {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir},
         std::move(actions));
@@ -265,7 +282,8 @@ void FenetrePrincipale::evaluer()
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
-    inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()), {});
+    inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),
+        [this](const QList<std::shared_ptr<Photo>>& photos) { suivi_->fichiers().retrouverLesFichiers(photos); });
     disposer();
 }
 

@@ -30,6 +30,7 @@ class QStackedLayout;
 class QUndoStack;
 class RootView;
 class TravauxDeLaFenetre;
+class SuiviDeLaFenetre;
 class UserDefaults;
 
 // What the application hands the main window.
@@ -73,6 +74,8 @@ public:
     [[nodiscard]] OperationsSurLesPhotos& operations() const { return *operations_; }
     // The bar, the published command records, the job starts, the import and the tutorial.
     [[nodiscard]] TravauxDeLaFenetre& travaux() const { return *travaux_; }
+    // The follow-ups, the renames and the start-up chores.
+    [[nodiscard]] SuiviDeLaFenetre& suivi() const { return *suivi_; }
 
 Q_SIGNALS:
     // Requests for the parts built later: the import from the empty view, the preview of photos,
@@ -109,6 +112,7 @@ private:
     DialoguesDesTags* dialogues;
     EvenementsDeLaFenetre* evenements;
     PresentateurDeLaFenetre* presentateur_ = nullptr;
+    SuiviDeLaFenetre* suivi_ = nullptr;
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
     qsizetype photosVues = -1;

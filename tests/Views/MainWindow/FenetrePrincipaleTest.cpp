@@ -26,6 +26,7 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
 #include "Views/support/Encre.h"
 #include "Views/support/Instantanes.h"
 
@@ -114,8 +115,9 @@ TEST_F(UneFenetre, placeLesTroisColonnesAuxLargeursParDefaut)
     ASSERT_EQ(bandeaux.size(), 1);
     EXPECT_EQ(bandeaux.front()->reason(), ManualModeBanner::Reason::notSignedIn);
 
-    // The grid's selection reaches the inspector.
+    // The grid's selection reaches the inspector once the loop has drained its events.
     etat().setSelection({ids[u"A"_s]});
+    laisserLaBoucleSAssoupir();
     tourner();
     ASSERT_EQ(fenetre->inspecteur().photos().size(), 1);
     EXPECT_EQ(fenetre->inspecteur().photos().front()->identifier(), ids[u"A"_s]);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
 
 #include "Views/Browsing/PhotosDeLaListe.h"
 
@@ -75,6 +76,7 @@ struct LaFenetre : PhotosDeLaListe {
             *misesAJour);
         QObject::connect(&etat(), &RootView::change, fenetre.get(), [this] { publier(); });
         publier();
+        sansCorveesDeDemarrage(fenetre->contenu());
         fenetre->resize(1400, 860);
         fenetre->show();
         fenetre->activateWindow();
@@ -303,6 +305,7 @@ TEST_F(LaFenetre, presenteLaBienvenueApresSaPremiereApparitionEtLaGardeOuverteAu
         EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte, *defauts, *etiquettes, horloge,
             [this](const QString& identifiant) { ouvertes << identifiant; }, std::nullopt},
         *misesAJour);
+    sansCorveesDeDemarrage(fenetre->contenu());
     fenetre->show();
     tourner();
     EXPECT_FALSE(fenetre->bienvenue().visible());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FenetreSurDesFichiers.h"
+#include "FenetreAuxOperations.h"
 
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
 #include "Views/Kit/NotificationsPictavo.h"
@@ -16,10 +16,10 @@ const QDateTime prise(QDate(2020, 1, 2), QTime(10, 0), Qt::UTC);
 
 // Two photos full of metadata, and a third left alone; the settings' defaults give a pseudonym
 // and a copyright, no credit.
-struct UnEffacement : FenetreSurDesFichiers {
+struct UnEffacement : FenetreAuxOperations {
     void SetUp() override
     {
-        FenetreSurDesFichiers::SetUp();
+        FenetreAuxOperations::SetUp();
         reglages->setDefaultPseudonym(u"Moi"_s);
         reglages->setDefaultCopyright(u"© Moi"_s);
         reglages->setDefaultCredit(QString());

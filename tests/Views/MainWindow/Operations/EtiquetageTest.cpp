@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FenetreSurDesFichiers.h"
+#include "FenetreAuxOperations.h"
 
 #include "Models/Vocabulaires/TriGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
@@ -15,10 +15,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Five photos A to E, shown by name in that order.
-struct DesEtiquettes : FenetreSurDesFichiers {
+struct DesEtiquettes : FenetreAuxOperations {
     void SetUp() override
     {
-        FenetreSurDesFichiers::SetUp();
+        FenetreAuxOperations::SetUp();
         for (const QString& lettre : {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s})
             ajouter(lettre, lettre + u".jpg"_s, false);
         ouvrir();

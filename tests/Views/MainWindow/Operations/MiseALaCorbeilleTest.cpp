@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FenetreSurDesFichiers.h"
+#include "FenetreAuxOperations.h"
 
 #include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Operations/DialogueSuppression.h"
@@ -15,14 +15,14 @@ namespace {
 
 // The window's Trash, moved through the real Trash of the test's own $XDG_DATA_HOME, with the
 // paths a test refuses failing as a locked file would (the tests run as root).
-struct UneCorbeille : FenetreSurDesFichiers {
+struct UneCorbeille : FenetreAuxOperations {
     QString racine = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash"_s;
     QStringList essayes;
     QSet<QString> refuses;
 
     void SetUp() override
     {
-        FenetreSurDesFichiers::SetUp();
+        FenetreAuxOperations::SetUp();
         QDir(racine).removeRecursively();
     }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FenetreSurDesFichiers.h"
+#include "FenetreAuxOperations.h"
 
 #include "Library/Annulations/CopieDePhoto.h"
 #include "Views/Browsing/LibraryFilter.h"
@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct UnRetrait : FenetreSurDesFichiers {
+struct UnRetrait : FenetreAuxOperations {
     // Ten photos A to J on disk; A and B in the batch "Lot".
     void dixPhotos()
     {

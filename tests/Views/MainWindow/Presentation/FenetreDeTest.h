@@ -9,6 +9,7 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -48,6 +49,7 @@ struct UneFenetreEtSaChaine : PhotosDeLaListe {
         fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
             *compte, *defauts, *etiquettes, horloge, [](const QString&) {}, std::nullopt});
         fenetre->resize(1400, 860);
+        sansCorveesDeDemarrage(*fenetre);
         disposer(*fenetre);
         tourner();
     }

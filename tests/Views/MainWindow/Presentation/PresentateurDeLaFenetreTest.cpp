@@ -15,6 +15,8 @@
 #include "Views/Sheets/Travaux/RenameSheet.h"
 #include "support/FinDeTache.h"
 
+#include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
@@ -210,6 +212,7 @@ TEST_F(UneFenetreEtSaChaine, laToucheSupprimerVaAuTexteOuDemandeLeRetraitUneFois
     QApplication::setActiveWindow(fenetre.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
     etat().setSelection({ids[u"A"_s]});
+    laisserLaBoucleSAssoupir();
     tourner();
 
     // In a text field of the inspector, Backspace edits the text.

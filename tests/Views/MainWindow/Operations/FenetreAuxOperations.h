@@ -31,7 +31,7 @@
 
 // A real main window over a temporary library whose photos point at real files of a temporary
 // folder; the window's operations are made again over its state with the Trash a test chooses.
-struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
+struct FenetreAuxOperations : ::testing::Test, BibliothequeTemporaire {
     QTemporaryDir fichiers;
     QTemporaryDir reglagesDir;
     std::unique_ptr<UserDefaults> defauts;

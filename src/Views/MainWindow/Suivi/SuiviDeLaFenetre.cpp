@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
+
+#include "Views/MainWindow/Suivi/BadgeDesTravaux.h"
+#include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+#include "Views/MainWindow/Suivi/SuiviDuPanneau.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+SuiviDesFichiers* nouveauSuivi(RootView& etat, ModelContext& contexte, Horloge& horloge, QObject* parent)
+{
+    return new SuiviDesFichiers(etat, contexte, horloge, parent);
+}
+
+} // namespace
+
+SuiviDeLaFenetre::SuiviDeLaFenetre(QWidget& contenu, RootView& etat, ModelContext& contexte, AppSettings& settings,
+    PVAccount& compte, QUndoStack* annulations, Horloge& horloge)
+    : QObject(&contenu), contenu(contenu), fichiers_(nouveauSuivi(etat, contexte, horloge, this)),
+      panneau_(new SuiviDuPanneau(etat, horloge, this)), badge_(new BadgeDesTravaux(etat, {}, this)),
+      renommages_(new RenommagesDeLaFenetre(etat, contexte, annulations, this)),
+      travaux_(TravauxDuDemarrage::avecLesEtapesDeLApplication(etat, contexte, *fichiers_, compte, settings))
+{
+    contenu.installEventFilter(this);
+}
+
+SuiviDeLaFenetre::~SuiviDeLaFenetre()
+{
+    // The start-up chores stop at their next step.
+    demarrage.reset();
+}
+
+void SuiviDeLaFenetre::retourDansLApp()
+{
+    fichiers_->retourDansLApp();
+}
+
+bool SuiviDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == &contenu && evenement->type() == QEvent::Show && !demarrage)
+        demarrage.emplace([this](std::stop_token jeton) { return travaux_.executer(std::move(jeton)); });
+    return QObject::eventFilter(objet, evenement);
+}

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+
+#include "Files/ImageFileService.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Metadata/RelectureDesRetouches.h"
+#include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/PhotoOrientation.h"
+#include "Service/SynchronisationDesReglages.h"
+#include "Views/Browsing/JustifiedRows.h"
+#include "Views/Browsing/OuvrirAvec.h"
+#include "Views/Browsing/RevisionsDesVignettes.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/Suivi/BannieresDuSuivi.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
+#include "platform/Threads/FileSerie.h"
+
+#include <QCoro/QCoroFuture>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The facts of an image file, tidied.
+ImageFileService::FileFacts lireLesFaits(const QString& chemin)
+{
+    auto faits = ImageFileService::readFacts(chemin);
+    faits.normalize();
+    return faits;
+}
+
+bool plusVieuxQue(const std::optional<Horloge::Instant>& dernier, Horloge::Instant maintenant, Horloge::Duree duree)
+{
+    return !dernier || maintenant - *dernier > duree;
+}
+
+} // namespace
+
+SuiviDesFichiers::SuiviDesFichiers(RootView& etat, ModelContext& contexte, Horloge& horloge, QObject* parent)
+    : QObject(parent), etat(etat), contexte(contexte), horloge(horloge),
+      auPremierPlan([] { SynchronisationDesReglages::shared().auPremierPlan(); }),
+      disque(std::make_unique<FileSerie>(u"pictavo.suivi-des-fichiers"_s, QThread::LowPriority))
+{
+}
+
+SuiviDesFichiers::~SuiviDesFichiers()
+{
+    // The passes stop at their next await; the queue then finishes the work it holds.
+    taches.clear();
+    disque.reset();
+    lecteur.reset();
+}
+
+bool SuiviDesFichiers::occupe()
+{
+    std::erase_if(taches, [](const TachePrincipale<void>& t) { return t.estFinie(); });
+    return !taches.empty();
+}
+
+void SuiviDesFichiers::lancer(std::function<QCoro::Task<void>(std::stop_token)> corps)
+{
+    std::erase_if(taches, [](const TachePrincipale<void>& t) { return t.estFinie(); });
+    taches.emplace_back(std::move(corps));
+}
+
+void SuiviDesFichiers::retrouverLesFichiers(const QList<std::shared_ptr<Photo>>& photos)
+{
+    if (photos.isEmpty())
+        return;
+    int trouvees = 0;
+    for (const auto& photo : photos)
+        if (photo->retrouverLeFichier())
+            ++trouvees;
+    if (trouvees > 0)
+        (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
+    etat.setBanner(BannieresDuSuivi::reliaison(trouvees, int(photos.size()), photos.front()->fileName()));
+}
+
+QHash<QUuid, bool> SuiviDesFichiers::ecartsDePresence(const QList<Presence>& entrees)
+{
+    QHash<QUuid, bool> ecarts;
+    for (const Presence& entree : entrees) {
+        const bool manquant = !QFileInfo::exists(entree.chemin);
+        if (manquant != entree.manquant)
+            ecarts.insert(entree.id, manquant);
+    }
+    return ecarts;
+}
+
+void SuiviDesFichiers::controlerLaPresence()
+{
+    const auto maintenant = horloge.maintenant();
+    if (!plusVieuxQue(dernierControleDePresence, maintenant, intervalleDePresence))
+        return;
+    dernierControleDePresence = maintenant;
+    if (etat.bibliotheque().photos().isEmpty())
+        return;
+    if (!lecteur)
+        lecteur = std::make_unique<ActeurDeModele>(
+            contexte.container().shared_from_this(), u"pictavo.presence-des-fichiers"_s, QThread::LowPriority);
+    lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
+        // The three columns read on the worker, without a record made, and the disk asked there.
+        auto travail = lecteur->executer(
+            [](ModelContext& lecture, std::stop_token arret) {
+                const auto lignes = lecture.fetchValues<Photo>({u"identifier"_s, u"filePath"_s, u"fileIsMissing"_s});
+                QList<Presence> entrees;
+                entrees.reserve(lignes.size());
+                for (const auto& ligne : lignes)
+                    entrees.push_back({ligne[0].toUuid(), ligne[1].toString(), ligne[2].toBool()});
+                verifierLAnnulation(arret);
+                return ecartsDePresence(entrees);
+            },
+            jeton);
+        const QHash<QUuid, bool> ecarts = co_await travail;
+        verifierLAnnulation(jeton);
+        // Only the photos that differ are read, a slice per turn of the loop, from the library of
+        // this moment: a photo removed meanwhile is not found.
+        QList<QUuid> ids(ecarts.keyBegin(), ecarts.keyEnd());
+        bool change = false;
+        for (qsizetype debut = 0; debut < ids.size(); debut += tranche) {
+            if (debut > 0) {
+                co_await ceder();
+                verifierLAnnulation(jeton);
+            }
+            const auto fin = std::min(ids.size(), debut + tranche);
+            const QSet<QUuid> lot(ids.cbegin() + debut, ids.cbegin() + fin);
+            for (const auto& photo : contexte.fetch<Photo>(lot)) {
+                const bool manquant = ecarts.value(photo->identifier());
+                if (photo->fileIsMissing() != manquant) {
+                    photo->setFileIsMissing(manquant);
+                    change = true;
+                }
+            }
+        }
+        if (change)
+            (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
+        Q_EMIT presenceControlee();
+    });
+}
+
+void SuiviDesFichiers::appliquerLesDimensions(Photo& photo, qint64 largeur, qint64 hauteur, qint64 taille)
+{
+    if (largeur > 0 && hauteur > 0) {
+        photo.setPixelWidth(largeur);
+        photo.setPixelHeight(hauteur);
+        ++dimensionsGeneration;
+        photo.setOrientation(orientationDepuisPixels(largeur, hauteur));
+    }
+    if (taille > 0)
+        photo.setFileSize(taille);
+}
+
+void SuiviDesFichiers::relireLesFichiersModifies()
+{
+    const QStringList modifies = OuvrirAvec::fichiersModifies();
+    if (modifies.isEmpty())
+        return;
+    const QSet<QString> chemins(modifies.cbegin(), modifies.cend());
+    for (const auto& photo : etat.bibliotheque().photos()) {
+        const QString image = photo->imageURL().toLocalFile();
+        if (!chemins.contains(photo->filePath()) && !chemins.contains(image))
+            continue;
+        const auto faits = lireLesFaits(image);
+        (void)RelectureDesRetouches::relire(photo, chemins, faits, image);
+        appliquerLesDimensions(*photo, faits.pixelWidth, faits.pixelHeight, faits.fileSize);
+        RevisionsDesVignettes::partage().invalider(*photo);
+    }
+    (void)Enregistrement::save(contexte);
+}
+
+void SuiviDesFichiers::balayerLesVignettes()
+{
+    const auto maintenant = horloge.maintenant();
+    if (!plusVieuxQue(dernierBalayageDesVignettes, maintenant, intervalleDeBalayage))
+        return;
+    dernierBalayageDesVignettes = maintenant;
+    const auto photos = etat.bibliotheque().photos();
+    QList<VignettesPerimees::Fiche> fiches;
+    for (const auto& photo : photos) {
+        if (photo->fileIsMissing())
+            continue;
+        QStringList fichiers;
+        for (const QString& chemin : {photo->filePath(), photo->companionPath()})
+            if (!chemin.isEmpty())
+                fichiers.push_back(chemin);
+        fiches.push_back({photo->identifier(), fichiers});
+    }
+    if (fiches.isEmpty())
+        return;
+    QHash<QUuid, QString> urls;
+    urls.reserve(photos.size());
+    for (const auto& photo : photos)
+        urls.insert(photo->identifier(), photo->imageURL().toLocalFile());
+    lancer([this, fiches = std::move(fiches), urls = std::move(urls)](
+               std::stop_token jeton) { return rafraichirLesVignettesPerimees(fiches, urls, std::move(jeton)); });
+}
+
+QList<SuiviDesFichiers::Releve> SuiviDesFichiers::lireLesPerimees(
+    const QList<VignettesPerimees::Fiche>& fiches, const QHash<QUuid, QString>& urls, double marge)
+{
+    QList<Releve> releves;
+    for (const QUuid& id : VignettesPerimees::perimees(fiches, marge)) {
+        const auto url = urls.constFind(id);
+        if (url == urls.cend()) {
+            releves.push_back({id});
+            continue;
+        }
+        const auto faits = lireLesFaits(*url);
+        releves.push_back({id, faits.pixelWidth, faits.pixelHeight, faits.fileSize});
+    }
+    return releves;
+}
+
+QCoro::Task<void> SuiviDesFichiers::rafraichirLesVignettesPerimees(
+    QList<VignettesPerimees::Fiche> fiches, QHash<QUuid, QString> urls, std::stop_token jeton)
+{
+    auto travail
+        = disque->executer([fiches = std::move(fiches),
+                               urls = std::move(urls)] { return lireLesPerimees(fiches, urls, margeDesVignettes); },
+            jeton);
+    const QList<Releve> releves = co_await travail;
+    verifierLAnnulation(jeton);
+    if (!releves.isEmpty()) {
+        QHash<QUuid, Releve> parId;
+        for (const Releve& releve : releves)
+            parId.insert(releve.id, releve);
+        for (const auto& photo : etat.bibliotheque().photos()) {
+            const auto trouve = parId.constFind(photo->identifier());
+            if (trouve == parId.cend())
+                continue;
+            appliquerLesDimensions(*photo, trouve->largeur, trouve->hauteur, trouve->taille);
+            RevisionsDesVignettes::partage().invalider(*photo);
+        }
+        (void)Enregistrement::save(contexte);
+    }
+    Q_EMIT vignettesRafraichies();
+}
+
+void SuiviDesFichiers::retourDansLApp()
+{
+    relireLesFichiersModifies();
+    balayerLesVignettes();
+    controlerLaPresence();
+    auPremierPlan();
+}
