@@ -35,6 +35,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"creditcard", u"payment-card-symbolic"},
     {u"cursorarrow.click.2", u"input-mouse-symbolic"},
     {u"doc.text", u"text-x-generic-symbolic"},
+    {u"envelope", u"mail-unread-symbolic"},
     {u"eraser", u"edit-clear-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.bubble", u"chat-message-new-symbolic"},
@@ -73,6 +74,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"sidebar.right", u"sidebar-show-right-symbolic"},
     {u"space", u"input-keyboard-symbolic"},
     {u"sparkles", u"star-new-symbolic"},
+    {u"sparkles.rectangle.stack", u"star-new-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"square.and.arrow.up", u"send-to-symbolic"},
     {u"square.grid.2x2", u"view-grid-symbolic"},
@@ -83,6 +85,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"textformat.abc", u"font-x-generic-symbolic"},
     {u"tortoise", u"power-profile-power-saver-symbolic"},
     {u"xmark", u"window-close-symbolic"},
+    {u"xmark.circle.fill", u"edit-clear-symbolic"},
     {u"xmark.octagon.fill", u"process-stop-symbolic"},
 };
 
