@@ -4,6 +4,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
+#include "Views/Aide/PiedDeLaColonne.h"
 #include "Views/Browsing/AjoutAuTag.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DialoguesDesTags.h"
@@ -81,6 +82,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     colonne_ = new ColonneDeGauche(etat_->memo(), env.etiquettes, env.defauts);
     colonne_->setOuvrirUneFenetre(env.ouvrir);
+    garnirLePiedDeLaColonne(*colonne_, *etat_);
     rangee->addWidget(colonne_);
     const double minimumGauche = largeurMinimaleGauche();
     poigneeGauche_ = new PoigneeDeColonne(largeurGauche(minimumGauche, etat_->largeurColonne()),

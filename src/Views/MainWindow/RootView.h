@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Models/Vocabulaires/PageLegale.h"
 #include "Views/Browsing/DialogueTag.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
@@ -69,6 +70,7 @@ public:
         ordrePerso,
         etapeTutoriel,
         largeurDuDetail,
+        pageLegale,
     };
 
     // The delay between the last change of the search text and its use.
@@ -117,7 +119,8 @@ public:
     C(tagSurvole, setTagSurvole, std::optional<QString>)                        \
     C(ordrePerso, setOrdrePerso, std::optional<QList<QUuid>>)                   \
     C(etapeTutoriel, setEtapeTutoriel, std::optional<EtapeTutoriel>)            \
-    C(largeurDuDetail, setLargeurDuDetail, double)
+    C(largeurDuDetail, setLargeurDuDetail, double)                              \
+    C(pageLegale, setPageLegale, std::optional<PageLegale>)
 
 #define PICTAVO_ACCES(nom, setter, Type)               \
     [[nodiscard]] const Type& nom() const              \
