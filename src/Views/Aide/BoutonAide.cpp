@@ -2,6 +2,7 @@
 #include "Views/Aide/BoutonAide.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Dessin.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylesDeTexte.h"
 
@@ -212,7 +213,7 @@ void BoutonAide::paintEvent(QPaintEvent*)
     peintre.drawPath(capsule(forme.adjusted(0.5, 0.5, -0.5, -0.5)));
     peintre.setPen(Qt::NoPen);
     peintre.fillPath(contour, Palette::avecAlpha(Palette::textePrincipal(palette()), float(voileDuSurvol * avancee)));
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
+    if (focusAuClavier(*this)) {
         peintre.setPen(QPen(palette().color(QPalette::Highlight), 2));
         peintre.drawPath(capsule(forme.adjusted(-1, -1, 1, 1)));
         peintre.setPen(Qt::NoPen);
