@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Aide/BoutonAide.h"
+#include "Views/Aide/LienLegal.h"
+#include "Views/Aide/LiensLegaux.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symboles.h"
 #include "support/SousLInterface.h"
@@ -112,6 +114,29 @@ TEST_F(UnBoutonAide, offersTheTutorialAndTheFormInItsMenu)
     SousLInterface enAnglais(LangueInterface::anglais);
     EXPECT_EQ(u"Discover the application"_s, bouton.entreesDuMenu()[0].titre);
     EXPECT_EQ(u"Need help?"_s, BoutonAide::texteDe(Etiquette::complete));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TheHelpFooter, followsAChangeOfTheInterfaceLanguage)
+{
+    SousLInterface enFrancais(LangueInterface::francais);
+    BoutonAide bouton([] {}, [] {});
+    LiensLegaux liens;
+    liens.resize(400, liens.heightForWidth(400));
+    disposer(liens);
+    EXPECT_EQ(u"Mentions légales"_s, liens.lien(PageLegale::mentions)->text());
+
+    SousLInterface enAllemand(LangueInterface::allemand);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&bouton, &changement);
+    QCoreApplication::sendEvent(&liens, &changement);
+    EXPECT_EQ(u"Hilfe nötig?"_s, bouton.accessibleName());
+    EXPECT_EQ(traduire(u"Tutoriel, ou nous écrire"_s), bouton.toolTip());
+    EXPECT_EQ(u"Impressum"_s, liens.lien(PageLegale::mentions)->text());
+    EXPECT_EQ(u"Datenschutz"_s, liens.lien(PageLegale::confidentialite)->text());
 }
 
 } // namespace
