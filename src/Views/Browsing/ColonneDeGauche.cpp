@@ -172,8 +172,9 @@ ColonneDeGauche::ColonneDeGauche(MemoListes& memo, ListeDesEtiquettes& liste, Us
     (new QVBoxLayout(placeDeLAide_))->setContentsMargins(0, 0, 0, 0);
     placeDesLiens_ = new QWidget(this);
     (new QVBoxLayout(placeDesLiens_))->setContentsMargins(0, 0, 0, 0);
-    pied->addWidget(placeDeLAide_, 0, Qt::AlignHCenter);
-    pied->addWidget(placeDesLiens_, 0, Qt::AlignHCenter);
+    // The help button and the links take the column's width and centre their content.
+    pied->addWidget(placeDeLAide_);
+    pied->addWidget(placeDesLiens_);
     disposition->addLayout(pied);
 
     suivreEnContinu(this, [this] { reconstruire(); });

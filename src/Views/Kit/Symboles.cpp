@@ -43,6 +43,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"doc.badge.gearshape", u"text-x-generic-symbolic"},
     {u"doc.on.doc", u"edit-copy-symbolic"},
     {u"doc.text", u"text-x-generic-symbolic"},
+    {u"envelope", u"mail-unread-symbolic"},
     {u"eraser", u"edit-clear-symbolic"},
     {u"exclamationmark.arrow.circlepath", u"emblem-synchronizing-symbolic"},
     {u"exclamationmark.bubble", u"chat-message-new-symbolic"},
@@ -88,6 +89,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"sidebar.right", u"sidebar-show-right-symbolic"},
     {u"space", u"input-keyboard-symbolic"},
     {u"sparkles", u"star-new-symbolic"},
+    {u"sparkles.rectangle.stack", u"star-new-symbolic"},
     {u"square.and.arrow.down", u"folder-download-symbolic"},
     {u"square.and.arrow.up", u"send-to-symbolic"},
     {u"square.grid.2x2", u"view-grid-symbolic"},
@@ -101,6 +103,7 @@ constexpr std::pair<const char16_t*, const char16_t*> table[] = {
     {u"trash", u"user-trash-symbolic"},
     {u"xmark", u"window-close-symbolic"},
     {u"xmark.circle", u"window-close-symbolic"},
+    {u"xmark.circle.fill", u"edit-clear-symbolic"},
     {u"xmark.octagon.fill", u"process-stop-symbolic"},
 };
 

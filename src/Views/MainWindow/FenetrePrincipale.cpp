@@ -5,6 +5,8 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
+#include "Views/Aide/FabriquesDeLAide.h"
+#include "Views/Aide/PiedDeLaColonne.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DialoguesDesTags.h"
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
@@ -94,6 +96,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     colonne_ = new ColonneDeGauche(etat_->memo(), env.etiquettes, env.defauts);
     colonne_->setOuvrirUneFenetre(env.ouvrir);
+    garnirLePiedDeLaColonne(*colonne_, *etat_);
     rangee->addWidget(colonne_);
     const double minimumGauche = largeurMinimaleGauche();
     poigneeGauche_ = new PoigneeDeColonne(largeurGauche(minimumGauche, etat_->largeurColonne()),
@@ -242,6 +245,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         std::move(actions));
     DialoguesContribues dialogues;
     operations_->contribuer(dialogues);
+    dialogues.aide = fabriqueDuFormulaireAide(env.settings, env.compte);
+    dialogues.legale = nouvelleFeuilleLegale;
     presentateur_->setDialoguesContribues(std::move(dialogues));
     connect(this, &FenetrePrincipale::apercuDemande, presentateur_, &PresentateurDeLaFenetre::ouvrirLApercuMultiple);
 

@@ -15,6 +15,10 @@
 #include "Views/Sheets/Travaux/RenameSheet.h"
 #include "support/FinDeTache.h"
 
+#include "Views/Aide/FeuilleLegale.h"
+#include "Views/Aide/FormulaireAide.h"
+#include "Views/MainWindow/Operations/DialogueEffacement.h"
+#include "Views/MainWindow/Operations/DialogueSuppression.h"
 #include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
 
 #include <QAbstractButton>
@@ -377,3 +381,43 @@ TEST_F(UneFenetreEtSaChaine, remplitLesValeursParDefautDeToutesLesPhotosQuandEll
     }
     EXPECT_FALSE(contexte().hasChanges()) << "saved";
 }
+
+namespace {
+
+// The window's own chain holds the dialogs its other parts make: the legal sheet, the help form,
+// and the erase and Trash confirmations, each over the photos selected when it was asked for.
+TEST_F(UneFenetreEtSaChaine, montreLesDialoguesDesAutresPartiesDeLaFenetre)
+{
+    struct Cas {
+        std::function<void()> lever;
+        std::function<bool(QDialog*)> attendu;
+        const char* nom;
+    };
+    const QList<std::shared_ptr<Photo>> ab{photo(u"A"_s), photo(u"B"_s)};
+    const QList<Cas> cas{
+        {[&] { etat().setPageLegale(PageLegale::confidentialite); },
+            [](QDialog* d) { return qobject_cast<FeuilleLegale*>(d) != nullptr; }, "legal page"},
+        {[&] { etat().setShowAide(true); }, [](QDialog* d) { return qobject_cast<FormulaireAide*>(d) != nullptr; },
+            "help form"},
+        {[&] { etat().setPendingEffacement(ab); },
+            [](QDialog* d) { return qobject_cast<DialogueEffacement*>(d) != nullptr; }, "erase"},
+        {[&] { etat().setPendingSuppression(ab); },
+            [](QDialog* d) { return qobject_cast<DialogueSuppression*>(d) != nullptr; }, "Trash"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.lever();
+        tourner();
+        ASSERT_NE(chaine().dialogue(), nullptr);
+        EXPECT_TRUE(c.attendu(chaine().dialogue()));
+        chaine().dialogue()->reject();
+        tourner();
+        EXPECT_EQ(chaine().dialogue(), nullptr);
+    }
+    EXPECT_FALSE(etat().showAide());
+    EXPECT_FALSE(etat().pageLegale());
+    EXPECT_TRUE(etat().pendingEffacement().isEmpty());
+    EXPECT_TRUE(etat().pendingSuppression().isEmpty());
+}
+
+} // namespace

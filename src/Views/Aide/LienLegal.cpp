@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Aide/LienLegal.h"
+
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/StylesDeTexte.h"
+
+#include <QPainter>
+
+LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(titre);
+    setFont(police(StyleDeTexte::caption2));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize LienLegal::sizeHint() const
+{
+    const QFontMetrics mesures(font());
+    return {mesures.horizontalAdvance(text()), mesures.height()};
+}
+
+void LienLegal::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    QFont lettres = font();
+    lettres.setUnderline(survol_);
+    peintre.setFont(lettres);
+    peintre.setPen(survol_ ? Palette::textePrincipal(palette()) : Palette::texteSecondaire(palette()));
+    peintre.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
+}
+
+void LienLegal::enterEvent(QEnterEvent* evenement)
+{
+    survol_ = true;
+    update();
+    QAbstractButton::enterEvent(evenement);
+}
+
+void LienLegal::leaveEvent(QEvent* evenement)
+{
+    survol_ = false;
+    update();
+    QAbstractButton::leaveEvent(evenement);
+}
