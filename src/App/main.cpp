@@ -2,11 +2,13 @@
 #include "App/DemoDuTutoriel.h"
 #include "App/FichiersAOuvrir.h"
 #include "App/PictavoApp.h"
+#include "Views/Browsing/MemoListes.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/RootView.h"
 #include "Views/Tutoriel/ContenuDesApercus.h"
 #include "platform/Store/ModelContainer.h"
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
                 QObject::connect(&FichiersAOuvrir::shared(), &FichiersAOuvrir::urlsChangees, contenu, prendre);
                 prendre();
                 travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
+                contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
             }
             if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
                 principale->setDemoDuTutoriel([] {

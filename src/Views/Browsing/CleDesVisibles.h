@@ -22,6 +22,7 @@ struct CleDesVisibles {
     bool croissant = false;
     std::optional<QList<QUuid>> ordrePerso;
     int colle = 0;
+    bool tutoriel = false;
 
     friend bool operator==(const CleDesVisibles&, const CleDesVisibles&) = default;
 };

@@ -26,6 +26,8 @@ struct EntreesDeLaListe {
     std::optional<QList<QUuid>> ordrePerso;
     // The grid's selection.
     QSet<QUuid> selection;
+    // A tutorial step is shown: over an empty library, the demo photos stand in for the list.
+    bool tutoriel = false;
 
     [[nodiscard]] const LibraryFilter& filtre() const { return filter; }
 };

@@ -13,6 +13,9 @@ GrilleDesPhotos::GrilleDesPhotos(PhotoGridView& vue) : QAbstractScrollArea(&vue)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The cells' widget takes the keyboard focus itself: the scroll area makes itself the focus
+    // proxy of its viewport, which would send the keys to the scroll area, past the grid's keys.
+    viewport()->setFocusProxy(nullptr);
     viewport()->setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

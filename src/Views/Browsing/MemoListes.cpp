@@ -65,7 +65,7 @@ MemoListes::~MemoListes() = default;
 CleDesVisibles MemoListes::cleDesVisibles(const EntreesDeLaListe& entrees) const
 {
     return CleDesVisibles{biblio.revision(), entrees.filtre(), entrees.debouncedSearch, entrees.porteeRecherche,
-        entrees.tri, entrees.triCroissant, entrees.ordrePerso, colle_};
+        entrees.tri, entrees.triCroissant, entrees.ordrePerso, colle_, entrees.tutoriel};
 }
 
 const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
@@ -76,7 +76,10 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     const qint64 avant = visibles_.version();
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
         ListeAffichee nouvelle;
-        nouvelle.photos = calculerVisibles(entrees, true);
+        if (entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty())
+            nouvelle.photos = photosDeDemo_();
+        else
+            nouvelle.photos = calculerVisibles(entrees, true);
         nouvelle.ids.reserve(nouvelle.photos.size());
         for (const auto& photo : std::as_const(nouvelle.photos))
             nouvelle.ids.append(photo->identifier());

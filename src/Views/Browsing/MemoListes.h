@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 class Bibliotheque;
@@ -44,6 +46,9 @@ public:
     // The main window's evaluations: it calls nouveauPassage() at the start of each, then reads
     // the visible list.
     void nouveauPassage() { ++passage; }
+    // The tutorial's demo photos, which stand in for the visible list of an empty library while a
+    // step is shown (EntreesDeLaListe::tutoriel); none by default.
+    void setPhotosDeDemo(std::function<QList<std::shared_ptr<Photo>>()> photos) { photosDeDemo_ = std::move(photos); }
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -148,6 +153,7 @@ private:
     std::optional<LibraryFilter> visiblesFiltre;
     QString visiblesRecherche;
     int colle_ = 0;
+    std::function<QList<std::shared_ptr<Photo>>()> photosDeDemo_;
 };
 
 // The photos whose identifier is in `selection`, walking `photos` and `ids` side by side (up to the

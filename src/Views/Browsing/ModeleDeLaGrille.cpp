@@ -142,7 +142,15 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     const QList<bool> restent = plusLongueSuiteCroissante(destinations);
     const qsizetype deplacees = std::count(restent.cbegin(), restent.cend(), false);
     const qsizetype changees = retirees.size() + inserees.size() + deplacees;
-    if (2 * changees > std::max(avant.size(), apres.size()) || deplacees > deplacementsAuPlus)
+    const auto plages = [](const QList<qsizetype>& rangs) {
+        qsizetype nombre = 0;
+        for (qsizetype k = 0; k < rangs.size(); ++k)
+            if (k == 0 || rangs[k] != rangs[k - 1] + 1)
+                ++nombre;
+        return nombre;
+    };
+    if (2 * changees > std::max(avant.size(), apres.size()) || deplacees > deplacementsAuPlus
+        || plages(retirees) + plages(inserees) > plagesAuPlus)
         return reinitialiser(nouvelle);
 
     indexAJour = false;

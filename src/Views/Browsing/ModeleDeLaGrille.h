@@ -41,6 +41,10 @@ public:
 
     // Moves announced one by one beyond this number give a reset instead.
     static constexpr qsizetype deplacementsAuPlus = 256;
+    // Runs of removed or inserted rows beyond this number give a reset instead: each run
+    // announced makes the views lay every row out again, so thousands of scattered rows (every
+    // tenth photo removed) would cost thousands of layouts of the whole list.
+    static constexpr qsizetype plagesAuPlus = 64;
 
     // Makes the rows show `nouvelle`.
     void afficher(ListeAffichee nouvelle);

@@ -169,15 +169,38 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     grille.onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool apres) {
         return operations_->deplacer(photos, cible, apres);
     };
+    // The grid's own commands; none acts on the tutorial's demo photos.
     if (auto* interactive = qobject_cast<GrilleInteractive*>(&grille)) {
+        const auto identifiants = [](const QList<std::shared_ptr<Photo>>& photos) {
+            QList<QUuid> ids;
+            for (const auto& photo : photos)
+                ids.push_back(photo->identifier());
+            return ids;
+        };
         connect(interactive, &GrilleInteractive::onEtiqueter, this,
-            [this](const QList<std::shared_ptr<Photo>>& photos, const QString& tag, bool ajouter) {
-                QList<QUuid> ids;
-                for (const auto& photo : photos)
-                    ids.push_back(photo->identifier());
-                operations_->etiqueter(ids, tag, ajouter);
+            [this, identifiants](const QList<std::shared_ptr<Photo>>& photos, const QString& tag, bool ajouter) {
+                if (!demoEnCours(*etat_))
+                    operations_->etiqueter(identifiants(photos), tag, ajouter);
             });
-        connect(interactive, &GrilleInteractive::onRemove, etat_, &RootView::setPendingRemoval);
+        connect(interactive, &GrilleInteractive::onRemove, this, [this](const QList<std::shared_ptr<Photo>>& photos) {
+            if (!demoEnCours(*etat_))
+                etat_->setPendingRemoval(photos);
+        });
+        connect(interactive, &GrilleInteractive::onRenameOne, this,
+            [this](const std::shared_ptr<Photo>& photo, const QString& texte) {
+                if (!demoEnCours(*etat_))
+                    suivi_->renommages().renommerUnePhoto(photo, texte);
+            });
+        connect(
+            interactive, &GrilleInteractive::onRenameMany, this, [this](const QList<std::shared_ptr<Photo>>& photos) {
+                if (!demoEnCours(*etat_))
+                    etat_->setPendingRename(photos);
+            });
+        connect(interactive, &GrilleInteractive::onNouveauTag, this,
+            [this, identifiants](const QList<std::shared_ptr<Photo>>& photos) {
+                if (!demoEnCours(*etat_))
+                    etat_->setDialogueTag(DialogueTag::creer(identifiants(photos)));
+            });
     }
 
     // The window's events and the menus' notifications.
@@ -191,8 +214,10 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     connect(&centre, &NotificationsPictavo::pictavoRemoveExported, etat_, &RootView::retirerLesExportees);
     connect(&centre, &NotificationsPictavo::pictavoRemoveAll, etat_, &RootView::retirerTout);
     connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, this, &FenetrePrincipale::effacementDemande);
-    connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, operations_,
-        &OperationsSurLesPhotos::demanderLEffacement);
+    connect(&centre, &NotificationsPictavo::pictavoEffacerMetadonnees, operations_, [this](const QList<QUuid>& ids) {
+        if (!demoEnCours(*etat_))
+            operations_->demanderLEffacement(ids);
+    });
 
     // The state's changes.
     connect(etat_, &RootView::change, this, [this](RootView::Champ champ) {

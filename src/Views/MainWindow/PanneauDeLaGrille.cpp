@@ -11,7 +11,7 @@
 #include "Service/PVAccount.h"
 #include "Views/Browsing/EtatVide.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
-#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Kit/AnalysisProgressBar.h"
 #include "Views/Kit/BandeauDeProbleme.h"
 #include "Views/Kit/ManualModeBanner.h"
@@ -99,7 +99,7 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
     }
 
     modele_ = new ModeleDeLaGrille(etat.memo(), this);
-    grille_ = new PhotoGridView(*modele_, horloge);
+    grille_ = new GrilleInteractive(*modele_, horloge);
     pile->addWidget(grille_, 1);
     setMinimumWidth(420);
 

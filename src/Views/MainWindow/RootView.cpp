@@ -64,6 +64,7 @@ EntreesDeLaListe RootView::entrees() const
     e.triCroissant = triCroissant();
     e.ordrePerso = ordrePerso_;
     e.selection = selection_;
+    e.tutoriel = etapeTutoriel_.has_value();
     return e;
 }
 

@@ -112,6 +112,42 @@ TEST_F(UneGrille, announcesANewListAsRemovalsMovesAndInsertionsOrAResetWhenMostR
     }
 }
 
+// Scattered rows, beyond a few dozen runs, are announced as one reset: each run makes the grid lay
+// out every row again, and every tenth of 100,000 photos removed would freeze the window.
+TEST_F(UneGrille, announcesManyScatteredChangesAsOneReset)
+{
+    ListeAffichee grande;
+    for (int i = 0; i < 400; ++i) {
+        auto p = std::make_shared<Photo>(
+            QStringLiteral("P%1.jpg").arg(i), QStringLiteral("/photos/P%1.jpg").arg(i), QStringLiteral("jpg"));
+        grande.photos.append(p);
+        grande.ids.append(p->identifier());
+    }
+    const auto sans = [&grande](int pas) {
+        ListeAffichee l;
+        for (qsizetype i = 0; i < grande.ids.size(); ++i)
+            if (i % pas != 0) {
+                l.photos.append(grande.photos[i]);
+                l.ids.append(grande.ids[i]);
+            }
+        return l;
+    };
+    struct Cas {
+        int pas;
+        int remises;
+        int retraits;
+    };
+    for (const Cas c : {Cas{100, 0, 4}, Cas{4, 1, 0}}) {
+        ModeleDeLaGrille modele(*memo);
+        modele.afficher(grande);
+        Annonces annonces(modele);
+        modele.afficher(sans(c.pas));
+        EXPECT_EQ(modele.rowCount(), sans(c.pas).ids.size());
+        EXPECT_EQ(annonces.remises, c.remises) << "every " << c.pas << "th row removed";
+        EXPECT_EQ(annonces.retraits, c.retraits) << "every " << c.pas << "th row removed";
+    }
+}
+
 TEST_F(UneGrille, marksAnEditedRowAndLeavesTheListAloneWhenNothingItReadsChanged)
 {
     EntreesDeLaListe entrees;

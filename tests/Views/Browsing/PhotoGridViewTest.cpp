@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,19 @@ TEST_F(UneGrilleDePhotos, doubleClicksOpenOrRenameByWhereAndWhetherCaptionsShow)
         EXPECT_EQ(c.renomme ? 1 : 0, renomme.size()) << c.zoom << c.sousLaVignette;
         EXPECT_EQ(ensemble({10}), grille->selection());
     }
+}
+
+// Keys typed with the grid focused reach its handling, as a user types them (the keyboard focus
+// goes to the widget that shows the cells, not to the scroll area around it).
+TEST_F(UneGrilleDePhotos, takesTheKeysTypedWhileItHasTheFocus)
+{
+    grille->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grille.get()));
+    grille->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grille->viewport());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(rendue.size(), liste.ids.size());
 }
 
 TEST_F(UneGrilleDePhotos, aDragStartedOnAnUnselectedPhotoSelectsItAloneAndCarriesIt)

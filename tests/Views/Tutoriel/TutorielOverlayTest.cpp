@@ -6,12 +6,17 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Runs/AnalysisCoordinator.h"
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/ThumbnailCache.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/EnteteDeLaPhoto.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/PublicationDesActions.h"
+#include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
 #include "Views/Sheets/Travaux/AnalysisSheet.h"
 #include "Views/Tutoriel/AnneauDeBarre.h"
 #include "Views/Tutoriel/ApercuDeFenetre.h"
@@ -342,6 +347,50 @@ TEST(DesCachesDeVignettesDeDemo, stayOutOfTheUsersThumbnailFolder)
     ASSERT_TRUE(ThumbnailCache::produire(autre, std::nullopt, demo.chemin).has_value());
     EXPECT_TRUE(QFileInfo::exists(cheminDeLaVignette(autre)));
     supprimerLesVignettes({autre});
+}
+
+} // namespace
+
+namespace {
+
+// Over an empty library the tutorial's steps show the demo photos in the grid and the inspector;
+// its end, or the library's first photo, gives the library's own list back.
+TEST_F(LeTutoriel, showsTheDemoPhotosOverAnEmptyLibraryOnly)
+{
+    QList<std::shared_ptr<Photo>> demo;
+    for (int i = 0; i < 3; ++i)
+        demo.append(std::make_shared<Photo>(u"demo-%1.jpg"_s.arg(i), u"/demo/demo-%1.jpg"_s.arg(i), u"jpg"_s));
+    ouvrir();
+    fenetre->etat().memo().setPhotosDeDemo([demo] { return demo; });
+    const auto lignes = [this] { return fenetre->panneauDeLaGrille().modele().rowCount(); };
+    EXPECT_EQ(lignes(), 0);
+
+    aller(EtapeTutoriel::grille);
+    EXPECT_EQ(lignes(), 3);
+    etat().setSelection({demo[1]->identifier()});
+    laisserLaBoucleSAssoupir();
+    tourner();
+    ASSERT_EQ(fenetre->inspecteur().photos().size(), 1);
+    EXPECT_EQ(fenetre->inspecteur().photos().front(), demo[1]);
+    // Nothing the menus and the bar offer may write, rename, move or analyse a demo photo.
+    const auto& publication = fenetre->travaux().publication();
+    ASSERT_TRUE(publication.selection() && publication.travail());
+    EXPECT_EQ(publication.selection()->nombre, 0);
+    EXPECT_TRUE(publication.selection()->fichiers.isEmpty());
+    EXPECT_FALSE(publication.travail()->analysePossible);
+    EXPECT_FALSE(publication.travail()->traductionPossible);
+    EXPECT_FALSE(publication.travail()->exportPossible);
+
+    aller(std::nullopt);
+    EXPECT_EQ(lignes(), 0);
+
+    aller(EtapeTutoriel::grille);
+    auto reelle = std::make_shared<Photo>(u"vraie.jpg"_s, u"/photos/vraie.jpg"_s, u"jpg"_s);
+    contexte().insert(reelle);
+    contexte().save();
+    tourner();
+    ASSERT_EQ(lignes(), 1);
+    EXPECT_EQ(fenetre->panneauDeLaGrille().modele().liste().ids.front(), reelle->identifier());
 }
 
 } // namespace

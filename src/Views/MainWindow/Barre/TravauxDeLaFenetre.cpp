@@ -27,6 +27,7 @@
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Tutoriel/DemoEnCours.h"
 #include "platform/Bureau/AfficherDansLeFinder.h"
 #include "platform/Bureau/NotificationsDuBureau.h"
 #include "platform/Observation/SuiviContinu.h"
@@ -165,16 +166,18 @@ void TravauxDeLaFenetre::actualiser()
             adresses.append(fichier.url);
     }
     const bool connecte = env.compte.isSignedIn();
-    const bool analyseOff = analyseDesactivee(*commandes, cibles);
-    const bool traductionOff = traductionDesactivee(*commandes, cibles);
+    // The demo photos of the tutorial are never written, renamed, moved or analysed.
+    const bool demo = demoEnCours(etat);
+    const bool analyseOff = demo || analyseDesactivee(*commandes, cibles);
+    const bool traductionOff = demo || traductionDesactivee(*commandes, cibles);
 
     EntreesDeLaBarre e;
     e.connecte = connecte;
     e.analyseDesactivee = analyseOff;
     e.traductionDesactivee = traductionOff;
     e.cibles = cibles.size();
-    e.listeVide = listeVide;
-    e.selectionVide = etat.selection().isEmpty();
+    e.listeVide = listeVide || demo;
+    e.selectionVide = etat.selection().isEmpty() || demo;
     e.versionDisponible = versionDisponible();
     barre_->appliquer(EtatDeLaBarre::calculer(e));
     barre_->setTitreDuTri(MenuDeTri::titre(etat.tri(), etat.ordrePerso().has_value()));
@@ -184,8 +187,9 @@ void TravauxDeLaFenetre::actualiser()
     barre_->setLargeurs(gauche + etat.largeurDuDetail(), largeurDeCoteDeBarre());
 
     // The records: the selection's first, then the work's.
-    derniereSelection = construireLaSelection(selectionnees, std::move(adresses));
-    dernierTravail = construireLeTravail(analyseOff, traductionOff, !listeVide);
+    derniereSelection = construireLaSelection(
+        demo ? QList<std::shared_ptr<Photo>>() : selectionnees, demo ? QList<QUrl>() : std::move(adresses));
+    dernierTravail = construireLeTravail(analyseOff, traductionOff, !listeVide && !demo);
     publication_->publier(derniereSelection, dernierTravail);
 }
 
