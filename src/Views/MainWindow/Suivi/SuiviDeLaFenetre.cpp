@@ -36,7 +36,8 @@ SuiviDeLaFenetre::~SuiviDeLaFenetre()
 
 void SuiviDeLaFenetre::retourDansLApp()
 {
-    fichiers_->retourDansLApp();
+    if (controleAuRetour)
+        fichiers_->retourDansLApp();
 }
 
 bool SuiviDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)

@@ -42,8 +42,10 @@ public:
     [[nodiscard]] bool demarrageLance() const { return demarrage.has_value(); }
     [[nodiscard]] bool demarrageTermine() const { return demarrage && demarrage->estFinie(); }
 
-    // The application became active again.
+    // The application became active again: the files are checked, unless that was turned off
+    // (a window over photos whose files are not on disk).
     void retourDansLApp();
+    void setControleAuRetour(bool actif) { controleAuRetour = actif; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -56,4 +58,5 @@ private:
     RenommagesDeLaFenetre* renommages_;
     TravauxDuDemarrage travaux_;
     std::optional<TachePrincipale<void>> demarrage;
+    bool controleAuRetour = true;
 };
