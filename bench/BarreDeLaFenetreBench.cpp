@@ -3,6 +3,8 @@
 // rebuild of its two command records and of its bar's enabling and help texts (goal: one frame,
 // 16 ms, on the main thread). The selection alternates between every photo and every photo but
 // one, so that no list is served from the previous round.
+#include "BancDeVues.h"
+#include "FenetreDeBanc.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -23,17 +25,8 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
-struct Banc {
-    MagasinTemporaire magasin;
-    QTemporaryDir reglages;
-    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
-    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
-    ListeDesEtiquettes etiquettes{&defauts};
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetrePrincipale> fenetre;
 
     Banc()
     {
@@ -44,27 +37,14 @@ struct Banc {
             photo->setFileIsMissing(i % 50 == 7);
             return photo;
         });
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(
-            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
-                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt});
-        fenetre->resize(1600, 1000);
-        fenetre->show();
+        ouvrir();
         QCoreApplication::processEvents();
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
     }
 };
 
 void BM_RecordsEtBarreApresToutSelectionner(benchmark::State& state)
 {
-    auto& banc = Banc::instance();
-    if (!banc)
-        banc = std::make_unique<Banc>();
+    Banc* banc = &Banc::partage();
     QSet<QUuid> tout(banc->ids.begin(), banc->ids.end());
     QSet<QUuid> presqueTout = tout;
     presqueTout.remove(banc->ids.front());
@@ -83,13 +63,5 @@ BENCHMARK(BM_RecordsEtBarreApresToutSelectionner)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

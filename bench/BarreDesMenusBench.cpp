@@ -4,6 +4,7 @@
 //   the new records to the last action updated (goal: under 16 ms on the main thread);
 // - the items of the "Ouvrir avec" submenu made for the 100,000 files when it first opens after
 //   a change of the selection (reported; later openings reuse them).
+#include "BancDeVues.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/Scenes/BarreDesMenus.h"
@@ -97,11 +98,5 @@ BENCHMARK(BM_OuvrirAvecPourToutesLesPhotos)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BancDeVues::executer(argc, argv);
 }

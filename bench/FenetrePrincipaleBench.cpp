@@ -6,6 +6,7 @@
 // - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
+#include "FenetreDeBanc.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -35,17 +36,8 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
-struct Banc : BancDeVues::Partage<Banc> {
-    MagasinTemporaire magasin;
-    QTemporaryDir reglages;
-    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
-    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
-    ListeDesEtiquettes etiquettes{&defauts};
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetrePrincipale> fenetre;
     double premierAffichageMs = 0;
     QImage ecran;
 
@@ -69,12 +61,7 @@ struct Banc : BancDeVues::Partage<Banc> {
         });
         QElapsedTimer chrono;
         chrono.start();
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(
-            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
-                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt});
-        fenetre->resize(1600, 1000);
-        fenetre->show();
+        ouvrir();
         QCoreApplication::processEvents();
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();

@@ -4,6 +4,8 @@
 // - putting a tag on 10,000 photos, then taking it off (reported);
 // and for each, the turn of the event loop after the save in which the grid's model and the
 // left column's counts take the change through the change feeds (goal: one frame, 16 ms).
+#include "BancDeVues.h"
+#include "FenetreDeBanc.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -31,17 +33,8 @@ namespace {
 constexpr int nombreDePhotos = 100'000;
 constexpr int nombreTouche = 10'000;
 
-struct Banc {
-    MagasinTemporaire magasin;
-    QTemporaryDir reglages;
-    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
-    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
-    ListeDesEtiquettes etiquettes{&defauts};
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetrePrincipale> fenetre;
 
     Banc()
     {
@@ -54,12 +47,7 @@ struct Banc {
                 photo->setEtiquettes({QStringLiteral("Port %1").arg(i % 40)});
             return photo;
         });
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(
-            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
-                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt});
-        fenetre->resize(1600, 1000);
-        fenetre->show();
+        ouvrir();
         QCoreApplication::processEvents();
     }
 
@@ -77,18 +65,6 @@ struct Banc {
         chrono.start();
         QCoreApplication::processEvents();
         return double(chrono.nsecsElapsed()) / 1e6;
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
     }
 };
 
@@ -152,13 +128,5 @@ BENCHMARK(BM_EtiqueterDixMille)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

@@ -5,6 +5,8 @@
 // - the chain's refresh after a change of the selection, with the analysis sheet up and handed
 //   the new targets (goal: 16 ms);
 // - the same refresh with no dialog shown (reported).
+#include "BancDeVues.h"
+#include "FenetreDeBanc.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -27,17 +29,8 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
-struct Banc {
-    MagasinTemporaire magasin;
-    QTemporaryDir reglages;
-    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
-    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
-    ListeDesEtiquettes etiquettes{&defauts};
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetrePrincipale> fenetre;
 
     Banc()
     {
@@ -49,30 +42,13 @@ struct Banc {
             photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
             return photo;
         });
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(
-            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
-                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt});
-        fenetre->resize(1600, 1000);
-        fenetre->show();
+        ouvrir();
         QCoreApplication::processEvents();
     }
 
     RootView& etat() const { return fenetre->etat(); }
     PresentateurDeLaFenetre& chaine() const { return fenetre->presentateur(); }
     const ListeAffichee& visibles() const { return etat().memo().listeAffichee(etat().entrees()); }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
-    }
 };
 
 void BM_PageDeLApercu(benchmark::State& state)
@@ -137,13 +113,5 @@ BENCHMARK(BM_RafraichirSansDialogue)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

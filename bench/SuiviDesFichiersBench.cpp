@@ -5,6 +5,7 @@
 //   16 ms; the one save of the changed rows, a commit of the store, counts in it);
 // - the inspector following a selection change of the main window, from the change to the
 //   inspector showing the photo (goal: 16 ms).
+#include "BancDeVues.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -45,7 +46,7 @@ public:
     Instant instant{};
 };
 
-struct Banc {
+struct Banc : BancDeVues::Partage<Banc> {
     MagasinTemporaire magasin;
     QTemporaryDir fichiers;
     QTemporaryDir reglages;
@@ -90,18 +91,6 @@ struct Banc {
             QCoreApplication::processEvents();
         }
         return *fenetre;
-    }
-
-    static std::unique_ptr<Banc>& instance()
-    {
-        static std::unique_ptr<Banc> banc;
-        return banc;
-    }
-    static Banc& partage()
-    {
-        if (!instance())
-            instance() = std::make_unique<Banc>();
-        return *instance();
     }
 };
 
@@ -194,13 +183,5 @@ BENCHMARK(BM_SuiviDuPanneau)->Unit(benchmark::kMillisecond)->Iterations(30)->Use
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The widgets go before the application object.
-    Banc::instance().reset();
-    return 0;
+    return BancDeVues::executer<Banc>(argc, argv);
 }

@@ -34,6 +34,17 @@ SuiviDeLaFenetre::~SuiviDeLaFenetre()
     demarrage.reset();
 }
 
+void SuiviDeLaFenetre::sansCorvees()
+{
+    controleAuRetour = false;
+    const auto rien = []() -> QCoro::Task<void> { co_return; };
+    travaux_.rafraichirLeCompte = rien;
+    travaux_.actualiserOffre = rien;
+    travaux_.reprendreLesLots = rien;
+    travaux_.synchroniser = rien;
+    travaux_.marquerLesFichiersManquants = rien;
+}
+
 void SuiviDeLaFenetre::retourDansLApp()
 {
     if (controleAuRetour)

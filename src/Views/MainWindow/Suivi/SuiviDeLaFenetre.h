@@ -42,10 +42,12 @@ public:
     [[nodiscard]] bool demarrageLance() const { return demarrage.has_value(); }
     [[nodiscard]] bool demarrageTermine() const { return demarrage && demarrage->estFinie(); }
 
-    // The application became active again: the files are checked, unless that was turned off
-    // (a window over photos whose files are not on disk).
+    // The application became active again: the files are checked, unless that was turned off.
     void retourDansLApp();
-    void setControleAuRetour(bool actif) { controleAuRetour = actif; }
+    // For a window over photos whose files are not on disk and with no service to answer (tests,
+    // benchmarks): the start-up chores do nothing and coming back checks no file. Call it before
+    // the content is first shown.
+    void sansCorvees();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

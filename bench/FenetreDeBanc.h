@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Library/Photos/Bibliotheque.h"
+#include "MagasinTemporaire.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Service/PVAccount.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
+#include "platform/Threads/Horloge.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The main window of the benchmarks: a library in a scratch store with its own settings, account
+// and tags; ouvrir() opens the library and shows the window over it.
+struct FenetreDeBanc {
+    MagasinTemporaire magasin;
+    QTemporaryDir reglages;
+    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
+    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
+    RangementEnMemoire trousseau;
+    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
+    ListeDesEtiquettes etiquettes{&defauts};
+    std::unique_ptr<Bibliotheque> bibliotheque;
+    std::unique_ptr<FenetrePrincipale> fenetre;
+
+    // The window 1600 × 1000, shown, without its start-up chores: the photos' files are not on
+    // disk and no service answers, so the chores would only mark every photo missing.
+    void ouvrir(Horloge& horloge = Horloge::systeme())
+    {
+        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
+        fenetre = std::make_unique<FenetrePrincipale>(
+            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
+                etiquettes, horloge, [](const QString&) {}, std::nullopt});
+        fenetre->suivi().sansCorvees();
+        fenetre->resize(1600, 1000);
+        fenetre->show();
+    }
+};
