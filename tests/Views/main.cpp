@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/ThumbnailCache.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "support/DossiersDeTest.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -25,5 +27,14 @@ int main(int argc, char** argv)
     FenetreApple::preparer();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultat = RUN_ALL_TESTS();
+    // Thumbnail reads still running when the last test ended finish before the program does, and
+    // the tasks awaiting them end and free what they hold (else the leak check reports them).
+    ThumbnailCache::queue().waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+    for (int tour = 0; tour < 3; ++tour) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return resultat;
 }

@@ -3,6 +3,7 @@
 
 #include "Files/Import/ImportService.h"
 #include "Files/Renommage/RenameService.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
@@ -12,6 +13,7 @@
 #include "Service/SynchronisationDesReglages.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/PredicatDeRecherche.h"
@@ -56,8 +58,14 @@ QCoro::Task<void> TravauxDuDemarrage::executer(std::stop_token jeton) const
     // 1. The rename replay and what it left out of order.
     (void)RenameService::remettreEnOrdre(contexte);
     etat.setRestesDuRenommage(RenameService::restes());
-    // 2. The default fields, from the shared settings.
-    appliquerLesValeursParDefautATout(contexte);
+    // 2. The default fields, from the shared settings, over the photos the library already holds
+    //    (the same records as the context's: no second read of the whole store).
+    if (appliquerLesValeursParDefaut(etat.bibliotheque().photos()) > 0) {
+        try {
+            contexte.save();
+        } catch (const ErreurDeStockage&) {
+        }
+    }
     // 3. Photos and batches of an earlier run, unless a run of this process holds them.
     if (TravauxEnCours::compteurDeTravaux() == 0) {
         TravauxEnCours::conteneurDesReprises() = contexte.container().shared_from_this();
