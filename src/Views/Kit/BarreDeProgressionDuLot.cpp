@@ -9,6 +9,7 @@
 #include "Views/Kit/VueDeSymbole.h"
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -112,6 +113,16 @@ void BarreDeProgressionDuLot::montrer(const EtatDUnLot& etat)
     credits_->setText(etat.creditsUtilises >= 1 ? texteDesCredits(etat.creditsUtilises) : QString());
     arreter_->setVisible(etat.enCours);
     fermeture_->setEnCours(etat.enCours);
+}
+
+void BarreDeProgressionDuLot::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    if (evenement->type() != QEvent::LanguageChange)
+        return;
+    details_->setText(traduire(u"Détails"_s));
+    arreter_->setText(traduire(u"Arrêter"_s));
+    montrer(acces.lire());
 }
 
 void BarreDeProgressionDuLot::paintEvent(QPaintEvent*)

@@ -74,6 +74,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    // A change of the interface language shows the strip's texts in the new language.
+    void changeEvent(QEvent* evenement) override;
 
 private:
     void montrer(const EtatDUnLot& etat);

@@ -116,6 +116,20 @@ TEST_F(AnAnalysisStrip, followsTheRunThroughItsChangeFeed)
     EXPECT_EQ(u"6 crédits"_s, b.credits()->text());
 }
 
+TEST_F(AnAnalysisStrip, showsItsTextsInTheNewLanguageAfterAChange)
+{
+    enCours(10, 2, 0);
+    AnalysisProgressBar& b = strip();
+    EXPECT_EQ(u"Arrêter"_s, b.arreter()->text());
+    definirLangueCourante(LangueInterface::anglais);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&b, &changement);
+    EXPECT_EQ(traduireEn(LangueInterface::anglais, u"Arrêter"_s), b.arreter()->text());
+    EXPECT_EQ(traduireEn(LangueInterface::anglais, u"Détails"_s), b.details()->text());
+    EXPECT_NE(u"Arrêter"_s, b.arreter()->text());
+    EXPECT_FALSE(b.titre()->text().startsWith(u"Analyse "_s)) << b.titre()->text().toStdString();
+}
+
 TEST_F(AnAnalysisStrip, showsTheFirstSecondLineThatApplies)
 {
     enCours(10, 0, 0);
