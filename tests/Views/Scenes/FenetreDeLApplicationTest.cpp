@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/Kit/AnalysisProgressBar.h"
+#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
 
 #include "Views/Browsing/PhotosDeLaListe.h"
@@ -26,6 +31,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +299,11 @@ TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
     EXPECT_EQ(menus().misesAJour()->langue(), LangueInterface::anglais);
     EXPECT_EQ(menus().aide()->actions().value(0), static_cast<QAction*>(menus().misesAJour()));
     EXPECT_EQ(fenetre->windowTitle(), u"Pictavo"_s);
+    // The bar's search field and the strip of the running analysis speak English too.
+    EXPECT_EQ(fenetre->contenu().travaux().barre().champ()->placeholderText(),
+        traduireEn(LangueInterface::anglais, u"Rechercher une photo"_s));
+    EXPECT_EQ(fenetre->contenu().panneauDeLaGrille().barreDAnalyse()->arreter()->text(),
+        traduireEn(LangueInterface::anglais, u"Arrêter"_s));
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-anglais"_s);
     analyse->setIsRunning(false);
 }

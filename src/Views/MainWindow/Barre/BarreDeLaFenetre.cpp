@@ -309,10 +309,12 @@ void BarreDeLaFenetre::inscrireLesAncres(AncresDuTutoriel& ancres) const
 void BarreDeLaFenetre::changeEvent(QEvent* evenement)
 {
     QToolBar::changeEvent(evenement);
-    if (evenement->type() == QEvent::LanguageChange
-        && langueConstruite != traduire(u"Importer"_s) + traduire(u"Retirer"_s)) {
-        construireLesBoutons();
-        disposer();
+    if (evenement->type() == QEvent::LanguageChange) {
+        champ_->setInvite(invite(champ_->portee().value_or(PorteeDeRecherche::tout)));
+        if (langueConstruite != traduire(u"Importer"_s) + traduire(u"Retirer"_s)) {
+            construireLesBoutons();
+            disposer();
+        }
     } else if (evenement->type() == QEvent::PaletteChange) {
         // Analyser's accent follows the appearance.
         opaciteConstruite = -1;
