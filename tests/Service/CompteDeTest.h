@@ -5,6 +5,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Network/SessionURL.h"
+#include "support/DevantLeStandIn.h"
 #include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 
@@ -26,24 +27,12 @@
 // the test authority), with user defaults in a temporary file and an in-memory keychain. Each
 // test uses addresses of its own; the stand-in's programmed failures and request journal are
 // cleared before each test.
-class AnAccount : public ::testing::Test {
+class AnAccount : public DevantLeStandIn<> {
 protected:
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite()
-    {
-        standIn = std::make_unique<StandInDuService>();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-    }
-    static void TearDownTestSuite()
-    {
-        SessionURL::faireConfianceEnTest({});
-        standIn.reset();
-    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
+        exigerLeStandIn();
         controler("DELETE", "/test/failures");
         controler("DELETE", "/test/requests");
     }

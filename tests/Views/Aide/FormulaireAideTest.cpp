@@ -11,6 +11,7 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Network/SessionURL.h"
 #include "platform/Threads/TachePrincipale.h"
+#include "support/DevantLeStandIn.h"
 #include "support/SousLInterface.h"
 #include "support/StandInDuService.h"
 
@@ -41,25 +42,12 @@ namespace {
 
 // A support form in front of the local stand-in of the service (one per suite, over TLS with the
 // test authority), with its own defaults, settings and account, in French.
-class UnFormulaire : public ::testing::Test {
+class UnFormulaire : public DevantLeStandIn<> {
 protected:
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite()
-    {
-        standIn = std::make_unique<StandInDuService>();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-    }
-    static void TearDownTestSuite()
-    {
-        SessionURL::faireConfianceEnTest({});
-        standIn.reset();
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
-        ASSERT_EQ(standIn->envoyer("DELETE", u"test/failures"_s).statut, 200);
-        ASSERT_EQ(standIn->envoyer("DELETE", u"test/requests"_s).statut, 200);
+        exigerLeStandIn();
+        viderLeStandIn();
         reglages.setServerAddress(standIn->adresse());
     }
     void TearDown() override

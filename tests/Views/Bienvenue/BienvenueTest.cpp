@@ -10,6 +10,7 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Network/SessionURL.h"
 #include "support/AffichageQt.h"
+#include "support/DevantLeStandIn.h"
 #include "support/HorlogeFactice.h"
 #include "support/StandInDuService.h"
 
@@ -225,22 +226,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, LAvisDesCredits,
 namespace {
 
 // The same welcome in front of the local stand-in of the service, which offers 10 credits.
-struct LaBienvenueEtLeService : LaBienvenue {
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite()
-    {
-        standIn = std::make_unique<StandInDuService>();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-    }
-    static void TearDownTestSuite()
-    {
-        SessionURL::faireConfianceEnTest({});
-        standIn.reset();
-    }
+struct LaBienvenueEtLeService : DevantLeStandIn<LaBienvenue> {
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
+        exigerLeStandIn();
         LaBienvenue::SetUp();
         adresseDuService = QUrl(standIn->adresse());
     }

@@ -7,6 +7,7 @@
 #include "Views/Settings/NombreBorne.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Network/SessionURL.h"
+#include "support/DevantLeStandIn.h"
 #include "support/StandInDuService.h"
 
 #include <QApplication>
@@ -180,23 +181,11 @@ TEST_F(TheAnalysisTab, dropsTheOfferReloadWhenHidden)
 namespace {
 
 // The same tab in front of the local stand-in of the service, which announces its five languages.
-class TheAnalysisTabWithTheService : public TheAnalysisTab {
+class TheAnalysisTabWithTheService : public DevantLeStandIn<TheAnalysisTab> {
 protected:
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite()
-    {
-        standIn = std::make_unique<StandInDuService>();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-    }
-    static void TearDownTestSuite()
-    {
-        SessionURL::faireConfianceEnTest({});
-        standIn.reset();
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
+        exigerLeStandIn();
         adresse = QUrl(standIn->adresse());
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Network/SessionURL.h"
 #include "support/AffichageQt.h"
+#include "support/DevantLeStandIn.h"
 #include "support/StandInDuService.h"
 
 #include <QJsonArray>
@@ -23,25 +24,12 @@
 // The account page of a PVAccount in front of the local stand-in of the service (one per suite,
 // over TLS with the test authority), with user defaults in a temporary file and an in-memory
 // keychain. The addresses the browser was asked to open are kept in `ouvertes`.
-class AnAccountPage : public ::testing::Test {
+class AnAccountPage : public DevantLeStandIn<> {
 protected:
-    static inline std::unique_ptr<StandInDuService> standIn;
-
-    static void SetUpTestSuite()
-    {
-        standIn = std::make_unique<StandInDuService>();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-    }
-    static void TearDownTestSuite()
-    {
-        SessionURL::faireConfianceEnTest({});
-        standIn.reset();
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
-        ASSERT_EQ(standIn->envoyer("DELETE", QStringLiteral("test/failures")).statut, 200);
-        ASSERT_EQ(standIn->envoyer("DELETE", QStringLiteral("test/requests")).statut, 200);
+        exigerLeStandIn();
+        viderLeStandIn();
     }
     void TearDown() override
     {
