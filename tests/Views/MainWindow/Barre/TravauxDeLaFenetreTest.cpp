@@ -149,7 +149,8 @@ TEST_F(DesTravaux, importentUnDepotDeFichiersEtDeDossierEnUnSeulImport)
     ASSERT_TRUE(etat().banner().has_value());
     EXPECT_EQ(etat().banner()->title, u"4 photos importées"_s);
     EXPECT_FALSE(etat().banner()->isError);
-    EXPECT_EQ(bibliotheque->photos().size(), 4);
+    // The library takes the import through its change feed, on a later turn of the loop.
+    EXPECT_TRUE(attendre([&] { return bibliotheque->photos().size() == 4; })) << bibliotheque->photos().size();
 }
 
 TEST_F(DesTravaux, refusentLesPhotosGlisseesDepuisLaGrillePendantUneMinute)
@@ -168,7 +169,7 @@ TEST_F(DesTravaux, refusentLesPhotosGlisseesDepuisLaGrillePendantUneMinute)
     EXPECT_TRUE(deposer(*fenetre, adresses({chemin})));
     DepartDuGlisser::noterLeDepart(std::nullopt);
     ASSERT_TRUE(attendre([&] { return termines.size() == 1; }));
-    EXPECT_EQ(bibliotheque->photos().size(), 1);
+    EXPECT_TRUE(attendre([&] { return bibliotheque->photos().size() == 1; })) << bibliotheque->photos().size();
 }
 
 TEST_F(DesTravaux, importentApresLuiLesFichiersArrivesPendantUnImport)
@@ -191,7 +192,7 @@ TEST_F(DesTravaux, importentApresLuiLesFichiersArrivesPendantUnImport)
     EXPECT_EQ(termines[0][0].toInt(), 6);
     EXPECT_EQ(termines[1][0].toInt(), 2);
     EXPECT_TRUE(travaux().import().enAttente().isEmpty());
-    EXPECT_EQ(bibliotheque->photos().size(), 8);
+    EXPECT_TRUE(attendre([&] { return bibliotheque->photos().size() == 8; })) << bibliotheque->photos().size();
     EXPECT_EQ(etat().banner()->title, u"2 photos importées"_s);
 }
 
@@ -209,7 +210,7 @@ TEST_F(DesTravaux, importentCeQueLePanneauDonneEtRienQuandIlEstAnnule)
     // The empty library's button runs the same import.
     Q_EMIT fenetre->importDemande();
     ASSERT_TRUE(attendre([&] { return termines.size() == 1; }));
-    EXPECT_EQ(bibliotheque->photos().size(), 1);
+    EXPECT_TRUE(attendre([&] { return bibliotheque->photos().size() == 1; })) << bibliotheque->photos().size();
     EXPECT_EQ(etat().banner()->title, u"1 photo importée"_s);
 }
 
