@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/PhotosDeLaListe.h"
 
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Service/PVAccount.h"
 #include "Views/Aide/BoutonAide.h"
 #include "Views/Aide/LienLegal.h"
 #include "Views/Aide/LiensLegaux.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/HorlogeFactice.h"
 #include "support/SousLInterface.h"
 
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
 #include <QAction>
@@ -23,7 +19,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,13 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The main window over the six photos of PhotosDeLaListe, 1600 × 900, in French.
-struct LeBasDeLaColonne : PhotosDeLaListe {
-    QTemporaryDir dossier;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
+struct LeBasDeLaColonne : PhotosDeLaListe, EntourageDeFenetre {
     HorlogeFactice horloge;
     std::unique_ptr<FenetrePrincipale> fenetre;
     std::unique_ptr<SousLInterface> enFrancais;
@@ -45,14 +34,9 @@ struct LeBasDeLaColonne : PhotosDeLaListe {
     void SetUp() override
     {
         PhotosDeLaListe::SetUp();
-        defauts = std::make_unique<UserDefaults>(dossier.filePath(u"defaults.json"_s));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{u"fr-FR"_s});
-        (void)AppSettings::shared();
+        preparerLEntourage();
         enFrancais = std::make_unique<SousLInterface>(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
-        fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
-            *compte, *defauts, *etiquettes, horloge, [](const QString&) {}, std::nullopt});
+        fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(*bibliotheque, contexte(), horloge));
         fenetre->resize(1600, 900);
         disposer(*fenetre);
         tourner();

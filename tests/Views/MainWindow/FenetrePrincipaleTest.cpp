@@ -3,10 +3,7 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Runs/AnalysisCoordinator.h"
-#include "Service/PVAccount.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Inspector/InspectorView.h"
@@ -22,17 +19,15 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
 
 #include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
 #include "Views/support/Encre.h"
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,13 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The six photos of PhotosDeLaListe in a main window 1600 × 900, over its own defaults.
-struct UneFenetre : PhotosDeLaListe {
-    QTemporaryDir dossier;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
+struct UneFenetre : PhotosDeLaListe, EntourageDeFenetre {
     HorlogeFactice horloge;
     std::unique_ptr<FenetrePrincipale> fenetre;
     int reglagesOuverts = 0;
@@ -55,20 +44,14 @@ struct UneFenetre : PhotosDeLaListe {
     void SetUp() override
     {
         PhotosDeLaListe::SetUp();
-        defauts = std::make_unique<UserDefaults>(dossier.filePath(u"defaults.json"_s));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{u"fr-FR"_s});
-        // The texts are checked in French, once the process-wide settings that the send queue
-        // reaches have taken the system's language.
-        (void)AppSettings::shared();
+        preparerLEntourage();
         definirLangueCourante(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
 
     void ouvrir(std::optional<QString> erreur = std::nullopt)
     {
-        fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
-            *compte, *defauts, *etiquettes, horloge, [this](const QString&) { ++reglagesOuverts; }, std::move(erreur)});
+        fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(
+            *bibliotheque, contexte(), horloge, std::move(erreur), [this](const QString&) { ++reglagesOuverts; }));
         fenetre->resize(1600, 900);
         disposer(*fenetre);
         tourner();

@@ -11,10 +11,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Runs/AnalysisCoordinator.h"
 #include "Runs/TraductionCoordinator.h"
-#include "Service/PVAccount.h"
 #include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/MainWindow/PublicationDesActions.h"
@@ -23,10 +21,10 @@
 #include "Views/Settings/BoutonMisesAJour.h"
 #include "Views/Settings/MisesAJour.h"
 #include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/AffichageQt.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
 #include <QLineEdit>
@@ -47,13 +45,8 @@ using Travail = CommandesDuTravail::Commande;
 // The program's main window over the six photos of PhotosDeLaListe, its own defaults and a fake
 // clock. The content's records are published here from the window's state, as the window does:
 // the selection's count and files, export possible while the visible list is not empty.
-struct LaFenetre : PhotosDeLaListe {
+struct LaFenetre : PhotosDeLaListe, EntourageDeFenetre {
     QTemporaryDir dossier;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
     std::unique_ptr<MisesAJour> misesAJour;
     HorlogeFactice horloge;
     std::unique_ptr<FenetreDeLApplication> fenetre;
@@ -63,13 +56,9 @@ struct LaFenetre : PhotosDeLaListe {
     void SetUp() override
     {
         PhotosDeLaListe::SetUp();
-        defauts = std::make_unique<UserDefaults>(dossier.filePath(u"defaults.json"_s));
+        preparerLEntourage();
         defauts->set(PresenterBienvenue::cleBienvenueVue, true);
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{u"fr-FR"_s});
-        (void)AppSettings::shared();
         reglages->setLangueInterface(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
         Actualiseur::Configuration c;
         c.flux = QUrl(u"https://127.0.0.1:1/flux.xml"_s);
         c.defaults = defauts.get();
@@ -77,8 +66,8 @@ struct LaFenetre : PhotosDeLaListe {
         c.appImage = dossier.filePath(u"pas-d-appimage"_s);
         misesAJour = std::make_unique<MisesAJour>(c);
         fenetre = std::make_unique<FenetreDeLApplication>(
-            EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte, *defauts, *etiquettes, horloge,
-                [this](const QString& identifiant) { ouvertes << identifiant; }, std::nullopt},
+            environnementDeLaFenetre(*bibliotheque, contexte(), horloge, std::nullopt,
+                [this](const QString& identifiant) { ouvertes << identifiant; }),
             *misesAJour);
         QObject::connect(&etat(), &RootView::change, fenetre.get(), [this] { publier(); });
         publier();
@@ -313,8 +302,8 @@ TEST_F(LaFenetre, presenteLaBienvenueApresSaPremiereApparitionEtLaGardeOuverteAu
     fenetre.reset();
     defauts->set(PresenterBienvenue::cleBienvenueVue, false);
     fenetre = std::make_unique<FenetreDeLApplication>(
-        EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte, *defauts, *etiquettes, horloge,
-            [this](const QString& identifiant) { ouvertes << identifiant; }, std::nullopt},
+        environnementDeLaFenetre(*bibliotheque, contexte(), horloge, std::nullopt,
+            [this](const QString& identifiant) { ouvertes << identifiant; }),
         *misesAJour);
     sansCorveesDeDemarrage(fenetre->contenu());
     fenetre->show();

@@ -3,9 +3,6 @@
 
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Service/PVAccount.h"
 #include "Views/Kit/BoutonDeBarre.h"
 #include "Views/Kit/ChampDeRecherche.h"
 #include "Views/Kit/Palette.h"
@@ -18,11 +15,10 @@
 #include "Views/MainWindow/RootView.h"
 #include "Views/Tutoriel/AncresDuContenu.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
 #include <QComboBox>
@@ -41,14 +37,8 @@
 // and "Réglages", each a kit widget), the window's content as central widget with the tutorial's
 // overlay over it. The anchors hold the content's parts, "Analyser", the sort control and
 // "Réglages"; the other buttons are found by their labels and the search field by the scan.
-struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire {
+struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire, EntourageDeFenetre {
     std::unique_ptr<Bibliotheque> bibliotheque;
-    QTemporaryDir dossierDesReglages;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
     HorlogeFactice horloge;
     AncresDuTutoriel ancres;
     std::unique_ptr<QMainWindow> principale;
@@ -63,13 +53,8 @@ struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire {
     void SetUp() override
     {
         bibliotheque = std::make_unique<Bibliotheque>(conteneur);
-        defauts = std::make_unique<UserDefaults>(dossierDesReglages.filePath(QStringLiteral("defaults.json")));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{QStringLiteral("fr-FR")});
-        (void)AppSettings::shared();
+        preparerLEntourage();
         definirLangueCourante(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(
-            *defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
 
     BoutonDeBarre* nouveauBouton(const QString& francais, const QString& symbole)
@@ -106,8 +91,7 @@ struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire {
         barre->addWidget(tri);
         nouveauBouton(QStringLiteral("Réglages"), QStringLiteral("paintbrush"));
 
-        fenetre = new FenetrePrincipale(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte,
-            *defauts, *etiquettes, horloge, [](const QString&) {}, std::nullopt});
+        fenetre = new FenetrePrincipale(environnementDeLaFenetre(*bibliotheque, contexte(), horloge));
         principale->setCentralWidget(fenetre);
         inscrireLesAncresDuContenu(*fenetre, ancres);
         ancres.inscrire(EtapeTutoriel::analyser, boutons.value(QStringLiteral("Analyser")));

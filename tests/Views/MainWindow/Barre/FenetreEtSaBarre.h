@@ -4,8 +4,6 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
 #include "Service/StandInDeTest.h"
@@ -14,9 +12,8 @@
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/FinDeTache.h"
@@ -34,13 +31,8 @@
 // The main window as the application makes it (its content in a top-level window with its bar)
 // over a temporary library, its own user defaults, an account at the local stand-in of the
 // service (signed out unless `connecter` is called) and a clock the test moves.
-class UneFenetreEtSaBarre : public AClientOfTheStandIn, public PhotosDeTest {
+class UneFenetreEtSaBarre : public AClientOfTheStandIn, public PhotosDeTest, public EntourageDeFenetre {
 protected:
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
     std::unique_ptr<Bibliotheque> bibliotheque;
     HorlogeFactice horloge;
     std::unique_ptr<QMainWindow> principale;
@@ -51,12 +43,8 @@ protected:
     void SetUp() override
     {
         AClientOfTheStandIn::SetUp();
-        defauts = std::make_unique<UserDefaults>(dossier.filePath(QStringLiteral("defaults.json")));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{QStringLiteral("fr-FR")});
-        (void)AppSettings::shared();
+        preparerLEntourage([] { return QUrl(standIn->adresse()); });
         definirLangueCourante(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(*defauts, trousseau, [] { return QUrl(standIn->adresse()); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
 
     void TearDown() override
@@ -109,8 +97,8 @@ protected:
     {
         bibliotheque = std::make_unique<Bibliotheque>(conteneur);
         principale = std::make_unique<QMainWindow>();
-        fenetre = new FenetrePrincipale(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages, *compte,
-            *defauts, *etiquettes, horloge, [this](const QString&) { ++reglagesOuverts; }, std::nullopt});
+        fenetre = new FenetrePrincipale(environnementDeLaFenetre(
+            *bibliotheque, contexte(), horloge, std::nullopt, [this](const QString&) { ++reglagesOuverts; }));
         principale->setCentralWidget(fenetre);
         principale->addToolBar(&fenetre->travaux().barre());
         principale->resize(largeur, 860);

@@ -4,18 +4,14 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Service/PVAccount.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/RootView.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/HorlogeFactice.h"
 
+#include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
 #include <QCoreApplication>
@@ -31,14 +27,8 @@
 
 // A real main window over a temporary library whose photos point at real files of a temporary
 // folder; the window's operations are made again over its state with the Trash a test chooses.
-struct FenetreAuxOperations : ::testing::Test, BibliothequeTemporaire {
+struct FenetreAuxOperations : ::testing::Test, BibliothequeTemporaire, EntourageDeFenetre {
     QTemporaryDir fichiers;
-    QTemporaryDir reglagesDir;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
     HorlogeFactice horloge;
     std::unique_ptr<Bibliotheque> bibliotheque;
     std::unique_ptr<FenetrePrincipale> fenetre;
@@ -47,13 +37,8 @@ struct FenetreAuxOperations : ::testing::Test, BibliothequeTemporaire {
 
     void SetUp() override
     {
-        defauts = std::make_unique<UserDefaults>(reglagesDir.filePath(QStringLiteral("defaults.json")));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{QStringLiteral("fr-FR")});
-        (void)AppSettings::shared();
+        preparerLEntourage();
         definirLangueCourante(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(
-            *defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
 
     void TearDown() override
@@ -89,8 +74,7 @@ struct FenetreAuxOperations : ::testing::Test, BibliothequeTemporaire {
     {
         contexte().save();
         bibliotheque = std::make_unique<Bibliotheque>(conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
-            *compte, *defauts, *etiquettes, horloge, [](const QString&) {}, std::nullopt});
+        fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(*bibliotheque, contexte(), horloge));
         fenetre->resize(1200, 800);
         tourner();
     }

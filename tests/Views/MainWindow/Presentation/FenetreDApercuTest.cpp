@@ -15,6 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct UnApercu : UneFenetreEtSaChaine {
+    QTemporaryDir dossier;
+
     FenetreDApercu& vue() const { return chaine().fenetreDApercu(); }
 
     QList<std::shared_ptr<Photo>> visiblesDeLaFenetre() const

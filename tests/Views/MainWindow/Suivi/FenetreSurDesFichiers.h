@@ -7,17 +7,13 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Service/PVAccount.h"
 #include "Views/Browsing/PreviewLoader.h"
 #include "Views/Browsing/ThumbnailCache.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
+#include "Views/support/EntourageDeFenetre.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
@@ -37,14 +33,9 @@
 // A main window over a temporary library whose photos point at real JPEG files of a folder of
 // their own. The start-up chores that reach the network (account, offer, held batches, settings)
 // are replaced by steps that note their names in `etapes`; the window is shown by montrer().
-struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
+struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire, EntourageDeFenetre {
     QString photos = dossier.filePath(QStringLiteral("Photos"));
     std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<AppSettings> reglages;
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<ListeDesEtiquettes> etiquettes;
     HorlogeFactice horloge;
     std::unique_ptr<FenetrePrincipale> fenetre;
     QStringList etapes;
@@ -55,13 +46,8 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
         configurerLeDossierDesVignettes(*conteneur);
         viderLesCaches();
         QDir().mkpath(photos);
-        defauts = std::make_unique<UserDefaults>(dossier.filePath(QStringLiteral("defaults.json")));
-        reglages = std::make_unique<AppSettings>(*defauts, QStringList{QStringLiteral("fr-FR")});
-        (void)AppSettings::shared();
+        preparerLEntourage();
         definirLangueCourante(LangueInterface::francais);
-        compte = std::make_unique<PVAccount>(
-            *defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); });
-        etiquettes = std::make_unique<ListeDesEtiquettes>(defauts.get());
     }
 
     void TearDown() override
@@ -116,8 +102,7 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire {
     {
         if (!bibliotheque)
             bibliotheque = std::make_unique<Bibliotheque>(conteneur);
-        fenetre = std::make_unique<FenetrePrincipale>(EnvironnementDeLaFenetre{*bibliotheque, contexte(), *reglages,
-            *compte, *defauts, *etiquettes, horloge, [](const QString&) {}, std::nullopt});
+        fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(*bibliotheque, contexte(), horloge));
         fenetre->resize(1400, 800);
         auto& travaux = suivi().travaux();
         const auto noter = [this](QString nom) {
