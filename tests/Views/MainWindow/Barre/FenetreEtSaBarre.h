@@ -12,6 +12,7 @@
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Store/ModelContainer.h"
@@ -99,6 +100,9 @@ protected:
         principale = std::make_unique<QMainWindow>();
         fenetre = new FenetrePrincipale(environnementDeLaFenetre(
             *bibliotheque, contexte(), horloge, std::nullopt, [this](const QString&) { ++reglagesOuverts; }));
+        // Some photos point at no file: the check of the files at start would mark them missing
+        // while a test changes them.
+        sansCorveesDeDemarrage(*fenetre);
         principale->setCentralWidget(fenetre);
         principale->addToolBar(&fenetre->travaux().barre());
         principale->resize(largeur, 860);
