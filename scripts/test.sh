@@ -60,10 +60,12 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   no_aslr=(setarch "$(uname -m)" -R)
 fi
 
+# Only the four test programs run here are built under ThreadSanitizer.
 thread_tests() {
   local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
   timed_build cmake --preset tsan >/dev/null &&
-    timed_build cmake --build --preset tsan --parallel "$jobs" &&
+    timed_build cmake --build --preset tsan --parallel "$jobs" \
+      --target test_platform test_Library test_Runs test_Views &&
     TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
     TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_Library --gtest_filter="$library_suites" &&
     TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_Runs --gtest_filter="$runs_suites" &&
