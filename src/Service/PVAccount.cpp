@@ -236,8 +236,10 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
 
     if (!lotsRetenus.existent || !lotsRetenus.reprendre || !lotsRetenus.existent())
         co_return;
+    const std::weak_ptr<const bool> vivant = vie;
     auto reprise = lotsRetenus.reprendre();
     co_await reprise;
+    toujoursLa(vivant);
     auto relecture = appeler([](const PVClient& c, std::stop_token a) { return c.account(a); }, arret);
     const auto apres = co_await relecture;
     if (!apres.aUneValeur())

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <type_traits>
 
 class RangementDeSecrets;
 class SurfaceDeConnexion;
@@ -186,12 +187,25 @@ private:
 
     [[nodiscard]] PVClient client() const;
     // `co_await appeler(requete, arret)` runs a request of a fresh client on a worker thread and
-    // resumes here with its result.
-    template <class F>
-    auto appeler(F requete, std::stop_token arret) const
+    // resumes here with its result. A reply that comes back once the account is gone (a task that
+    // nobody awaits any more, its window closed) stops the task as cancelled: it never reads the
+    // gone account.
+    template <class F, class R = std::invoke_result_t<F&, const PVClient&, std::stop_token>>
+    QCoro::Task<R> appeler(F requete, std::stop_token arret) const
     {
+        const std::weak_ptr<const bool> vivant = vie;
         // The stop reaches the client's exchange, which then fails as cancelled.
-        return surUnFil([requete = std::move(requete), client = client(), arret] { return requete(client, arret); });
+        auto reponse
+            = surUnFil([requete = std::move(requete), client = client(), arret] { return requete(client, arret); });
+        R resultat = co_await reponse;
+        toujoursLa(vivant);
+        co_return std::move(resultat);
+    }
+    // Stops the calling task as cancelled when the account it started on is gone.
+    static void toujoursLa(const std::weak_ptr<const bool>& vivant)
+    {
+        if (vivant.expired())
+            throw TacheAnnulee();
     }
     // Reads the offer once and applies it; the error when it could not be read.
     QCoro::Task<std::optional<PVError>> relireLOffre(std::stop_token arret);
@@ -206,6 +220,8 @@ private:
     std::shared_ptr<SurfaceDeConnexion> surfaceGoogle;
     std::shared_ptr<SurfaceDeConnexion> surfaceApple;
     LotsRetenus lotsRetenus;
+    // Lives as long as the account: its tasks look at it when they resume.
+    std::shared_ptr<const bool> vie = std::make_shared<const bool>(true);
 
     QString email_;
     qint64 credits_ = 0;

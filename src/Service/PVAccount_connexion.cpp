@@ -98,8 +98,10 @@ QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString 
     const auto preuve = ConnexionWeb::PaireDePreuve::nouvelle();
     const QUrl depart
         = ConnexionWeb::adresseDeDepart(client(), fournisseur, preuve.challenge, nomDeLAppareil(), parrainage);
+    const std::weak_ptr<const bool> vivant = vie;
     auto ouverture = ouvrirLaSurface(fournisseur, depart, arret);
     const auto retour = co_await ouverture;
+    toujoursLa(vivant);
     const auto code = retour.ensuite(
         [fournisseur](const QUrl& adresse) { return ConnexionWeb::codeDuRetour(adresse, fournisseur); });
     if (!code.aUneValeur()) {

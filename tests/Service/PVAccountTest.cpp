@@ -315,4 +315,29 @@ TEST_F(AnAccount, revokesTheOtherComputersOnlyWhenSignedIn)
     EXPECT_TRUE(compte().lastError());
 }
 
+TEST_F(AnAccount, leavesTheRepliesThatComeBackAfterItWentUnread)
+{
+    const QJsonObject prepare = preparerCompte(u"parti@example.org"_s, 0, true);
+    saveSessionToken(prepare.value(u"token").toString(), trousseau);
+    compte_.reset();
+    for (const QString& chemin : {u"v1/account/referral"_s, u"v1/account"_s, u"v1/packs"_s}) {
+        controler("POST", "/test/failures",
+            {{u"method"_s, u"GET"_s}, {u"path"_s, chemin}, {u"delayMs"_s, 300}, {u"times"_s, 2}});
+    }
+    {
+        // The tasks of a window that went away with the account: nobody awaits them any more.
+        auto parrainage = compte().chargerParrainage();
+        auto lecture = compte().refresh();
+        auto offre = compte().chargerPacks();
+    }
+    compte_.reset();
+    QElapsedTimer attente;
+    attente.start();
+    while (requetes().size() < 3 && attente.elapsed() < 10'000)
+        QTest::qWait(20);
+    ASSERT_GE(requetes().size(), 3);
+    // The replies come back to tasks whose account is gone: they end without reading it.
+    QTest::qWait(800);
+}
+
 } // namespace
