@@ -6,12 +6,12 @@
 #include "Sending/EnvoiCoordinator.h"
 #include "Views/MainWindow/RootView.h"
 
-TravauxEnCours travauxEnCours(const RootView& etat, bool ecritureEnCours)
+TravauxQuiTournent travauxEnCours(const RootView& etat, bool ecritureEnCours)
 {
     return {etat.analysis()->isRunning(), etat.traduction()->isRunning(), ecritureEnCours || etat.envoi()->isRunning()};
 }
 
-void apresChangementDeLangue(RootView& etat, const TravauxEnCours& travaux)
+void apresChangementDeLangue(RootView& etat, const TravauxQuiTournent& travaux)
 {
     etat.setSelection({});
     etat.setSelectionDuPanneau({});
