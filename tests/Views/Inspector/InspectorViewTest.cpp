@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -136,4 +138,40 @@ TEST_F(TheInspectorColumn, givesSeveralPhotosTheBatchPageOfItsOwnWithoutAFactory
     EXPECT_EQ(1, seule.constructions());
     EXPECT_EQ(lot->findChild<BoutonEffacerMetadonnees*>()->identifiants(),
         (QList<QUuid>{photo->identifier(), b->identifier(), c->identifier()}));
+}
+
+TEST_F(TheInspectorColumn, appliesThePendingBatchEntryWhenItsPageGivesWayOrTheColumnHides)
+{
+    struct Depart {
+        const char* nom;
+        std::function<void(InspectorView&, const std::shared_ptr<Photo>&)> partir;
+    };
+    const Depart departs[] = {
+        {"one photo shown instead",
+            [](InspectorView& colonne, const std::shared_ptr<Photo>& seule) { colonne.setPhotos({seule}, {}); }},
+        {"no photo shown", [](InspectorView& colonne, const std::shared_ptr<Photo>&) { colonne.setPhotos({}, {}); }},
+        {"the column hidden", [](InspectorView& colonne, const std::shared_ptr<Photo>&) { colonne.hide(); }},
+    };
+    for (const Depart& depart : departs) {
+        SCOPED_TRACE(depart.nom);
+        const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
+        const std::shared_ptr<Photo> d = nouvellePhoto(u"d.jpg"_s);
+        InspectorView colonne(environnement());
+        colonne.resize(320, 640);
+        disposer(colonne);
+        colonne.setPhotos({c, d}, {});
+        auto* lot = qobject_cast<MultiPhotoInspector*>(colonne.lot());
+        ASSERT_NE(nullptr, lot);
+        // A typed text waits for its field to be validated.
+        SaisieDuLot saisie = lot->saisie();
+        saisie.region = u"Bretagne"_s;
+        lot->setSaisie(saisie);
+        const int avant = pile.count();
+
+        depart.partir(colonne, d);
+        ASSERT_EQ(avant + 1, pile.count());
+        EXPECT_EQ(u"Application au lot"_s, pile.undoText());
+        EXPECT_EQ(u"Bretagne"_s, enBase(c)->region());
+        EXPECT_EQ(u"Bretagne"_s, enBase(d)->region());
+    }
 }
