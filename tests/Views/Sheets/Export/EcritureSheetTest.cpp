@@ -26,6 +26,7 @@
 #include "support/ServeurSSHDeTest.h"
 #include "support/SousLInterface.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -362,6 +363,42 @@ TEST_F(TheExportSheet, choosesTheFirstServerForTheServerCardAndKeepsAnEarlierCho
 
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_EQ(fermetures, 1) << "Escape asks the main window to close the sheet";
+}
+
+// Each page answers Return and Escape with its own buttons: on the servers page Return saves the
+// drafts and Escape goes back to the export page; neither writes nor closes the sheet.
+TEST_F(TheExportSheet, answersReturnAndEscapeWithTheButtonsOfThePageShown)
+{
+    EcritureSheet& sheet = ouvrir(jpegs(1));
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    const auto touche = [&sheet](Qt::Key cle) {
+        QWidget* cible = QApplication::focusWidget();
+        QTest::keyClick(cible != nullptr && sheet.isAncestorOf(cible) ? cible : &sheet, cle);
+        QCoreApplication::processEvents();
+    };
+
+    sheet.montrerLesServeurs();
+    ASSERT_NE(sheet.serveursSheet(), nullptr);
+    sheet.serveursSheet()->ajouter(); // a draft without host or user
+    QCoreApplication::processEvents();
+    touche(Qt::Key_Return);
+    ASSERT_EQ(sheet.page(), EcritureSheet::Page::serveurs) << "the incomplete draft keeps the page open";
+    EXPECT_FALSE(sheet.serveursSheet()->probleme()->text().isEmpty());
+    EXPECT_FALSE(sheet.isWorking()) << "Return pressed the servers page's button, not the export's";
+
+    touche(Qt::Key_Escape);
+    EXPECT_EQ(sheet.page(), EcritureSheet::Page::export_);
+    EXPECT_EQ(fermetures, 0) << "Escape on the servers page leaves the sheet open";
+    EXPECT_TRUE(serveurs.liste().isEmpty()) << "the draft was dropped";
+
+    sheet.montrerLesServeurs();
+    QCoreApplication::processEvents();
+    touche(Qt::Key_Return); // nothing to validate: saved, back to the export page
+    EXPECT_EQ(sheet.page(), EcritureSheet::Page::export_);
+    EXPECT_FALSE(sheet.isWorking());
+    EXPECT_EQ(fermetures, 0);
+    EXPECT_TRUE(bannieres.isEmpty());
 }
 
 TEST_F(TheExportSheet, sendsToAnSSHServerAndOffersToRetryTheFailures)

@@ -16,6 +16,7 @@
 #include "support/FinDeTache.h"
 #include "support/SousLInterface.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +84,17 @@ TEST_F(AnImportInProgress, countsTheImportAndStopsItAfterTheSliceItReads)
     EXPECT_TRUE(feuille.compteur()->text().endsWith(u" sur 130"_s)) << feuille.compteur()->text().toStdString();
     enregistrerInstantanes(feuille, u"ImportEnCours"_s);
 
-    // Escape and the window's close do nothing.
+    // Escape, Return and the window's close do nothing.
     QTest::keyClick(&feuille, Qt::Key_Escape);
+    EXPECT_TRUE(feuille.isVisible());
+    QTest::keyClick(&feuille, Qt::Key_Return);
+    EXPECT_FALSE(service.arretDemande()) << "Return presses no button";
+    ASSERT_NE(feuille.windowHandle(), nullptr);
+    // The window system's close button: a close event delivered to the window, which the widget
+    // receives as a spontaneous one.
+    QCloseEvent fermeture;
+    QCoreApplication::sendEvent(feuille.windowHandle(), &fermeture);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(feuille.isVisible());
 
     feuille.arreter()->click();
