@@ -43,12 +43,15 @@ DialogueDeMiseAJour::DialogueDeMiseAJour(QWidget* parent)
     installer_->setText(traduire(QStringLiteral("Installer")));
     installer_->setDefault(true);
     connect(installer_, &QPushButton::clicked, this, &DialogueDeMiseAJour::installerDemande);
-    connect(fermer_, &QPushButton::clicked, this, [this] {
-        if (etat_ == Etat::telechargement || etat_ == Etat::recherche)
-            Q_EMIT annulationDemandee();
-        close();
-    });
+    connect(fermer_, &QPushButton::clicked, this, &DialogueDeMiseAJour::reject);
     montrerRecherche();
+}
+
+void DialogueDeMiseAJour::reject()
+{
+    if (etat_ == Etat::telechargement || etat_ == Etat::recherche)
+        Q_EMIT annulationDemandee();
+    QDialog::reject();
 }
 
 QString DialogueDeMiseAJour::titre() const

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] QPushButton* boutonFermer() const { return fermer_; }
     [[nodiscard]] QProgressBar* barre() const { return barre_; }
 
+    // Escape, the window's close button and "Annuler" alike: a search or a download stops.
+    void reject() override;
+
 Q_SIGNALS:
     void installerDemande();
     void annulationDemandee();

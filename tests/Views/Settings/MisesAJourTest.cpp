@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -214,6 +215,40 @@ TEST_F(TheUpdates, tellWhyADownloadWasRefusedAndKeepNothing)
     EXPECT_FALSE(QDir(dossier.filePath(QStringLiteral("Téléchargements"))).exists());
     EXPECT_TRUE(QDir(dossier.filePath(QStringLiteral("travail"))).entryList(QDir::Files).isEmpty());
     enregistrerInstantanes(*dialogue, QStringLiteral("DialogueDeMiseAJour-echec"));
+}
+
+TEST_F(TheUpdates, cancelTheDownloadWhenItsWindowIsClosedOrEscaped)
+{
+    const QByteArray contenu = QByteArray("programme signé ").repeated(500);
+    const std::pair<const char*, std::function<void(DialogueDeMiseAJour&)>> fermetures[] = {
+        {"Escape", [](DialogueDeMiseAJour& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"the window's close button", [](DialogueDeMiseAJour& d) { d.close(); }},
+    };
+    for (const auto& [nom, fermer] : fermetures) {
+        SCOPED_TRACE(nom);
+        // A server of its own: the build's download is held until the server lets it go.
+        FluxDeTest lent;
+        lent.annoncer("2.4", contenu, contenu);
+        auto c = configuration();
+        c.flux = lent.serveur.adresse(QStringLiteral("flux.xml"));
+        c.clePublique = lent.cle.publique();
+        MisesAJour misesAJour(c);
+        misesAJour.verifierPourLUtilisateur();
+        const QPointer<DialogueDeMiseAJour> dialogue = misesAJour.dialogue();
+        ASSERT_TRUE(attendre([&] { return dialogue->etat() == DialogueDeMiseAJour::Etat::trouvee; }));
+        lent.serveur.repondre(
+            "GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString(), ServeurHTTPSDeTest::Maniere::retenue});
+        dialogue->boutonInstaller()->click();
+        ASSERT_TRUE(lent.serveur.attendreDesRequetes(2));
+        EXPECT_FALSE(misesAJour.peutVerifier());
+
+        fermer(*dialogue);
+        EXPECT_TRUE(attendre([&] { return misesAJour.peutVerifier(); }, 3000)) << "the download still runs";
+        EXPECT_TRUE(dialogue.isNull());
+        lent.serveur.liberer();
+        ASSERT_TRUE(attendre([&] { return misesAJour.peutVerifier(); }));
+    }
+    EXPECT_TRUE(QDir(dossier.filePath(QStringLiteral("travail"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(TheUpdates, answerTheUsersCheckWhenNoneIsFound)

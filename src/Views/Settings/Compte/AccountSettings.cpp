@@ -173,6 +173,7 @@ void AccountSettings::suivreLaConnexion()
 
 void AccountSettings::oublierLeCompte()
 {
+    ++sorties;
     setShowPurchases(false);
     setPurchases({});
     setBilanAutresMac(std::nullopt);
@@ -371,10 +372,12 @@ void AccountSettings::basculerLHistorique()
     setShowPurchases(!showPurchases_);
     if (!showPurchases_)
         return;
-    taches->lancer([this](std::stop_token arret) -> QCoro::Task<void> {
+    taches->lancer([this, sortiesAuDepart = sorties](std::stop_token arret) -> QCoro::Task<void> {
         auto lecture = account_.purchases(arret);
         QList<PurchaseRecord> liste = co_await lecture;
         verifierLAnnulation(arret);
+        if (sorties != sortiesAuDepart)
+            co_return; // the purchases of an account that signed out meanwhile
         setPurchases(liste);
     });
 }
@@ -414,10 +417,12 @@ void AccountSettings::seDeconnecter()
 
 void AccountSettings::deconnecterLesAutres()
 {
-    taches->lancer([this](std::stop_token arret) -> QCoro::Task<void> {
+    taches->lancer([this, sortiesAuDepart = sorties](std::stop_token arret) -> QCoro::Task<void> {
         auto fermeture = account_.revokeOtherDevices(arret);
         const std::optional<qint64> fermees = co_await fermeture;
         verifierLAnnulation(arret);
+        if (sorties != sortiesAuDepart)
+            co_return; // the sessions of an account that signed out meanwhile
         setBilanAutresMac(ReglesDuCompte::bilanAutresMac(fermees));
     });
 }

@@ -140,6 +140,8 @@ private:
     std::unique_ptr<Taches> taches;
     bool surLEcran = false;
     std::optional<bool> etaitConnecte;
+    // Sign-outs seen so far: a reply read for an account that has since signed out is dropped.
+    quint64 sorties = 0;
 
     QString email_;
     QString code_;

@@ -271,6 +271,36 @@ TEST_F(AnAccountPage, signingOutForgetsThePurchasesTheHistoryTheCopyAndTheDevice
     EXPECT_EQ(vue.carteDesPacks()->lignesDesAchats(), (QList<QStringList>{{u"Aucun achat pour le moment."_s}}));
 }
 
+TEST_F(AnAccountPage, takesNoPurchasesNorDevicesLineThatArriveAfterTheirAccountSignedOut)
+{
+    compte(ouvrirUneSession(nouvelleAdresse()));
+    AccountSettings& vue = montrer();
+    chargement();
+    vue.acheter(u"pack-50"_s);
+    ASSERT_TRUE(attendreQue([&] { return !ouvertes.isEmpty(); }));
+    ASSERT_EQ(standIn->envoyer("POST", ouvertes.first().path().mid(1)).statut, 200);
+
+    // The two replies leave the service only after the sign-out has ended.
+    (void)standIn->envoyer("DELETE", u"test/requests"_s);
+    programmerPanne({{u"method"_s, u"GET"_s}, {u"path"_s, u"v1/account/purchases"_s}, {u"delayMs"_s, 800}});
+    programmerPanne(
+        {{u"method"_s, u"POST"_s}, {u"path"_s, u"v1/account/devices/revoke-others"_s}, {u"delayMs"_s, 800}});
+    vue.basculerLHistorique();
+    vue.deconnecterLesAutres();
+    ASSERT_TRUE(attendreQue([&] {
+        const QStringList faites = requetes();
+        return faites.contains(u"GET v1/account/purchases"_s)
+            && faites.contains(u"POST v1/account/devices/revoke-others"_s);
+    }));
+    QTest::mouseClick(vue.blocDeDeconnexion()->boutonDeconnecter(), Qt::LeftButton);
+    ASSERT_TRUE(attendreQue([&] { return vue.pile()->currentWidget() == vue.defilementDeConnexion(); }));
+
+    QTest::qWait(1500);
+    EXPECT_TRUE(vue.purchases().isEmpty());
+    EXPECT_FALSE(vue.bilanAutresMac().has_value()) << vue.bilanAutresMac().value_or(QString()).toStdString();
+    EXPECT_FALSE(vue.ligneDErreurDeConnexion()->isVisible());
+}
+
 TEST_F(AnAccountPage, closesTheOtherDevicesAfterTheConfirmationAndSaysHowMany)
 {
     const struct {
