@@ -259,12 +259,25 @@ void PhotoGridView::atterrir()
 
 void PhotoGridView::cellulesChangees(int premiere, int derniere)
 {
+    // Rows whose photo was read again (a reload) hold new records: the grid takes them, with new
+    // loaders, and lays them out.
+    const QList<std::shared_ptr<Photo>>& recues = modele.liste().photos;
+    bool autresRecords = false;
+    QSet<QUuid> changees;
+    for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
+        changees.insert(ids[i]);
+        if (i < photos_.size() && i < recues.size() && photos_[i] != recues[i]) {
+            photos_[i] = recues[i];
+            vignettes.remove(ids[i]);
+            autresRecords = true;
+        }
+    }
+    if (autresRecords)
+        selection_->setPhotos(photos_, ids);
     // A new pixel size (dimensionsGeneration raised) makes the layout again; anything else repaints
     // the changed cells only.
-    disposer();
-    QSet<QUuid> changees;
-    for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
-        changees.insert(ids[i]);
+    if (autresRecords || generationDisposee != dimensionsGeneration)
+        disposer();
     repeindre(changees);
 }
 
@@ -274,6 +287,7 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     suivi_.lignes = layout.lookup(photos_, W, T);
+    generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();
     suivi_.marges = {marge, espacement, cellule};
     suivi_.legendeMesuree = PhotoCell::hauteurDesLegendes();
