@@ -302,14 +302,24 @@ void PhotoGridView::majBarre()
     const auto& s = selection_->selection();
     c.selection = static_cast<int>(s.size());
     c.taille = thumbnailSize_;
-    // The shown ones among the selected, by their rows: the cost follows the selection.
+    // The shown ones among the selected: by their rows while the selection is the smaller, else
+    // along the shown list, whose first selected photo is then the first met.
     int premiere = -1;
-    for (const auto& id : s)
-        if (const int ligne = ligneDe(id); ligne >= 0) {
-            ++c.selectionneesAffichees;
-            if (premiere < 0 || ligne < premiere)
-                premiere = ligne;
-        }
+    if (s.size() < ids.size()) {
+        for (const auto& id : s)
+            if (const int ligne = ligneDe(id); ligne >= 0) {
+                ++c.selectionneesAffichees;
+                if (premiere < 0 || ligne < premiere)
+                    premiere = ligne;
+            }
+    } else {
+        for (int ligne = 0; ligne < ids.size(); ++ligne)
+            if (s.contains(ids[ligne])) {
+                ++c.selectionneesAffichees;
+                if (premiere < 0)
+                    premiere = ligne;
+            }
+    }
     const auto& dernier = selection_->lastClickedID();
     const int ligne = dernier && s.contains(*dernier) ? ligneDe(*dernier) : -1;
     if (ligne >= 0)
