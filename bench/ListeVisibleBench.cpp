@@ -2,7 +2,7 @@
 // The grid's visible list over 100,000 photos, with its item model following it:
 // - a new search text (goal: under 100 ms), the first one of a scope apart (it reads every
 //   photo's text once);
-// - a sort by file name (goal: under 100 ms);
+// - a sort by file name (goal: under 100 ms), the first one apart (it makes every name's key);
 // - a caption keystroke with no search: the feed's delivery, the list and the model (goal: 1 ms);
 // - the library counts after one photo's status changed (goal: one frame, 16 ms).
 #include "BancsAvecQt.h"
@@ -90,9 +90,14 @@ void BM_TriParNom(benchmark::State& state)
     Banc& banc = Banc::partage();
     banc.entrees = {};
     banc.evaluer();
-    int tour = 0;
+    // The first sort by name makes every photo's name key; the next ones find them kept.
+    QElapsedTimer chrono;
+    chrono.start();
+    banc.entrees.tri = TriGrille::nom;
+    banc.evaluer();
+    state.counters["premier_ms"] = double(chrono.nsecsElapsed()) / 1e6;
+    int tour = 1;
     for (auto _ : state) {
-        banc.entrees.tri = TriGrille::nom;
         banc.entrees.triCroissant = tour++ % 2;
         benchmark::DoNotOptimize(banc.evaluer().ids.size());
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The photo grid over 100,000 photos, the thumbnails of the first 2,000 in memory, offscreen:
+// The photo grid over 100,000 photos, the thumbnails of the first ones in memory (as many as the
+// cache keeps of 2,000 at the size of a cell: its 256 MiB hold about 1,700), offscreen:
 // - the first paint of the grid after the store is open (goal: under 1 s), reported;
-// - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms);
+// - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms),
+//   and the same beyond the thumbnails in memory, where the cells show their symbols (reported);
 // - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
 // - a full layout of the justified rows (reported).
 #include "BancDeVues.h"
@@ -22,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -37,6 +41,8 @@ struct Banc : BancDeVues::Partage<Banc> {
     std::unique_ptr<PhotoGridView> grille;
     EntreesDeLaListe entrees;
     double premierAffichageMs = 0;
+    // The thumbnails the cache kept: those of the first photos of the grid.
+    int gardees = 0;
     QImage ecran;
 
     // Paints the grid's viewport as a screen update would.
@@ -51,10 +57,13 @@ struct Banc : BancDeVues::Partage<Banc> {
         memo = std::make_unique<MemoListes>(*bibliotheque);
         memo->nouveauPassage();
         const auto& liste = memo->listeAffichee(entrees);
-        QImage vignette(384, 256, QImage::Format_RGB32);
+        QImage vignette(240, 160, QImage::Format_RGB32);
         vignette.fill(QColor(90, 120, 150));
-        for (int i = 0; i < enMemoire && i < liste.ids.size(); ++i)
+        // From the last to the first, so that the cache's limits drop the last ones, not the top of
+        // the grid.
+        for (int i = int(std::min<qsizetype>(enMemoire, liste.ids.size())) - 1; i >= 0; --i)
             CacheDeVignettes::partage().ranger(vignette, CacheDeVignettes::cle(liste.ids[i]));
+        gardees = int(CacheDeVignettes::partage().nombre());
         modele = std::make_unique<ModeleDeLaGrille>(*memo);
         grille = std::make_unique<PhotoGridView>(*modele);
         grille->resize(1280, 800);
@@ -72,7 +81,7 @@ void BM_DefilerDUnEcran(benchmark::State& state)
     Banc& banc = Banc::partage();
     auto& zone = banc.grille->zone();
     // Within the photos whose thumbnails are in memory.
-    const double fin = *banc.grille->suivi().hautDeLigne(banc.modele->liste().ids[enMemoire - 200]);
+    const double fin = *banc.grille->suivi().hautDeLigne(banc.modele->liste().ids[banc.gardees - 200]);
     for (auto _ : state) {
         double haut = zone.haut() + banc.grille->viewport()->height();
         if (haut > fin)
@@ -80,8 +89,25 @@ void BM_DefilerDUnEcran(benchmark::State& state)
         zone.placerLeHaut(haut);
         QCoreApplication::processEvents();
     }
+    state.counters["vignettes"] = banc.gardees;
 }
 BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_DefilerSansVignettes(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& zone = banc.grille->zone();
+    // Beyond the thumbnails in memory: each cell shows its symbol while its loader looks for one.
+    zone.placerLeHaut(*banc.grille->suivi().hautDeLigne(banc.modele->liste().ids[banc.gardees + 200]));
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        zone.placerLeHaut(zone.haut() + banc.grille->viewport()->height());
+        QCoreApplication::processEvents();
+    }
+    zone.placerLeHaut(0);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_DefilerSansVignettes)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_UnClic(benchmark::State& state)
 {

@@ -22,9 +22,9 @@ struct Cle {
     std::optional<QCollatorSortKey> texte;
 };
 
-Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri)
+Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri, const CleDuNom& cleDuNom)
 {
-    Cle cle{photo, cleDeNomDeFichier(photo->fileName()), std::nullopt, 0, std::nullopt};
+    Cle cle{photo, cleDuNom(photo), std::nullopt, 0, std::nullopt};
     switch (tri) {
     case TriGrille::prise: cle.date = photo->dateTaken(); break;
     case TriGrille::etat: cle.rang = rangDuStatut(photo->statusRaw()); break;
@@ -116,6 +116,13 @@ int rangDuStatut(const QString& statusRaw)
 
 QList<std::shared_ptr<Photo>> trier(const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri)
 {
+    return trier(photos, croissant, tri,
+        [](const std::shared_ptr<Photo>& photo) { return cleDeNomDeFichier(photo->fileName()); });
+}
+
+QList<std::shared_ptr<Photo>> trier(
+    const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri, const CleDuNom& cleDuNom)
+{
     if (tri == TriGrille::importe) {
         if (!croissant)
             return photos;
@@ -124,7 +131,7 @@ QList<std::shared_ptr<Photo>> trier(const QList<std::shared_ptr<Photo>>& photos,
     QList<Cle> cles;
     cles.reserve(photos.size());
     for (const auto& photo : photos)
-        cles.append(cleDe(photo, tri));
+        cles.append(cleDe(photo, tri, cleDuNom));
     std::stable_sort(cles.begin(), cles.end(), [&](const Cle& a, const Cle& b) { return avant(a, b, tri, croissant); });
     QList<std::shared_ptr<Photo>> resultat;
     resultat.reserve(cles.size());

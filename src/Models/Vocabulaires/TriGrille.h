@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Photo;
+class QCollatorSortKey;
 
 // The orders of the photo grid. The raw values are stored in user defaults ("triGrille").
 enum class TriGrille : std::uint8_t { importe, prise, nom, etat, format };
@@ -45,6 +47,13 @@ struct Vocabulaire<TriGrille> {
 // ties of prise, etat and format go by file name from A to Z whatever the direction.
 [[nodiscard]] QList<std::shared_ptr<Photo>> trier(
     const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri);
+
+// The key of a photo's file name in the order of file names (cleDeNomDeFichier of its fileName).
+using CleDuNom = std::function<QCollatorSortKey(const std::shared_ptr<Photo>&)>;
+// The same order, the file names' keys given by `cleDuNom`: a caller that sorts the same photos
+// again and again keeps their keys rather than making them at each sort.
+[[nodiscard]] QList<std::shared_ptr<Photo>> trier(
+    const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri, const CleDuNom& cleDuNom);
 
 // The custom order after dropping the photos `deplaces` on the photo `cible` (before it, or after
 // it when `apres`): the dragged photos, in their order in `ordre`, move together to that place.

@@ -8,8 +8,40 @@
 #include "Views/Kit/Symboles.h"
 #include "Views/Kit/VueDeSymbole.h"
 
+#include <QList>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// The symbol in its tint, drawn once per name, size, colour and pixel ratio: the cells of photos
+// whose thumbnails are not there yet would otherwise read and draw it anew at every paint. The
+// table lives to the end of the process (no pixmap outlives the application object). Main thread.
+QPixmap symboleTeint(const QString& nom, int cote, const QColor& couleur, qreal ratio)
+{
+    struct Cle {
+        QString nom;
+        int cote;
+        QRgb couleur;
+        qreal ratio;
+        bool operator==(const Cle&) const = default;
+    };
+    static auto* const faits = new QList<std::pair<Cle, QPixmap>>;
+    const Cle cle{nom, cote, couleur.rgba(), ratio};
+    for (const auto& [fait, image] : std::as_const(*faits))
+        if (fait == cle)
+            return image;
+    // A handful of entries in practice (two names, a size per text scale and appearance).
+    if (faits->size() >= 32)
+        faits->removeFirst();
+    faits->append({cle, Symboles::teinte(nom, cote, couleur, ratio)});
+    return faits->constLast().second;
+}
+
+} // namespace
 
 void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue)
 {
@@ -24,7 +56,7 @@ void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumb
         const int cote = coteDeSymbole(police(StyleDeTexte::title3));
         const QColor couleur = Palette::avecAlpha(Palette::couleur(CouleurDePalette::accent, vue), 0.35f);
         const qreal ratio = vue ? vue->devicePixelRatioF() : 1.0;
-        const QPixmap symbole = Symboles::teinte(nom, cote, couleur, ratio);
+        const QPixmap symbole = symboleTeint(nom, cote, couleur, ratio);
         const QRectF place(cadre.center() - QPointF(cote / 2.0, cote / 2.0), QSizeF(cote, cote));
         peintre.drawPixmap(place, symbole, QRectF(symbole.rect()));
     }

@@ -9,6 +9,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -111,7 +113,9 @@ QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaList
                 liste = chercher(liste, entrees.porteeRecherche, entrees.debouncedSearch.toLower());
             collantes = calculerCollantes(entrees, liste);
         }
-        liste = trier(liste, entrees.triCroissant, entrees.tri);
+        garderLesClesDesNoms(toutes.size());
+        liste = trier(liste, entrees.triCroissant, entrees.tri,
+            [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
         if (entrees.ordrePerso)
             liste = selonLOrdre(liste, *entrees.ordrePerso);
         std::stable_sort(
@@ -206,6 +210,24 @@ const QList<std::shared_ptr<Photo>>& MemoListes::photosDuPanneau(
     panneauCle = selectionDuPanneau;
     panneauVersion = version;
     return panneau;
+}
+
+void MemoListes::garderLesClesDesNoms(qsizetype photos)
+{
+    // Keys of another locale do not compare with this one's; those of photos gone from the library
+    // are dropped when they pile up.
+    if (const QString locale = QLocale().name(); locale != localeDesCles || clesDesNoms.size() > 2 * photos + 64) {
+        clesDesNoms.clear();
+        localeDesCles = locale;
+    }
+}
+
+QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
+{
+    auto cle = clesDesNoms.find(photo.get());
+    if (cle == clesDesNoms.end())
+        cle = clesDesNoms.insert(photo.get(), {photo, cleDeNomDeFichier(photo->fileName())});
+    return cle->cle;
 }
 
 QList<std::shared_ptr<Photo>> MemoListes::chercher(
@@ -318,6 +340,7 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
 {
     if (changement.remplacee) {
         textesCherches.clear();
+        clesDesNoms.clear();
         perimerLesStatistiques();
     } else if (stats_.juste()) {
         // The shares of the photos that left come out, those of the new ones go in.
@@ -376,7 +399,7 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
     const ProprietesChangees lusParLaRecherche
         = porteeDesTextes ? proprietesDeLaRecherche(*porteeDesTextes) : ProprietesChangees();
     const bool pourLesStats = stats_.juste() && (changees & proprietesDesStatistiques()).any();
-    if (pourLesStats || (changees & lusParLaRecherche).any())
+    if (pourLesStats || (changees & lusParLaRecherche).any() || (changees & proprietesDuTri(TriGrille::nom)).any())
         suivreLesPhotos(changements, lusParLaRecherche, pourLesStats);
     if ((changees & lusParLesVisibles).any())
         perimerLesVisibles();
@@ -411,9 +434,13 @@ void MemoListes::suivreLesPhotos(
         if (it.key().type == &Photo::entite())
             if (auto record = contexte.model(it.key()))
                 records.append({std::move(record), it.value()});
-    for (const auto& [record, proprietes] : std::as_const(records))
+    const ProprietesChangees nom = proprietesDuTri(TriGrille::nom);
+    for (const auto& [record, proprietes] : std::as_const(records)) {
         if ((proprietes & lusParLaRecherche).any())
             textesCherches.remove(static_cast<const Photo*>(record.get()));
+        if ((proprietes & nom).any())
+            clesDesNoms.remove(static_cast<const Photo*>(record.get()));
+    }
     if (pourLesStats) {
         stats_.ajuster([&](LibraryStats& stats) {
             for (const auto& [record, proprietes] : std::as_const(records)) {

@@ -8,6 +8,7 @@
 #include "Views/Browsing/PartDesStatistiques.h"
 #include "Views/Browsing/ValeurGardee.h"
 
+#include <QCollatorSortKey>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -32,7 +33,8 @@ struct ChangementsDesRecords;
 // again) and by the Qt signals below; the next read computes it. The library counts follow a
 // photo's change, its arrival or its leaving by taking its old share out and its new one in, so
 // that one edit costs one photo, not the library. The search texts of the photos are kept for the
-// scope searched, each dropped when its photo changes a property of that scope. Main thread only.
+// scope searched, each dropped when its photo changes a property of that scope; so are the keys
+// of their file names in the sort order, each dropped when its photo is renamed. Main thread only.
 class MemoListes : public QObject {
     Q_OBJECT
 public:
@@ -106,12 +108,16 @@ private:
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void perimerLesVisibles();
     void perimerLesStatistiques();
-    // The kept search texts and counts of the photos changed.
+    // The kept search texts, name keys and counts of the photos changed.
     void suivreLesPhotos(
         const ChangementsDesRecords& changements, const ProprietesChangees& lusParLaRecherche, bool pourLesStats);
     LibraryStats calculerLesStatistiques();
     QHash<QString, qint64> calculerLesTags();
     void perimerLesTags();
+    // The key of the photo's file name in the sort order, kept until its name changes.
+    QCollatorSortKey cleDuNom(const std::shared_ptr<Photo>& photo);
+    // Drops the kept keys of another locale, or of many photos gone from a library of `photos`.
+    void garderLesClesDesNoms(qsizetype photos);
     // The photos of `photos` whose search text in `portee` holds `requete` (lowercased).
     QList<std::shared_ptr<Photo>> chercher(
         const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete);
@@ -140,6 +146,14 @@ private:
     };
     QHash<const Photo*, TexteCherche> textesCherches;
     std::optional<PorteeDeRecherche> porteeDesTextes;
+    // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
+    // photo is held as for the search texts.
+    struct CleDeTri {
+        std::shared_ptr<Photo> photo;
+        QCollatorSortKey cle;
+    };
+    QHash<const Photo*, CleDeTri> clesDesNoms;
+    QString localeDesCles;
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;

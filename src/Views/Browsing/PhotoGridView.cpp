@@ -259,12 +259,25 @@ void PhotoGridView::atterrir()
 
 void PhotoGridView::cellulesChangees(int premiere, int derniere)
 {
+    // Rows whose photo was read again (a reload) hold new records: the grid takes them, with new
+    // loaders, and lays them out.
+    const QList<std::shared_ptr<Photo>>& recues = modele.liste().photos;
+    bool autresRecords = false;
+    QSet<QUuid> changees;
+    for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
+        changees.insert(ids[i]);
+        if (i < photos_.size() && i < recues.size() && photos_[i] != recues[i]) {
+            photos_[i] = recues[i];
+            vignettes.remove(ids[i]);
+            autresRecords = true;
+        }
+    }
+    if (autresRecords)
+        selection_->setPhotos(photos_, ids);
     // A new pixel size (dimensionsGeneration raised) makes the layout again; anything else repaints
     // the changed cells only.
-    disposer();
-    QSet<QUuid> changees;
-    for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
-        changees.insert(ids[i]);
+    if (autresRecords || generationDisposee != dimensionsGeneration)
+        disposer();
     repeindre(changees);
 }
 
@@ -274,6 +287,7 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     suivi_.lignes = layout.lookup(photos_, W, T);
+    generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();
     suivi_.marges = {marge, espacement, cellule};
     suivi_.legendeMesuree = PhotoCell::hauteurDesLegendes();
@@ -288,14 +302,24 @@ void PhotoGridView::majBarre()
     const auto& s = selection_->selection();
     c.selection = static_cast<int>(s.size());
     c.taille = thumbnailSize_;
-    // The shown ones among the selected, by their rows: the cost follows the selection.
+    // The shown ones among the selected: by their rows while the selection is the smaller, else
+    // along the shown list, whose first selected photo is then the first met.
     int premiere = -1;
-    for (const auto& id : s)
-        if (const int ligne = ligneDe(id); ligne >= 0) {
-            ++c.selectionneesAffichees;
-            if (premiere < 0 || ligne < premiere)
-                premiere = ligne;
-        }
+    if (s.size() < ids.size()) {
+        for (const auto& id : s)
+            if (const int ligne = ligneDe(id); ligne >= 0) {
+                ++c.selectionneesAffichees;
+                if (premiere < 0 || ligne < premiere)
+                    premiere = ligne;
+            }
+    } else {
+        for (int ligne = 0; ligne < ids.size(); ++ligne)
+            if (s.contains(ids[ligne])) {
+                ++c.selectionneesAffichees;
+                if (premiere < 0)
+                    premiere = ligne;
+            }
+    }
     const auto& dernier = selection_->lastClickedID();
     const int ligne = dernier && s.contains(*dernier) ? ligneDe(*dernier) : -1;
     if (ligne >= 0)

@@ -154,6 +154,8 @@ private:
     QStringList etiquettes_;
     std::optional<EtatVide> etatVide_;
     double thumbnailSize_ = zoomParDefaut;
+    // The dimensionsGeneration of the last layout.
+    int generationDisposee = -1;
     QSet<QUuid> atterries_;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;

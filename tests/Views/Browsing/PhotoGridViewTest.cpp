@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -460,6 +461,70 @@ TEST_F(UneGrilleDePhotos, landsTheMovedPhotosWhereTheyWereDroppedThenClampsAShor
     modele->afficher(courte);
     horloge.avancer(100ms);
     EXPECT_LE(grille->zone().haut(), std::max(0.0, grille->suivi().hauteurTotale() - grille->viewport()->height()) + 1);
+}
+
+namespace {
+
+// Records the parts of a widget that are painted.
+struct PeinturesVues : QObject {
+    QRegion peinte;
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            peinte += static_cast<QPaintEvent*>(evenement)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(UneGrilleDePhotos, repaintsOnlyTheCellOfAnEditedPhoto)
+{
+    PeinturesVues peintures;
+    grille->viewport()->installEventFilter(&peintures);
+    QTest::qWait(20);
+    peintures.peinte = {};
+    QSignalSpy marquees(modele.get(), &QAbstractItemModel::dataChanged);
+
+    liste.photos[1]->setCaptionEN(QStringLiteral("Quai à l'aube"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peintures.peinte.isEmpty(); }));
+    QTest::qWait(20);
+
+    const QRect cellule = cadre(1).translated(0, -grille->zone().haut()).toAlignedRect().adjusted(-3, -3, 3, 3);
+    const QRect peinte = peintures.peinte.boundingRect();
+    EXPECT_TRUE(cellule.contains(peinte))
+        << "painted " << peinte.width() << " x " << peinte.height() << " at (" << peinte.x() << ", " << peinte.y()
+        << ") for the edited cell of " << cellule.width() << " x " << cellule.height();
+
+    // A new pixel size, announced by dimensionsGeneration, lays the rows out again.
+    const double largeur = cadre(1).width();
+    marquees.clear();
+    liste.photos[1]->setPixelWidth(4 * liste.photos[1]->pixelHeight());
+    ++dimensionsGeneration;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }));
+    EXPECT_GT(cadre(1).width(), largeur);
+}
+
+TEST_F(UneGrilleDePhotos, takesTheRecordOfAPhotoReadAgain)
+{
+    auto relue
+        = std::make_shared<Photo>(liste.photos[5]->fileName(), liste.photos[5]->filePath(), QStringLiteral("jpg"));
+    relue->setIdentifier(id(5));
+    relue->setPixelWidth(liste.photos[5]->pixelWidth());
+    relue->setPixelHeight(liste.photos[5]->pixelHeight());
+    ListeAffichee relues = liste;
+    relues.photos[5] = relue;
+
+    modele->afficher(relues);
+    EXPECT_EQ(relue.get(), grille->photoDe(id(5)).get());
+    EXPECT_EQ(relue.get(), grille->selectionDeLaGrille().photos().value(5).get());
+    bool dansLesRangees = false;
+    for (const auto& rangee : grille->suivi().lignes)
+        dansLesRangees = dansLesRangees || rangee.photos.contains(relue);
+    EXPECT_TRUE(dansLesRangees) << "the rows still hold the record read before";
+    modele->afficher(liste);
+    EXPECT_EQ(liste.photos[5].get(), grille->photoDe(id(5)).get());
 }
 
 TEST_F(UneGrilleDePhotos, showsItsEmptyStateOnlyWhenEmptyAndGiven)
