@@ -6,6 +6,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/DelegueDeLaColonne.h"
+#include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Kit/ChampDeSaisie.h"
@@ -139,7 +140,7 @@ private:
 
 ColonneDeGauche::ColonneDeGauche(MemoListes& memo, ListeDesEtiquettes& liste, UserDefaults& defauts, QWidget* parent)
     : QWidget(parent), memo(memo), liste(liste), defauts(defauts),
-      glisserDeLaGrille([](const QDropEvent& evenement) { return evenement.source() != nullptr; })
+      glisserDeLaGrille([](const QDropEvent&) { return DepartDuGlisser::glissementInterneRecent(Horloge::systeme()); })
 {
     replis_.avancement = defauts.boolean(ReplisDeLaColonne::cleAvancement).value_or(false);
     replis_.aCompleter = defauts.boolean(ReplisDeLaColonne::cleACompleter).value_or(false);

@@ -33,7 +33,8 @@ class ColonneDeGauche : public QWidget {
     Q_OBJECT
 public:
     // Whether a drag carries photos out of the grid of this application (started less than 60 s
-    // ago); by default, a drag started in this application.
+    // ago); by default, the grid's own mark (DepartDuGlisser::glissementInterneRecent) on the
+    // system's clock, so that a drag of text from elsewhere in the application is not taken.
     using GlisserDeLaGrille = std::function<bool(const QDropEvent& evenement)>;
 
     ColonneDeGauche(MemoListes& memo, ListeDesEtiquettes& liste, UserDefaults& defauts, QWidget* parent = nullptr);

@@ -19,6 +19,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -79,6 +80,15 @@ QIcon iconeDe(const QString& url)
     return {};
 }
 
+// The extension of a file's name as QFileInfo::suffix gives it (what follows the name's last dot),
+// read in place: a menu may hold thousands of files.
+QStringView extensionDe(const QString& chemin)
+{
+    const QStringView nom = QStringView(chemin).mid(chemin.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+    return point < 0 ? QStringView() : nom.mid(point + 1);
+}
+
 QDateTime dateDe(const QString& chemin)
 {
     const QFileInfo info(chemin);
@@ -133,9 +143,19 @@ QList<OuvrirAvec::Application> OuvrirAvec::applications(const QString& chemin)
 QList<OuvrirAvec::Application> OuvrirAvec::applicationsCommunes(const QStringList& chemins)
 {
     std::optional<QList<Application>> communes;
+    // The extensions met, as written in the paths: a library has few, so the thousands of files
+    // of a menu are passed over in place; beyond a few dozen, by their lower-case form.
+    constexpr qsizetype vuesEnPlace = 32;
+    QList<QStringView> vues;
     QSet<QString> faites;
     for (const QString& chemin : chemins) {
-        const QString extension = QFileInfo(chemin).suffix().toLower();
+        const QStringView brute = extensionDe(chemin);
+        if (std::any_of(vues.cbegin(), vues.cend(),
+                [&](QStringView vue) { return vue.compare(brute, Qt::CaseInsensitive) == 0; }))
+            continue;
+        if (vues.size() < vuesEnPlace)
+            vues.append(brute);
+        const QString extension = brute.toString().toLower();
         if (faites.contains(extension))
             continue;
         faites.insert(extension);

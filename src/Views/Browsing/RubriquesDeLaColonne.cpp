@@ -20,7 +20,8 @@ QString EntreeDeColonne::cle() const
 
 namespace {
 
-EntreeDeColonne enTete(const QString& rubrique, bool replie)
+// The header of a section: its French title, folded or not.
+EntreeDeColonne enTeteDeRubrique(const QString& rubrique, bool replie)
 {
     EntreeDeColonne entree;
     entree.genre = EntreeDeColonne::Genre::enTete;
@@ -45,7 +46,7 @@ QList<EntreeDeColonne> rubriquesDeLaColonne(const LibraryStats& stats, const QHa
     QList<EntreeDeColonne> entrees;
     entrees.append(ligne(LibraryFilter::all(), stats.total));
 
-    entrees.append(enTete(u"Avancement"_s, replis.avancement));
+    entrees.append(enTeteDeRubrique(u"Avancement"_s, replis.avancement));
     if (!replis.avancement) {
         for (const PhotoStatus statut : Vocabulaire<PhotoStatus>::cas) {
             const qint64 compte = stats.byStatus.value(rawValue(statut), 0);
@@ -55,7 +56,7 @@ QList<EntreeDeColonne> rubriquesDeLaColonne(const LibraryStats& stats, const QHa
         }
     }
 
-    entrees.append(enTete(u"À vérifier"_s, replis.aCompleter));
+    entrees.append(enTeteDeRubrique(u"À vérifier"_s, replis.aCompleter));
     if (!replis.aCompleter) {
         entrees.append(ligne(LibraryFilter::missingLocation(), stats.missingLocation));
         entrees.append(ligne(LibraryFilter::missingDate(), stats.missingDate));
@@ -65,7 +66,7 @@ QList<EntreeDeColonne> rubriquesDeLaColonne(const LibraryStats& stats, const QHa
             entrees.append(ligne(LibraryFilter::missingFile(), stats.missingFile));
     }
 
-    entrees.append(enTete(u"Tags"_s, replis.tags));
+    entrees.append(enTeteDeRubrique(u"Tags"_s, replis.tags));
     if (!replis.tags) {
         if (tags.isEmpty()) {
             EntreeDeColonne indication;
@@ -77,7 +78,7 @@ QList<EntreeDeColonne> rubriquesDeLaColonne(const LibraryStats& stats, const QHa
     }
 
     if (!stats.batches.isEmpty()) {
-        entrees.append(enTete(u"Dossiers importés"_s, replis.lots));
+        entrees.append(enTeteDeRubrique(u"Dossiers importés"_s, replis.lots));
         if (!replis.lots) {
             QStringList lots = stats.batches.keys();
             std::sort(lots.begin(), lots.end());

@@ -8,6 +8,7 @@
 #include "Views/Aide/FabriquesDeLAide.h"
 #include "Views/Aide/PiedDeLaColonne.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/DialoguesDesTags.h"
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
 #include "Views/Browsing/GrilleInteractive.h"
@@ -96,6 +97,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
 
     colonne_ = new ColonneDeGauche(etat_->memo(), env.etiquettes, env.defauts);
     colonne_->setOuvrirUneFenetre(env.ouvrir);
+    colonne_->setGlisserDeLaGrille(
+        [&horloge = env.horloge](const QDropEvent&) { return DepartDuGlisser::glissementInterneRecent(horloge); });
     garnirLePiedDeLaColonne(*colonne_, *etat_);
     rangee->addWidget(colonne_);
     const double minimumGauche = largeurMinimaleGauche();

@@ -5,6 +5,7 @@
 #include "Views/Browsing/AjoutAuTag.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DelegueDeLaColonne.h"
+#include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/Kit/Palette.h"
@@ -290,6 +291,35 @@ TEST_F(UneColonne, refusesWhatIsNotACopyOfGridPhotos)
     EXPECT_FALSE(deposer(u"Favoris"_s, photos));
     EXPECT_EQ(survoleAvantLeDepot, std::nullopt) << "a drag from elsewhere outlines nothing";
     EXPECT_EQ(deposees.count(), 0);
+}
+
+TEST_F(UneColonne, takesByDefaultOnlyADragThatTheGridMarked)
+{
+    // The column as the window makes it, with its own rule: the grid's mark of a drag under way,
+    // not merely a drag that started somewhere in the application.
+    colonne = std::make_unique<ColonneDeGauche>(*memo, *liste, *defauts);
+    colonne->resize(240, 720);
+    disposer(*colonne);
+    tourner();
+    QSignalSpy deposees(colonne.get(), &ColonneDeGauche::photosDeposeesSurTag);
+    const QString photos = encoderPhotosGlissees({ids.value(u"F"_s)});
+    const auto maintenant = Horloge::systeme().maintenant();
+    const struct {
+        const char* nom;
+        std::optional<Horloge::Instant> marque;
+        bool pris;
+    } cas[] = {
+        {"no drag out of the grid", std::nullopt, false},
+        {"a drag out of the grid a minute old", maintenant - std::chrono::seconds(60), false},
+        {"a drag out of the grid under way", maintenant, true},
+    };
+    for (const auto& c : cas) {
+        DepartDuGlisser::noterLeDepart(c.marque);
+        EXPECT_EQ(deposer(u"Favoris"_s, photos), c.pris) << c.nom;
+        EXPECT_EQ(survoleAvantLeDepot, c.pris ? std::optional(u"Favoris"_s) : std::nullopt) << c.nom;
+    }
+    DepartDuGlisser::noterLeDepart(std::nullopt);
+    EXPECT_EQ(deposees.count(), 1);
 }
 
 TEST(UneColonneVide, showsTheFixedRowsWithoutCountsAndTheHint)

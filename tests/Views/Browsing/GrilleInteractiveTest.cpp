@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,26 @@ TEST_F(UneGrilleInteractive, OnlyAMouseRequestOnAThumbnailOpensTheMenu)
     EXPECT_TRUE(grille->menuDesVignettes().traiter(champ, champ));
     EXPECT_EQ(montres, 1);
     EXPECT_TRUE(grille->renommageEnCours());
+}
+
+TEST_F(UneGrilleInteractive, ARightClickFromTheWindowSystemShowsTheMenuOfThePhotoUnderIt)
+{
+    QStringList montres;
+    grille->menuDesVignettes().montrer
+        = [&](QMenu& menu, const QPoint&) { montres << menu.actions().value(2)->text(); };
+    grille->setSelection({id(1)});
+    // The press as the window system delivers it, which then asks for the context menu.
+    const auto clic = [&](const QPointF& point) {
+        const QPoint dansLaFenetre = grille->viewport()->mapTo(grille.get(), point.toPoint());
+        QTest::mouseClick(grille->windowHandle(), Qt::RightButton, {}, dansLaFenetre);
+    };
+    clic(centre(4));
+    EXPECT_EQ(montres, QStringList{u"Ajouter à la sélection"_qs});
+    EXPECT_EQ(grille->selection(), QSet<QUuid>{id(1)}) << "the menu changes no selection";
+    clic(centre(1));
+    EXPECT_EQ(montres, (QStringList{u"Ajouter à la sélection"_qs, u"Retirer de la sélection"_qs}));
+    clic(QPointF(grille->viewport()->width() - 2, grille->viewport()->height() - 2));
+    EXPECT_EQ(montres.size(), 2) << "the background shows no menu";
 }
 
 TEST_F(UneGrilleInteractive, MenuSnapshots)
