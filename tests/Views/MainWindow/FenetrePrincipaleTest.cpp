@@ -6,18 +6,22 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Runs/AnalysisCoordinator.h"
+#include "Service/Avertissement.h"
+#include "Service/Offre.h"
 #include "Service/PVAccount.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/AnalysisProgressBar.h"
 #include "Views/Kit/BandeauDeProbleme.h"
+#include "Views/Kit/CroixDeFermeture.h"
 #include "Views/Kit/EmptyLibraryView.h"
 #include "Views/Kit/ManualModeBanner.h"
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PoigneeDeColonne.h"
 #include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/AvisDuService.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
@@ -220,6 +224,69 @@ TEST_F(UneFenetre, montreLePanneauRougeQuandLaBibliothequeNAPasPuSOuvrir)
     const QImage image = rendu(*fenetre);
     EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurSysteme::rouge), couleurA(image, 4, panneauRouge->y() + 4)));
     enregistrerInstantanes(*fenetre, u"FenetrePrincipale-nonOuverte"_s);
+}
+
+// The service's notices, in its order: those hidden (empty parts between the commas dropped) or
+// meant for an earlier build stay out; "En savoir plus" only for a web address with a host; the
+// close button stores the codes joined by single commas.
+TEST_F(UneFenetre, montreLesAvisDuServiceEtNOuvreQueLesAdressesWeb)
+{
+    const qint64 build = AvisDuService::numeroDeBuild();
+    const auto avertissement = [](const QString& code, const char* adresse, std::optional<qint64> jusquAuBuild) {
+        Avertissement a;
+        a.code = code;
+        a.titre.insert(u"fr"_s, u"Titre "_s + code);
+        a.detail.insert(u"fr"_s, u"Détail "_s + code);
+        if (adresse)
+            a.url = QUrl(QString::fromUtf8(adresse));
+        a.jusquAuBuild = jusquAuBuild;
+        return a;
+    };
+    Offre offre;
+    offre.avertissements = {avertissement(u"web"_s, "https://pictavo.app/avis", build),
+        avertissement(u"fichier"_s, "file:///etc/passwd", std::nullopt),
+        avertissement(u"sansHote"_s, "http:///avis", std::nullopt),
+        avertissement(u"script"_s, "javascript:alert(1)", std::nullopt),
+        avertissement(u"ancien"_s, "https://pictavo.app", build - 1),
+        avertissement(u"masque"_s, "https://pictavo.app", std::nullopt),
+        avertissement(u"sansAdresse"_s, nullptr, std::nullopt)};
+    defauts->set(u"avertissementsMasques"_s, u",masque,,autre,"_s);
+    compte->appliquerOffre(offre);
+    ouvrir();
+
+    const struct {
+        const char* code;
+        bool enSavoirPlus;
+    } attendus[] = {{"web", true}, {"fichier", false}, {"sansHote", false}, {"script", false}, {"sansAdresse", false}};
+    const auto avisDuService = [this] {
+        QList<BandeauDeProbleme*> bandeaux;
+        for (auto* bandeau : avis<BandeauDeProbleme>()) {
+            if (bandeau->objectName().startsWith(u"avertissement:"_s))
+                bandeaux << bandeau;
+        }
+        return bandeaux;
+    };
+    const QList<BandeauDeProbleme*> bandeaux = avisDuService();
+    ASSERT_EQ(bandeaux.size(), std::ssize(attendus));
+    for (qsizetype i = 0; i < bandeaux.size(); ++i) {
+        SCOPED_TRACE(attendus[i].code);
+        const QString code = QString::fromUtf8(attendus[i].code);
+        EXPECT_EQ(bandeaux[i]->objectName(), u"avertissement:"_s + code);
+        EXPECT_EQ(bandeaux[i]->titre()->text(), u"Titre "_s + code);
+        const auto boutons = bandeaux[i]->findChildren<QPushButton*>();
+        EXPECT_EQ(std::ranges::any_of(boutons, [](QPushButton* b) { return b->text() == u"En savoir plus"_s; }),
+            attendus[i].enSavoirPlus);
+    }
+    ASSERT_NE(bandeaux[1]->boutonDeFermeture(), nullptr);
+    QTest::mouseClick(bandeaux[1]->boutonDeFermeture(), Qt::LeftButton);
+    tourner();
+    EXPECT_EQ(defauts->string(u"avertissementsMasques"_s), u"masque,autre,fichier"_s);
+    QStringList restants;
+    for (auto* bandeau : avisDuService())
+        restants << bandeau->objectName();
+    EXPECT_EQ(restants,
+        (QStringList{u"avertissement:web"_s, u"avertissement:sansHote"_s, u"avertissement:script"_s,
+            u"avertissement:sansAdresse"_s}));
 }
 
 TEST_F(UneFenetre, remontreLeBandeauSansCreditQuandLesCreditsRemontent)
