@@ -4,8 +4,12 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Runs/AnalysisCoordinator.h"
+#include "Sending/DestinationScriptee.h"
+#include "Sending/EnvoiCoordinator.h"
+#include "Sending/ServeurDEnvoi.h"
 #include "Service/Avertissement.h"
 #include "Service/Offre.h"
 #include "Service/PVAccount.h"
@@ -26,6 +30,7 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "support/HorlogeFactice.h"
@@ -34,12 +39,14 @@
 #include "Views/support/Encre.h"
 #include "Views/support/Instantanes.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -191,6 +198,46 @@ TEST_F(UneFenetre, garderLaBandeDAnalyseTantQueSesEchecsNeSontPasMasques)
     analyse.setFatalMessage(std::nullopt);
     tourner();
     EXPECT_EQ(panneau().avis()->findChild<QWidget*>(u"analyseInterrompue"_s), nullptr);
+}
+
+// A send that ended with failures keeps its strip, except while the sending sheet is shown, and
+// until its failures are hidden.
+TEST_F(UneFenetre, laisseLaBandeDEnvoiHorsDeLaFeuilleDEnvoi)
+{
+    auto distant = std::make_shared<ServeurScripte>();
+    distant->refusALaConnexion = ErreurDEnvoi::identifiantsRefuses();
+    fabriquesDeDestination().enregistrer(ProtocoleDEnvoi::webdav, DestinationScriptee::fabrique(distant));
+    ouvrir();
+    auto& envoi = *etat().envoi();
+    auto* barre = panneau().barreDEnvoi();
+    EXPECT_TRUE(barre->isHidden());
+    ServeurDEnvoi serveur;
+    serveur.nom = u"Agence"_s;
+    serveur.protocole = ProtocoleDEnvoi::webdav;
+    serveur.adresse = u"depot.example"_s;
+    serveur.cheminDistant = u"/photos"_s;
+    envoi.start(
+        {photo(u"A"_s)}, serveur, *reglages, JeuDeChamps{u"envoi"_s, {ChampXMP::titre}, LangueEcrite::anglais, u"/"_s});
+    const QDeadlineTimer limite(30s);
+    while ((envoi.isRunning() || envoi.echecs() == 0) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    fabriquesDeDestination().enregistrer(ProtocoleDEnvoi::webdav, {});
+    ASSERT_FALSE(envoi.isRunning());
+    ASSERT_GT(envoi.echecs(), 0) << envoi.fatalMessage().value_or(QString()).toStdString();
+    tourner();
+    EXPECT_FALSE(barre->isHidden()) << "failures left: the strip stays";
+
+    struct Cas {
+        bool feuille;
+        bool echecsMasques;
+        bool barre;
+    };
+    for (const Cas& c : {Cas{true, false, false}, Cas{false, false, true}, Cas{false, true, false}}) {
+        etat().setShowExport(c.feuille);
+        envoi.setBarreDesEchecsMasquee(c.echecsMasques);
+        tourner();
+        EXPECT_EQ(!barre->isHidden(), c.barre) << c.feuille << c.echecsMasques;
+    }
 }
 
 TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
