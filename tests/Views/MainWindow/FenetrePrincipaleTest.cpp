@@ -428,6 +428,33 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
     EXPECT_TRUE(panneau().isVisible());
 }
 
+// A change of interface language retranslates the window's texts in place: the same state, the
+// empty-library view and the red strip in the new language.
+TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
+{
+    ouvrir(u"disk I/O error"_s);
+    for (const auto& p : bibliotheque->photos())
+        contexte().remove(p);
+    contexte().save();
+    tourner();
+    const RootView* avant = &etat();
+    const auto analyse = etat().analysis();
+    definirLangueCourante(LangueInterface::anglais);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(fenetre.get(), &changement);
+    tourner();
+    EXPECT_EQ(&etat(), avant);
+    EXPECT_EQ(etat().analysis(), analyse);
+    const auto en = [](const QString& francais) { return traduireEn(LangueInterface::anglais, francais); };
+    auto& vide = fenetre->bibliothequeVide();
+    EXPECT_EQ(vide.titre()->text(), en(u"Aucune photo pour le moment"_s));
+    EXPECT_EQ(vide.boutonImporter()->text(), en(u"Importer des photos"_s));
+    EXPECT_NE(vide.titre()->text(), u"Aucune photo pour le moment"_s);
+    EXPECT_GE(vide.boutonImporter()->minimumWidth(),
+        vide.boutonImporter()->fontMetrics().horizontalAdvance(vide.boutonImporter()->text()));
+    EXPECT_EQ(fenetre->panneauDErreur()->titre()->text(), en(u"Votre bibliothèque n'a pas pu être ouverte"_s));
+}
+
 TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
 {
     PanneauDErreurDOuverture panneau(QString(u"disk I/O error "_s).repeated(20));
