@@ -33,7 +33,14 @@ struct FenetreDeBanc {
     // disk and no service answers, so the chores would only mark every photo missing.
     void ouvrir(Horloge& horloge = Horloge::systeme())
     {
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
+        ouvrirLaBibliotheque();
+        montrer(horloge);
+    }
+    // The library's photo list read from the store, as the start does before any window.
+    void ouvrirLaBibliotheque() { bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur); }
+    // The window over the library already read.
+    void montrer(Horloge& horloge = Horloge::systeme())
+    {
         fenetre = std::make_unique<FenetrePrincipale>(
             EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
                 etiquettes, horloge, [](const QString&) {}, std::nullopt});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over 100,000 photos in a real store, offscreen, 1600 × 1000:
-// - the first paint of the whole window after the store is open (goal: under 1 s), reported;
+// - the first paint of the whole window after the store is open and its photo list read (goal:
+//   under 1 s), reported beside the time that list took to read;
 // - a selection change of the grid with the inspector following, with the window's repaint of
 //   what changed (goal: one frame, 16 ms);
 // - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
@@ -39,6 +40,7 @@ constexpr int nombreDePhotos = 100'000;
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
     double premierAffichageMs = 0;
+    double lectureDeLaBibliothequeMs = 0;
     QImage ecran;
 
     void peindre() { fenetre->render(&ecran); }
@@ -61,7 +63,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         });
         QElapsedTimer chrono;
         chrono.start();
-        ouvrir();
+        ouvrirLaBibliotheque();
+        lectureDeLaBibliothequeMs = double(chrono.nsecsElapsed()) / 1e6;
+        chrono.restart();
+        montrer();
         QCoreApplication::processEvents();
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();
@@ -70,6 +75,17 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 };
 
 BENCHMARK(BancDeVues::premierAffichage<Banc>)->Name("BM_PremierAffichage")->Iterations(1);
+
+// What reading the photo list took before the first paint above (the start's share, not the
+// window's).
+void BM_LectureDeLaBibliotheque(benchmark::State& state)
+{
+    const double ms = Banc::partage().lectureDeLaBibliothequeMs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ms);
+    state.SetLabel("lecture de la liste " + std::to_string(ms) + " ms");
+}
+BENCHMARK(BM_LectureDeLaBibliotheque)->Iterations(1);
 
 void BM_ChangerLaSelection(benchmark::State& state)
 {

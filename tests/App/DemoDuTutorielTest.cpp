@@ -3,6 +3,8 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,6 +89,20 @@ TEST(TheDemoLibrary, isBuiltAgainLaterWhenNoPictureWasFound)
     EXPECT_TRUE(demo.photosDeDemo().isEmpty());
     trouvees = true;
     EXPECT_EQ(demo.photosDeDemo().size(), 7);
+}
+
+// The demo photos and their edits stay in their own store: the user's library, open beside it,
+// still holds no photo, now and at its next opening.
+TEST(TheDemoLibrary, leavesTheUsersLibraryAsItWas)
+{
+    BibliothequeTemporaire utilisateur;
+    DemoDuTutoriel demo;
+    ASSERT_EQ(demo.photosDeDemo().size(), 7);
+    demo.photosDeDemo().front()->setTitre(u"Retouché pendant le tutoriel"_s);
+    utilisateur.contexte().save();
+    EXPECT_EQ(utilisateur.contexte().fetchCount(Photo::entite()), 0);
+    utilisateur.rouvrir();
+    EXPECT_EQ(utilisateur.contexte().fetchCount(Photo::entite()), 0);
 }
 
 // The drawn pictures: 3:2 for the first, 4:5 for the others, plain JPEG without EXIF, IPTC or

@@ -8,10 +8,12 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,6 +27,15 @@ struct Course {
     QString erreurs;
 };
 
+// Set in a child of this program that stands for a running copy in a process of its own: the
+// address of the bus it holds the name on.
+constexpr const char* variableDeLaCopie = "PICTAVO_BUS_DE_LA_COPIE";
+
+bool estLaCopie()
+{
+    return qEnvironmentVariableIsSet(variableDeLaCopie);
+}
+
 struct TheProgram : ::testing::Test {
     QTemporaryDir racine;
     QProcess bus;
@@ -32,6 +43,8 @@ struct TheProgram : ::testing::Test {
 
     void SetUp() override
     {
+        if (estLaCopie())
+            return;
         bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         ASSERT_TRUE(bus.waitForStarted());
         ASSERT_TRUE(bus.waitForReadyRead(10000));
@@ -117,6 +130,40 @@ TEST_F(TheProgram, handsALaterLaunchsFilesAndLinksToTheRunningCopyAndLeavesUntou
     EXPECT_TRUE(apres.sortie.contains(u"0 photo(s)"_s)) << apres.sortie.toStdString();
     EXPECT_TRUE(QFile::exists(magasin()));
     QDBusConnection::disconnectFromBus(u"premiere-copie"_s);
+}
+
+TEST_F(TheProgram, runsOnceTheRunningCopyWasKilled)
+{
+    if (estLaCopie()) {
+        // In the child: the running copy, holding the name until it is killed.
+        QDBusConnection connexion
+            = QDBusConnection::connectToBus(qEnvironmentVariable(variableDeLaCopie), u"copie-en-cours"_s);
+        InstanceUnique copie(connexion);
+        ASSERT_EQ(copie.demarrer({}), InstanceUnique::Role::premiere);
+        QTextStream(stdout) << "nom tenu" << Qt::endl;
+        QEventLoop().exec();
+    }
+    QProcess copie;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variableDeLaCopie), adresse);
+    copie.setProcessEnvironment(env);
+    copie.start(
+        QCoreApplication::applicationFilePath(), {u"--gtest_filter=TheProgram.runsOnceTheRunningCopyWasKilled"_s});
+    QByteArray sortie;
+    while (!sortie.contains("nom tenu") && copie.waitForReadyRead(30000))
+        sortie += copie.readAllStandardOutput();
+    ASSERT_TRUE(sortie.contains("nom tenu")) << sortie.toStdString();
+
+    const Course pendant = lancer({u"a.jpg"_s}, adresse);
+    EXPECT_EQ(pendant.statut, 0) << pendant.erreurs.toStdString();
+    EXPECT_FALSE(QFile::exists(magasin())) << "handed over to the running copy";
+
+    copie.kill();
+    ASSERT_TRUE(copie.waitForFinished());
+    const Course apres = lancer({}, adresse);
+    EXPECT_EQ(apres.statut, 0) << apres.erreurs.toStdString();
+    EXPECT_TRUE(apres.sortie.contains(u"0 photo(s)"_s)) << apres.sortie.toStdString();
+    EXPECT_TRUE(QFile::exists(magasin()));
 }
 
 TEST_F(TheProgram, runsAloneWithoutASessionBus)

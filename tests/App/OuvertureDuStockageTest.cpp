@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/OuvertureDuStockage.h"
+#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
+#include "Library/Fichiers/Vignettes.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,9 @@ TEST_F(TheLibraryStore, fallsBackToAnEmptyStoreInMemoryAndLeavesTheFileAsItWas)
     ASSERT_TRUE(ouvert->erreur);
     EXPECT_FALSE(ouvert->erreur->isEmpty());
     EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
+    // Its thumbnails go to the user's private temporary folder, nowhere near the file.
+    EXPECT_EQ(QFileInfo(dossierDesVignettesPour(ouvert->conteneur->configuration())).absolutePath(),
+        dossierTemporaireDeLUtilisateur());
     EXPECT_TRUE(ouvert->bibliotheque->photos().isEmpty());
     EXPECT_EQ(avantLaLecture, 0);
     EXPECT_EQ(lire(chemin), octets);

@@ -6,6 +6,8 @@
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/ProprietesLues.h"
 
+#include <QHashFunctions>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -34,6 +36,24 @@ bool operator==(const LibraryFilter& a, const LibraryFilter& b)
     case LibraryFilter::Cas::etiquette: return a.nom == b.nom;
     default: return true;
     }
+}
+
+size_t qHash(const LibraryFilter& filtre, size_t seed)
+{
+    using Cas = LibraryFilter::Cas;
+    switch (filtre.cas) {
+    case Cas::all: return qHashMulti(seed, 0);
+    case Cas::status: return qHashMulti(seed, 1, rawValue(filtre.statut));
+    case Cas::missingLocation: return qHashMulti(seed, 2);
+    case Cas::missingDate: return qHashMulti(seed, 3);
+    case Cas::missingFile: return qHashMulti(seed, 4);
+    case Cas::visageIdentifiable: return qHashMulti(seed, 5);
+    case Cas::plaqueIdentifiable: return qHashMulti(seed, 6);
+    case Cas::batch: return qHashMulti(seed, 7, filtre.nom);
+    case Cas::etiquette: return qHashMulti(seed, 8, filtre.nom);
+    }
+    Q_UNREACHABLE();
+    return seed;
 }
 
 QString LibraryFilter::titre() const

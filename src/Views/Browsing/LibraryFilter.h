@@ -55,6 +55,11 @@ struct LibraryFilter {
     [[nodiscard]] ProprietesChangees proprietesLues() const;
 };
 
+// Feeds the case's number (all 0, status 1, missingLocation 2, missingDate 3, missingFile 4,
+// visageIdentifiable 5, plaqueIdentifiable 6, batch 7, etiquette 8), then the payload: the status's
+// raw value or the name.
+[[nodiscard]] size_t qHash(const LibraryFilter& filtre, size_t seed = 0);
+
 // A filter test made once for many photos (the name normalised once).
 class TestDeFiltre {
 public:

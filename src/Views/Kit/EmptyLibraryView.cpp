@@ -81,13 +81,8 @@ private:
 } // namespace
 
 EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* parent)
-    : QWidget(parent),
-      titre_(nouveauLibelle(traduire(u"Aucune photo pour le moment"_s), StyleDeTexte::title2, QFont::DemiBold)),
-      explication_(nouveauLibelle(traduire(u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton "
-                                           u"Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille "
-                                           u"directement sur vos originaux."_s),
-          StyleDeTexte::callout)),
-      importer(new BoutonProeminent(traduire(u"Importer des photos"_s)))
+    : QWidget(parent), titre_(nouveauLibelle({}, StyleDeTexte::title2, QFont::DemiBold)),
+      explication_(nouveauLibelle({}, StyleDeTexte::callout)), importer(new BoutonProeminent({}))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* pile = new QVBoxLayout(this);
@@ -109,8 +104,7 @@ EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* pare
     importer->setFont(police(StyleDeTexte::body));
     importer->setIconSize(QSize(16, 16));
     importer->setMinimumHeight(32);
-    importer->setMinimumWidth(
-        QFontMetrics(importer->font()).horizontalAdvance(importer->text()) + importer->iconSize().width() + 6 + 2 * 18);
+    traduireLesTextes();
     pile->addWidget(importer, 0, Qt::AlignHCenter);
     pile->addStretch(1);
     connect(importer, &QPushButton::clicked, this, [onImport = std::move(onImport)] {
@@ -122,4 +116,22 @@ EmptyLibraryView::EmptyLibraryView(std::function<void()> onImport, QWidget* pare
         colorerLeTexte(explication_, Palette::texteSecondaire(palette()));
         importer->setIcon(Symboles::icone(u"square.and.arrow.down"_s, palette().color(QPalette::HighlightedText)));
     });
+}
+
+void EmptyLibraryView::traduireLesTextes()
+{
+    titre_->setText(traduire(u"Aucune photo pour le moment"_s));
+    explication_->setText(traduire(u"Déposez un dossier de photos dans la fenêtre, ou utilisez le bouton "
+                                   u"Importer.\nLes fichiers ne sont pas copiés : Pictavo travaille "
+                                   u"directement sur vos originaux."_s));
+    importer->setText(traduire(u"Importer des photos"_s));
+    importer->setMinimumWidth(
+        QFontMetrics(importer->font()).horizontalAdvance(importer->text()) + importer->iconSize().width() + 6 + 2 * 18);
+}
+
+void EmptyLibraryView::changeEvent(QEvent* evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        traduireLesTextes();
+    QWidget::changeEvent(evenement);
 }

@@ -19,7 +19,13 @@ public:
     [[nodiscard]] QLabel* explication() const { return explication_; }
     [[nodiscard]] QPushButton* boutonImporter() const { return importer; }
 
+protected:
+    // The texts follow a change of interface language.
+    void changeEvent(QEvent* evenement) override;
+
 private:
+    void traduireLesTextes();
+
     QLabel* titre_;
     QLabel* explication_;
     QPushButton* importer;

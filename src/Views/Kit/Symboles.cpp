@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Symboles.h"
 
+#include <QCache>
 #include <QColor>
 #include <QIconEngine>
 #include <QPainter>
@@ -191,6 +192,17 @@ QIcon icone(const QString& nomSysteme)
 
 QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal ratio)
 {
+    // Painted symbols come back at every repaint (a grid cell's placeholder, a button's icon):
+    // each one is drawn once per theme, size, colour and ratio, not parsed and drawn again.
+    // Left to the end of the process: a pixmap must not be freed once the application object is gone.
+    static auto* deja = new QCache<QString, QPixmap>(256);
+    const QString cle = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(QIcon::themeName(), nomSysteme)
+                            .arg(cote)
+                            .arg(couleur.rgba64().toArgb32(), 0, 16)
+                            .arg(ratio);
+    if (const QPixmap* trouve = deja->object(cle))
+        return *trouve;
     const QIcon i = icone(nomSysteme);
     if (i.isNull() || cote <= 0)
         return {};
@@ -206,6 +218,7 @@ QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal
         p.fillRect(image.rect(), couleur);
     }
     image.setDevicePixelRatio(ratio);
+    deja->insert(cle, new QPixmap(image));
     return image;
 }
 

@@ -145,6 +145,29 @@ TEST(UnFiltre, estEgalParCasEtParTexteExact)
     EXPECT_EQ(LibraryFilter::missingDate(), LibraryFilter::missingDate());
 }
 
+// Equal filters hash alike; a batch and a tag of one name, like every other pair of cases, stay
+// apart as keys.
+TEST(UnFiltre, seHacheParSonCasPuisSonContenu)
+{
+    const LibraryFilter filtres[] = {LibraryFilter::all(), LibraryFilter::status(PhotoStatus::aTraiter),
+        LibraryFilter::status(PhotoStatus::pret), LibraryFilter::missingLocation(), LibraryFilter::missingDate(),
+        LibraryFilter::missingFile(), LibraryFilter::visageIdentifiable(), LibraryFilter::plaqueIdentifiable(),
+        LibraryFilter::batch(u"Mariage"_s), LibraryFilter::etiquette(u"Mariage"_s), LibraryFilter::batch(u"mariage"_s)};
+    QSet<LibraryFilter> cles;
+    QSet<size_t> hachages;
+    for (const LibraryFilter& filtre : filtres) {
+        LibraryFilter copie = filtre;
+        copie.statut = filtre.cas == LibraryFilter::Cas::status ? filtre.statut : PhotoStatus::erreur;
+        EXPECT_EQ(qHash(copie, 7), qHash(filtre, 7)) << filtre.description().toStdString();
+        cles.insert(filtre);
+        hachages.insert(qHash(filtre, 7));
+    }
+    EXPECT_EQ(cles.size(), std::ssize(filtres));
+    EXPECT_EQ(hachages.size(), std::ssize(filtres));
+    EXPECT_NE(qHash(LibraryFilter::batch(u"Mariage"_s)), qHash(LibraryFilter::etiquette(u"Mariage"_s)));
+    EXPECT_TRUE(cles.contains(LibraryFilter::etiquette(u"Mariage"_s)));
+}
+
 TEST(UnEtatVide, suitLaRechercheQuelQueSoitLeFiltreSinonLeFiltre)
 {
     definirLangueCourante(LangueInterface::francais);

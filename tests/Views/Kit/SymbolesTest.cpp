@@ -90,3 +90,49 @@ TEST(ATintedIcon, isDrawnInItsOneColourAtEverySizeAndFadedWhenDisabled)
     }
     EXPECT_TRUE(Symboles::icone(QStringLiteral("no.such.symbol"), vert).isNull());
 }
+
+// Asked again and again at a repaint, in turn with other colours, sizes and ratios, each symbol
+// keeps its own.
+TEST(ATintedSymbol, comesBackInTheColourSizeAndRatioAskedEachTime)
+{
+    const struct {
+        const char* nom;
+        int cote;
+        QColor couleur;
+        qreal ratio;
+    } cas[] = {
+        {"questionmark.folder", 20, QColor(30, 120, 40), 1.0},
+        {"questionmark.folder", 20, QColor(200, 30, 30), 1.0},
+        {"questionmark.folder", 20, QColor(30, 120, 40, 90), 1.0},
+        {"questionmark.folder", 16, QColor(30, 120, 40), 1.0},
+        {"questionmark.folder", 20, QColor(30, 120, 40), 2.0},
+        {"photo", 20, QColor(30, 120, 40), 1.0},
+    };
+    QList<QImage> premieres;
+    for (int tour = 0; tour < 2; ++tour) {
+        for (qsizetype i = 0; i < std::ssize(cas); ++i) {
+            const auto& c = cas[i];
+            SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(c.cote) + " "
+                + c.couleur.name(QColor::HexArgb).toStdString() + " " + std::to_string(c.ratio) + " round "
+                + std::to_string(tour));
+            const QPixmap pixmap = Symboles::teinte(QString::fromLatin1(c.nom), c.cote, c.couleur, c.ratio);
+            EXPECT_EQ(pixmap.size(), QSize(qRound(c.cote * c.ratio), qRound(c.cote * c.ratio)));
+            EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+            const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            int pleins = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() == c.couleur.alpha()) {
+                        ++pleins;
+                        EXPECT_TRUE(memeCouleur(QColor(c.couleur.rgb()), QColor(pixel.rgb()), 3));
+                    }
+                }
+            EXPECT_GT(pleins, 8);
+            if (tour == 0)
+                premieres << image;
+            else
+                EXPECT_EQ(image, premieres.at(i));
+        }
+    }
+}

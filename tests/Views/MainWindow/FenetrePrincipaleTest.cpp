@@ -3,22 +3,31 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "Runs/AnalysisCoordinator.h"
+#include "Sending/DestinationScriptee.h"
+#include "Sending/EnvoiCoordinator.h"
+#include "Sending/ServeurDEnvoi.h"
+#include "Service/Avertissement.h"
+#include "Service/Offre.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/AnalysisProgressBar.h"
 #include "Views/Kit/BandeauDeProbleme.h"
+#include "Views/Kit/CroixDeFermeture.h"
 #include "Views/Kit/EmptyLibraryView.h"
 #include "Views/Kit/ManualModeBanner.h"
 #include "Views/Kit/NotificationsPictavo.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PoigneeDeColonne.h"
 #include "Views/Kit/VueDeGlissement.h"
+#include "Views/MainWindow/AvisDuService.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "support/HorlogeFactice.h"
 
 #include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
@@ -26,11 +35,13 @@
 #include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -172,6 +183,46 @@ TEST_F(UneFenetre, garderLaBandeDAnalyseTantQueSesEchecsNeSontPasMasques)
     EXPECT_EQ(panneau().avis()->findChild<QWidget*>(u"analyseInterrompue"_s), nullptr);
 }
 
+// A send that ended with failures keeps its strip, except while the sending sheet is shown, and
+// until its failures are hidden.
+TEST_F(UneFenetre, laisseLaBandeDEnvoiHorsDeLaFeuilleDEnvoi)
+{
+    auto distant = std::make_shared<ServeurScripte>();
+    distant->refusALaConnexion = ErreurDEnvoi::identifiantsRefuses();
+    fabriquesDeDestination().enregistrer(ProtocoleDEnvoi::webdav, DestinationScriptee::fabrique(distant));
+    ouvrir();
+    auto& envoi = *etat().envoi();
+    auto* barre = panneau().barreDEnvoi();
+    EXPECT_TRUE(barre->isHidden());
+    ServeurDEnvoi serveur;
+    serveur.nom = u"Agence"_s;
+    serveur.protocole = ProtocoleDEnvoi::webdav;
+    serveur.adresse = u"depot.example"_s;
+    serveur.cheminDistant = u"/photos"_s;
+    envoi.start(
+        {photo(u"A"_s)}, serveur, *reglages, JeuDeChamps{u"envoi"_s, {ChampXMP::titre}, LangueEcrite::anglais, u"/"_s});
+    const QDeadlineTimer limite(30s);
+    while ((envoi.isRunning() || envoi.echecs() == 0) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    fabriquesDeDestination().enregistrer(ProtocoleDEnvoi::webdav, {});
+    ASSERT_FALSE(envoi.isRunning());
+    ASSERT_GT(envoi.echecs(), 0) << envoi.fatalMessage().value_or(QString()).toStdString();
+    tourner();
+    EXPECT_FALSE(barre->isHidden()) << "failures left: the strip stays";
+
+    struct Cas {
+        bool feuille;
+        bool echecsMasques;
+        bool barre;
+    };
+    for (const Cas& c : {Cas{true, false, false}, Cas{false, false, true}, Cas{false, true, false}}) {
+        etat().setShowExport(c.feuille);
+        envoi.setBarreDesEchecsMasquee(c.echecsMasques);
+        tourner();
+        EXPECT_EQ(!barre->isHidden(), c.barre) << c.feuille << c.echecsMasques;
+    }
+}
+
 TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
 {
     ouvrir();
@@ -203,6 +254,69 @@ TEST_F(UneFenetre, montreLePanneauRougeQuandLaBibliothequeNAPasPuSOuvrir)
     const QImage image = rendu(*fenetre);
     EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurSysteme::rouge), couleurA(image, 4, panneauRouge->y() + 4)));
     enregistrerInstantanes(*fenetre, u"FenetrePrincipale-nonOuverte"_s);
+}
+
+// The service's notices, in its order: those hidden (empty parts between the commas dropped) or
+// meant for an earlier build stay out; "En savoir plus" only for a web address with a host; the
+// close button stores the codes joined by single commas.
+TEST_F(UneFenetre, montreLesAvisDuServiceEtNOuvreQueLesAdressesWeb)
+{
+    const qint64 build = AvisDuService::numeroDeBuild();
+    const auto avertissement = [](const QString& code, const char* adresse, std::optional<qint64> jusquAuBuild) {
+        Avertissement a;
+        a.code = code;
+        a.titre.insert(u"fr"_s, u"Titre "_s + code);
+        a.detail.insert(u"fr"_s, u"Détail "_s + code);
+        if (adresse)
+            a.url = QUrl(QString::fromUtf8(adresse));
+        a.jusquAuBuild = jusquAuBuild;
+        return a;
+    };
+    Offre offre;
+    offre.avertissements = {avertissement(u"web"_s, "https://pictavo.app/avis", build),
+        avertissement(u"fichier"_s, "file:///etc/passwd", std::nullopt),
+        avertissement(u"sansHote"_s, "http:///avis", std::nullopt),
+        avertissement(u"script"_s, "javascript:alert(1)", std::nullopt),
+        avertissement(u"ancien"_s, "https://pictavo.app", build - 1),
+        avertissement(u"masque"_s, "https://pictavo.app", std::nullopt),
+        avertissement(u"sansAdresse"_s, nullptr, std::nullopt)};
+    defauts->set(u"avertissementsMasques"_s, u",masque,,autre,"_s);
+    compte->appliquerOffre(offre);
+    ouvrir();
+
+    const struct {
+        const char* code;
+        bool enSavoirPlus;
+    } attendus[] = {{"web", true}, {"fichier", false}, {"sansHote", false}, {"script", false}, {"sansAdresse", false}};
+    const auto avisDuService = [this] {
+        QList<BandeauDeProbleme*> bandeaux;
+        for (auto* bandeau : avis<BandeauDeProbleme>()) {
+            if (bandeau->objectName().startsWith(u"avertissement:"_s))
+                bandeaux << bandeau;
+        }
+        return bandeaux;
+    };
+    const QList<BandeauDeProbleme*> bandeaux = avisDuService();
+    ASSERT_EQ(bandeaux.size(), std::ssize(attendus));
+    for (qsizetype i = 0; i < bandeaux.size(); ++i) {
+        SCOPED_TRACE(attendus[i].code);
+        const QString code = QString::fromUtf8(attendus[i].code);
+        EXPECT_EQ(bandeaux[i]->objectName(), u"avertissement:"_s + code);
+        EXPECT_EQ(bandeaux[i]->titre()->text(), u"Titre "_s + code);
+        const auto boutons = bandeaux[i]->findChildren<QPushButton*>();
+        EXPECT_EQ(std::ranges::any_of(boutons, [](QPushButton* b) { return b->text() == u"En savoir plus"_s; }),
+            attendus[i].enSavoirPlus);
+    }
+    ASSERT_NE(bandeaux[1]->boutonDeFermeture(), nullptr);
+    QTest::mouseClick(bandeaux[1]->boutonDeFermeture(), Qt::LeftButton);
+    tourner();
+    EXPECT_EQ(defauts->string(u"avertissementsMasques"_s), u"masque,autre,fichier"_s);
+    QStringList restants;
+    for (auto* bandeau : avisDuService())
+        restants << bandeau->objectName();
+    EXPECT_EQ(restants,
+        (QStringList{u"avertissement:web"_s, u"avertissement:sansHote"_s, u"avertissement:script"_s,
+            u"avertissement:sansAdresse"_s}));
 }
 
 TEST_F(UneFenetre, remontreLeBandeauSansCreditQuandLesCreditsRemontent)
@@ -295,6 +409,33 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
     tourner();
     EXPECT_FALSE(fenetre->bibliothequeVide().isVisible());
     EXPECT_TRUE(panneau().isVisible());
+}
+
+// A change of interface language retranslates the window's texts in place: the same state, the
+// empty-library view and the red strip in the new language.
+TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
+{
+    ouvrir(u"disk I/O error"_s);
+    for (const auto& p : bibliotheque->photos())
+        contexte().remove(p);
+    contexte().save();
+    tourner();
+    const RootView* avant = &etat();
+    const auto analyse = etat().analysis();
+    definirLangueCourante(LangueInterface::anglais);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(fenetre.get(), &changement);
+    tourner();
+    EXPECT_EQ(&etat(), avant);
+    EXPECT_EQ(etat().analysis(), analyse);
+    const auto en = [](const QString& francais) { return traduireEn(LangueInterface::anglais, francais); };
+    auto& vide = fenetre->bibliothequeVide();
+    EXPECT_EQ(vide.titre()->text(), en(u"Aucune photo pour le moment"_s));
+    EXPECT_EQ(vide.boutonImporter()->text(), en(u"Importer des photos"_s));
+    EXPECT_NE(vide.titre()->text(), u"Aucune photo pour le moment"_s);
+    EXPECT_GE(vide.boutonImporter()->minimumWidth(),
+        vide.boutonImporter()->fontMetrics().horizontalAdvance(vide.boutonImporter()->text()));
+    EXPECT_EQ(fenetre->panneauDErreur()->titre()->text(), en(u"Votre bibliothèque n'a pas pu être ouverte"_s));
 }
 
 TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
