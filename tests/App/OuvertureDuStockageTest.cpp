@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/OuvertureDuStockage.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
@@ -48,7 +50,9 @@ TEST_F(TheLibraryStore, fallsBackToAnEmptyStoreInMemoryAndLeavesTheFileAsItWas)
     auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
     ASSERT_TRUE(ouvert);
     ASSERT_TRUE(ouvert->erreur);
-    EXPECT_FALSE(ouvert->erreur->isEmpty());
+    // The user reads the damaged library's sentence; the store's own step and SQLite's English
+    // text go to the log only.
+    EXPECT_EQ(*ouvert->erreur, traduire(Enregistrement::texteDeLaBibliothequeAbimee()));
     EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
     EXPECT_TRUE(ouvert->bibliotheque->photos().isEmpty());
     EXPECT_EQ(avantLaLecture, 0);
