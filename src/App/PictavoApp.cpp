@@ -34,7 +34,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWidget>
@@ -157,10 +156,8 @@ int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fa
     // What in-place writes cut short by a crash left beside the originals, once the migrations
     // are done.
     connect(app, &PictavoApp::migrationsFinies, app, [app] {
-        QStringList dossiers;
-        for (const std::shared_ptr<Photo>& photo : app->bibliotheque_->photos())
-            dossiers.append(QFileInfo(photo->filePath()).absolutePath());
-        (void)DossiersDEcritureOublies::balayer(dossiers, app->debut);
+        (void)DossiersDEcritureOublies::balayer(
+            DossiersDEcritureOublies::dossiersDes(app->bibliotheque_->photos()), app->debut);
     });
 
     installerLaRepriseDesLotsRetenus(PVAccount::shared(), AppSettings::shared());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/DossiersDEcritureOublies.h"
 
+#include "Models/Records/Photo.h"
 #include "platform/Log/JournalSysteme.h"
 
 #include <QDir>
@@ -34,4 +35,28 @@ int DossiersDEcritureOublies::balayer(const QStringList& dossiers, const QDateTi
         }
     }
     return retires;
+}
+
+QStringList DossiersDEcritureOublies::dossiersDes(const QList<std::shared_ptr<Photo>>& photos)
+{
+    QStringList dossiers;
+    QSet<QString> vus;
+    QString precedent;
+    for (const std::shared_ptr<Photo>& photo : photos) {
+        const QString chemin = photo->filePath();
+        const qsizetype barre = chemin.lastIndexOf(u'/');
+        // A path that is not absolute names its folder through the working folder.
+        QString dossier = barre > 0 && chemin.startsWith(u'/')
+            ? chemin.left(barre)
+            : (barre == 0 ? u"/"_s : QFileInfo(chemin).absolutePath());
+        // Photos of one folder mostly follow one another: the set is asked once per run of them.
+        if (dossier == precedent)
+            continue;
+        precedent = dossier;
+        if (!vus.contains(dossier)) {
+            vus.insert(dossier);
+            dossiers.append(std::move(dossier));
+        }
+    }
+    return dossiers;
 }

@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QStringList>
+
+#include <memory>
+
+class Photo;
 
 // The hidden files ".pictavo-ecriture-XXXXXX" that an in-place write makes beside an original for
 // its new file (RemplacementDeFichier) and renames over it or removes when it ends, and the
@@ -15,5 +20,9 @@ namespace DossiersDEcritureOublies {
 // after it. Other entries, symbolic links and entries of other names are left alone. Returns the
 // number removed.
 int balayer(const QStringList& dossiers, const QDateTime& debut);
+
+// The folders that hold the photos' files, each once, in the order first met. Read from the
+// paths alone (no file-system call), as the start does over the whole library.
+QStringList dossiersDes(const QList<std::shared_ptr<Photo>>& photos);
 
 } // namespace DossiersDEcritureOublies

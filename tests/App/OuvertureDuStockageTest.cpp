@@ -3,6 +3,8 @@
 #include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
 #include "Library/Fichiers/Vignettes.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
@@ -51,7 +53,9 @@ TEST_F(TheLibraryStore, fallsBackToAnEmptyStoreInMemoryAndLeavesTheFileAsItWas)
     auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
     ASSERT_TRUE(ouvert);
     ASSERT_TRUE(ouvert->erreur);
-    EXPECT_FALSE(ouvert->erreur->isEmpty());
+    // The user reads the damaged library's sentence; the store's own step and SQLite's English
+    // text go to the log only.
+    EXPECT_EQ(*ouvert->erreur, traduire(Enregistrement::texteDeLaBibliothequeAbimee()));
     EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
     // Its thumbnails go to the user's private temporary folder, nowhere near the file.
     EXPECT_EQ(QFileInfo(dossierDesVignettesPour(ouvert->conteneur->configuration())).absolutePath(),
