@@ -6,7 +6,7 @@
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Trash/Trash.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ QStringList ciblesDesMembres(const QString& nom, const FamilleACopier& famille)
 // Moves what sits at the target to the Trash; false when that failed.
 bool degager(const QString& cible, int& compte)
 {
-    if (!Fichiers::existe(cible))
+    if (!SystemeDeFichiers::existe(cible))
         return true;
     if (!Trash::mettre(cible).reussie())
         return false;
@@ -139,7 +139,7 @@ bool isNameUsable(const QString& nom, const FamilleACopier& famille, const QSet<
         const QString forme = cible.toLower();
         if (usedPaths.contains(forme) || protectedPaths.contains(forme))
             return false;
-        if (addUnderNewName && Fichiers::existe(cible))
+        if (addUnderNewName && SystemeDeFichiers::existe(cible))
             return false;
     }
     return true;
@@ -196,7 +196,7 @@ int nombreDeCopiesExistantes(const QList<std::shared_ptr<Photo>>& photos, const 
         try {
             const FamilleACopier famille(*photo, dossier);
             for (const QString& cible : targets(famille.origine, famille)) {
-                if (Fichiers::existe(cible))
+                if (SystemeDeFichiers::existe(cible))
                     presents.insert(cible.toLower());
             }
         } catch (const CopieImpossible&) {

@@ -13,7 +13,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
-#include "platform/Files/RemplacementDeFichier.h"
+#include "platform/FileSystem/RemplacementDeFichier.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"

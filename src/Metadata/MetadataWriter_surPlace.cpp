@@ -10,7 +10,7 @@
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/SourceDImage.h"
 
-#include "platform/Files/RemplacementDeFichier.h"
+#include "platform/FileSystem/RemplacementDeFichier.h"
 #include "platform/Image/EnteteJPEG.h"
 
 #include <QFile>

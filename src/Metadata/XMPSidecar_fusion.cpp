@@ -4,7 +4,7 @@
 #include "Metadata/XMPSidecarInterne.h"
 
 #include "Models/Texte/ComparaisonDeTextes.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QFile>
@@ -141,7 +141,7 @@ QString texteDansLaLangue(const Traductions& alternatives, const QString& langue
 void sauvegarderUneFois(const QString& chemin, const QByteArray& octets)
 {
     const QString sauvegarde = cheminDeSauvegarde(chemin);
-    if (Fichiers::existe(sauvegarde))
+    if (SystemeDeFichiers::existe(sauvegarde))
         return;
     QTemporaryFile temporaire(sauvegarde + u".XXXXXX"_s);
     if (!temporaire.open() || temporaire.write(octets) != octets.size() || !temporaire.flush())
@@ -149,7 +149,7 @@ void sauvegarderUneFois(const QString& chemin, const QByteArray& octets)
     temporaire.setPermissions(QFile::permissions(chemin));
     temporaire.close();
     // On success the temporary name no longer exists; on failure it is removed with the object.
-    Fichiers::deplacerSansEcraser(temporaire.fileName(), sauvegarde);
+    SystemeDeFichiers::deplacerSansEcraser(temporaire.fileName(), sauvegarde);
 }
 
 // Steps 4 to 12 of the merge: the values adjusted to what the file holds.

@@ -8,7 +8,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
 #include "SidecarsDeTest.h"
-#include "platform/Files/RemplacementDeFichier.h"
+#include "platform/FileSystem/RemplacementDeFichier.h"
 #include "platform/Image/EnteteJPEG.h"
 #include "support/ImagesDeTest.h"
 

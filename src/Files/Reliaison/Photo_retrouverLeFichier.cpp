@@ -6,7 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Bookmarks/SignetDeFichier.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -21,7 +21,7 @@ bool Photo::retrouverLeFichier()
     if (!signet)
         return false;
     const std::optional<QString> chemin = signet->resoudre();
-    if (!chemin || !Fichiers::existe(*chemin))
+    if (!chemin || !SystemeDeFichiers::existe(*chemin))
         return false;
 
     if (const auto jumeau = ImportService::chercherLeJumeau(filePath(), companionPath(), *chemin))

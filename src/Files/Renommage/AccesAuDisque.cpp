@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Renommage/AccesAuDisque.h"
 
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 
 #include <QFile>
 
@@ -19,7 +19,7 @@ const AccesAuDisque& AccesAuDisque::reel()
 
 bool AccesAuDisque::existe(const QString& chemin) const
 {
-    return Fichiers::existe(chemin);
+    return SystemeDeFichiers::existe(chemin);
 }
 
 bool AccesAuDisque::verrouille(const QString& chemin) const
@@ -40,7 +40,7 @@ bool AccesAuDisque::dossierModifiable(const QString& dossier) const
 
 std::optional<ErreurSysteme> AccesAuDisque::deplacer(const QString& source, const QString& destination) const
 {
-    if (Fichiers::deplacerSansEcraser(source, destination))
+    if (SystemeDeFichiers::deplacerSansEcraser(source, destination))
         return std::nullopt;
     return ErreurSysteme::depuisErrno(errno);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Renommage/JournalDeRenommage.h"
 
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ std::optional<QString> ecrire(const QString& dossier, const QList<RenameService:
 {
     QDir().mkpath(dossier);
     QString chemin = dossier + u'/' + prefixe + suffixe;
-    if (Fichiers::existe(chemin))
+    if (SystemeDeFichiers::existe(chemin))
         chemin = dossier + u'/' + prefixe + u'-' + identifiantEnMajuscules(QUuid::createUuid()).left(8) + suffixe;
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))

@@ -5,7 +5,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QFile>
@@ -170,7 +170,7 @@ private:
 
 QString RenameService::dossierDesJournaux()
 {
-    return Fichiers::dossierDeLApplication();
+    return SystemeDeFichiers::dossierDeLApplication();
 }
 
 RenameService::Bilan RenameService::appliquer(

@@ -2,7 +2,7 @@
 #include "Library/Fichiers/Vignettes.h"
 
 #include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include "platform/Store/ModelContainer.h"
@@ -27,7 +27,7 @@ std::optional<QString> dossierChoisi;
 
 QString dossierParDefaut()
 {
-    return Fichiers::dossierDeLApplication() + QStringLiteral("/Vignettes Pictavo");
+    return SystemeDeFichiers::dossierDeLApplication() + QStringLiteral("/Vignettes Pictavo");
 }
 
 QString nomDuFichier(const QUuid& identifiant)

@@ -2,7 +2,7 @@
 #include "Library/Ouverture/Desinstallation.h"
 
 #include "Library/Fichiers/Vignettes.h"
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Store/ModelContainer.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ const QLatin1String dossierDeLApplication("Pictavo");
 
 bool existe(const QString& chemin)
 {
-    return !chemin.isEmpty() && Fichiers::existe(chemin);
+    return !chemin.isEmpty() && SystemeDeFichiers::existe(chemin);
 }
 
 // A volume whose read-only flag cannot be read counts as writable.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
 
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/FichierDeMagasin.h"
 
@@ -54,7 +54,7 @@ QString emplacementDeLaBibliotheque(const QString& dossierApplicationSupport)
     const QString ancien = support.filePath(QStringLiteral("default.store"));
 
     QDir().mkpath(dossierDeLApplication);
-    if (Fichiers::existe(nouveau) || !QFileInfo(ancien).isFile())
+    if (SystemeDeFichiers::existe(nouveau) || !QFileInfo(ancien).isFile())
         return nouveau;
 
     switch (etatDeLAncienneBibliotheque(ancien)) {
@@ -67,13 +67,13 @@ QString emplacementDeLaBibliotheque(const QString& dossierApplicationSupport)
     for (const QLatin1String nom : compagnons) {
         const QString source = support.filePath(nom);
         const QString destination = application.filePath(nom);
-        if (Fichiers::existe(source) && !Fichiers::existe(destination)
-            && Fichiers::deplacerSansEcraser(source, destination))
+        if (SystemeDeFichiers::existe(source) && !SystemeDeFichiers::existe(destination)
+            && SystemeDeFichiers::deplacerSansEcraser(source, destination))
             deplaces.append(nom);
     }
-    if (Fichiers::deplacerSansEcraser(ancien, nouveau))
+    if (SystemeDeFichiers::deplacerSansEcraser(ancien, nouveau))
         return nouveau;
     for (const QString& nom : std::as_const(deplaces))
-        Fichiers::deplacerSansEcraser(application.filePath(nom), support.filePath(nom));
+        SystemeDeFichiers::deplacerSansEcraser(application.filePath(nom), support.filePath(nom));
     return ancien;
 }

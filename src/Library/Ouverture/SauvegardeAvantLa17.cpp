@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/SauvegardeAvantLa17.h"
 
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContainer.h"
@@ -54,7 +54,7 @@ SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLib
     const QFileInfo infosDuMagasin(magasin);
     const QDir dossier(infosDuMagasin.absolutePath());
     const QString dossierFinal = dossier.filePath(QStringLiteral("Bibliothèque avant la 1.7"));
-    if (Fichiers::existe(dossierFinal))
+    if (SystemeDeFichiers::existe(dossierFinal))
         return SauvegardeAvantLa17::dejaPresente();
     if (!infosDuMagasin.exists())
         return SauvegardeAvantLa17::inutile();
@@ -88,7 +88,7 @@ SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLib
 
     const QString nomDuSupport = ModelContainer::nomDuDossierDeSupport(magasin);
     const QString support = dossier.filePath(nomDuSupport);
-    if (Fichiers::existe(support)) {
+    if (SystemeDeFichiers::existe(support)) {
         fs::copy(chemin(support), chemin(QDir(enCours).filePath(nomDuSupport)),
             fs::copy_options::recursive | fs::copy_options::copy_symlinks, erreur);
         if (erreur)
@@ -101,7 +101,7 @@ SauvegardeAvantLa17 sauvegarder(const QString& magasin, const MesureDeLaPlaceLib
         return SauvegardeAvantLa17::echec(abandonnerLaCopie(lisezMoi.errorString(), enCours));
 
     // Never onto a folder that appeared meanwhile: plain rename would replace an empty one.
-    if (!Fichiers::deplacerSansEcraser(enCours, dossierFinal)) {
+    if (!SystemeDeFichiers::deplacerSansEcraser(enCours, dossierFinal)) {
         const std::error_code erreurDeRenommage(errno, std::system_category());
         return SauvegardeAvantLa17::echec(abandonnerLaCopie(descriptionSysteme(erreurDeRenommage), enCours));
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Trash/Trash.h"
 
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ MiseALaCorbeille mettre(const QString& chemin)
         return {place, QString()};
 
     // Not a Trash: the item goes back where it was, and the stray record goes.
-    if (Fichiers::deplacerSansEcraser(place, chemin)) {
+    if (SystemeDeFichiers::deplacerSansEcraser(place, chemin)) {
         if (!record.isEmpty()) {
             QFile::remove(record);
             QDir().rmdir(QFileInfo(record).path()); // only when left empty
@@ -62,7 +62,7 @@ Remise remettre(const QString& dansLaCorbeille, const QString& origine)
         return Remise::absenteDeLaCorbeille;
     if (existe(origine))
         return Remise::placePrise;
-    if (!Fichiers::deplacerSansEcraser(dansLaCorbeille, origine))
+    if (!SystemeDeFichiers::deplacerSansEcraser(dansLaCorbeille, origine))
         return errno == EEXIST ? Remise::placePrise : Remise::impossible;
     const QString record = recordDe(dansLaCorbeille);
     if (!record.isEmpty())
@@ -72,7 +72,7 @@ Remise remettre(const QString& dansLaCorbeille, const QString& origine)
 
 bool existe(const QString& chemin)
 {
-    return !chemin.isEmpty() && Fichiers::existe(chemin);
+    return !chemin.isEmpty() && SystemeDeFichiers::existe(chemin);
 }
 
 } // namespace Trash

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Files/Fichiers.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Fichiers {
+namespace SystemeDeFichiers {
 
 bool existe(const QString& chemin)
 {
@@ -43,4 +43,4 @@ QString dossierDeLApplication()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pictavo");
 }
 
-} // namespace Fichiers
+} // namespace SystemeDeFichiers

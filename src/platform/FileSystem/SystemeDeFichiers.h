@@ -4,7 +4,7 @@
 class QString;
 
 // File operations the Qt calls do not offer as such.
-namespace Fichiers {
+namespace SystemeDeFichiers {
 
 // Whether anything at all sits at this path, a dangling symbolic link included.
 bool existe(const QString& chemin);
@@ -20,4 +20,4 @@ bool deplacerSansEcraser(const QString& source, const QString& destination);
 // thumbnails and the rename journals. Not created here.
 QString dossierDeLApplication();
 
-} // namespace Fichiers
+} // namespace SystemeDeFichiers

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Files/RemplacementDeFichier.h"
+#include "platform/FileSystem/RemplacementDeFichier.h"
 
 #include <QFile>
 #include <QFileInfo>
