@@ -7,8 +7,8 @@
 // - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
 // - a full layout of the justified rows (reported).
 #include "BancDeVues.h"
-#include "Library/Fichiers/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "MagasinTemporaire.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/GrilleDesPhotos.h"

@@ -4,7 +4,7 @@
 // position in the middle of the grid, with their thumbnails from memory (goal: under 1 ms), so
 // that a frame of the grid stays within 16 ms.
 #include "BancsAvecQt.h"
-#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/RowLayoutCache.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"

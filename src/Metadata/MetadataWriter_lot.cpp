@@ -2,9 +2,9 @@
 #include "Metadata/EcritureParLot.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Fichiers/SignetsDeFichiers.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/SignetsDeFichiers.h"
 #include "Library/Photos/CheminsDeLaBibliotheque.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Metadata/FamilleACopier.h"
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/MetadataWriterInterne.h"

@@ -2,7 +2,7 @@
 #include "Sending/FichiersDEnvoi.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
+#include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/OuvertureDuStockage.h"
-#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ErreurDeStockage.h"

@@ -3,9 +3,9 @@
 #include "Files/Import/Importeur.h"
 
 #include "Files/AtelierDImages.h"
-#include "Library/Fichiers/SignetsDeFichiers.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/SignetsDeFichiers.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Sending/FichiersDEnvoi.h"
 
 #include <QDir>

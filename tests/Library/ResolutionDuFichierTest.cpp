@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/CacheDesResolutions.h"
+#include "Library/Disque/CacheDesResolutions.h"
 
 #include "support/MagasinDeTest.h"
 

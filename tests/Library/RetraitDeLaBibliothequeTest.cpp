@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
-#include "Library/Fichiers/CacheDeVignettes.h"
-#include "Library/Fichiers/Vignettes.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"

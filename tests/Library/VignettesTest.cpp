@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 

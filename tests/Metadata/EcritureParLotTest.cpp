@@ -2,7 +2,7 @@
 #include "Metadata/EcritureParLot.h"
 #include "Metadata/FamilleACopier.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"

@@ -2,9 +2,9 @@
 #include "Files/Import/ImportService.h"
 
 #include "Files/Import/Importeur.h"
-#include "Library/Fichiers/SignetsDeFichiers.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/SignetsDeFichiers.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"

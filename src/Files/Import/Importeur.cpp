@@ -2,7 +2,7 @@
 #include "Files/Import/Importeur.h"
 
 #include "Files/Import/RemplissageDepuisLesFaits.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Log/JournalSysteme.h"

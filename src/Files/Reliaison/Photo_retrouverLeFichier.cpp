@@ -2,7 +2,7 @@
 #include "Models/Records/Photo.h"
 
 #include "Files/Import/ImportService.h"
-#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Library/Disque/SignetsDeFichiers.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Bookmarks/SignetDeFichier.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/Demenageur.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/Desinstallation.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Store/ModelContainer.h"
 

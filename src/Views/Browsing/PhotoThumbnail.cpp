@@ -2,7 +2,7 @@
 #include "Views/Browsing/PhotoThumbnail.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PreviewLoader.h"
 #include "Views/Browsing/RevisionsDesVignettes.h"

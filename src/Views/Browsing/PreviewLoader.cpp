@@ -2,7 +2,7 @@
 #include "Views/Browsing/PreviewLoader.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "platform/Threads/FileSerie.h"
 
 PreviewLoader::PreviewLoader() : queue(std::make_unique<FileSerie>(QStringLiteral("com.pictavo.preview"))) {}

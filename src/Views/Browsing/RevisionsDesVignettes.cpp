@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/RevisionsDesVignettes.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PreviewLoader.h"
 #include "Views/Browsing/ThumbnailCache.h"

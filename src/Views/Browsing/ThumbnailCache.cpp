@@ -2,8 +2,8 @@
 #include "Views/Browsing/ThumbnailCache.h"
 
 #include "Files/ImageFileService.h"
-#include "Library/Fichiers/CacheDeVignettes.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/DecodageDeVignette.h"
 #include "Views/Tutoriel/PhotosDeDemo.h"

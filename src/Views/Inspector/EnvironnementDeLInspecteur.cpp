@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
 
-#include "Library/Fichiers/CacheDesResolutions.h"
+#include "Library/Disque/CacheDesResolutions.h"
 #include "platform/Bureau/AfficherDansLeFinder.h"
 
 EnvironnementDeLInspecteur avecLesDefauts(EnvironnementDeLInspecteur environnement)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/SignetsDeFichiers.h"
+#include "Library/Disque/SignetsDeFichiers.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Library/Fichiers/CacheDeVignettes.h"
-#include "Library/Fichiers/Vignettes.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PreviewLoader.h"
 #include "Views/Browsing/ThumbnailCache.h"

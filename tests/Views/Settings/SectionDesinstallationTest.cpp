@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/SectionDesinstallation.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Runs/TravauxEnCours.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Library/Fichiers/Corbeille.h"
+#include "Library/Disque/Corbeille.h"
 #include "platform/Trash/Trash.h"
 
 #include <QList>

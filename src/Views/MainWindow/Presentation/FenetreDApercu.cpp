@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Presentation/FenetreDApercu.h"
 
-#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PreviewLoader.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Suivi/FenetreSurDesFichiers.h"
 
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Views/Browsing/JustifiedRows.h"
 #include "Views/Browsing/OuvrirAvec.h"

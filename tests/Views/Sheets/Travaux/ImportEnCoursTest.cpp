@@ -2,8 +2,8 @@
 #include "Views/Sheets/Travaux/ImportEnCours.h"
 
 #include "Files/Import/ImportService.h"
-#include "Library/Fichiers/SignetsDeFichiers.h"
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Disque/SignetsDeFichiers.h"
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"

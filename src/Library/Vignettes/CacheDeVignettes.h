@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Library/Fichiers/CacheACout.h"
+#include "Library/Vignettes/CacheACout.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/CacheDeVignettes.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Records/Photo.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 

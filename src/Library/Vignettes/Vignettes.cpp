@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/Vignettes.h"
+#include "Library/Vignettes/Vignettes.h"
 
-#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
+#include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
 #include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Text/IdentifiantEnMajuscules.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/DossierTemporaireDeLUtilisateur.h"
+#include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
 
 #include "platform/Log/JournalSysteme.h"
 

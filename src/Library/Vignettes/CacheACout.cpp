@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/CacheACout.h"
+#include "Library/Vignettes/CacheACout.h"
 
 CacheACout::CacheACout(qsizetype limiteDEntrees, qint64 limiteDeCout)
     : limiteDEntrees(limiteDEntrees), limiteDeCout(limiteDeCout)

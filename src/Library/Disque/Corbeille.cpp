@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Library/Fichiers/Corbeille.h"
+#include "Library/Disque/Corbeille.h"
 
 #include "platform/Trash/Trash.h"
 
