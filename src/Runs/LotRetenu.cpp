@@ -2,7 +2,7 @@
 // The held-batch record and its stored form.
 #include "Runs/LotRetenu.h"
 
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -8,7 +8,7 @@
 #include "Sending/ErreurDEnvoi.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Log/JournalSysteme.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include <QJsonDocument>
 

@@ -3,7 +3,7 @@
 #include "Sending/CoffreEnMemoire.h"
 
 #include "platform/Keychain/Trousseau.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 #include "support/ServiceDeSecretsDeTest.h"
 
 #include <gtest/gtest.h>

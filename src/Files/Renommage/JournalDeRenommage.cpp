@@ -2,7 +2,7 @@
 #include "Files/Renommage/JournalDeRenommage.h"
 
 #include "platform/FileSystem/SystemeDeFichiers.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include <QDir>
 #include <QJsonArray>

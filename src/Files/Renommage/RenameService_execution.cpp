@@ -6,7 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "platform/FileSystem/SystemeDeFichiers.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Records/Photo.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 std::optional<QImage> CacheDeVignettes::objet(const QString& cle) const
 {

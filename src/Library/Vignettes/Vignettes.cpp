@@ -3,7 +3,7 @@
 
 #include "Library/Disque/DossierTemporaireDeLUtilisateur.h"
 #include "platform/FileSystem/SystemeDeFichiers.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include "platform/Store/ModelContainer.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Reglages/JeuDeChamps.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 
-#include "platform/Text/IdentifiantEnMajuscules.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 #include <algorithm>
 
 #include "Models/Langues/LangueInterface.h"

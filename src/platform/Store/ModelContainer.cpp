@@ -3,10 +3,10 @@
 
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/FichierDeMagasin.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/ValeursSQLite.h"
 #include "platform/Store/VerificationDesPages.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
 #include "platform/Threads/FileDAppels.h"
 #include "platform/Threads/PassageEntreFils.h"
 

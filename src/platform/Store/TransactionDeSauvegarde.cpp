@@ -2,8 +2,8 @@
 #include "platform/Store/TransactionDeSauvegarde.h"
 
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/IdentifiantEnMajuscules.h"
 #include "platform/Store/ValeursSQLite.h"
-#include "platform/Text/IdentifiantEnMajuscules.h"
 
 #include <QDir>
 #include <QFile>
