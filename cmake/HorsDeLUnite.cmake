@@ -38,7 +38,7 @@ set(PICTAVO_HORS_UNITE
   src/Views/Aide/FormulaireAide.cpp
   src/Views/Inspector/AvisFichierIntrouvable.cpp
   src/Views/Inspector/SinglePhotoInspector.cpp
-  src/Views/Kit/Palette.cpp
+  src/Views/Kit/Base/Palette.cpp
   src/Views/MainWindow/Barre/IconeDesReglages.cpp
   src/platform/Conteneurs/PaquetXMP_heif.cpp
   src/platform/Conteneurs/PaquetXMP_heif_insertion.cpp
@@ -65,9 +65,9 @@ set(PICTAVO_HORS_UNITE
   tests/Sending/Protocols/SFTPTest.cpp
   tests/Service/PVClientAgainstStandInTest.cpp
   tests/Service/ReglagesAppliquesTest.cpp
-  tests/Views/Kit/ChampDeRechercheTest.cpp
-  tests/Views/Kit/ChampDeSaisieTest.cpp
-  tests/Views/Kit/MenuDeroulantTest.cpp
+  tests/Views/Kit/Champs/ChampDeRechercheTest.cpp
+  tests/Views/Kit/Champs/ChampDeSaisieTest.cpp
+  tests/Views/Kit/Menus/MenuDeroulantTest.cpp
   tests/Views/Settings/Compte/TarifsDesPacksTest.cpp
   tests/platform/Mises/ActualiseurTest.cpp
   tests/platform/StoredFormatsTest.cpp

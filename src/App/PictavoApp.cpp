@@ -22,7 +22,7 @@
 #include "Service/PVAccount.h"
 #include "Service/SynchronisationDesReglages.h"
 #include "Views/Connexion/FenetreApple.h"
-#include "Views/Kit/PaletteDeLApplication.h"
+#include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
 #include "Views/Settings/ThemeDuSysteme.h"

@@ -2,9 +2,9 @@
 #include "Views/Aide/BoutonAide.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Dessin.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Dessin.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -3,10 +3,10 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Aide/PagesLegales.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 
 #include "Views/Aide/LienLegal.h"
 #include "Views/Aide/PagesLegales.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -4,10 +4,10 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Service/PVAccount.h"
-#include "Views/Kit/Logos.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Logos.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QApplication>

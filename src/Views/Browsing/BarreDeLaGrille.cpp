@@ -2,9 +2,9 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

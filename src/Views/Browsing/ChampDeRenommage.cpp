@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/ChampDeRenommage.h"
 
-#include "Views/Kit/StyleDeChamp.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "Views/Browsing/DialogueTag.h"
 #include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/RubriquesDeLaColonne.h"
-#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <QHash>
 #include <QWidget>

@@ -4,10 +4,10 @@
 #include "Models/Formats/Formats.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
-#include "Views/Kit/CouleursDeTag.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Tags/CouleursDeTag.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,7 +5,7 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/OuvrirAvec.h"
 #include "Views/Browsing/ThumbnailCache.h"
-#include "Views/Kit/FinDuGlisser.h"
+#include "Views/Kit/Fenetres/FinDuGlisser.h"
 
 #include <QDrag>
 #include <QMimeData>

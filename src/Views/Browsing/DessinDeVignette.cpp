@@ -3,10 +3,10 @@
 
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PhotoThumbnail.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QList>
 #include <QPainter>

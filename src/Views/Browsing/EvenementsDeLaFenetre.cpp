@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
 
-#include "Views/Kit/AccrocheFenetre.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/AccrocheFenetre.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include <QApplication>
 #include <QKeyEvent>

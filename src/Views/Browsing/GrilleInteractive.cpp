@@ -11,9 +11,9 @@
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/OuvrirAvec.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
-#include "Views/Kit/FinDuGlisser.h"
-#include "Views/Kit/NotificationsPictavo.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Fenetres/FinDuGlisser.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "platform/Bureau/AfficherDansLeFinder.h"
 
 #include <QDragMoveEvent>

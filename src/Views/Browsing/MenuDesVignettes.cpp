@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/MenuDesVignettes.h"
 
-#include "Views/Kit/FinDuGlisser.h"
+#include "Views/Kit/Fenetres/FinDuGlisser.h"
 
 #include <QContextMenuEvent>
 #include <QLineEdit>

@@ -10,11 +10,11 @@
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/DessinDeVignette.h"
 #include "Views/Browsing/PhotoThumbnail.h"
-#include "Views/Kit/CouleursDeTag.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StatusBadge.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Indicateurs/StatusBadge.h"
+#include "Views/Kit/Tags/CouleursDeTag.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -10,10 +10,10 @@
 #include "Views/Browsing/PhotoThumbnail.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Browsing/VueDeLEtatVide.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/FinDuGlisser.h"
-#include "Views/Kit/NotificationsPictavo.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/FinDuGlisser.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 
 #include "Views/Browsing/DessinDeVignette.h"
 #include "Views/Browsing/PhotoThumbnail.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 
 #include <QPainter>
 

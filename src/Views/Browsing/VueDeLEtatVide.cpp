@@ -2,9 +2,9 @@
 #include "Views/Browsing/VueDeLEtatVide.h"
 
 #include "Views/Browsing/EtatVide.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,10 +2,10 @@
 #include "Views/Inspector/AvisDEchec.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/BoutonAMenuDiffere.h"
 
-#include "Views/Kit/MenuDeChoix.h"
+#include "Views/Kit/Menus/MenuDeChoix.h"
 
 #include <QAction>
 

@@ -3,11 +3,11 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/NotificationsPictavo.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Referentiels/MediaTopics.h"
 #include "Views/Inspector/BoutonAMenuDiffere.h"
-#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 
 #include <QMenu>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/ChromeDeMenu.h"
-#include "Views/Kit/Liaison.h"
+#include "Views/Kit/Base/Liaison.h"
+#include "Views/Kit/Menus/ChromeDeMenu.h"
 
 #include <QString>
 

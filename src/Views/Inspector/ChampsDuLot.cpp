@@ -11,12 +11,12 @@
 #include "Views/Inspector/ProprietesDeLangue.h"
 #include "Views/Inspector/ResumeDuLot.h"
 #include "Views/Inspector/SaisieDuLot.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/LabeledField.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/TagEditor.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Champs/LabeledField.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
+#include "Views/Kit/Tags/TagEditor.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Inspector/LienEmplacement.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/Liaison.h"
+#include "Views/Kit/Base/Liaison.h"
 
 #include <QByteArray>
 #include <QDateTime>

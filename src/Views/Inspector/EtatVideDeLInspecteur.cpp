@@ -3,10 +3,10 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QHBoxLayout>

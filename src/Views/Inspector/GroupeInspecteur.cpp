@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/GroupeInspecteur.h"
 
-#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Base/Libelles.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QEvent>

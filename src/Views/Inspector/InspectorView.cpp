@@ -7,7 +7,7 @@
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 
 #include <QPainter>
 

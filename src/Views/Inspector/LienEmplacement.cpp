@@ -2,10 +2,10 @@
 #include "Views/Inspector/LienEmplacement.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -6,10 +6,10 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
 #include "Views/Inspector/SuiviDeLaPhotoMontree.h"
-#include "Views/Kit/LabeledField.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Champs/LabeledField.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

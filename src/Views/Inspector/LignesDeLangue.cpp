@@ -10,10 +10,10 @@
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Inspector/ProprietesDeLangue.h"
 #include "Views/Inspector/SuiviDeLaPhotoMontree.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/LabeledField.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/TagEditor.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Champs/LabeledField.h"
+#include "Views/Kit/Tags/TagEditor.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

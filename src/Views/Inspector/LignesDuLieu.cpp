@@ -7,9 +7,9 @@
 #include "Views/Inspector/ColonneDeLignes.h"
 #include "Views/Inspector/EditionsDUnePhoto.h"
 #include "Views/Inspector/SuiviDeLaPhotoMontree.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/LabeledField.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Champs/LabeledField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/EtatAvantLot.h"
 #include "Views/Inspector/LanguesAffichees.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Observation/ObservationRegistrar.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/ManualModeBanner.h"
+#include "Views/Kit/Bandeaux/ManualModeBanner.h"
 
 #include <QList>
 #include <QSet>

@@ -2,7 +2,7 @@
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QFontMetricsF>
 

@@ -4,7 +4,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
-#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/MenuSurgissant.h"
 
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Symboles.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Browsing/OuvrirAvec.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/Settings/BoutonMisesAJour.h"
 

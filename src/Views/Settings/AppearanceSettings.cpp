@@ -3,12 +3,12 @@
 
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Reglages/AppSettings.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Logos.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StyleDeChamp.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Logos.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Settings/ReglagesMisesAJour.h"
 #include "platform/Observation/SuiviContinu.h"
 

@@ -2,12 +2,12 @@
 #include "Views/Settings/CategorySettings.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/ChampDeRecherche.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "Metadata/FormationDuTexte.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
-#include "Views/Kit/StyleDeChamp.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "Views/Settings/DialogueDeMiseAJour.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Logos.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Logos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/GroupeDeReglages.h"
 
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/CadreArrondi.h"
-#include "Views/Kit/Filet.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Disposition/CadreArrondi.h"
+#include "Views/Kit/Disposition/Filet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

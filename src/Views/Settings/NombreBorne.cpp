@@ -2,10 +2,10 @@
 #include "Views/Settings/NombreBorne.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StyleDeChamp.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

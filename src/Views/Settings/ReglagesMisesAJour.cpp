@@ -3,9 +3,9 @@
 
 #include "Models/Formats/FormateurDeDate.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/Settings/MisesAJour.h"
 #include "platform/Observation/SuiviContinu.h"
 

@@ -2,10 +2,10 @@
 #include "Views/Settings/SettingsView.h"
 
 #include "Models/Reglages/AppSettings.h"
-#include "Views/Kit/AccrocheFenetre.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Fenetres/AccrocheFenetre.h"
 #include "Views/Settings/OngletsDesReglages.h"
 #include "platform/Observation/SuiviContinu.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <QList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 #include "Views/Settings/SuiviDuTheme.h"
 
 #include "Models/Reglages/AppSettings.h"
-#include "Views/Kit/PaletteDeLApplication.h"
+#include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Settings/ThemeDuSysteme.h"
 #include "platform/Observation/SuiviContinu.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Base/Apparence.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Tutoriel/AnneauDeBarre.h"
 
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 
 #include <QPainter>
 

@@ -2,10 +2,10 @@
 #include "Views/Tutoriel/CarteDEtape.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "Views/Tutoriel/ApercuDeFenetre.h"
 #include "Views/Tutoriel/PlacementDuTutoriel.h"
 

@@ -3,8 +3,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Traductions/TablesDeTraduction.h"
-#include "Views/Kit/BoutonDeBarre.h"
-#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/MainWindow/AncresDuTutoriel.h"
 #include "Views/Tutoriel/AnneauDeBarre.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Tutoriel/TutorielOverlay.h"
 
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/MainWindow/AncresDuTutoriel.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Tutoriel/ApercuDeFenetre.h"

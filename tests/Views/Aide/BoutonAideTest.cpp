@@ -2,8 +2,8 @@
 #include "Views/Aide/BoutonAide.h"
 #include "Views/Aide/LienLegal.h"
 #include "Views/Aide/LiensLegaux.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "support/SousLInterface.h"
 
 #include "Views/Kit/Survol.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Aide/LiensLegaux.h"
 #include "Views/Aide/LienLegal.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "support/SousLInterface.h"
 
 #include "Views/Kit/Survol.h"

@@ -7,8 +7,8 @@
 #include "Views/Browsing/DelegueDeLaColonne.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
-#include "Views/Kit/NotificationsPictavo.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include "Views/support/Encre.h"

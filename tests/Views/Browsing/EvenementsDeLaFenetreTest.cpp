@@ -2,9 +2,9 @@
 #include "Views/Browsing/EvenementsDeLaFenetre.h"
 
 #include "Views/Browsing/PictoTraduire.h"
-#include "Views/Kit/AccrocheFenetre.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/AccrocheFenetre.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/support/Encre.h"
 #include "Views/support/Instantanes.h"
 

@@ -13,8 +13,8 @@
 #include "Views/Browsing/OuvrirAvec.h"
 #include "Views/Browsing/PhotosDeTest.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
-#include "Views/Kit/FinDuGlisser.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/FinDuGlisser.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/support/Instantanes.h"
 
 #include "support/AffichageQt.h"

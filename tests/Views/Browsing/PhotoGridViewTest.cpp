@@ -10,8 +10,8 @@
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoCell.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
-#include "Views/Kit/NotificationsPictavo.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Store/ModelContext.h"
 

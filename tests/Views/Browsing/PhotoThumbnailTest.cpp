@@ -3,7 +3,7 @@
 #include "Views/Browsing/PhotoThumbnailWidget.h"
 #include "Views/Browsing/PhotosDeTest.h"
 #include "Views/Browsing/RevisionsDesVignettes.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/support/Instantanes.h"
 
 #include "support/HorlogeFactice.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/AvisDEchec.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/support/Instantanes.h"
 
 #include <QLabel>

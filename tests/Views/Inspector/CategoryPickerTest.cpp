@@ -4,7 +4,7 @@
 #include "Models/Referentiels/MediaTopics.h"
 #include "Views/Inspector/BoutonAMenuDiffere.h"
 #include "Views/Inspector/ElementsDesCategories.h"
-#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/support/Instantanes.h"
 
 #include <QAction>

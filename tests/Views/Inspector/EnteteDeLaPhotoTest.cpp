@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/EnteteDeLaPhoto.h"
-#include "Views/Kit/StatusBadge.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Indicateurs/StatusBadge.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/LignesDuLieu.h"
-#include "Views/Kit/ChampDeSaisie.h"
-#include "Views/Kit/LabeledField.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Champs/LabeledField.h"
 
 #include "Views/Inspector/InspecteurDeTest.h"
 

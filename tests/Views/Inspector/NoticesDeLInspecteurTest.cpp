@@ -2,7 +2,7 @@
 #include "Views/Inspector/AvisFichierIntrouvable.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/LienEmplacement.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include "Views/Inspector/InspecteurDeTest.h"
 #include "Views/support/Instantanes.h"

@@ -10,9 +10,9 @@
 #include "Views/Inspector/GroupeInspecteur.h"
 #include "Views/Inspector/LienEmplacement.h"
 #include "Views/Inspector/LigneDeDate.h"
-#include "Views/Kit/LabeledField.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Champs/LabeledField.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"

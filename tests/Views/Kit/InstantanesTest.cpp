@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/support/Instantanes.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 
 #include <QApplication>
 #include <QFile>

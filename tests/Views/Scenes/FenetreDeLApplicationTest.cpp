@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
-#include "Views/Kit/AnalysisProgressBar.h"
-#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/Kit/Bandeaux/AnalysisProgressBar.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"

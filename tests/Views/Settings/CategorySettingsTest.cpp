@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/CategorySettings.h"
-#include "Views/Kit/ChampDeRecherche.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/support/Instantanes.h"
 #include "support/SousLInterface.h"
 

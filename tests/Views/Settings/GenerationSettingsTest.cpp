@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/ReglagesDeTest.h"
 
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Settings/GenerationSettings.h"
 #include "Views/Settings/NombreBorne.h"
 #include "Views/support/Instantanes.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/ReglagesDeTest.h"
 
-#include "Views/Kit/OuvertureDesReglages.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Settings/CategorySettings.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/support/Instantanes.h"

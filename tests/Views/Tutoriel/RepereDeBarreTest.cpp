@@ -2,8 +2,8 @@
 #include "Views/Tutoriel/RepereDeBarre.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/BoutonDeBarre.h"
-#include "Views/Kit/ChampDeRecherche.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/MainWindow/AncresDuTutoriel.h"
 #include "Views/Tutoriel/AnneauDeBarre.h"
 

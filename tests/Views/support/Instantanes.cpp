@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/support/Instantanes.h"
 
-#include "Views/Kit/PaletteDeLApplication.h"
+#include "Views/Kit/Base/PaletteDeLApplication.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 //     EXPECT_TRUE(memeCouleur(attendue, couleurA(image, 4, 4)));   // a point in device-independent pixels
 //     enregistrerInstantanes(vue, u"StatusBadge-pret"_s);   // StatusBadge-pret-clair.png, -sombre.png
 
-#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Base/Apparence.h"
 #include "Views/support/Encre.h"
 
 #include <QColor>

@@ -3,9 +3,9 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Browsing/DepartDuGlisser.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "Views/MainWindow/RootView.h"
 
 #include <QEvent>

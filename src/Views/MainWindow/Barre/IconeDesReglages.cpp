@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Barre/IconeDesReglages.h"
 
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
 
 #include <QPainter>
 

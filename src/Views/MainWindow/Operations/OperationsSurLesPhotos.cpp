@@ -17,7 +17,7 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/TriGrille.h"
 #include "Views/Browsing/MemoListes.h"
-#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Operations/DeplacementsVersLaCorbeille.h"
 #include "Views/MainWindow/Operations/DialogueEffacement.h"

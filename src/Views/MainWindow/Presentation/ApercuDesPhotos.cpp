@@ -4,7 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/MemoListes.h"
-#include "Views/Kit/ChampDeSaisie.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/MainWindow/RootView.h"
 
 #include <QFileInfo>

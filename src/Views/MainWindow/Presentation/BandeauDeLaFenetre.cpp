@@ -2,11 +2,11 @@
 #include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/CroixDeFermeture.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Bandeaux/CroixDeFermeture.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/MainWindow/RootView.h"
 
 #include <QEvent>

@@ -5,8 +5,8 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/PreviewLoader.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/MainWindow/RootView.h"
 
 #include <QCoro/QCoroFuture>

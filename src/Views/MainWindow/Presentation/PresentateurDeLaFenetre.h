@@ -3,7 +3,7 @@
 
 #include "Files/Renommage/RenameService.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
-#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Presentation/AnnonceDeFin.h"
 

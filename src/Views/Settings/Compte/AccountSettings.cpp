@@ -4,7 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Service/AdresseAOuvrir.h"
 #include "Service/PVAccount.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/Settings/Compte/BlocDeDeconnexion.h"
 #include "Views/Settings/Compte/CarteDeParrainage.h"
 #include "Views/Settings/Compte/CarteDesPacks.h"

@@ -2,8 +2,8 @@
 #include "Views/Settings/Compte/BlocDeDeconnexion.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
 #include "Views/Settings/Compte/AccountSettings.h"
 #include "Views/Settings/Compte/BoutonDuCompte.h"
 #include "Views/Settings/Compte/Coloriage.h"

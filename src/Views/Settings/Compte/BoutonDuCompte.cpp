@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/Compte/BoutonDuCompte.h"
 
-#include "Views/Kit/Dessin.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Dessin.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/Compte/CadreDeCarte.h"
 
-#include "Views/Kit/Dessin.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Dessin.h"
+#include "Views/Kit/Base/Palette.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Settings/Compte/Coloriage.h"
 
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 
 Coloriage::Coloriage(const QWidget* bloc) : bloc(bloc) {}
 

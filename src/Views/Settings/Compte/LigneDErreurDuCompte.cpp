@@ -2,9 +2,9 @@
 #include "Views/Settings/Compte/LigneDErreurDuCompte.h"
 
 #include "Service/PVAccount.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Settings/Compte/Coloriage.h"
 #include "platform/Observation/SuiviContinu.h"
 

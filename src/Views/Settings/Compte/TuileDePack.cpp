@@ -3,10 +3,10 @@
 
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Dessin.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Dessin.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/Settings/Compte/Coloriage.h"
 #include "Views/Settings/Compte/TarifsDesPacks.h"
 

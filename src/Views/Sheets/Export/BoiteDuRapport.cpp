@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/BoiteDuRapport.h"
 
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Sheets/Export/RapportDEcriture.h"
 
 #include <QHBoxLayout>

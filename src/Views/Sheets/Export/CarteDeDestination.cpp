@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/CarteDeDestination.h"
 
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QFontMetrics>
 #include <QPainter>

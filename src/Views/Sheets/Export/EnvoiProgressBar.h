@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/BarreDeProgressionDuLot.h"
+#include "Views/Kit/Bandeaux/BarreDeProgressionDuLot.h"
 
 class EnvoiCoordinator;
 

@@ -2,13 +2,13 @@
 #include "Views/Sheets/Export/FicheServeur.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StyleDeChamp.h"
-#include "Views/Kit/Symboles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/LectureDeCle.h"
 
 #include <QButtonGroup>

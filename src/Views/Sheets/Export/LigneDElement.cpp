@@ -4,9 +4,9 @@
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/ElementDEnvoi.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "Views/Sheets/Export/ModeleDesElements.h"
 #include "Views/Sheets/Export/TextesDEnvoi.h"
 

@@ -3,11 +3,11 @@
 
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Symboles.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Indicateurs/LigneDeCout.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/ChampNombre.h"
 
-#include "Views/Kit/StyleDeChamp.h"
+#include "Views/Kit/Champs/StyleDeChamp.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/DelegueDEchec.h"
 
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Sheets/Travaux/ModeleDesEchecs.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
 
-#include "Views/Kit/Filet.h"
+#include "Views/Kit/Disposition/Filet.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 
 #include <QCloseEvent>
@@ -14,10 +14,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 
 FeuilleDeTravail::FeuilleDeTravail(QWidget* parent) : QDialog(parent)
 {

@@ -4,9 +4,9 @@
 #include "Files/Import/ImportService.h"
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 #include "platform/Observation/SuiviContinu.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/NoteASymbole.h"
 
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

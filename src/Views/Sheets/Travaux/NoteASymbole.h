@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 
 #include <QWidget>

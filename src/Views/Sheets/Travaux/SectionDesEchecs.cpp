@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"
-#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Base/Apparence.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Libelles.h"
+#include "Views/Kit/Base/Libelles.h"
 #include "Views/Sheets/Travaux/DelegueDEchec.h"
 #include "Views/Sheets/Travaux/ModeleDesEchecs.h"
 #include "Views/Sheets/Travaux/Teintes.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/TuileDeStat.h"
 
-#include "Views/Kit/Libelles.h"
-#include "Views/Kit/StylesDeTexte.h"
+#include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

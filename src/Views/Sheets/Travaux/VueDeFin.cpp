@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/VueDeFin.h"
-#include "Views/Kit/Apparence.h"
+#include "Views/Kit/Base/Apparence.h"
 
 #include "Views/Sheets/Travaux/EtatDuTravail.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"

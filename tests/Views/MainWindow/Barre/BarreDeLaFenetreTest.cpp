@@ -3,9 +3,9 @@
 
 #include "Runs/TraductionCoordinator.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
-#include "Views/Kit/BoutonDeBarre.h"
-#include "Views/Kit/ChampDeRecherche.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/MainWindow/AncresDuTutoriel.h"
 #include "Views/MainWindow/Barre/IconeDesReglages.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"

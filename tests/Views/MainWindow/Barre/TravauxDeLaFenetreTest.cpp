@@ -5,7 +5,7 @@
 #include "Models/Langues/FicheDeLangue.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/LibraryFilter.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/MainWindow/Barre/CibleDuDepot.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"

@@ -2,7 +2,7 @@
 #include "FenetreAuxOperations.h"
 
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
-#include "Views/Kit/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/MainWindow/DialoguesContribues.h"
 #include "Views/MainWindow/Operations/DialogueEffacement.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Presentation/FenetreDeTest.h"
 
-#include "Views/Kit/Apparence.h"
-#include "Views/Kit/CroixDeFermeture.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Bandeaux/CroixDeFermeture.h"
+#include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
 
 #include "Views/support/Encre.h"

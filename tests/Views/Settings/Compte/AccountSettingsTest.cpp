@@ -3,8 +3,8 @@
 #include "PageDuCompte.h"
 
 #include "Service/IssueDeConnexion.h"
-#include "Views/Kit/Palette.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Settings/Compte/BlocDeDeconnexion.h"
 #include "Views/Settings/Compte/BoutonDuCompte.h"
 #include "Views/Settings/Compte/CarteDeParrainage.h"

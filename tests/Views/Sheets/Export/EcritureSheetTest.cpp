@@ -10,7 +10,7 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/Protocols/SFTP.h"
 #include "Sending/ServeursDEnvoi.h"
-#include "Views/Kit/MenuDeroulant.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/BoiteDuRapport.h"
 #include "Views/Sheets/Export/CarteDeDestination.h"
 #include "Views/Sheets/Export/ReglesDEcriture.h"

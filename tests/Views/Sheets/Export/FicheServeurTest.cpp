@@ -3,8 +3,8 @@
 #include "Views/Sheets/Export/LectureDeCle.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/support/Instantanes.h"
 #include "support/SousLInterface.h"
 

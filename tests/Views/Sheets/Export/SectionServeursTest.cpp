@@ -7,7 +7,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/ServeursDEnvoi.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Survol.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Defaults/UserDefaults.h"

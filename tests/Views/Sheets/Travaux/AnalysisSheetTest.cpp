@@ -10,7 +10,7 @@
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
 #include "Service/StandInDeTest.h"
-#include "Views/Kit/LigneDeCout.h"
+#include "Views/Kit/Indicateurs/LigneDeCout.h"
 #include "Views/Sheets/Travaux/FondArrondi.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
 #include "Views/Sheets/Travaux/RangeeDeTuiles.h"

@@ -2,9 +2,9 @@
 #include "Views/Sheets/Travaux/TraductionSheet.h"
 
 #include "Runs/TraductionAuStandIn.h"
-#include "Views/Kit/LigneDeCout.h"
-#include "Views/Kit/MenuDeroulant.h"
-#include "Views/Kit/VueDeSymbole.h"
+#include "Views/Kit/Base/VueDeSymbole.h"
+#include "Views/Kit/Indicateurs/LigneDeCout.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
 #include "Views/Sheets/Travaux/RangeeDeTuiles.h"
 #include "Views/Sheets/Travaux/SectionDesEchecs.h"

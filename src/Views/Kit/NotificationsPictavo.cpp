@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/Kit/NotificationsPictavo.h"
-
-NotificationsPictavo& NotificationsPictavo::centre()
-{
-    static NotificationsPictavo instance;
-    return instance;
-}
