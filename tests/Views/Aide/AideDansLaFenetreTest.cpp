@@ -7,6 +7,7 @@
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/HorlogeFactice.h"
 #include "support/SousLInterface.h"
@@ -38,6 +39,8 @@ struct LeBasDeLaColonne : PhotosDeLaListe, EntourageDeFenetre {
         enFrancais = std::make_unique<SousLInterface>(LangueInterface::francais);
         fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(*bibliotheque, contexte(), horloge));
         fenetre->resize(1600, 900);
+        // The six photos point at no file, and no service answers: no start-up chore.
+        sansCorveesDeDemarrage(*fenetre);
         disposer(*fenetre);
         tourner();
     }
