@@ -6,17 +6,11 @@
 // - the inspector following a selection change of the main window, from the change to the
 //   inspector showing the photo (goal: 16 ms).
 #include "BancDeVues.h"
-#include "Library/Photos/Bibliotheque.h"
-#include "MagasinTemporaire.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Service/PVAccount.h"
+#include "FenetreDeBanc.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "platform/Threads/Horloge.h"
 
@@ -46,23 +40,15 @@ public:
     Instant instant{};
 };
 
-struct Banc : BancDeVues::Partage<Banc> {
-    MagasinTemporaire magasin;
+// The benchmarks' window surroundings over files that exist, with a clock the benchmark moves.
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     QTemporaryDir fichiers;
-    QTemporaryDir reglages;
-    UserDefaults defauts{reglages.filePath(QStringLiteral("defaults.json"))};
-    AppSettings settings{defauts, {QStringLiteral("fr-FR")}};
-    RangementEnMemoire trousseau;
-    PVAccount compte{defauts, trousseau, [] { return QUrl(QStringLiteral("https://127.0.0.1:9/")); }};
-    ListeDesEtiquettes etiquettes{&defauts};
     HorlogeDuBanc horloge;
     std::vector<QUuid> ids;
-    std::unique_ptr<Bibliotheque> bibliotheque;
     // The window's state alone, for the presence check: what the check itself costs the main
     // thread, apart from the window's own evaluation of the changes.
     std::unique_ptr<RootView> etat;
     std::unique_ptr<SuiviDesFichiers> suivi;
-    std::unique_ptr<FenetrePrincipale> fenetre;
 
     Banc()
     {
@@ -80,6 +66,9 @@ struct Banc : BancDeVues::Partage<Banc> {
         etat = std::make_unique<RootView>(*bibliotheque, settings, compte, defauts, horloge);
         suivi = std::make_unique<SuiviDesFichiers>(*etat, magasin.conteneur->mainContext(), horloge);
     }
+
+    // The window goes before the clock it was given.
+    ~Banc() { fenetre.reset(); }
 
     FenetrePrincipale& laFenetre()
     {
