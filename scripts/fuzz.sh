@@ -7,8 +7,8 @@
 # inputs of fuzz/crashes/ that once failed.
 # Build folder: $PICTAVO_FUZZ_BUILD_DIR or build-fuzz/. Extra arguments go to every fuzzer run
 # (e.g. -jobs=2). Fails on the first crash. A first argument --build-only stops after the build,
-# --run-only skips it (scripts/test.sh times the two apart). The build is a unity build with line
-# tables only for debug information (enough for the stacks of a crash); PICTAVO_JOBS sets its
+# --run-only skips it (scripts/test.sh times the two apart). The build is a unity build at -O1 with
+# line tables only for debug information (enough for the stacks of a crash); PICTAVO_JOBS sets its
 # parallel jobs.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,8 +21,8 @@ esac
 
 if [ "$step" != run-only ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" --target pictavo_fuzz --parallel "${PICTAVO_JOBS:-$(nproc)}"
 fi

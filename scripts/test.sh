@@ -36,21 +36,8 @@ build_and_test() {
     ctest --preset "$preset" --parallel "$jobs" "$@"
 }
 
-# The suites of the store, the observation, the threads and the URL session: add a suite here
-# when it shares work between threads. Tests that start a program through QProcess stay out: Qt
-# starts the child with a vfork-like clone the sanitizer does not see, the child runs in the
-# parent's memory, and the sanitizer's record of the parent's thread is wrong from then on (it
-# misses that thread's locks and atomics), so every later test of the process would report races
-# that are not there. The two store tests that run sqlite3 share no work between threads.
-thread_suites="AStore*:AContainerLifetime*:AModelContext*:StoredFormats*:PhotoRecord*:OneShotTracking*:TheMainThread*"
-thread_suites+=":ACallQueue*:AContinuousTracker*:AChangeFeed*:AURLSession*:AModelActor*:AnActualiseur*"
-thread_suites+="-AStore.laysOutTablesAndColumnsAsZPlusTheNameInCapitals:AStore.addsAMissingColumnWhichReadsAsTheDefault"
-# The photo list model, fed by saves of background contexts.
-library_suites="APhotoListModel*"
-# The suites of the analysis run that share work between threads.
-runs_suites="AGeocodingService*:TheSharedGeocodingService*"
-# The thumbnail and preview caches, whose work runs on their pools, and the loader that awaits it.
-views_suites="DesCachesDeVignettes*:Sources/ThumbnailCacheWarm*:UnePhotoThumbnail*:Targets/PhotoThumbnailAffinage*"
+# The suites run under ThreadSanitizer, per test program, and why: tests/suites-sous-tsan.txt.
+tsan_suites="$top/tests/suites-sous-tsan.txt"
 
 # ThreadSanitizer needs its fixed address layout: a kernel that randomises more address bits than
 # it expects stops every binary at start with "unexpected memory mapping". Running the binaries
@@ -60,17 +47,44 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   no_aslr=(setarch "$(uname -m)" -R)
 fi
 
-# Only the four test programs run here are built under ThreadSanitizer.
+# The gtest filter of one program's suites under ThreadSanitizer.
+tsan_filter() {
+  local positive negative
+  positive="$(awk -v p="$1" '$1 == p && $2 !~ /^-/ { print $2 }' "$tsan_suites" | paste -sd:)"
+  negative="$(awk -v p="$1" '$1 == p && $2 ~ /^-/ { print substr($2, 2) }' "$tsan_suites" | paste -sd:)"
+  echo "$positive${negative:+-$negative}"
+}
+
+# Runs one program's suites under ThreadSanitizer; a suite that matches no test fails the stage, so
+# that a renamed suite cannot leave the stage unseen.
+tsan_run() {
+  local program="$1" suppressions="$2" pattern
+  local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/$suppressions"
+  for pattern in $(awk -v p="$program" '$1 == p && $2 !~ /^-/ { print $2 }' "$tsan_suites"); do
+    if ! TSAN_OPTIONS="$options" "${no_aslr[@]}" "build-tsan/tests/$program" --gtest_list_tests \
+      --gtest_filter="$pattern" | grep -q '^  '; then
+      echo "test.sh: no test of $program matches $pattern (tests/suites-sous-tsan.txt)" >&2
+      return 1
+    fi
+  done
+  TSAN_OPTIONS="$options" "${no_aslr[@]}" "build-tsan/tests/$program" --gtest_filter="$(tsan_filter "$program")"
+}
+
+# Only the test programs run here are built under ThreadSanitizer, each from the files of its suites.
 thread_tests() {
-  local options="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan-suppressions.txt"
+  local programs
+  programs=($(awk '/^test_/ { print $1 }' "$tsan_suites" | sort -u))
   timed_build cmake --preset tsan >/dev/null &&
-    timed_build cmake --build --preset tsan --parallel "$jobs" \
-      --target test_platform test_Library test_Runs test_Views &&
-    TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_platform --gtest_filter="$thread_suites" &&
-    TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_Library --gtest_filter="$library_suites" &&
-    TSAN_OPTIONS="$options" "${no_aslr[@]}" build-tsan/tests/test_Runs --gtest_filter="$runs_suites" &&
-    TSAN_OPTIONS="${options/tsan-suppressions.txt/tsan-suppressions-images.txt}" \
-      "${no_aslr[@]}" build-tsan/tests/test_Views --gtest_filter="$views_suites"
+    timed_build cmake --build --preset tsan --parallel "$jobs" --target "${programs[@]}" || return 1
+  local program
+  for program in "${programs[@]}"; do
+    # The view suites decode and scale images on several threads at once: two more suppressions.
+    if [ "$program" = test_Views ]; then
+      tsan_run "$program" tsan-suppressions-images.txt || return 1
+    else
+      tsan_run "$program" tsan-suppressions.txt || return 1
+    fi
+  done
 }
 
 summary=()
