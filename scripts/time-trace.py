@@ -24,6 +24,15 @@ import subprocess
 import sys
 
 
+COMPILERS = re.compile(r"^(.*-)?(c\+\+|g\+\+|clang\+\+|cc|gcc|clang)(-[0-9.]+)?$")
+
+
+def first_flag(words):
+    """Index of the first flag after the compiler, past any launcher (ccache, cmake -E env ...)."""
+    compiler = next(i for i, w in enumerate(words) if COMPILERS.match(os.path.basename(w)))
+    return compiler + 1
+
+
 def collect(args):
     build = os.path.abspath(args.build_dir)
     traces = os.path.abspath(args.trace_dir)
@@ -41,8 +50,10 @@ def collect(args):
         if not commands:
             continue
         command = shlex.split(commands[-1])
-        first = next(i for i, w in enumerate(command) if w.startswith("-"))
-        command = ["clang++"] + [w for w in command[first:] if w != "-Werror"] + ["-ftime-trace"]
+        first = first_flag(command)
+        # Made as the files below are compiled (-O0 -g0), or clang refuses it for them.
+        flags = [w for w in command[first:] if w != "-Werror" and not w.startswith(("-O", "-g", "-fsanitize"))]
+        command = ["clang++", *flags, "-O0", "-g0", "-ftime-trace"]
         result = subprocess.run(command, cwd=build, capture_output=True, text=True)
         if result.returncode != 0:
             print(f"failed: {target}\n{result.stderr[:2000]}", file=sys.stderr)
@@ -62,7 +73,7 @@ def collect(args):
             continue
         words = entry.get("arguments") or shlex.split(entry["command"])
         # Drop the launcher (ccache, cmake -E env ...) and the compiler: keep from the first flag.
-        first = next(i for i, w in enumerate(words) if w.startswith("-"))
+        first = first_flag(words)
         flags = []
         skip = False
         for word in words[first:]:

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stop_token>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -257,6 +259,25 @@ TEST(TheDuplicateTest, skipsByPathOrNameAndCompletesPhotosThatLackTheirCompanion
     const Importeur::Tri vide = Importeur::trier(candidats.mid(4, 1), {});
     EXPECT_EQ(vide.aImporter.size(), 1);
     EXPECT_TRUE(vide.doublons.isEmpty());
+}
+
+// The window's start-up chores stop the pass when the window goes: the check of the files, already
+// on a worker, comes back to a context that may be gone, and must leave it and its photos alone.
+TEST_F(AnImport, missingFilePassStoppedDuringItsCheckMarksAndSavesNothing)
+{
+    const QString chemin = image(u"parti.jpg"_s);
+    ModelContext& contexte = conteneur->mainContext();
+    auto photo = std::make_shared<Photo>(u"parti.jpg"_s, chemin, u"jpg"_s);
+    contexte.insert(photo);
+    ASSERT_TRUE(Enregistrement::save(contexte));
+    ASSERT_TRUE(QFile::remove(chemin));
+
+    std::stop_source arret;
+    auto passe = ImportService::refreshMissingFiles(contexte, arret.get_token());
+    arret.request_stop(); // before the loop brings the check back
+    finDe(std::move(passe));
+    EXPECT_FALSE(photo->fileIsMissing());
+    EXPECT_FALSE(contexte.hasChanges());
 }
 
 TEST_F(AnImport, missingFilePassMarksPhotosWhoseFileIsGoneAndUnmarksThemWhenItIsBack)

@@ -195,7 +195,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     co_return int(enregistrees.size());
 }
 
-QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte)
+QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte, std::stop_token jeton)
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
@@ -215,6 +215,8 @@ QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte)
         return absents;
     });
     const QList<bool> manquants = co_await verification;
+    if (jeton.stop_requested())
+        co_return; // the caller and the context may be gone: nothing marked, nothing saved
     bool change = false;
     for (qsizetype i = 0; i < photos.size(); ++i) {
         if (photos.at(i)->fileIsMissing() != manquants.at(i)) {

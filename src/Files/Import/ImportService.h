@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 class AppSettings;
@@ -119,8 +120,9 @@ public:
         ModelContext& contexte, const AppSettings& reglages);
 
     // Marks the photos of the context whose main file is missing, and unmarks those whose file is
-    // back; a failed save is recorded by Enregistrement.
-    static QCoro::Task<void> refreshMissingFiles(ModelContext& contexte);
+    // back; a failed save is recorded by Enregistrement. Once `jeton` is stopped, the pass touches
+    // neither the context nor its photos when the check of the files comes back.
+    static QCoro::Task<void> refreshMissingFiles(ModelContext& contexte, std::stop_token jeton = {});
 
     // --- Observed state ---
 

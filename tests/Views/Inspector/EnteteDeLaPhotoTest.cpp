@@ -10,10 +10,12 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -200,6 +202,12 @@ TEST_F(ThePhotoHeader, revealsOnOneClickAndOnlyOpensThePreviewOnADoubleClick)
 
 TEST_F(ThePhotoHeader, dropsAResolutionReadForAPathThePhotoNoLongerHas)
 {
+    // The first read holds a thread of the shared pool until the end: the second read and the
+    // painting's parallel fills need others, even on a machine of one core (whose pool has one).
+    QThreadPool& reserve = *QThreadPool::globalInstance();
+    const int fils = reserve.maxThreadCount();
+    reserve.setMaxThreadCount(std::max(fils, 4));
+    const auto remettre = qScopeGuard([&reserve, fils] { reserve.setMaxThreadCount(fils); });
     QSemaphore ancien;
     lireDpi = [&ancien](const QString& chemin) -> std::optional<int> {
         if (chemin.endsWith(u"IMG_0001.CR2"_s)) {

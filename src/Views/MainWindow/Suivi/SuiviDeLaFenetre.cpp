@@ -37,7 +37,7 @@ SuiviDeLaFenetre::~SuiviDeLaFenetre()
 void SuiviDeLaFenetre::sansCorvees()
 {
     controleAuRetour = false;
-    const auto rien = []() -> QCoro::Task<void> { co_return; };
+    const auto rien = [](std::stop_token) -> QCoro::Task<void> { co_return; };
     travaux_.rafraichirLeCompte = rien;
     travaux_.actualiserOffre = rien;
     travaux_.reprendreLesLots = rien;

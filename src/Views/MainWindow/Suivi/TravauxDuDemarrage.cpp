@@ -24,11 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 TravauxDuDemarrage TravauxDuDemarrage::avecLesEtapesDeLApplication(
     RootView& etat, ModelContext& contexte, SuiviDesFichiers& fichiers, PVAccount& compte, AppSettings& settings)
 {
-    return {etat, contexte, fichiers, [&compte] { return compte.refresh(); },
-        [&compte] { return compte.actualiserOffre(); },
-        [&compte, &settings] { return reprendreLesLotsRetenus(compte, settings); },
-        [] { return SynchronisationDesReglages::shared().synchroniser(); },
-        [&contexte] { return ImportService::refreshMissingFiles(contexte); }};
+    return {etat, contexte, fichiers, [&compte](std::stop_token) { return compte.refresh(); },
+        [&compte](std::stop_token) { return compte.actualiserOffre(); },
+        [&compte, &settings](std::stop_token) { return reprendreLesLotsRetenus(compte, settings); },
+        [](std::stop_token) { return SynchronisationDesReglages::shared().synchroniser(); },
+        [&contexte](std::stop_token jeton) { return ImportService::refreshMissingFiles(contexte, std::move(jeton)); }};
 }
 
 int TravauxDuDemarrage::remettreLesPhotosEnAnalyse(ModelContext& contexte)
@@ -70,14 +70,14 @@ QCoro::Task<void> TravauxDuDemarrage::executer(std::stop_token jeton) const
     if (TravauxEnCours::compteurDeTravaux() == 0) {
         TravauxEnCours::conteneurDesReprises() = contexte.container().shared_from_this();
         (void)remettreLesPhotosEnAnalyse(contexte);
-        auto reprise = reprendreLesLots();
+        auto reprise = reprendreLesLots(jeton);
         co_await reprise;
         verifierLAnnulation(jeton);
     }
     // 4 … 7. The account, its offer, the settings, the missing files.
     for (const Etape* etape : {&rafraichirLeCompte, &actualiserOffre, &synchroniser, &marquerLesFichiersManquants}) {
         verifierLAnnulation(jeton);
-        auto tache = (*etape)();
+        auto tache = (*etape)(jeton);
         co_await tache;
     }
     verifierLAnnulation(jeton);

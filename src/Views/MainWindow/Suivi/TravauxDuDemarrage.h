@@ -19,7 +19,9 @@ class SuiviDesFichiers;
 // the account and its offer, the settings synchronisation, the missing files, and the
 // stale-thumbnail sweep. Each chore absorbs its own failures; nothing is shown but their results.
 struct TravauxDuDemarrage {
-    using Etape = std::function<QCoro::Task<void>()>;
+    // A step gets the chores' stop token: once it is stopped the window, its library and its
+    // context may be gone, and a step that resumes after an await must not touch them.
+    using Etape = std::function<QCoro::Task<void>(std::stop_token)>;
 
     RootView& etat;
     ModelContext& contexte;

@@ -26,11 +26,45 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Notes the first widget of type `Vue` that shows anywhere in the application, and whether
+// `condition` held at that moment.
+template <class Vue>
+class GuetteurDApparition : public QObject {
+public:
+    explicit GuetteurDApparition(std::function<bool()> condition) : condition_(std::move(condition))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~GuetteurDApparition() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    [[nodiscard]] Vue* vue() const { return vue_; }
+    [[nodiscard]] bool vraiALApparition() const { return vraiALApparition_; }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (!vue_ && evenement->type() == QEvent::Show) {
+            if (auto* vue = qobject_cast<Vue*>(objet)) {
+                vue_ = vue;
+                vraiALApparition_ = condition_();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> condition_;
+    QPointer<Vue> vue_;
+    bool vraiALApparition_ = false;
+};
 
 QAbstractButton* boutonNomme(QWidget* dialogue, const QString& texte)
 {
@@ -169,25 +203,33 @@ TEST_F(UneFenetreEtSaChaine, montreUneFeuilleALaFoisDansLOrdreEtLaisseLesFichier
 
 TEST_F(UneFenetreEtSaChaine, gardeLaFeuilleDImportJusquALaFinDeLImport)
 {
+    // More files than one slice of the import, so that it outlasts the chain's first turn; the
+    // sheet is caught as it shows, since a loaded machine may run the rest of the import between
+    // two looks at the chain.
+    constexpr int nombre = 130;
     QTemporaryDir images;
-    for (int i = 0; i < 3; ++i) {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor(40 * i, 90, 160));
-        ASSERT_TRUE(image.save(images.filePath(u"import_%1.jpg"_s.arg(i)), "JPG"));
+    QImage image(24, 16, QImage::Format_RGB32);
+    for (int i = 0; i < nombre; ++i) {
+        image.fill(QColor(i, 90, 160));
+        ASSERT_TRUE(image.save(images.filePath(u"import_%1.jpg"_s.arg(i, 3, 10, QChar(u'0'))), "JPG"));
     }
+    GuetteurDApparition<ImportEnCours> guetteur([this] { return etat().importService().isImporting(); });
     auto import = etat().importService().importFiles({images.path()}, {}, std::nullopt, contexte(), *reglages);
     ASSERT_TRUE(etat().importService().isImporting());
-    ASSERT_TRUE(tournerJusqua([this] { return montre<ImportEnCours>() != nullptr; }));
-    auto* feuille = montre<ImportEnCours>();
-    // Neither Escape nor a dismissal closes it.
-    QTest::keyClick(feuille, Qt::Key_Escape);
-    feuille->reject();
-    QCoreApplication::processEvents();
-    if (etat().importService().isImporting()) {
-        EXPECT_TRUE(feuille->isVisible());
-        EXPECT_EQ(chaine().dialogue(), feuille);
+    ASSERT_TRUE(tournerJusqua([&] { return guetteur.vue() != nullptr || !etat().importService().isImporting(); }));
+    ASSERT_NE(guetteur.vue(), nullptr) << "the sheet shows while the import runs";
+    EXPECT_TRUE(guetteur.vraiALApparition());
+    if (auto* feuille = montre<ImportEnCours>()) {
+        // Neither Escape nor a dismissal closes it.
+        QTest::keyClick(feuille, Qt::Key_Escape);
+        feuille->reject();
+        QCoreApplication::processEvents();
+        if (etat().importService().isImporting()) {
+            EXPECT_TRUE(feuille->isVisible());
+            EXPECT_EQ(chaine().dialogue(), feuille);
+        }
     }
-    EXPECT_EQ(finDe(std::move(import)), 3);
+    EXPECT_EQ(finDe(std::move(import)), nombre);
     ASSERT_TRUE(tournerJusqua([this] { return chaine().dialogue() == nullptr; })) << "the end of the import closes it";
 }
 

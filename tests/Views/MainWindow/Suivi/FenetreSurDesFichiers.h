@@ -106,7 +106,7 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire, Entourag
         fenetre->resize(1400, 800);
         auto& travaux = suivi().travaux();
         const auto noter = [this](QString nom) {
-            return [this, nom]() -> QCoro::Task<void> {
+            return [this, nom](std::stop_token) -> QCoro::Task<void> {
                 etapes.push_back(nom);
                 co_return;
             };
@@ -116,9 +116,9 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire, Entourag
         travaux.reprendreLesLots = noter(QStringLiteral("lots"));
         travaux.synchroniser = noter(QStringLiteral("reglages"));
         auto manquants = std::move(travaux.marquerLesFichiersManquants);
-        travaux.marquerLesFichiersManquants = [this, manquants]() -> QCoro::Task<void> {
+        travaux.marquerLesFichiersManquants = [this, manquants](std::stop_token jeton) -> QCoro::Task<void> {
             etapes.push_back(QStringLiteral("manquants"));
-            auto tache = manquants();
+            auto tache = manquants(std::move(jeton));
             co_await tache;
         };
         suivi().fichiers().setAuPremierPlan([this] { etapes.push_back(QStringLiteral("premier plan")); });
