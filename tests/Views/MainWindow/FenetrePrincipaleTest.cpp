@@ -27,6 +27,7 @@
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "support/HorlogeFactice.h"
 
@@ -45,7 +46,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The six photos of PhotosDeLaListe in a main window 1600 × 900, over its own defaults.
+// The six photos of PhotosDeLaListe in a main window 1600 × 900, over its own defaults, without
+// the start-up chores.
 struct UneFenetre : PhotosDeLaListe, EntourageDeFenetre {
     HorlogeFactice horloge;
     std::unique_ptr<FenetrePrincipale> fenetre;
@@ -64,6 +66,9 @@ struct UneFenetre : PhotosDeLaListe, EntourageDeFenetre {
         fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(
             *bibliotheque, contexte(), horloge, std::move(erreur), [this](const QString&) { ++reglagesOuverts; }));
         fenetre->resize(1600, 900);
+        // Photos of no file: the start-up chores would mark them missing and save while a test
+        // looks (a save that succeeds takes the banner of a failed one away).
+        sansCorveesDeDemarrage(*fenetre);
         disposer(*fenetre);
         tourner();
     }
