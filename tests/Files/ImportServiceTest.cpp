@@ -59,6 +59,14 @@ struct AnImport : ::testing::Test {
         QDir().mkpath(QFileInfo(chemin(relatif)).path());
         return atelier.image(u"photos/"_s + relatif, 60, 40, etiquettes);
     }
+    // A photo of the image `nom` in the library's main context, saved.
+    std::shared_ptr<Photo> photoEnregistree(const QString& nom)
+    {
+        auto photo = std::make_shared<Photo>(nom, image(nom), u"jpg"_s);
+        conteneur->mainContext().insert(photo);
+        EXPECT_TRUE(Enregistrement::save(conteneur->mainContext()));
+        return photo;
+    }
     void fichier(const QString& relatif, const QByteArray& octets)
     {
         QDir().mkpath(QFileInfo(chemin(relatif)).path());
@@ -265,12 +273,9 @@ TEST(TheDuplicateTest, skipsByPathOrNameAndCompletesPhotosThatLackTheirCompanion
 // on a worker, comes back to a context that may be gone, and must leave it and its photos alone.
 TEST_F(AnImport, missingFilePassStoppedDuringItsCheckMarksAndSavesNothing)
 {
-    const QString chemin = image(u"parti.jpg"_s);
     ModelContext& contexte = conteneur->mainContext();
-    auto photo = std::make_shared<Photo>(u"parti.jpg"_s, chemin, u"jpg"_s);
-    contexte.insert(photo);
-    ASSERT_TRUE(Enregistrement::save(contexte));
-    ASSERT_TRUE(QFile::remove(chemin));
+    const auto photo = photoEnregistree(u"parti.jpg"_s);
+    ASSERT_TRUE(QFile::remove(photo->filePath()));
 
     std::stop_source arret;
     auto passe = ImportService::refreshMissingFiles(contexte, arret.get_token());
@@ -282,11 +287,9 @@ TEST_F(AnImport, missingFilePassStoppedDuringItsCheckMarksAndSavesNothing)
 
 TEST_F(AnImport, missingFilePassMarksPhotosWhoseFileIsGoneAndUnmarksThemWhenItIsBack)
 {
-    const QString present = image(u"ici.jpg"_s);
     ModelContext& contexte = conteneur->mainContext();
-    auto photo = std::make_shared<Photo>(u"ici.jpg"_s, present, u"jpg"_s);
-    contexte.insert(photo);
-    ASSERT_TRUE(Enregistrement::save(contexte));
+    const auto photo = photoEnregistree(u"ici.jpg"_s);
+    const QString present = photo->filePath();
 
     finDe(ImportService::refreshMissingFiles(contexte));
     EXPECT_FALSE(photo->fileIsMissing());
