@@ -102,9 +102,7 @@ for stage in ${PICTAVO_STAGES:-default asan tsan fuzz}; do
   tee_pid=$!
   case "$stage" in
     default) build_and_test default "$@" ;;
-    # Qt WebEngine's Chromium deletes through a mismatched type under AddressSanitizer: the web
-    # sign-in window is tested in the default build only.
-    asan) build_and_test asan -E '^TheAppleWindow\.' "$@" ;;
+    asan) build_and_test asan "$@" ;;
     tsan) thread_tests ;;
     fuzz)
       timed_build scripts/fuzz.sh --build-only &&

@@ -2,8 +2,10 @@
 #include "Views/Browsing/ThumbnailCache.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "support/DossiersDeTest.h"
+#include "support/EtatDeDepart.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -27,6 +29,9 @@ int main(int argc, char** argv)
     FenetreApple::preparer();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A test that moves the pointer would leave it over the widgets of the next one, which would
+    // then see it enter them.
+    installerLEtatDeDepartParTest([depart = QCursor::pos()] { QCursor::setPos(depart); });
     const int resultat = RUN_ALL_TESTS();
     // Thumbnail reads still running when the last test ended finish before the program does, and
     // the tasks awaiting them end and free what they hold (else the leak check reports them).

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DossiersDeTest.h"
+#include "support/EtatDeDepart.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     redirigerLesDossiers(home);
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    installerLEtatDeDepartParTest();
     return RUN_ALL_TESTS();
 }
