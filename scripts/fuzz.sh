@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of the byte-level container parsers with clang, AddressSanitizer
 # and UBSan, makes a seed corpus with ImageMagick, heif-enc and exiftool, and runs each target for
-# a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default). Each run starts from the corpus saved by
-# earlier runs in the build folder, the seeds, the seeds kept under fuzz/seeds/<target> and the
-# inputs of fuzz/crashes/ that once failed.
+# a bounded time (PICTAVO_FUZZ_SECONDS, 30 by default), as many at once as PICTAVO_JOBS. Each run
+# starts from the corpus saved by earlier runs in the build folder, the seeds, the seeds kept under
+# fuzz/seeds/<target> and the inputs of fuzz/crashes/ that once failed.
 # Build folder: $PICTAVO_FUZZ_BUILD_DIR or build-fuzz/. Extra arguments go to every fuzzer run
-# (e.g. -jobs=2). Fails on the first crash. A first argument --build-only stops after the build,
+# (e.g. -jobs=2). Fails when a target found a crash. A first argument --build-only stops after the build,
 # --run-only skips it (scripts/test.sh times the two apart). The build is a unity build at -O1 with
 # line tables only for debug information (enough for the stacks of a crash); PICTAVO_JOBS sets its
 # parallel jobs.
@@ -44,16 +44,44 @@ if [ ! -d "$seeds" ]; then
   cp "$work/image.heic" "$seeds/heif/"
 fi
 
-for target in jpeg tiff psd heif app13 reponses; do
-  corpus="$build/fuzz-corpus/$target"
+# One target's run, its output in $build/fuzz-logs/<target>.log.
+fuzz_one() {
+  local target="$1"
+  shift
+  local corpus="$build/fuzz-corpus/$target"
   mkdir -p "$corpus"
-  seedDir="$seeds/$target"
+  local seedDir="$seeds/$target"
   [ "$target" = reponses ] && seedDir="$top/fuzz/seeds/reponses" # replies of the service, kept in the tree
-  inputs=("$corpus" "$seedDir")
+  local inputs=("$corpus" "$seedDir")
   [ -d "$top/fuzz/crashes/$target" ] && inputs+=("$top/fuzz/crashes/$target")
   # Files kept in the tree (e.g. the crafted media files that the image layer refuses).
   [ "$target" != reponses ] && [ -d "$top/fuzz/seeds/$target" ] && inputs+=("$top/fuzz/seeds/$target")
-  echo "fuzz_$target: ${seconds} s"
   (cd "$build" && "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 \
-    -print_final_stats=1 "$@" "${inputs[@]}")
+    -print_final_stats=1 "$@" "${inputs[@]}") >"$build/fuzz-logs/$target.log" 2>&1
+}
+
+# The targets run side by side, as many at once as PICTAVO_JOBS (every core by default); each
+# target's output is printed when it ends, and the run fails when any target found a crash.
+mkdir -p "$build/fuzz-logs"
+at_once="${PICTAVO_JOBS:-$(nproc)}"
+declare -A running=()
+failed=()
+finish_one() {
+  local pid target status=0
+  wait -n -p pid || status=$?
+  target="${running[$pid]}"
+  unset "running[$pid]"
+  echo "fuzz_$target: ${seconds} s"
+  cat "$build/fuzz-logs/$target.log"
+  [ "$status" -eq 0 ] || failed+=("$target")
+}
+for target in jpeg tiff psd heif app13 reponses; do
+  while [ "${#running[@]}" -ge "$at_once" ]; do finish_one; done
+  fuzz_one "$target" "$@" &
+  running[$!]="$target"
 done
+while [ "${#running[@]}" -gt 0 ]; do finish_one; done
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "fuzz.sh: failed: ${failed[*]} (the input of a crash is saved in $build as crash-*)" >&2
+  exit 1
+fi
