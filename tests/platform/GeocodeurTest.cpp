@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cmath>
@@ -203,8 +204,9 @@ namespace {
 double haversineKm(double la1, double lo1, double la2, double lo2)
 {
     const double r = std::numbers::pi / 180;
-    const double a = std::pow(std::sin((la2 - la1) * r / 2), 2)
-        + std::cos(la1 * r) * std::cos(la2 * r) * std::pow(std::sin((lo2 - lo1) * r / 2), 2);
+    const double sinLa = std::sin((la2 - la1) * r / 2);
+    const double sinLo = std::sin((lo2 - lo1) * r / 2);
+    const double a = sinLa * sinLa + std::cos(la1 * r) * std::cos(la2 * r) * sinLo * sinLo;
     return 2 * 6371.0088 * std::asin(std::sqrt(a));
 }
 
@@ -223,14 +225,13 @@ TEST(ACityIndex, findsWhatASearchThroughEveryCityFinds)
         villes.push_back(villeDuTableau("v", i % 2 ? "AA" : "BB", la, lo));
     }
     const IndexDesVilles index(villes);
+    std::vector<double> distances(villes.size());
     for (int q = 0; q < 2000; ++q) {
         auto [la, lo] = q % 4 ? aleatoire() : std::pair{46 + proche(aleas), 6 + proche(aleas)};
-        std::size_t meilleure = 0;
-        for (std::size_t i = 1; i < villes.size(); ++i)
-            if (haversineKm(la, lo, villes[i].latitude, villes[i].longitude)
-                < haversineKm(la, lo, villes[meilleure].latitude, villes[meilleure].longitude))
-                meilleure = i;
-        const double distance = haversineKm(la, lo, villes[meilleure].latitude, villes[meilleure].longitude);
+        for (std::size_t i = 0; i < villes.size(); ++i)
+            distances[i] = haversineKm(la, lo, villes[i].latitude, villes[i].longitude);
+        const auto meilleure = std::size_t(std::min_element(distances.begin(), distances.end()) - distances.begin());
+        const double distance = distances[meilleure];
         const auto trouvee = index.plusProche(la, lo);
         ASSERT_TRUE(trouvee);
         ASSERT_EQ(trouvee->ville->latitude, villes[meilleure].latitude) << la << ", " << lo;
@@ -239,8 +240,8 @@ TEST(ACityIndex, findsWhatASearchThroughEveryCityFinds)
 
         const double rayon = distance * 3;
         bool existe = false;
-        for (const auto& v : villes)
-            existe = existe || (v.codePays == u"BB" && haversineKm(la, lo, v.latitude, v.longitude) < rayon);
+        for (std::size_t i = 0; i < villes.size() && !existe; ++i)
+            existe = villes[i].codePays == u"BB" && distances[i] < rayon;
         ASSERT_EQ(index.existeDansLeRayon(la, lo, rayon, [](const Ville& v) { return v.codePays == u"BB"; }), existe);
     }
 }
