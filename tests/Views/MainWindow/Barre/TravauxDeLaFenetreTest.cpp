@@ -183,10 +183,12 @@ TEST_F(DesTravaux, importentApresLuiLesFichiersArrivesPendantUnImport)
     QSignalSpy termines(&travaux().import(), &ImportDeLaFenetre::importTermine);
     travaux().importer(adresses(premiers));
     ASSERT_TRUE(etat().importService().isImporting());
-    // Handed over while the import runs, in this order.
+    // Handed over while the import runs, in this order. A drop's files come through a queued call:
+    // that call alone is delivered, since a turn of the loop could let the six files' import end
+    // and take the queue before the test looks.
     travaux().importer(adresses({suivant}));
     EXPECT_TRUE(deposer(*fenetre, adresses({dernier})));
-    tourner();
+    QCoreApplication::sendPostedEvents(&travaux().import(), QEvent::MetaCall);
     EXPECT_EQ(travaux().import().enAttente(), adresses({suivant, dernier}));
     ASSERT_TRUE(attendre([&] { return termines.size() == 2; }));
     EXPECT_EQ(termines[0][0].toInt(), 6);
