@@ -9,6 +9,7 @@
 
 #include "MagasinTemporaire.h"
 #include "PlancherSQLite.h"
+#include "support/CheminDuProgramme.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -268,7 +269,7 @@ void BM_Demarrage_ContreSqlite3(benchmark::State& state)
         "XDG_CONFIG_HOME=" + maison.filePath(QStringLiteral("config")).toStdString(),
         "XDG_RUNTIME_DIR=" + maison.filePath(QStringLiteral("execution")).toStdString(),
         "DBUS_SESSION_BUS_ADDRESS=disabled:"};
-    const std::vector<std::string> nous{PICTAVO_PROGRAMME};
+    const std::vector<std::string> nous{cheminDuProgramme()};
     const std::vector<std::string> eux{"/usr/bin/sqlite3", magasin.toStdString(),
         QStringLiteral("SELECT * FROM %1 ORDER BY ZIMPORTEDAT DESC").arg(Photo::entite().table()).toStdString()};
     (void)courir(nous, environnement); // the first start files the library away and warms the cache

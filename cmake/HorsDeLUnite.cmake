@@ -70,7 +70,9 @@ set(PICTAVO_HORS_UNITE
   tests/Views/Kit/Menus/MenuDeroulantTest.cpp
   tests/Views/Settings/Compte/TarifsDesPacksTest.cpp
   tests/platform/Mises/ActualiseurTest.cpp
+  tests/platform/SourceDImageTest.cpp
   tests/platform/StoredFormatsTest.cpp
   tests/support/ImagesDeTest.cpp
   tests/support/main.cpp
+  tests/support/ServeurWebDAVDeTest.cpp
 )

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/DemoDuTutoriel.h"
 
+#include "App/DemoDeLaConstruction.h"
 #include "Models/Calculs/LibraryStats.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -217,11 +218,11 @@ QString DemoDuTutoriel::ressourceInstallee(const QString& nomDuFichier)
         = QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"pictavo/demo/"_s + nomDuFichier);
     if (!installee.isEmpty())
         return installee;
-#ifdef PICTAVO_DEMO_DE_LA_CONSTRUCTION
-    const QString construite = QDir(QStringLiteral(PICTAVO_DEMO_DE_LA_CONSTRUCTION)).filePath(nomDuFichier);
-    if (QFileInfo(construite).isFile())
-        return construite;
-#endif
+    if (const QString dossier = dossierDeDemoDeLaConstruction(); !dossier.isEmpty()) {
+        const QString construite = QDir(dossier).filePath(nomDuFichier);
+        if (QFileInfo(construite).isFile())
+            return construite;
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 #include "Models/Referentiels/RawExtensions.h"
+#include "support/CheminsDesTests.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -21,7 +22,7 @@ QString ligne(const QString& entree, const QString& cle)
 // type database knows the extension), for several files at once, and for "pictavo:" addresses.
 TEST(TheDesktopEntry, opensEveryPhotoTypeTheImportTakesAndThePictavoAddresses)
 {
-    QFile f(QStringLiteral(PICTAVO_ENTREE_DE_BUREAU));
+    QFile f(QString::fromUtf8(CheminsDesTests::entreeDeBureau()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString entree = QString::fromUtf8(f.readAll());
     EXPECT_EQ(ligne(entree, u"Exec"_s), u"pictavo %U"_s);

@@ -5,6 +5,7 @@
 #include "App/FichiersAOuvrir.h"
 #include "Service/RetoursDeConnexion.h"
 #include "platform/Instance/InstanceUnique.h"
+#include "support/CheminsDesTests.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -82,7 +83,7 @@ struct TheProgram : ::testing::Test {
         programme.setProcessEnvironment(env);
         programme.setWorkingDirectory(racine.filePath(u"photos"_s));
         QSignalSpy fin(&programme, &QProcess::finished);
-        programme.start(QStringLiteral(PICTAVO_PROGRAMME), arguments);
+        programme.start(QString::fromUtf8(CheminsDesTests::programme()), arguments);
         if (!fin.wait(60000)) {
             programme.kill();
             programme.waitForFinished();

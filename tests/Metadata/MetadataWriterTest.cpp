@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/MetadataWriter.h"
 #include "Metadata/MetadataWriterInterne.h"
+#include "support/CheminsDesTests.h"
 
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
@@ -195,7 +196,7 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
     QTemporaryDir dossier;
     QList<QByteArray> contenus{QByteArray(), QByteArray("pas une image")};
     // Crafted media files named .jpg.
-    const QDir fixtures(QStringLiteral(PICTAVO_FIXTURES_DIR "/types-refuses"));
+    const QDir fixtures(QString::fromUtf8(CheminsDesTests::fixtures()) + QStringLiteral("/types-refuses"));
     for (const QString& nom : fixtures.entryList(QDir::Files))
         contenus.append(lire(fixtures.filePath(nom)));
     for (const QByteArray& octets : contenus) {

@@ -3,6 +3,7 @@
 #include "ConteneursDeTest.h"
 #include "platform/Conteneurs/Octets.h"
 #include "platform/Conteneurs/PaquetXMPRoutes.h"
+#include "support/CheminsDesTests.h"
 #include "support/ImagesDeTest.h"
 
 #include <QFile>
@@ -241,7 +242,8 @@ TEST(PaquetXMP, growsATiffValueAtTheEndOnAnEvenOffsetAndShrinksItInPlace)
 // 8-byte value lies before the directory.
 TEST(PaquetXMP, growsNoTiffValueIntoADirectoryThatRunsPastTheEndOfTheFile)
 {
-    QFile fixture(QStringLiteral(PICTAVO_FIXTURES_DIR "/tiff/repertoire-au-dela-de-la-fin.tif"));
+    QFile fixture(
+        QString::fromUtf8(CheminsDesTests::fixtures()) + QStringLiteral("/tiff/repertoire-au-dela-de-la-fin.tif"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray avant = fixture.readAll();
     ASSERT_EQ(*PaquetXMP::localiser(avant, PaquetXMP::typeTIFF), (PlageDOctets{12, 20}));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/SourceDImage.h"
+#include "support/CheminsDesTests.h"
 
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/ImageReduite.h"
@@ -326,7 +327,7 @@ TEST(AnImageSource, reportsAFormatThatCannotCarryMetadataAndWritesNothing)
 // metadata library would pick its video parsers by their content.
 TEST(AnImageSource, refusesEveryOtherContentBeforeTheMetadataLibraryParsesIt)
 {
-    const QDir dossier(QStringLiteral(PICTAVO_FIXTURES_DIR "/types-refuses"));
+    const QDir dossier(QString::fromUtf8(CheminsDesTests::fixtures()) + QStringLiteral("/types-refuses"));
     const QStringList noms = dossier.entryList(QDir::Files);
     ASSERT_GE(noms.size(), 6);
     const ErreurDImage refus{Cause::formatIllisible, u"not an image of a type read here"_s};

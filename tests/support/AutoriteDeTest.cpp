@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/AutoriteDeTest.h"
+#include "support/CheminsDesTests.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,7 +20,7 @@ namespace {
 bool faire(const QByteArray& dossier)
 {
     QByteArray programme = "bash";
-    QByteArray script = PICTAVO_TEST_CA_SCRIPT;
+    QByteArray script = CheminsDesTests::scriptDeLAutorite();
     QByteArray cible = dossier;
     char* arguments[] = {programme.data(), script.data(), cible.data(), nullptr};
     pid_t enfant = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ServeurFTPDeTest.h"
+#include "support/CheminsDesTests.h"
 
 #include "support/AutoriteDeTest.h"
 
@@ -28,7 +29,7 @@ bool donnerAuCompteDuServeur(const QString& chemin)
 QString compteJetable(const QString& nom, QString& motDePasse)
 {
     QByteArray sortie;
-    const QString echec = executer(u"bash"_s, {QStringLiteral(PICTAVO_TEST_USER_SCRIPT), nom}, &sortie);
+    const QString echec = executer(u"bash"_s, {QString::fromUtf8(CheminsDesTests::scriptDesComptes()), nom}, &sortie);
     motDePasse = QString::fromUtf8(sortie).trimmed();
     return echec;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ServeurSSHDeTest.h"
+#include "support/CheminsDesTests.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,8 @@ QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
         // system's service start makes.
         QDir().mkpath(u"/run/sshd"_s);
         QByteArray secret;
-        if (QString e = executer(u"bash"_s, {QStringLiteral(PICTAVO_TEST_USER_SCRIPT)}, &secret); !e.isEmpty())
+        if (QString e = executer(u"bash"_s, {QString::fromUtf8(CheminsDesTests::scriptDesComptes())}, &secret);
+            !e.isEmpty())
             return e;
         utilisateur_ = u"pictavo-test"_s;
         motDePasse_ = QString::fromUtf8(secret.trimmed());

@@ -2,6 +2,7 @@
 #include "support/StandInDuService.h"
 
 #include "support/AutoriteDeTest.h"
+#include "support/CheminsDesTests.h"
 #include "support/ProcessusDePair.h"
 
 #include <QDeadlineTimer>
@@ -29,7 +30,7 @@ StandInDuService::StandInDuService(bool modeTest)
         arguments.append(u"--test"_s);
     processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    processus.start(QStringLiteral(PICTAVO_STANDIN_PROGRAM), arguments);
+    processus.start(QString::fromUtf8(CheminsDesTests::programmeDuStandIn()), arguments);
 
     const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
     QByteArray sortie;

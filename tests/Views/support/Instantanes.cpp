@@ -2,6 +2,7 @@
 #include "Views/support/Instantanes.h"
 
 #include "Views/Kit/Base/PaletteDeLApplication.h"
+#include "support/CheminsDesTests.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ QString suffixeDEchelle()
 
 QString dossierDesInstantanes()
 {
-    return QStringLiteral(PICTAVO_SNAPSHOTS_DIR);
+    return QString::fromUtf8(CheminsDesTests::instantanes());
 }
 
 void enregistrerInstantanes(QWidget& widget, const QString& nom)
