@@ -25,6 +25,7 @@
 #include "Views/Tutoriel/PhotosDeDemo.h"
 #include "Views/Tutoriel/PlacementDuTutoriel.h"
 #include "Views/Tutoriel/RepereDeBarre.h"
+#include "Views/Tutoriel/UneDemo.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -220,27 +221,6 @@ TEST_F(LeTutoriel, ringsTheSearchFieldAndFollowsItThroughAResize)
     EXPECT_EQ(nullptr, RepereDeBarre::anneau());
 }
 
-// The demo photos as the tutorial's library gives them: in a store in memory, over a picture.
-struct UneDemo {
-    QTemporaryDir dossier;
-    std::shared_ptr<ModelContainer> conteneur
-        = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
-    std::shared_ptr<Photo> photo;
-    QString chemin = dossier.filePath(u"demo-phare.jpg"_s);
-
-    UneDemo()
-    {
-        QImage image(320, 200, QImage::Format_RGB32);
-        image.fill(QColor(40, 120, 200));
-        image.save(chemin, "JPEG");
-        photo = std::make_shared<Photo>(u"PHARE.jpg"_s, chemin, u"jpg"_s);
-        photo->setPixelWidth(320);
-        photo->setPixelHeight(200);
-        conteneur->mainContext().insert(photo);
-        PhotosDeDemo::inscrire({photo->identifier()});
-    }
-};
-
 TEST_F(LeTutoriel, showsInertPreviewsThatStartNothing)
 {
     ouvrir();
@@ -329,24 +309,6 @@ TEST_F(LeTutoriel, keepsTheDeleteKeyAndTheInspectorsRenameAndEraseAwayFromTheDem
     QTest::keyClick(principale.get(), Qt::Key_Delete);
     tourner();
     EXPECT_EQ(1, suppressions.count());
-}
-
-// Made on the thumbnails' pool while more demo photos are registered on the main thread.
-TEST(DesCachesDeVignettesDeDemo, stayOutOfTheUsersThumbnailFolder)
-{
-    UneDemo demo;
-    const QUuid id = demo.photo->identifier();
-    auto futur = ThumbnailCache::warm(id, std::nullopt, demo.chemin);
-    for (int i = 0; i < 50; ++i)
-        PhotosDeDemo::inscrire({QUuid::createUuid()});
-    futur.waitForFinished();
-    ASSERT_TRUE(futur.result().has_value());
-    EXPECT_FALSE(QFileInfo::exists(cheminDeLaVignette(id)));
-    // Another photo of the same picture gets its file.
-    const QUuid autre = QUuid::createUuid();
-    ASSERT_TRUE(ThumbnailCache::produire(autre, std::nullopt, demo.chemin).has_value());
-    EXPECT_TRUE(QFileInfo::exists(cheminDeLaVignette(autre)));
-    supprimerLesVignettes({autre});
 }
 
 } // namespace
