@@ -2,12 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the test certificate authority and one loopback server certificate signed by it.
 # Usage: test-ca.sh <folder>. Writes ca.pem, ca.key, server.pem, server.key (names localhost,
-# 127.0.0.1 and ::1) into the folder; does nothing when they are already there.
+# 127.0.0.1 and ::1) into the folder. The folder is the build's, shared by every test program and
+# every lot of tests, which may call this at the same time: the files are made once, and again when
+# they are 20 days old, 10 days before the certificates end (the two keys take most of a second of
+# CPU, where this check takes a few milliseconds).
 set -euo pipefail
 dir="${1:?usage: test-ca.sh <folder>}"
 mkdir -p "$dir"
 cd "$dir"
-[ -s ca.pem ] && [ -s server.pem ] && [ -s server.key ] && exit 0
+exec 9>.lock
+flock 9
+[ -s ca.key ] && [ -s ca.pem ] && [ -s server.key ] && [ -n "$(find server.pem -mtime -20 2>/dev/null)" ] && exit 0
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=Pictavo test CA" \

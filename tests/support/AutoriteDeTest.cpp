@@ -3,7 +3,6 @@
 #include "support/CheminsDesTests.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cerrno>
 
@@ -38,8 +37,7 @@ bool faire(const QByteArray& dossier)
 
 const QString& AutoriteDeTest::dossier()
 {
-    static QTemporaryDir temporaire;
     static const QString chemin
-        = temporaire.isValid() && faire(QFile::encodeName(temporaire.path())) ? temporaire.path() : QString();
+        = faire(CheminsDesTests::autorite()) ? QFile::decodeName(CheminsDesTests::autorite()) : QString();
     return chemin;
 }

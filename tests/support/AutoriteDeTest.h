@@ -4,7 +4,8 @@
 #include <QString>
 
 // The test certificate authority and one server certificate signed by it for the loopback names,
-// made once per test program in a temporary folder by tests/peers/test-ca.sh.
+// made by tests/peers/test-ca.sh once for the build, in a folder of the build that every test program
+// shares.
 namespace AutoriteDeTest {
 
 // The folder that holds "ca.pem", "server.pem" and "server.key"; empty when they could not be made.

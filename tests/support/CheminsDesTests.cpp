@@ -10,6 +10,10 @@ const char* CheminsDesTests::scriptDeLAutorite()
 {
     return PICTAVO_TEST_CA_SCRIPT;
 }
+const char* CheminsDesTests::autorite()
+{
+    return PICTAVO_TEST_CA_DIR;
+}
 const char* CheminsDesTests::scriptDesComptes()
 {
     return PICTAVO_TEST_USER_SCRIPT;

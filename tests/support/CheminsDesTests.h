@@ -7,6 +7,7 @@
 namespace CheminsDesTests {
 const char* programmeDuStandIn(); // the local stand-in of the remote service
 const char* scriptDeLAutorite();  // tests/peers/test-ca.sh
+const char* autorite();           // the folder where it makes the build's test certificates
 const char* scriptDesComptes();   // tests/peers/test-user.sh
 const char* fixtures();           // tests/fixtures
 const char* instantanes();        // the folder where widget tests save what they show
