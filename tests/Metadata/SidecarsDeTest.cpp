@@ -2,9 +2,9 @@
 #include "SidecarsDeTest.h"
 
 #include "platform/XML/XMLDocument.h"
+#include "support/ImagesDeTest.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -111,22 +111,10 @@ XMLDocument parse(const QByteArray& octets)
     return std::get<XMLDocument>(std::move(lu));
 }
 
-namespace {
-QByteArray lancer(const QString& programme, const QStringList& arguments)
-{
-    QProcess processus;
-    processus.start(programme, arguments);
-    const bool fini = processus.waitForFinished(60000);
-    EXPECT_TRUE(fini && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0)
-        << programme.toStdString() << ": " << processus.readAllStandardError().toStdString();
-    return processus.readAllStandardOutput();
-}
-} // namespace
-
 QMap<QString, QString> exiftool(const QString& chemin)
 {
     QMap<QString, QString> valeurs;
-    auto lu = XMLDocument::lire(lancer(u"exiftool"_s, {u"-X"_s, chemin}));
+    auto lu = XMLDocument::lire(ImagesDeTest::lancer(u"exiftool"_s, {u"-X"_s, chemin}));
     const XMLDocument* document = std::get_if<XMLDocument>(&lu);
     if (!document) {
         ADD_FAILURE() << "exiftool -X gave no XML";
@@ -153,7 +141,7 @@ QMap<QString, QString> exiv2(const QString& chemin)
     QMap<QString, QString> valeurs;
     static const QRegularExpression ligne(uR"(^(Xmp\.\S+)\s+\S+\s+\d+\s+(.*)$)"_s);
     QString derniere;
-    for (const QString& texte : QString::fromUtf8(lancer(u"exiv2"_s, {u"-px"_s, chemin})).split(u'\n')) {
+    for (const QString& texte : QString::fromUtf8(ImagesDeTest::lancer(u"exiv2"_s, {u"-px"_s, chemin})).split(u'\n')) {
         if (const QRegularExpressionMatch trouve = ligne.match(texte); trouve.hasMatch()) {
             derniere = trouve.captured(1);
             valeurs.insert(derniere, trouve.captured(2));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ImagesDeTest.h"
+#include "support/ExiftoolOuvert.h"
 
 #include <QFile>
 #include <QProcess>
@@ -33,6 +34,13 @@ QString ecrire(const QTemporaryDir& dossier, const QByteArray& octets, const QSt
 
 QByteArray lancer(const QString& programme, const QStringList& arguments)
 {
+    if (programme == u"exiftool"_s) {
+        if (const std::optional<ExiftoolOuvert::Resultat> resultat = ExiftoolOuvert::executer(arguments)) {
+            EXPECT_TRUE(resultat->etat == 0) << programme.toStdString() << " " << arguments.join(u' ').toStdString()
+                                             << ": " << resultat->erreurs.toStdString();
+            return resultat->sortie;
+        }
+    }
     QProcess processus;
     processus.start(programme, arguments);
     const bool fini = processus.waitForFinished(60000);

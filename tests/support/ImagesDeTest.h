@@ -10,7 +10,8 @@
 // as an independent reader. Each call works in a scratch folder of its own.
 namespace ImagesDeTest {
 
-// Runs a program, expects it to end well within a minute, and gives its standard output.
+// Runs a program, expects it to end well within a minute, and gives its standard output. exiftool
+// is the one the program keeps running (support/ExiftoolOuvert.h).
 QByteArray lancer(const QString& programme, const QStringList& arguments);
 
 // A small image in the format of the extension ("jpg", "tif", "psd", "heic"), through exiftool
