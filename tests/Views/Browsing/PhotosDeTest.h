@@ -42,10 +42,15 @@ struct PhotosDeTest : BibliothequeTemporaire {
     static QByteArray jpeg(int largeur, int hauteur, const QColor& couleur = QColor(200, 40, 40))
     {
         // The colour with a fine pattern, so that most of the file is scan data.
+        // Row by row: the tests' code is not optimised, and some photos have millions of pixels.
         QImage image(largeur, hauteur, QImage::Format_RGB32);
-        for (int y = 0; y < hauteur; ++y)
+        const QRgb claire = couleur.rgb();
+        const QRgb sombre = couleur.darker(115).rgb();
+        for (int y = 0; y < hauteur; ++y) {
+            auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
             for (int x = 0; x < largeur; ++x)
-                image.setPixelColor(x, y, ((x / 2 + y / 2) % 2) ? couleur : couleur.darker(115));
+                ligne[x] = ((x / 2 + y / 2) % 2) ? claire : sombre;
+        }
         QByteArray octets;
         QBuffer tampon(&octets);
         tampon.open(QIODevice::WriteOnly);
