@@ -9,8 +9,8 @@
 # stage, its build and its tests apart, and fails when any stage fails.
 # Extra arguments go to ctest; PICTAVO_STAGES picks stages (default "default asan tsan fuzz");
 # PICTAVO_JOBS sets the number of parallel build jobs (default: every core) and PICTAVO_TEST_JOBS the
-# tests run at once (default: two more than the build jobs, since many tests wait on their peers,
-# timers and disk more than they compute). Each stage's output is
+# lots of tests run at once (default: four more than the build jobs, since many tests wait on their
+# peers, timers and disk more than they compute). Each stage's output is
 # kept in build-logs/<stage>.log; the end of a failed stage's output is printed again last, above
 # the summary, so that a reader of only the last lines sees what failed.
 set -uo pipefail
@@ -19,7 +19,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$top"
 export QT_QPA_PLATFORM=offscreen
 jobs="${PICTAVO_JOBS:-$(nproc)}"
-test_jobs="${PICTAVO_TEST_JOBS:-$((jobs + 2))}"
+test_jobs="${PICTAVO_TEST_JOBS:-$((jobs + 4))}"
 
 # Seconds spent building in the current stage; the rest of the stage is its tests.
 build_seconds=0
