@@ -29,6 +29,9 @@ struct DesFichiersSuivis : FenetreSurDesFichiers {
         QObject::connect(&suivi().fichiers(), &SuiviDesFichiers::presenceControlee, [this] { ++controles; });
         QObject::connect(&suivi().fichiers(), &SuiviDesFichiers::vignettesRafraichies, [this] { ++rafraichissements; });
         montrer();
+        // The start-up's passes over the files (presence, stale thumbnails) may end after the
+        // start-up itself: a test that changes files once shown would have them see its changes.
+        attendre([this] { return !suivi().fichiers().occupe(); });
     }
 
     // The application becomes active again; waits for the passes it started.
