@@ -67,7 +67,8 @@ public:
                 continue;
             if (pretes <= 0) {
                 arreter();
-                resultat.erreurs += "exiftool did not answer within a minute";
+                resultat.erreurs
+                    += pretes == 0 ? "exiftool did not answer within a minute" : "exiftool could not be waited for";
                 resultat.etat = -1;
                 return resultat;
             }
@@ -99,8 +100,16 @@ private:
         int entree[2], sortie[2], erreurs[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, entree) != 0)
             return "no socket for exiftool";
-        if (::pipe2(sortie, O_CLOEXEC) != 0 || ::pipe2(erreurs, O_CLOEXEC) != 0)
+        if (::pipe2(sortie, O_CLOEXEC) != 0) {
+            ::close(entree[0]);
+            ::close(entree[1]);
             return "no pipe for exiftool";
+        }
+        if (::pipe2(erreurs, O_CLOEXEC) != 0) {
+            for (const int descripteur : {entree[0], entree[1], sortie[0], sortie[1]})
+                ::close(descripteur);
+            return "no pipe for exiftool";
+        }
         // Everything the child needs is made before fork(): only async-signal-safe calls follow it.
         QByteArray nom = "exiftool", option = "-stay_open", vrai = "True", fichier = "-@", tiret = "-";
         char* arguments[] = {nom.data(), option.data(), vrai.data(), fichier.data(), tiret.data(), nullptr};
@@ -175,8 +184,7 @@ private:
     int erreurs_ = -1;
 };
 
-} // namespace
-
+// How an argument is written as one line of exiftool's argument file; empty when it cannot be.
 std::optional<QByteArray> ligne(const QString& argument)
 {
     const QByteArray octets = QFile::encodeName(argument);
@@ -204,6 +212,8 @@ std::optional<QByteArray> ligne(const QString& argument)
     }
     return echappee;
 }
+
+} // namespace
 
 std::optional<Resultat> executer(const QStringList& arguments)
 {

@@ -23,7 +23,4 @@ struct Resultat {
 // exiftool is started again by the next call.
 [[nodiscard]] std::optional<Resultat> executer(const QStringList& arguments);
 
-// How an argument is written as one line of exiftool's argument file; empty when it cannot be.
-[[nodiscard]] std::optional<QByteArray> ligne(const QString& argument);
-
 } // namespace ExiftoolOuvert
