@@ -234,11 +234,18 @@ TEST_P(UnEcrivainSurPlaceAvecRessourcesPhotoshop, leavesTheDigestOfTheIptcRecord
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlaceAvecRessourcesPhotoshop, ::testing::Values("jpg", "tif", "psd"));
 
-TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesIt)
+// Every container the writer rewrites: JPEG, TIFF (XMP in its own tag) and Photoshop.
+class UnFichierLuEnPartie : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnFichierLuEnPartie, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesIt)
 {
-    const QByteArray sain = ImagesDeTest::image(u"jpg"_s,
+    const QString extension = QString::fromLatin1(GetParam());
+    const QString nom = u"photo."_s + extension;
+    const QByteArray sain = ImagesDeTest::image(extension,
         {u"-XMP-dc:Title=Titre d'origine"_s, u"-XMP-dc:Subject=port"_s, u"-XMP-photoshop:City=Lyon"_s,
-            u"-XMP-xmpRights:UsageTerms=Usage"_s, u"-IPTC:Caption-Abstract=Ancienne"_s, u"-EXIF:Make=Fabricant"_s});
+            u"-XMP-xmpRights:UsageTerms=Usage"_s, u"-XMP-photoshop:Credit=Agence XMP"_s,
+            u"-XMP-dc:Creator=Auteur XMP"_s, u"-IPTC:Caption-Abstract=Ancienne"_s, u"-IPTC:Credit=Agence IIM"_s,
+            u"-IPTC:CopyrightNotice=Droits IIM"_s, u"-EXIF:Make=Fabricant"_s});
     // Each damage keeps the file's length and spoils one part for the metadata library alone.
     const struct {
         const char* nom;
@@ -262,23 +269,28 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileWhoseMetadataItCannotReadWholeAndL
         ASSERT_EQ(sain.count(c.avant), 1);
         const QByteArray abime = QByteArray(sain).replace(c.avant, c.apres);
         QTemporaryDir dossier;
-        const QString chemin = ecrire(dossier, abime, u"photo.jpg"_s);
+        const QString chemin = ecrire(dossier, abime, nom);
         auto photo = photoDecrite(chemin);
         EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()),
             WriteResult::echec(
                 u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s));
         EXPECT_EQ(lire(chemin), abime);
-        neContientQue(dossier, {u"photo.jpg"_s});
+        neContientQue(dossier, {nom});
     }
-    // The undamaged file is written.
+    // The undamaged file is written, and keeps what the photo does not replace.
     QTemporaryDir dossier;
-    const QString chemin = ecrire(dossier, sain, u"photo.jpg"_s);
+    const QString chemin = ecrire(dossier, sain, nom);
     auto photo = photoDecrite(chemin);
+    photo->setCredit({});
     EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
-    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-photoshop:City"_s), u"Besançon"_s);
-    EXPECT_EQ(
-        ImagesDeTest::lireAvecExiftool(lire(chemin), u"jpg"_s, u"XMP-xmpRights:UsageTerms"_s), u"Model released."_s);
+    const QByteArray ecrit = lire(chemin);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(ecrit, extension, u"XMP-photoshop:City"_s), u"Besançon"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(ecrit, extension, u"XMP-xmpRights:UsageTerms"_s), u"Model released."_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(ecrit, extension, u"XMP-photoshop:Credit"_s), u"Agence XMP"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(ecrit, extension, u"IPTC:Credit"_s), u"Agence IIM"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnFichierLuEnPartie, ::testing::Values("jpg", "tif", "psd"));
 
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
 {

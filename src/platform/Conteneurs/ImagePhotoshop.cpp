@@ -78,7 +78,12 @@ bool depaqueter(const char* donnees, qint64 taille, char* sortie, qint64 attendu
 
 } // namespace
 
-ResultatDeFormat<QByteArray> apercu(const QByteArray& f)
+namespace {
+
+// Walks the image resources in file order, giving `voir` the number and data of each until it
+// answers false. A failure when the section ends before that and cannot be walked to its end.
+template <typename Fonction>
+std::optional<EchecDeFormat> parcourirLesRessources(const QByteArray& f, Fonction voir)
 {
     const auto entete = lireLEntete(f);
     if (!entete)
@@ -101,14 +106,42 @@ ResultatDeFormat<QByteArray> apercu(const QByteArray& f)
         const qint64 donnees = position + 6 + nom + 4;
         if (!taille || !Octets::dansLesBornes(f, donnees, *taille) || donnees + *taille > *fin)
             return EchecDeFormat::structureInvalide;
-        if (*numero == numeroDeLApercu) {
-            if (*taille <= enteteDeLApercu)
-                return EchecDeFormat::structureInvalide;
-            return f.mid(donnees + enteteDeLApercu, *taille - enteteDeLApercu);
-        }
+        if (!voir(quint16(*numero), QByteArrayView(f).sliced(donnees, *taille)))
+            return std::nullopt;
         position = donnees + ((*taille + 1) & ~qint64(1));
     }
-    return EchecDeFormat::introuvable;
+    return std::nullopt;
+}
+
+} // namespace
+
+ResultatDeFormat<QList<QByteArray>> ressources(const QByteArray& f, quint16 numero)
+{
+    QList<QByteArray> trouvees;
+    const auto echec = parcourirLesRessources(f, [&](quint16 sien, QByteArrayView donnees) {
+        if (sien == numero)
+            trouvees.append(donnees.toByteArray());
+        return true;
+    });
+    if (echec)
+        return *echec;
+    return trouvees;
+}
+
+ResultatDeFormat<QByteArray> apercu(const QByteArray& f)
+{
+    std::optional<QByteArray> trouve;
+    const auto echec = parcourirLesRessources(f, [&](quint16 numero, QByteArrayView donnees) {
+        if (numero == numeroDeLApercu)
+            trouve = donnees.toByteArray();
+        return !trouve;
+    });
+    if (trouve) {
+        if (trouve->size() <= enteteDeLApercu)
+            return EchecDeFormat::structureInvalide;
+        return trouve->sliced(enteteDeLApercu);
+    }
+    return echec ? *echec : EchecDeFormat::introuvable;
 }
 
 ResultatDeFormat<Composite> composite(const QByteArray& f)
