@@ -199,6 +199,13 @@ TEST(UnEcrivainSurPlaceQuiEchoue, refusesAFileThatIsNoImage)
     const QDir fixtures(QString::fromUtf8(CheminsDesTests::fixtures()) + QStringLiteral("/types-refuses"));
     for (const QString& nom : fixtures.entryList(QDir::Files))
         contenus.append(lire(fixtures.filePath(nom)));
+    // A JPEG header that ends without any scan, with and without an IPTC record.
+    for (const QStringList& etiquettes : {QStringList(), QStringList{u"-IPTC:Caption-Abstract=Ancienne"_s}}) {
+        const QByteArray jpeg = ImagesDeTest::image(u"jpg"_s, etiquettes);
+        const qsizetype scan = jpeg.indexOf("\xff\xda");
+        ASSERT_GT(scan, 0);
+        contenus.append(jpeg.first(scan) + "\xff\xd9");
+    }
     for (const QByteArray& octets : contenus) {
         const QString chemin = ecrire(dossier, octets, u"photo.jpg"_s);
         auto photo = photoDecrite(chemin);

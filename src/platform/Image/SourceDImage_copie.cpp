@@ -6,6 +6,7 @@
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
 
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "platform/Conteneurs/PaquetXMP.h"
 
@@ -36,17 +37,22 @@ QString raison(EchecDeFormat echec)
 }
 
 // The library rewrites the IPTC resource of a Photoshop block but leaves its digest as it was.
-ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type)
+// `original` is the file the library read.
+ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type, const QByteArray& original)
 {
     if (type == Exiv2::ImageType::psd)
         return EmpreinteIPTC::dansLeFichierPhotoshop(copie);
     if (type != Exiv2::ImageType::jpeg)
         return copie;
     auto aJour = EmpreinteIPTC::dansLeJPEG(copie);
-    if (!aJour)
-        return ErreurDImage{
-            ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
-    return std::move(*aJour);
+    if (aJour)
+        return std::move(*aJour);
+    // A JPEG file whose segments do not lead to its image data (a header without any scan, say)
+    // is one the library reads only in part.
+    if (!BlocPhotoshop::segments(original, true))
+        return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"the JPEG file has no readable image data"_s};
+    return ErreurDImage{
+        ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -127,7 +133,7 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
         io.munmap();
         io.close();
-        return avecLEmpreinteAJour(std::move(copie), image->imageType());
+        return avecLEmpreinteAJour(std::move(copie), image->imageType(), contenu);
     } catch (const Exiv2::AnyError& e) {
         return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
