@@ -173,14 +173,22 @@ FileFacts readFacts(const QString& chemin)
     lireLeSidecar(chemin, facts);
 
     const auto source = SourceDImage::ouvrir(chemin);
-    if (!source) {
-        // Camera raw formats that only LibRaw reads (X3F...).
-        if (estUnFichierRAW(chemin)) {
-            if (const auto proprietes = lireUnRAWParLibRaw(chemin))
-                lireLesProprietes(*proprietes, facts);
+    // A camera raw file of which the metadata library gives nothing (an X3F it does not know, a
+    // CR3 its parser refuses, one it opens without finding the picture) is read by LibRaw.
+    const bool sansTaille = !source || source->proprietes().pixelWidth.value_or(0) < 1
+        || source->proprietes().pixelHeight.value_or(0) < 1;
+    if (sansTaille && estUnFichierRAW(chemin)) {
+        if (auto proprietes = lireUnRAWParLibRaw(chemin)) {
+            if (source)
+                proprietes->iptc = source->proprietes().iptc;
+            lireLesProprietes(*proprietes, facts);
+            if (source)
+                readXMP(*source, chemin, facts);
+            return facts;
         }
-        return facts;
     }
+    if (!source)
+        return facts;
     lireLesProprietes(source->proprietes(), facts);
     readXMP(*source, chemin, facts);
     return facts;

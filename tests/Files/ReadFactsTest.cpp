@@ -91,6 +91,35 @@ TEST_F(ReadFacts, ofACanonCR3GiveItsSizeDateAndCamera)
     EXPECT_EQ(facts.dateTaken->toUTC(), QDateTime(QDate(2023, 6, 1), QTime(10, 34, 56), Qt::UTC));
 }
 
+TEST_F(ReadFacts, ofACR3TheMetadataLibraryGivesNothingOfComeFromLibRaw)
+{
+    const QByteArray ifd0 = CR3DeTest::tiff({
+        {0x010F, 2, {}, QByteArray("Canon", 6)},
+        {0x0110, 2, {}, QByteArray("Canon EOS R6", 13)},
+    });
+    const struct {
+        const char* nom;
+        QByteArray suite;
+    } cas[]{
+        // The metadata library reads the file but finds no picture size in it.
+        {"sans-taille.cr3", {}},
+        // A last box that declares more bytes than the file holds: the library refuses the file.
+        {"refuse.cr3",
+            QByteArray("\x00\x10\x00\x00"
+                       "free"
+                       "\x00\x00\x00\x00\x00\x00\x00\x00",
+                16)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const IFS::FileFacts facts = IFS::readFacts(
+            atelier.fichier(QString::fromLatin1(c.nom), CR3DeTest::cr3AvecPiste(ifd0, 6000, 4000, c.suite)));
+        EXPECT_EQ(facts.pixelWidth, 6000);
+        EXPECT_EQ(facts.pixelHeight, 4000);
+        EXPECT_EQ(facts.cameraMake, u"Canon"_s);
+    }
+}
+
 TEST_F(ReadFacts, ofARawFileTheMetadataLibraryDoesNotKnowComeFromLibRaw)
 {
     // No X3F file can be made with the tools of this system: a headerless raw dump stands in,

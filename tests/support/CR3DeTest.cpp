@@ -76,12 +76,48 @@ QByteArray tiff(const QList<Entree>& entrees)
     return QByteArray("II*\0", 4) + petit(8, 4) + repertoire + donnees;
 }
 
-QByteArray cr3(const QByteArray& ifd0, const QByteArray& exif)
+const QByteArray& uuidCanon()
 {
     static const QByteArray canon = QByteArray::fromHex("85C0B687820F11E08111F4CE462B6A48");
-    const QByteArray ftyp = boite("ftyp", QByteArray("crx ") + grand(1) + "crx isom");
-    const QByteArray metadonnees = boite("uuid", canon + boite("CMT1", ifd0) + boite("CMT2", exif));
-    return ftyp + boite("moov", metadonnees) + boite("mdat", QByteArray(16, '\0'));
+    return canon;
+}
+
+QByteArray ftyp()
+{
+    return boite("ftyp", QByteArray("crx ") + grand(1) + "crx isom");
+}
+
+QByteArray cr3(const QByteArray& ifd0, const QByteArray& exif)
+{
+    const QByteArray metadonnees = boite("uuid", uuidCanon() + boite("CMT1", ifd0) + boite("CMT2", exif));
+    return ftyp() + boite("moov", metadonnees) + boite("mdat", QByteArray(16, '\0'));
+}
+
+QByteArray cr3AvecPiste(const QByteArray& ifd0, quint32 largeur, quint32 hauteur, const QByteArray& suite)
+{
+    // The picture header: version 1.0, the size, one tile as large, 14 bits, four planes.
+    QByteArray cmp1(85, '\0');
+    cmp1[4] = 1;
+    cmp1.replace(8, 16, QByteArray(grand(largeur) + grand(hauteur) + grand(largeur) + grand(hauteur)));
+    cmp1[24] = 14;
+    cmp1[25] = 0x40;
+    cmp1.replace(28, 4, grand(1));
+    QByteArray entree(82, '\0');
+    entree[24] = char(largeur >> 8);
+    entree[25] = char(largeur & 0xFF);
+    entree[26] = char(hauteur >> 8);
+    entree[27] = char(hauteur & 0xFF);
+    const QByteArray stsd = boite("stsd", grand(0) + grand(1) + boite("CRAW", entree + boite("CMP1", cmp1)));
+    const QByteArray hdlr = boite("hdlr", grand(0) + grand(0) + "vide" + QByteArray(13, '\0'));
+    const auto moov = [&](quint64 donnees) {
+        const QByteArray stbl = boite("stbl",
+            stsd + boite("stsz", grand(0) + grand(16) + grand(1))
+                + boite("co64", grand(0) + grand(1) + grand(quint32(donnees >> 32)) + grand(quint32(donnees))));
+        const QByteArray piste = boite("trak", boite("mdia", hdlr + boite("minf", stbl)));
+        return boite("moov", boite("uuid", uuidCanon() + boite("CMT1", ifd0)) + piste);
+    };
+    const qint64 debut = ftyp().size() + moov(0).size() + 8;
+    return ftyp() + moov(quint64(debut)) + boite("mdat", QByteArray(16, '\x55')) + suite;
 }
 
 } // namespace CR3DeTest

@@ -23,4 +23,9 @@ struct Entree {
 // A CR3 file whose IFD0 (CMT1) and EXIF directory (CMT2) are the given TIFF structures.
 [[nodiscard]] QByteArray cr3(const QByteArray& ifd0, const QByteArray& exif);
 
+// A CR3 file with the IFD0 (CMT1) and one raw image track of the given size (its picture header,
+// the CMP1 box, and 16 bytes of data), which LibRaw reads; `suite` is appended after the data.
+[[nodiscard]] QByteArray cr3AvecPiste(
+    const QByteArray& ifd0, quint32 largeur, quint32 hauteur, const QByteArray& suite);
+
 } // namespace CR3DeTest

@@ -54,7 +54,7 @@ ResultatDImage<ProprietesDImage> lireUnRAWParLibRaw(const QString& chemin)
     const ErreurDImage refus{ErreurDImage::Cause::formatIllisible, u"not an image of a type read here"_s};
     if (!QFile::exists(chemin))
         return ErreurDImage{ErreurDImage::Cause::fichierInaccessible, u"no such file"_s};
-    if (!OuvertureExiv2::inconnuDeLaBibliotheque(chemin))
+    if (!OuvertureExiv2::lisibleAilleurs(chemin))
         return refus;
     // LibRaw's object is large: never on the stack.
     const auto raw = std::make_unique<LibRaw>();

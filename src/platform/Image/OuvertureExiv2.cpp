@@ -89,15 +89,21 @@ ResultatDImage<ImageExiv2> ouvrir(const QString& chemin)
         Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(std::string(QFile::encodeName(chemin).constData()))), debut);
 }
 
-bool inconnuDeLaBibliotheque(const QString& chemin)
+bool lisibleAilleurs(const QString& chemin)
 {
     initialiserExiv2();
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray debut = fichier.read(tailleDuDebut);
+    fichier.close();
     try {
         Exiv2::FileIo io(std::string(QFile::encodeName(chemin).constData()));
         if (io.open() != 0)
             return false;
         io.close();
-        return Exiv2::ImageFactory::getType(io) == Exiv2::ImageType::none;
+        const int type = Exiv2::ImageFactory::getType(io);
+        return type == Exiv2::ImageType::none || typeAccepte(type, debut) != Exiv2::ImageType::none;
     } catch (const std::exception&) {
         return false;
     }

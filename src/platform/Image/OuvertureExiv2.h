@@ -24,9 +24,10 @@ using ImageExiv2 = std::unique_ptr<Exiv2::Image>;
 [[nodiscard]] ResultatDImage<ImageExiv2> ouvrir(const QString& chemin);
 [[nodiscard]] ResultatDImage<ImageExiv2> ouvrir(const QByteArray& octets);
 
-// True when no type of the library claims the content of the file (neither those above nor any
-// other, such as its video containers); false also when the file cannot be opened.
-[[nodiscard]] bool inconnuDeLaBibliotheque(const QString& chemin);
+// True when the content of the file may be given to another reader of camera raw files: no type
+// of the library claims it, or it is one of the types above. False for the library's other types
+// (its video containers above all), and when the file cannot be opened.
+[[nodiscard]] bool lisibleAilleurs(const QString& chemin);
 
 // The library's type number when it is one of the types above; 0 (none) otherwise. `debut` is
 // the start of the content (at least its first 12 bytes).
