@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/MetadataWriter.h"
+#include "Files/ImageFileService.h"
 #include "Metadata/MetadataWriterInterne.h"
 #include "support/CheminsDesTests.h"
 
@@ -298,6 +299,67 @@ TEST_P(UnFichierLuEnPartie, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesI
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnFichierLuEnPartie, ::testing::Values("jpg", "tif", "psd"));
+
+TEST(UnEcrivainSurPlace, cutsEachIIMValueToItsLimitBetweenCharactersAndKeepsTheWholeTextInXMP)
+{
+    QTemporaryDir dossier;
+    const QString chemin = ecrire(dossier, ImagesDeTest::image(u"jpg"_s), u"photo.jpg"_s);
+    const QFileInfo info(chemin);
+    Photo photo(info.fileName(), chemin, info.suffix());
+    // Each text starts with one ASCII letter, then two-byte letters: the limit of each dataset
+    // (an even number of bytes) falls inside a letter.
+    const auto texte = [](qsizetype octets) -> QString { return u"x"_s + QString(octets / 2, u'é'); };
+    const QString legende = texte(3236);
+    const QString titre = texte(200);
+    const QString motCle = texte(90);
+    photo.enregistrerFiche({titre, legende, {u"court"_s, motCle}}, MetadataLanguage::anglais);
+    photo.setCity(texte(50));
+    photo.setCredit(texte(50));
+    photo.setPseudonym(texte(50));
+    photo.setCopyright(texte(200));
+    ASSERT_EQ(MetadataWriter::writeInPlace(photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+    const auto exiftool = SidecarsDeTest::exiftool(chemin);
+    const struct {
+        const char* iim;
+        const char* xmp;
+        QString entier;
+        qsizetype limite;
+    } cas[]{
+        {"IPTC:Caption-Abstract", "XMP-dc:Description", legende, 2000},
+        {"IPTC:ObjectName", "XMP-dc:Title", titre, 64},
+        {"IPTC:Headline", "XMP-photoshop:Headline", titre, 256},
+        {"IPTC:City", "XMP-photoshop:City", photo.city(), 32},
+        {"IPTC:Credit", "XMP-photoshop:Credit", photo.credit(), 32},
+        {"IPTC:By-line", "XMP-dc:Creator", photo.pseudonym(), 32},
+        {"IPTC:CopyrightNotice", "XMP-dc:Rights", photo.copyright(), 128},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.iim);
+        const QString iim = exiftool.value(QString::fromLatin1(c.iim));
+        const qsizetype octets = iim.toUtf8().size();
+        EXPECT_TRUE(c.entier.startsWith(iim));
+        EXPECT_LE(octets, c.limite);
+        EXPECT_GE(octets, std::min<qsizetype>(c.limite - 1, c.entier.toUtf8().size()));
+        EXPECT_EQ(exiftool.value(QString::fromLatin1(c.xmp)), c.entier);
+    }
+    const QStringList motsCles = exiftool.value(u"IPTC:Keywords"_s).split(u'|');
+    ASSERT_EQ(motsCles.size(), 2);
+    EXPECT_EQ(motsCles.first(), u"court"_s);
+    EXPECT_EQ(motsCles.last().toUtf8().size(), 63);
+    EXPECT_EQ(exiftool.value(u"XMP-dc:Subject"_s), u"court|"_s + motCle);
+
+    // Read back, the cut values give way to their whole XMP twins.
+    ImageFileService::FileFacts faits = ImageFileService::readFacts(chemin);
+    faits.normalize();
+    EXPECT_EQ(faits.existingCaption, legende);
+    EXPECT_EQ(faits.existingTitle, titre);
+    EXPECT_EQ(faits.existingKeywords, (QStringList{u"court"_s, motCle}));
+    EXPECT_EQ(faits.existingCity, photo.city());
+    EXPECT_EQ(faits.existingCredit, photo.credit());
+    EXPECT_EQ(faits.existingCreator, photo.pseudonym());
+    EXPECT_EQ(faits.existingRights, photo.copyright());
+}
 
 TEST(UnEcrivainSurPlace, keepsTheFilePermissions)
 {

@@ -38,6 +38,7 @@ struct DescriptionIPTC {
     std::optional<std::uint16_t> dataset; // record 2
     QString cheminXMP;                    // prefixed name of the paired XMP property
     Forme forme;
+    std::optional<qsizetype> octetsMax; // the dataset's length limit, in bytes
 };
 
 // The description of every key, in the order of the enumeration.

@@ -2,6 +2,7 @@
 #include "platform/Image/MetadonneesDImage.h"
 
 #include "platform/Image/CheminXMP.h"
+#include "platform/Image/DictionnaireIPTC.h"
 #include "platform/Image/Exiv2Prive.h"
 #include "platform/Image/InitialisationExiv2.h"
 
@@ -467,7 +468,13 @@ void MetadonneesDImage::poserIPTC(CleIPTC cle, const QStringList& valeurs)
         = description.forme == DescriptionIPTC::Forme::sac || description.forme == DescriptionIPTC::Forme::sequence;
     if (!estUneListe && retenues.size() > 1)
         retenues.resize(1);
-    interne_->iptc[cle] = retenues;
+    // The IIM record keeps to the dataset's limit; the XMP twin takes the whole text.
+    QStringList coupees = retenues;
+    if (description.octetsMax) {
+        for (QString& valeur : coupees)
+            valeur = couperEnOctets(valeur, *description.octetsMax);
+    }
+    interne_->iptc[cle] = coupees;
 
     const QString premiere = retenues.value(0);
     const qsizetype deuxPoints = description.cheminXMP.indexOf(u':');

@@ -41,7 +41,8 @@ public:
     bool poserBalise(QStringView chemin, const BaliseXMP& balise);
     // Sets the IIM dataset of the key and its paired XMP property to the values (one for a key
     // that is not a list; empty texts are dropped, and no value removes the dataset). A date is
-    // given as "yyyyMMdd" and written "yyyy-MM-dd" in XMP.
+    // given as "yyyyMMdd" and written "yyyy-MM-dd" in XMP. An IIM value longer than its dataset
+    // allows is cut to the limit; its XMP twin keeps the whole text.
     void poserIPTC(CleIPTC cle, const QStringList& valeurs);
 
     // What the layer's own code reaches: the library's structures.

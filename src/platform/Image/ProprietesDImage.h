@@ -42,6 +42,7 @@ struct ProprietesDImage {
     std::optional<Exif> exif;
     std::optional<Tiff> tiff;
     std::optional<Gps> gps;
-    // The IPTC-IIM datasets of the keys known here, each with its values in file order.
+    // The IPTC-IIM datasets of the keys known here, each with its values in file order; those the
+    // file lacks come from their XMP twins (DictionnaireIPTC.h).
     std::optional<QMap<CleIPTC, QStringList>> iptc;
 };

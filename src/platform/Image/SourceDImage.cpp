@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/SourceDImage.h"
 
+#include "platform/Image/DictionnaireIPTC.h"
 #include "platform/Image/Exiv2Prive.h"
 #include "platform/Image/InitialisationExiv2.h"
 #include "platform/Image/LectureHEIF.h"
@@ -117,6 +118,8 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
             if (!lecture->xmp.isEmpty() && Exiv2::XmpParser::decode(xmp, lecture->xmp.toStdString()) != 0)
                 return illisible(u"unreadable XMP packet"_s);
             source.metadonnees_ = depuisXMP(xmp);
+            source.proprietes_.iptc
+                = dictionnaireIPTC(std::nullopt, source.metadonnees_ ? &*source.metadonnees_ : nullptr);
         } catch (const Exiv2::AnyError& e) {
             return Exiv2Prive::erreur(ErreurDImage::Cause::formatIllisible, e);
         }
@@ -137,8 +140,9 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
         if (image->pixelHeight() > 0)
             source.proprietes_.pixelHeight = image->pixelHeight();
         Exiv2Prive::lireExif(image->exifData(), source.proprietes_, true);
-        source.proprietes_.iptc = Exiv2Prive::lireIPTC(image->iptcData());
         source.metadonnees_ = depuisXMP(image->xmpData());
+        source.proprietes_.iptc = dictionnaireIPTC(
+            Exiv2Prive::lireIPTC(image->iptcData()), source.metadonnees_ ? &*source.metadonnees_ : nullptr);
         if (garder && octets)
             source.lecture_.image = std::shared_ptr<Exiv2::Image>(std::move(*ouverture));
     } catch (const Exiv2::AnyError& e) {
