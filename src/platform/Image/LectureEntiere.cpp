@@ -35,15 +35,15 @@ bool paquetIllisible(std::string paquet)
     return Exiv2::XmpParser::decode(essai, paquet) != 0;
 }
 
-// An IIM record that holds something other than zero bytes (which fill TIFF's IPTC tag) but
-// gives no dataset: the library would leave it out of its reading.
+// An IIM record that holds something other than zero bytes (which fill TIFF's IPTC tag) and that
+// the library's decoder refuses: the library then leaves it out of its reading.
 bool recordIllisible(QByteArrayView iim)
 {
     if (std::all_of(iim.begin(), iim.end(), [](char c) { return c == '\0'; }))
         return false;
     Exiv2::IptcData essai;
-    return Exiv2::IptcParser::decode(essai, reinterpret_cast<const Exiv2::byte*>(iim.data()), uint32_t(iim.size())) != 0
-        || essai.empty();
+    return Exiv2::IptcParser::decode(essai, reinterpret_cast<const Exiv2::byte*>(iim.data()), uint32_t(iim.size()))
+        != 0;
 }
 
 // The bytes of a TIFF tag as the file holds them.
