@@ -23,6 +23,9 @@
 
 #include <stop_token>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -303,4 +306,38 @@ TEST_F(AnImport, missingFilePassMarksPhotosWhoseFileIsGoneAndUnmarksThemWhenItIs
     ASSERT_TRUE(QFile::rename(present + u".bak"_s, present));
     finDe(ImportService::refreshMissingFiles(contexte));
     EXPECT_FALSE(photo->fileIsMissing());
+}
+
+// Files that are not plain photos never hold the import up: a named pipe (opening it would wait
+// for a writer for ever), a huge sparse file that only bears the extension, a folder named like a
+// photo. Each is reported as unreadable, and the photos around them are imported; so is a photo
+// whose name is not valid UTF-8.
+TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
+{
+    image(u"bon.jpg"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin(u"tube.jpg"_s)).constData(), 0600), 0);
+    {
+        QFile creux(chemin(u"creux.jpg"_s));
+        ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(creux.resize(qint64{2} << 30));
+    }
+    ASSERT_TRUE(QDir().mkpath(chemin(u"dossier.jpg"_s)));
+    const QByteArray latin1 = QFile::encodeName(racine) + "/caf\xe9.jpg";
+    const QString modele = atelier.image(u"modele.jpg"_s, 60, 40);
+    ASSERT_EQ(::link(QFile::encodeName(modele).constData(), latin1.constData()), 0);
+
+    const int importees = importer({racine});
+    QStringList noms = photos().keys();
+    noms.sort();
+    QStringList illisibles = service.skippedUnreadable();
+    illisibles.sort();
+    EXPECT_TRUE(noms.contains(u"bon.jpg"_s)) << noms.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"tube.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"creux.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_EQ(importees + illisibles.size(), service.totalToImport())
+        << "every candidate is imported or reported: " << noms.join(u", "_s).toStdString() << " / "
+        << illisibles.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"dossier.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_EQ(service.totalToImport(), 5) << "bon, café, tube, creux, dossier";
+    ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
 }
