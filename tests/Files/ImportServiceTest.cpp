@@ -7,6 +7,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
@@ -15,6 +16,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include "support/DisquePleinDeTest.h"
 #include "support/FinDeTache.h"
 
 #include <QDir>
@@ -340,4 +342,24 @@ TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
     EXPECT_TRUE(illisibles.contains(u"dossier.jpg"_s)) << illisibles.join(u", "_s).toStdString();
     EXPECT_EQ(service.totalToImport(), 5) << "bon, café, tube, creux, dossier";
     ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
+}
+
+// Importing into a library on a full disk imports nothing, and says why with the program's own
+// sentence, not nothing.
+TEST_F(AnImport, intoALibraryOnAFullDiskSaysTheDiskIsFull)
+{
+    DisquePleinDeTest disque(dossier.filePath(u"plein"_s), 512 * 1024);
+    if (!disque.pret())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    auto plein = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(disque.dossier() + u"/default.store"_s));
+    for (int n = 0; n < 3; ++n)
+        image(u"p%1.jpg"_s.arg(n));
+    ASSERT_TRUE(disque.remplir());
+
+    EXPECT_EQ(finDe(service.importFiles({racine}, {}, std::nullopt, plein->mainContext(), reglages)), 0);
+    EXPECT_TRUE(service.echecDEnregistrement());
+    EXPECT_TRUE(service.lastImportedIDs().isEmpty());
+    constexpr int disquePlein = 13; // SQLITE_FULL
+    EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(disquePlein)));
 }

@@ -126,7 +126,8 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     QList<PhotoCreee> enregistrees;
     qsizetype creeesDepuisLaSauvegarde = 0;
     Horloge::Instant derniereSauvegarde = horloge.maintenant();
-    bool echec = false;
+    // The SQLite code of a failed save, which tells the user why (a full disk...).
+    std::optional<int> echec;
 
     for (qsizetype suivant = 0; suivant < tri.aImporter.size() && !arretDemande_;) {
         const QList<Candidate> tranche = tri.aImporter.mid(suivant, candidatsParTranche);
@@ -152,10 +153,9 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         if (paires.size() + creeesDepuisLaSauvegarde > enregistrerAuDelaDe
             || horloge.maintenant() - derniereSauvegarde > enregistrerApres) {
             auto sauvegarde = importeur.enregistrer();
-            if (!co_await sauvegarde) {
-                echec = true;
+            echec = co_await sauvegarde;
+            if (echec)
                 break;
-            }
             derniereSauvegarde = horloge.maintenant();
             enregistrees = creees;
             creeesDepuisLaSauvegarde = 0;
@@ -165,10 +165,9 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     }
     if (!echec) {
         auto sauvegarde = importeur.enregistrer();
-        if (co_await sauvegarde)
+        echec = co_await sauvegarde;
+        if (!echec)
             enregistrees = creees;
-        else
-            echec = true;
     }
 
     QSet<QUuid> identifiants;
@@ -176,7 +175,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         identifiants.insert(photo.first);
     if (echec) {
         champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
-        Enregistrement::signalerEchec(QStringLiteral("import"));
+        Enregistrement::signalerEchec(QStringLiteral("import"), *echec);
         QList<QUuid> perdues;
         for (const PhotoCreee& photo : std::as_const(creees)) {
             if (!identifiants.contains(photo.first))
