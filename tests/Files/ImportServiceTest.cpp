@@ -363,3 +363,18 @@ TEST_F(AnImport, intoALibraryOnAFullDiskSaysTheDiskIsFull)
     constexpr int disquePlein = 13; // SQLITE_FULL
     EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(disquePlein)));
 }
+
+// A stop reaches the readers of a chunk: no candidate is begun once it is raised, so an import
+// ends after the files already being read, not after the whole chunk.
+TEST_F(AnImport, readsNoFurtherCandidateOfAChunkOnceStopped)
+{
+    QList<ImportService::Candidate> candidats;
+    for (int n = 0; n < 3; ++n)
+        candidats.push_back({image(u"s%1.jpg"_s.arg(n)), std::nullopt, racine});
+    auto arret = std::make_shared<std::atomic<bool>>(false);
+    const QList<ImportService::ScannedFile> tous = finDe(ImportService::scanner(candidats, arret));
+    ASSERT_EQ(tous.size(), 3);
+    EXPECT_EQ(tous.at(2).url, candidats.at(2).url);
+    arret->store(true);
+    EXPECT_TRUE(finDe(ImportService::scanner(candidats, arret)).isEmpty());
+}

@@ -72,9 +72,10 @@ bool ImportService::arretDemande() const
     return champs.lire(cleArretDemande, arretDemande_);
 }
 
-void ImportService::setArretDemande(bool arret)
+void ImportService::setArretDemande(bool demande)
 {
-    champs.changer(cleArretDemande, arretDemande_, arret);
+    arret->store(demande);
+    champs.changer(cleArretDemande, arretDemande_, demande);
 }
 
 void ImportService::terminer()
@@ -90,6 +91,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         co_return 0;
     champs.changer(cleIsImporting, isImporting_, true);
     champs.changer(cleArretDemande, arretDemande_, false);
+    arret->store(false);
     champs.changer(cleImportedCount, importedCount_, qsizetype(0));
     champs.changer(cleTotalToImport, totalToImport_, qsizetype(0));
     champs.changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
@@ -132,8 +134,10 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     for (qsizetype suivant = 0; suivant < tri.aImporter.size() && !arretDemande_;) {
         const QList<Candidate> tranche = tri.aImporter.mid(suivant, candidatsParTranche);
         suivant += tranche.size();
-        auto lecture = scanner(tranche);
+        auto lecture = scanner(tranche, arret);
         const QList<ScannedFile> lus = co_await lecture;
+        if (lus.isEmpty())
+            break; // stopped before any of the chunk was read
         QList<ScannedFile> lisibles;
         QStringList illisibles = skippedUnreadable_;
         for (const ScannedFile& lu : lus) {
@@ -147,8 +151,8 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         auto creation = importeur.creerLesPhotos(lisibles, valeurs, nomDuLot, defauts);
         const QList<PhotoCreee> paires = co_await creation;
         creees += paires;
-        champs.changer(cleImportedCount, importedCount_, importedCount_ + tranche.size());
-        champs.changer(cleCurrentFileName, currentFileName_, nomDe(tranche.back().url));
+        champs.changer(cleImportedCount, importedCount_, importedCount_ + lus.size());
+        champs.changer(cleCurrentFileName, currentFileName_, nomDe(lus.back().url));
 
         if (paires.size() + creeesDepuisLaSauvegarde > enregistrerAuDelaDe
             || horloge.maintenant() - derniereSauvegarde > enregistrerApres) {

@@ -183,16 +183,18 @@ ImportService::ScannedFile ImportService::readCandidate(const Candidate& candida
     return lu;
 }
 
-QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(QList<Candidate> candidats)
+QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(
+    QList<Candidate> candidats, std::shared_ptr<const std::atomic<bool>> arret)
 {
-    auto lecture = surUnFil([candidats = std::move(candidats)] {
+    auto lecture = surUnFil([candidats = std::move(candidats), arret = std::move(arret)] {
         // As many readers as cores, each taking the next candidate; every slot is written by one
         // reader only, and the joins order the writes before the list is read.
         QList<ScannedFile> lus(candidats.size());
         ScannedFile* const cases = lus.data();
         std::atomic<qsizetype> suivant{0};
+        const auto arrete = [&arret] { return arret && arret->load(); };
         const auto lire = [&] {
-            for (qsizetype i = suivant++; i < candidats.size(); i = suivant++)
+            for (qsizetype i = suivant++; i < candidats.size() && !arrete(); i = suivant++)
                 cases[i] = readCandidate(candidats.at(i));
         };
         const qsizetype lecteurs = std::min<qsizetype>(std::max(QThread::idealThreadCount(), 1), candidats.size());
@@ -202,6 +204,8 @@ QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(QList<Cand
                 fils.emplace_back(lire);
             lire();
         }
+        // A candidate not begun has no path.
+        lus.removeIf([](const ScannedFile& lu) { return lu.url.isEmpty(); });
         return lus;
     });
     co_return co_await lecture; // a named future: see ImportService::importFiles
