@@ -15,12 +15,14 @@ class DelegueDeLApp : public QObject {
 public:
     explicit DelegueDeLApp(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Appends the URLs, in order, to FichiersAOuvrir::shared() as one change, once the current
-    // event has been handled. They are not examined here.
+    // Appends the URLs, in order, to FichiersAOuvrir::shared() as one change, in a later turn of
+    // the main loop, after the hand-overs that came before. They are not examined here.
     void ouvrir(const QList<QUrl>& urls);
     // Sorts the arguments of a launch (ArgumentsDeLancement) read against `dossierCourant`.
     void recevoir(const QStringList& arguments, const QString& dossierCourant);
-    // The arguments a later launch forwarded (already absolute).
+    // The arguments a later launch forwarded (already absolute). Returns at once: they are sorted
+    // off the main thread, and reach FichiersAOuvrir and the account in a later turn of the main
+    // loop, each launch's after the one before.
     void recevoirDUnAutreLancement(const QStringList& arguments);
     // A later launch asks for the window, with the desktop's activation token (may be empty).
     void activer(const QString& jeton);

@@ -7,13 +7,24 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContainer.h"
 
 namespace {
+// A store that could not be made or opened for want of room, whatever step met it (the journal,
+// the schema...): the user reads the program's own sentence, in the interface's language.
+QString texteDuDisquePlein()
+{
+    return traduire(QStringLiteral("Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
+                                   "Libérez de la place sur le disque, puis relancez Pictavo."));
+}
+
 // The user text of a store that could not be opened; the store's own text goes to the log.
 QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
 {
     JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + erreur.message);
+    if (FichierDeMagasin::estPlein(erreur.codeSQLite))
+        return texteDuDisquePlein();
     switch (erreur.genre) {
     case ErreurDeStockage::Genre::abimee:
     case ErreurDeStockage::Genre::pasUneBase: return traduire(Enregistrement::texteDeLaBibliothequeAbimee());
@@ -59,6 +70,10 @@ std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrir(
     try {
         ouvert.conteneur = ouvrir(ConfigurationDuStockage::memoire());
     } catch (const ErreurDeStockage& e) {
+        if (FichierDeMagasin::estPlein(e.codeSQLite)) {
+            JournalSysteme::erreur(QStringLiteral("Pictavo — bibliothèque en mémoire impossible : ") + e.message);
+            return EchecDuStockage{texteDuDisquePlein()};
+        }
         return EchecDuStockage{QStringLiteral("la bibliothèque en mémoire n'a pas pu être créée : ") + e.message};
     }
     if (!ouvert.conteneur)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Image/ImageReduite.h"
 #include "platform/Image/SourceDImage.h"
 
@@ -53,6 +54,8 @@ std::optional<JPEGAEnvoyer> jpegForUpload(const QString& chemin, int maxPixelSiz
 
 std::optional<QImage> thumbnail(const QString& chemin, int maxPixelSize)
 {
+    if (!SystemeDeFichiers::estUnFichierOrdinaire(chemin))
+        return std::nullopt;
     const bool raw = estUnFichierRAW(chemin);
     auto premiere = imageReduite(chemin, maxPixelSize, OrigineDeLImage::apercuStocke, raw);
     if (premiere) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Image/LectureRAW.h"
 #include "platform/Image/SourceDImage.h"
 
@@ -169,6 +170,9 @@ void lireLesProprietes(const ProprietesDImage& proprietes, FileFacts& facts)
 FileFacts readFacts(const QString& chemin)
 {
     FileFacts facts;
+    // Only regular files are read: opening a named pipe would wait for a writer for ever.
+    if (QFileInfo::exists(chemin) && !SystemeDeFichiers::estUnFichierOrdinaire(chemin))
+        return facts;
     lireLeFichier(chemin, facts);
     lireLeSidecar(chemin, facts);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
-#include "platform/Conteneurs/PaquetXMP.h"
 #include "Metadata/XMPSidecarInterne.h"
+#include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/ArbreXMP.h"
 #include "platform/Image/SourceDImage.h"
 #include "platform/XML/XMLDocument.h"

@@ -32,3 +32,8 @@ QString cheminJoint(const QString& base, const QString& relatif)
 {
     return prefixe(base) + (composantsDeChemin(base) + composantsDeChemin(relatif)).join(u'/');
 }
+
+QString nomProvisoire(const QString& nom)
+{
+    return u'.' + nom + QStringLiteral(".part");
+}

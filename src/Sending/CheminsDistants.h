@@ -18,3 +18,6 @@
 // The path of `relatif` inside the folder `base`: absolute when `base` is; a leading "/" of
 // `relatif` changes nothing ("/photos/" and "x.jpg" give /photos/x.jpg).
 [[nodiscard]] QString cheminJoint(const QString& base, const QString& relatif);
+
+// The hidden name a file is uploaded under before it takes its own (".x.jpg.part" for x.jpg).
+[[nodiscard]] QString nomProvisoire(const QString& nom);

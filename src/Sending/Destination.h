@@ -39,6 +39,13 @@ public:
     virtual QCoro::Task<QStringList> lister(QString chemin) = 0;
     // Removes one remote file.
     virtual QCoro::Task<> supprimer(QString chemin) = 0;
+    // Gives the remote file `chemin` the path `nouveauChemin` in the same folder, replacing a file
+    // that has that name.
+    virtual QCoro::Task<> renommer(QString chemin, QString nouveauChemin) = 0;
+    // Whether an upload shows at its remote path only once it is whole (an object store). Where it
+    // does not, the send queue uploads under a provisional name and renames the file when complete,
+    // so that a cut upload never sits under a photo's name.
+    [[nodiscard]] virtual bool envoiEntier() const { return false; }
 
     // Makes the operation under way, if any, end soon with `annule`; later operations are not
     // affected. Safe on any thread: the send queue calls it when the user stops a batch.

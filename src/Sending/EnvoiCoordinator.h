@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Models/Reglages/JeuDeChamps.h"
 #include "Models/Calculs/BilanDeLot.h"
+#include "Models/Reglages/JeuDeChamps.h"
 #include "Sending/CompteurDOctets.h"
 #include "Sending/DrapeauDAnnulation.h"
 #include "Sending/ElementDEnvoi.h"

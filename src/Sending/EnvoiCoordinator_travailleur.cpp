@@ -184,7 +184,13 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
 {
     const std::shared_ptr<DrapeauDAnnulation> drapeauDuLot = drapeau;
     const qint64 taille = tailleDuFichierLocal(copie);
-    const QString distant = cheminJoint(lancement.serveur.cheminDistant, QFileInfo(copie).fileName());
+    const QString nom = QFileInfo(copie).fileName();
+    const QString final = cheminJoint(lancement.serveur.cheminDistant, nom);
+    // Bytes go under a hidden provisional name in the same folder, renamed once whole: a stopped,
+    // failed or quit upload never leaves a cut photo under its name, where a server that ingests
+    // what appears there would take it.
+    const bool provisoire = !destination.envoiEntier();
+    const QString distant = provisoire ? cheminJoint(lancement.serveur.cheminDistant, nomProvisoire(nom)) : final;
     const bool reprenable
         = lancement.serveur.protocole == ProtocoleDEnvoi::sftp || lancement.serveur.protocole == ProtocoleDEnvoi::ftp;
     // Whether this batch has written into the remote file: only then is a shorter remote file
@@ -207,6 +213,10 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             auto mesure = destination.tailleDistante(distant);
             const std::optional<qint64> distante = co_await std::move(mesure);
             if (distante == taille) {
+                if (provisoire) {
+                    auto renommage = destination.renommer(distant, final);
+                    co_await std::move(renommage);
+                }
                 compteur->definir(base + taille);
                 co_return std::nullopt;
             }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,36 @@ TEST_F(TheFilesToOpen, keepTwoHandOversInOrderAndSendLinksToTheAccount)
     QSignalSpy adresses(&RetoursDeConnexion::centre(), &RetoursDeConnexion::adresseRecue);
     delegue.recevoirDUnAutreLancement({u"/p/1.jpg"_s, u"/p/2.jpg"_s, u"pictavo://retour?code=7"_s});
     delegue.ouvrir({local("/p/3.nef")});
-    EXPECT_TRUE(FichiersAOuvrir::shared().urls().isEmpty()); // once the current event is handled
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(FichiersAOuvrir::shared().urls().isEmpty()); // in a later turn of the main loop
+    ASSERT_TRUE(QTest::qWaitFor([] { return FichiersAOuvrir::shared().urls().size() == 3; }, 60000));
     EXPECT_EQ(FichiersAOuvrir::shared().urls(), (QList<QUrl>{local("/p/1.jpg"), local("/p/2.jpg"), local("/p/3.nef")}));
     EXPECT_EQ(changements.count(), 2);
     ASSERT_EQ(adresses.count(), 1);
     EXPECT_EQ(adresses.at(0).at(0).toUrl(), QUrl(u"pictavo://retour?code=7"_s));
+}
+
+// A later launch that hands over 100,000 paths: the bus call returns before anything is sorted
+// on the main thread (what it holds only arrives through the main loop), and the list arrives
+// whole, in its order, behind the hand-over before it.
+TEST_F(TheFilesToOpen, takeAHugeHandOverOffTheMainThreadAndKeepItsOrder)
+{
+    DelegueDeLApp delegue;
+    QStringList arguments;
+    QList<QUrl> attendues{local("/avant.jpg")};
+    for (int n = 0; n < 100'000; ++n) {
+        arguments << u"/photos/lot %1/IMG_%2.jpg"_s.arg(n / 1000).arg(n, 6, 10, QChar(u'0'));
+        attendues << QUrl::fromLocalFile(arguments.last());
+    }
+    arguments << u"pictavo://retour?code=8"_s;
+    QSignalSpy adresses(&RetoursDeConnexion::centre(), &RetoursDeConnexion::adresseRecue);
+    delegue.recevoirDUnAutreLancement({u"/avant.jpg"_s});
+    delegue.recevoirDUnAutreLancement(arguments);
+    // Had the list been sorted within the call, its address would have gone to the account then.
+    EXPECT_EQ(adresses.count(), 0) << "nothing was sorted within the call";
+    EXPECT_TRUE(FichiersAOuvrir::shared().urls().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FichiersAOuvrir::shared().urls().size() == attendues.size(); }, 120000));
+    EXPECT_EQ(FichiersAOuvrir::shared().urls(), attendues);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adresses.count() == 1; }, 60000));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -111,7 +112,9 @@ TEST_F(TheProgram, handsALaterLaunchsFilesAndLinksToTheRunningCopyAndLeavesUntou
         const Course second = lancer({u"file://"_s + racine.filePath(u"photos/b.nef"_s)}, adresse);
         EXPECT_EQ(premier.statut, 0) << premier.erreurs.toStdString();
         EXPECT_EQ(second.statut, 0) << second.erreurs.toStdString();
-        QCoreApplication::processEvents();
+        // The hand-overs are sorted off the main thread and arrive through its loop.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return FichiersAOuvrir::shared().urls().size() == 2 && adresses.count() == 1; }, 60000));
 
         EXPECT_EQ(FichiersAOuvrir::shared().urls(),
             (QList<QUrl>{QUrl::fromLocalFile(racine.filePath(u"photos/a.jpg"_s)),

@@ -8,6 +8,7 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
+#include "support/DisquePleinDeTest.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,33 @@ TEST_F(TheLibraryStore, givesTheReasonWhenTheStoreInMemoryFailsToo)
     ASSERT_TRUE(echec);
     EXPECT_TRUE(echec->raison.contains(u"out of memory"_s));
     EXPECT_EQ(essais, 2);
+}
+
+// A new library on a full disk: the program's own sentence in the interface's language, not the
+// store's step and SQLite's English text; the same when even the store in memory finds no room.
+TEST_F(TheLibraryStore, saysTheDiskIsFullWhenANewLibraryCannotBeMadeThere)
+{
+    DisquePleinDeTest disque(dossier.filePath(u"plein"_s), 256 * 1024);
+    if (!disque.pret())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    ASSERT_TRUE(disque.remplir());
+    const QString phrase = traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
+                                    u"Libérez de la place sur le disque, puis relancez Pictavo."_s);
+
+    auto ouverture = OuvertureDuStockage::ouvrir(disque.dossier() + u"/Pictavo/default.store"_s);
+    auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
+    ASSERT_TRUE(ouvert);
+    EXPECT_EQ(ouvert->erreur.value_or(QString()), phrase);
+    EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
+
+    // The store in memory works in a file of the temporary folder: there too, no room.
+    const QByteArray temporaire = qgetenv("TMPDIR");
+    qputenv("TMPDIR", disque.dossier().toUtf8());
+    auto sansPlace = OuvertureDuStockage::ouvrir(disque.dossier() + u"/Pictavo/default.store"_s);
+    qputenv("TMPDIR", temporaire);
+    auto* echec = std::get_if<EchecDuStockage>(&sansPlace);
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->raison, phrase);
 }
 
 } // namespace

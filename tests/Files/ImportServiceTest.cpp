@@ -7,6 +7,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
@@ -15,6 +16,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include "support/DisquePleinDeTest.h"
 #include "support/FinDeTache.h"
 
 #include <QDir>
@@ -22,6 +24,9 @@
 #include <QTemporaryDir>
 
 #include <stop_token>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -303,4 +308,73 @@ TEST_F(AnImport, missingFilePassMarksPhotosWhoseFileIsGoneAndUnmarksThemWhenItIs
     ASSERT_TRUE(QFile::rename(present + u".bak"_s, present));
     finDe(ImportService::refreshMissingFiles(contexte));
     EXPECT_FALSE(photo->fileIsMissing());
+}
+
+// Files that are not plain photos never hold the import up: a named pipe (opening it would wait
+// for a writer for ever), a huge sparse file that only bears the extension, a folder named like a
+// photo. Each is reported as unreadable, and the photos around them are imported; so is a photo
+// whose name is not valid UTF-8.
+TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
+{
+    image(u"bon.jpg"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin(u"tube.jpg"_s)).constData(), 0600), 0);
+    {
+        QFile creux(chemin(u"creux.jpg"_s));
+        ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(creux.resize(qint64{2} << 30));
+    }
+    ASSERT_TRUE(QDir().mkpath(chemin(u"dossier.jpg"_s)));
+    const QByteArray latin1 = QFile::encodeName(racine) + "/caf\xe9.jpg";
+    const QString modele = atelier.image(u"modele.jpg"_s, 60, 40);
+    ASSERT_EQ(::link(QFile::encodeName(modele).constData(), latin1.constData()), 0);
+
+    const int importees = importer({racine});
+    QStringList noms = photos().keys();
+    noms.sort();
+    QStringList illisibles = service.skippedUnreadable();
+    illisibles.sort();
+    EXPECT_TRUE(noms.contains(u"bon.jpg"_s)) << noms.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"tube.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"creux.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_EQ(importees + illisibles.size(), service.totalToImport())
+        << "every candidate is imported or reported: " << noms.join(u", "_s).toStdString() << " / "
+        << illisibles.join(u", "_s).toStdString();
+    EXPECT_TRUE(illisibles.contains(u"dossier.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_EQ(service.totalToImport(), 5) << "bon, café, tube, creux, dossier";
+    ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
+}
+
+// Importing into a library on a full disk imports nothing, and says why with the program's own
+// sentence, not nothing.
+TEST_F(AnImport, intoALibraryOnAFullDiskSaysTheDiskIsFull)
+{
+    DisquePleinDeTest disque(dossier.filePath(u"plein"_s), 512 * 1024);
+    if (!disque.pret())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    auto plein = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(disque.dossier() + u"/default.store"_s));
+    for (int n = 0; n < 3; ++n)
+        image(u"p%1.jpg"_s.arg(n));
+    ASSERT_TRUE(disque.remplir());
+
+    EXPECT_EQ(finDe(service.importFiles({racine}, {}, std::nullopt, plein->mainContext(), reglages)), 0);
+    EXPECT_TRUE(service.echecDEnregistrement());
+    EXPECT_TRUE(service.lastImportedIDs().isEmpty());
+    constexpr int disquePlein = 13; // SQLITE_FULL
+    EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(disquePlein)));
+}
+
+// A stop reaches the readers of a chunk: no candidate is begun once it is raised, so an import
+// ends after the files already being read, not after the whole chunk.
+TEST_F(AnImport, readsNoFurtherCandidateOfAChunkOnceStopped)
+{
+    QList<ImportService::Candidate> candidats;
+    for (int n = 0; n < 3; ++n)
+        candidats.push_back({image(u"s%1.jpg"_s.arg(n)), std::nullopt, racine});
+    auto arret = std::make_shared<std::atomic<bool>>(false);
+    const QList<ImportService::ScannedFile> tous = finDe(ImportService::scanner(candidats, arret));
+    ASSERT_EQ(tous.size(), 3);
+    EXPECT_EQ(tous.at(2).url, candidats.at(2).url);
+    arret->store(true);
+    EXPECT_TRUE(finDe(ImportService::scanner(candidats, arret)).isEmpty());
 }

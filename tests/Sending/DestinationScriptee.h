@@ -51,11 +51,16 @@ struct ServeurScripte {
     int annulations = 0;
     QList<QString> dossiersCrees;
     QList<Envoi> envois;
+    QList<std::pair<QString, QString>> renommages;
 };
 
 class DestinationScriptee : public Destination {
 public:
-    explicit DestinationScriptee(std::shared_ptr<ServeurScripte> serveur) : serveur(std::move(serveur)) {}
+    // `entier`: uploads show only once whole, as in an object store.
+    explicit DestinationScriptee(std::shared_ptr<ServeurScripte> serveur, bool entier = false)
+        : serveur(std::move(serveur)), entier(entier)
+    {
+    }
 
     QCoro::Task<> connecter() override
     {
@@ -137,6 +142,15 @@ public:
         serveur->fichiers.remove(chemin);
         co_return;
     }
+    QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override
+    {
+        serveur->renommages.append({chemin, nouveauChemin});
+        if (!serveur->fichiers.contains(chemin))
+            throw ErreurDEnvoi::dossierIntrouvable(chemin);
+        serveur->fichiers.insert(nouveauChemin, serveur->fichiers.take(chemin));
+        co_return;
+    }
+    [[nodiscard]] bool envoiEntier() const override { return entier; }
     void annuler() override
     {
         ++serveur->annulations;
@@ -146,12 +160,13 @@ public:
     // The factory of a registry, over one shared server.
     static RegistreDeDestinations::Fabrique fabrique(std::shared_ptr<ServeurScripte> serveur)
     {
-        return [serveur](const ServeurDEnvoi&, const SecretsDuServeur&) {
-            return std::make_unique<DestinationScriptee>(serveur);
+        return [serveur](const ServeurDEnvoi& s, const SecretsDuServeur&) {
+            return std::make_unique<DestinationScriptee>(serveur, s.protocole == ProtocoleDEnvoi::s3);
         };
     }
 
 private:
     std::shared_ptr<ServeurScripte> serveur;
+    bool entier = false;
     bool annule = false;
 };

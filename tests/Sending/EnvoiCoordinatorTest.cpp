@@ -215,6 +215,8 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
             ElementDEnvoi::Etat::Cas::envoye, 1},
         {"an older shorter file is not taken for the start of ours", ProtocoleDEnvoi::sftp, {0}, 0,
             QByteArray(2000, 'x'), {0, 0}, ElementDEnvoi::Etat::Cas::envoye, 1},
+        {"a cut FTP upload is not resumed over an older file", ProtocoleDEnvoi::ftp, {0, 1000}, 0,
+            QByteArray(2000, 'x'), {0, 0, 1000}, ElementDEnvoi::Etat::Cas::envoye, 2},
         {"a size mismatch is retried from 0 three times, then fails", ProtocoleDEnvoi::sftp, {}, 4, {}, {0, 0, 0, 0},
             ElementDEnvoi::Etat::Cas::echec, 3},
     };
@@ -224,17 +226,31 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         distant->horloge = &horloge;
         distant->coupures = c.coupures;
         distant->taillesFausses = c.taillesFausses;
-        if (!c.ancienDistant.isEmpty())
+        // Left by an earlier batch, under the photo's name and under the provisional one.
+        if (!c.ancienDistant.isEmpty()) {
             distant->fichiers.insert(u"/photos/a.jpg"_s, c.ancienDistant);
+            distant->fichiers.insert(u"/photos/.a.jpg.part"_s, c.ancienDistant);
+        }
         const auto p = photo(u"a.jpg"_s, QString::fromLatin1(c.nom));
 
         envoi->start({p}, serveur(c.protocole), reglages, jeu);
         attendreLaFin();
 
         QList<qint64> decalages;
-        for (const auto& e : distant->envois)
+        for (const auto& e : distant->envois) {
             decalages.append(e.decalage);
+            // Bytes only ever go under the provisional name, but into an object store, where an
+            // object appears once whole.
+            EXPECT_EQ(e.chemin, c.protocole == ProtocoleDEnvoi::s3 ? u"/photos/a.jpg"_s : u"/photos/.a.jpg.part"_s);
+        }
         EXPECT_EQ(decalages, c.decalages);
+        using Renommage = std::pair<QString, QString>;
+        const QList<Renommage> renommages
+            = c.protocole == ProtocoleDEnvoi::s3 || c.fin != ElementDEnvoi::Etat::Cas::envoye
+            ? QList<Renommage>{}
+            : QList<Renommage>{{u"/photos/.a.jpg.part"_s, u"/photos/a.jpg"_s}};
+        EXPECT_EQ(distant->renommages, renommages) << "renamed once, when whole";
+        EXPECT_FALSE(distant->fichiers.contains(u"/photos/.a.jpg.part"_s) && c.fin == ElementDEnvoi::Etat::Cas::envoye);
         ASSERT_EQ(envoi->elements().size(), 1);
         EXPECT_EQ(envoi->elements().first().etat.cas(), c.fin);
         EXPECT_EQ(envoi->elements().first().essais, c.essais);
@@ -309,6 +325,9 @@ TEST_F(ASendQueue, goesOnAfterAFileErrorButStopsOnAFullServer)
             EXPECT_EQ(distant->envois.size(), 4) << "no retry for this error";
         }
         EXPECT_EQ(distant->deconnexions, distant->connexions);
+        for (const QString& chemin : distant->fichiers.keys())
+            EXPECT_TRUE(chemin.startsWith(u"/photos/."_s))
+                << "a failed upload sits under no photo's name: " << chemin.toStdString();
     }
 }
 

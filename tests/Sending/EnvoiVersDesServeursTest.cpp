@@ -6,14 +6,21 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/Protocols/FTP.h"
+#include "Sending/Protocols/S3.h"
 #include "Sending/Protocols/SFTP.h"
+#include "Sending/Protocols/WebDAV.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Network/SessionURL.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/ImagesDeTest.h"
+#include "support/ResultatDEnvoi.h"
 #include "support/ServeurFTPDeTest.h"
+#include "support/ServeurHTTPSDeTest.h"
+#include "support/ServeurS3DeTest.h"
 #include "support/ServeurSSHDeTest.h"
+#include "support/ServeurWebDAVDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using CasDEtat = ElementDEnvoi::Etat::Cas;
 
 namespace {
 
@@ -32,6 +40,58 @@ QByteArray contenu(const QString& chemin)
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<absent>");
 }
+
+// A real destination whose first upload is cut: it sends the first half of the file, then fails
+// with `coupure`, as a dropped link, a stop or a quit leaves a server.
+class DestinationCoupee : public Destination {
+public:
+    DestinationCoupee(std::unique_ptr<Destination> reelle, ErreurDEnvoi coupure, QList<qint64>& decalages)
+        : reelle(std::move(reelle)), coupure(std::move(coupure)), decalages(decalages)
+    {
+    }
+
+    QCoro::Task<> connecter() override { return reelle->connecter(); }
+    QCoro::Task<> deconnecter() override { return reelle->deconnecter(); }
+    QCoro::Task<> creerDossier(QString chemin) override { return reelle->creerDossier(std::move(chemin)); }
+    QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override
+    {
+        return reelle->tailleDistante(std::move(chemin));
+    }
+    QCoro::Task<> envoyer(
+        QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
+    {
+        decalages.append(decalage);
+        if (decalages.size() > 1) {
+            auto suite = reelle->envoyer(local, chemin, decalage, std::move(progression));
+            co_await std::move(suite);
+            co_return;
+        }
+        const QString moitie = dossier.filePath(u"moitie"_s);
+        {
+            QFile entier(local);
+            QFile tronque(moitie);
+            EXPECT_TRUE(entier.open(QIODevice::ReadOnly) && tronque.open(QIODevice::WriteOnly));
+            tronque.write(entier.read(entier.size() / 2));
+        }
+        auto debut = reelle->envoyer(moitie, chemin, 0, std::move(progression));
+        co_await std::move(debut);
+        throw coupure;
+    }
+    QCoro::Task<QStringList> lister(QString chemin) override { return reelle->lister(std::move(chemin)); }
+    QCoro::Task<> supprimer(QString chemin) override { return reelle->supprimer(std::move(chemin)); }
+    QCoro::Task<> renommer(QString chemin, QString nouveau) override
+    {
+        return reelle->renommer(std::move(chemin), std::move(nouveau));
+    }
+    [[nodiscard]] bool envoiEntier() const override { return reelle->envoiEntier(); }
+    void annuler() override { reelle->annuler(); }
+
+private:
+    std::unique_ptr<Destination> reelle;
+    ErreurDEnvoi coupure;
+    QList<qint64>& decalages;
+    QTemporaryDir dossier;
+};
 
 // The send queue over the real protocols, against servers started on loopback.
 class ASendQueueToARealServer : public ::testing::Test {
@@ -132,4 +192,142 @@ TEST_F(ASendQueueToARealServer, failsEveryItemOfAnSFTPServerThatRefusesTheKeyAnd
     EXPECT_TRUE(envoi->dernierBilan()->interrompu);
 }
 
+// Where one protocol's server is reached, and the local folder it serves the remote folder from
+// (none for an object store).
+struct Peer {
+    ServeurDEnvoi serveur;
+    SecretsDuServeur secrets;
+    QString depot;
+};
+
 } // namespace
+
+// A photo appears under its name on the server only once it is there whole: a cut upload is
+// resumed (over SFTP and FTP from what arrived) under a hidden provisional name, renamed at the end
+// over an older file of that name; a stopped one leaves nothing under the photo's name.
+TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
+{
+    ServeurSSHDeTest sshd;
+    ServeurFTPDeTest vsftpd;
+    ServeurWebDAVDeTest apache;
+    ServeurS3DeTest moto;
+    ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(apache.echec().isEmpty()) << apache.echec().toStdString();
+    ASSERT_TRUE(moto.echec().isEmpty()) << moto.echec().toStdString();
+    ASSERT_EQ(moto.creerBucket(u"photos"_s), QString());
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+
+    ServeurDEnvoi sftp = sshd.serveur();
+    sftp.cheminDistant = sshd.depot() + u"/envois"_s;
+    sftp.authentificationParCle = true;
+    sftp.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
+    ServeurDEnvoi ftp = vsftpd.serveur();
+    ftp.cheminDistant = u"/envois"_s;
+    ServeurDEnvoi webdav;
+    webdav.protocole = ProtocoleDEnvoi::webdav;
+    webdav.adresse = u"127.0.0.1"_s;
+    webdav.port = apache.port();
+    webdav.utilisateur = ServeurWebDAVDeTest::utilisateur;
+    webdav.cheminDistant = u"/dav/envois"_s;
+    ServeurDEnvoi s3;
+    s3.protocole = ProtocoleDEnvoi::s3;
+    s3.adresse = u"127.0.0.1"_s;
+    s3.port = moto.port();
+    s3.utilisateur = moto.cleDAcces();
+    s3.cheminDistant = u"/photos"_s;
+    const QList<Peer> pairs{
+        {s3, SecretsDuServeur{moto.cleSecrete(), {}, {}}, {}},
+        {sftp, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}}, sftp.cheminDistant},
+        {ftp, vsftpd.secrets(), vsftpd.depot() + u"/envois"_s},
+        {webdav, SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}, apache.racine() + u"/envois"_s},
+    };
+    // The queue's registry makes the real destinations, cut while `coupure` is set.
+    RegistreDeDestinations reels;
+    SFTP::enregistrer(reels);
+    FTP::enregistrer(reels);
+    WebDAV::enregistrer(reels);
+    S3::enregistrer(reels);
+    std::optional<ErreurDEnvoi> coupure;
+    QList<qint64> decalages;
+    for (const Peer& pair : pairs) {
+        registre.enregistrer(pair.serveur.protocole,
+            [&](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) -> std::unique_ptr<Destination> {
+                std::unique_ptr<Destination> reelle = reels.fabriquer(s, secrets);
+                if (!coupure)
+                    return reelle;
+                return std::make_unique<DestinationCoupee>(std::move(reelle), *coupure, decalages);
+            });
+    }
+    const QString vieux = racine.filePath(u"vieux.jpg"_s);
+    {
+        QFile fichier(vieux);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(QByteArray(1'000'000, 'o')); // an older, longer file of the photo's name
+    }
+
+    struct Cas {
+        const char* nom;
+        std::optional<ErreurDEnvoi> coupure; // none: the upload is not cut
+        CasDEtat fin;
+    };
+    const Cas cas[] = {
+        {"whole", std::nullopt, CasDEtat::envoye},
+        {"cut by the network, then resumed", ErreurDEnvoi::reseau(u"coupure"_s), CasDEtat::envoye},
+        {"stopped half-way", ErreurDEnvoi::annule(), CasDEtat::annule},
+    };
+    for (const Peer& pair : pairs) {
+        for (const Cas& c : cas) {
+            // An object store never shows a cut upload: only the whole one is asked of it.
+            if (pair.depot.isEmpty() && c.coupure)
+                continue;
+            SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString() + ": " + c.nom);
+            ServeurDEnvoi serveur = pair.serveur;
+            serveurs.setListe({serveur});
+            ASSERT_EQ(coffre.enregistrer(pair.secrets, serveur.id, u"test"_s), std::nullopt);
+            const QString nomDistant = serveur.cheminDistant + u"/p0.jpg"_s;
+            std::unique_ptr<Destination> temoin = reels.fabriquer(serveur, pair.secrets);
+            reussir(temoin->connecter());
+            if (c.fin == CasDEtat::envoye) {
+                reussir(temoin->creerDossier(serveur.cheminDistant));
+                reussir(temoin->envoyer(vieux, nomDistant, 0, [](qint64) {}));
+            }
+            coupure = c.coupure;
+            decalages.clear();
+
+            const QList<std::shared_ptr<Photo>> liste = photos(1);
+            envoi->start(liste, serveur, reglages, jeu);
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !envoi->isRunning(); }, 120000));
+            ASSERT_EQ(envoi->elements().size(), 1);
+            EXPECT_EQ(envoi->elements().first().etat.cas(), c.fin)
+                << envoi->elements().first().etat.texte().toStdString();
+            const qint64 taille = envoi->elements().first().taille;
+
+            if (pair.depot.isEmpty()) {
+                // The object store: the object under its name, and under no other.
+                EXPECT_EQ(reussir(temoin->tailleDistante(nomDistant)), taille);
+                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/.p0.jpg.part"_s)), std::nullopt);
+                reussir(temoin->supprimer(nomDistant));
+                reussir(temoin->deconnecter());
+                continue;
+            }
+            reussir(temoin->deconnecter());
+            const QString ancien = pair.depot + u"/p0.jpg"_s;
+            const QString provisoire = pair.depot + u"/.p0.jpg.part"_s;
+            if (c.fin == CasDEtat::envoye) {
+                const QByteArray recu = contenu(ancien);
+                EXPECT_EQ(recu.size(), taille) << "the older file is replaced";
+                EXPECT_TRUE(recu.contains("Phare numéro 0"));
+                EXPECT_FALSE(QFileInfo::exists(provisoire)) << "nothing is left under the provisional name";
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(ancien)) << "nothing appears under the photo's name";
+                EXPECT_EQ(QFileInfo(provisoire).size(), taille / 2);
+            }
+            if (c.coupure && c.fin == CasDEtat::envoye) {
+                const bool reprend = serveur.protocole != ProtocoleDEnvoi::webdav;
+                EXPECT_EQ(decalages, (QList<qint64>{0, reprend ? taille / 2 : 0}));
+            }
+            QDir(pair.depot).removeRecursively();
+        }
+    }
+}

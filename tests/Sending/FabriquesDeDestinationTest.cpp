@@ -34,6 +34,7 @@ public:
     QCoro::Task<> envoyer(QString, QString, qint64, std::function<void(qint64)>) override { co_return; }
     QCoro::Task<QStringList> lister(QString) override { co_return QStringList{serveur.nom}; }
     QCoro::Task<> supprimer(QString) override { co_return; }
+    QCoro::Task<> renommer(QString, QString) override { co_return; }
     void annuler() override {}
     std::optional<QString> empreinte() const override { return empreinte_; }
     QCoro::Task<QString> releverLEmpreinte() override { co_return u"SHA256:vue"_s; }

@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <glib.h>
 
 namespace {
 
@@ -88,4 +91,74 @@ TEST(TheTrash, putsBackOnlyWhatItHoldsAndOnlyOntoAFreePlace)
         Trash::Remise::impossible);
     EXPECT_EQ(Trash::remettre(mise.dansLaCorbeille, photo), Trash::Remise::remise);
     EXPECT_EQ(Trash::remettre(mise.dansLaCorbeille, photo), Trash::Remise::absenteDeLaCorbeille);
+}
+
+namespace {
+
+// The original path of a Trash record as the desktop's own library reads it back (the key file
+// reader and the URL unescaping a file manager restores with); empty when it cannot.
+QString cheminLuParGLib(const QString& record)
+{
+    GKeyFile* fiche = g_key_file_new();
+    QString chemin;
+    if (g_key_file_load_from_file(fiche, QFile::encodeName(record).constData(), G_KEY_FILE_NONE, nullptr)) {
+        gchar* brut = g_key_file_get_string(fiche, "Trash Info", "Path", nullptr);
+        gchar* clair = brut ? g_uri_unescape_string(brut, nullptr) : nullptr;
+        if (clair)
+            chemin = QFile::decodeName(clair);
+        g_free(clair);
+        g_free(brut);
+    }
+    g_key_file_free(fiche);
+    return chemin;
+}
+
+} // namespace
+
+TEST(TheTrash, recordsTheOriginalPathEscapedSoThatAFileManagerRestoresIt)
+{
+    for (const QString& nom :
+        {QStringLiteral("plain.jpg"), QStringLiteral("with two  spaces.jpg"), QStringLiteral("Élodie à l'été.jpg"),
+            QStringLiteral("100% sûr.jpg"), QStringLiteral("a%20b%zz.jpg"), QStringLiteral("日本 #1?.jpg")}) {
+        SCOPED_TRACE(nom.toStdString());
+        QTemporaryDir dossier;
+        AutreEnvironnement environnement((dossier.path() + QStringLiteral("/data")).toUtf8(), dossier.path());
+        const QString photo = dossier.path() + QStringLiteral("/album ") + nom;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(photo).path()));
+        ecrire(photo, "photo");
+
+        const auto mise = Trash::mettre(photo);
+        ASSERT_TRUE(mise.reussie()) << mise.erreur.toStdString();
+        const QString record = dossier.path() + QStringLiteral("/data/Trash/info/")
+            + QFileInfo(mise.dansLaCorbeille).fileName() + QStringLiteral(".trashinfo");
+        QFile brut(record);
+        ASSERT_TRUE(brut.open(QIODevice::ReadOnly));
+        const QByteArray texte = brut.readAll();
+        EXPECT_TRUE(texte.startsWith("[Trash Info]\n")) << texte.toStdString();
+        EXPECT_TRUE(texte.contains("\nDeletionDate=")) << texte.toStdString();
+        EXPECT_EQ(cheminLuParGLib(record), photo);
+
+        // Our own putting back still finds its place and removes the record.
+        EXPECT_EQ(Trash::remettre(mise.dansLaCorbeille, photo), Trash::Remise::remise);
+        EXPECT_TRUE(QFileInfo::exists(photo));
+        EXPECT_FALSE(QFileInfo::exists(record));
+    }
+}
+
+TEST(TheTrash, putsBackAnItemWhoseRecordWasWrittenUnescapedBefore)
+{
+    QTemporaryDir dossier;
+    AutreEnvironnement environnement((dossier.path() + QStringLiteral("/data")).toUtf8(), dossier.path());
+    const QString photo = dossier.path() + QStringLiteral("/100% été.jpg");
+    ecrire(photo, "photo");
+    const auto mise = Trash::mettre(photo);
+    ASSERT_TRUE(mise.reussie()) << mise.erreur.toStdString();
+    const QString record = dossier.path() + QStringLiteral("/data/Trash/info/")
+        + QFileInfo(mise.dansLaCorbeille).fileName() + QStringLiteral(".trashinfo");
+    ASSERT_TRUE(QFile::remove(record));
+    ecrire(record, "[Trash Info]\nPath=" + QFile::encodeName(photo) + "\nDeletionDate=2024-01-02T03:04:05\n");
+
+    EXPECT_EQ(Trash::remettre(mise.dansLaCorbeille, photo), Trash::Remise::remise);
+    EXPECT_TRUE(QFileInfo::exists(photo));
+    EXPECT_FALSE(QFileInfo::exists(record));
 }

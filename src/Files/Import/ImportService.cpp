@@ -72,9 +72,10 @@ bool ImportService::arretDemande() const
     return champs.lire(cleArretDemande, arretDemande_);
 }
 
-void ImportService::setArretDemande(bool arret)
+void ImportService::setArretDemande(bool demande)
 {
-    champs.changer(cleArretDemande, arretDemande_, arret);
+    arret->store(demande);
+    champs.changer(cleArretDemande, arretDemande_, demande);
 }
 
 void ImportService::terminer()
@@ -90,6 +91,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         co_return 0;
     champs.changer(cleIsImporting, isImporting_, true);
     champs.changer(cleArretDemande, arretDemande_, false);
+    arret->store(false);
     champs.changer(cleImportedCount, importedCount_, qsizetype(0));
     champs.changer(cleTotalToImport, totalToImport_, qsizetype(0));
     champs.changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
@@ -126,13 +128,16 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     QList<PhotoCreee> enregistrees;
     qsizetype creeesDepuisLaSauvegarde = 0;
     Horloge::Instant derniereSauvegarde = horloge.maintenant();
-    bool echec = false;
+    // The SQLite code of a failed save, which tells the user why (a full disk...).
+    std::optional<int> echec;
 
     for (qsizetype suivant = 0; suivant < tri.aImporter.size() && !arretDemande_;) {
         const QList<Candidate> tranche = tri.aImporter.mid(suivant, candidatsParTranche);
         suivant += tranche.size();
-        auto lecture = scanner(tranche);
+        auto lecture = scanner(tranche, arret);
         const QList<ScannedFile> lus = co_await lecture;
+        if (lus.isEmpty())
+            break; // stopped before any of the chunk was read
         QList<ScannedFile> lisibles;
         QStringList illisibles = skippedUnreadable_;
         for (const ScannedFile& lu : lus) {
@@ -146,16 +151,15 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         auto creation = importeur.creerLesPhotos(lisibles, valeurs, nomDuLot, defauts);
         const QList<PhotoCreee> paires = co_await creation;
         creees += paires;
-        champs.changer(cleImportedCount, importedCount_, importedCount_ + tranche.size());
-        champs.changer(cleCurrentFileName, currentFileName_, nomDe(tranche.back().url));
+        champs.changer(cleImportedCount, importedCount_, importedCount_ + lus.size());
+        champs.changer(cleCurrentFileName, currentFileName_, nomDe(lus.back().url));
 
         if (paires.size() + creeesDepuisLaSauvegarde > enregistrerAuDelaDe
             || horloge.maintenant() - derniereSauvegarde > enregistrerApres) {
             auto sauvegarde = importeur.enregistrer();
-            if (!co_await sauvegarde) {
-                echec = true;
+            echec = co_await sauvegarde;
+            if (echec)
                 break;
-            }
             derniereSauvegarde = horloge.maintenant();
             enregistrees = creees;
             creeesDepuisLaSauvegarde = 0;
@@ -165,10 +169,9 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     }
     if (!echec) {
         auto sauvegarde = importeur.enregistrer();
-        if (co_await sauvegarde)
+        echec = co_await sauvegarde;
+        if (!echec)
             enregistrees = creees;
-        else
-            echec = true;
     }
 
     QSet<QUuid> identifiants;
@@ -176,7 +179,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         identifiants.insert(photo.first);
     if (echec) {
         champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
-        Enregistrement::signalerEchec(QStringLiteral("import"));
+        Enregistrement::signalerEchec(QStringLiteral("import"), *echec);
         QList<QUuid> perdues;
         for (const PhotoCreee& photo : std::as_const(creees)) {
             if (!identifiants.contains(photo.first))

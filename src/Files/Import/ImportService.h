@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <utility>
@@ -94,8 +96,10 @@ public:
         const QString& cle, const QHash<QString, QStringList>& fichiers, const QHash<QString, QString>& dossiers);
     // Facts and thumbnail of a candidate. Never fails; safe on several threads at once.
     static ScannedFile readCandidate(const Candidate& candidat);
-    // The candidates read in parallel, one scanned file each, in the same order.
-    static QCoro::Task<QList<ScannedFile>> scanner(QList<Candidate> candidats);
+    // The candidates read in parallel, one scanned file each, in the same order. Once `arret` is
+    // raised no further candidate is begun, and those not begun are left out of the list.
+    static QCoro::Task<QList<ScannedFile>> scanner(
+        QList<Candidate> candidats, std::shared_ptr<const std::atomic<bool>> arret = {});
 
     // --- Companions ---
 
@@ -167,5 +171,8 @@ private:
     bool echecDEnregistrement_ = false;
     QSet<QUuid> lastImportedIDs_;
     bool arretDemande_ = false;
+    // The same stop, for the readers of a chunk: the run's stop ends their work within the
+    // candidates already begun.
+    const std::shared_ptr<std::atomic<bool>> arret = std::make_shared<std::atomic<bool>>(false);
     ChampsObserves<Cle> champs;
 };

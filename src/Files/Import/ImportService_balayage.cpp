@@ -7,6 +7,7 @@
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
 
 namespace {
 
@@ -30,6 +33,26 @@ QString sansExtension(const QString& chemin)
 {
     const QString extension = QFileInfo(chemin).suffix();
     return extension.isEmpty() ? chemin : chemin.chopped(extension.size() + 1);
+}
+
+// The entries of a folder whose names are not valid UTF-8. Qt's names cannot reach them, and its
+// walk passes them over in silence; they are collected under their decoded form, which no reading
+// finds, so that the import reports them among the files it could not read. Folders among them are
+// not entered.
+QStringList nomsIndecodables(const QString& dossier)
+{
+    QStringList noms;
+    DIR* flux = ::opendir(QFile::encodeName(dossier).constData());
+    if (flux == nullptr)
+        return noms;
+    while (const dirent* entree = ::readdir(flux)) {
+        const QByteArray nom(entree->d_name);
+        if (nom.startsWith('.') || entree->d_type == DT_DIR || QFile::encodeName(QFile::decodeName(nom)) == nom)
+            continue;
+        noms.push_back(QFile::decodeName(nom));
+    }
+    ::closedir(flux);
+    return noms;
 }
 
 std::optional<QByteArray> vignetteDe(const QString& chemin)
@@ -77,11 +100,19 @@ QList<ImportService::FichierTrouve> ImportService::collectFiles(const QStringLis
         }
         // Without QDir::Hidden, hidden entries are neither listed nor entered; without
         // FollowSymlinks, a link to a folder is not entered.
+        const auto indecodables = [&](const QString& dossier) {
+            for (const QString& nom : nomsIndecodables(dossier))
+                garder(QFileInfo(dossier + u'/' + nom), choisi.filePath());
+        };
+        indecodables(choisi.filePath());
         QDirIterator parcours(
             choisi.filePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
         while (parcours.hasNext()) {
             parcours.next();
-            garder(parcours.fileInfo(), choisi.filePath());
+            const QFileInfo info = parcours.fileInfo();
+            garder(info, choisi.filePath());
+            if (info.isDir() && !info.isSymLink())
+                indecodables(info.filePath());
         }
     }
     // Qt's collator ignores the numeric mode in the C locale (plain code-point order): a session
@@ -152,16 +183,18 @@ ImportService::ScannedFile ImportService::readCandidate(const Candidate& candida
     return lu;
 }
 
-QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(QList<Candidate> candidats)
+QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(
+    QList<Candidate> candidats, std::shared_ptr<const std::atomic<bool>> arret)
 {
-    auto lecture = surUnFil([candidats = std::move(candidats)] {
+    auto lecture = surUnFil([candidats = std::move(candidats), arret = std::move(arret)] {
         // As many readers as cores, each taking the next candidate; every slot is written by one
         // reader only, and the joins order the writes before the list is read.
         QList<ScannedFile> lus(candidats.size());
         ScannedFile* const cases = lus.data();
         std::atomic<qsizetype> suivant{0};
+        const auto arrete = [&arret] { return arret && arret->load(); };
         const auto lire = [&] {
-            for (qsizetype i = suivant++; i < candidats.size(); i = suivant++)
+            for (qsizetype i = suivant++; i < candidats.size() && !arrete(); i = suivant++)
                 cases[i] = readCandidate(candidats.at(i));
         };
         const qsizetype lecteurs = std::min<qsizetype>(std::max(QThread::idealThreadCount(), 1), candidats.size());
@@ -171,6 +204,8 @@ QCoro::Task<QList<ImportService::ScannedFile>> ImportService::scanner(QList<Cand
                 fils.emplace_back(lire);
             lire();
         }
+        // A candidate not begun has no path.
+        lus.removeIf([](const ScannedFile& lu) { return lu.url.isEmpty(); });
         return lus;
     });
     co_return co_await lecture; // a named future: see ImportService::importFiles

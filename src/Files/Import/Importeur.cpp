@@ -6,6 +6,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QFileInfo>
@@ -130,16 +131,19 @@ QFuture<QList<ImportService::PhotoCreee>> Importeur::creerLesPhotos(QList<Import
     });
 }
 
-QFuture<bool> Importeur::enregistrer()
+QFuture<std::optional<int>> Importeur::enregistrer()
 {
-    return acteur.executer([](ModelContext& contexte) {
+    return acteur.executer([](ModelContext& contexte) -> std::optional<int> {
         try {
             contexte.save();
-            return true;
+            return std::nullopt;
+        } catch (const ErreurDeStockage& erreur) {
+            JournalSysteme::erreur(QStringLiteral("Pictavo — import : enregistrement impossible : ") + erreur.message);
+            return erreur.codeSQLite;
         } catch (const std::exception& erreur) {
             JournalSysteme::erreur(
                 QStringLiteral("Pictavo — import : enregistrement impossible : ") + description(erreur));
-            return false;
+            return 0;
         }
     });
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Files/Import/ImportService.h"
+#include "Library/Photos/CheminsDeLaBibliotheque.h"
 #include "Models/Calculs/BatchValues.h"
 #include "platform/Threads/ActeurDeModele.h"
 
@@ -45,8 +45,9 @@ public:
     // saved. One (identifier, main file) pair per record, in input order.
     QFuture<QList<ImportService::PhotoCreee>> creerLesPhotos(QList<ImportService::ScannedFile> lus, BatchValues valeurs,
         std::optional<QString> nomDuLot, ValeursParDefaut defauts);
-    // Saves the actor's context; a failure is logged and gives false.
-    QFuture<bool> enregistrer();
+    // Saves the actor's context: none on success; on failure (logged) the SQLite result code of
+    // the store's error, 0 when the failure did not come from SQLite.
+    QFuture<std::optional<int>> enregistrer();
 
     // The duplicate test itself, against the library's files.
     [[nodiscard]] static Tri trier(

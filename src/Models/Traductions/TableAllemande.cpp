@@ -505,6 +505,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le contexte du lot : il guide le modèle et corrige un lieu.", u"Der Kontext des Stapels: Er leitet das Modell und korrigiert einen Ort."},
     {u"Le disque a signalé une erreur de lecture ou d'écriture.", u"Das Volume hat einen Lese- oder Schreibfehler gemeldet."},
     {u"Le disque est en lecture seule.", u"Das Volume ist schreibgeschützt."},
+    {u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. Libérez de la place sur le disque, puis relancez Pictavo.", u"Das Volume ist voll: Die Bibliothek kann weder angelegt noch gespeichert werden. Geben Sie Speicherplatz auf dem Volume frei und starten Sie Pictavo dann neu."},
     {u"Le disque est plein.", u"Das Volume ist voll."},
     {u"Le dossier distant « %@ » est introuvable.", u"Der entfernte Ordner „%@“ wurde nicht gefunden."},
     {u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture.", u"Der Ordner ist lesbar, aber der Server verweigert das Schreiben: Dieses Konto hat nur Leserechte."},

@@ -505,6 +505,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le contexte du lot : il guide le modèle et corrige un lieu.", u"The batch's context: it guides the model and corrects a location."},
     {u"Le disque a signalé une erreur de lecture ou d'écriture.", u"The disk reported a read or write error."},
     {u"Le disque est en lecture seule.", u"The disk is read-only."},
+    {u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. Libérez de la place sur le disque, puis relancez Pictavo.", u"The disk is full: the library can be neither created nor saved. Free up space on the disk, then restart Pictavo."},
     {u"Le disque est plein.", u"The disk is full."},
     {u"Le dossier distant « %@ » est introuvable.", u"The remote folder “%@” cannot be found."},
     {u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture.", u"The folder can be read, but the server refuses writing to it: this account has read access only."},

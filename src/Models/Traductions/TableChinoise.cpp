@@ -505,6 +505,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le contexte du lot : il guide le modèle et corrige un lieu.", u"批次的背景说明：它引导模型并纠正地点。"},
     {u"Le disque a signalé une erreur de lecture ou d'écriture.", u"磁盘报告了读取或写入错误。"},
     {u"Le disque est en lecture seule.", u"磁盘为只读。"},
+    {u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. Libérez de la place sur le disque, puis relancez Pictavo.", u"磁盘已满：无法创建或保存图库。请释放磁盘空间，然后重新启动 Pictavo。"},
     {u"Le disque est plein.", u"磁盘已满。"},
     {u"Le dossier distant « %@ » est introuvable.", u"找不到远程文件夹“%@”。"},
     {u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture.", u"可以读取该文件夹，但服务器拒绝写入：此帐户只有读取权限。"},

@@ -505,6 +505,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le contexte du lot : il guide le modèle et corrige un lieu.", u"El contexto del lote: guía al modelo y corrige un lugar."},
     {u"Le disque a signalé une erreur de lecture ou d'écriture.", u"El disco ha señalado un error de lectura o escritura."},
     {u"Le disque est en lecture seule.", u"El disco es de solo lectura."},
+    {u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. Libérez de la place sur le disque, puis relancez Pictavo.", u"El disco está lleno: la biblioteca no se puede crear ni guardar. Libere espacio en el disco y vuelva a abrir Pictavo."},
     {u"Le disque est plein.", u"El disco está lleno."},
     {u"Le dossier distant « %@ » est introuvable.", u"No se encuentra la carpeta remota «%@»."},
     {u"Le dossier se lit, mais le serveur refuse d'y écrire : ce compte n'a que le droit de lecture.", u"La carpeta se puede leer, pero el servidor no permite escribir en ella: esta cuenta solo tiene permiso de lectura."},

@@ -142,6 +142,27 @@ QCoro::Task<> FTP::envoyer(
         throw erreur(resultat, cheminDistant);
 }
 
+QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
+{
+    verifierLeChemin(chemin);
+    verifierLeChemin(nouveauChemin);
+    RequeteFTP rnto = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    rnto.commandes = {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
+    ResultatFTP resultat = co_await executer(std::move(rnto));
+    if (resultat.code == CURLE_OK)
+        co_return;
+    // Some servers refuse a new name that is taken: the old file goes first.
+    const std::optional<qint64> ancien = co_await tailleDistante(nouveauChemin);
+    if (!ancien)
+        throw erreur(resultat, chemin);
+    RequeteFTP remplacement = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    remplacement.commandes
+        = {"DELE " + nouveauChemin.toUtf8(), "RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
+    resultat = co_await executer(std::move(remplacement));
+    if (resultat.code != CURLE_OK)
+        throw erreur(resultat, chemin);
+}
+
 QCoro::Task<QStringList> FTP::lister(QString chemin)
 {
     verifierLeChemin(chemin);

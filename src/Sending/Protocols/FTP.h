@@ -47,6 +47,7 @@ public:
     // A file that was not there is no error; one still there after the server's answer is
     // `accesRefuse`.
     QCoro::Task<> supprimer(QString chemin) override;
+    QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
 
     void annuler() override;
 

@@ -163,6 +163,12 @@ void S3::annuler()
     operations.annuler();
 }
 
+QCoro::Task<> S3::renommer(QString, QString)
+{
+    throw ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi::s3);
+    co_return;
+}
+
 QCoro::Task<> S3::supprimer(QString chemin)
 {
     const QString cle = AdresseS3::cleDeLObjet(chemin);

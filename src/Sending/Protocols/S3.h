@@ -45,6 +45,9 @@ public:
         QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
+    // Objects appear whole: the send queue never renames here.
+    QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
+    [[nodiscard]] bool envoiEntier() const override { return true; }
     void annuler() override;
 
     // The region the requests are signed for now.

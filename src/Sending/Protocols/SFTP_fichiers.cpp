@@ -214,6 +214,39 @@ QCoro::Task<QStringList> SFTP::lister(QString chemin)
     throw erreurDEnvoi(echec, chemin);
 }
 
+QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
+{
+    Connexion connexion = co_await sessionSFTP();
+    std::exception_ptr echec;
+    try {
+        auto renommer = [chemin, nouveauChemin](ConnexionSSH& c) { c.renommer(chemin, nouveauChemin); };
+        co_await requete(connexion, delais.requete, std::move(renommer));
+        co_return;
+    } catch (...) {
+        echec = std::current_exception();
+    }
+    // Servers of SFTP version 3 refuse a new name that is taken: the old file goes first. A
+    // failure that is no refusal (a time limit, a lost connection) is not tried again.
+    if (!codeDeStatut(echec))
+        throw erreurDEnvoi(echec, chemin);
+    bool remplace = false;
+    try {
+        connexion = co_await sessionSFTP();
+        // Only a taken name is freed: when nothing has it, the attribute request fails and the
+        // first refusal stands.
+        auto remplacer = [chemin, nouveauChemin](ConnexionSSH& c) {
+            (void)c.taille(nouveauChemin);
+            c.supprimer(nouveauChemin);
+            c.renommer(chemin, nouveauChemin);
+        };
+        co_await requete(connexion, delais.requete, std::move(remplacer));
+        remplace = true;
+    } catch (...) {
+    }
+    if (!remplace)
+        throw erreurDEnvoi(echec, chemin);
+}
+
 QCoro::Task<> SFTP::supprimer(QString chemin)
 {
     Connexion connexion = co_await sessionSFTP();

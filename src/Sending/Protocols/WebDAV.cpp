@@ -182,6 +182,15 @@ void WebDAV::annuler()
     operations.annuler();
 }
 
+QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
+{
+    RequeteURL envoi = requete("MOVE", urlDElement(chemin),
+        {"Destination: " + urlDElement(nouveauChemin).toEncoded(), QByteArrayLiteral("Overwrite: T")});
+    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
+    if (!reussi(reponse.statut))
+        throw erreurPourStatut(reponse.statut, chemin);
+}
+
 QCoro::Task<> WebDAV::supprimer(QString chemin)
 {
     RequeteURL envoi = requete("DELETE", urlDElement(chemin), {});

@@ -31,6 +31,7 @@ public:
         QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
+    QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
     void annuler() override;
 
     // The error of a reply outside the statuses an operation accepts, naming `chemin`.

@@ -19,6 +19,17 @@ bool existe(const QString& chemin)
     return ::lstat(QFile::encodeName(chemin).constData(), &infos) == 0;
 }
 
+bool estUnFichierOrdinaire(const QString& chemin)
+{
+    const int descripteur = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descripteur < 0)
+        return false;
+    struct stat infos {};
+    const bool ordinaire = ::fstat(descripteur, &infos) == 0 && S_ISREG(infos.st_mode);
+    ::close(descripteur);
+    return ordinaire;
+}
+
 bool deplacerSansEcraser(const QString& source, const QString& destination)
 {
     const QByteArray de = QFile::encodeName(source);

@@ -9,6 +9,11 @@ namespace SystemeDeFichiers {
 // Whether anything at all sits at this path, a dangling symbolic link included.
 bool existe(const QString& chemin);
 
+// Whether the path leads to a regular file that can be opened for reading. Nothing here waits: a
+// named pipe, a device or a socket is opened without blocking (a pipe with no writer would hold a
+// plain open for ever) and answers false, as does a folder or a missing file.
+bool estUnFichierOrdinaire(const QString& chemin);
+
 // Renames `source` to `destination` and fails (errno EEXIST) rather than replace what is
 // already there: plain rename() silently replaces the target on Linux. On a file system that
 // refuses the no-replace rename (errno EINVAL), a file is linked under the new name, which fails

@@ -269,6 +269,14 @@ QStringList ConnexionSSH::lister(const QString& chemin)
     return noms;
 }
 
+void ConnexionSSH::renommer(const QString& chemin, const QString& nouveauChemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    if (sftp_rename(sftp, chemin.toUtf8().constData(), nouveauChemin.toUtf8().constData()) != SSH_OK)
+        throw erreurSFTP();
+}
+
 void ConnexionSSH::supprimer(const QString& chemin)
 {
     journalisationSSH();

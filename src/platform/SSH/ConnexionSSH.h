@@ -66,6 +66,8 @@ public:
     // The names of a folder's entries, "." and ".." left out.
     [[nodiscard]] QStringList lister(const QString& chemin);
     void supprimer(const QString& chemin);
+    // SFTP rename: servers of protocol version 3 refuse a new name that is taken.
+    void renommer(const QString& chemin, const QString& nouveauChemin);
 
 private:
     [[noreturn]] void echecDeSession(const char* etape) const;

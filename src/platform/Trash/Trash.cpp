@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -25,6 +26,39 @@ QString recordDe(const QString& dansLaCorbeille)
         + QStringLiteral(".trashinfo");
 }
 
+// The record's "Path=" escaped as in URLs, as file managers read it: a name with a space, an
+// accent or a "%" would otherwise be restored under another name, or not at all. The path is the
+// item's original one (absolute, or relative to the volume of a volume's Trash); one already
+// escaped is left as it is.
+void echapperLeChemin(const QString& record, const QString& origine)
+{
+    QFile lu(record);
+    if (!lu.open(QIODevice::ReadOnly))
+        return;
+    QList<QByteArray> lignes = lu.readAll().split('\n');
+    lu.close();
+    const QString absolu = QFileInfo(origine).absoluteFilePath();
+    bool change = false;
+    for (QByteArray& ligne : lignes) {
+        if (!ligne.startsWith("Path="))
+            continue;
+        const QByteArray brut = ligne.mid(5);
+        const QByteArray echappe = brut.toPercentEncoding("/");
+        if (echappe == brut || !absolu.endsWith(QFile::decodeName(brut)))
+            return;
+        ligne = "Path=" + echappe;
+        change = true;
+        break;
+    }
+    if (!change)
+        return;
+    QSaveFile ecrit(record);
+    if (!ecrit.open(QIODevice::WriteOnly))
+        return;
+    ecrit.write(lignes.join('\n'));
+    ecrit.commit();
+}
+
 } // namespace
 
 MiseALaCorbeille mettre(const QString& chemin)
@@ -41,8 +75,10 @@ MiseALaCorbeille mettre(const QString& chemin)
     // On success the file object names the item's new place.
     const QString place = element.fileName();
     const QString record = recordDe(place);
-    if (QDir::isAbsolutePath(place) && !record.isEmpty() && existe(record))
+    if (QDir::isAbsolutePath(place) && !record.isEmpty() && existe(record)) {
+        echapperLeChemin(record, chemin);
         return {place, QString()};
+    }
 
     // Not a Trash: the item goes back where it was, and the stray record goes.
     if (SystemeDeFichiers::deplacerSansEcraser(place, chemin)) {

@@ -5,8 +5,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons, const QStringList& illisibles)
+RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons, const QStringList& illisibles,
+    const std::optional<QString>& probleme)
 {
+    if (probleme)
+        return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s), *probleme, true};
     const bool chinois = langueCourante() == LangueInterface::chinois;
     RootView::Banner banniere;
     banniere.title = formaterSelonLeNombre(importees, u"%d photo importée"_s, u"%d photos importées"_s);

@@ -5,9 +5,12 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // The banner that reports an import in the current interface language: the count of new photos
 // as title; the duplicates sentence, then the unreadable sentence naming the first three files
 // ("a, b, c…"; "、" in Chinese), joined by one space (by nothing in Chinese); an error banner
-// exactly when a file was unreadable.
-[[nodiscard]] RootView::Banner banniereDImport(
-    qsizetype importees, const QStringList& doublons, const QStringList& illisibles);
+// exactly when a file was unreadable. An import whose photos could not be saved says so instead,
+// with the library's problem (`probleme`, a full disk...) as an error banner.
+[[nodiscard]] RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons,
+    const QStringList& illisibles, const std::optional<QString>& probleme = std::nullopt);

@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 
 #include "Files/Import/ImportService.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/MainWindow/Barre/BanniereDImport.h"
@@ -71,7 +72,10 @@ void ImportDeLaFenetre::lancer(QList<QUrl> urls)
         const int importees = co_await std::move(import);
         if (jeton.stop_requested())
             co_return;
-        etat.setBanner(banniereDImport(importees, service.skippedDuplicates(), service.skippedUnreadable()));
+        std::optional<QString> probleme;
+        if (service.echecDEnregistrement())
+            probleme = Enregistrement::shared().probleme();
+        etat.setBanner(banniereDImport(importees, service.skippedDuplicates(), service.skippedUnreadable(), probleme));
         tacheEnCours = false;
         Q_EMIT importTermine(importees);
         // What arrived meanwhile follows.

@@ -186,6 +186,7 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
         QStringList doublons, illisibles;
         QString titre, message;
         bool erreur;
+        std::optional<QString> probleme = std::nullopt; // the library's, when the import could not save
     };
     const QStringList cinq{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
     const Cas cas[] = {
@@ -202,10 +203,12 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
             u"3 fichiers illisibles écartés (a, b, c)."_s, true},
         {LangueInterface::chinois, 1, {u"x"_s}, cinq, u"已导入 1 张照片"_s,
             u"1 张已在图库中，已跳过。已略过 5 个无法读取的文件（a、b、c…）。"_s, true},
+        {LangueInterface::anglais, 0, {}, {}, u"Library not saved"_s, u"The disk is full."_s, true,
+            u"The disk is full."_s},
     };
     for (const auto& c : cas) {
         EnLangue langue(c.langue);
-        const auto banniere = banniereDImport(c.n, c.doublons, c.illisibles);
+        const auto banniere = banniereDImport(c.n, c.doublons, c.illisibles, c.probleme);
         EXPECT_EQ(banniere.title, c.titre);
         EXPECT_EQ(banniere.message, c.message);
         EXPECT_EQ(banniere.isError, c.erreur) << c.titre.toStdString();
