@@ -64,8 +64,7 @@ PictavoApp::~PictavoApp() = default;
 
 void PictavoApp::laisserLaBibliothequeALaFinDuProcessus()
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    auto* app = application ? application->findChild<PictavoApp*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    PictavoApp* app = enCours();
     if (app == nullptr)
         return;
     // Held from a static, so that the memory stays reachable to the end.
@@ -96,7 +95,28 @@ void PictavoApp::lancerLesMigrations()
     rangerLesLanguesDesImports17(contexte, 500, [this](std::optional<int>) { Q_EMIT migrationsFinies(); });
 }
 
+QWidget* PictavoApp::fenetre() const
+{
+    return qobject_cast<QWidget*>(fenetre_.data());
+}
+
+PictavoApp* PictavoApp::enCours()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return nullptr;
+    const auto demarrages = application->findChildren<PictavoApp*>(QString(), Qt::FindDirectChildrenOnly);
+    return demarrages.isEmpty() ? nullptr : demarrages.back();
+}
+
 int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique)
+{
+    if (const std::optional<int> fin = demarrer(arguments, fabrique))
+        return *fin;
+    return QCoreApplication::exec();
+}
+
+std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const FabriqueDeFenetre& fabrique)
 {
     // Lives as long as the process; nothing is torn down at quit.
     auto* app = new PictavoApp;
@@ -186,6 +206,7 @@ int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fa
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
     QWidget* fenetre = fabrique(*app);
+    app->fenetre_ = fenetre;
     if (fenetre) {
         connect(app->delegue_, &DelegueDeLApp::activationDemandee, fenetre, [fenetre](const QString& jeton) {
             // The platform plugin reads the token from the environment when it activates.
@@ -197,5 +218,5 @@ int PictavoApp::lancer(const QStringList& arguments, const FabriqueDeFenetre& fa
         });
         fenetre->show();
     }
-    return QCoreApplication::exec();
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -44,6 +45,13 @@ public:
     // after FenetreApple::preparer() and the application object. `arguments`: the launch's own,
     // without the program's name.
     static int lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique = {});
+    // The start of `lancer` without its event loop, for a caller that runs the loop itself: the
+    // process's exit status when the program ends there (handed over to the running copy, a store
+    // that cannot be opened, no window to make); none once the window is made and shown. The
+    // start's objects are then `enCours()`, its window `fenetre()`.
+    static std::optional<int> demarrer(const QStringList& arguments, const FabriqueDeFenetre& fabrique);
+    // The objects of the start that `demarrer` made last; none before.
+    [[nodiscard]] static PictavoApp* enCours();
     // At the program's end, once nothing saves any more: the store and the photo list are left to
     // the end of the process, which gives their memory back at once, instead of freeing every
     // record one by one. The store's file needs nothing more: each save is already in it.
@@ -56,6 +64,8 @@ public:
     [[nodiscard]] Bibliotheque& bibliotheque() const { return *bibliotheque_; }
     [[nodiscard]] DelegueDeLApp& delegue() const { return *delegue_; }
     [[nodiscard]] SuiviDuTheme& theme() const { return *suiviDuTheme; }
+    // The window the factory made; none without one, or once it is gone.
+    [[nodiscard]] QWidget* fenetre() const;
 
     ~PictavoApp() override;
 
@@ -76,4 +86,5 @@ private:
     SuiviDuTheme* suiviDuTheme = nullptr;
     struct Demenagement;
     std::unique_ptr<Demenagement> demenagement;
+    QPointer<QObject> fenetre_;
 };

@@ -1,16 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "App/DemoDuTutoriel.h"
-#include "App/FichiersAOuvrir.h"
+#include "App/FabriqueDeLaFenetre.h"
 #include "App/PictavoApp.h"
-#include "Views/Browsing/MemoListes.h"
 #include "Views/Connexion/FenetreApple.h"
-#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
-#include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
-#include "Views/MainWindow/FenetreDeLApplication.h"
-#include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/RootView.h"
-#include "Views/Tutoriel/ContenuDesApercus.h"
-#include "platform/Store/ModelContainer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -25,27 +16,8 @@ int main(int argc, char** argv)
     const bool affichage = (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         && qgetenv("QT_QPA_PLATFORM") != "offscreen" && qgetenv("QT_QPA_PLATFORM") != "minimal";
     PictavoApp::FabriqueDeFenetre fenetrePrincipale;
-    if (affichage) {
-        fenetrePrincipale = [](PictavoApp& app) -> QWidget* {
-            QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(),
-                app.settings(), app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
-            if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
-                // The files the desktop hands over, now and whenever more arrive; the demo photos.
-                auto& travaux = contenu->travaux();
-                auto prendre = [&travaux] { travaux.importer(FichiersAOuvrir::shared().prendre()); };
-                QObject::connect(&FichiersAOuvrir::shared(), &FichiersAOuvrir::urlsChangees, contenu, prendre);
-                prendre();
-                travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
-                contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
-            }
-            if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
-                principale->setDemoDuTutoriel([] {
-                    auto& demo = DemoDuTutoriel::shared();
-                    return DemoDesApercus{demo.photosDeDemo(), demo.conteneur()};
-                });
-            return fenetre;
-        };
-    }
+    if (affichage)
+        fenetrePrincipale = fenetreDuProgramme;
 
     FenetreApple::preparer(); // before the application object
     std::unique_ptr<QCoreApplication> app = fenetrePrincipale ? std::make_unique<QApplication>(argc, argv)

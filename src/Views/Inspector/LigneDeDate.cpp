@@ -45,10 +45,15 @@ LigneDeDate::LigneDeDate(EditionsDUnePhoto& editions, QWidget* parent)
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->addWidget(champ_);
 
-    // A day picked in the calendar is one choice; typing commits when it ends.
+    // A day picked in the calendar is one choice, the stored day too (it confirms an uncertain
+    // date); typing commits when it ends, when it changed the day.
     connect(selecteur_->calendarWidget(), &QCalendarWidget::clicked, this, &LigneDeDate::choisir);
     connect(selecteur_->calendarWidget(), &QCalendarWidget::activated, this, &LigneDeDate::choisir);
-    connect(selecteur_, &QDateEdit::editingFinished, this, [this] { choisir(selecteur_->date()); });
+    connect(selecteur_, &QDateEdit::editingFinished, this, [this] {
+        const std::optional<QDateTime> stockee = photo->dateTaken();
+        if (!stockee || stockee->date() != selecteur_->date())
+            choisir(selecteur_->date());
+    });
 
     suivreLaPhotoMontree(this, editions, photo, [this] { relire(); });
 }
@@ -65,8 +70,6 @@ void LigneDeDate::choisir(const QDate& jour)
     if (!jour.isValid() || jour == sansDate || photo != editions.photo())
         return;
     const std::optional<QDateTime> stockee = photo->dateTaken();
-    if (stockee && stockee->date() == jour)
-        return;
     // The time of day of the stored moment is kept; a photo without one gets midnight.
     QDateTime moment = stockee ? *stockee : QDateTime(jour, QTime(0, 0));
     moment.setDate(jour);

@@ -15,8 +15,9 @@ class VueDeSymbole;
 // date picker with its calendar, in the locale of the interface language, showing "—" for a photo
 // without a date (nothing is stored for it). While the date is uncertain the row has the hint
 // "Aucune date EXIF : date du fichier, à vérifier." and an orange warning symbol. A date is
-// committed once per choice, a day picked in the calendar or the end of typing (Return, leaving
-// the field), through EditionsDUnePhoto::changerDate: one step "Changement de date".
+// committed once per choice through EditionsDUnePhoto::changerDate, one step "Changement de date":
+// each day picked in the calendar, the stored day too (which confirms an uncertain date), and the
+// end of typing (Return, leaving the field) that changed the day.
 class LigneDeDate final : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
     // The hint is shown (the date is uncertain).
     [[nodiscard]] bool indicationMontree() const;
 
-    // The day chosen: stored unless it is the stored day.
+    // The day picked: stored, with the time of day kept, and the date no longer uncertain.
     void choisir(const QDate& jour);
 
 private:

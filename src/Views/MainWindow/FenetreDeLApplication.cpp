@@ -44,6 +44,7 @@ FenetreDeLApplication::FenetreDeLApplication(
     contenu_ = new FenetrePrincipale(std::move(environnement));
     setCentralWidget(contenu_);
     menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
+    menus_->setAnnulations(&contenu_->annulations());
     setMenuBar(menus_);
     // The content's bar, and its command records handed on to the menus, which outlive it.
     TravauxDeLaFenetre& travaux = contenu_->travaux();

@@ -6,6 +6,7 @@
 #include "Views/Browsing/OuvrirAvec.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/MainWindow/PublicationDesActions.h"
+#include "Views/Scenes/CommandesDAnnulation.h"
 #include "Views/Settings/BoutonMisesAJour.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ BarreDesMenus::BarreDesMenus(
     PublicationDesActions& publication, MisesAJour& misesAJour, AppSettings& settings, QWidget* parent)
     : QMenuBar(parent), publication(publication), sourceDesMisesAJour(misesAJour), settings(settings),
       fichier_(addMenu(QString())), edition_(addMenu(QString())), affichage_(addMenu(QString())),
-      bibliotheque_(addMenu(QString())), aide_(addMenu(QString()))
+      bibliotheque_(addMenu(QString())), aide_(addMenu(QString())), annulation_(new CommandesDAnnulation(*this, this))
 {
     setNativeMenuBar(false);
     auto& centre = NotificationsPictavo::centre();
@@ -85,7 +86,11 @@ BarreDesMenus::BarreDesMenus(
     fichier_->addSeparator();
     quitter_ = fichier_->addAction(QString(), QKeySequence::Quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    // Édition: the standard items, the search, the selection's commands, the settings.
+    // Édition: undo and redo, the standard items, the search, the selection's commands, the
+    // settings.
+    edition_->addAction(annulation_->annuler());
+    edition_->addAction(annulation_->retablir());
+    edition_->addSeparator();
     for (const Standard& s : standardsDEdition) {
         auto* action = edition_->addAction(QString());
         const QKeySequence::StandardKey touche = s.touche;
@@ -122,6 +127,11 @@ BarreDesMenus::BarreDesMenus(
 }
 
 BarreDesMenus::~BarreDesMenus() = default;
+
+void BarreDesMenus::setAnnulations(QUndoStack* pile)
+{
+    annulation_->setPile(pile);
+}
 
 QAction* BarreDesMenus::ajouter(QMenu* menu, const ElementDeCommande& element, bool deLaSelection)
 {
@@ -207,6 +217,7 @@ void BarreDesMenus::retraduire()
         const Standard& s = standardsDEdition[i];
         standards[i]->setText(avecLaTouche(traduire(QString::fromUtf16(s.titre)), s.touche));
     }
+    annulation_->actualiser();
     reglages_->setText(traduire(u"Réglages…"_s));
     retirerLesExportees_->setText(traduire(u"Retirer les photos exportées"_s));
     vider_->setText(traduire(u"Vider la bibliothèque"_s));

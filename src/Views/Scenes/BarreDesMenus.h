@@ -10,12 +10,14 @@
 
 class AppSettings;
 class BoutonMisesAJour;
+class CommandesDAnnulation;
 class MisesAJour;
 class PublicationDesActions;
+class QUndoStack;
 
-// The main window's menu bar: "Fichier" (the work's group, then "Quitter"), "Édition" (the
-// standard editing items, the search, the commands on the selection, "Réglages…" last),
-// "Affichage" (thumbnail sizes, "Trier par"), "Bibliothèque" (the two removals) and "Aide"
+// The main window's menu bar: "Fichier" (the work's group, then "Quitter"), "Édition" ("Annuler" and
+// "Rétablir" over the window's undo stack, the standard editing items, the search, the commands on the selection,
+// "Réglages…" last), "Affichage" (thumbnail sizes, "Trier par"), "Bibliothèque" (the two removals) and "Aide"
 // ("Rechercher les mises à jour…"). The states of the actions follow every change of the published
 // records, so that their shortcuts work with the menus shut; an action that fires reads the
 // record again. The menus post to NotificationsPictavo and call the records' operations, nothing
@@ -43,6 +45,10 @@ public:
     [[nodiscard]] QAction* retirerLesExportees() const { return retirerLesExportees_; }
     [[nodiscard]] QAction* viderLaBibliotheque() const { return vider_; }
     [[nodiscard]] BoutonMisesAJour* misesAJour() const { return misesAJour_; }
+    [[nodiscard]] CommandesDAnnulation& annulation() const { return *annulation_; }
+
+    // The undo stack that "Annuler" and "Rétablir" reach (the window's).
+    void setAnnulations(QUndoStack* pile);
 
     // The "Ouvrir avec" submenu, its items made for the files of the published record (again
     // after a change of them) when it opens and by this call.
@@ -80,4 +86,5 @@ private:
     QAction* retirerLesExportees_ = nullptr;
     QAction* vider_ = nullptr;
     BoutonMisesAJour* misesAJour_ = nullptr;
+    CommandesDAnnulation* annulation_;
 };

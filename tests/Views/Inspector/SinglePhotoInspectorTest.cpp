@@ -17,6 +17,7 @@
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -163,6 +164,47 @@ TEST_F(TheSinglePhotoInspector, dropsTheUncertainDateHintOnAPickAndBringsItBackO
     EXPECT_TRUE(date->indicationMontree());
     EXPECT_FALSE(date->avertissement()->isHidden());
     EXPECT_EQ(QDate(2024, 7, 14), date->selecteur()->date());
+}
+
+// The day already stored, picked in the calendar, confirms an uncertain date: one step, and the
+// hint and the warning go; the undo brings them back.
+TEST_F(TheSinglePhotoInspector, confirmsAnUncertainDateWhenTheStoredDayIsPickedInTheCalendar)
+{
+    photo->setDateTaken(QDateTime(QDate(2024, 7, 14), QTime(10, 30)));
+    photo->setDateIsUncertain(true);
+    contexte().save();
+    auto inspecteur = nouvel();
+    inspecteur->groupesMontres().at(2)->setOuvert(true);
+    inspecteur->show();
+    inspecteur->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inspecteur.get()));
+    LigneDeDate* date = inspecteur->ligneDeDate();
+    QDateEdit* selecteur = date->selecteur();
+    // A click on the picker's arrow opens the calendar.
+    QTest::mouseClick(selecteur, Qt::LeftButton, {}, QPoint(selecteur->width() - 6, selecteur->height() / 2));
+    QCalendarWidget* calendrier = selecteur->calendarWidget();
+    ASSERT_TRUE(calendrier->isVisible());
+    EXPECT_EQ(QDate(2024, 7, 14), calendrier->selectedDate());
+    auto* jours = calendrier->findChild<QAbstractItemView*>();
+    ASSERT_NE(jours, nullptr);
+    QTest::keyClick(jours, Qt::Key_Return);
+    laisserPasser();
+
+    ASSERT_EQ(1, pile.count());
+    EXPECT_EQ(u"Changement de date"_s, pile.undoText());
+    EXPECT_FALSE(enBase(photo)->dateIsUncertain());
+    EXPECT_EQ(QDateTime(QDate(2024, 7, 14), QTime(10, 30)), enBase(photo)->dateTaken());
+    EXPECT_FALSE(date->indicationMontree());
+    EXPECT_TRUE(date->avertissement()->isHidden());
+    // The end of the picker's edit, on the same day, makes no second step.
+    inspecteur->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(1, pile.count());
+
+    pile.undo();
+    laisserPasser();
+    EXPECT_TRUE(enBase(photo)->dateIsUncertain());
+    EXPECT_TRUE(date->indicationMontree());
+    EXPECT_FALSE(date->avertissement()->isHidden());
 }
 
 TEST_F(TheSinglePhotoInspector, showsADashForAPhotoWithoutDateAndCommitsOncePerChoice)

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "App/FabriqueDeLaFenetre.h"
+
+#include "App/DemoDuTutoriel.h"
+#include "App/FichiersAOuvrir.h"
+#include "App/PictavoApp.h"
+#include "Views/Browsing/MemoListes.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Tutoriel/ContenuDesApercus.h"
+#include "platform/Store/ModelContainer.h"
+
+QWidget* fenetreDuProgramme(PictavoApp& app)
+{
+    QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
+        app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
+    if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
+        // The files the desktop hands over, now and whenever more arrive; the demo photos.
+        auto& travaux = contenu->travaux();
+        auto prendre = [&travaux] { travaux.importer(FichiersAOuvrir::shared().prendre()); };
+        QObject::connect(&FichiersAOuvrir::shared(), &FichiersAOuvrir::urlsChangees, contenu, prendre);
+        prendre();
+        travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
+        contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
+    }
+    if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
+        principale->setDemoDuTutoriel([] {
+            auto& demo = DemoDuTutoriel::shared();
+            return DemoDesApercus{demo.photosDeDemo(), demo.conteneur()};
+        });
+    return fenetre;
+}

@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Undo and redo as the user reaches them in the program's main window: the "Annuler" and
+// "Rétablir" items at the top of the Édition menu and their keys, over the steps of every
+// operation the window records.
+#include "FenetreDuProgramme.h"
+
+#include "App/PictavoApp.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Langues/FicheDeLangue.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Views/Browsing/DialogueTag.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/DescriptionDeLaPhoto.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/LignesDeLangue.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QUndoStack>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct UnUsage : FenetreDuProgramme {
+    // The photos of the case, in the order it added them.
+    QList<std::shared_ptr<Photo>> lesPhotos;
+
+    [[nodiscard]] QUuid id(qsizetype i = 0) const { return lesPhotos.at(i)->identifier(); }
+    QUndoStack& pile() const { return contenu().annulations(); }
+    QMenu* edition() const { return fenetre().menus().edition(); }
+
+    // The title field of the inspector's first language, once the inspector shows the photo.
+    ChampDeSaisie* champDuTitre()
+    {
+        SinglePhotoInspector* inspecteur = nullptr;
+        EXPECT_TRUE(attendre([&] {
+            inspecteur = contenu().inspecteur().inspecteurDUnePhoto();
+            return inspecteur != nullptr && inspecteur->photo() && inspecteur->photo()->identifier() == id()
+                && !inspecteur->description()->blocs().isEmpty();
+        }));
+        return inspecteur ? inspecteur->description()->blocs().front()->titre() : nullptr;
+    }
+    // The title the store holds in the inspector's first language.
+    QString titreEnBase()
+    {
+        if (champDuTitre() == nullptr)
+            return u"(no inspector)"_s;
+        const auto photo = enBase(id());
+        const MetadataLanguage langue
+            = contenu().inspecteur().inspecteurDUnePhoto()->description()->blocs().front()->langue();
+        return photo ? photo->fiche(langue).titre : u"(absente)"_s;
+    }
+    // The items at the top of the Édition menu, as it shows them now.
+    std::pair<QString, QString> items() const
+    {
+        const QList<QAction*> actions = edition()->actions();
+        return {actions.at(0)->text().section(u'\t', 0, 0), actions.at(1)->text().section(u'\t', 0, 0)};
+    }
+    // A tag of the user's list on the photo, in the store.
+    void etiqueter(const QString& tag)
+    {
+        (void)ListeDesEtiquettes::shared().ajouter(tag);
+        lesPhotos.front()->setEtiquettes({tag});
+        contexte().save();
+        tourner();
+    }
+    QStringList etiquettesEnBase() { return enBase(id())->etiquettes(); }
+    bool dansLaListe(const QString& tag) const { return ListeDesEtiquettes::shared().noms().contains(tag); }
+};
+
+// One operation of the window: what the case sets up, the operation as the user makes it, the
+// state of the store and the files before it (again after Ctrl+Z) and after it (again after
+// Ctrl+Shift+Z), and the name of its step.
+struct Operation {
+    const char* nom;
+    QString etape;
+    std::function<void(UnUsage&)> preparer;
+    std::function<void(UnUsage&)> faire;
+    std::function<void(UnUsage&)> avant;
+    std::function<void(UnUsage&)> apres;
+};
+
+void PrintTo(const Operation& operation, std::ostream* sortie)
+{
+    *sortie << operation.nom;
+}
+
+const Operation operations[] = {
+    {"fieldEdit", u"Modification du titre"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s);
+            u.selectionner({u.id()});
+        },
+        [](UnUsage& u) {
+            ChampDeSaisie* champ = u.champDuTitre();
+            ASSERT_NE(champ, nullptr);
+            u.cliquer(champ->editeur());
+            u.taper(u"Phare"_s);
+            u.touche(Qt::Key_Tab); // the field ends its edit as the focus leaves it
+        },
+        [](UnUsage& u) { EXPECT_EQ(u.titreEnBase(), QString()); },
+        [](UnUsage& u) { EXPECT_EQ(u.titreEnBase(), u"Phare"_s); }},
+
+    {"batch", u"Application au lot"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s) << u.ajouterPhoto(u"IMG_2.jpg"_s);
+            u.selectionner({u.id(0), u.id(1)});
+        },
+        [](UnUsage& u) {
+            MultiPhotoInspector* lot = nullptr;
+            ASSERT_TRUE(u.attendre([&] {
+                lot = u.contenu().inspecteur().findChild<MultiPhotoInspector*>();
+                return lot != nullptr && lot->isVisible() && lot->photos().size() == 2;
+            }));
+            if (!lot->champs()->ouvert(u".autorisations"_s))
+                u.cliquer(lot->champs()->entete(u".autorisations"_s));
+            u.cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));
+        },
+        [](UnUsage& u) {
+            EXPECT_FALSE(u.enBase(u.id(0))->modelRelease());
+            EXPECT_FALSE(u.enBase(u.id(1))->modelRelease());
+        },
+        [](UnUsage& u) {
+            EXPECT_TRUE(u.enBase(u.id(0))->modelRelease());
+            EXPECT_TRUE(u.enBase(u.id(1))->modelRelease());
+        }},
+
+    {"tagMade", u"Ajout au tag"_s, [](UnUsage& u) { u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s); },
+        [](UnUsage& u) {
+            u.contenu().etat().setDialogueTag(DialogueTag::creer({u.id()}));
+            ASSERT_NE(u.ligneFocalisee(), nullptr);
+            u.taper(u"Voyage"_s);
+            u.cliquer(u"Créer"_s);
+        },
+        [](UnUsage& u) { EXPECT_EQ(u.etiquettesEnBase(), QStringList()); },
+        [](UnUsage& u) { EXPECT_EQ(u.etiquettesEnBase(), QStringList{u"Voyage"_s}); }},
+
+    {"tagRenamed", u"Renommage du tag"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s);
+            u.etiqueter(u"Mer"_s);
+        },
+        [](UnUsage& u) {
+            u.contenu().etat().setDialogueTag(DialogueTag::renommer(u"Mer"_s));
+            ASSERT_NE(u.ligneFocalisee(), nullptr);
+            u.touche(QKeySequence::SelectAll);
+            u.taper(u"Ocean"_s);
+            u.cliquer(u"Renommer"_s);
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.etiquettesEnBase(), QStringList{u"Mer"_s});
+            EXPECT_TRUE(u.dansLaListe(u"Mer"_s));
+            EXPECT_FALSE(u.dansLaListe(u"Ocean"_s));
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.etiquettesEnBase(), QStringList{u"Ocean"_s});
+            EXPECT_FALSE(u.dansLaListe(u"Mer"_s));
+            EXPECT_TRUE(u.dansLaListe(u"Ocean"_s));
+        }},
+
+    {"tagDeleted", u"Suppression du tag"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s);
+            u.etiqueter(u"Montagne"_s);
+        },
+        [](UnUsage& u) {
+            u.contenu().etat().setDialogueTag(DialogueTag::supprimer(u"Montagne"_s));
+            u.cliquer(u"Supprimer"_s);
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.etiquettesEnBase(), QStringList{u"Montagne"_s});
+            EXPECT_TRUE(u.dansLaListe(u"Montagne"_s));
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.etiquettesEnBase(), QStringList());
+            EXPECT_FALSE(u.dansLaListe(u"Montagne"_s));
+        }},
+
+    {"remove", u"Retrait d'une photo"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s, u"Phare"_s);
+            u.selectionner({u.id()});
+        },
+        [](UnUsage& u) {
+            u.choisir(u.edition(), u"Retirer de la bibliothèque"_s);
+            u.cliquer(u"Retirer"_s);
+        },
+        [](UnUsage& u) {
+            const auto photo = u.enBase(u.id());
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(photo->titre(), u"Phare"_s);
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s)));
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.enBase(u.id()), nullptr);
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s))) << "a removal leaves the file";
+        }},
+
+    {"trash", u"Suppression d'une photo"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s, u"Phare"_s);
+            u.selectionner({u.id()});
+        },
+        [](UnUsage& u) {
+            u.cliquer(u.contenu().travaux().barre().bouton(BoutonDeTravail::supprimer));
+            u.cliquer(u"Mettre à la Corbeille"_s);
+        },
+        [](UnUsage& u) {
+            const auto photo = u.enBase(u.id());
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(photo->titre(), u"Phare"_s);
+            EXPECT_EQ(photo->filePath(), u.chemin(u"IMG_1.jpg"_s));
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s))) << "the file is back in its place";
+            EXPECT_EQ(u.dansLaCorbeille(), QStringList());
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.enBase(u.id()), nullptr);
+            EXPECT_FALSE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s)));
+            EXPECT_EQ(u.dansLaCorbeille(), QStringList{u.chemin(u"IMG_1.jpg"_s)});
+        }},
+
+    {"erase", u"Effacement des métadonnées"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s, u"Phare"_s);
+            u.selectionner({u.id()});
+        },
+        [](UnUsage& u) {
+            u.choisir(u.edition(), u"Effacer les métadonnées…"_s);
+            u.cliquer(u"Effacer"_s);
+        },
+        [](UnUsage& u) { EXPECT_EQ(u.enBase(u.id())->titre(), u"Phare"_s); },
+        [](UnUsage& u) { EXPECT_EQ(u.enBase(u.id())->titre(), QString()); }},
+
+    {"inlineRename", u"Renommage"_s,
+        [](UnUsage& u) {
+            u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s);
+            u.selectionner({u.id()});
+        },
+        [](UnUsage& u) {
+            u.choisir(u.edition(), u"Renommer…"_s);
+            ASSERT_NE(u.ligneFocalisee(), nullptr);
+            u.touche(QKeySequence::SelectAll);
+            u.taper(u"Phare"_s);
+            u.touche(Qt::Key_Return);
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.enBase(u.id())->filePath(), u.chemin(u"IMG_1.jpg"_s));
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s)));
+            EXPECT_FALSE(QFileInfo::exists(u.chemin(u"Phare.jpg"_s)));
+        },
+        [](UnUsage& u) {
+            EXPECT_EQ(u.enBase(u.id())->filePath(), u.chemin(u"Phare.jpg"_s));
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"Phare.jpg"_s)));
+            EXPECT_FALSE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s)));
+        }},
+};
+
+struct UneOperation : UnUsage, ::testing::WithParamInterface<Operation> {};
+
+} // namespace
+
+// Ctrl+Z puts the store and the files back as they were before the operation, Ctrl+Shift+Z
+// makes it again, and the menu names the step each time.
+TEST_P(UneOperation, isUndoneByCtrlZAndRedoneByCtrlShiftZ)
+{
+    const Operation& operation = GetParam();
+    demarrer();
+    operation.preparer(*this);
+    {
+        SCOPED_TRACE("before");
+        operation.avant(*this);
+    }
+    EXPECT_EQ(items(), std::pair(u"Annuler"_s, u"Rétablir"_s));
+    EXPECT_FALSE(edition()->actions().at(0)->isEnabled());
+
+    operation.faire(*this);
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &fenetre() && pile().count() == 1; }))
+        << "no step, or the window did not come back";
+    {
+        SCOPED_TRACE("done");
+        operation.apres(*this);
+    }
+    EXPECT_EQ(items().first, QString(u"Annuler "_s + operation.etape));
+
+    touche(QKeySequence::Undo);
+    {
+        SCOPED_TRACE("after Ctrl+Z");
+        operation.avant(*this);
+    }
+    EXPECT_EQ(items(), std::pair(u"Annuler"_s, QString(u"Rétablir "_s + operation.etape)));
+
+    touche(QKeySequence::Redo);
+    {
+        SCOPED_TRACE("after Ctrl+Shift+Z");
+        operation.apres(*this);
+    }
+    EXPECT_EQ(items(), std::pair(QString(u"Annuler "_s + operation.etape), u"Rétablir"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UneOperation, ::testing::ValuesIn(operations),
+    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.nom); });
+
+namespace {
+
+// The menu's items in one interface language: with a step to undo, then to redo.
+struct Langue {
+    LangueInterface langue;
+    QString annuler;
+    QString retablir;
+    QString annulerRien;
+    QString retablirRien;
+};
+
+void PrintTo(const Langue& langue, std::ostream* sortie)
+{
+    *sortie << rawValue(langue.langue).toStdString();
+}
+
+struct UnMenu : UnUsage, ::testing::WithParamInterface<Langue> {};
+
+} // namespace
+
+TEST_P(UnMenu, namesTheStepInTheInterfaceLanguageAndGreysThePlainItems)
+{
+    const Langue& attendu = GetParam();
+    demarrer(attendu.langue);
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
+    selectionner({id()});
+    ChampDeSaisie* champ = champDuTitre();
+    ASSERT_NE(champ, nullptr);
+    cliquer(champ->editeur());
+    taper(u"Phare"_s);
+    touche(Qt::Key_Tab);
+    ASSERT_EQ(pile().count(), 1);
+
+    // As the menu shows them, opened with the mouse.
+    QTest::mouseClick(
+        &fenetre().menus(), Qt::LeftButton, {}, fenetre().menus().actionGeometry(edition()->menuAction()).center());
+    ASSERT_TRUE(attendre([this] { return edition()->isVisible(); }));
+    EXPECT_EQ(items(), std::pair(attendu.annuler, attendu.retablirRien));
+    EXPECT_TRUE(edition()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(edition()->actions().at(1)->isEnabled());
+    EXPECT_TRUE(edition()->actions().at(2)->isSeparator());
+    // Chosen in the menu.
+    QTest::mouseClick(edition(), Qt::LeftButton, {}, edition()->actionGeometry(edition()->actions().at(0)).center());
+    tourner();
+    EXPECT_EQ(titreEnBase(), QString());
+    EXPECT_EQ(items(), std::pair(attendu.annulerRien, attendu.retablir));
+    EXPECT_FALSE(edition()->actions().at(0)->isEnabled());
+    EXPECT_TRUE(edition()->actions().at(1)->isEnabled());
+    EXPECT_EQ(edition()->actions().at(0)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
+    EXPECT_EQ(edition()->actions().at(1)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnMenu,
+    ::testing::Values(Langue{LangueInterface::francais, u"Annuler Modification du titre"_s,
+                          u"Rétablir Modification du titre"_s, u"Annuler"_s, u"Rétablir"_s},
+        Langue{LangueInterface::anglais, u"Undo Edit title"_s, u"Redo Edit title"_s, u"Undo"_s, u"Redo"_s},
+        Langue{LangueInterface::allemand, u"Rückgängig: Titel bearbeiten"_s, u"Wiederholen: Titel bearbeiten"_s,
+            u"Rückgängig"_s, u"Wiederholen"_s}),
+    [](const ::testing::TestParamInfo<Langue>& info) { return rawValue(info.param.langue).toStdString(); });
+
+// In a field being typed in, Ctrl+Z first takes back the typing, with the stored step left alone;
+// past it, the step the field committed before; the field keeps the focus all along.
+TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
+{
+    demarrer();
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
+    selectionner({id()});
+    ChampDeSaisie* champ = champDuTitre();
+    ASSERT_NE(champ, nullptr);
+    QWidget* ligne = champ->editeur();
+    const auto texte = [ligne] {
+        if (auto* zone = qobject_cast<QPlainTextEdit*>(ligne))
+            return zone->toPlainText();
+        return qobject_cast<QLineEdit*>(ligne)->text();
+    };
+    cliquer(ligne);
+    taper(u"Phare"_s);
+    touche(Qt::Key_Tab);
+    ASSERT_EQ(pile().count(), 1);
+    ASSERT_EQ(titreEnBase(), u"Phare"_s);
+
+    cliquer(ligne);
+    touche(Qt::Key_End);
+    taper(u" Nord"_s);
+    EXPECT_EQ(texte(), u"Phare Nord"_s);
+    EXPECT_EQ(items().first, u"Annuler Saisie"_s);
+
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(texte(), u"Phare"_s) << "the typing goes first";
+    EXPECT_EQ(pile().count(), 1);
+    EXPECT_EQ(pile().index(), 1) << "the step stays done";
+    EXPECT_TRUE(ligne->hasFocus());
+    EXPECT_EQ(items(), std::pair(u"Annuler Modification du titre"_s, u"Rétablir Saisie"_s));
+
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(pile().index(), 0) << "then the step the field committed";
+    EXPECT_EQ(pile().count(), 1) << "the field's edit made no step of its own";
+    EXPECT_EQ(titreEnBase(), QString());
+    EXPECT_EQ(texte(), QString());
+    EXPECT_TRUE(ligne->hasFocus());
+
+    touche(QKeySequence::Redo);
+    EXPECT_EQ(titreEnBase(), u"Phare"_s);
+    EXPECT_EQ(texte(), u"Phare"_s);
+    EXPECT_EQ(pile().index(), 1);
+}
+
+// Another window keeps its own keys: in the settings, Ctrl+Z does not reach the main window's
+// steps.
+TEST_F(UnUsage, leavesTheStepsOfTheMainWindowToItWhileAnotherWindowIsActive)
+{
+    demarrer();
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s, u"Phare"_s);
+    selectionner({id()});
+    choisir(edition(), u"Effacer les métadonnées…"_s);
+    cliquer(u"Effacer"_s);
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &fenetre() && pile().count() == 1; }));
+
+    choisir(edition(), u"Réglages…"_s);
+    ASSERT_TRUE(attendre(
+        [&] { return QApplication::activeWindow() != nullptr && QApplication::activeWindow() != &fenetre(); }));
+    QWidget* reglages = QApplication::activeWindow();
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(pile().index(), 1);
+    EXPECT_EQ(enBase(id())->titre(), QString());
+    reglages->close();
+
+    fenetre().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre()));
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(pile().index(), 0);
+    EXPECT_EQ(enBase(id())->titre(), u"Phare"_s);
+}

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FenetreDuProgramme.h"
+
+#include "App/FabriqueDeLaFenetre.h"
+#include "App/PictavoApp.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/FilPrincipal.h"
+#include "support/ImagesDeTest.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr const char* variablesDesDossiers[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+
+QString sansRaccourci(const QString& texte)
+{
+    return texte.section(u'\t', 0, 0).remove(u'&');
+}
+
+} // namespace
+
+void FenetreDuProgramme::SetUp()
+{
+    ASSERT_TRUE(racine.isValid());
+    ASSERT_TRUE(photos.isValid());
+    for (const char* nom : variablesDesDossiers) {
+        variablesAvant.append({QByteArray(nom),
+            qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::optional<QByteArray>()});
+        qputenv(nom, racine.filePath(QString::fromLatin1(nom)).toUtf8());
+    }
+    // A returning user: the welcome does not come over the window.
+    UserDefaults::standard().set(PresenterBienvenue::cleBienvenueVue, true);
+}
+
+void FenetreDuProgramme::TearDown()
+{
+    lecteur.reset();
+    if (app_ != nullptr) {
+        delete app_->fenetre();
+        tourner();
+        delete app_;
+        app_ = nullptr;
+    }
+    if (langueAvant)
+        AppSettings::shared().setLangueInterface(*langueAvant);
+    for (const auto& [nom, valeur] : std::as_const(variablesAvant)) {
+        if (valeur)
+            qputenv(nom.constData(), *valeur);
+        else
+            qunsetenv(nom.constData());
+    }
+}
+
+void FenetreDuProgramme::demarrer(LangueInterface langue)
+{
+    langueAvant = AppSettings::shared().langueInterface();
+    AppSettings::shared().setLangueInterface(langue);
+    const std::optional<int> fin = PictavoApp::demarrer({}, fenetreDuProgramme);
+    ASSERT_FALSE(fin.has_value()) << "the start ended with status " << fin.value_or(0);
+    app_ = PictavoApp::enCours();
+    ASSERT_NE(app_, nullptr);
+    ASSERT_NE(app_->fenetre(), nullptr);
+    // The migrations run once the start is back in the loop: after them, nothing of the start
+    // writes into the library any more.
+    QSignalSpy migrations(app_, &PictavoApp::migrationsFinies);
+    ASSERT_TRUE(attendre([&] { return migrations.count() > 0; }));
+    app_->fenetre()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));
+    // The activation hands the focus to a widget of the window: that is over before the test
+    // clicks anywhere.
+    ASSERT_TRUE(attendre([] { return QApplication::focusWidget() != nullptr; }));
+    tourner();
+}
+
+FenetreDeLApplication& FenetreDuProgramme::fenetre() const
+{
+    return *qobject_cast<FenetreDeLApplication*>(app_->fenetre());
+}
+
+FenetrePrincipale& FenetreDuProgramme::contenu() const
+{
+    return fenetre().contenu();
+}
+
+ModelContext& FenetreDuProgramme::contexte() const
+{
+    return app_->container()->mainContext();
+}
+
+QString FenetreDuProgramme::chemin(const QString& nom) const
+{
+    return photos.filePath(nom);
+}
+
+std::shared_ptr<Photo> FenetreDuProgramme::ajouterPhoto(const QString& nom, const QString& titre)
+{
+    if (jpeg.isEmpty())
+        jpeg = ImagesDeTest::image(u"jpg"_s);
+    QFile fichier(chemin(nom));
+    EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(jpeg);
+    fichier.close();
+    auto photo = std::make_shared<Photo>(nom, chemin(nom), nom.section(u'.', -1).toLower());
+    photo->setFileSize(jpeg.size());
+    photo->setTitre(titre);
+    photo->setImportedAt(QDateTime::currentDateTimeUtc());
+    contexte().insert(photo);
+    contexte().save();
+    tourner();
+    return photo;
+}
+
+std::shared_ptr<Photo> FenetreDuProgramme::enBase(const QUuid& photo)
+{
+    lecteur = app_->container()->nouveauContexte();
+    const auto trouvees = lecteur->fetch<Photo>(QSet<QUuid>{photo});
+    return trouvees.isEmpty() ? nullptr : trouvees.front();
+}
+
+std::shared_ptr<Photo> FenetreDuProgramme::dansLaFenetre(const QUuid& photo) const
+{
+    for (const auto& p : app_->bibliotheque().photos())
+        if (p->identifier() == photo)
+            return p;
+    return nullptr;
+}
+
+QStringList FenetreDuProgramme::dansLaCorbeille() const
+{
+    QStringList chemins;
+    const QString info = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Trash/info"_s;
+    QDirIterator it(info, {u"*.trashinfo"_s}, QDir::Files);
+    while (it.hasNext()) {
+        QFile fiche(it.next());
+        if (!fiche.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& ligne : fiche.readAll().split('\n'))
+            if (ligne.startsWith("Path="))
+                chemins << QUrl::fromPercentEncoding(ligne.mid(5));
+    }
+    chemins.sort();
+    return chemins;
+}
+
+void FenetreDuProgramme::selectionner(const QList<QUuid>& choisies)
+{
+    contenu().etat().setSelection(QSet<QUuid>(choisies.cbegin(), choisies.cend()));
+    tourner();
+}
+
+void FenetreDuProgramme::touche(QKeySequence::StandardKey touche)
+{
+    const QList<QKeySequence> sequences = QKeySequence::keyBindings(touche);
+    ASSERT_FALSE(sequences.isEmpty());
+    const QKeyCombination combinaison = sequences.front()[0];
+    this->touche(combinaison.key(), combinaison.keyboardModifiers());
+}
+
+void FenetreDuProgramme::touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs)
+{
+    QWidget* cible = QApplication::focusWidget();
+    if (cible == nullptr)
+        cible = QApplication::activeWindow();
+    ASSERT_NE(cible, nullptr) << "no window has the focus";
+    QTest::keyClick(cible, touche, modificateurs);
+    tourner();
+}
+
+void FenetreDuProgramme::taper(const QString& texte)
+{
+    QWidget* cible = QApplication::focusWidget();
+    ASSERT_NE(cible, nullptr) << "no widget has the focus";
+    QTest::keyClicks(cible, texte);
+    tourner();
+}
+
+void FenetreDuProgramme::cliquer(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    tourner();
+}
+
+QAction* FenetreDuProgramme::item(QMenu* menu, const QString& texte)
+{
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && sansRaccourci(action->text()) == texte)
+            return action;
+    return nullptr;
+}
+
+void FenetreDuProgramme::choisir(QMenu* menu, const QString& texte)
+{
+    ASSERT_NE(menu, nullptr);
+    BarreDesMenus& barre = fenetre().menus();
+    // The menu opens under the mouse, as the user opens it.
+    QTest::mouseClick(&barre, Qt::LeftButton, {}, barre.actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(attendre([menu] { return menu->isVisible(); })) << "the menu did not open";
+    QAction* action = item(menu, texte);
+    ASSERT_NE(action, nullptr) << "no item " << texte.toStdString();
+    ASSERT_TRUE(action->isEnabled()) << "greyed: " << texte.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    revenirALaFenetre();
+}
+
+void FenetreDuProgramme::revenirALaFenetre()
+{
+    attendre([] { return QApplication::activePopupWidget() == nullptr; });
+    tourner();
+    // What the window manager does when a menu or a dialog closes over the window.
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || !active->isVisible() || qobject_cast<QMenu*>(active) != nullptr) {
+        app_->fenetre()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));
+    }
+    tourner();
+}
+
+QDialog* FenetreDuProgramme::dialogue()
+{
+    QDialog* trouve = nullptr;
+    attendre([&] {
+        trouve = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (trouve == nullptr)
+            trouve = qobject_cast<QDialog*>(QApplication::activeWindow());
+        return trouve != nullptr && trouve->isVisible();
+    });
+    EXPECT_NE(trouve, nullptr) << "no dialog came";
+    return trouve;
+}
+
+QLineEdit* FenetreDuProgramme::ligneFocalisee()
+{
+    QLineEdit* ligne = nullptr;
+    attendre([&] {
+        ligne = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return ligne != nullptr && ligne->window() == QApplication::activeWindow();
+    });
+    EXPECT_NE(ligne, nullptr) << "no line edit took the focus";
+    return ligne;
+}
+
+void FenetreDuProgramme::cliquer(const QString& texte)
+{
+    QDialog* boite = dialogue();
+    ASSERT_NE(boite, nullptr);
+    for (QAbstractButton* bouton : boite->findChildren<QAbstractButton*>())
+        if (bouton->isVisible() && sansRaccourci(bouton->text()) == texte) {
+            const QPointer<QDialog> ouverte = boite;
+            cliquer(bouton);
+            attendre([&] { return !ouverte || !ouverte->isVisible(); });
+            revenirALaFenetre();
+            return;
+        }
+    FAIL() << "no button " << texte.toStdString() << " in " << boite->windowTitle().toStdString();
+}
+
+bool FenetreDuProgramme::attendre(const std::function<bool()>& fini)
+{
+    const QDeadlineTimer limite(60'000);
+    while (!fini()) {
+        if (limite.hasExpired())
+            return false;
+        tourner();
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void FenetreDuProgramme::tourner()
+{
+    // The window evaluates what changed when the loop is about to sleep, as after a burst of the
+    // user's events: the loop runs until then, and once more for what that moment queued.
+    for (int i = 0; i < 2; ++i) {
+        QEventLoop boucle;
+        QObject::connect(
+            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &boucle,
+            [&boucle] { FilPrincipal::plusTard([&boucle] { boucle.quit(); }); }, Qt::SingleShotConnection);
+        boucle.exec();
+    }
+}

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Models/Langues/LangueInterface.h"
+
+#include <QByteArray>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FenetreDeLApplication;
+class FenetrePrincipale;
+class ModelContainer;
+class ModelContext;
+class Photo;
+class PictavoApp;
+class QAbstractButton;
+class QAction;
+class QDialog;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+// The main window as the program makes it, for the tests that use it as its user does: the
+// program's own start (PictavoApp::demarrer) over data, cache and state folders of the test's own
+// (the library's store, the Trash and the thumbnails land there), and the window made by the
+// program's own factory (fenetreDuProgramme), shown and active, the start's migrations done. The
+// user is a returning one: no welcome comes over the window.
+//
+//     struct UnUsage : FenetreDuProgramme {};
+//     TEST_F(UnUsage, ...) {
+//         demarrer();
+//         auto photo = ajouterPhoto(u"IMG_1.jpg"_s);
+//         choisir(fenetre().menus().edition(), u"Retirer de la bibliothèque"_s);
+//         cliquer(u"Retirer"_s);
+//         touche(QKeySequence::Undo);
+//         EXPECT_TRUE(enBase(photo->identifier()));
+//     }
+//
+// Keys and clicks go through QTest to the widget that has the focus (or the one given), so they
+// take the way of real ones: shortcuts, the focus's own handling, the window's filters.
+struct FenetreDuProgramme : ::testing::Test {
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program in the interface language `langue` and waits until its window is active.
+    void demarrer(LangueInterface langue = LangueInterface::francais);
+
+    [[nodiscard]] PictavoApp& app() const { return *app_; }
+    [[nodiscard]] FenetreDeLApplication& fenetre() const;
+    [[nodiscard]] FenetrePrincipale& contenu() const;
+    // The program's main context, where the window's records live.
+    [[nodiscard]] ModelContext& contexte() const;
+
+    // A real JPEG image `nom` in the test's photo folder, added to the program's library as an
+    // import would (saved), with its title. The window shows it once the loop has turned.
+    std::shared_ptr<Photo> ajouterPhoto(const QString& nom, const QString& titre = {});
+    [[nodiscard]] QString chemin(const QString& nom) const;
+    // The photo as the store file holds it now, read through a context of its own; none when the
+    // library no longer holds it.
+    [[nodiscard]] std::shared_ptr<Photo> enBase(const QUuid& photo);
+    // The photo as the window's records hold it; none when absent.
+    [[nodiscard]] std::shared_ptr<Photo> dansLaFenetre(const QUuid& photo) const;
+    // The paths the Trash of the test's data folder lists (from its ".trashinfo" records), sorted.
+    [[nodiscard]] QStringList dansLaCorbeille() const;
+
+    // The selection of the grid, as a click would make it; the inspector follows.
+    void selectionner(const QList<QUuid>& photos);
+
+    // The first key of the platform's binding, pressed on the focus widget of the active window.
+    void touche(QKeySequence::StandardKey touche);
+    void touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier);
+    // Text typed into the focus widget of the active window.
+    void taper(const QString& texte);
+    // A click in the middle of a widget.
+    void cliquer(QWidget* widget);
+    // Opens `menu` of the window's menu bar with the mouse and chooses its item whose text (the
+    // shortcut left out) is `item`; fails the test when there is none or it is greyed.
+    void choisir(QMenu* menu, const QString& item);
+    // The item of `menu` whose text is `item`, the shortcut left out; none otherwise.
+    [[nodiscard]] static QAction* item(QMenu* menu, const QString& item);
+    // Clicks the button `texte` of the dialog that is active (a sheet, a confirmation), once it
+    // is shown.
+    void cliquer(const QString& texte);
+    // The dialog that is active over the window, once one is; fails the test after a long bound.
+    QDialog* dialogue();
+
+    // Once a menu or a dialog over the window has closed, the window is active again, as the
+    // window manager makes it.
+    void revenirALaFenetre();
+
+    // The line edit that has the focus in the active window, once one has it (a dialog gives it
+    // to its field as it opens); fails the test after a long bound.
+    QLineEdit* ligneFocalisee();
+
+    // Turns the event loop until `fini` holds, with a long bound as a safety net only.
+    static bool attendre(const std::function<bool()>& fini);
+    // A few turns of the loop: the change feeds deliver, queued calls run.
+    static void tourner();
+
+private:
+    QTemporaryDir racine;
+    QTemporaryDir photos;
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> variablesAvant;
+    std::optional<LangueInterface> langueAvant;
+    PictavoApp* app_ = nullptr;
+    std::unique_ptr<ModelContext> lecteur;
+    QByteArray jpeg;
+};
