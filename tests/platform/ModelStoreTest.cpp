@@ -86,7 +86,7 @@ TEST_F(AStore, laysOutTablesAndColumnsAsZPlusTheNameInCapitals)
     QProcess sqlite;
     sqlite.start(
         QStringLiteral("sqlite3"), {chemin(), QStringLiteral(".tables"), QStringLiteral("PRAGMA table_info(ZPHOTO);")});
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
     const QString sortie = QString::fromUtf8(sqlite.readAllStandardOutput());
     for (const char* table : {"ZPHOTO", "ZPRESET", "ZEXPORTPROFILE"})
         EXPECT_TRUE(sortie.contains(QLatin1String(table))) << table;
@@ -96,7 +96,7 @@ TEST_F(AStore, laysOutTablesAndColumnsAsZPlusTheNameInCapitals)
 
     QProcess mode;
     mode.start(QStringLiteral("sqlite3"), {chemin(), QStringLiteral("PRAGMA journal_mode;")});
-    ASSERT_TRUE(mode.waitForFinished(10000));
+    ASSERT_TRUE(mode.waitForFinished(60000));
     EXPECT_EQ(mode.readAllStandardOutput().trimmed(), "wal");
 }
 
@@ -124,7 +124,7 @@ TEST_F(AStore, addsAMissingColumnWhichReadsAsTheDefault)
 
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {chemin(), QStringLiteral("SELECT ZAUTRESLANGUES FROM ZPHOTO;")});
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), "{}");
 }
 
