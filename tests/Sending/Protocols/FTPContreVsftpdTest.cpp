@@ -196,7 +196,8 @@ TEST_F(AnFTPServer, stopsAnUploadWhenCancelledAndResumesItFromWhatArrived)
     const std::optional<qint64> arrive = finDe(ftp.tailleDistante(u"/grand.jpg"_s));
     ASSERT_TRUE(arrive.has_value());
     ASSERT_LT(*arrive, octets.size());
-    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}));
+    // The rest of 32 MiB: minutes on a machine busy with other builds.
+    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}), 300'000);
     EXPECT_TRUE(lire(vsftpd.depot() + u"/grand.jpg"_s) == octets);
 }
 

@@ -180,7 +180,8 @@ TEST_F(UnePhotoThumbnail, isDrawnInTheHeaderWidgetOverTheThumbnailBackdrop)
     PhotoThumbnailWidget sansImage(manquante, PhotoThumbnailWidget::pixelsDeLEntete, horloge);
     for (auto* vue : {&avecImage, &sansImage})
         vue->resize(240, 160);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !avecImage.vignette()->charge() && !sansImage.vignette()->charge(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !avecImage.vignette()->charge() && !sansImage.vignette()->charge(); }, 60000));
     EXPECT_EQ(QSize(1024, 683), tailleMontree(*avecImage.vignette()));
 
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
