@@ -127,20 +127,22 @@ TEST(ASaveFailureNotice, tellsABusyStoreAndAFullDiskFromOtherWriteErrorsInEveryL
 
 TEST_F(SavingTheLibrary, reportsABusyStoreWhenABackgroundWriterHoldsItInsteadOfFreezingUntilItLetsGo)
 {
-    // Another writer holds the store for two seconds: far more than the main context may wait.
+    // Another writer holds the store until the save has been tried, however long that takes.
     std::promise<void> tenu;
-    std::thread ecrivain([&] {
+    std::promise<void> essaye;
+    std::thread ecrivain([&, fin = essaye.get_future()] {
         sqlite3* base = nullptr;
         sqlite3_open(QFile::encodeName(chemin).constData(), &base);
         sqlite3_exec(base, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         tenu.set_value();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        fin.wait();
         sqlite3_exec(base, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(base);
     });
     tenu.get_future().wait();
     inserer();
     const bool enregistre = Enregistrement::save(conteneur->mainContext());
+    essaye.set_value();
     ecrivain.join();
 
     EXPECT_FALSE(enregistre);

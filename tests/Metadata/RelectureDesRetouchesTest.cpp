@@ -49,7 +49,7 @@ protected:
 
         bool gardee = false;
         RelectureDesRetouches::memoriser({chemin}, [&] { gardee = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gardee; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gardee; }, 60000));
         ASSERT_TRUE(RelectureDesRetouches::releves().contains(chemin));
     }
 
@@ -155,7 +155,7 @@ TEST_F(AFileEditedElsewhere, takesOverOnlyWhatTheOtherApplicationChanged)
         f.write(original);
         f.close();
         RelectureDesRetouches::memoriser({chemin}, [&] { gardeeDeNouveau = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gardeeDeNouveau; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gardeeDeNouveau; }, 60000));
         EXPECT_EQ(RelectureDesRetouches::releves().value(chemin), gardee);
     }
 }

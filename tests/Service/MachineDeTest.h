@@ -47,7 +47,7 @@ struct MachineDeTest {
     }
     void attendreLaFinDeLaCourse() const
     {
-        if (!QTest::qWaitFor([this] { return !synchro->enCours(); }, 30000))
+        if (!QTest::qWaitFor([this] { return !synchro->enCours(); }, 60000))
             qFatal("The settings synchronisation did not end its run");
     }
 

@@ -333,7 +333,7 @@ TEST_F(AnAccount, leavesTheRepliesThatComeBackAfterItWentUnread)
     compte_.reset();
     QElapsedTimer attente;
     attente.start();
-    while (requetes().size() < 3 && attente.elapsed() < 10'000)
+    while (requetes().size() < 3 && attente.elapsed() < 60'000)
         QTest::qWait(20);
     ASSERT_GE(requetes().size(), 3);
     // The replies come back to tasks whose account is gone: they end without reading it.

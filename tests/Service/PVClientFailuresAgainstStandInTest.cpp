@@ -6,6 +6,8 @@
 
 #include "support/SousLInterface.h"
 
+#include <QDeadlineTimer>
+
 #include <chrono>
 #include <future>
 
@@ -226,7 +228,7 @@ TEST_F(AClientOfTheStandIn, endsACallWithCancelledWhenItsStopIsRequested)
     auto analyse = std::async(
         std::launch::async, [&] { return c.analyze(lot->id, u"1"_s, "x", u"image/jpeg"_s, {}, arret.get_token()); });
     // The request has reached the stand-in, which holds its reply.
-    for (int essai = 0; essai < 200 && requetes().isEmpty(); ++essai)
+    for (const QDeadlineTimer limite(60s); requetes().isEmpty() && !limite.hasExpired();)
         std::this_thread::sleep_for(50ms);
     ASSERT_EQ(requetes().size(), 1);
     arret.request_stop();

@@ -67,7 +67,7 @@ TEST_F(AModelActor, keepsItsContextAndThreadAcrossTheAwaitedStepsOfATaskAndItsSa
     ASSERT_EQ(fils.size(), 1u);
     EXPECT_NE(*fils.begin(), numeroDuFil());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !annonces.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !annonces.isEmpty(); }, 60000));
     QObject::disconnect(connexion);
     EXPECT_EQ(annonces, (QList<std::pair<QThread*, int>>{{QCoreApplication::instance()->thread(), 3}}));
     EXPECT_EQ(conteneur->mainContext().fetch<Photo>().size(), 3);

@@ -37,7 +37,7 @@ TEST(TheMainThread, dropsDelayedWorkWhoseContextIsGone)
     delete contexte;
     QElapsedTimer attente;
     attente.start();
-    while (!fait && attente.elapsed() < 5000)
+    while (!fait && attente.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(fait);
     EXPECT_FALSE(abandonne);

@@ -134,7 +134,7 @@ TEST_F(AGroup, thatIsDroppedCancelsItsChildrenWhichEndWithoutLeavingAnythingBehi
         temoin.reset();
     }
     EXPECT_EQ(debuts.size(), 2u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return faible.expired(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faible.expired(); }, 60000));
     EXPECT_EQ(actifs, 0);
     EXPECT_EQ(horloge.alarmesArmees(), 0);
 }

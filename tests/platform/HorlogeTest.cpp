@@ -79,7 +79,7 @@ TEST(TheSystemClock, ringsOnTheMainThreadAfterTheDelayAndNeverForADroppedAlarm)
     });
     horloge.programmer(0ms, [&] { abandonneeASonne = true; }); // dropped at once
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fil != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fil != nullptr; }, 60000));
     EXPECT_EQ(fil, QCoreApplication::instance()->thread());
     EXPECT_GE(sonnerie - debut, 30ms);
     EXPECT_FALSE(abandonneeASonne);

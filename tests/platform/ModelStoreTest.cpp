@@ -86,7 +86,7 @@ TEST_F(AStore, laysOutTablesAndColumnsAsZPlusTheNameInCapitals)
     QProcess sqlite;
     sqlite.start(
         QStringLiteral("sqlite3"), {chemin(), QStringLiteral(".tables"), QStringLiteral("PRAGMA table_info(ZPHOTO);")});
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
     const QString sortie = QString::fromUtf8(sqlite.readAllStandardOutput());
     for (const char* table : {"ZPHOTO", "ZPRESET", "ZEXPORTPROFILE"})
         EXPECT_TRUE(sortie.contains(QLatin1String(table))) << table;
@@ -96,7 +96,7 @@ TEST_F(AStore, laysOutTablesAndColumnsAsZPlusTheNameInCapitals)
 
     QProcess mode;
     mode.start(QStringLiteral("sqlite3"), {chemin(), QStringLiteral("PRAGMA journal_mode;")});
-    ASSERT_TRUE(mode.waitForFinished(10000));
+    ASSERT_TRUE(mode.waitForFinished(60000));
     EXPECT_EQ(mode.readAllStandardOutput().trimmed(), "wal");
 }
 
@@ -124,7 +124,7 @@ TEST_F(AStore, addsAMissingColumnWhichReadsAsTheDefault)
 
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {chemin(), QStringLiteral("SELECT ZAUTRESLANGUES FROM ZPHOTO;")});
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), "{}");
 }
 
@@ -457,11 +457,15 @@ TEST_F(AStore, setsOneDurabilityModeOnEveryConnectionAndWaitsLongerOffTheMainThr
 TEST_F(AStore, letsABackgroundSaveWaitOutAWriterThatTheMainContextWouldNot)
 {
     auto conteneur = ouvrir();
+    // The writer holds the store until the main context's save has been tried, however long that
+    // takes, then a second more: the background save, started meanwhile, waits it out.
     std::promise<void> tenu;
-    std::thread ecrivain([&] {
+    std::promise<void> essaye;
+    std::thread ecrivain([&, fin = essaye.get_future()] {
         MagasinDeTest base(chemin());
         base.executer("BEGIN IMMEDIATE");
         tenu.set_value();
+        fin.wait();
         std::this_thread::sleep_for(std::chrono::seconds(1));
         base.executer("ROLLBACK");
     });
@@ -473,6 +477,7 @@ TEST_F(AStore, letsABackgroundSaveWaitOutAWriterThatTheMainContextWouldNot)
     } catch (const ErreurDeStockage& e) {
         EXPECT_EQ(e.codeSQLite & 0xff, SQLITE_BUSY) << e.message.toStdString();
     }
+    essaye.set_value();
     auto fond = std::async(std::launch::async, [&] {
         auto contexte = conteneur->nouveauContexte();
         contexte->insert(std::make_shared<Photo>(QStringLiteral("fond.jpg"), QString(), QString()));

@@ -76,7 +76,7 @@ TEST(ASleep, endsWhenItsTaskIsStoppedAndTheTaskSeesTheCancellationAtThatAwait)
     ASSERT_EQ(essais.size(), 2);
 
     std::thread([&] { arret.request_stop(); }).join(); // from another thread, as a stop flag may be
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tache.isReady(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tache.isReady(); }, 60000));
     EXPECT_EQ(horloge.ecoule(), 3s);
     EXPECT_EQ(horloge.alarmesArmees(), 0);
     EXPECT_THROW(finDe(tache), TacheAnnulee);

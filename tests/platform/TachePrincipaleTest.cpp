@@ -86,7 +86,7 @@ TEST(AMainThreadTask, cancelledWhileAStepRunsFinishesThatStepAndStartsNoFurtherO
             etapes.push_back(faite);
         }
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return laDeuxiemeTourne.load(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return laDeuxiemeTourne.load(); }, 60000));
     tache.annuler();
     reprendre.release();
 
@@ -113,7 +113,7 @@ TEST(AMainThreadTask, whoseHandleIsDroppedIsCancelledAndKeepsItsBodyUntilItEnds)
         temoin.reset();
     }
     EXPECT_FALSE(faible.expired());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return faible.expired(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faible.expired(); }, 60000));
     EXPECT_EQ(horloge.alarmesArmees(), 0);
 }
 

@@ -94,12 +94,13 @@ std::chrono::milliseconds ProcessusDePair::attenteDeDemarrage()
     return std::chrono::seconds(lu && secondes > 0 ? secondes : 180);
 }
 
-QString ProcessusDePair::demarrer(
-    const QString& programme, const std::function<QStringList(int port)>& arguments, std::chrono::milliseconds attente)
+QString ProcessusDePair::demarrer(const QString& programme, const std::function<QStringList(int port)>& arguments,
+    std::chrono::milliseconds attente, std::stop_token abandon)
 {
     const QDeadlineTimer delai(attente);
+    const auto attendre = [&] { return !delai.hasExpired() && !abandon.stop_requested(); };
     QString raison = u"no free port"_s;
-    for (int essai = 0; essai < 5 && !delai.hasExpired(); ++essai) {
+    for (int essai = 0; essai < 5 && attendre(); ++essai) {
         const int port = portLibre();
         if (port == 0)
             continue;
@@ -112,7 +113,7 @@ QString ProcessusDePair::demarrer(
         processus.start(programme, arguments(port));
         if (!processus.waitForStarted(static_cast<int>(std::max<qint64>(delai.remainingTime(), 10'000))))
             return programme + u": "_s + processus.errorString();
-        while (!delai.hasExpired() && processus.state() == QProcess::Running) {
+        while (attendre() && processus.state() == QProcess::Running) {
             if (accepte(port)) {
                 port_ = port;
                 return {};
@@ -122,9 +123,12 @@ QString ProcessusDePair::demarrer(
                 QThread::msleep(20);
         }
         if (processus.state() == QProcess::Running) {
+            // What the server wrote last may still lie in the pipe.
+            while (processus.waitForReadyRead(0)) {
+            }
+            const qint64 attenduMs = attente.count() - std::max<qint64>(delai.remainingTime(), 0);
             raison = programme
-                + u" did not take connections on port %1 within %2 s; it printed: "_s.arg(port).arg(
-                    std::chrono::duration_cast<std::chrono::seconds>(attente).count())
+                + u" did not take connections on port %1 within %2 s; it printed: "_s.arg(port).arg(attenduMs / 1000)
                 + QString::fromLocal8Bit(processus.readAll());
             arreter();
             return raison;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 
 // A real server program started by a test on a free loopback port, in a throw-away folder of its
 // own, and stopped with the object; it also dies with the test program, even when that crashes.
@@ -26,9 +27,9 @@ public:
     // Starts `programme` with the arguments made for a free port and waits, at most `attente` in
     // all, until the port takes connections; tries another port when the server exits before
     // (port taken meanwhile). Empty on success, otherwise why it failed, with all that the server
-    // printed on its outputs.
+    // printed on its outputs. A stop asked of `abandon` ends the wait as its end would.
     [[nodiscard]] QString demarrer(const QString& programme, const std::function<QStringList(int port)>& arguments,
-        std::chrono::milliseconds attente = attenteDeDemarrage());
+        std::chrono::milliseconds attente = attenteDeDemarrage(), std::stop_token abandon = {});
     // How long a server may take to take connections: long enough for a Python server on a
     // machine busy with other builds (a load of 40 on 8 cores), 180 s unless
     // PICTAVO_PEER_WAIT_SECONDS says otherwise.

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+// How long one operation of a destination may take before the test ends: a send of tens of
+// megabytes to a Python peer on a machine busy with other builds takes minutes.
+inline constexpr int limiteDUneOperationMs = 300'000;
+
 // Waits for a destination operation that must succeed; a send error fails the test with its case
 // and text, then goes on up.
 template <typename T>
 T reussir(QCoro::Task<T>&& tache)
 {
     try {
-        return finDe(std::move(tache));
+        return finDe(std::move(tache), limiteDUneOperationMs);
     } catch (const ErreurDEnvoi& e) {
         ADD_FAILURE() << "send error " << int(e.cas()) << ": " << e.texte().toStdString();
         throw;
@@ -23,7 +27,7 @@ T reussir(QCoro::Task<T>&& tache)
 ErreurDEnvoi echecDe(auto&& operation)
 {
     try {
-        finDe(operation());
+        finDe(operation(), limiteDUneOperationMs);
     } catch (const ErreurDEnvoi& e) {
         return e;
     }

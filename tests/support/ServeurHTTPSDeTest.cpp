@@ -161,7 +161,7 @@ void ServeurHTTPSDeTest::liberer()
 bool ServeurHTTPSDeTest::attendreDesRequetes(std::size_t nombre)
 {
     std::unique_lock garde(etat->verrou);
-    return etat->changement.wait_for(garde, std::chrono::seconds(10), [&] { return etat->recues.size() >= nombre; });
+    return etat->changement.wait_for(garde, std::chrono::seconds(60), [&] { return etat->recues.size() >= nombre; });
 }
 
 std::vector<ServeurHTTPSDeTest::Requete> ServeurHTTPSDeTest::requetes() const

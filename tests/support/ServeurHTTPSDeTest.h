@@ -54,7 +54,7 @@ public:
     void repondreUneFois(const std::string& methode, const std::string& chemin, Reponse reponse);
     // Lets the held requests go; they are answered 503.
     void liberer();
-    // Waits until at least `nombre` requests have arrived (at most a few seconds).
+    // Waits until at least `nombre` requests have arrived (a minute at most).
     bool attendreDesRequetes(std::size_t nombre);
 
     [[nodiscard]] std::vector<Requete> requetes() const;

@@ -71,7 +71,7 @@ QString lancer()
     service->session.setProcessChannelMode(QProcess::SeparateChannels);
     service->session.start(
         u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, QString::fromLatin1(motDePasse)});
-    if (!service->session.waitForStarted(10000))
+    if (!service->session.waitForStarted(60000))
         return u"dbus-run-session does not start: "_s + service->session.errorString();
     const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
     while (!service->session.canReadLine()) {

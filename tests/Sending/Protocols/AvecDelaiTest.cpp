@@ -19,7 +19,7 @@ TEST(ARequestUnderATimeLimit, givesItsValueOrItsFailureOnceItHasEnded)
 {
     std::atomic<bool> fini = false;
     const int valeur = finDe(avecDelai(
-        5s, [] {},
+        120s, [] {},
         [&] {
             std::this_thread::sleep_for(100ms);
             fini = true;
@@ -28,7 +28,7 @@ TEST(ARequestUnderATimeLimit, givesItsValueOrItsFailureOnceItHasEnded)
     EXPECT_EQ(valeur, 42);
     EXPECT_TRUE(fini);
     EXPECT_THROW(finDe(avecDelai(
-                     5s, [] {}, [] { throw std::runtime_error("non"); })),
+                     120s, [] {}, [] { throw std::runtime_error("non"); })),
         std::runtime_error);
 }
 

@@ -6,6 +6,7 @@
 #include "support/AutoriteDeTest.h"
 #include "support/ServeurFTPDeTest.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,12 +189,15 @@ TEST_F(AnFTPServer, stopsAnUploadWhenCancelledAndResumesItFromWhatArrived)
     EXPECT_FALSE(ouvertIci(local));
 
     // The server has written what it got once it logs the upload as ended.
-    for (int essai = 0; essai < 200 && !vsftpd.journal().contains(u"UPLOAD"_s); ++essai)
+    const QDeadlineTimer limite(std::chrono::seconds(60));
+    while (!vsftpd.journal().contains(u"UPLOAD"_s) && !limite.hasExpired())
         QThread::msleep(25);
+    ASSERT_TRUE(vsftpd.journal().contains(u"UPLOAD"_s)) << vsftpd.journal().toStdString();
     const std::optional<qint64> arrive = finDe(ftp.tailleDistante(u"/grand.jpg"_s));
     ASSERT_TRUE(arrive.has_value());
     ASSERT_LT(*arrive, octets.size());
-    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}));
+    // The rest of 32 MiB: minutes on a machine busy with other builds.
+    finDe(ftp.envoyer(local, u"/grand.jpg"_s, *arrive, {}), 300'000);
     EXPECT_TRUE(lire(vsftpd.depot() + u"/grand.jpg"_s) == octets);
 }
 

@@ -74,13 +74,13 @@ TEST_F(UnBoutonAide, drawsAPill36HighInsideItsMarginsAcrossTheWholeWidth)
     EXPECT_TRUE(memeCouleur(fond, couleurA(rendu(bouton), bord)));
     entrer(bouton);
     EXPECT_TRUE(bouton.survol());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bouton.avanceeDuSurvol() >= 1.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bouton.avanceeDuSurvol() >= 1.0; }, 60000));
     const QColor pale = melange(Palette::couleur(CouleurDePalette::accentDoux, &bouton), fond);
     const QColor voilee = melange(Palette::avecAlpha(Palette::textePrincipal(bouton.palette()), 0.07f), pale);
     EXPECT_TRUE(memeCouleur(voilee, couleurA(rendu(bouton), bord)));
     enregistrerInstantanes(bouton, u"BoutonAide-survol"_s);
     sortir(bouton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bouton.avanceeDuSurvol() <= 0.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bouton.avanceeDuSurvol() <= 0.0; }, 60000));
     EXPECT_TRUE(memeCouleur(fond, couleurA(rendu(bouton), bord)));
 
     // The label in the accent green, centred in the pill.

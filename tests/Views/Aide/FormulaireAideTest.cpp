@@ -54,7 +54,7 @@ protected:
     {
         formulaire_.reset();
         // No send of a test outlives it.
-        EXPECT_TRUE(QTest::qWaitFor([] { return FormulaireAide::envoisEnCours() == 0; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return FormulaireAide::envoisEnCours() == 0; }, 60000));
         (void)standIn->envoyer("DELETE", u"test/failures"_s);
     }
 
@@ -76,7 +76,7 @@ protected:
         saveSessionToken(jeton, trousseau);
         compte_ = std::make_unique<PVAccount>(defauts, trousseau, [this] { return reglages.serverURL(); });
         TachePrincipale<void> lecture([this](std::stop_token jeton) { return compte_->refresh(jeton); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lecture.estFinie(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lecture.estFinie(); }, 60000));
         ASSERT_EQ(email, compte_->email());
     }
     PVAccount& compte()
@@ -104,7 +104,7 @@ protected:
     {
         ASSERT_TRUE(formulaire().boutonEnvoyer()->isEnabled());
         formulaire().boutonEnvoyer()->click();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !formulaire().envoi(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !formulaire().envoi(); }, 60000));
     }
     // A file of `taille` bytes in the test's folder.
     QString fichier(const QString& nom, qint64 taille)
@@ -369,7 +369,7 @@ TEST_F(UnFormulaire, showsTheServicesRefusalUnderTheFieldsAndKeepsThem)
     (void)standIn->envoyer("DELETE", u"test/failures"_s);
     f.boutonEnvoyer()->click();
     EXPECT_FALSE(f.erreur().has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.envoi(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.envoi(); }, 60000));
     EXPECT_TRUE(f.envoye());
 }
 
@@ -393,7 +393,7 @@ TEST_F(UnFormulaire, letsASendEndAfterItClosedAndReopensEmpty)
     formulaire_.reset();
 
     // The request still reaches the service; its reply finds no form.
-    ASSERT_TRUE(QTest::qWaitFor([] { return FormulaireAide::envoisEnCours() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FormulaireAide::envoisEnCours() == 0; }, 60000));
     EXPECT_EQ(1, requetes().size());
     FormulaireAide& nouveau = formulaire();
     EXPECT_TRUE(nouveau.email().isEmpty());

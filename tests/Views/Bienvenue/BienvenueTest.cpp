@@ -239,11 +239,12 @@ struct LaBienvenueEtLeService : DevantLeStandIn<LaBienvenue> {
 
 TEST_F(LaBienvenueEtLeService, chargeLOffreAbsenteEtMontreLAvisSansActionDeLUtilisateur)
 {
+    // The account knows no offer: the window reads it as it opens (the stand-in may answer while
+    // it comes on screen, so no state between is checked).
     ASSERT_FALSE(compte->creditsOfferts().has_value());
     FenetreDeBienvenue* fenetre = presenter03();
     ASSERT_NE(fenetre, nullptr);
-    EXPECT_FALSE(fenetre->avis()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre->avis()->isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fenetre->avis()->isVisible(); }, 60000));
     EXPECT_EQ(fenetre->phraseDesCredits()->text(), u"10 crédits vous sont offerts"_s);
     enregistrerInstantanes(*fenetre, u"FenetreDeBienvenue"_s);
 }

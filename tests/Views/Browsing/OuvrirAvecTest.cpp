@@ -8,13 +8,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +41,11 @@ struct UnBureauDeTest : ::testing::Test {
     static void lanceur(const QString& relatif, const QString& nom, const QString& types, const QString& trace)
     {
         const QString script = relatif + u".sh"_qs;
+        // The trace appears whole, by a rename, so that a test sees it only once it is written.
         ecrire(script,
-            (u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"_qs + chemin(trace) + u"'\n"_qs).toUtf8(),
+            (u"#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"_qs + chemin(trace) + u".part' && mv '"_qs
+                + chemin(trace) + u".part' '"_qs + chemin(trace) + u"'\n"_qs)
+                .toUtf8(),
             true);
         ecrire(relatif,
             (u"[Desktop Entry]\nType=Application\nName="_qs + nom + u"\nExec="_qs + chemin(script)
@@ -136,14 +138,8 @@ struct UnBureauDeTest : ::testing::Test {
     // The arguments a launcher wrote, once it has run.
     static QStringList trace(const QString& nom)
     {
-        QElapsedTimer t;
-        t.start();
         QFile f(chemin(nom));
-        while (!f.exists() && t.elapsed() < 10000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(20);
-        }
-        QThread::msleep(100);
+        (void)QTest::qWaitFor([&] { return f.exists(); }, 60000);
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -487,8 +487,8 @@ TEST_F(UneGrilleDePhotos, repaintsOnlyTheCellOfAnEditedPhoto)
     QSignalSpy marquees(modele.get(), &QAbstractItemModel::dataChanged);
 
     liste.photos[1]->setCaptionEN(QStringLiteral("Quai à l'aube"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !peintures.peinte.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peintures.peinte.isEmpty(); }, 60000));
     QTest::qWait(20);
 
     const QRect cellule = cadre(1).translated(0, -grille->zone().haut()).toAlignedRect().adjusted(-3, -3, 3, 3);
@@ -502,7 +502,7 @@ TEST_F(UneGrilleDePhotos, repaintsOnlyTheCellOfAnEditedPhoto)
     marquees.clear();
     liste.photos[1]->setPixelWidth(4 * liste.photos[1]->pixelHeight());
     ++dimensionsGeneration;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !marquees.isEmpty(); }, 60000));
     EXPECT_GT(cadre(1).width(), largeur);
 }
 

@@ -23,7 +23,7 @@ struct UnePhotoThumbnail : ::testing::Test, PhotosDeTest {
     // Until the load ends, or waits on the clock.
     void attendre(const PhotoThumbnail& vignette)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vignette.charge() || horloge.alarmesArmees() > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vignette.charge() || horloge.alarmesArmees() > 0; }, 60000));
     }
     static QSize tailleMontree(const PhotoThumbnail& vignette)
     {
@@ -84,7 +84,7 @@ TEST_P(PhotoThumbnailAffinage, loadsAPreviewOnlyWhenTheThumbnailFallsShortOfTheT
     EXPECT_EQ(enAttente, vignette.charge());
 
     horloge.avancer(PhotoThumbnail::delaiDuDiffere);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !vignette.charge(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vignette.charge(); }, 60000));
     EXPECT_EQ(c.montreeApres, tailleMontree(vignette));
     for (const int edge : PreviewLoader::edges)
         EXPECT_EQ(edge == c.apercu, PreviewLoader::partage().cached(p->identifier(), edge).has_value()) << edge;
@@ -161,7 +161,7 @@ TEST_F(UnePhotoThumbnail, restartsOnlyWhenTheTargetCrossesABucket)
     EXPECT_EQ(1, horloge.alarmesArmees());
     vignette.setTargetPixels(500); // bucket 512, and 640 + 8 ≥ 500: the new load needs no preview
     // The cancelled wait disarms its alarm.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return horloge.alarmesArmees() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return horloge.alarmesArmees() == 0; }, 60000));
     EXPECT_FALSE(vignette.charge());
     horloge.avancer(200ms);
     PreviewLoader::partage().attendre();
@@ -180,7 +180,8 @@ TEST_F(UnePhotoThumbnail, isDrawnInTheHeaderWidgetOverTheThumbnailBackdrop)
     PhotoThumbnailWidget sansImage(manquante, PhotoThumbnailWidget::pixelsDeLEntete, horloge);
     for (auto* vue : {&avecImage, &sansImage})
         vue->resize(240, 160);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !avecImage.vignette()->charge() && !sansImage.vignette()->charge(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !avecImage.vignette()->charge() && !sansImage.vignette()->charge(); }, 60000));
     EXPECT_EQ(QSize(1024, 683), tailleMontree(*avecImage.vignette()));
 
     for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {

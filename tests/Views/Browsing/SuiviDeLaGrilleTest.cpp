@@ -248,7 +248,7 @@ TEST_F(ASuiviDeLaGrille, keepsTheFirstAutoScrollAndTicksOnItsTimer)
     suivi.demarrerDefilementAuto([&](double) { ++second; });
 
     // Without a pointer from the rubber band, the mouse is asked.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return premier >= 2; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return premier >= 2; }, 60000));
     EXPECT_EQ(0, second);
     suivi.arreterDefilementAuto();
     EXPECT_FALSE(suivi.defileAutomatiquement());

@@ -225,7 +225,7 @@ def load(mock, parameters):
         modele.flush();
         bus.start(QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!bus.waitForStarted(10000) || !attendre([&] { return bus.canReadLine(); }, 10000))
+        if (!bus.waitForStarted(60000) || !attendre([&] { return bus.canReadLine(); }))
             return;
         adresse = QString::fromUtf8(bus.readLine()).trimmed();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -234,7 +234,7 @@ def load(mock, parameters):
         mock.start(QStringLiteral("/usr/bin/python3"),
             {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), modele.fileName()});
         connexion = QDBusConnection::connectToBus(adresse, QStringLiteral("portail-de-test"));
-        pret = mock.waitForStarted(10000) && attendre([&] {
+        pret = mock.waitForStarted(60000) && attendre([&] {
             return connexion.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.portal.Desktop"));
         });
     }

@@ -31,7 +31,7 @@ struct FluxDeTest {
     void annoncerRien() { serveur.repondre("GET", "/flux.xml", {200, "<rss version=\"2.0\"><channel/></rss>"}); }
 };
 
-inline bool attendre(const std::function<bool()>& condition, int limiteMs = 15000)
+inline bool attendre(const std::function<bool()>& condition, int limiteMs = 60000)
 {
     for (int ecoule = 0; !condition() && ecoule < limiteMs; ecoule += 10)
         QTest::qWait(10);

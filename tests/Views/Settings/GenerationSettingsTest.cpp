@@ -197,7 +197,7 @@ TEST_F(TheAnalysisTabWithTheService, rebuildsTheMenuFromTheOfferItReloadsOnAppea
     settings.setMetadataLanguage(MetadataLanguage::allemand);
     GenerationSettings& vue = page();
     EXPECT_EQ(MetadataLanguage::anglais, vue.menuDesLangues()->selection().value<MetadataLanguage>());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vue.rechargementDeLOffre()->estFinie(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vue.rechargementDeLOffre()->estFinie(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ((QStringList{u"Anglais"_s, u"Français"_s, u"Allemand"_s, u"Espagnol"_s, u"Chinois simplifié"_s}),
         libelles(vue.menuDesLangues()));

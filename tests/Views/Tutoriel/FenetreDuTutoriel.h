@@ -126,7 +126,8 @@ struct FenetreDuTutoriel : ::testing::Test, BibliothequeTemporaire, EntourageDeF
     // Lets the card's fade end, so that a snapshot shows it whole.
     void attendreLeFondu()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return overlay->fondu()->state() == QAbstractAnimation::Stopped; }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return overlay->fondu()->state() == QAbstractAnimation::Stopped; }, 60000));
         tourner();
     }
 

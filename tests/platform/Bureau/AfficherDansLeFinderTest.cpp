@@ -43,7 +43,7 @@ struct AFileManagerReveal : ::testing::Test {
     {
         daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(daemon.waitForReadyRead(10000));
+        ASSERT_TRUE(daemon.waitForReadyRead(60000));
         adresse = QString::fromUtf8(daemon.readLine()).trimmed();
         ASSERT_FALSE(adresse.isEmpty());
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(adresse, u"client"_s));
@@ -79,7 +79,7 @@ struct AFileManagerReveal : ::testing::Test {
                 return true;
             },
             [&issue](bool parLeGestionnaire) { issue = parLeGestionnaire; });
-        [[maybe_unused]] const bool fini = QTest::qWaitFor([&issue] { return issue.has_value(); }, 10000);
+        [[maybe_unused]] const bool fini = QTest::qWaitFor([&issue] { return issue.has_value(); }, 60000);
         return issue;
     }
 

@@ -13,7 +13,7 @@ BusPriveDeTest::BusPriveDeTest()
     // Prints the bus address, then waits on its input: closing it ends the session.
     session.start(u"dbus-run-session"_s,
         {u"--"_s, u"sh"_s, u"-c"_s, u"echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"_s});
-    if (!session.waitForStarted(10000)) {
+    if (!session.waitForStarted(60000)) {
         erreur_ = u"dbus-run-session does not start: "_s + session.errorString();
         return;
     }
@@ -31,7 +31,7 @@ BusPriveDeTest::~BusPriveDeTest()
     for (const QString& nom : std::as_const(noms))
         QDBusConnection::disconnectFromBus(nom);
     session.closeWriteChannel();
-    if (!session.waitForFinished(10000))
+    if (!session.waitForFinished(60000))
         session.kill();
 }
 

@@ -43,7 +43,7 @@ TEST_F(TheDesktopNotices, postOnlyWhileTheApplicationIsInactiveWithTitleBodyAndS
     notifications.notifier(u"Export terminé"_s, u"3 photos exportées."_s);
     active = false;
     notifications.notifier(u"Envoi terminé"_s, u"2 photos envoyées."_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !service.recues.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !service.recues.isEmpty(); }, 60000));
     acheminer();
 
     ASSERT_EQ(service.recues.size(), 1) << "nothing is posted while the application is active";
@@ -80,7 +80,7 @@ TEST_F(TheDesktopNotices, badgeSendsEachChangeOnceAndClearsForZeroOrLess)
     badge.afficher(7);
     badge.afficher(-3);
     badge.afficher(0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ecoute.mises.size() >= 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ecoute.mises.size() >= 3; }, 60000));
     acheminer();
 
     ASSERT_EQ(ecoute.mises.size(), 3);

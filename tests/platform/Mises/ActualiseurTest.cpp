@@ -19,7 +19,7 @@ using Genre = ErreurDeMiseAJour::Genre;
 
 namespace {
 
-bool attendre(const std::function<bool()>& condition, int limiteMs = 15000)
+bool attendre(const std::function<bool()>& condition, int limiteMs = 60000)
 {
     for (int ecoule = 0; !condition() && ecoule < limiteMs; ecoule += 10)
         QTest::qWait(10);

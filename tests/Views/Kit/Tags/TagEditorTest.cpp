@@ -227,8 +227,7 @@ TEST_F(AKeywordEditor, reordersLiveWhileDraggingAndReportsTheWholeMoveOnce)
     EXPECT_EQ((Rapport{{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}, {u"b"_qs, u"c"_qs, u"a"_qs, u"d"_qs}, {u"manuel"_qs}}),
         rapports.front());
     // Once the slide is over, the chips stand in the new order.
-    QTest::qWait(TagEditor::dureeDuDeplacementMs + 50);
-    EXPECT_LT(pastille(u"c"_qs)->x(), a->x());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pastille(u"c"_qs)->x() < a->x(); }, 60000));
 
     // A drop of a chip onto itself changes nothing and reports nothing.
     const auto encore = editeur->commencerLeDeplacement(u"d"_qs);

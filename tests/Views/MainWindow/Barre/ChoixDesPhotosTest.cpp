@@ -36,7 +36,7 @@ void dansLePanneau(const QString& dossier, const QStringList& noms, std::functio
         QElapsedTimer chrono;
         chrono.start();
         const QModelIndex racine = modele->index(dossier);
-        while (modele->rowCount(racine) < noms.size() && chrono.elapsed() < 10'000)
+        while (modele->rowCount(racine) < noms.size() && chrono.elapsed() < 60'000)
             QTest::qWait(5);
         for (const QString& nom : noms) {
             const QModelIndex index = modele->index(QDir(dossier).filePath(nom));

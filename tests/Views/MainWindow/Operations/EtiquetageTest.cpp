@@ -98,7 +98,7 @@ TEST_F(DesEtiquettes, photosDroppedOnATagRowAreTagged)
     glissees.setText(encoderPhotosGlissees(les(u"BA"_s)));
     QList<QUuid> recues;
     EXPECT_TRUE(ops->chargerLesPhotosGlissees(glissees, [&recues](const QList<QUuid>& p) { recues = p; }));
-    const QDeadlineTimer limite(10'000);
+    const QDeadlineTimer limite(60'000);
     while (recues.isEmpty() && !limite.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(recues, les(u"BA"_s));

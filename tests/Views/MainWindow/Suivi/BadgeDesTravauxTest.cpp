@@ -57,13 +57,13 @@ TEST_F(UnBadgeSurUnBusPrive, montreLaSommeDesTravauxPuisPlusRien)
     analyse.setIsRunning(true);
     traduction.setTotal(3);
     traduction.setIsRunning(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecoute.mises.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecoute.mises.isEmpty(); }, 60000));
     EXPECT_EQ(ecoute.mises.last().value(u"count"_s).toLongLong(), 15);
     EXPECT_TRUE(ecoute.mises.last().value(u"count-visible"_s).toBool());
 
     analyse.setIsRunning(false);
     traduction.setIsRunning(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecoute.mises.last().value(u"count-visible"_s).toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecoute.mises.last().value(u"count-visible"_s).toBool(); }, 60000));
     QTest::qWait(200);
     EXPECT_EQ(ecoute.mises.size(), 2) << "15 once, then no badge";
     EXPECT_EQ(TravauxEnCours::compteurDeTravaux(), travaux);

@@ -12,7 +12,7 @@ EcouteDuBadge::EcouteDuBadge()
     session.setProcessEnvironment(env);
     session.start(u"dbus-run-session"_s,
         {u"--"_s, u"sh"_s, u"-c"_s, u"echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"_s});
-    if (!session.waitForStarted(10000))
+    if (!session.waitForStarted(60000))
         return;
     while (!session.canReadLine())
         if (!session.waitForReadyRead(30000))
@@ -28,7 +28,7 @@ EcouteDuBadge::~EcouteDuBadge()
     QDBusConnection::disconnectFromBus(u"ecoute-du-badge"_s);
     QDBusConnection::disconnectFromBus(u"badge-de-la-fenetre"_s);
     session.closeWriteChannel();
-    if (!session.waitForFinished(10000))
+    if (!session.waitForFinished(60000))
         session.kill();
 }
 

@@ -22,6 +22,7 @@
 #include "Views/MainWindow/Suivi/AssoupissementDeLaBoucle.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -134,11 +135,11 @@ struct FenetreSurDesFichiers : ::testing::Test, BibliothequeTemporaire, Entourag
     [[nodiscard]] SuiviDeLaFenetre& suivi() const { return fenetre->suivi(); }
     [[nodiscard]] RootView& etat() const { return fenetre->etat(); }
 
-    // Runs the loop until `condition` holds (10 s at most).
+    // Runs the loop until `condition` holds (a minute at most).
     template <class Condition>
     static void attendre(Condition condition)
     {
-        for (int i = 0; i < 1000 && !condition(); ++i) {
+        for (const QDeadlineTimer limite(60'000); !condition() && !limite.hasExpired();) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (!condition())
                 QTest::qSleep(10);

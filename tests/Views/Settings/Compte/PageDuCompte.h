@@ -114,11 +114,11 @@ protected:
         page->show();
         return *page;
     }
-    // Turns the event loop until `condition` holds (at most 20 s).
+    // Turns the event loop until `condition` holds (at most 60 s).
     template <class F>
     static bool attendreQue(F condition)
     {
-        return QTest::qWaitFor(condition, 20000);
+        return QTest::qWaitFor(condition, 60000);
     }
     // Turns the event loop until the loading of the page has ended, and once more for the feeds.
     void chargement()

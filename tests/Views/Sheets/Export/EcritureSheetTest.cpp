@@ -288,7 +288,7 @@ TEST_F(TheExportSheet, closedMidRunReportsThePhotosLeftAndNeverCallsTheClosedShe
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.texteDeProgression()->text() == u"4 / 9"_s; }, 60000));
     const std::weak_ptr<TravailDEcriture> travail = sheet.travail();
     sheet.fermer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return feuille.isNull(); }, 10000)) << "the sheet is deleted";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return feuille.isNull(); }, 60000)) << "the sheet is deleted";
     attendreLaFin();
 
     ASSERT_EQ(bannieres.size(), 1);
@@ -299,7 +299,7 @@ TEST_F(TheExportSheet, closedMidRunReportsThePhotosLeftAndNeverCallsTheClosedShe
     EXPECT_EQ(fermetures, 0) << "the run never asks the closed sheet to close";
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(statutStocke(*photos[i]), i < 4 ? u"exporte"_s : u"pret"_s) << i;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return travail.expired(); }, 10000)) << "the run lets itself go at its end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return travail.expired(); }, 60000)) << "the run lets itself go at its end";
 }
 
 TEST_F(TheExportSheet, bringsTheFieldSetBackToTheSettingsLanguageAndStoresEachChoice)
@@ -448,7 +448,7 @@ TEST_F(TheExportSheet, sendsToAnSSHServerAndOffersToRetryTheFailures)
     // Opened again while a send runs: sending mode, the field set's language untouched; a stop is
     // taken once.
     sheet.fermer();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return feuille.isNull(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return feuille.isNull(); }, 60000));
     envoi->start(photos, serveur, reglages, ReglesDEcriture::jeu(reglages));
     ASSERT_TRUE(envoi->isRunning());
     reglages.setMetadataLanguage(MetadataLanguage::chinois);

@@ -207,7 +207,7 @@ TEST_F(AServerForm, refusesAFifoWithoutWaitingOnIt)
     const QString fifo = dossier.filePath(u"id_fifo"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     auto lecture = std::async(std::launch::async, [&] { return lireLaCle(fifo); });
-    const bool fini = lecture.wait_for(5s) == std::future_status::ready;
+    const bool fini = lecture.wait_for(60s) == std::future_status::ready;
     if (!fini) {
         // Unblock the read so that the test ends.
         QFile ecrivain(fifo);

@@ -199,8 +199,7 @@ TEST(TheServersButton, shrinksWhileHeldAndShowsTheHoverGreenUnderThePointer)
     EXPECT_DOUBLE_EQ(bouton.echelle(), 0.96);
     EXPECT_LT(bouton.pressionAnimee(), 1.0) << "the press eases in over 0.08 s";
     // Both animations end within their durations; a loaded machine delivers their last frame later.
-    for (int i = 0; i < 250 && (bouton.pressionAnimee() < 1.0 || bouton.survolAnime() < 1.0); ++i)
-        QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return bouton.pressionAnimee() >= 1.0 && bouton.survolAnime() >= 1.0; }, 60000);
     EXPECT_DOUBLE_EQ(bouton.pressionAnimee(), 1.0);
     EXPECT_DOUBLE_EQ(bouton.survolAnime(), 1.0);
     const QImage enfonce = rendu(bouton);
