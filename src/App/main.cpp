@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     if (affichage) {
         fenetrePrincipale = [](PictavoApp& app) -> QWidget* {
             QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(),
-                app.settings(), app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
+                app.settings(), app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque(),
+                emplacementOuvertDeLaBibliotheque());
             if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
                 // The files the desktop hands over, now and whenever more arrive; the demo photos.
                 auto& travaux = contenu->travaux();
