@@ -159,7 +159,11 @@ void SettingsView::showEvent(QShowEvent* evenement)
     QWidget::showEvent(evenement);
     if (evenement->spontaneous())
         return;
+    // Its screen and frame are known now: a size that changes for them places the window again.
+    const QSize avant = size();
     setFixedSize(PlaceDansLEcran::pour(this, QSize(largeur, hauteurDesReglages())));
+    if (size() != avant && fenetreDesReglages() == this)
+        replacerReglages();
     consommerLaDemande();
     if (!uneFenetreAvecBarreEstVisible(QApplication::topLevelWidgets()) && ouvrir)
         ouvrir(identifiantDeLaFenetrePrincipale);
