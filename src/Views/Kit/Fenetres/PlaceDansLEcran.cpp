@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -22,7 +22,7 @@ QSize borner(QSize voulue, std::optional<QRect> zone, QMargins cadre)
 std::optional<QRect> zoneDe(const QWidget* widget)
 {
     // A window not shown yet is on the screen of its nearest shown ancestor, else the primary one.
-    QScreen* ecran = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    QScreen* ecran = widget != nullptr ? widget->screen() : QApplication::primaryScreen();
     if (ecran == nullptr)
         return std::nullopt;
     return ecran->availableGeometry();
@@ -31,10 +31,17 @@ std::optional<QRect> zoneDe(const QWidget* widget)
 QMargins cadreDe(const QWidget* widget)
 {
     for (const QWidget* w = widget ? widget->window() : nullptr; w != nullptr;) {
-        if (const QWindow* fenetre = w->windowHandle(); fenetre != nullptr && w->isVisible())
+        if (const QWindow* fenetre = w->windowHandle();
+            fenetre != nullptr && w->isVisible() && !fenetre->frameMargins().isNull())
             return fenetre->frameMargins();
         const QWidget* parent = w->parentWidget();
         w = parent ? parent->window() : nullptr;
+    }
+    // The desktop draws the same frame around the program's other windows.
+    for (const QWidget* autre : QApplication::topLevelWidgets()) {
+        const QWindow* fenetre = autre->windowHandle();
+        if (fenetre != nullptr && autre->isVisible() && !fenetre->frameMargins().isNull())
+            return fenetre->frameMargins();
     }
     return {};
 }

@@ -23,7 +23,8 @@ namespace PlaceDansLEcran {
 [[nodiscard]] std::optional<QRect> zoneDe(const QWidget* widget);
 
 // The frame the desktop draws around `widget`'s window (title bar, borders), once that window has
-// been shown; before, the frame of its parent's window; none when neither is known.
+// been shown; before, the frame of its parent's window, else of another shown window of the
+// program; none when no frame is known.
 [[nodiscard]] QMargins cadreDe(const QWidget* widget);
 
 // `voulue` bounded for the window of `widget`: borner with its screen's area and its frame.
