@@ -183,11 +183,6 @@ FicheServeur::FicheServeur(const BrouillonDeServeur& brouillon, QWidget* parent)
     mono.setPointSizeF(police(StyleDeTexte::caption).pointSizeF());
     empreinte->setFont(mono);
     empreinte->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A fingerprint, an address or a server's message has long words: the form keeps its width
-    // and these texts wrap where they can inside it, instead of pushing the fields out of sight.
-    empreinte->setWordWrap(true);
-    for (QLabel* texte : {empreinte, lignesDuTest})
-        texte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rangeeEmpreinte->addWidget(empreinte, 1);
     auto* oublier = new QPushButton(traduire(u"Oublier"_s));
     oublier->setToolTip(traduire(u"Retenue au premier contact ; à oublier si le serveur a changé de clé."_s));

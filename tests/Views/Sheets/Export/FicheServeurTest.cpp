@@ -268,28 +268,4 @@ TEST_F(AServerForm, showsTheTestResultInGreenOrInOrange)
     }
 }
 
-// A connection test brings long words (a fingerprint, an address, a server's message): the form
-// keeps the width it had, so that it never grows wider than its sheet and hides its fields.
-TEST_F(AServerForm, keepsItsLeastWidthAfterATestWithLongWords)
-{
-    const QString empreinte = u"SHA256:3jG3oVYAnUjQsmsSvNlm5p0N+Kip8EzRx7QEYxOJsn0"_s;
-    const QString erreur = u"Connexion impossible : sftp://un-serveur-au-nom-tres-long.exemple.org:2222/un/dossier/"
-                           u"distant/tres/profond/ne-repond-pas"_s;
-    const TestDeConnexion::Bilan cas[] = {
-        {{u"Connexion établie."_s}, std::nullopt, empreinte, true},
-        {{u"Connexion établie."_s}, erreur, empreinte, false},
-    };
-    for (const auto& bilan : cas) {
-        BrouillonDeServeur b = brouillon(ProtocoleDEnvoi::sftp);
-        FicheServeur fiche(b);
-        disposer(fiche);
-        const int avant = fiche.minimumSizeHint().width();
-        b.serveur.empreinteDeLHote = empreinte;
-        fiche.setBrouillon(b);
-        fiche.setTest(bilan);
-        QCoreApplication::processEvents();
-        EXPECT_LE(fiche.minimumSizeHint().width(), avant);
-    }
-}
-
 } // namespace
