@@ -16,7 +16,7 @@
 QWidget* fenetreDuProgramme(PictavoApp& app)
 {
     QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
-        app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque());
+        app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque(), emplacementOuvertDeLaBibliotheque());
     if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
         // The files the desktop hands over, now and whenever more arrive; the demo photos.
         auto& travaux = contenu->travaux();

@@ -538,6 +538,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le serveur refuse les identifiants. Vérifiez le nom d'utilisateur et le mot de passe dans la fiche du serveur.", u"Der Server lehnt die Anmeldedaten ab. Prüfen Sie Benutzername und Passwort in den Servereinstellungen."},
     {u"Le service a donné une adresse qui n'est pas une page web : elle n'a pas été ouverte.", u"Der Dienst hat eine Adresse geliefert, die keine Webseite ist: Sie wurde nicht geöffnet."},
     {u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre).", u"Der Dienst hat dieses Foto abgelehnt: Eines seiner Felder überschreitet das Zulässige (80 Stichwörter, 2.500 Zeichen Bildunterschrift, 300 Zeichen Titel)."},
+    {u"Le service d'aide est momentanément indisponible. Réessayez dans un moment.", u"Der Hilfedienst ist vorübergehend nicht verfügbar. Versuchen Sie es gleich noch einmal."},
     {u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement.", u"Der Hilfedienst ist noch nicht eingerichtet. Schreiben Sie uns direkt."},
     {u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment.", u"Der Analysedienst ist vorübergehend nicht verfügbar. Versuchen Sie es gleich noch einmal."},
     {u"Le service est injoignable.", u"Der Dienst ist nicht erreichbar."},

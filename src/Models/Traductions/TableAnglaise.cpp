@@ -538,6 +538,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le serveur refuse les identifiants. Vérifiez le nom d'utilisateur et le mot de passe dans la fiche du serveur.", u"The server rejects the credentials. Check the user name and the password in the server's settings."},
     {u"Le service a donné une adresse qui n'est pas une page web : elle n'a pas été ouverte.", u"The service gave an address that is not a web page: it was not opened."},
     {u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre).", u"The service refused this photo: one of its fields exceeds what it accepts (80 keywords, 2,500 caption characters, 300 title characters)."},
+    {u"Le service d'aide est momentanément indisponible. Réessayez dans un moment.", u"The help service is temporarily unavailable. Try again in a moment."},
     {u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement.", u"The help service is not set up yet. Write to us directly."},
     {u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment.", u"The analysis service is temporarily unavailable. Try again in a moment."},
     {u"Le service est injoignable.", u"The service cannot be reached."},

@@ -538,6 +538,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le serveur refuse les identifiants. Vérifiez le nom d'utilisateur et le mot de passe dans la fiche du serveur.", u"服务器拒绝了登录信息。请在服务器设置中检查用户名和密码。"},
     {u"Le service a donné une adresse qui n'est pas une page web : elle n'a pas été ouverte.", u"服务提供的地址不是网页，因此未打开。"},
     {u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre).", u"服务拒绝了这张照片：其中一个字段超出了限制（80 个关键词、2500 个说明字符、300 个标题字符）。"},
+    {u"Le service d'aide est momentanément indisponible. Réessayez dans un moment.", u"帮助服务暂时不可用。请稍后重试。"},
     {u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement.", u"帮助服务尚未配置。请直接联系我们。"},
     {u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment.", u"分析服务暂时不可用。请稍后重试。"},
     {u"Le service est injoignable.", u"无法连接到服务。"},

@@ -538,6 +538,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le serveur refuse les identifiants. Vérifiez le nom d'utilisateur et le mot de passe dans la fiche du serveur.", u"El servidor rechaza las credenciales. Compruebe el nombre de usuario y la contraseña en la ficha del servidor."},
     {u"Le service a donné une adresse qui n'est pas une page web : elle n'a pas été ouverte.", u"El servicio ha dado una dirección que no es una página web: no se ha abierto."},
     {u"Le service a refusé cette photo : un de ses champs dépasse ce qu'il accepte (80 mots-clés, 2 500 caractères de légende, 300 de titre).", u"El servicio ha rechazado esta foto: uno de sus campos supera lo que acepta (80 palabras clave, 2.500 caracteres de pie de foto, 300 de título)."},
+    {u"Le service d'aide est momentanément indisponible. Réessayez dans un moment.", u"El servicio de ayuda no está disponible temporalmente. Vuelva a intentarlo en un momento."},
     {u"Le service d'aide n'est pas encore configuré. Écrivez-nous directement.", u"El servicio de ayuda aún no está configurado. Escríbanos directamente."},
     {u"Le service d'analyse est momentanément indisponible. Réessayez dans un moment.", u"El servicio de análisis no está disponible temporalmente. Vuelva a intentarlo en un momento."},
     {u"Le service est injoignable.", u"No se puede acceder al servicio."},

@@ -229,8 +229,6 @@ void FormulaireAide::construire()
     colonne->addWidget(new LabeledField(traduire(u"Pièce jointe"_s), lignePiece, std::nullopt,
         traduire(u"Facultative. Une capture d'écran aide beaucoup. 4 Mo au plus."_s)));
 
-    avertissement_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange);
-    colonne->addWidget(avertissement_);
     colonne->addStretch(1);
     champs_->setWidget(contenu);
     racine->addWidget(champs_, 1);
@@ -255,6 +253,14 @@ void FormulaireAide::construire()
     pile->addStretch(1);
     racine->addWidget(confirmation_, 1);
     racine->addWidget(new Separateur);
+
+    // The warning stands above the buttons, where the user looks after pressing one, whatever
+    // the scrolling of the fields.
+    avertissement_ = new NoteASymbole(u"exclamationmark.triangle.fill"_s, StyleDeTexte::caption, Teinte::orange);
+    auto* placeDeLAvertissement = new QVBoxLayout;
+    placeDeLAvertissement->setContentsMargins(16, 12, 16, 0);
+    placeDeLAvertissement->addWidget(avertissement_);
+    racine->addLayout(placeDeLAvertissement);
 
     auto* barre = new QHBoxLayout;
     barre->setContentsMargins(16, 16, 16, 16);
@@ -376,7 +382,12 @@ void FormulaireAide::recevoir(const QJsonObject& reponse)
 
 void FormulaireAide::echouer(const PVError& erreur)
 {
-    const QString description = erreur.errorDescription();
+    // The client's sentence for a busy service names the analysis; here the user wrote to the support.
+    const bool indisponible = erreur.cas() == PVError::Cas::http
+        && (erreur.code() == u"service_indisponible"_s || erreur.code() == u"surcharge"_s);
+    const QString description = indisponible
+        ? traduire(u"Le service d'aide est momentanément indisponible. Réessayez dans un moment."_s)
+        : erreur.errorDescription();
     erreur_ = description.isEmpty() ? traduire(u"Le message n'a pas pu être envoyé. Réessayez dans un instant."_s)
                                     : description;
     envoi_ = false;

@@ -3,8 +3,11 @@
 
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Sending/ServeursDEnvoi.h"
+#include "Service/JetonDeSession.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
@@ -13,6 +16,7 @@
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Scenes/ChangementDeLangue.h"
+#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
@@ -25,8 +29,11 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,13 +43,19 @@ FenetreDeLApplication::FenetreDeLApplication(
 {
     setObjectName(identifiantDeLaFenetrePrincipale);
     setWindowTitle(u"Pictavo"_s);
-    setMinimumSize(1100, 700);
+    ajusterALEcran();
     bienvenue_ = new PresenterBienvenue({*this, environnement.defauts, environnement.settings, environnement.compte,
                                             environnement.ouvrir, environnement.horloge},
         this);
     const EnvironnementDeLaFenetre environnementDuTutoriel = environnement;
     contenu_ = new FenetrePrincipale(std::move(environnement));
-    setCentralWidget(contenu_);
+    // On a screen smaller than the content's least size, the content scrolls.
+    defilement_ = new QScrollArea;
+    defilement_->setObjectName(u"defilementDuContenu"_s);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(true);
+    defilement_->setWidget(contenu_);
+    setCentralWidget(defilement_);
     menus_ = new BarreDesMenus(*publication_, misesAJour, settings, this);
     menus_->setAnnulations(&contenu_->annulations());
     setMenuBar(menus_);
@@ -97,14 +110,41 @@ void FenetreDeLApplication::setDemoDuTutoriel(std::function<DemoDesApercus()> de
     tutoriel_->setEnvironnementDesApercus(*apercus_);
 }
 
+void FenetreDeLApplication::setPageInterface(std::function<QWidget*()> page)
+{
+    apercus_->pageInterface = std::move(page);
+    tutoriel_->setEnvironnementDesApercus(*apercus_);
+}
+
 void FenetreDeLApplication::ajouterBarreDOutils(QToolBar* barre)
 {
     addToolBar(Qt::TopToolBarArea, barre);
 }
 
+void FenetreDeLApplication::ajusterALEcran()
+{
+    const QSize minimale = PlaceDansLEcran::pour(this, QSize(largeurMinimale, hauteurMinimale));
+    setMinimumSize(minimale);
+    // A window larger than its screen's area comes back inside it.
+    const QSize bornee = PlaceDansLEcran::pour(this, size());
+    if (bornee != size())
+        resize(bornee);
+}
+
 void FenetreDeLApplication::showEvent(QShowEvent* evenement)
 {
     QMainWindow::showEvent(evenement);
+    if (QWindow* natif = windowHandle(); natif != nullptr && !ecranSuivi) {
+        ecranSuivi = true;
+        auto suivre = [this](QScreen* ecran) {
+            if (ecran != nullptr)
+                connect(ecran, &QScreen::availableGeometryChanged, this, &FenetreDeLApplication::ajusterALEcran,
+                    Qt::UniqueConnection);
+            ajusterALEcran();
+        };
+        connect(natif, &QWindow::screenChanged, this, suivre);
+        suivre(natif->screen());
+    }
     if (!evenement->spontaneous())
         bienvenue_->quandLaFenetreApparait();
 }
@@ -125,25 +165,40 @@ void FenetreDeLApplication::quandLaLangueChange()
 }
 
 QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,
-    PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture)
+    PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture,
+    const std::optional<QString>& emplacement)
 {
+    // The Interface page over the application's own updater, account, library, servers and
+    // preferences, as the settings window and the tutorial's preview show it.
+    std::function<QWidget*()> pageInterface
+        = [&settings, &compte, &contexte, &misesAJour, lieu = emplacement.value_or(QString())]() -> QWidget* {
+        return new AppearanceSettings(settings, misesAJour,
+            SectionDesinstallation::Entrees{.compte = compte,
+                .trousseauDuJeton = JetonDeSession::trousseauDuJeton(),
+                .contexte = contexte,
+                .serveurs = ServeursDEnvoi::shared(),
+                .preferences = UserDefaults::standard(),
+                .emplacementDeLaBibliotheque = lieu});
+    };
     auto principale = std::make_shared<QPointer<QWidget>>();
     OuvrirUneFenetre ouvrir;
-    ouvrir = [principale, &settings, &compte](const QString& identifiant) {
+    ouvrir = [principale, &settings, &compte, pageInterface](const QString& identifiant) {
         QWidget* fenetre = nullptr;
         if (identifiant == identifiantDeLaFenetrePrincipale) {
             fenetre = *principale;
         } else if (identifiant == identifiantDesReglages) {
             fenetre = fenetreDesReglages();
             if (!fenetre) {
-                auto* reglages = new SettingsView(settings, compte, [principale](const QString&) {
-                    if (QWidget* p = *principale) {
-                        p->show();
-                        p->raise();
-                    }
-                });
+                auto* reglages = new SettingsView(
+                    settings, compte,
+                    [principale](const QString&) {
+                        if (QWidget* p = *principale) {
+                            p->show();
+                            p->raise();
+                        }
+                    },
+                    pageInterface);
                 reglages->setAttribute(Qt::WA_DeleteOnClose);
-                reglages->resize(tailleDesReglages);
                 fenetre = reglages;
             }
         }
@@ -157,7 +212,8 @@ QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& con
         EnvironnementDeLaFenetre{bibliotheque, contexte, settings, compte, UserDefaults::standard(),
             ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture},
         misesAJour);
-    fenetre->resize(1400, 860);
+    fenetre->setPageInterface(pageInterface);
+    fenetre->resize(PlaceDansLEcran::pour(fenetre, QSize(1400, 860)));
     *principale = fenetre;
     return fenetre;
 }

@@ -18,6 +18,7 @@ class ModelContext;
 class PVAccount;
 class PresenterBienvenue;
 class PublicationDesActions;
+class QScrollArea;
 class QToolBar;
 class TutorielOverlay;
 struct DemoDesApercus;
@@ -25,13 +26,17 @@ struct EnvironnementDesApercus;
 class QWidget;
 
 // The main window "principale": a window titled "Pictavo" (never translated), at least
-// 1100 × 700, with the menu bar, the main window's content (FenetrePrincipale) in its middle and
+// 1100 × 700 where the available area of its screen holds that (else at least that area, the
+// content scrolling), with the menu bar, the main window's content (FenetrePrincipale) in its middle and
 // the welcome presenter beside it. A change of interface language retranslates the window in
 // place and empties its transient state (apresChangementDeLangue); the content, its state and the
 // objects that run work stay. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int largeurMinimale = 1100;
+    static constexpr int hauteurMinimale = 700;
+
     FenetreDeLApplication(EnvironnementDeLaFenetre environnement, MisesAJour& misesAJour, QWidget* parent = nullptr);
     ~FenetreDeLApplication() override;
 
@@ -46,6 +51,8 @@ public:
     // The tutorial over the content, and the demo library its window previews show.
     [[nodiscard]] TutorielOverlay& tutoriel() const;
     void setDemoDuTutoriel(std::function<DemoDesApercus()> demo);
+    // The maker of the settings' Interface page, for the tutorial's preview of that page.
+    void setPageInterface(std::function<QWidget*()> page);
     // Tells whether the export sheet's write runs, so that a change of language leaves it open.
     void setEcritureEnCours(std::function<bool()> enCours) { ecritureEnCours = std::move(enCours); }
 
@@ -54,10 +61,14 @@ protected:
 
 private:
     void quandLaLangueChange();
+    // The least size for the screen the window is on, and the size kept inside its area.
+    void ajusterALEcran();
 
     AppSettings& settings;
     PublicationDesActions* publication_;
     FenetrePrincipale* contenu_;
+    QScrollArea* defilement_;
+    bool ecranSuivi = false;
     BarreDesMenus* menus_;
     QToolBar* barre_ = nullptr;
     QPointer<TutorielOverlay> tutoriel_;
@@ -69,7 +80,9 @@ private:
 
 // The program's main window over the standard user defaults, the user's tags and the system
 // clock. Its open-window action brings the main window forward ("principale") or opens the
-// settings window ("settings") over it, or brings it forward when it is open. `erreurDOuverture`:
-// the failure of the library's store at this start, if any.
+// settings window ("settings", with all five pages) over it, or brings it forward when it is open.
+// `erreurDOuverture`: the failure of the library's store at this start, if any; `emplacement`: the
+// store file this start opened, which the uninstall of the Interface page moves to the Trash.
 [[nodiscard]] QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte,
-    AppSettings& settings, PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture);
+    AppSettings& settings, PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture,
+    const std::optional<QString>& emplacement = std::nullopt);

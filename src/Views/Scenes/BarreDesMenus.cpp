@@ -5,6 +5,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Browsing/OuvrirAvec.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/Scenes/CommandesDAnnulation.h"
 #include "Views/Settings/BoutonMisesAJour.h"
@@ -84,7 +85,10 @@ BarreDesMenus::BarreDesMenus(
     for (const auto& e : travail.fichier())
         ajouter(fichier_, e, false);
     fichier_->addSeparator();
-    quitter_ = fichier_->addAction(QString(), QKeySequence::Quit, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    quitter_ = fichier_->addAction(
+        QString(), TouchesDeFenetre::quitter, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Ctrl+Q quits from every window of the program, the settings window included.
+    quitter_->setShortcutContext(Qt::ApplicationShortcut);
 
     // Édition: undo and redo, the standard items, the search, the selection's commands, the
     // settings.

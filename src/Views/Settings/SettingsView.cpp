@@ -6,6 +6,8 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Fenetres/AccrocheFenetre.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
+#include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/Settings/OngletsDesReglages.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -63,7 +65,9 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
       pageInterface(std::move(pageInterface))
 {
     setObjectName(identifiantDesReglages);
-    setFixedSize(largeur, hauteurDesReglages());
+    setFixedSize(PlaceDansLEcran::pour(this, QSize(largeur, hauteurDesReglages())));
+    // No cancel button: Escape and Ctrl+W close the window, as in desktop dialogs.
+    TouchesDeFenetre::pourUneFenetre(this);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -155,7 +159,11 @@ void SettingsView::showEvent(QShowEvent* evenement)
     QWidget::showEvent(evenement);
     if (evenement->spontaneous())
         return;
-    setFixedSize(largeur, hauteurDesReglages());
+    // Its screen and frame are known now: a size that changes for them places the window again.
+    const QSize avant = size();
+    setFixedSize(PlaceDansLEcran::pour(this, QSize(largeur, hauteurDesReglages())));
+    if (size() != avant && fenetreDesReglages() == this)
+        replacerReglages();
     consommerLaDemande();
     if (!uneFenetreAvecBarreEstVisible(QApplication::topLevelWidgets()) && ouvrir)
         ouvrir(identifiantDeLaFenetrePrincipale);

@@ -28,7 +28,8 @@ inline const QString identifiantDeLaFenetrePrincipale = QStringLiteral("principa
 [[nodiscard]] bool uneFenetreAvecBarreEstVisible(const QList<QWidget*>& fenetres);
 
 // The settings window ("settings"), titled "Réglages": a tab view over the five pages, 760 points
-// wide and hauteurDesReglages() high, on the palette's surface colour. It opens on the account tab
+// wide and hauteurDesReglages() high (less where the available area of its screen is smaller: the
+// pages scroll), on the palette's surface colour. Escape and Ctrl+W close it. It opens on the account tab
 // or on the tab another window asked for through AppSettings' ongletReglagesDemande: the request
 // is taken when the window comes on screen and at once at each change while it is on screen, then
 // set back to none; a tag no tab carries is taken and changes nothing. Each time it comes on screen

@@ -359,6 +359,11 @@ TEST_F(UnFormulaire, showsTheServicesRefusalUnderTheFieldsAndKeepsThem)
     ASSERT_TRUE(f.erreur().has_value());
     EXPECT_EQ(u"Décrivez le problème en quelques mots."_s, *f.erreur());
     EXPECT_TRUE(f.avertissement()->isVisible());
+    // The warning stands above the buttons, out of the fields' scrolling, inside the form.
+    EXPECT_FALSE(f.champs()->isAncestorOf(f.avertissement()));
+    const QRect avertissement(f.avertissement()->mapTo(&f, QPoint(0, 0)), f.avertissement()->size());
+    EXPECT_TRUE(f.rect().contains(avertissement));
+    EXPECT_LT(avertissement.bottom(), f.boutonEnvoyer()->mapTo(&f, QPoint(0, 0)).y());
     EXPECT_EQ(u"Trop court, dit-il."_s, f.saisieMessage()->toPlainText());
     EXPECT_EQ(u"ana@example.org"_s, f.saisieEmail()->text());
     EXPECT_EQ(QSize(520, 540), f.size());
@@ -371,6 +376,21 @@ TEST_F(UnFormulaire, showsTheServicesRefusalUnderTheFieldsAndKeepsThem)
     EXPECT_FALSE(f.erreur().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.envoi(); }, 60000));
     EXPECT_TRUE(f.envoye());
+}
+
+// A busy service is named as the help service, not as the analysis service of the client's sentence.
+TEST_F(UnFormulaire, namesTheHelpServiceWhenTheServiceIsBusy)
+{
+    for (const QString& code : {u"service_indisponible"_s, u"surcharge"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        repondre(503, {{u"error"_s, code}});
+        ecrire(u"ana@example.org"_s, u"Le bouton ne répond plus."_s);
+        envoyer();
+        FormulaireAide& f = formulaire();
+        ASSERT_TRUE(f.erreur().has_value());
+        EXPECT_EQ(u"Le service d'aide est momentanément indisponible. Réessayez dans un moment."_s, *f.erreur());
+        (void)standIn->envoyer("DELETE", u"test/failures"_s);
+    }
 }
 
 TEST_F(UnFormulaire, letsASendEndAfterItClosedAndReopensEmpty)

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,11 +130,16 @@ TEST_F(LaFenetre, estUneFenetrePictavoDAuMoins1100Sur700AvecSonContenuEtSesMenus
 {
     EXPECT_EQ(fenetre->windowTitle(), u"Pictavo"_s);
     EXPECT_EQ(fenetre->objectName(), u"principale"_s);
-    EXPECT_EQ(fenetre->centralWidget(), &fenetre->contenu());
-    fenetre->resize(800, 500);
+    auto* defilement = qobject_cast<QScrollArea*>(fenetre->centralWidget());
+    ASSERT_NE(defilement, nullptr) << "the content scrolls on a screen smaller than it";
+    EXPECT_EQ(defilement->widget(), &fenetre->contenu());
+    // At least 1100 × 700 where the screen's area holds it (the sizes on a small screen are tested
+    // in ReglagesDuProgrammeTest).
+    const QRect zone = fenetre->screen()->availableGeometry();
+    fenetre->resize(400, 300);
     tourner();
-    EXPECT_GE(fenetre->width(), 1100);
-    EXPECT_GE(fenetre->height(), 700);
+    EXPECT_GE(fenetre->width(), std::min(1100, zone.width() - 50));
+    EXPECT_GE(fenetre->height(), std::min(700, zone.height() - 50));
     QStringList titres;
     for (auto* action : menus().actions())
         titres << action->text();

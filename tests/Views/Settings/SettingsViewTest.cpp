@@ -58,7 +58,10 @@ TEST_F(TheSettingsWindow, isTheSettingsWindowWithItsFiveTabsAndFixedSize)
     for (int i = 0; i < reglages.onglets()->count(); ++i)
         EXPECT_FALSE(reglages.onglets()->tabIcon(i).isNull()) << i;
     EXPECT_EQ(0, reglages.onglet());
-    EXPECT_EQ(QSize(760, hauteurDesReglages()), reglages.minimumSize());
+    // 760 wide where the screen's area holds it (the tests' screen at twice the scale does not).
+    const QRect zone = reglages.screen()->availableGeometry();
+    EXPECT_EQ(
+        QSize(std::min(760, zone.width()), std::min(hauteurDesReglages(), zone.height())), reglages.minimumSize());
     EXPECT_EQ(reglages.minimumSize(), reglages.maximumSize());
 }
 

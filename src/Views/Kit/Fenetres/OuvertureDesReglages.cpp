@@ -64,7 +64,7 @@ QPoint positionDesReglages(QSize taille, const QRect& cadreDuParent, std::option
     return {int(std::lround(x)), int(std::lround(y))};
 }
 
-void placerReglages()
+void replacerReglages()
 {
     QWidget* reglages = fenetreDesReglages();
     if (!reglages)
@@ -76,6 +76,14 @@ void placerReglages()
             zone = ecran->availableGeometry();
         reglages->move(positionDesReglages(reglages->frameGeometry().size(), parent->frameGeometry(), zone));
     }
+}
+
+void placerReglages()
+{
+    QWidget* reglages = fenetreDesReglages();
+    if (!reglages)
+        return;
+    replacerReglages();
     reglages->show();
     reglages->raise();
     reglages->activateWindow();

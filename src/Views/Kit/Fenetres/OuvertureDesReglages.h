@@ -46,3 +46,5 @@ void ouvrirReglages(const OuvrirUneFenetre& ouvrir);
 // Places the settings window over its recorded parent (when there is one other than itself), then
 // shows, raises and activates it. Nothing without a settings window.
 void placerReglages();
+// Only the first step: places the settings window over its recorded parent again (its size changed).
+void replacerReglages();

@@ -14,6 +14,7 @@
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/Presentation/ApercuDesPhotos.h"
 #include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/FenetreDApercu.h"
@@ -280,6 +281,7 @@ void PresentateurDeLaFenetre::ouvrir(Etape etape)
         programmer();
     });
     dialogue->setWindowModality(Qt::WindowModal);
+    TouchesDeFenetre::pourUneFeuille(dialogue);
     dialogue->open();
 }
 

@@ -277,6 +277,10 @@ void ContenuDeConnexion::suivre()
         const bool occupe = compte.isWorking();
         etapeEmail_->setVisible(!attente);
         etapeCode_->setVisible(attente);
+        // The code step takes the keyboard where the user types next: into the code field.
+        if (attente && !codeMontre)
+            champCode_->setFocus(Qt::OtherFocusReason);
+        codeMontre = attente;
 
         const qint64 offerts = compte.creditsOfferts().value_or(0);
         avis_->setVisible(offerts >= 1);

@@ -61,4 +61,6 @@ private:
     QLineEdit* champCode_ = nullptr;
     BoutonDuCompte* valider_ = nullptr;
     BoutonDuCompte* changer_ = nullptr;
+    // The code step was shown at the last evaluation.
+    bool codeMontre = false;
 };

@@ -17,6 +17,7 @@
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Disposition/CadreArrondi.h"
 #include "Views/Kit/Disposition/Filet.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/BoiteDuRapport.h"
 #include "Views/Sheets/Export/CarteDeDestination.h"
@@ -140,7 +141,7 @@ EcritureSheet::EcritureSheet(QList<std::shared_ptr<Photo>> lesPhotos, std::share
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
-    setFixedSize(600, 560);
+    setFixedSize(PlaceDansLEcran::pour(this, QSize(600, 560)));
     setWindowTitle(traduire(u"Exporter les métadonnées"_s));
     dossierDesCopies_ = env.defaults->string(cleDuDossier).value_or(QString());
 

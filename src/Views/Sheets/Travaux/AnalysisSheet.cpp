@@ -12,6 +12,7 @@
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Indicateurs/LigneDeCout.h"
 #include "Views/Sheets/Travaux/BoiteDeCout.h"
 #include "Views/Sheets/Travaux/BoutonsDuTravail.h"
@@ -60,7 +61,7 @@ AnalysisSheet::AnalysisSheet(std::shared_ptr<AnalysisCoordinator> coordinator, Q
     : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
       remplacerAuDepart(remplacerAuDepart), env(std::move(environnement))
 {
-    setFixedSize(taille);
+    setFixedSize(PlaceDansLEcran::pour(this, taille));
     construire();
     suivreEnContinu(this, [this] { rafraichir(); });
 }

@@ -8,6 +8,7 @@
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Sheets/Travaux/ChampNombre.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
 #include "Views/Sheets/Travaux/PlanDeRenommage.h"
@@ -61,7 +62,7 @@ QLabel* nomDeFichier(const QString& texte, Teinte teinte, QWidget* parent)
 RenameSheet::RenameSheet(QList<std::shared_ptr<Photo>> photos, const AccesAuDisque& disque, QWidget* parent)
     : FeuilleDeTravail(parent), photos(std::move(photos)), disque(disque)
 {
-    setFixedSize(taille);
+    setFixedSize(PlaceDansLEcran::pour(this, taille));
     const Cadre cadre = construireCadre();
     titre_ = cadre.titre;
     cadre.note->setText(traduire(

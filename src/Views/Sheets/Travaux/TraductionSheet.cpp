@@ -11,6 +11,7 @@
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Indicateurs/LigneDeCout.h"
 #include "Views/Sheets/Travaux/BoiteDeCout.h"
 #include "Views/Sheets/Travaux/BoutonsDuTravail.h"
@@ -53,7 +54,7 @@ TraductionSheet::TraductionSheet(std::shared_ptr<TraductionCoordinator> coordina
     : FeuilleDeLancement(parent), coordinator(std::move(coordinator)), photos(std::move(photos)),
       annulation(annulation), env(std::move(environnement))
 {
-    setFixedSize(taille);
+    setFixedSize(PlaceDansLEcran::pour(this, taille));
     // The proposal, once, over all five languages whatever the service serves.
     proposee_ = langueCibleProposee(
         this->photos, env.settings.metadataLanguage(), env.settings.langueInterface(), toutesLesLangues());

@@ -112,6 +112,7 @@ TEST_F(AnAccountPage, aCodeSignInSwapsTheLayoutsAndLoadsThePacksAndTheReferral)
     ASSERT_TRUE(attendreQue([&] { return connexion->etapeCode()->isVisible(); }));
     EXPECT_FALSE(connexion->etapeEmail()->isVisible());
     EXPECT_EQ(connexion->adresseEnAttente()->text(), u"Un code vient d'être envoyé à "_s + email + u"."_s);
+    EXPECT_EQ(vue.window()->focusWidget(), connexion->champCode()) << "the code is typed next";
 
     // A wrong code: the orange line under the column, and the step stays.
     QTest::keyClicks(connexion->champCode(), u"12345"_s);

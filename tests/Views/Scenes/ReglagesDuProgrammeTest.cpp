@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/FenetreDeLApplication.h"
+
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Service/JetonDeSession.h"
+#include "Service/PVAccount.h"
+#include "Views/Bienvenue/FenetreDeBienvenue.h"
+#include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Kit/Bandeaux/ManualModeBanner.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Indicateurs/SoldeDeCredits.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/SansCorveesDeDemarrage.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/MisesAJour.h"
+#include "Views/Settings/OngletsDesReglages.h"
+#include "Views/Settings/PageVideDesReglages.h"
+#include "Views/Settings/ReglagesMisesAJour.h"
+#include "Views/Settings/SectionDesinstallation.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Tutoriel/ApercuDeFenetre.h"
+#include "Views/Tutoriel/CarteDEtape.h"
+#include "Views/Tutoriel/TutorielOverlay.h"
+#include "platform/Defaults/UserDefaults.h"
+#include "platform/Keychain/RangementEnMemoire.h"
+#include "platform/Store/ModelContext.h"
+#include "support/BibliothequeTemporaire.h"
+
+#include "Views/support/Instantanes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool attendreQue(const std::function<bool()>& condition)
+{
+    for (int ecoule = 0; !condition() && ecoule < 20000; ecoule += 10)
+        QTest::qWait(10);
+    return condition();
+}
+
+// The program's main window as it opens it (nouvelleFenetrePrincipale), over a library file of the
+// test, the process's own settings and standard user defaults (the test program keeps its XDG
+// folders in a temporary home), an account signed in with no credit (so that the grid's strip
+// and the column's balance show) and an updater that checks nothing. The welcome was seen.
+class LeProgramme : public ::testing::Test, public BibliothequeTemporaire {
+protected:
+    void SetUp() override
+    {
+        UserDefaults& defauts = UserDefaults::standard();
+        defauts.set(PresenterBienvenue::cleBienvenueVue, true);
+        defauts.set(PresenterBienvenue::cleTutorielDejaVu, true);
+        defauts.set(Actualiseur::cleVerificationsAutomatiques, false);
+        AppSettings::shared().setLangueInterface(LangueInterface::francais);
+        saveSessionToken(u"jeton"_s, trousseau);
+        compte = std::make_unique<PVAccount>(defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
+        Actualiseur::Configuration c;
+        c.flux = QUrl(u"https://127.0.0.1:1/flux.xml"_s);
+        c.defaults = &defauts;
+        c.horloge = &Horloge::systeme();
+        c.appImage = dossier.filePath(u"pas-d-appimage"_s);
+        misesAJour = std::make_unique<MisesAJour>(c);
+        // One photo, whose file is not on disk: the grid shows, with its strips.
+        auto photo = std::make_shared<Photo>(u"IMG_1.JPG"_s, u"/photos/IMG_1.JPG"_s, u"jpg"_s);
+        photo->setStatusRaw(u"pret"_s);
+        contexte().insert(photo);
+        contexte().save();
+        bibliotheque = std::make_unique<Bibliotheque>(conteneur);
+        fenetre.reset(qobject_cast<FenetreDeLApplication*>(nouvelleFenetrePrincipale(
+            *bibliotheque, contexte(), AppSettings::shared(), *compte, *misesAJour, std::nullopt, chemin)));
+        ASSERT_NE(fenetre, nullptr);
+        sansCorveesDeDemarrage(fenetre->contenu());
+        fenetre->show();
+        fenetre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    }
+
+    void TearDown() override
+    {
+        fermerLesReglages();
+        fenetre.reset();
+        UserDefaults& defauts = UserDefaults::standard();
+        for (const QString& cle : {PresenterBienvenue::cleBienvenueVue, PresenterBienvenue::cleTutorielDejaVu,
+                 Actualiseur::cleVerificationsAutomatiques})
+            defauts.remove(cle);
+        AppSettings::shared().setOngletReglagesDemande(std::nullopt);
+    }
+
+    static SettingsView* reglages() { return qobject_cast<SettingsView*>(fenetreDesReglages().data()); }
+
+    static void fermerLesReglages()
+    {
+        if (QWidget* ouverte = fenetreDesReglages())
+            ouverte->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // Waits for the settings window to be on screen and the active window (the keys go to it).
+    static SettingsView* attendreLesReglages()
+    {
+        if (!attendreQue([] { return reglages() != nullptr && reglages()->isVisible(); }))
+            return nullptr;
+        reglages()->activateWindow();
+        if (!QTest::qWaitForWindowActive(reglages()))
+            return nullptr;
+        return reglages();
+    }
+
+    QAction* actionQuitter() const
+    {
+        for (QAction* action : fenetre->menus().fichier()->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+                return action;
+        return nullptr;
+    }
+
+    RangementEnMemoire trousseau;
+    std::unique_ptr<PVAccount> compte;
+    std::unique_ptr<MisesAJour> misesAJour;
+    std::unique_ptr<Bibliotheque> bibliotheque;
+    std::unique_ptr<FenetreDeLApplication> fenetre;
+};
+
+// Every page of the Interface tab holds the update settings and the uninstall section.
+void verifierLaPageInterface(QWidget* page)
+{
+    auto* interface = qobject_cast<AppearanceSettings*>(page);
+    ASSERT_NE(interface, nullptr) << "the Interface tab holds the interface page";
+    ASSERT_NE(interface->reglagesMisesAJour(), nullptr);
+    EXPECT_EQ(interface->reglagesMisesAJour()->entete()->text(), u"Mises à jour"_s);
+    ASSERT_NE(interface->desinstallation(), nullptr);
+    EXPECT_EQ(interface->desinstallation()->entete()->text(), u"Désinstallation"_s);
+}
+
+struct Ouverture {
+    const char* nom;
+    std::function<void(FenetreDeLApplication&)> ouvrir;
+    int onglet; // the tab the window opens on
+};
+
+TEST_F(LeProgramme, opensTheSettingsWindowWithEveryPageFromEachOfItsOpeners)
+{
+    const Ouverture ouvertures[] = {
+        {"the menu item Réglages…", [](FenetreDeLApplication& f) { f.menus().reglages()->trigger(); }, 0},
+        {"Ctrl+, in the main window",
+            [](FenetreDeLApplication& f) { QTest::keyClick(&f, Qt::Key_Comma, Qt::ControlModifier); }, 0},
+        {"the settings button of the bar",
+            [](FenetreDeLApplication& f) {
+                QTest::mouseClick(f.contenu().travaux().barre().boutonDesReglages(), Qt::LeftButton);
+            },
+            0},
+        {"the strip over the grid",
+            [](FenetreDeLApplication& f) {
+                auto* bandeau = f.contenu().panneauDeLaGrille().findChild<ManualModeBanner*>();
+                ASSERT_NE(bandeau, nullptr);
+                QTest::mouseClick(bandeau->bouton(), Qt::LeftButton);
+            },
+            0},
+        {"the balance of the column, after a request of the Interface tab",
+            [](FenetreDeLApplication& f) {
+                AppSettings::shared().setOngletReglagesDemande(5);
+                f.menus().reglages()->trigger();
+                ASSERT_NE(attendreLesReglages(), nullptr);
+                ASSERT_EQ(reglages()->onglet(), 5);
+                f.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                SoldeDeCredits* solde = f.contenu().colonne().solde();
+                ASSERT_TRUE(solde->isVisible());
+                QTest::mouseClick(solde, Qt::LeftButton);
+            },
+            0},
+        {"the welcome's account button",
+            [](FenetreDeLApplication& f) {
+                f.bienvenue().setVisible(true);
+                ASSERT_TRUE(attendreQue([&f] { return f.bienvenue().fenetre() != nullptr; }));
+                QTest::mouseClick(f.bienvenue().fenetre()->creerMonCompte(), Qt::LeftButton);
+            },
+            0},
+        {"a request of the Interface tab",
+            [](FenetreDeLApplication& f) {
+                AppSettings::shared().setOngletReglagesDemande(5);
+                QTest::keyClick(&f, Qt::Key_Comma, Qt::ControlModifier);
+            },
+            5},
+    };
+    for (const Ouverture& ouverture : ouvertures) {
+        SCOPED_TRACE(ouverture.nom);
+        fermerLesReglages();
+        ASSERT_EQ(fenetreDesReglages(), nullptr);
+        fenetre->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+        ouverture.ouvrir(*fenetre);
+        SettingsView* vue = attendreLesReglages();
+        ASSERT_NE(vue, nullptr) << "the settings window opens";
+        EXPECT_EQ(vue->onglet(), ouverture.onglet);
+        EXPECT_EQ(vue->onglets()->currentIndex(), indexDeLOnglet(ouverture.onglet));
+        for (const OngletDesReglages& o : ongletsDesReglages) {
+            QWidget* page = vue->page(o.tag);
+            ASSERT_NE(page, nullptr) << o.tag;
+            EXPECT_EQ(qobject_cast<PageVideDesReglages*>(page), nullptr) << "tab " << o.tag << " is not empty";
+        }
+        verifierLaPageInterface(vue->page(5));
+    }
+    enregistrerInstantanes(*reglages(), u"ReglagesDuProgramme-Interface"_s);
+}
+
+TEST_F(LeProgramme, showsTheInterfacePageInTheTutorialsPreview)
+{
+    fenetre->contenu().etat().setEtapeTutoriel(EtapeTutoriel::reglagesInterface);
+    const TutorielOverlay& tutoriel = fenetre->tutoriel();
+    ASSERT_TRUE(
+        attendreQue([&tutoriel] { return tutoriel.carte() != nullptr && tutoriel.carte()->apercu() != nullptr; }));
+    verifierLaPageInterface(tutoriel.carte()->apercu()->contenu());
+    fenetre->contenu().etat().setEtapeTutoriel(std::nullopt);
+}
+
+// The keys of the settings window, sent as the user types them, with the focus on the window or
+// in one of its fields.
+TEST_F(LeProgramme, closesTheSettingsWindowOnEscapeAndCtrlWAndQuitsOnCtrlQ)
+{
+    struct Touche {
+        const char* nom;
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        bool dansUnChamp;
+    };
+    const Touche fermetures[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Escape in a default value field", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, false},
+        {"Ctrl+W in a default value field", Qt::Key_W, Qt::ControlModifier, true},
+    };
+    for (const Touche& t : fermetures) {
+        SCOPED_TRACE(t.nom);
+        fermerLesReglages();
+        AppSettings::shared().setOngletReglagesDemande(5);
+        fenetre->menus().reglages()->trigger();
+        SettingsView* vue = attendreLesReglages();
+        ASSERT_NE(vue, nullptr);
+        QWidget* cible = vue;
+        if (t.dansUnChamp) {
+            auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));
+            ASSERT_NE(interface, nullptr);
+            cible = interface->champs().value(1);
+            cible->setFocus();
+            ASSERT_TRUE(attendreQue([cible] { return cible->hasFocus(); }));
+        }
+        QPointer<QWidget> suivie = vue;
+        QTest::keyClick(cible, t.touche, t.modificateurs);
+        EXPECT_TRUE(attendreQue([&suivie] { return suivie == nullptr || !suivie->isVisible(); }))
+            << "the settings window closes";
+    }
+
+    // Ctrl+Q from the settings window is the program's Quit.
+    fermerLesReglages();
+    fenetre->menus().reglages()->trigger();
+    SettingsView* vue = attendreLesReglages();
+    ASSERT_NE(vue, nullptr);
+    QAction* quitter = actionQuitter();
+    ASSERT_NE(quitter, nullptr);
+    QSignalSpy quitte(quitter, &QAction::triggered);
+    QTest::keyClick(vue, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitte.count(), 1) << "Ctrl+Q in the settings window quits";
+    EXPECT_TRUE(vue->isVisible());
+}
+
+// The sheets the main window shows close on Escape and on Ctrl+W, and Ctrl+Q reaches the program
+// from them, though they block the main window and its menus.
+TEST_F(LeProgramme, closesItsSheetsOnEscapeAndCtrlWAndQuitsFromThemOnCtrlQ)
+{
+    RootView& etat = fenetre->contenu().etat();
+    struct Feuille {
+        const char* nom;
+        std::function<void()> montrer;
+        std::function<bool()> montree;
+    };
+    const Feuille feuilles[] = {
+        {"the help form", [&etat] { etat.setShowAide(true); }, [&etat] { return etat.showAide(); }},
+        {"the analysis sheet", [&etat] { etat.setShowAnalysisSheet(true); },
+            [&etat] { return etat.showAnalysisSheet(); }},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> touches[]
+        = {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}};
+    for (const Feuille& f : feuilles) {
+        for (const auto& [touche, modificateurs] : touches) {
+            SCOPED_TRACE(
+                testing::Message() << f.nom << " " << QKeySequence(touche | modificateurs).toString().toStdString());
+            f.montrer();
+            QDialog* dialogue = nullptr;
+            ASSERT_TRUE(attendreQue([&] {
+                dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                return dialogue != nullptr && dialogue->isVisible();
+            }));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialogue));
+            QTest::keyClick(dialogue, touche, modificateurs);
+            EXPECT_TRUE(attendreQue([&f] { return !f.montree(); })) << "the sheet closes";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    etat.setShowAide(true);
+    QDialog* dialogue = nullptr;
+    ASSERT_TRUE(attendreQue([&] {
+        dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return dialogue != nullptr && dialogue->isVisible();
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogue));
+    QShortcut* quitter = nullptr;
+    for (QShortcut* raccourci : dialogue->findChildren<QShortcut*>())
+        if (raccourci->key() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+            quitter = raccourci;
+    ASSERT_NE(quitter, nullptr);
+    QSignalSpy quitte(quitter, &QShortcut::activated);
+    QTest::keyClick(dialogue, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quitte.count(), 1) << "Ctrl+Q in a sheet quits";
+    etat.setShowAide(false);
+}
+
+// The windows on a screen of a given size. Each case runs in a new process of this program, on an
+// offscreen screen of that size (the size of a screen is fixed when the platform starts).
+class SurUnEcran : public LeProgramme {
+protected:
+    static bool dansLEnfant() { return qEnvironmentVariableIsSet("PICTAVO_PETIT_ECRAN"); }
+
+    // False in this process: the case ran in the child, on a screen of `ecran` pixels at `echelle`.
+    static bool surLEcran(QSize ecran, int echelle)
+    {
+        if (dansLEnfant())
+            return true;
+        QTemporaryDir dossier;
+        QFile configuration(dossier.filePath(u"ecran.json"_s));
+        EXPECT_TRUE(configuration.open(QIODevice::WriteOnly));
+        const QJsonObject unEcran{{u"name"_s, u"petit"_s}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, ecran.width()},
+            {u"height"_s, ecran.height()}, {u"logicalDpi"_s, 96}, {u"logicalBaseDpi"_s, 96}, {u"dpr"_s, 1}};
+        configuration.write(QJsonDocument(QJsonObject{{u"screens"_s, QJsonArray{unEcran}}}).toJson());
+        configuration.close();
+        const auto* cas = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess enfant;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PICTAVO_PETIT_ECRAN"_s, u"1"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + configuration.fileName());
+        env.insert(u"QT_SCALE_FACTOR"_s, QString::number(echelle));
+        enfant.setProcessEnvironment(env);
+        enfant.setProcessChannelMode(QProcess::MergedChannels);
+        enfant.start(QCoreApplication::applicationFilePath(),
+            {u"--gtest_filter="_s + QString::fromUtf8(cas->test_suite_name()) + u"."_s
+                + QString::fromUtf8(cas->name())});
+        EXPECT_TRUE(enfant.waitForFinished(180000));
+        const QString sortie = QString::fromUtf8(enfant.readAll());
+        EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"[  PASSED  ] 1 test"_s)) << sortie.toStdString();
+        return false;
+    }
+
+    void SetUp() override
+    {
+        if (dansLEnfant())
+            LeProgramme::SetUp();
+    }
+    void TearDown() override
+    {
+        if (dansLEnfant())
+            LeProgramme::TearDown();
+    }
+
+    // The window's frame lies inside the available area of the screen.
+    static testing::AssertionResult dansLaZone(const QWidget& fenetre)
+    {
+        const QRect zone = fenetre.screen()->availableGeometry();
+        const QRect cadre = fenetre.frameGeometry();
+        if (cadre.width() <= zone.width() && cadre.height() <= zone.height())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "frame " << cadre.width() << "×" << cadre.height() << " on an area of "
+                                           << zone.width() << "×" << zone.height();
+    }
+};
+
+TEST_F(SurUnEcran, keepsTheMainWindowAtLeast1100By700WhereTheScreenHoldsIt)
+{
+    if (!surLEcran({2560, 1440}, 1))
+        return;
+    ASSERT_EQ(fenetre->screen()->availableGeometry().size(), QSize(2560, 1440)) << "the screen of the test";
+    fenetre->resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fenetre->minimumSize(), QSize(1100, 700));
+    EXPECT_GE(fenetre->width(), 1100);
+    EXPECT_GE(fenetre->height(), 700);
+    auto* defilement = fenetre->findChild<QScrollArea*>(u"defilementDuContenu"_s);
+    ASSERT_NE(defilement, nullptr);
+    EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible());
+}
+
+// A 1600 × 1000 screen at twice the scale (800 × 500 points), as a laptop shows it.
+TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsContent)
+{
+    if (!surLEcran({1600, 1000}, 2))
+        return;
+    const QRect zone = fenetre->screen()->availableGeometry();
+    ASSERT_EQ(zone.size(), QSize(800, 500)) << "the screen of the test";
+
+    // The main window: its least size is the area (less its frame), not 1100 × 700.
+    EXPECT_LE(fenetre->minimumWidth(), zone.width());
+    EXPECT_LE(fenetre->minimumHeight(), zone.height());
+    EXPECT_TRUE(dansLaZone(*fenetre));
+    auto* defilement = fenetre->findChild<QScrollArea*>(u"defilementDuContenu"_s);
+    ASSERT_NE(defilement, nullptr);
+    EXPECT_EQ(defilement->widget(), &fenetre->contenu());
+    fenetre->resize(1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(defilement->horizontalScrollBar()->isVisible()) << "the content scrolls sideways";
+    enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-petitEcran"_s);
+
+    // The settings window: 760 points wide and 540 high do not fit.
+    fenetre->menus().reglages()->trigger();
+    SettingsView* vue = attendreLesReglages();
+    ASSERT_NE(vue, nullptr);
+    EXPECT_LE(vue->width(), zone.width());
+    EXPECT_TRUE(dansLaZone(*vue));
+    enregistrerInstantanes(*vue, u"SettingsView-petitEcran"_s);
+    fermerLesReglages();
+
+    // The sheets of the main window.
+    RootView& etat = fenetre->contenu().etat();
+    struct Feuille {
+        const char* nom;
+        std::function<void(bool)> montrer;
+    };
+    const Feuille feuilles[] = {
+        {"the analysis sheet", [&etat](bool oui) { etat.setShowAnalysisSheet(oui); }},
+        {"the export sheet", [&etat](bool oui) { etat.setShowExport(oui); }},
+    };
+    for (const Feuille& f : feuilles) {
+        SCOPED_TRACE(f.nom);
+        f.montrer(true);
+        QDialog* dialogue = nullptr;
+        ASSERT_TRUE(attendreQue([&] {
+            dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            return dialogue != nullptr && dialogue->isVisible();
+        }));
+        EXPECT_TRUE(dansLaZone(*dialogue));
+        enregistrerInstantanes(*dialogue, QString::fromUtf8(dialogue->metaObject()->className()) + u"-petitEcran"_s);
+        f.montrer(false);
+        ASSERT_TRUE(attendreQue([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
+}
+
+} // namespace
