@@ -12,6 +12,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Metadata/DossiersDEcritureOublies.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/RepriseDesLotsRetenus.h"
 #include "Sending/FichiersDEnvoi.h"
@@ -26,6 +27,7 @@
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
 #include "Views/Settings/ThemeDuSysteme.h"
+#include "platform/Defaults/UserDefaults.h"
 #include "platform/Instance/InstanceUnique.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
@@ -133,6 +135,15 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     connect(app->instance, &InstanceUnique::activationDemandee, app->delegue_, &DelegueDeLApp::activer);
 
     (void)AppSettings::shared(); // reads every setting and sets the interface language
+    if (UserDefaults::standard().fichierRefuse()) {
+        const QString texte = QStringLiteral("Pictavo — ")
+            + formaterTraduit(QStringLiteral("Le fichier des préférences %@ n'a pas été lu : ce n'est pas un fichier "
+                                             "ordinaire de 16 Mio au plus. Pictavo part des réglages par défaut et "
+                                             "ne l'écrase pas."),
+                {UserDefaults::standard().chemin()});
+        JournalSysteme::avertissement(texte);
+        QTextStream(stderr) << texte << '\n';
+    }
     PVAccount::shared().setSurfaceApple(FenetreApple::surface());
 
     // Before any send can run: the SSH library's logging, then the transfer protocols.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/ImageFileService.h"
 
+#include "Models/Texte/Caracteres.h"
+
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -9,11 +11,12 @@ namespace ImageFileService {
 
 namespace {
 
+// Trimmed, each entry on one line, blank entries dropped.
 void nettoyer(QStringList& liste)
 {
     QStringList gardes;
     for (const QString& entree : std::as_const(liste)) {
-        if (QString texte = entree.trimmed(); !texte.isEmpty())
+        if (QString texte = sansCaracteresDeControle(entree, Lignes::une).trimmed(); !texte.isEmpty())
             gardes.append(texte);
     }
     liste = gardes;
@@ -49,16 +52,18 @@ QString cheminDuSidecar(const QString& chemin)
 
 void FileFacts::normalize()
 {
-    for (QString* texte : {&existingCaption, &existingCity, &existingRegion, &existingCountry, &existingLocation,
-             &existingCredit, &existingCreator, &existingHeadline, &existingUsageTerms, &existingTitle,
-             &existingNomOrigine, &existingSource, &existingRights}) {
-        *texte = texte->trimmed();
-    }
+    // No control character of a file enters the library: the texts of several lines keep their
+    // tabs and line breaks, the others have spaces in their place.
     XMPSidecar::Fields& f = existants15;
-    for (QString* texte : {&f.fonctionAuteur, &f.urlDroits, &f.codePays, &f.genre, &f.instructions, &f.reference,
-             &f.redacteur, &f.categorie, &f.sourceNumerique, &f.evenement, &f.autorisationModele,
-             &f.autorisationPropriete, &f.contactEmail, &f.contactSite, &f.contactTelephone}) {
-        *texte = texte->trimmed();
+    for (QString* texte : {&existingCaption, &existingHeadline, &existingUsageTerms, &existingTitle, &f.instructions})
+        *texte = sansCaracteresDeControle(*texte, Lignes::plusieurs).trimmed();
+    for (QString* texte : {&cameraMake, &cameraModel, &lensModel})
+        *texte = sansCaracteresDeControle(*texte, Lignes::une);
+    for (QString* texte : {&existingCity, &existingRegion, &existingCountry, &existingLocation, &existingCredit,
+             &existingCreator, &existingNomOrigine, &existingSource, &existingRights, &f.fonctionAuteur, &f.urlDroits,
+             &f.codePays, &f.genre, &f.reference, &f.redacteur, &f.categorie, &f.sourceNumerique, &f.evenement,
+             &f.autorisationModele, &f.autorisationPropriete, &f.contactEmail, &f.contactSite, &f.contactTelephone}) {
+        *texte = sansCaracteresDeControle(*texte, Lignes::une).trimmed();
     }
     nettoyer(existingKeywords);
     nettoyer(f.personnes);
@@ -66,7 +71,8 @@ void FileFacts::normalize()
     for (auto it = existingTraductions.begin(); it != existingTraductions.end();) {
         XMPSidecar::Traductions gardees;
         for (const XMPSidecar::Traduction& traduction : std::as_const(*it)) {
-            if (QString texte = traduction.texte.trimmed(); !texte.isEmpty())
+            if (QString texte = sansCaracteresDeControle(traduction.texte, Lignes::plusieurs).trimmed();
+                !texte.isEmpty())
                 gardees.append({traduction.langue, texte});
         }
         if (gardees.isEmpty()) {

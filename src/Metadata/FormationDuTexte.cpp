@@ -35,8 +35,12 @@ std::array<QString, 4> quatreFormes(const QString& texte, const ReglesDeTexte& r
 
 QString preparerTexte(const QString& texte, const ReglesDeTexte& regles)
 {
-    QString prepare
-        = restreint(regles) ? restreindreCaracteres(texte, regles.asciiOnly, regles.forbiddenCharacters, false) : texte;
+    // Whatever the rules, no control character goes into the file: XML forbids them and other
+    // readers stop at a NUL. Tabs and line breaks are XML's own and stay.
+    const QString propre = sansCaracteresDeControle(texte, Lignes::plusieurs);
+    QString prepare = restreint(regles)
+        ? restreindreCaracteres(propre, regles.asciiOnly, regles.forbiddenCharacters, false)
+        : propre;
     return regles.uppercaseMetadata ? prepare.toUpper() : prepare;
 }
 

@@ -18,8 +18,9 @@ struct EditorialPayload;
 inline constexpr qsizetype limiteDuTitreDerive = 64;
 inline constexpr qsizetype limiteDuTitreEcrit = 256;
 
-// A text as it is written: restricted by the ASCII and forbidden-character rules (ideographs not
-// kept), then upper-cased under the upper-case rule. May come out empty.
+// A text as it is written: without control characters (tab and line breaks kept), restricted by
+// the ASCII and forbidden-character rules (ideographs not kept), then upper-cased under the
+// upper-case rule. May come out empty.
 [[nodiscard]] QString preparerTexte(const QString& texte, const ReglesDeTexte& regles);
 
 // A written title of at most `limite` characters: a longer text is cut to its first `limite`

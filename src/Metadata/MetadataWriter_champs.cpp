@@ -8,6 +8,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Referentiels/MediaTopics.h"
 #include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/Caracteres.h"
 #include "Models/Vocabulaires/DigitalSourceType.h"
 
 using namespace Qt::StringLiterals;
@@ -45,7 +46,7 @@ XMPSidecar::Fields champsSimples(const Photo& photo, const JeuDeChamps& jeu, con
     if (coche(jeu, ChampXMP::source))
         champs.source = preparerTexte(photo.source(), regles);
     if (coche(jeu, ChampXMP::codePays))
-        champs.codePays = photo.codePays().trimmed().toUpper();
+        champs.codePays = sansCaracteresDeControle(photo.codePays(), Lignes::une).trimmed().toUpper();
     if (coche(jeu, ChampXMP::genre))
         champs.genre = preparerTexte(photo.genre(), regles);
     if (coche(jeu, ChampXMP::conditions)) {

@@ -9,6 +9,7 @@
 #include "platform/Conteneurs/BlocPhotoshop.h"
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/SourceDImage.h"
+#include "platform/Image/TailleDuPaquetXMP.h"
 
 #include "platform/FileSystem/RemplacementDeFichier.h"
 #include "platform/Image/EnteteJPEG.h"
@@ -111,6 +112,21 @@ EcritureEnCours echec(const QString& raison)
     return {WriteResult::echec(raison), nullptr};
 }
 
+// A JPEG file carries its XMP in one segment: texts that would not fit there are said in the
+// user's words, naming the photo, before anything is written.
+std::optional<EcritureEnCours> paquetTropGrand(
+    const Photo& photo, const QString& type, const MetadonneesDImage& metadonnees)
+{
+    if (type != PaquetXMP::typeJPEG)
+        return std::nullopt;
+    const std::optional<qsizetype> taille = TailleDuPaquetXMP::dansUnJPEG(metadonnees);
+    if (!taille || *taille <= TailleDuPaquetXMP::maximumDansUnJPEG)
+        return std::nullopt;
+    return echec(formaterTraduit(
+        u"les textes de « %@ » font %d octets de XMP, plus que les %d qu'un fichier JPEG peut porter : raccourcissez sa légende ou ses mots-clés. Le fichier n'a pas été modifié."_s,
+        {photo.fileName(), *taille, TailleDuPaquetXMP::maximumDansUnJPEG}));
+}
+
 // The JPEG road: only the header (up to the start of scan) is read, parsed once and rewritten;
 // the image data go from the original to the new file in the kernel. None when the file is not
 // one this road takes (the whole-file road then does everything, as for any other format).
@@ -146,6 +162,8 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
     const Interne::FichierSource fichier{
         &*entete, source.type(), source.metadonnees() ? &*source.metadonnees() : nullptr, &source.proprietes()};
     const auto plan = Interne::poserLesValeurs(photo, jeu, regles, fichier, metadonnees);
+    if (auto refus = paquetTropGrand(photo, source.type(), metadonnees))
+        return std::move(*refus);
 
     auto remplacement = std::make_shared<RemplacementDeFichier>(chemin);
     if (!remplacement->creer())
@@ -209,6 +227,8 @@ EcritureEnCours parLeFichierEntier(Photo& photo, const QString& chemin, const Re
     const Interne::FichierSource fichier{octets ? &*octets : nullptr, source.type(),
         source.metadonnees() ? &*source.metadonnees() : nullptr, &source.proprietes()};
     const auto plan = Interne::poserLesValeurs(photo, jeu, regles, fichier, metadonnees);
+    if (auto refus = paquetTropGrand(photo, source.type(), metadonnees))
+        return std::move(*refus);
 
     // The new file is made beside the original (same volume).
     auto remplacement = std::make_shared<RemplacementDeFichier>(chemin);

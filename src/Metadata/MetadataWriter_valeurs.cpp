@@ -11,6 +11,7 @@
 #include "Metadata/ValeursEcrites.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
+#include "Models/Texte/Caracteres.h"
 #include "platform/Image/MetadonneesDImage.h"
 
 using namespace Qt::StringLiterals;
@@ -276,7 +277,9 @@ void poserLeNomDOrigine(Pose& p)
     if (texteDe(p.source, u"xmpMM:PreservedFileName"_s).isEmpty()) {
         if (p.photo.nomOrigine().isEmpty())
             p.photo.setNomOrigine(p.photo.fileName());
-        p.destination.poserTexte(u"xmpMM:PreservedFileName"_s, p.photo.nomOrigine());
+        // A file name may hold any byte but the slash; the packet holds none of XML's forbidden ones.
+        p.destination.poserTexte(
+            u"xmpMM:PreservedFileName"_s, sansCaracteresDeControle(p.photo.nomOrigine(), Lignes::une));
     }
 }
 

@@ -232,8 +232,18 @@ QStringList restreindreMotsClesAEcrire(
 
 QStringList motsClesAEcrire(const QStringList& motsCles, const ReglesDeTexte& regles)
 {
+    // A control character never reaches the file, whatever the rules; a keyword of nothing else
+    // is dropped.
+    QStringList propres;
+    propres.reserve(motsCles.size());
+    for (const QString& motCle : motsCles) {
+        if (!contientDesCaracteresDeControle(motCle, Lignes::une))
+            propres.append(motCle);
+        else if (QString propre = sansCaracteresDeControle(motCle, Lignes::une).trimmed(); !propre.isEmpty())
+            propres.append(std::move(propre));
+    }
     const QStringList restreints
-        = restreindreMotsClesAEcrire(motsCles, regles.asciiOnly, regles.forbiddenCharacters, false);
+        = restreindreMotsClesAEcrire(propres, regles.asciiOnly, regles.forbiddenCharacters, false);
     if (!regles.uppercaseMetadata)
         return restreints;
     QStringList majuscules;

@@ -53,6 +53,7 @@
 [[nodiscard]] QStringList restreindreMotsClesAEcrire(
     const QStringList& motsCles, bool ascii, const QString& interdits, bool garderIdeogrammes);
 
-// The keywords written into files: restricted without ideographs (with the ASCII rule, Chinese
+// The keywords written into files: without control characters (a tab or line break becomes a
+// space, a keyword left blank is dropped), restricted without ideographs (with the ASCII rule, Chinese
 // keywords are dropped), then, under the upper-case rule, upper-cased with exact repeats dropped.
 [[nodiscard]] QStringList motsClesAEcrire(const QStringList& motsCles, const ReglesDeTexte& regles);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Service/LectureDeReponse.h"
 
+#include "Models/Texte/Caracteres.h"
+
 #include <QByteArray>
 #include <QCborValue>
 #include <QJsonArray>
@@ -10,10 +12,55 @@
 
 namespace LectureDeReponse {
 
+namespace {
+
+QJsonValue sansControles(const QJsonValue& valeur, bool& change);
+
+QJsonArray sansControles(const QJsonArray& tableau, bool& change)
+{
+    QJsonArray propre;
+    for (const QJsonValue& element : tableau)
+        propre.append(sansControles(element, change));
+    return propre;
+}
+
+QJsonObject sansControles(const QJsonObject& objet, bool& change)
+{
+    QJsonObject propre;
+    for (auto it = objet.begin(); it != objet.end(); ++it)
+        propre.insert(it.key(), sansControles(it.value(), change));
+    return propre;
+}
+
+QJsonValue sansControles(const QJsonValue& valeur, bool& change)
+{
+    switch (valeur.type()) {
+    case QJsonValue::String: {
+        const QString texte = valeur.toString();
+        if (!contientDesCaracteresDeControle(texte, Lignes::plusieurs))
+            return valeur;
+        change = true;
+        return sansCaracteresDeControle(texte, Lignes::plusieurs);
+    }
+    case QJsonValue::Array: return sansControles(valeur.toArray(), change);
+    case QJsonValue::Object: return sansControles(valeur.toObject(), change);
+    default: return valeur;
+    }
+}
+
+} // namespace
+
 QJsonObject objetDuCorps(const QByteArray& corps)
 {
     const QJsonDocument document = QJsonDocument::fromJson(corps);
-    return document.isObject() ? document.object() : QJsonObject();
+    if (!document.isObject())
+        return {};
+    // No text of the service brings a control character into the library (tabs and line breaks
+    // stay: a caption may have several lines).
+    const QJsonObject objet = document.object();
+    bool change = false;
+    QJsonObject propre = sansControles(objet, change);
+    return change ? propre : objet;
 }
 
 std::optional<QString> texte(const QJsonObject& objet, QStringView cle)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -202,6 +203,21 @@ TEST_F(TheProgram, runsOnAnEmptyLibraryWhenTheStoreCannotBeOpened)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), octets);
     EXPECT_FALSE(QFile::exists(reste));
+}
+
+// A preferences file that is a link to an endless device: the program starts at once on the
+// defaults, says so, and leaves the link as it was.
+TEST_F(TheProgram, startsOnTheDefaultsWhenThePreferencesFileIsNoRegularFile)
+{
+    QDir().mkpath(QFileInfo(preferences()).absolutePath());
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, preferences()));
+    const Course course = lancer({}, sansBus());
+    EXPECT_EQ(course.statut, 0) << course.erreurs.toStdString();
+    EXPECT_TRUE(course.sortie.contains(u"0 photo(s)"_s)) << course.sortie.toStdString();
+    // The sentence names the file and the bound, in the language the system gives.
+    EXPECT_TRUE(course.erreurs.contains(preferences()) && course.erreurs.contains(u"16 Mi"_s))
+        << course.erreurs.toStdString();
+    EXPECT_EQ(QFileInfo(preferences()).symLinkTarget(), u"/dev/zero"_s);
 }
 
 } // namespace

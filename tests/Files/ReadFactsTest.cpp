@@ -4,6 +4,7 @@
 
 #include "Files/ImageFileService.h"
 #include "support/CR3DeTest.h"
+#include "support/ImagesDeTest.h"
 
 #include <QFile>
 
@@ -65,6 +66,23 @@ TEST_F(ReadFacts, equalWhatExiftoolReadsInEveryImageKind)
         EXPECT_FALSE(facts.dateIsUncertain);
         EXPECT_TRUE(facts.dateDuFichier.isEmpty());
     }
+}
+
+// A file whose IIM texts carry control characters (exiftool writes them as given): none enters
+// the library; the caption keeps its line break, the one-line texts have a space for theirs.
+TEST_F(ReadFacts, bringNoControlCharacterOfTheFileIntoTheLibrary)
+{
+    const QString chemin = atelier.image(u"photo.jpg"_s, 64, 48,
+        {u"-IPTC:Caption-Abstract=Bateaux\u001b[0m au port\u007f\nsoir"_s, u"-IPTC:City=Besan\u0007çon\tDoubs"_s,
+            u"-IPTC:Keywords=ba\u0008teau"_s, u"-IPTC:Keywords=\u0001"_s, u"-IPTC:ObjectName=Port\u0005"_s});
+    // The file holds them indeed.
+    ASSERT_TRUE(ImagesDeTest::lancer(u"exiftool"_s, {u"-b"_s, u"-IPTC:City"_s, chemin}).contains('\x07'));
+    IFS::FileFacts facts = IFS::readFacts(chemin);
+    facts.normalize();
+    EXPECT_EQ(facts.existingCaption, u"Bateaux[0m au port\nsoir"_s);
+    EXPECT_EQ(facts.existingCity, u"Besançon Doubs"_s);
+    EXPECT_EQ(facts.existingKeywords, QStringList{u"bateau"_s});
+    EXPECT_EQ(facts.existingTitle, u"Port"_s);
 }
 
 TEST_F(ReadFacts, ofACanonCR3GiveItsSizeDateAndCamera)

@@ -150,6 +150,55 @@ TEST_P(UnEcrivainSurPlace, removesItsOwnStaleAlternativeWhenACaptionIsClearedAnd
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnEcrivainSurPlace, ::testing::Values("jpg", "tif", "psd", "heic"));
 
+// Texts holding control characters, as a paste or an old library may have stored them: no reader
+// meets one in the file, and the line breaks of a caption stay.
+TEST_P(UnEcrivainSurPlace, writesNoControlCharacterIntoTheFile)
+{
+    photo->enregistrerFiche({u"Port\u0000 du soir"_s, u"Bateaux\u001b[0m au port\u007f\net au large\u0007"_s,
+                                {u"ba\u0000teau"_s, u"\u0001"_s, u"grand\tlarge"_s}},
+        MetadataLanguage::anglais);
+    photo->setCity(u"Besan\u0008çon"_s);
+    photo->setCodePays(u"f\u0000r"_s);
+    ASSERT_EQ(MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+    const auto exiftool = SidecarsDeTest::exiftool(chemin);
+    const QMap<QString, QString> attendu{
+        {u"XMP-dc:Description"_s, u"Bateaux[0m au port\net au large"_s},
+        {u"XMP-dc:Title"_s, u"Port du soir"_s},
+        {u"XMP-dc:Subject"_s, u"bateau|grand large"_s},
+        {u"XMP-photoshop:City"_s, u"Besançon"_s},
+        {u"XMP-iptcCore:CountryCode"_s, u"FR"_s},
+    };
+    for (auto it = attendu.cbegin(); it != attendu.cend(); ++it)
+        EXPECT_EQ(exiftool.value(it.key()), it.value()) << it.key().toStdString();
+    if (extension != u"heic") {
+        const QByteArray octets = lire(chemin);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:City"_s), u"Besançon"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(octets, extension, u"IPTC:ObjectName"_s), u"Port du soir"_s);
+    }
+}
+
+// A JPEG file carries its XMP in one segment of at most 64 KB: texts that do not fit are refused
+// before anything is written, in the interface language, naming the photo.
+TEST(UnEcrivainSurPlaceQuiEchoue, saysInItsOwnWordsThatTextsDoNotFitAJpegAndLeavesTheFile)
+{
+    QTemporaryDir dossier;
+    const QByteArray avant = ImagesDeTest::image(u"jpg"_s);
+    const QString chemin = ecrire(dossier, avant, u"Quai nord.jpg"_s);
+    auto photo = photoDecrite(chemin);
+    photo->enregistrerFiche(
+        {{}, QString(u"Bateaux au port. "_s).repeated(4500), {u"bateau"_s}}, MetadataLanguage::anglais);
+    const WriteResult resultat = MetadataWriter::writeInPlace(*photo, chemin, sansRegle, JeuDeChamps::parDefaut());
+    ASSERT_EQ(resultat.cas, WriteResult::Cas::failed);
+    EXPECT_TRUE(resultat.valeur.startsWith(u"les textes de « Quai nord.jpg » font "_s))
+        << resultat.valeur.toStdString();
+    EXPECT_TRUE(resultat.valeur.contains(u"65 504"_s) || resultat.valeur.contains(u"65504"_s))
+        << resultat.valeur.toStdString();
+    EXPECT_FALSE(resultat.valeur.contains(u"segment"_s)) << resultat.valeur.toStdString();
+    EXPECT_EQ(lire(chemin), avant);
+    neContientQue(dossier, {u"Quai nord.jpg"_s});
+}
+
 TEST(UnEcrivainSurPlaceQuiEchoue, leavesTheOriginalByteForByteAndNoTemporaryFile)
 {
     const QString abime = u"l'écriture aurait abîmé le fichier : il n'a pas été modifié"_s;

@@ -18,4 +18,28 @@ TEST(Caracteres, countUserPerceivedCharactersNotCodeUnits)
         EXPECT_EQ(longueur(texte), attendu) << texte.toStdString();
 }
 
+TEST(Caracteres, dropControlCharactersAndKeepLineBreaksOnlyInAFieldOfSeveralLines)
+{
+    const QString loneHigh(QChar(0xD83D));
+    const struct {
+        const char* nom;
+        QString texte;
+        QString plusieurs;
+        QString une;
+    } cas[] = {
+        {"plain text", u"Port de pêche 港口 🇫🇷"_s, u"Port de pêche 港口 🇫🇷"_s, u"Port de pêche 港口 🇫🇷"_s},
+        {"NUL, ESC, BEL, DEL", QString(u"a\u0000b\u001b[0mc\u0007d\u007fe"_s), u"ab[0mcde"_s, u"ab[0mcde"_s},
+        {"tab and line breaks", u"a\tb\nc\r\nd"_s, u"a\tb\nc\r\nd"_s, u"a b c d"_s},
+        {"non-characters", u"a\uFFFEb\uFFFFc"_s, u"abc"_s, u"abc"_s},
+        {"a lone half of a surrogate pair", u"a"_s + loneHigh + u"b"_s, u"ab"_s, u"ab"_s},
+        {"only controls", u"\u0001\u0002"_s, u""_s, u""_s},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(sansCaracteresDeControle(c.texte, Lignes::plusieurs), c.plusieurs);
+        EXPECT_EQ(sansCaracteresDeControle(c.texte, Lignes::une), c.une);
+        EXPECT_EQ(contientDesCaracteresDeControle(c.texte, Lignes::une), c.texte != c.une);
+    }
+}
+
 } // namespace

@@ -97,7 +97,6 @@ TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
 {
     const ErreurSysteme autres[] = {
         ErreurSysteme::depuisErrno(EBADF),
-        ErreurSysteme::depuisCurl(curlWeirdServerReply, u"Weird server reply"_s),
         ErreurSysteme::depuisFichierQt(5, u"No such file or directory"_s),
         ErreurSysteme::depuisVerrouQt(3, u"Unknown error"_s),
         ErreurSysteme::autre(u"Something odd"_s),
@@ -109,7 +108,35 @@ TEST_F(AnErrorText, showsTheFailuresOwnDescriptionUntranslatedForAnythingElse)
             EXPECT_EQ(messagePourErreur(erreur), erreur.description);
         }
     }
-    // The curl domain's own numbers do not read as errno values, and the other way round.
-    EXPECT_EQ(
-        messagePourErreur(ErreurSysteme::depuisCurl(ENOENT, u"Unsupported protocol"_s)), u"Unsupported protocol"_s);
+}
+
+TEST_F(AnErrorText, givesEveryTransferFailureASentenceOfItsOwnNeverTheLibrarys)
+{
+    const struct {
+        ErreurSysteme erreur;
+        const char16_t* francais;
+    } cas[] = {
+        {ErreurSysteme::depuisCurl(63, u"Maximum file size exceeded"_s), u"La réponse du serveur est illisible."},
+        {ErreurSysteme::depuisCurl(1, u"Received HTTP/0.9 when not allowed"_s),
+            u"La réponse du serveur est illisible."},
+        {ErreurSysteme::depuisCurl(curlWeirdServerReply, u"Weird server reply"_s),
+            u"La réponse du serveur est illisible."},
+        {ErreurSysteme::depuisCurl(27, u"Out of memory"_s), u"Une erreur inattendue est survenue."},
+        {ErreurSysteme::depuisCurl(26, u"Failed to open/read local data"_s, EACCES),
+            u"Le système refuse l'accès à ce fichier."},
+        {ErreurSysteme::depuisCurl(4, u"A requested feature, protocol or option was not found"_s),
+            u"L'échange avec le serveur a échoué."},
+        // The curl domain's own numbers do not read as errno values.
+        {ErreurSysteme::depuisCurl(ENOENT, u"Failed initialization"_s), u"L'échange avec le serveur a échoué."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.erreur.code);
+        EXPECT_EQ(messagePourErreur(c.erreur), QString::fromUtf16(c.francais));
+        for (LangueInterface langue : tousLesCas<LangueInterface>()) {
+            definirLangueCourante(langue);
+            EXPECT_EQ(messagePourErreur(c.erreur), traduire(QString::fromUtf16(c.francais)));
+            EXPECT_NE(messagePourErreur(c.erreur), c.erreur.description);
+        }
+        definirLangueCourante(LangueInterface::francais);
+    }
 }

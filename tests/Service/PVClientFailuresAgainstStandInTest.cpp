@@ -7,6 +7,7 @@
 #include "support/SousLInterface.h"
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
 
 #include <chrono>
 #include <future>
@@ -178,6 +179,22 @@ TEST_F(AClientOfTheStandIn, takesTheDefaultsOrFailsWithBadResponseOnASuccessItCa
             {u"body"_s, QString::fromUtf8(panne.corps)}});
         panne.verifier(c);
     }
+}
+
+// The service's texts bring no control character into the library; a caption keeps its line
+// breaks.
+TEST_F(AClientOfTheStandIn, dropsTheControlCharactersOfTheServicesTexts)
+{
+    programmerPanne({{u"path"_s, u"v1/batches/*/analyses"_s}, {u"status"_s, 200},
+        {u"body"_s,
+            uR"({"fields":{"title":"Port\u0000 du soir","caption":"Bateaux\u001b[0m\nau port\u007f",)"
+            uR"("keywords":["ba\u0000teau","\u0001"]},"credits":4})"_s}});
+    const PVClient c = client(ouvrirUnCompte().jeton);
+    const auto travail = c.analyze(u"L"_s, u"k"_s, "x", u"image/jpeg"_s, {});
+    ASSERT_TRUE(travail.aUneValeur());
+    EXPECT_EQ(travail->fields.value(u"title"_s).toString(), u"Port du soir"_s);
+    EXPECT_EQ(travail->fields.value(u"caption"_s).toString(), u"Bateaux[0m\nau port"_s);
+    EXPECT_EQ(travail->fields.value(u"keywords"_s).toArray(), (QJsonArray{u"bateau"_s, u""_s}));
 }
 
 TEST_F(AClientOfTheStandIn, reportsADroppedConnectionAsLostAndStartsAfreshOnTheNextCall)

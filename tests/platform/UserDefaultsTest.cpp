@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 struct SomeUserDefaults : ::testing::Test {
@@ -96,4 +101,60 @@ TEST_F(SomeUserDefaults, keepTheTextsOfAListThatHoldsAnElementOfAnotherType)
     fichier.close();
     EXPECT_EQ(UserDefaults(chemin()).stringList(QStringLiteral("etiquettesPerso")),
         (QStringList{QStringLiteral("Clients"), QStringLiteral("Presse")}));
+}
+
+// What stands where the preferences file goes and is no file to read: the values start from the
+// defaults, a change stays in memory, and the thing itself is left as it was.
+TEST_F(SomeUserDefaults, readNothingButARegularFileOfASaneSizeAndNeverWriteOverAnotherThing)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(const QString&)> poser;
+        std::function<bool(const QString&)> intact;
+    };
+    const QByteArray gros
+        = "{\"cle\": {\"string\": \"" + QByteArray(UserDefaults::tailleMaximaleDuFichier, 'x') + "\"}}";
+    const auto tailleDe = [](const QString& c) { return QFileInfo(c).size(); };
+    const Cas cas[] = {
+        {"a link to /dev/zero", [](const QString& c) { QFile::link(QStringLiteral("/dev/zero"), c); },
+            [](const QString& c) { return QFileInfo(c).symLinkTarget() == u"/dev/zero"; }},
+        {"a FIFO", [](const QString& c) { ::mkfifo(QFile::encodeName(c).constData(), 0600); },
+            [](const QString& c) {
+                struct stat etat {};
+                return ::lstat(QFile::encodeName(c).constData(), &etat) == 0 && S_ISFIFO(etat.st_mode);
+            }},
+        {"a folder", [](const QString& c) { QDir().mkpath(c); }, [](const QString& c) { return QFileInfo(c).isDir(); }},
+        {"a file above the bound",
+            [&gros](const QString& c) {
+                QFile f(c);
+                f.open(QIODevice::WriteOnly);
+                f.write(gros);
+            },
+            [&](const QString& c) { return tailleDe(c) == gros.size(); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(dossier.path() + QStringLiteral("/Pictavo")).removeRecursively();
+        QDir().mkpath(dossier.path() + QStringLiteral("/Pictavo"));
+        c.poser(chemin());
+        UserDefaults defaults(chemin());
+        EXPECT_TRUE(defaults.fichierRefuse());
+        EXPECT_FALSE(defaults.contains(QStringLiteral("cle")));
+        defaults.set(QStringLiteral("drapeau"), true);
+        EXPECT_EQ(defaults.boolean(QStringLiteral("drapeau")), true);
+        EXPECT_TRUE(c.intact(chemin()));
+        EXPECT_FALSE(QFile::exists(chemin() + QStringLiteral(".illisible")));
+    }
+    // At the bound, a file is read.
+    QDir(dossier.path() + QStringLiteral("/Pictavo")).removeRecursively();
+    QDir().mkpath(dossier.path() + QStringLiteral("/Pictavo"));
+    {
+        QFile f(chemin());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"cle\": {\"string\": \"" + QByteArray(UserDefaults::tailleMaximaleDuFichier - 24, 'x') + "\"}}");
+        ASSERT_LE(f.size(), UserDefaults::tailleMaximaleDuFichier);
+    }
+    UserDefaults defaults(chemin());
+    EXPECT_FALSE(defaults.fichierRefuse());
+    EXPECT_TRUE(defaults.contains(QStringLiteral("cle")));
 }

@@ -2,6 +2,7 @@
 #include "Models/Erreurs/ErreurSysteme.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,10 +13,15 @@ using namespace Qt::StringLiterals;
 namespace {
 // The transfer library's codes that have a user text (values of its stable CURLcode list).
 namespace Curl {
+constexpr int unsupportedProtocol = 1; // among others, a reply in HTTP/0.9
 constexpr int couldntResolveProxy = 5;
 constexpr int couldntResolveHost = 6;
 constexpr int couldntConnect = 7;
+constexpr int weirdServerReply = 8;
+constexpr int http2 = 16;
 constexpr int partialFile = 18;
+constexpr int readError = 26;
+constexpr int outOfMemory = 27;
 constexpr int operationTimedOut = 28;
 constexpr int sslConnectError = 35;
 constexpr int gotNothing = 52;
@@ -24,15 +30,22 @@ constexpr int recvError = 56;
 constexpr int sslCertProblem = 58;
 constexpr int sslCipher = 59;
 constexpr int peerFailedVerification = 60;
+constexpr int badContentEncoding = 61;
+constexpr int filesizeExceeded = 63;
 constexpr int sslCaCertBadFile = 77;
 constexpr int sslIssuerError = 83;
 constexpr int sslPinnedPubKeyNotMatch = 90;
 constexpr int sslInvalidCertStatus = 91;
+constexpr int http2Stream = 92;
 } // namespace Curl
 
 constexpr int qtFichierPermissionsError = 13; // QFileDevice::PermissionsError
 constexpr int qtVerrouLockFailedError = 1;    // QLockFile::LockFailedError
 constexpr int qtVerrouPermissionError = 2;    // QLockFile::PermissionError
+
+// Every transfer failure has a sentence of the program's; this one goes with the failures that have
+// none of their own, whose library text is logged instead of shown.
+constexpr const char16_t* echangeEchoue = u"L'échange avec le serveur a échoué.";
 
 bool parmi(int code, std::initializer_list<int> codes)
 {
@@ -79,7 +92,16 @@ const char16_t* texteFrancais(const ErreurSysteme& erreur)
                     Curl::sslCaCertBadFile, Curl::sslIssuerError, Curl::sslPinnedPubKeyNotMatch,
                     Curl::sslInvalidCertStatus}))
             return u"La connexion sécurisée a échoué.";
-        return nullptr;
+        if (parmi(erreur.code,
+                {Curl::unsupportedProtocol, Curl::weirdServerReply, Curl::http2, Curl::badContentEncoding,
+                    Curl::filesizeExceeded, Curl::http2Stream}))
+            return u"La réponse du serveur est illisible.";
+        if (erreur.code == Curl::readError && erreur.codeSysteme != 0)
+            if (const char16_t* systeme = texteDeLErrno(erreur.codeSysteme))
+                return systeme;
+        if (erreur.code == Curl::outOfMemory)
+            return u"Une erreur inattendue est survenue.";
+        return echangeEchoue;
     case DomaineDErreur::posix: return texteDeLErrno(erreur.code);
     case DomaineDErreur::fichierQt:
         if (const char16_t* systeme = erreur.codeSysteme != 0 ? texteDeLErrno(erreur.codeSysteme) : nullptr)
@@ -141,7 +163,11 @@ ErreurSysteme ErreurSysteme::autre(const QString& description)
 
 QString messagePourErreur(const ErreurSysteme& erreur)
 {
-    if (const char16_t* francais = texteFrancais(erreur))
+    const char16_t* francais = texteFrancais(erreur);
+    if (francais == echangeEchoue)
+        JournalSysteme::avertissement(
+            u"Pictavo — échec de transfert %1 : %2"_s.arg(erreur.code).arg(erreur.description));
+    if (francais != nullptr)
         return traduire(QString::fromUtf16(francais));
     return erreur.description;
 }

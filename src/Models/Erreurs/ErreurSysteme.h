@@ -39,5 +39,6 @@ struct ErreurSysteme {
 };
 
 // The short user text for a common file or network failure, in the interface language; the
-// failure's own description, untranslated, for everything else.
+// failure's own description, untranslated, for everything else but a transfer failure, which
+// always has a sentence of the program's (the library's text goes to the system log).
 QString messagePourErreur(const ErreurSysteme& erreur);

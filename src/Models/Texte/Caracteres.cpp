@@ -3,6 +3,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <cstdint>
+
 QList<QStringView> caracteres(const QString& texte)
 {
     QList<QStringView> resultat;
@@ -72,4 +74,53 @@ QString sansEspacesAuxBouts(const QString& texte)
 QString sansLesBouts(const QString& texte, QStringView aOter)
 {
     return sansLesBoutsSi(texte, [aOter](QChar c) { return aOter.contains(c); });
+}
+
+namespace {
+
+enum class Sort : std::uint8_t { garde, espace, ote };
+
+Sort sortDe(const QString& texte, qsizetype i, Lignes lignes)
+{
+    const char16_t c = texte.at(i).unicode();
+    if (c == u'\t' || c == u'\n' || c == u'\r') {
+        if (lignes == Lignes::plusieurs)
+            return Sort::garde;
+        // A CR LF pair makes one space.
+        return c == u'\r' && i + 1 < texte.size() && texte.at(i + 1) == u'\n' ? Sort::ote : Sort::espace;
+    }
+    if (c < 0x20 || c == 0x7f || c == 0xfffe || c == 0xffff)
+        return Sort::ote;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate() ? Sort::garde : Sort::ote;
+    if (QChar::isLowSurrogate(c))
+        return i > 0 && texte.at(i - 1).isHighSurrogate() ? Sort::garde : Sort::ote;
+    return Sort::garde;
+}
+
+} // namespace
+
+bool contientDesCaracteresDeControle(const QString& texte, Lignes lignes)
+{
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (sortDe(texte, i, lignes) != Sort::garde)
+            return true;
+    }
+    return false;
+}
+
+QString sansCaracteresDeControle(const QString& texte, Lignes lignes)
+{
+    if (!contientDesCaracteresDeControle(texte, lignes))
+        return texte;
+    QString propre;
+    propre.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        switch (sortDe(texte, i, lignes)) {
+        case Sort::garde: propre.append(texte.at(i)); break;
+        case Sort::espace: propre.append(u' '); break;
+        case Sort::ote: break;
+        }
+    }
+    return propre;
 }

@@ -23,3 +23,13 @@ QList<QStringView> caracteres(QString&&) = delete;
 [[nodiscard]] QString sansEspacesAuxBouts(const QString& texte);
 // The text without the code units of `aOter` at either end.
 [[nodiscard]] QString sansLesBouts(const QString& texte, QStringView aOter);
+
+// Whether a field keeps tabs and line breaks.
+enum class Lignes : bool { une, plusieurs };
+// The text without the characters that no field holds and that XML forbids or readers stop at:
+// the C0 controls (NUL and ESC among them), DEL and the non-characters U+FFFE and U+FFFF, and any
+// lone half of a surrogate pair. Tab, line feed and carriage return stay in a field of several
+// lines; in a one-line field each becomes a space, so that the words they parted stay apart.
+[[nodiscard]] QString sansCaracteresDeControle(const QString& texte, Lignes lignes);
+// Whether sansCaracteresDeControle would change the text.
+[[nodiscard]] bool contientDesCaracteresDeControle(const QString& texte, Lignes lignes);

@@ -26,11 +26,15 @@ void montrerDansLeGestionnaireDeFichiers(const QString& chemin)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(chemin).absolutePath()));
 }
 
+// The program's sentence, then the transfer library's own text on a details line.
 QString texteDeLErreur(const ErreurDeMiseAJour& erreur)
 {
-    return erreur.detail.isEmpty() && !erreur.format.contains(QStringLiteral("%@"))
+    const QString phrase = erreur.detail.isEmpty() && !erreur.format.contains(QStringLiteral("%@"))
         ? traduire(erreur.format)
         : formaterTraduit(erreur.format, {erreur.detail});
+    if (erreur.details.isEmpty())
+        return phrase;
+    return phrase + u'\n' + formaterTraduit(QStringLiteral("Détails : %@"), {erreur.details});
 }
 
 } // namespace

@@ -13,7 +13,13 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -171,16 +177,39 @@ void UserDefaults::setStandard(UserDefaults* defaults)
 
 void UserDefaults::charger()
 {
-    QFile fichier(chemin_);
-    if (!fichier.exists())
+    // Opened without waiting (a FIFO would block the start), then read only when it is a regular
+    // file of at most tailleMaximaleDuFichier bytes.
+    const int descripteur = ::open(QFile::encodeName(chemin_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descripteur < 0) {
+        if (errno != ENOENT)
+            erreur = QString::fromLocal8Bit(std::strerror(errno));
+        // A dangling link, a folder or a file we may not read stays as it is.
+        if (errno != ENOENT || QFileInfo(chemin_).isSymLink())
+            refuse = true;
         return;
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    }
+    struct stat etat {};
+    if (::fstat(descripteur, &etat) != 0 || !S_ISREG(etat.st_mode) || etat.st_size > tailleMaximaleDuFichier) {
+        ::close(descripteur);
+        refuse = true;
+        return;
+    }
+    QFile fichier;
+    if (!fichier.open(descripteur, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descripteur);
         erreur = fichier.errorString();
+        refuse = true;
+        return;
+    }
+    // The file may have grown since: never more than the bound is read.
+    const QByteArray octets = fichier.read(tailleMaximaleDuFichier + 1);
+    fichier.close();
+    if (octets.size() > tailleMaximaleDuFichier) {
+        refuse = true;
         return;
     }
     QJsonParseError analyse{};
-    const QJsonDocument document = QJsonDocument::fromJson(fichier.readAll(), &analyse);
-    fichier.close();
+    const QJsonDocument document = QJsonDocument::fromJson(octets, &analyse);
     if (analyse.error != QJsonParseError::NoError || !document.isObject()) {
         // Keep the unreadable file aside rather than write over it at the next change.
         const QString cote = chemin_ + QStringLiteral(".illisible");
@@ -199,7 +228,8 @@ void UserDefaults::charger()
 
 bool UserDefaults::ecrire()
 {
-    if (ferme)
+    // A file that was not read is never written over: the changes stay in memory.
+    if (ferme || refuse)
         return true;
     QJsonObject objet;
     for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
@@ -306,6 +336,12 @@ bool UserDefaults::estFerme() const
 {
     std::lock_guard garde(verrou);
     return ferme;
+}
+
+bool UserDefaults::fichierRefuse() const
+{
+    std::lock_guard garde(verrou);
+    return refuse;
 }
 
 QString UserDefaults::derniereErreur() const

@@ -19,6 +19,10 @@
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
+    // The largest file read: far above what the program writes (a few kilobytes), far below what
+    // would weigh on the memory.
+    static constexpr qint64 tailleMaximaleDuFichier = qint64{16} * 1024 * 1024;
+
     explicit UserDefaults(const QString& chemin, QObject* parent = nullptr);
     ~UserDefaults() override;
 
@@ -50,6 +54,10 @@ public:
     void set(const QString& cle, const QVariant& valeur);
     void remove(const QString& cle);
     [[nodiscard]] QString derniereErreur() const;
+    // The file is there but was not read: not a regular file (a link to a device, a FIFO, a
+    // folder), larger than tailleMaximaleDuFichier, or not readable. The values start from the
+    // defaults, and the file is never written over.
+    [[nodiscard]] bool fichierRefuse() const;
 
     // Removes the file and every value; later changes stay in memory and are never written (the
     // uninstall, after its moves to the Trash).
@@ -69,4 +77,5 @@ private:
     QVariantMap valeurs;
     QString erreur;
     bool ferme = false;
+    bool refuse = false;
 };

@@ -18,6 +18,9 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
 #include <atomic>
 
 #include <cerrno>
@@ -38,17 +41,43 @@ constexpr qint64 tailleMaximaleDUnTelechargement = qint64{1024} * 1024 * 1024;
 
 using Issue = ErreurDeMiseAJour::Genre;
 
+// The program's own sentence for a transfer that failed before any reply; the library's text
+// follows on a details line.
+QString phraseDeLEchec(int codeCurl)
+{
+    switch (codeCurl) {
+    case CURLE_OPERATION_TIMEDOUT: // also a transfer that stayed too slow for too long
+        return QStringLiteral("Le serveur des mises à jour n'a pas répondu à temps.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT: return QStringLiteral("Le serveur des mises à jour est injoignable.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION: // among others, a certificate made out to another name
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QStringLiteral("La connexion sécurisée au serveur des mises à jour a échoué.");
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return QStringLiteral("La connexion au serveur des mises à jour a été perdue.");
+    default: return QStringLiteral("L'échange avec le serveur des mises à jour a échoué.");
+    }
+}
+
 ErreurDeMiseAJour erreurDeTransfert(const ResultatDeTransfert& resultat)
 {
     switch (resultat.issue) {
-    case ResultatDeTransfert::Issue::annule: return {Issue::annulee, QStringLiteral("Téléchargement annulé."), {}};
+    case ResultatDeTransfert::Issue::annule: return {Issue::annulee, QStringLiteral("Téléchargement annulé."), {}, {}};
     case ResultatDeTransfert::Issue::echec:
-        return {
-            Issue::connexion, QStringLiteral("Le serveur des mises à jour est injoignable : %@"), resultat.description};
+        return {Issue::connexion, phraseDeLEchec(resultat.codeCurl), {}, resultat.description};
     case ResultatDeTransfert::Issue::reponse: break;
     }
     return {Issue::connexion, QStringLiteral("Le serveur des mises à jour a répondu %@."),
-        QString::number(resultat.statut)};
+        QString::number(resultat.statut), {}};
 }
 
 bool reussi(const ResultatDeTransfert& resultat)
@@ -59,8 +88,48 @@ bool reussi(const ResultatDeTransfert& resultat)
 ErreurDeMiseAJour adresseNonSure(const QUrl& adresse)
 {
     return {Issue::adresseNonSure, QStringLiteral("Adresse de mise à jour refusée, elle n'est pas en https : %@"),
-        adresse.toDisplayString()};
+        adresse.toDisplayString(), {}};
 }
+
+ErreurDeMiseAJour mauvaiseLongueur(qint64 longueur)
+{
+    return {Issue::longueur, QStringLiteral("Le fichier téléchargé n'a pas la taille annoncée (%@ octets)."),
+        QString::number(longueur), {}};
+}
+
+ErreurDeMiseAJour echecDEcriture(const QString& detail)
+{
+    return {Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), detail, {}};
+}
+
+// The SHA-256 of the bytes given so far.
+class Empreinte {
+public:
+    Empreinte() : contexte(EVP_MD_CTX_new(), EVP_MD_CTX_free)
+    {
+        valide = contexte && EVP_DigestInit_ex(contexte.get(), EVP_sha256(), nullptr) == 1;
+    }
+    bool ajouter(QByteArrayView octets)
+    {
+        valide = valide && EVP_DigestUpdate(contexte.get(), octets.data(), std::size_t(octets.size())) == 1;
+        return valide;
+    }
+    // Empty when the library failed.
+    QByteArray finir()
+    {
+        QByteArray resultat(SignatureEd25519::tailleDeLEmpreinte, '\0');
+        unsigned int taille = 0;
+        if (!valide
+            || EVP_DigestFinal_ex(contexte.get(), reinterpret_cast<unsigned char*>(resultat.data()), &taille) != 1
+            || qsizetype(taille) != resultat.size())
+            return {};
+        return resultat;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contexte;
+    bool valide = false;
+};
 
 // A file name made of safe characters only, from the address's last segment, else from the version.
 QString nomDuFichier(const ElementDeMiseAJour& element)
@@ -74,33 +143,48 @@ QString nomDuFichier(const ElementDeMiseAJour& element)
     return QStringLiteral("Pictavo-") + version + QStringLiteral(".AppImage");
 }
 
-// On a worker: fetch, check the size and the signature, write the verified file.
-std::variant<QString, ErreurDeMiseAJour> telechargerEtVerifier(const RequeteURL& requete,
-    const ElementDeMiseAJour& element, const QByteArray& cle, const QString& dossier, std::stop_token jeton)
+// On a worker: fetch into a temporary file of the working folder while hashing what arrives, then
+// keep the file under its name only when its length is the announced one and the signature covers
+// this build, this length and this hash. Whatever fails, the temporary file is removed.
+std::variant<QString, ErreurDeMiseAJour> telechargerEtVerifier(RequeteURL requete, const ElementDeMiseAJour& element,
+    qint64 buildActuel, const QByteArray& cle, const QString& dossier, std::stop_token jeton)
 {
-    const ResultatDeTransfert resultat = SessionURL::partagee().executer(requete, jeton);
-    const ErreurDeMiseAJour mauvaiseLongueur{Issue::longueur,
-        QStringLiteral("Le fichier téléchargé n'a pas la taille annoncée (%@ octets)."),
-        QString::number(element.longueur)};
-    if (resultat.issue == ResultatDeTransfert::Issue::echec && resultat.codeCurl == 63) // CURLE_FILESIZE_EXCEEDED
-        return mauvaiseLongueur;
-    if (!reussi(resultat))
-        return erreurDeTransfert(resultat);
-    if (resultat.corps.size() != element.longueur)
-        return mauvaiseLongueur;
-    if (!SignatureEd25519::verifier(cle, resultat.corps, element.signature))
-        return ErreurDeMiseAJour{Issue::signature,
-            QStringLiteral("Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté."), {}};
+    const ErreurDeMiseAJour refusee{Issue::signature,
+        QStringLiteral("Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté."), {}, {}};
+    if (element.build <= buildActuel)
+        return refusee;
     if (!QDir().mkpath(dossier)
         || !QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return ErreurDeMiseAJour{
-            Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), dossier};
+        return echecDEcriture(dossier);
     const QString chemin = QDir(dossier).filePath(nomDuFichier(element));
+    // Written under a temporary name beside `chemin`; dropped unless committed.
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(resultat.corps) != resultat.corps.size()
-        || !fichier.commit())
-        return ErreurDeMiseAJour{
-            Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), fichier.errorString()};
+    if (!fichier.open(QIODevice::WriteOnly))
+        return echecDEcriture(fichier.errorString());
+    Empreinte empreinte;
+    qint64 recus = 0;
+    bool ecrit = true;
+    requete.receptionDuCorps = [&](QByteArrayView morceau) {
+        recus += morceau.size();
+        ecrit = fichier.write(morceau.data(), morceau.size()) == morceau.size();
+        return ecrit && empreinte.ajouter(morceau);
+    };
+    const ResultatDeTransfert resultat = SessionURL::partagee().executer(requete, jeton);
+    if (resultat.issue == ResultatDeTransfert::Issue::echec && resultat.codeCurl == CURLE_FILESIZE_EXCEEDED)
+        return mauvaiseLongueur(element.longueur);
+    if (!ecrit)
+        return echecDEcriture(fichier.errorString());
+    if (!reussi(resultat))
+        return erreurDeTransfert(resultat);
+    if (recus != element.longueur)
+        return mauvaiseLongueur(element.longueur);
+    const QByteArray sha256 = empreinte.finir();
+    if (sha256.isEmpty()
+        || !SignatureEd25519::verifier(
+            cle, SignatureEd25519::messageDeLaConstruction(element.build, recus, sha256), element.signature))
+        return refusee;
+    if (!fichier.commit())
+        return echecDEcriture(fichier.errorString());
     QFile::setPermissions(chemin,
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
             | QFile::ExeOther);
@@ -271,9 +355,7 @@ void Actualiseur::telecharger(const ElementDeMiseAJour& element)
     }
     if (element.build <= configuration.buildActuel || element.longueur <= 0
         || element.longueur > tailleMaximaleDUnTelechargement) {
-        Q_EMIT telechargementEchoue(
-            {Issue::longueur, QStringLiteral("Le fichier téléchargé n'a pas la taille annoncée (%@ octets)."),
-                QString::number(element.longueur)});
+        Q_EMIT telechargementEchoue(mauvaiseLongueur(element.longueur));
         return;
     }
     setOccupe(true);
@@ -288,32 +370,32 @@ void Actualiseur::telecharger(const ElementDeMiseAJour& element)
     };
     // The worker only fills the counters; the main thread reads them on its own clock.
     suivreLaProgression(travail->progression, element.longueur);
-    travail->tache.emplace(
-        [this, requete, element, cle = configuration.clePublique, dossier = configuration.dossierDeTravail,
-            vivant = std::weak_ptr<int>(travail->vie)](std::stop_token jeton) -> QCoro::Task<void> {
-            auto futur
-                = surUnFil([requete, element, cle, dossier](
-                               std::stop_token j) { return telechargerEtVerifier(requete, element, cle, dossier, j); },
-                    jeton);
-            std::variant<QString, ErreurDeMiseAJour> issue;
-            try {
-                issue = co_await futur;
-            } catch (const TacheAnnulee&) {
-                issue = ErreurDeMiseAJour{Issue::annulee, QStringLiteral("Téléchargement annulé."), {}};
-            }
-            if (vivant.expired())
-                co_return;
-            suiviDeLaProgression.desarmer();
-            setOccupe(false);
-            if (auto* chemin = std::get_if<QString>(&issue)) {
-                Q_EMIT progressionDuTelechargement(element.longueur, element.longueur);
-                if (installationALaFermeture())
-                    aInstaller = *chemin;
-                Q_EMIT telechargementVerifie(element, *chemin);
-            } else {
-                Q_EMIT telechargementEchoue(std::get<ErreurDeMiseAJour>(issue));
-            }
-        });
+    travail->tache.emplace([this, requete, element, build = configuration.buildActuel, cle = configuration.clePublique,
+                               dossier = configuration.dossierDeTravail,
+                               vivant = std::weak_ptr<int>(travail->vie)](std::stop_token jeton) -> QCoro::Task<void> {
+        auto futur = surUnFil(
+            [requete, element, build, cle, dossier](
+                std::stop_token j) { return telechargerEtVerifier(requete, element, build, cle, dossier, j); },
+            jeton);
+        std::variant<QString, ErreurDeMiseAJour> issue;
+        try {
+            issue = co_await futur;
+        } catch (const TacheAnnulee&) {
+            issue = ErreurDeMiseAJour{Issue::annulee, QStringLiteral("Téléchargement annulé."), {}, {}};
+        }
+        if (vivant.expired())
+            co_return;
+        suiviDeLaProgression.desarmer();
+        setOccupe(false);
+        if (auto* chemin = std::get_if<QString>(&issue)) {
+            Q_EMIT progressionDuTelechargement(element.longueur, element.longueur);
+            if (installationALaFermeture())
+                aInstaller = *chemin;
+            Q_EMIT telechargementVerifie(element, *chemin);
+        } else {
+            Q_EMIT telechargementEchoue(std::get<ErreurDeMiseAJour>(issue));
+        }
+    });
 }
 
 void Actualiseur::suivreLaProgression(std::shared_ptr<Progression> progression, qint64 longueur)
@@ -335,7 +417,7 @@ std::optional<ErreurDeMiseAJour> Actualiseur::installerMaintenant()
     const auto echec = [&](const QString& detail) {
         QFile::remove(provisoire);
         return ErreurDeMiseAJour{
-            Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être installée : %@"), detail};
+            Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être installée : %@"), detail, {}};
     };
     QFile::remove(provisoire);
     QFile lecture(source);
@@ -365,7 +447,6 @@ std::variant<QString, ErreurDeMiseAJour> Actualiseur::deposerDansLesTelechargeme
         chemin = QDir(dossier).filePath(modele.completeBaseName() + QStringLiteral(" (%1)").arg(n)
             + (modele.suffix().isEmpty() ? QString() : QStringLiteral(".") + modele.suffix()));
     if (QFileInfo::exists(chemin) || !QFile::copy(fichier, chemin))
-        return ErreurDeMiseAJour{
-            Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), chemin};
+        return echecDEcriture(chemin);
     return chemin;
 }

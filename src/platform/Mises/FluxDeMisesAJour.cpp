@@ -16,7 +16,8 @@ namespace {
 
 ErreurDeMiseAJour illisible(const QString& detail)
 {
-    return {ErreurDeMiseAJour::Genre::fluxIllisible, QStringLiteral("La liste des mises à jour est illisible : %@"),
+    // The reader's own text goes to the details line, after the program's sentence.
+    return {ErreurDeMiseAJour::Genre::fluxIllisible, QStringLiteral("La liste des mises à jour est illisible."), {},
         detail};
 }
 

@@ -7,6 +7,13 @@
 
 namespace SignatureEd25519 {
 
+QByteArray messageDeLaConstruction(qint64 build, qint64 longueur, QByteArrayView sha256)
+{
+    return QByteArrayLiteral("pictavo-mise-a-jour\nbuild ") + QByteArray::number(build)
+        + QByteArrayLiteral("\nlongueur ") + QByteArray::number(longueur) + QByteArrayLiteral("\nsha256 ")
+        + sha256.toByteArray().toHex() + '\n';
+}
+
 bool verifier(const QByteArray& clePublique, const QByteArray& message, const QByteArray& signature)
 {
     if (clePublique.size() != tailleDeLaCle || signature.size() != tailleDeLaSignature)

@@ -36,6 +36,10 @@ struct RequeteURL {
     // Called on the session's thread with the body bytes received so far and the announced total
     // (0 while unknown), each time the count grows.
     std::function<void(qint64 recus, qint64 total)> progressionDeLaReception;
+    // When set, the reply body is handed to it piece by piece as it arrives, on the session's
+    // thread, and the result's `corps` stays empty; a false return ends the transfer as a write
+    // failure. `tailleMaximaleDeLaReponse` still holds.
+    std::function<bool(QByteArrayView morceau)> receptionDuCorps;
     // When the user is not empty, answers the server's Basic or Digest login with these. A user
     // name or password holding a control character (line break, tab...) is refused.
     QString utilisateur;

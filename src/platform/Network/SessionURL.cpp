@@ -29,6 +29,8 @@ struct Transfert {
     std::function<void(qint64, qint64)> reception;
     curl_off_t derniereReception = -1;
     QByteArray recu;
+    std::function<bool(QByteArrayView)> receptionDuCorps;
+    qint64 octetsRecus = 0;
     QList<std::pair<QByteArray, QByteArray>> entetesRecus;
     qint64 tailleMaximale = 0;
     bool tropGrand = false;
@@ -62,10 +64,13 @@ size_t recevoir(char* donnees, size_t taille, size_t nombre, void* utilisateur)
 {
     auto* transfert = static_cast<Transfert*>(utilisateur);
     const size_t octets = taille * nombre;
-    if (transfert->recu.size() + qint64(octets) > transfert->tailleMaximale) {
+    if (transfert->octetsRecus + qint64(octets) > transfert->tailleMaximale) {
         transfert->tropGrand = true;
         return 0; // ends the transfer
     }
+    transfert->octetsRecus += qint64(octets);
+    if (transfert->receptionDuCorps)
+        return transfert->receptionDuCorps(QByteArrayView(donnees, qsizetype(octets))) ? octets : 0;
     transfert->recu.append(donnees, qsizetype(octets));
     return octets;
 }
@@ -151,6 +156,7 @@ bool preparer(Transfert& t, const RequeteURL& requete)
 
     CURL* e = t.easy;
     t.tailleMaximale = requete.tailleMaximaleDeLaReponse;
+    t.receptionDuCorps = requete.receptionDuCorps;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.tampon);

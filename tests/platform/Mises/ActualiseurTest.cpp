@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Mises/Actualiseur.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Mises/SignatureEd25519.h"
 #include "platform/Network/SessionURL.h"
+#include "support/CheminsDesTests.h"
 #include "support/CleDeSignatureDeTest.h"
 #include "support/HorlogeFactice.h"
 #include "support/ServeurHTTPSDeTest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +33,13 @@ bool attendre(const std::function<bool()>& condition, int limiteMs = 60000)
 std::string enBase64(const QByteArray& octets)
 {
     return octets.toBase64().toStdString();
+}
+
+// What the publisher signs for `contenu` published as `build`.
+QByteArray messageSigne(qint64 build, const QByteArray& contenu)
+{
+    return SignatureEd25519::messageDeLaConstruction(
+        build, contenu.size(), QCryptographicHash::hash(contenu, QCryptographicHash::Sha256));
 }
 
 // One item of the feed, as the publisher writes it.
@@ -88,7 +99,7 @@ protected:
     {
         serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString()});
         return item(build, "2.4", adresse("Pictavo-2.4.AppImage"), longueur < 0 ? contenu.size() : longueur,
-            enBase64(cle.signer(contenu)));
+            enBase64(cle.signer(messageSigne(build, contenu))));
     }
 
     static Issue verifier(Actualiseur& actualiseur)
@@ -208,6 +219,44 @@ TEST_F(AnActualiseur, reportsAFeedItCannotReadAndKeepsItsLastCheck)
     EXPECT_EQ(issue.erreur->detail, u"503");
 }
 
+// A check that fails before any reply says so in the program's own sentence; the library's text
+// is only the details.
+TEST_F(AnActualiseur, saysATransferFailureInItsOwnSentence)
+{
+    ServeurHTTPSDeTest autreAdresse("127.0.0.2"); // its certificate names 127.0.0.1 only
+    autreAdresse.repondre("GET", "/flux.xml", {200, flux("")});
+    serveur.repondreUneFois(
+        "GET", "/flux.xml", {200, flux("") + std::string(4000, ' '), ServeurHTTPSDeTest::Maniere::coupee});
+    struct Cas {
+        const char* nom;
+        QUrl adresse;
+        QString phrase;
+        QString dansLesDetails;
+    };
+    const Cas cas[] = {
+        {"a certificate made out to another name", autreAdresse.adresse(QStringLiteral("flux.xml")),
+            QStringLiteral("La connexion sécurisée au serveur des mises à jour a échoué."),
+            QStringLiteral("127.0.0.2")},
+        {"a reply cut short", serveur.adresse(QStringLiteral("flux.xml")),
+            QStringLiteral("La connexion au serveur des mises à jour a été perdue."), {}},
+        {"nobody listening", QUrl(QStringLiteral("https://127.0.0.1:1/flux.xml")),
+            QStringLiteral("Le serveur des mises à jour est injoignable."), {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto configurationDuCas = configuration();
+        configurationDuCas.flux = c.adresse;
+        Actualiseur actualiseur(configurationDuCas);
+        const Issue issue = verifier(actualiseur);
+        ASSERT_EQ(issue.sorte, Issue::Sorte::echec);
+        EXPECT_EQ(issue.erreur->genre, Genre::connexion);
+        EXPECT_EQ(issue.erreur->format, c.phrase);
+        EXPECT_TRUE(issue.erreur->detail.isEmpty());
+        EXPECT_FALSE(issue.erreur->details.isEmpty());
+        EXPECT_TRUE(issue.erreur->details.contains(c.dansLesDetails)) << issue.erreur->details.toStdString();
+    }
+}
+
 TEST_F(AnActualiseur, neverFetchesAFeedThatIsNotHttps)
 {
     auto c = configuration();
@@ -220,27 +269,39 @@ TEST_F(AnActualiseur, neverFetchesAFeedThatIsNotHttps)
     EXPECT_TRUE(serveur.requetes().empty());
 }
 
-TEST_F(AnActualiseur, keepsADownloadOnlyWhenItsLengthAndSignatureHold)
+TEST_F(AnActualiseur, keepsADownloadOnlyWhenItsSignatureCoversItsBuildLengthAndBytes)
 {
     const QByteArray contenu = QByteArray("#!/bin/sh\necho nouvelle\n").repeated(2000);
+    const QByteArray ancien = QByteArray("#!/bin/sh\necho ancienne\n").repeated(1500);
+    const CleDeSignatureDeTest autreCle;
     struct Cas {
         const char* nom;
-        QByteArray servi; // what the server sends
-        qint64 annonce;   // the length in the feed
-        QByteArray signe; // what the signature covers
+        QByteArray servi;  // what the server sends
+        qint64 annonce;    // the length in the feed
+        QByteArray signe;  // the message the signature covers
+        bool parLAutreCle; // signed by a key that is not the build's
         std::optional<Genre> erreur;
     };
     const Cas cas[] = {
-        {"signed and whole", contenu, contenu.size(), contenu, std::nullopt},
-        {"signed by another key's bytes", contenu, contenu.size(), contenu + "!", Genre::signature},
-        {"shorter than announced", contenu.left(100), contenu.size(), contenu.left(100), Genre::longueur},
-        {"longer than announced", contenu + "!", contenu.size(), contenu + "!", Genre::longueur},
+        {"signed for this build, whole", contenu, contenu.size(), messageSigne(42, contenu), false, std::nullopt},
+        // Build 11, properly signed once, announced again as build 42 by whoever holds the feed.
+        {"an older signed build replayed under a higher number", ancien, ancien.size(), messageSigne(11, ancien), false,
+            Genre::signature},
+        {"the file's bytes alone, as signed before", contenu, contenu.size(), contenu, false, Genre::signature},
+        {"signed by another key", contenu, contenu.size(), messageSigne(42, contenu), true, Genre::signature},
+        {"other bytes of the announced length", QByteArray(contenu).replace("nouvelle", "piegee!!"), contenu.size(),
+            messageSigne(42, contenu), false, Genre::signature},
+        {"truncated", contenu.left(100), contenu.size(), messageSigne(42, contenu), false, Genre::longueur},
+        {"truncated, and the feed announces the short length", contenu.left(100), 100, messageSigne(42, contenu), false,
+            Genre::signature},
+        {"longer than announced", contenu + "!", contenu.size(), messageSigne(42, contenu), false, Genre::longueur},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, c.servi.toStdString()});
         const ElementDeMiseAJour element{42, QStringLiteral("2.4"),
-            serveur.adresse(QStringLiteral("Pictavo-2.4.AppImage")), c.annonce, cle.signer(c.signe)};
+            serveur.adresse(QStringLiteral("Pictavo-2.4.AppImage")), c.annonce,
+            (c.parLAutreCle ? autreCle : cle).signer(c.signe)};
         QDir(configuration().dossierDeTravail).removeRecursively();
         Actualiseur actualiseur(configuration());
         const Issue issue = telecharger(actualiseur, element);
@@ -255,10 +316,58 @@ TEST_F(AnActualiseur, keepsADownloadOnlyWhenItsLengthAndSignatureHold)
         } else {
             ASSERT_EQ(issue.sorte, Issue::Sorte::echecDuTelechargement);
             EXPECT_EQ(issue.erreur->genre, *c.erreur);
+            // Nothing of the refused file is left, under its name or a temporary one.
             EXPECT_TRUE(QDir(configuration().dossierDeTravail).entryList(QDir::Files | QDir::Hidden).isEmpty());
         }
         EXPECT_TRUE(actualiseur.verificationPermise());
     }
+}
+
+TEST_F(AnActualiseur, keepsABuildSignedByTheReleaseTool)
+{
+    const QString clePrivee = dossier.filePath(QStringLiteral("publication.pem"));
+    const QString publie = dossier.filePath(QStringLiteral("Pictavo-2.4.AppImage"));
+    const QByteArray contenu = QByteArray("#!/bin/sh\necho publiee\n").repeated(700);
+    {
+        QFile f(publie);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+    }
+    const auto lancer = [](const QString& programme, const QStringList& arguments) {
+        QProcess p;
+        p.start(programme, arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    };
+    lancer(QStringLiteral("openssl"),
+        {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"), QStringLiteral("-out"),
+            clePrivee});
+    const QString outil
+        = QString::fromUtf8(CheminsDesTests::fixtures()) + QStringLiteral("/../../tools/signer-mise-a-jour.sh");
+    const QByteArray publique = QByteArray::fromBase64(
+        lancer(QStringLiteral("sh"), {outil, QStringLiteral("--cle-publique"), clePrivee}).trimmed());
+    const QByteArray lignes = lancer(QStringLiteral("sh"), {outil, clePrivee, QStringLiteral("42"), publie});
+    const qsizetype debut = lignes.indexOf("pv:signature=\"") + 14;
+    ASSERT_GT(debut, 14);
+    const QByteArray signature = QByteArray::fromBase64(lignes.mid(debut, lignes.indexOf('"', debut) - debut));
+    EXPECT_TRUE(lignes.contains(QByteArray("length=\"" + QByteArray::number(contenu.size()) + '"')));
+
+    serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString()});
+    auto c = configuration();
+    c.clePublique = publique;
+    ElementDeMiseAJour element{
+        42, QStringLiteral("2.4"), serveur.adresse(QStringLiteral("Pictavo-2.4.AppImage")), contenu.size(), signature};
+    {
+        Actualiseur actualiseur(c);
+        EXPECT_EQ(telecharger(actualiseur, element).sorte, Issue::Sorte::verifie);
+    }
+    // The same signature announced under another build number is refused.
+    element.build = 43;
+    Actualiseur actualiseur(c);
+    const Issue issue = telecharger(actualiseur, element);
+    ASSERT_EQ(issue.sorte, Issue::Sorte::echecDuTelechargement);
+    EXPECT_EQ(issue.erreur->genre, Genre::signature);
 }
 
 TEST_F(AnActualiseur, downloadsNothingOverHttpNorAtOrBelowItsBuild)
