@@ -3,6 +3,7 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Runs/AnalysisCoordinator.h"
 #include "Runs/TraductionCoordinator.h"
 #include "Sending/EnvoiCoordinator.h"
@@ -163,7 +164,14 @@ void PanneauDeLaGrille::construireLesAvis()
             etat.drapeau(RootView::cleBandeauSansCompteMasque), etat.drapeau(RootView::cleBandeauSansCreditMasque))) {
         const QString cle = *raison == ManualModeBanner::Reason::notSignedIn ? RootView::cleBandeauSansCompteMasque
                                                                              : RootView::cleBandeauSansCreditMasque;
-        pileDesAvis->addWidget(new ManualModeBanner(*raison, reglages, [this, cle] { etat.setDrapeau(cle, true); }));
+        // "Se connecter" and "Acheter des crédits" lead to the account tab, also when the window is
+        // open on another one.
+        const auto compteDansLesReglages = [this] {
+            AppSettings::shared().setOngletReglagesDemande(0);
+            ouvrirReglages(ouvrir);
+        };
+        pileDesAvis->addWidget(
+            new ManualModeBanner(*raison, compteDansLesReglages, [this, cle] { etat.setDrapeau(cle, true); }));
     }
     if (arret)
         pileDesAvis->addWidget(stripDAnalyseInterrompue(*arret, reglages));
