@@ -93,7 +93,12 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
     traduction = new TraductionProgressBar(
         accesALaTraduction(etat.traduction()), [&etat] { etat.setShowTraduction(true); }, horloge);
     envoi = new EnvoiProgressBar(
-        etat.envoi(), [&etat] { etat.setShowExport(true); }, horloge);
+        etat.envoi(),
+        [&etat] {
+            etat.setExportSurLEnvoi(true);
+            etat.setShowExport(true);
+        },
+        horloge);
     for (QWidget* barre : std::initializer_list<QWidget*>{analyse, traduction, envoi}) {
         barre->hide();
         pile->addWidget(barre);
