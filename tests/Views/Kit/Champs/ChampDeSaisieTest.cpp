@@ -384,6 +384,7 @@ TEST_F(AnInlineField, takesAPasteWholeWithoutItsControlCharactersOrRefusesItWith
         EXPECT_EQ(champ->avis()->isVisible(), c.refuse);
         if (c.refuse) {
             EXPECT_EQ(champ->avis()->text(), GardeDeSaisie::phraseDuRefus(GardeDeSaisie::longueurMaximale + 1));
+            enregistrerInstantanes(fenetre, u"ChampDeSaisie-refus-"_qs + (c.lignes ? u"zone"_qs : u"ligne"_qs));
         }
         // The cursor stays where the paste ended: the next key goes there.
         QTest::keyClicks(editeur, QStringLiteral("?"));
