@@ -231,7 +231,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Ce qu'elle avait enregistré est dans la Corbeille. Vos photos n'ont pas bougé.", u"Was sie gespeichert hatte, liegt im Papierkorb. Ihre Fotos sind unverändert an ihrem Platz."},
     {u"Ce que l'image ne dit pas : l'événement, le lieu exact, les noms.", u"Was das Bild nicht sagt: das Ereignis, der genaue Ort, die Namen."},
     {u"Ce que le modèle produit, et ce que vos photos portent par défaut.", u"Was das Modell erzeugt, und was Ihre Fotos standardmäßig tragen."},
-    {u"Ce texte de %d caractères n'a pas été collé : un champ en prend au plus %d.", u"Dieser Text mit %d Zeichen wurde nicht eingefügt: Ein Feld nimmt höchstens %d auf."},
+    {u"Ce texte n'a pas été pris : le champ aurait fait %d caractères, il en prend au plus %d.", u"Dieser Text wurde nicht übernommen: Das Feld hätte %d Zeichen enthalten, es nimmt höchstens %d auf."},
     {u"Celle de la clé, si elle en a une. La clé est lue une fois et gardée dans le trousseau.", u"Die des Schlüssels, falls er eine hat. Der Schlüssel wird einmal gelesen und im Schlüsselbund aufbewahrt."},
     {u"Ces %d photos ont déjà leur titre, leur légende, leurs mots-clés et leurs catégories. L'analyse coûterait des crédits sans rien y ajouter. Voulez-vous remplacer ces champs ?", u"Diese %d Fotos haben bereits Titel, Beschreibung, Schlüsselwörter und Kategorien. Die Analyse würde Guthaben kosten, ohne etwas hinzuzufügen. Möchten Sie diese Felder ersetzen?"},
     {u"Ces %d photos ont déjà tous leurs champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien.", u"Diese %d Fotos haben bereits alle Felder ausgefüllt: Titel, Bildunterschrift, Stichwörter und Kategorien. Die Analyse würde nichts hinzufügen."},

@@ -231,7 +231,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Ce qu'elle avait enregistré est dans la Corbeille. Vos photos n'ont pas bougé.", u"What it had saved is in the Trash. Your photos have not moved."},
     {u"Ce que l'image ne dit pas : l'événement, le lieu exact, les noms.", u"What the image does not say: the event, the exact place, the names."},
     {u"Ce que le modèle produit, et ce que vos photos portent par défaut.", u"What the model produces, and what your photos carry by default."},
-    {u"Ce texte de %d caractères n'a pas été collé : un champ en prend au plus %d.", u"This text of %d characters was not pasted: a field takes at most %d."},
+    {u"Ce texte n'a pas été pris : le champ aurait fait %d caractères, il en prend au plus %d.", u"This text was not taken: the field would have held %d characters, it takes at most %d."},
     {u"Celle de la clé, si elle en a une. La clé est lue une fois et gardée dans le trousseau.", u"The key's own, if it has one. The key is read once and kept in the keyring."},
     {u"Ces %d photos ont déjà leur titre, leur légende, leurs mots-clés et leurs catégories. L'analyse coûterait des crédits sans rien y ajouter. Voulez-vous remplacer ces champs ?", u"These %d photos already have their titles, captions, keywords and categories. The analysis would cost credits without adding anything. Do you want to replace these fields?"},
     {u"Ces %d photos ont déjà tous leurs champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien.", u"These %d photos already have all their fields filled: title, caption, keywords and categories. The analysis would add nothing."},

@@ -231,7 +231,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Ce qu'elle avait enregistré est dans la Corbeille. Vos photos n'ont pas bougé.", u"它保存的内容已在废纸篓中。您的照片没有移动。"},
     {u"Ce que l'image ne dit pas : l'événement, le lieu exact, les noms.", u"图像无法表达的信息：事件、确切地点、人名。"},
     {u"Ce que le modèle produit, et ce que vos photos portent par défaut.", u"模型生成的内容，以及您的照片默认携带的内容。"},
-    {u"Ce texte de %d caractères n'a pas été collé : un champ en prend au plus %d.", u"这段 %d 个字符的文本未粘贴：一个字段最多容纳 %d 个字符。"},
+    {u"Ce texte n'a pas été pris : le champ aurait fait %d caractères, il en prend au plus %d.", u"未接受此文本：该字段将包含 %d 个字符，而它最多容纳 %d 个字符。"},
     {u"Celle de la clé, si elle en a une. La clé est lue une fois et gardée dans le trousseau.", u"密钥的密码短语（如有）。密钥只读取一次并保存在钥匙串中。"},
     {u"Ces %d photos ont déjà leur titre, leur légende, leurs mots-clés et leurs catégories. L'analyse coûterait des crédits sans rien y ajouter. Voulez-vous remplacer ces champs ?", u"这 %d 张照片已有标题、说明、关键词和类别。分析将花费点数而不会添加任何内容。要替换这些字段吗？"},
     {u"Ces %d photos ont déjà tous leurs champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien.", u"这 %d 张照片的所有字段均已填写：标题、说明、关键词和类别。分析不会增加任何内容。"},

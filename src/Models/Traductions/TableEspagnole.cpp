@@ -231,7 +231,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Ce qu'elle avait enregistré est dans la Corbeille. Vos photos n'ont pas bougé.", u"Lo que había guardado está en la Papelera. Sus fotos no se han movido."},
     {u"Ce que l'image ne dit pas : l'événement, le lieu exact, les noms.", u"Lo que la imagen no dice: el acontecimiento, el lugar exacto, los nombres."},
     {u"Ce que le modèle produit, et ce que vos photos portent par défaut.", u"Lo que produce el modelo, y lo que sus fotos llevan por defecto."},
-    {u"Ce texte de %d caractères n'a pas été collé : un champ en prend au plus %d.", u"Este texto de %d caracteres no se ha pegado: un campo admite como máximo %d."},
+    {u"Ce texte n'a pas été pris : le champ aurait fait %d caractères, il en prend au plus %d.", u"Este texto no se ha aceptado: el campo habría tenido %d caracteres y admite como máximo %d."},
     {u"Celle de la clé, si elle en a une. La clé est lue une fois et gardée dans le trousseau.", u"La de la clave, si tiene una. La clave se lee una vez y se guarda en el llavero."},
     {u"Ces %d photos ont déjà leur titre, leur légende, leurs mots-clés et leurs catégories. L'analyse coûterait des crédits sans rien y ajouter. Voulez-vous remplacer ces champs ?", u"Estas %d fotos ya tienen su título, su descripción, sus palabras clave y sus categorías. El análisis costaría créditos sin añadir nada. ¿Quiere reemplazar estos campos?"},
     {u"Ces %d photos ont déjà tous leurs champs remplis : titre, légende, mots-clés et catégories. L'analyse n'y ajouterait rien.", u"Estas %d fotos ya tienen todos sus campos rellenos: título, leyenda, palabras clave y categorías. El análisis no añadiría nada."},
