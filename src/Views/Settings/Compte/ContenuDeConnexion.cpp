@@ -9,6 +9,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Disposition/Filet.h"
 #include "Views/Settings/Compte/AccountSettings.h"
 #include "Views/Settings/Compte/BoutonDuCompte.h"
 #include "Views/Settings/Compte/ChampHaut.h"
@@ -51,22 +52,6 @@ protected:
         p.setBrush(Qt::NoBrush);
         const QRectF forme = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.drawRoundedRect(forme, forme.height() / 2, forme.height() / 2);
-    }
-};
-
-// A rule of the "ou" separator: one point high, in the border colour.
-class Filet final : public QWidget {
-public:
-    explicit Filet(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::bordure, this));
     }
 };
 
