@@ -44,6 +44,11 @@ FenetreDeLApplication::FenetreDeLApplication(
     setObjectName(identifiantDeLaFenetrePrincipale);
     setWindowTitle(u"Pictavo"_s);
     ajusterALEcran();
+    // Framed by the desktop, the window may no longer fit: its least size and its place follow.
+    PlaceDansLEcran::suivreLeCadre(this, [this] {
+        ajusterALEcran();
+        PlaceDansLEcran::ramenerDansLaZone(this);
+    });
     bienvenue_ = new PresenterBienvenue({*this, environnement.defauts, environnement.settings, environnement.compte,
                                             environnement.ouvrir, environnement.horloge},
         this);

@@ -66,6 +66,13 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
 {
     setObjectName(identifiantDesReglages);
     setFixedSize(PlaceDansLEcran::pour(this, QSize(largeur, hauteurDesReglages())));
+    // Framed by the desktop, the window may no longer fit: its size and its place follow.
+    PlaceDansLEcran::suivreLeCadre(this, [this] {
+        setFixedSize(PlaceDansLEcran::pour(this, QSize(largeur, hauteurDesReglages())));
+        if (fenetreDesReglages() == this)
+            replacerReglages();
+        PlaceDansLEcran::ramenerDansLaZone(this);
+    });
     // No cancel button: Escape and Ctrl+W close the window, as in desktop dialogs.
     TouchesDeFenetre::pourUneFenetre(this);
     auto* disposition = new QVBoxLayout(this);

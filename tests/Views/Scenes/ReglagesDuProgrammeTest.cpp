@@ -12,6 +12,7 @@
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Kit/Bandeaux/ManualModeBanner.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Base/TexteSecable.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Kit/Indicateurs/SoldeDeCredits.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
@@ -28,6 +29,7 @@
 #include "Views/Settings/ReglagesMisesAJour.h"
 #include "Views/Settings/SectionDesinstallation.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Export/BrouillonDeServeur.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
 #include "Views/Sheets/Export/FicheServeur.h"
 #include "Views/Sheets/Export/ServeursSheet.h"
@@ -494,25 +496,56 @@ TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsCon
     serveurs->ajouter();
     FicheServeur* fiche = serveurs->fiche();
     ASSERT_NE(fiche, nullptr);
-    fiche->setTest(TestDeConnexion::Bilan{{u"Connexion établie."_s},
-        u"Connexion impossible : sftp://un-serveur-au-nom-tres-long.exemple.org:2222/un/dossier/distant/tres/"
-        u"profond/ne-repond-pas"_s,
-        u"SHA256:3jG3oVYAnUjQsmsSvNlm5p0N+Kip8EzRx7QEYxOJsn0"_s, true});
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dansLaZone(*ecriture));
-    const QRect feuille = ecriture->rect();
-    for (const QString& cle : {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"lignesDuTest"_s}) {
-        QWidget* champ = fiche->champ(cle);
-        ASSERT_NE(champ, nullptr) << cle.toStdString();
-        // The part of the field the sheet shows, through the scroll areas it lies in.
-        QRect visible = champ->visibleRegion().boundingRect();
-        visible.moveTopLeft(champ->mapTo(ecriture, visible.topLeft()));
-        EXPECT_TRUE(champ->isVisible()) << cle.toStdString();
-        EXPECT_TRUE(feuille.contains(QRect(champ->mapTo(ecriture, QPoint()), champ->size())))
-            << cle.toStdString() << " lies out of the sheet";
-        EXPECT_EQ(visible.width(), champ->width()) << cle.toStdString() << " is cut";
+    const QString empreinte = u"SHA256:3jG3oVYAnUjQsmsSvNlm5p0N+Kip8EzRx7QEYxOJsn0"_s;
+    const TestDeConnexion::Bilan bilans[] = {
+        {{}, std::nullopt, empreinte, true},
+        {{u"Connexion établie."_s},
+            u"Connexion impossible : sftp://un-serveur-au-nom-tres-long.exemple.org:2222/un/dossier/distant/tres/"
+            u"profond/ne-repond-pas"_s,
+            empreinte, false},
+    };
+    for (const TestDeConnexion::Bilan& bilan : bilans) {
+        SCOPED_TRACE(bilan.erreur.value_or(u"a key to accept"_s).toStdString());
+        if (bilan.erreur) {
+            // After the acceptance: the key is the record's, shown in its own row.
+            BrouillonDeServeur brouillon = *serveurs->editeur().brouillonChoisi();
+            brouillon.serveur.empreinteDeLHote = empreinte;
+            fiche->setBrouillon(brouillon);
+        }
+        fiche->setTest(bilan);
+        // The layouts settle through posted requests, one level at a time.
+        for (int tour = 0; tour < 4; ++tour) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(dansLaZone(*ecriture));
+        // What the sheet shows of the form: the viewport of the scroll area it lies in.
+        QRect vue = ecriture->rect();
+        for (QWidget* w = fiche->parentWidget(); w != nullptr && w != ecriture; w = w->parentWidget())
+            if (auto* defilement = qobject_cast<QScrollArea*>(w)) {
+                vue = QRect(defilement->viewport()->mapTo(ecriture, QPoint()), defilement->viewport()->size());
+                EXPECT_EQ(defilement->horizontalScrollBar()->maximum(), 0) << "the form grew sideways";
+                break;
+            }
+        for (const QString& cle : {u"nom"_s, u"adresse"_s, u"port"_s, u"utilisateur"_s, u"lignesDuTest"_s}) {
+            QWidget* champ = fiche->champ(cle);
+            ASSERT_NE(champ, nullptr) << cle.toStdString();
+            EXPECT_TRUE(champ->isVisible()) << cle.toStdString();
+            const QRect place(champ->mapTo(ecriture, QPoint()), champ->size());
+            EXPECT_TRUE(place.left() >= vue.left() && place.right() <= vue.right())
+                << cle.toStdString() << " runs out of sight sideways";
+        }
+        if (bilan.erreur) {
+            // The saved key shows whole: it wraps in its row rather than running under the button.
+            auto* cle = qobject_cast<TexteSecable*>(fiche->champ(u"empreinte"_s));
+            ASSERT_NE(cle, nullptr);
+            EXPECT_EQ(cle->texte(), empreinte);
+            EXPECT_GE(cle->height(), cle->heightForWidth(cle->width()));
+            EXPECT_GT(cle->heightForWidth(cle->width()), QFontMetrics(cle->font()).height()) << "on two lines";
+        }
+        enregistrerInstantanes(
+            *ecriture, bilan.erreur ? u"FicheServeur-petitEcran-erreur"_s : u"FicheServeur-petitEcran-empreinte"_s);
     }
-    enregistrerInstantanes(*ecriture, u"FicheServeur-petitEcran"_s);
     etat.setShowExport(false);
     ASSERT_TRUE(attendreQue([] { return QApplication::activeModalWidget() == nullptr; }));
 }

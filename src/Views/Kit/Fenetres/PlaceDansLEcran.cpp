@@ -2,6 +2,7 @@
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -49,6 +50,64 @@ QMargins cadreDe(const QWidget* widget)
 QSize pour(const QWidget* widget, QSize voulue)
 {
     return borner(voulue, zoneDe(widget), cadreDe(widget));
+}
+
+QPoint dansLaZone(const QRect& cadre, const QRect& zone)
+{
+    const int x = std::max(std::min(cadre.left(), zone.right() + 1 - cadre.width()), zone.left());
+    const int y = std::max(std::min(cadre.top(), zone.bottom() + 1 - cadre.height()), zone.top());
+    return {x, y};
+}
+
+namespace {
+
+// Watches the window's moves, resizes and activations, where a new frame shows.
+class SuiviDuCadre final : public QObject {
+public:
+    SuiviDuCadre(QWidget* fenetre, std::function<void()> ajuster)
+        : QObject(fenetre), fenetre(fenetre), ajuster(std::move(ajuster))
+    {
+        fenetre->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        const QEvent::Type type = evenement->type();
+        // A window the desktop frames where it asked to be does not move: its activation, which
+        // follows the framing, is looked at too.
+        if (objet == fenetre
+            && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show
+                || type == QEvent::WindowActivate)) {
+            const QWindow* natif = fenetre->windowHandle();
+            if (natif != nullptr && fenetre->isVisible() && natif->frameMargins() != connu) {
+                connu = natif->frameMargins();
+                ajuster();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* fenetre;
+    std::function<void()> ajuster;
+    QMargins connu;
+};
+
+} // namespace
+
+void suivreLeCadre(QWidget* fenetre, std::function<void()> ajuster)
+{
+    new SuiviDuCadre(fenetre, std::move(ajuster));
+}
+
+void ramenerDansLaZone(QWidget* fenetre)
+{
+    const std::optional<QRect> zone = zoneDe(fenetre);
+    if (!zone || !fenetre->isVisible())
+        return;
+    const QRect cadre = fenetre->frameGeometry();
+    if (!zone->contains(cadre))
+        fenetre->move(dansLaZone(cadre, *zone));
 }
 
 } // namespace PlaceDansLEcran

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -29,5 +30,17 @@ namespace PlaceDansLEcran {
 
 // `voulue` bounded for the window of `widget`: borner with its screen's area and its frame.
 [[nodiscard]] QSize pour(const QWidget* widget, QSize voulue);
+
+// Where the frame rectangle `cadre` goes to lie inside `zone`: moved the least, the left and the top
+// edge winning when it is larger than the area.
+[[nodiscard]] QPoint dansLaZone(const QRect& cadre, const QRect& zone);
+
+// Calls `ajuster` each time the frame that the desktop draws around the window `fenetre` changes.
+// The frame is known only once the desktop has framed the shown window: a size or a place chosen
+// before may then take the window past its screen's area.
+void suivreLeCadre(QWidget* fenetre, std::function<void()> ajuster);
+
+// Moves the window `fenetre` inside its screen's available area when its frame runs past it.
+void ramenerDansLaZone(QWidget* fenetre);
 
 } // namespace PlaceDansLEcran

@@ -6,6 +6,7 @@
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
+#include "Views/Kit/Base/TexteSecable.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
@@ -90,7 +91,7 @@ FicheServeur::FicheServeur(const BrouillonDeServeur& brouillon, QWidget* parent)
       authentification(new QButtonGroup(this)), motDePasse(champDeTexte({}, true)),
       nomDeLaCle(nouveauLibelle({}, StyleDeTexte::callout)), phrase(champDeTexte({}, true)),
       region(champDeTexte(u"eu-west-3"_s)), dossier(champDeTexte()),
-      aideDuDossier(nouveauLibelle({}, StyleDeTexte::caption)), empreinte(nouveauLibelle({}, StyleDeTexte::caption)),
+      aideDuDossier(nouveauLibelle({}, StyleDeTexte::caption)), empreinte(new TexteSecable),
       blocDuTest_(new BlocDuTest), lignesDuTest(nouveauLibelle({}, StyleDeTexte::callout)),
       accepter(new QPushButton(traduire(u"Accepter cette clé"_s)))
 {
@@ -182,7 +183,6 @@ FicheServeur::FicheServeur(const BrouillonDeServeur& brouillon, QWidget* parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(police(StyleDeTexte::caption).pointSizeF());
     empreinte->setFont(mono);
-    empreinte->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rangeeEmpreinte->addWidget(empreinte, 1);
     auto* oublier = new QPushButton(traduire(u"Oublier"_s));
     oublier->setToolTip(traduire(u"Retenue au premier contact ; à oublier si le serveur a changé de clé."_s));
@@ -200,6 +200,10 @@ FicheServeur::FicheServeur(const BrouillonDeServeur& brouillon, QWidget* parent)
     texteDuBloc->setSpacing(6);
     lignesDuTest->setWordWrap(true);
     lignesDuTest->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A fingerprint or an address in a server's message is one long word: it must not widen the
+    // form past its sheet, where the fields would go out of sight. The text takes the form's width
+    // and wraps where it can; it stays whole for a selection.
+    lignesDuTest->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texteDuBloc->addWidget(lignesDuTest);
     texteDuBloc->addWidget(accepter, 0, Qt::AlignLeft);
     dansLeBloc->addLayout(texteDuBloc, 1);
@@ -331,7 +335,7 @@ void FicheServeur::afficher()
                                                      : u"/upload"_s);
     aideDuDossier->setText(s3 ? traduire(u"Le bucket, puis le dossier où ranger les photos."_s)
                               : traduire(u"Là où les photos sont déposées ; les dossiers manquants sont créés."_s));
-    empreinte->setText(s.empreinteDeLHote);
+    empreinte->setTexte(s.empreinteDeLHote);
 
     blocDuTest_->setVisible(test_.has_value());
     if (test_) {

@@ -17,6 +17,7 @@ class QCheckBox;
 class QFileDialog;
 class QGridLayout;
 class QLabel;
+class TexteSecable;
 class QLineEdit;
 class QPushButton;
 
@@ -88,7 +89,7 @@ private:
     QLineEdit* region;
     QLineEdit* dossier;
     QLabel* aideDuDossier;
-    QLabel* empreinte;
+    TexteSecable* empreinte;
     QWidget* blocDuTest_;
     QLabel* lignesDuTest;
     QPushButton* accepter;
