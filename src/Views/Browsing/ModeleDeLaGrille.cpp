@@ -4,6 +4,7 @@
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/Deplacement.h"
 #include "Views/Browsing/MemoListes.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -45,6 +46,7 @@ ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
     : QAbstractListModel(parent), memo(m), lignes(m.visibles())
 {
     connect(&memo, &MemoListes::visiblesRecalculees, this, &ModeleDeLaGrille::afficher);
+    connect(&memo, &MemoListes::visiblesDeplacees, this, &ModeleDeLaGrille::deplacer);
     connect(&memo.bibliotheque().container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &ModeleDeLaGrille::suivreLesRecords);
 }
@@ -173,6 +175,8 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         for (const QUuid& id : apres)
             if (placesAvant.contains(id))
                 cible.append(id);
+        qsizetype premiereBougee = lignes.ids.size();
+        qsizetype derniereBougee = -1;
         for (qsizetype t = 0; t < cible.size(); ++t) {
             if (!aDeplacer.contains(cible[t]))
                 continue;
@@ -185,7 +189,11 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
             lignes.photos.move(depuis, arrivee);
             lignes.ids.move(depuis, arrivee);
             endMoveRows();
+            premiereBougee = std::min({premiereBougee, depuis, arrivee});
+            derniereBougee = std::max({derniereBougee, depuis, arrivee});
         }
+        if (premiereBougee <= derniereBougee)
+            Q_EMIT lignesDeplacees(int(premiereBougee), int(derniereBougee));
     }
 
     parPlages(inserees, false, [&](qsizetype premiere, qsizetype derniere) {
@@ -210,6 +218,64 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     parPlages(remplacees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
     });
+}
+
+void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype vers)
+{
+    beginMoveRows({}, int(premiere), int(derniere), {}, int(vers));
+    const auto tourner = [&](auto& liste) {
+        const auto debut = liste.begin();
+        if (vers < premiere)
+            std::rotate(debut + vers, debut + premiere, debut + derniere + 1);
+        else
+            std::rotate(debut + premiere, debut + derniere + 1, debut + vers);
+    };
+    tourner(lignes.photos);
+    tourner(lignes.ids);
+    endMoveRows();
+}
+
+void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement)
+{
+    const auto& depuis = deplacement.depuis;
+    const qsizetype vers = deplacement.vers;
+    if (lignes.ids != avant.ids || lignes.photos != avant.photos || avant.photos.size() != avant.ids.size()
+        || depuis.isEmpty() || depuis.first() < 0 || depuis.last() >= lignes.ids.size() || vers < 0
+        || vers > lignes.ids.size())
+        return afficher(apres);
+    // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
+    // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
+    // crossed, each the length of that run and of the block.
+    const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
+    for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {
+        const qsizetype but = k > avantLaCible ? depuis[k - 1] + 1 : vers;
+        if (debut != but) {
+            bouger(debut, fin, but);
+            fin = but + fin - debut;
+            debut = but;
+        }
+        if (k > avantLaCible)
+            debut = depuis[k - 1];
+    }
+    for (qsizetype k = 0, debut = depuis.first(), fin = debut; k < avantLaCible; ++k) {
+        const qsizetype but = k + 1 < avantLaCible ? depuis[k + 1] - 1 : vers - 1;
+        if (fin != but) {
+            bouger(debut, fin, but + 1);
+            debut = but - (fin - debut);
+            fin = but;
+        }
+        if (k + 1 < avantLaCible)
+            fin = depuis[k + 1];
+    }
+    Q_ASSERT(lignes.ids == apres.ids);
+    // The rows that moved get their places in the index of records.
+    const qsizetype premiere = deplacement.premiere();
+    const qsizetype derniere = deplacement.derniere();
+    lignes = apres;
+    if (indexAJour)
+        for (qsizetype i = premiere; i <= derniere; ++i)
+            index_[lignes.photos[i].get()] = int(i);
+    Q_EMIT lignesDeplacees(int(premiere), int(derniere));
 }
 
 const QHash<const ModelRecord*, int>& ModeleDeLaGrille::lignesParRecord() const
