@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -63,8 +64,8 @@ QVariant ModeleDeLaGrille::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return lignes.photos[index.row()]->fileName();
-    case roleIdentifiant: return lignes.ids[index.row()];
+    case Qt::DisplayRole: return lignes.photos[rang(index.row())]->fileName();
+    case roleIdentifiant: return lignes.ids[rang(index.row())];
     default: return {};
     }
 }
@@ -78,12 +79,13 @@ QHash<int, QByteArray> ModeleDeLaGrille::roleNames() const
 
 std::shared_ptr<Photo> ModeleDeLaGrille::photo(int ligne) const
 {
-    return ligne >= 0 && ligne < lignes.photos.size() ? lignes.photos[ligne] : nullptr;
+    return ligne >= 0 && ligne < lignes.photos.size() ? lignes.photos[rang(ligne)] : nullptr;
 }
 
 int ModeleDeLaGrille::ligneDe(const QUuid& identifiant) const
 {
-    return int(lignes.ids.indexOf(identifiant));
+    const qsizetype trouve = lignes.ids.indexOf(identifiant);
+    return int(rangsEnCours.isEmpty() || trouve < 0 ? trouve : rangsEnCours.indexOf(trouve));
 }
 
 void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
@@ -223,15 +225,11 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
 void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype vers)
 {
     beginMoveRows({}, int(premiere), int(derniere), {}, int(vers));
-    const auto tourner = [&](auto& liste) {
-        const auto debut = liste.begin();
-        if (vers < premiere)
-            std::rotate(debut + vers, debut + premiere, debut + derniere + 1);
-        else
-            std::rotate(debut + premiere, debut + derniere + 1, debut + vers);
-    };
-    tourner(lignes.photos);
-    tourner(lignes.ids);
+    const auto debut = rangsEnCours.begin();
+    if (vers < premiere)
+        std::rotate(debut + vers, debut + premiere, debut + derniere + 1);
+    else
+        std::rotate(debut + premiere, debut + derniere + 1, debut + vers);
     endMoveRows();
 }
 
@@ -246,6 +244,10 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
     // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
     // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
     // crossed, each the length of that run and of the block.
+    // The rows move as places in the list before (no photo's count of owners is touched), which
+    // becomes the list after at the end.
+    rangsEnCours.resize(lignes.ids.size());
+    std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
     const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
     for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {
         const qsizetype but = k > avantLaCible ? depuis[k - 1] + 1 : vers;
@@ -267,7 +269,7 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
         if (k + 1 < avantLaCible)
             fin = depuis[k + 1];
     }
-    Q_ASSERT(lignes.ids == apres.ids);
+    rangsEnCours.clear();
     // The rows that moved get their places in the index of records.
     const qsizetype premiere = deplacement.premiere();
     const qsizetype derniere = deplacement.derniere();

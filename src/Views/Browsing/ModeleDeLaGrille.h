@@ -66,8 +66,13 @@ private:
     void reinitialiser(const ListeAffichee& nouvelle);
     const QHash<const ModelRecord*, int>& lignesParRecord() const;
 
+    // The place in `lignes` of the photo a row shows.
+    [[nodiscard]] qsizetype rang(qsizetype ligne) const { return rangsEnCours.isEmpty() ? ligne : rangsEnCours[ligne]; }
+
     MemoListes& memo;
     ListeAffichee lignes;
+    // While deplacer() moves the rows: the place in `lignes` of each row's photo.
+    QList<qsizetype> rangsEnCours;
     // Built at the first change of a record after the rows changed.
     mutable QHash<const ModelRecord*, int> index_;
     mutable bool indexAJour = false;
