@@ -243,9 +243,8 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
         return afficher(apres);
     // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
     // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
-    // crossed, each the length of that run and of the block.
-    // The rows move as places in the list before (no photo's count of owners is touched), which
-    // becomes the list after at the end.
+    // crossed, each the length of that run and of the block. The rows move as places in the list
+    // before (no photo's count of owners is touched), which gives way to the list after at the end.
     rangsEnCours.resize(lignes.ids.size());
     std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
     const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
@@ -269,6 +268,10 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
         if (k + 1 < avantLaCible)
             fin = depuis[k + 1];
     }
+#ifndef NDEBUG
+    for (qsizetype ligne = 0; ligne < apres.ids.size(); ++ligne)
+        Q_ASSERT(lignes.ids[rangsEnCours[ligne]] == apres.ids[ligne]);
+#endif
     rangsEnCours.clear();
     // The rows that moved get their places in the index of records.
     const qsizetype premiere = deplacement.premiere();
