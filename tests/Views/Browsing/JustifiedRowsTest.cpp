@@ -145,7 +145,11 @@ TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
         {"two photos swapped near the end", [&](auto& l) { std::swap(l[l.size() - 2], l[l.size() - 5]); }},
         {"the last photo moved to the front", [&](auto& l) { deplacerUnBloc(l, l.size() - 1, 1, 0); }},
         {"rows removed in the middle", [&](auto& l) { l.remove(300, 17); }},
-        {"photos inserted in the middle", [&](auto& l) { l.insert(250, unePhoto()); l.insert(251, unePhoto()); }},
+        {"photos inserted in the middle",
+            [&](auto& l) {
+                l.insert(250, unePhoto());
+                l.insert(251, unePhoto());
+            }},
         {"photos appended", [&](auto& l) { l.append(unePhoto()); }},
         {"the last photo removed", [&](auto& l) { l.removeLast(); }},
     };

@@ -272,8 +272,9 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
         Annonces annonces(modele);
         QList<std::pair<int, int>> groupes;
-        QObject::connect(&modele, &ModeleDeLaGrille::lignesDeplacees,
-            [&](int premiere, int derniere) { groupes.append({premiere, derniere}); });
+        QObject::connect(&modele, &ModeleDeLaGrille::lignesDeplacees, [&](int premiere, int derniere) {
+            groupes.append({premiere, derniere});
+        });
         const QPersistentModelIndex suivie = modele.index(int(modele.liste().ids.indexOf(ids.value(u"C"_s))));
 
         const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
