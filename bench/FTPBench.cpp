@@ -4,7 +4,7 @@
 #include "Sending/Protocols/FTP.h"
 
 #include "BancDEnvoi.h"
-#include "support/FinDeTache.h"
+#include "FinBloquante.h"
 #include "support/ServeurFTPDeTest.h"
 
 using namespace Qt::StringLiterals;
@@ -46,9 +46,9 @@ void EnvoiParLaDestination(benchmark::State& etat)
     }
     for (auto _ : etat) {
         FTP ftp(b.vsftpd.serveur(), b.vsftpd.secrets());
-        finDe(ftp.connecter());
-        finDe(ftp.envoyer(b.fichier, u"/destination.bin"_s, 0, {}), 600'000);
-        finDe(ftp.deconnecter());
+        finBloquante(ftp.connecter());
+        finBloquante(ftp.envoyer(b.fichier, u"/destination.bin"_s, 0, {}), 600'000);
+        finBloquante(ftp.deconnecter());
     }
     etat.SetBytesProcessed(etat.iterations() * bancDEnvoi::tailleDeLEnvoi);
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Uploading 200 MB over loopback SFTP: our destination, then OpenSSH's sftp command on the same
-// server and the same file.
+// server and the same file. Each wait sleeps until the upload says it ended.
 #include "Sending/Protocols/SFTP.h"
 
 #include "BancDEnvoi.h"
-#include "support/FinDeTache.h"
+#include "FinBloquante.h"
 #include "support/ServeurSSHDeTest.h"
 
 using namespace Qt::StringLiterals;
@@ -48,9 +48,9 @@ void EnvoiParLaDestination(benchmark::State& etat)
     serveur.authentificationParCle = true;
     for (auto _ : etat) {
         SFTP sftp(serveur, SecretsDuServeur{{}, b.cle, {}});
-        finDe(sftp.connecter());
-        finDe(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}), 600000);
-        finDe(sftp.deconnecter());
+        finBloquante(sftp.connecter());
+        finBloquante(sftp.envoyer(b.fichier, u"destination.bin"_s, 0, {}), 600000);
+        finBloquante(sftp.deconnecter());
     }
     etat.SetBytesProcessed(etat.iterations() * bancDEnvoi::tailleDeLEnvoi);
 }

@@ -4,9 +4,8 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Vocabulaires/Deplacement.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
-
-#include <QSet>
 
 #include <algorithm>
 
@@ -143,22 +142,8 @@ QList<std::shared_ptr<Photo>> trier(
 std::optional<QList<QUuid>> ordreApresDeplacement(
     const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres)
 {
-    const QSet<QUuid> ensemble(deplaces.cbegin(), deplaces.cend());
-    QList<QUuid> bouges;
-    QList<QUuid> reste;
-    for (const QUuid& identifiant : ordre)
-        (ensemble.contains(identifiant) ? bouges : reste).append(identifiant);
-    if (bouges.isEmpty() || ensemble.contains(cible))
+    const auto deplacement = Deplacement::de(ordre, deplaces, cible, apres);
+    if (!deplacement)
         return std::nullopt;
-    qsizetype position = reste.indexOf(cible);
-    if (position < 0)
-        return std::nullopt;
-    if (apres)
-        ++position;
-    QList<QUuid> resultat = reste.mid(0, position);
-    resultat.append(bouges);
-    resultat.append(reste.mid(position));
-    if (resultat == ordre)
-        return std::nullopt;
-    return resultat;
+    return deplacement->appliquer(ordre);
 }

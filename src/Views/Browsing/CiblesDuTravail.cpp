@@ -19,16 +19,26 @@ QList<std::shared_ptr<Photo>> photosCibles(MemoListes& memo, const EntreesDeLaLi
 
 bool analyseDesactivee(const EtatDesCommandes& etat, const QList<std::shared_ptr<Photo>>& cibles)
 {
-    return !etat.compteConnecte() || cibles.isEmpty() || etat.analyseEnCours() || etat.traductionEnCours();
+    return analyseDesactivee(etat, cibles.size());
+}
+
+bool analyseDesactivee(const EtatDesCommandes& etat, qsizetype cibles)
+{
+    return !etat.compteConnecte() || cibles == 0 || etat.analyseEnCours() || etat.traductionEnCours();
 }
 
 bool traductionDesactivee(const EtatDesCommandes& etat, const QList<std::shared_ptr<Photo>>& cibles)
+{
+    return traductionDesactivee(etat, cibles.size());
+}
+
+bool traductionDesactivee(const EtatDesCommandes& etat, qsizetype cibles)
 {
     if (!etat.compteConnecte())
         return true;
     if (etat.traductionEnCours())
         return false;
-    if (cibles.isEmpty())
+    if (cibles == 0)
         return true;
     return etat.analyseEnCours();
 }

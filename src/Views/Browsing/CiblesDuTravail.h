@@ -20,3 +20,6 @@ struct EtatDesCommandes;
 // Translate is unavailable: no account; available while a translation runs (it shows that run);
 // otherwise without target or while an analysis runs.
 [[nodiscard]] bool traductionDesactivee(const EtatDesCommandes& etat, const QList<std::shared_ptr<Photo>>& cibles);
+// The same from the number of targets.
+[[nodiscard]] bool analyseDesactivee(const EtatDesCommandes& etat, qsizetype cibles);
+[[nodiscard]] bool traductionDesactivee(const EtatDesCommandes& etat, qsizetype cibles);

@@ -13,45 +13,75 @@ namespace JustifiedRows {
 QList<Row> layout(
     const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight, double spacing, double inset)
 {
-    QList<Row> rows;
-    if (width <= 0 || targetHeight <= 0 || photos.isEmpty())
-        return rows;
+    QList<double> aspects;
+    aspects.reserve(photos.size());
+    for (const auto& photo : photos)
+        aspects.append(photo->aspectRatio());
+    return layoutDepuis(photos, aspects, 0, width, targetHeight, spacing, inset, std::nullopt, {}).rows;
+}
+
+Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<double>& aspects, qsizetype debut,
+    double width, double targetHeight, double spacing, double inset, std::optional<double> hauteurPrecedente,
+    const std::function<bool(qsizetype)>& arreter)
+{
+    Suite suite;
+    QList<Row>& rows = suite.rows;
+    suite.fin = photos.size();
+    if (width <= 0 || targetHeight <= 0 || debut < 0 || debut >= photos.size() || aspects.size() != photos.size())
+        return suite;
 
     // The height at which n photos whose aspects sum to `somme` fill the width.
     const auto hauteur
         = [&](qsizetype n, double somme) { return (width - spacing * double(n - 1) - 2 * inset * double(n)) / somme; };
-    const auto fermer = [&](QList<std::shared_ptr<Photo>>& courante, double h) {
-        const QUuid id = courante.front()->identifier();
-        rows.push_back(Row{id, std::exchange(courante, {}), std::max(h, hauteurMinimale)});
+    // The current row: photos[premiere] and the `nombre` - 1 after it.
+    qsizetype premiere = debut;
+    qsizetype nombre = 0;
+    const auto fermer = [&](double h) {
+        rows.push_back(Row{photos[premiere]->identifier(),
+            QList<std::shared_ptr<Photo>>(photos.cbegin() + premiere, photos.cbegin() + premiere + nombre),
+            std::max(h, hauteurMinimale)});
+        premiere += nombre;
+        nombre = 0;
+    };
+    // A row is about to start at `i`: true when the rows stop there.
+    const auto arret = [&](qsizetype i) {
+        if (i < photos.size() && arreter && arreter(i)) {
+            suite.fin = i;
+            return true;
+        }
+        return false;
     };
 
-    QList<std::shared_ptr<Photo>> courante;
     double somme = 0;
-    for (const auto& photo : photos) {
-        const double a = photo->aspectRatio();
-        const double h = hauteur(courante.size() + 1, somme + a);
-        if (h < targetHeight && !courante.isEmpty()) {
-            const double sans = hauteur(courante.size(), somme);
+    for (qsizetype i = debut; i < photos.size(); ++i) {
+        const double a = aspects[i];
+        const double h = hauteur(nombre + 1, somme + a);
+        if (h < targetHeight && nombre > 0) {
+            const double sans = hauteur(nombre, somme);
             if (std::abs(sans - targetHeight) < std::abs(h - targetHeight)) {
-                fermer(courante, sans);
-                courante.push_back(photo);
+                fermer(sans);
+                if (arret(i))
+                    return suite;
+                nombre = 1;
                 somme = a;
                 continue;
             }
         }
-        courante.push_back(photo);
+        ++nombre;
         somme += a;
         if (h <= targetHeight) {
-            fermer(courante, h);
+            fermer(h);
             somme = 0;
+            if (arret(i + 1))
+                return suite;
         }
     }
-    if (!courante.isEmpty()) {
-        const double naturelle = hauteur(courante.size(), somme);
-        const double reference = rows.isEmpty() ? targetHeight : rows.back().height;
-        fermer(courante, std::min(reference, naturelle));
+    if (nombre > 0) {
+        const double naturelle = hauteur(nombre, somme);
+        const double reference = !rows.isEmpty() ? rows.back().height : hauteurPrecedente.value_or(targetHeight);
+        fermer(std::min(reference, naturelle));
     }
-    return rows;
+    return suite;
 }
 
 } // namespace JustifiedRows

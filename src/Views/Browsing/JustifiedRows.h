@@ -4,7 +4,9 @@
 #include <QList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Photo;
 
@@ -29,6 +31,20 @@ inline constexpr double hauteurMinimale = 24;
 // Every row is at least 24 points high. No rows for an empty list or a width or target of 0 or less.
 [[nodiscard]] QList<Row> layout(
     const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight, double spacing, double inset);
+
+// A part of the rows of layout(), the photos' aspect ratios given (`aspects`, one per photo, as
+// Photo::aspectRatio gives them): `rows` cut from photos[debut] (which starts a row, after rows
+// whose last is `hauteurPrecedente` high, none when debut is 0), up to the first row that would
+// start at an index `arreter` accepts, left out; `fin` is that index, or the photos' count when
+// the rows went to the end. Rows start afresh at each row start, so that the rows from `fin` on are
+// those of any layout of the same photos from `fin` on, the last row's height apart.
+struct Suite {
+    QList<Row> rows;
+    qsizetype fin = 0;
+};
+[[nodiscard]] Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<double>& aspects,
+    qsizetype debut, double width, double targetHeight, double spacing, double inset,
+    std::optional<double> hauteurPrecedente, const std::function<bool(qsizetype)>& arreter);
 
 } // namespace JustifiedRows
 

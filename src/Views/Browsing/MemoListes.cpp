@@ -126,6 +126,24 @@ QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaList
     return liste;
 }
 
+const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entrees) const
+{
+    if (!visibles_.juste() || !entrees.debouncedSearch.isEmpty() || !collantes_.isEmpty()
+        || (entrees.tutoriel && biblio.photos().isEmpty()) || visibles_.cle() != cleDesVisibles(entrees))
+        return nullptr;
+    return &*visibles_.gardee();
+}
+
+void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplacement& deplacement)
+{
+    const ListeAffichee avant = *visibles_.gardee();
+    visibles_.remplacer(
+        cleDesVisibles(apres), ListeAffichee{deplacement.appliquer(avant.photos), deplacement.appliquer(avant.ids)});
+    // The evaluation under way reads the moved list too.
+    visiblesDuPassage = *visibles_.gardee();
+    Q_EMIT visiblesDeplacees(avant, visiblesDuPassage, deplacement);
+}
+
 MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
     const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees)
 {

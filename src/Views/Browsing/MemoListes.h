@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Models/Calculs/LibraryStats.h"
+#include "Models/Vocabulaires/Deplacement.h"
 #include "Views/Browsing/CleDesVisibles.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/ListeAffichee.h"
@@ -64,6 +65,12 @@ public:
     // search text applies and the kept-visible photos stay (the list of the grid); without it
     // (a reorder by drop), only the filter, the sort and the custom order.
     QList<std::shared_ptr<Photo>> calculerVisibles(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // The kept visible list when it is the list a reorder by drop starts from for `entrees` (it is
+    // still theirs, with no search text, no kept-visible photo and no demo photos); else none.
+    [[nodiscard]] const ListeAffichee* listeDuDeplacement(const EntreesDeLaListe& entrees) const;
+    // The rows of the kept list (listeDuDeplacement) moved: the moved list is kept for `apres`,
+    // whose custom order it follows, without a computation; announced by visiblesDeplacees.
+    void deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplacement& deplacement);
     // The selected photos of the previous visible list that left it (`filtreesEtCherchees`, the
     // new one before sorting) and are still in the library, with their former positions; sets
     // collantes(). None when the selection is empty, or the filter or the search changed since the
@@ -104,6 +111,8 @@ Q_SIGNALS:
     void visiblesPerimees();
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
+    // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
+    void visiblesDeplacees(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();

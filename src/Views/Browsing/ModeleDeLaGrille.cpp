@@ -4,6 +4,7 @@
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/Deplacement.h"
 #include "Views/Browsing/MemoListes.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -45,6 +47,7 @@ ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
     : QAbstractListModel(parent), memo(m), lignes(m.visibles())
 {
     connect(&memo, &MemoListes::visiblesRecalculees, this, &ModeleDeLaGrille::afficher);
+    connect(&memo, &MemoListes::visiblesDeplacees, this, &ModeleDeLaGrille::deplacer);
     connect(&memo.bibliotheque().container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &ModeleDeLaGrille::suivreLesRecords);
 }
@@ -61,8 +64,8 @@ QVariant ModeleDeLaGrille::data(const QModelIndex& index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (role) {
-    case Qt::DisplayRole: return lignes.photos[index.row()]->fileName();
-    case roleIdentifiant: return lignes.ids[index.row()];
+    case Qt::DisplayRole: return lignes.photos[rang(index.row())]->fileName();
+    case roleIdentifiant: return lignes.ids[rang(index.row())];
     default: return {};
     }
 }
@@ -76,12 +79,13 @@ QHash<int, QByteArray> ModeleDeLaGrille::roleNames() const
 
 std::shared_ptr<Photo> ModeleDeLaGrille::photo(int ligne) const
 {
-    return ligne >= 0 && ligne < lignes.photos.size() ? lignes.photos[ligne] : nullptr;
+    return ligne >= 0 && ligne < lignes.photos.size() ? lignes.photos[rang(ligne)] : nullptr;
 }
 
 int ModeleDeLaGrille::ligneDe(const QUuid& identifiant) const
 {
-    return int(lignes.ids.indexOf(identifiant));
+    const qsizetype trouve = lignes.ids.indexOf(identifiant);
+    return int(rangsEnCours.isEmpty() || trouve < 0 ? trouve : rangsEnCours.indexOf(trouve));
 }
 
 void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
@@ -173,6 +177,8 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         for (const QUuid& id : apres)
             if (placesAvant.contains(id))
                 cible.append(id);
+        qsizetype premiereBougee = lignes.ids.size();
+        qsizetype derniereBougee = -1;
         for (qsizetype t = 0; t < cible.size(); ++t) {
             if (!aDeplacer.contains(cible[t]))
                 continue;
@@ -185,7 +191,11 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
             lignes.photos.move(depuis, arrivee);
             lignes.ids.move(depuis, arrivee);
             endMoveRows();
+            premiereBougee = std::min({premiereBougee, depuis, arrivee});
+            derniereBougee = std::max({derniereBougee, depuis, arrivee});
         }
+        if (premiereBougee <= derniereBougee)
+            Q_EMIT lignesDeplacees(int(premiereBougee), int(derniereBougee));
     }
 
     parPlages(inserees, false, [&](qsizetype premiere, qsizetype derniere) {
@@ -210,6 +220,67 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     parPlages(remplacees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
     });
+}
+
+void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype vers)
+{
+    beginMoveRows({}, int(premiere), int(derniere), {}, int(vers));
+    const auto debut = rangsEnCours.begin();
+    if (vers < premiere)
+        std::rotate(debut + vers, debut + premiere, debut + derniere + 1);
+    else
+        std::rotate(debut + premiere, debut + derniere + 1, debut + vers);
+    endMoveRows();
+}
+
+void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement)
+{
+    const auto& depuis = deplacement.depuis;
+    const qsizetype vers = deplacement.vers;
+    if (lignes.ids != avant.ids || lignes.photos != avant.photos || avant.photos.size() != avant.ids.size()
+        || depuis.isEmpty() || depuis.first() < 0 || depuis.last() >= lignes.ids.size() || vers < 0
+        || vers > lignes.ids.size())
+        return afficher(apres);
+    // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
+    // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
+    // crossed, each the length of that run and of the block. The rows move as places in the list
+    // before (no photo's count of owners is touched), which gives way to the list after at the end.
+    rangsEnCours.resize(lignes.ids.size());
+    std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
+    const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
+    for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {
+        const qsizetype but = k > avantLaCible ? depuis[k - 1] + 1 : vers;
+        if (debut != but) {
+            bouger(debut, fin, but);
+            fin = but + fin - debut;
+            debut = but;
+        }
+        if (k > avantLaCible)
+            debut = depuis[k - 1];
+    }
+    for (qsizetype k = 0, debut = depuis.first(), fin = debut; k < avantLaCible; ++k) {
+        const qsizetype but = k + 1 < avantLaCible ? depuis[k + 1] - 1 : vers - 1;
+        if (fin != but) {
+            bouger(debut, fin, but + 1);
+            debut = but - (fin - debut);
+            fin = but;
+        }
+        if (k + 1 < avantLaCible)
+            fin = depuis[k + 1];
+    }
+#ifndef NDEBUG
+    for (qsizetype ligne = 0; ligne < apres.ids.size(); ++ligne)
+        Q_ASSERT(lignes.ids[rangsEnCours[ligne]] == apres.ids[ligne]);
+#endif
+    rangsEnCours.clear();
+    // The rows that moved get their places in the index of records.
+    const qsizetype premiere = deplacement.premiere();
+    const qsizetype derniere = deplacement.derniere();
+    lignes = apres;
+    if (indexAJour)
+        for (qsizetype i = premiere; i <= derniere; ++i)
+            index_[lignes.photos[i].get()] = int(i);
+    Q_EMIT lignesDeplacees(int(premiere), int(derniere));
 }
 
 const QHash<const ModelRecord*, int>& ModeleDeLaGrille::lignesParRecord() const

@@ -7,12 +7,14 @@
 #include <QHash>
 
 class MemoListes;
+struct Deplacement;
 class ModelRecord;
 struct ChangementsDesRecords;
 
 // The grid's photos as a list model, one row per photo of the visible list, in its order. It
 // follows the memo: each new visible list arrives as the rows it removes, moves and inserts (a
-// reset when most rows change, or when so many move that one by one would cost more); a photo of
+// reset when most rows change, or when so many move that one by one would cost more), a reorder by
+// drop as the moves of its rows; each group of moves ends with lignesDeplacees. A photo of
 // the list changed in the main context (an edit, another context's save taken in) gets
 // dataChanged once per turn of the event loop. Main thread only; goes before its memo.
 class ModeleDeLaGrille : public QAbstractListModel {
@@ -48,14 +50,29 @@ public:
 
     // Makes the rows show `nouvelle`.
     void afficher(ListeAffichee nouvelle);
+    // The rows showing `avant` show `apres`, which is `avant` after `deplacement`: moved as blocks,
+    // each move announced (else shown as afficher() shows a list).
+    void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement);
+
+Q_SIGNALS:
+    // A group of moves (rowsMoved) ended: the rows premiere to derniere hold other photos. A view
+    // may wait for it rather than follow each move.
+    void lignesDeplacees(int premiere, int derniere);
 
 private:
+    // Moves the rows premiere..derniere before the row `vers` (rows as they are before the move).
+    void bouger(qsizetype premiere, qsizetype derniere, qsizetype vers);
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void reinitialiser(const ListeAffichee& nouvelle);
     const QHash<const ModelRecord*, int>& lignesParRecord() const;
 
+    // The place in `lignes` of the photo a row shows.
+    [[nodiscard]] qsizetype rang(qsizetype ligne) const { return rangsEnCours.isEmpty() ? ligne : rangsEnCours[ligne]; }
+
     MemoListes& memo;
     ListeAffichee lignes;
+    // While deplacer() moves the rows: the place in `lignes` of each row's photo.
+    QList<qsizetype> rangsEnCours;
     // Built at the first change of a record after the rows changed.
     mutable QHash<const ModelRecord*, int> index_;
     mutable bool indexAJour = false;

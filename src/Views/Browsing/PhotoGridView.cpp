@@ -84,7 +84,8 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     connect(&modele, &QAbstractItemModel::modelReset, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsInserted, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsRemoved, this, &PhotoGridView::listeChangee);
-    connect(&modele, &QAbstractItemModel::rowsMoved, this, &PhotoGridView::listeChangee);
+    // Moves come in groups, taken in once at the end of each.
+    connect(&modele, &ModeleDeLaGrille::lignesDeplacees, this, &PhotoGridView::lignesDeplacees);
     connect(&modele, &QAbstractItemModel::layoutChanged, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex& debut, const QModelIndex& fin) { cellulesChangees(debut.row(), fin.row()); });
@@ -227,6 +228,25 @@ void PhotoGridView::listeChangee()
     ids = modele.liste().ids;
     if (autresIds)
         indexer();
+    apresChangement(autresIds);
+}
+
+void PhotoGridView::lignesDeplacees(int premiere, int derniere)
+{
+    photos_ = modele.liste().photos;
+    ids = modele.liste().ids;
+    // Only the rows that moved have other places in the index.
+    if (ids.size() != lignes.size()) {
+        indexer();
+    } else {
+        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
+            lignes[ids[i]] = i;
+    }
+    apresChangement(true);
+}
+
+void PhotoGridView::apresChangement(bool autresIds)
+{
     selection_->setPhotos(photos_, ids);
     disposer();
     majBarre();
@@ -305,7 +325,11 @@ void PhotoGridView::majBarre()
     // The shown ones among the selected: by their rows while the selection is the smaller, else
     // along the shown list, whose first selected photo is then the first met.
     int premiere = -1;
-    if (s.size() < ids.size()) {
+    if (s.size() == ids.size() && s == selection_->toutesLesPhotos()) {
+        // Every shown photo (Select All hands out that very set).
+        c.selectionneesAffichees = int(ids.size());
+        premiere = ids.isEmpty() ? -1 : 0;
+    } else if (s.size() < ids.size()) {
         for (const auto& id : s)
             if (const int ligne = ligneDe(id); ligne >= 0) {
                 ++c.selectionneesAffichees;

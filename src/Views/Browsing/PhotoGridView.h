@@ -119,6 +119,10 @@ protected:
 
 private:
     void listeChangee();
+    void lignesDeplacees(int premiere, int derniere);
+    // What follows a new list: the selection's photos, the layout, the bar; with other identifiers,
+    // the landing of a reorder and the bounds of the scrolling.
+    void apresChangement(bool autresIds);
     void indexer();
     void cellulesChangees(int premiere, int derniere);
     void disposer();

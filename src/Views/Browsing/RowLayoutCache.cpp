@@ -1,26 +1,139 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/RowLayoutCache.h"
 
+#include "Models/Records/Photo.h"
+
+#include <QHash>
+
 #include <algorithm>
 
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(
     const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible)
 {
-    const auto memesPhotos = [&] {
-        return keys.size() == photos.size()
-            && std::equal(keys.cbegin(), keys.cend(), photos.cbegin(),
-                [](const Photo* cle, const std::shared_ptr<Photo>& photo) { return cle == photo.get(); });
-    };
-    if (largeur == width && cible == targetHeight && generation == dimensionsGeneration && memesPhotos())
+    const bool memesReglages = largeur == width && cible == targetHeight && generation == dimensionsGeneration;
+    const qsizetype avant = keys.size();
+    const qsizetype apres = photos.size();
+    // The photos the two lists share at their start and at their end.
+    const qsizetype plusCourte = std::min(avant, apres);
+    qsizetype prefixe = 0;
+    while (prefixe < plusCourte && keys[prefixe] == photos[prefixe].get())
+        ++prefixe;
+    if (memesReglages && prefixe == avant && prefixe == apres)
         return rows;
+    qsizetype suffixe = 0;
+    while (suffixe < plusCourte - prefixe && keys[avant - 1 - suffixe] == photos[apres - 1 - suffixe].get())
+        ++suffixe;
 
-    keys.clear();
-    keys.reserve(photos.size());
-    for (const auto& photo : photos)
-        keys.push_back(photo.get());
+    noterLesAspects(photos, prefixe, suffixe);
+    if (memesReglages && !rows.isEmpty() && prefixe < apres)
+        refaireEntre(photos, prefixe, apres - suffixe, apres - avant);
+    else
+        refaireTout(photos, largeur, cible);
+    return rows;
+}
+
+void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe)
+{
+    const qsizetype avant = keys.size();
+    const qsizetype apres = photos.size();
+    if (generationDesAspects != dimensionsGeneration) {
+        // Every aspect read again.
+        keys.clear();
+        aspects.clear();
+        keys.reserve(apres);
+        aspects.reserve(apres);
+        for (const auto& photo : photos) {
+            keys.append(photo.get());
+            aspects.append(photo->aspectRatio());
+        }
+        generationDesAspects = dimensionsGeneration;
+        return;
+    }
+    // The photos between the shared start and end: those already known keep their aspect (a
+    // reorder reads none), the others are read.
+    QHash<const Photo*, double> connus;
+    connus.reserve(avant - suffixe - prefixe);
+    for (qsizetype i = prefixe; i < avant - suffixe; ++i)
+        connus.insert(keys[i], aspects[i]);
+    QList<const Photo*> milieu;
+    QList<double> aspectsDuMilieu;
+    milieu.reserve(apres - suffixe - prefixe);
+    aspectsDuMilieu.reserve(milieu.capacity());
+    for (qsizetype i = prefixe; i < apres - suffixe; ++i) {
+        const Photo* photo = photos[i].get();
+        const auto connu = connus.constFind(photo);
+        milieu.append(photo);
+        aspectsDuMilieu.append(connu != connus.cend() ? *connu : photo->aspectRatio());
+    }
+    const auto remplacer = [&](auto& liste, const auto& nouveaux) {
+        if (avant == apres) {
+            std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
+            return;
+        }
+        liste.remove(prefixe, avant - suffixe - prefixe);
+        liste.insert(prefixe, nouveaux.size(), {});
+        std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
+    };
+    remplacer(keys, milieu);
+    remplacer(aspects, aspectsDuMilieu);
+}
+
+void RowLayoutCache::refaireTout(const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible)
+{
     width = largeur;
     targetHeight = cible;
     generation = dimensionsGeneration;
-    rows = JustifiedRows::layout(photos, largeur, cible, espacement, retrait);
-    return rows;
+    rows = JustifiedRows::layoutDepuis(photos, aspects, 0, largeur, cible, espacement, retrait, std::nullopt, {}).rows;
+    noterLesDebuts();
+}
+
+void RowLayoutCache::refaireEntre(
+    const QList<std::shared_ptr<Photo>>& photos, qsizetype premiere, qsizetype limite, qsizetype decalage)
+{
+    // From the row that holds the first changed photo, up to a row start past the changes where a
+    // former row started on the same photo (not the last row, whose height follows the one above).
+    const qsizetype depart = std::upper_bound(debuts.cbegin(), debuts.cend(), premiere) - debuts.cbegin() - 1;
+    qsizetype reprise = -1;
+    const auto arreter = [&](qsizetype i) {
+        if (i < limite)
+            return false;
+        const auto trouve = std::lower_bound(debuts.cbegin(), debuts.cend(), i - decalage);
+        if (trouve == debuts.cend() || *trouve != i - decalage || trouve == debuts.cend() - 1)
+            return false;
+        reprise = trouve - debuts.cbegin();
+        return true;
+    };
+    auto suite = JustifiedRows::layoutDepuis(photos, aspects, debuts[depart], width, targetHeight, espacement, retrait,
+        depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter);
+    QList<JustifiedRows::Row> nouvelles;
+    QList<qsizetype> nouveauxDebuts;
+    const qsizetype gardeesALaFin = reprise < 0 ? 0 : rows.size() - reprise;
+    nouvelles.reserve(depart + suite.rows.size() + gardeesALaFin);
+    nouveauxDebuts.reserve(nouvelles.capacity());
+    nouvelles.append(rows.cbegin(), rows.cbegin() + depart);
+    nouveauxDebuts.append(debuts.cbegin(), debuts.cbegin() + depart);
+    qsizetype debut = debuts[depart];
+    for (auto& ligne : suite.rows) {
+        nouveauxDebuts.append(debut);
+        debut += ligne.photos.size();
+        nouvelles.append(std::move(ligne));
+    }
+    if (reprise >= 0) {
+        nouvelles.append(rows.cbegin() + reprise, rows.cend());
+        for (qsizetype r = reprise; r < debuts.size(); ++r)
+            nouveauxDebuts.append(debuts[r] + decalage);
+    }
+    rows = std::move(nouvelles);
+    debuts = std::move(nouveauxDebuts);
+}
+
+void RowLayoutCache::noterLesDebuts()
+{
+    debuts.clear();
+    debuts.reserve(rows.size());
+    qsizetype debut = 0;
+    for (const auto& ligne : std::as_const(rows)) {
+        debuts.append(debut);
+        debut += ligne.photos.size();
+    }
 }

@@ -10,6 +10,8 @@
 // The grid's last row layout and what it was made from: the layout is made again only when the
 // photo objects (by identity, in order), the width, the target height or dimensionsGeneration
 // changed. A change of a photo's other properties, its pixel size included, does not reach it.
+// When only the photos changed, only the rows from the first changed photo up to where the rows
+// meet the former ones again are made again (a reorder moves a few rows among thousands).
 // One per grid, main thread only.
 class RowLayoutCache {
 public:
@@ -23,7 +25,22 @@ public:
         const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
 
 private:
+    void refaireTout(const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
+    // The photos premiere..limite - 1 changed (the others are the former ones, same order, `decalage`
+    // places further).
+    void refaireEntre(
+        const QList<std::shared_ptr<Photo>>& photos, qsizetype premiere, qsizetype limite, qsizetype decalage);
+    // The keys and aspects of `photos`, of which the first `prefixe` and the last `suffixe` are the
+    // former ones.
+    void noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe);
+    void noterLesDebuts();
+
     QList<const Photo*> keys;
+    // Each photo's aspect ratio, read at dimensionsGeneration `generationDesAspects`.
+    QList<double> aspects;
+    int generationDesAspects = -1;
+    // The index of each row's first photo.
+    QList<qsizetype> debuts;
     double width = -1;
     double targetHeight = -1;
     int generation = -1;

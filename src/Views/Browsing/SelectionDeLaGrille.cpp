@@ -13,7 +13,16 @@ SelectionDeLaGrille::SelectionDeLaGrille(SuiviDeLaGrille& suivi, QObject* parent
 void SelectionDeLaGrille::setPhotos(QList<std::shared_ptr<Photo>> photos, QList<QUuid> identifiants)
 {
     clavier.photos = std::move(photos);
+    if (!identifiants.isSharedWith(ids))
+        toutes.reset();
     ids = std::move(identifiants);
+}
+
+const QSet<QUuid>& SelectionDeLaGrille::toutesLesPhotos() const
+{
+    if (!toutes)
+        toutes.emplace(ids.cbegin(), ids.cend());
+    return *toutes;
 }
 
 void SelectionDeLaGrille::setSelection(QSet<QUuid> selection)
@@ -113,7 +122,7 @@ void SelectionDeLaGrille::clicSurLeFond()
 void SelectionDeLaGrille::toutSelectionner()
 {
     terminer();
-    remplacer(QSet<QUuid>(ids.cbegin(), ids.cend()));
+    remplacer(toutesLesPhotos());
 }
 
 void SelectionDeLaGrille::toutDeselectionner()

@@ -59,6 +59,9 @@ public:
     void setSelection(QSet<QUuid> selection);
     [[nodiscard]] const QSet<QUuid>& selection() const { return clavier.selection; }
     [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return clavier.photos; }
+    // The identifiers of every shown photo, made at the first call after the photos changed: Select
+    // All hands it out shared, so that selecting 100,000 photos again costs no new set.
+    [[nodiscard]] const QSet<QUuid>& toutesLesPhotos() const;
     [[nodiscard]] const std::optional<QUuid>& lastClickedID() const { return clavier.dernier; }
     [[nodiscard]] const TraceDeSelection& trace() const { return trace_; }
     // The selection drawn: the band's preview while a band is drawn, else the selection.
@@ -105,5 +108,6 @@ private:
     SuiviDeLaGrille& suivi;
     EtatDuClavier clavier;
     QList<QUuid> ids;
+    mutable std::optional<QSet<QUuid>> toutes;
     TraceDeSelection trace_;
 };

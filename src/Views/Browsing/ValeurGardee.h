@@ -56,6 +56,16 @@ public:
             cle_ = cle;
     }
 
+    // Keeps `valeur`, derived by its owner from the kept one, as the value for `cle`.
+    void remplacer(const Cle& cle, Valeur valeur)
+    {
+        cle_ = cle;
+        gardee_ = std::move(valeur);
+        juste_ = true;
+        ++version_;
+        signal_.avancer();
+    }
+
     // Changes the kept value in place (a derivation cheaper than a computation), for its key.
     template <class F>
     void ajuster(F&& f)

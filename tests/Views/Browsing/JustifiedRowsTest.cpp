@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 std::shared_ptr<Photo> photoDe(qint64 largeur, qint64 hauteur)
@@ -107,6 +109,73 @@ TEST_F(ARowLayoutCache, computesAgainForAReorderAnotherWidthOrAnotherTarget)
     EXPECT_NEAR(930 / 4.5, cache.lookup(photos, 980, 200).front().height, 1e-9);
     // A target of 300 closes the row at two photos: (1000 - 30) / 3 = 323.33.
     EXPECT_EQ(2, cache.lookup(photos, 1000, 300).front().photos.size());
+}
+
+// After a change of the list, the kept rows and the rows made again from the first change are the
+// rows of a whole new layout, whatever the change: a block moved forward or back, rows removed or
+// inserted, a change in the last rows (whose height follows the row above).
+TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
+{
+    std::mt19937 hasard(88);
+    const auto unePhoto = [&] {
+        static const Taille tailles[] = {{3000, 2000}, {2000, 3000}, {4000, 1000}, {1000, 1000}, {3000, 2000}};
+        const Taille t = tailles[hasard() % 5];
+        return photoDe(t.largeur, t.hauteur);
+    };
+    const auto deplacerUnBloc = [&](QList<std::shared_ptr<Photo>>& l, qsizetype debut, qsizetype n, qsizetype vers) {
+        const QList<std::shared_ptr<Photo>> bloc = l.mid(debut, n);
+        l.remove(debut, n);
+        for (qsizetype i = 0; i < bloc.size(); ++i)
+            l.insert(std::min(vers, l.size()) + i, bloc[i]);
+    };
+    struct Changement {
+        const char* nom;
+        std::function<void(QList<std::shared_ptr<Photo>>&)> faire;
+    };
+    const Changement changements[] = {
+        {"every 50th of the first half moved to the front",
+            [&](auto& l) {
+                QList<std::shared_ptr<Photo>> devant, reste;
+                for (qsizetype i = 0; i < l.size(); ++i)
+                    (i % 50 == 1 && i < l.size() / 2 ? devant : reste).append(l[i]);
+                l = devant + reste;
+            }},
+        {"a block moved back", [&](auto& l) { deplacerUnBloc(l, 40, 30, 700); }},
+        {"a block moved forward", [&](auto& l) { deplacerUnBloc(l, 600, 5, 3); }},
+        {"two photos swapped near the end", [&](auto& l) { std::swap(l[l.size() - 2], l[l.size() - 5]); }},
+        {"the last photo moved to the front", [&](auto& l) { deplacerUnBloc(l, l.size() - 1, 1, 0); }},
+        {"rows removed in the middle", [&](auto& l) { l.remove(300, 17); }},
+        {"photos inserted in the middle",
+            [&](auto& l) {
+                l.insert(250, unePhoto());
+                l.insert(251, unePhoto());
+            }},
+        {"photos appended", [&](auto& l) { l.append(unePhoto()); }},
+        {"the last photo removed", [&](auto& l) { l.removeLast(); }},
+    };
+    for (const Changement& changement : changements) {
+        QList<std::shared_ptr<Photo>> photos;
+        for (int i = 0; i < 1000; ++i)
+            photos.append(unePhoto());
+        RowLayoutCache cache;
+        (void)cache.lookup(photos, 1224, 160);
+        changement.faire(photos);
+        const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+        const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160);
+        ASSERT_EQ(obtenues.size(), attendues.size()) << changement.nom;
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].id, attendues[r].id) << changement.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << changement.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << changement.nom << ", row " << r;
+        }
+        // A second change builds on the first one's rows.
+        deplacerUnBloc(photos, 10, 3, 500);
+        const QList<JustifiedRows::Row> ensuite = cache.lookup(photos, 1224, 160);
+        const QList<JustifiedRows::Row> toutes = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+        ASSERT_EQ(ensuite.size(), toutes.size()) << changement.nom << ", then a block moved";
+        for (qsizetype r = 0; r < toutes.size(); ++r)
+            EXPECT_EQ(ensuite[r].photos, toutes[r].photos) << changement.nom << ", then a block moved, row " << r;
+    }
 }
 
 } // namespace

@@ -244,3 +244,58 @@ TEST_F(UneGrille, staysConsistentWhileABackgroundContextInsertsChangesAndRemoves
     for (int i = 0; i < modele.rowCount(); ++i)
         EXPECT_EQ(modele.data(modele.index(i)).toString(), attendue.photos[i]->fileName());
 }
+
+// A drop in the user's order moves the rows, a block at a time, without a reset or a computation of
+// the list; the rows end as a computation of the new order gives them.
+TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
+{
+    struct Drop {
+        const char* glissees;
+        char cible;
+        bool apres;
+        const char* attendues;
+    };
+    const Drop drops[] = {
+        {"DB", 'F', false, "DBFECA"},
+        {"FA", 'C', true, "EDCFAB"},
+        {"E", 'A', true, "FDCBAE"},
+        {"CF", 'D', false, "EFCDBA"},
+        {"AEC", 'D', true, "FDECAB"},
+    };
+    for (const Drop& d : drops) {
+        memo = std::make_unique<MemoListes>(*bibliotheque);
+        EntreesDeLaListe entrees;
+        entrees.ordrePerso = liste(QStringLiteral("FEDCBA")).ids;
+        ASSERT_EQ(visibles(entrees), QStringLiteral("FEDCBA"));
+        ModeleDeLaGrille modele(*memo);
+        EchecsDuTesteur echecs;
+        QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+        Annonces annonces(modele);
+        QList<std::pair<int, int>> groupes;
+        QObject::connect(&modele, &ModeleDeLaGrille::lignesDeplacees, [&](int premiere, int derniere) {
+            groupes.append({premiere, derniere});
+        });
+        const QPersistentModelIndex suivie = modele.index(int(modele.liste().ids.indexOf(ids.value(u"C"_s))));
+
+        const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
+        ASSERT_NE(avant, nullptr);
+        const auto deplacement = Deplacement::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
+            ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
+        ASSERT_TRUE(deplacement) << d.glissees;
+        entrees.ordrePerso = deplacement->appliquer(avant->ids);
+        memo->deplacerLesVisibles(entrees, *deplacement);
+
+        EXPECT_EQ(lignes(modele), QString::fromLatin1(d.attendues)) << d.glissees;
+        EXPECT_EQ(annonces.remises, 0) << d.glissees;
+        EXPECT_GE(annonces.deplacements, 1) << d.glissees;
+        EXPECT_EQ(groupes, (QList<std::pair<int, int>>{{int(deplacement->premiere()), int(deplacement->derniere())}}));
+        EXPECT_EQ(suivie.data(ModeleDeLaGrille::roleIdentifiant).toUuid(), ids.value(u"C"_s)) << d.glissees;
+        EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
+        // The window's next evaluation finds the moved list kept for the new order.
+        EXPECT_EQ(visibles(entrees), QString::fromLatin1(d.attendues)) << d.glissees;
+        EXPECT_EQ(memo->visiblesGardees().calculs(), 1) << d.glissees;
+        MemoListes neuf(*bibliotheque);
+        neuf.nouveauPassage();
+        EXPECT_EQ(neuf.listeAffichee(entrees).ids, modele.liste().ids) << d.glissees;
+    }
+}

@@ -10,7 +10,10 @@
 
 FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
 {
-    connect(&bibliotheque, &Bibliotheque::listeChangee, this, [this] { entrees.clear(); });
+    connect(&bibliotheque, &Bibliotheque::listeChangee, this, [this] {
+        entrees.clear();
+        ++generation_;
+    });
     connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &FichiersDesPhotos::suivre);
 }
@@ -42,6 +45,8 @@ void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)
         if (const auto record = contexte.model(it.key()))
             perime |= entrees.remove(static_cast<const Photo*>(record.get()));
     }
-    if (perime)
+    if (perime) {
+        ++generation_;
         Q_EMIT perimes();
+    }
 }

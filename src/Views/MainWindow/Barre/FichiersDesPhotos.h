@@ -27,6 +27,8 @@ public:
     ~FichiersDesPhotos() override;
 
     [[nodiscard]] const Fichier& de(const std::shared_ptr<Photo>& photo);
+    // Moves whenever a file read here may read otherwise (perimes, or the library's list replaced).
+    [[nodiscard]] qint64 generation() const { return generation_; }
 
 Q_SIGNALS:
     // A photo read here changed its file or its missing flag: what was built from it is stale.
@@ -42,4 +44,5 @@ private:
     };
     Bibliotheque& bibliotheque;
     QHash<const Photo*, Entree> entrees;
+    qint64 generation_ = 0;
 };

@@ -153,17 +153,27 @@ void TravauxDeLaFenetre::actualiser()
     // selection's files are the same photos.
     const auto& selectionnees = memo.selectionAffichee(entrees);
     const auto& base = entrees.selection.isEmpty() ? liste : selectionnees;
-    QList<std::shared_ptr<Photo>> cibles;
+    // Only their count is read. That of the visible photos stays while the list only changes its
+    // order (no new computation) and no file read here changes.
+    qsizetype cibles = 0;
     QList<QUrl> adresses;
-    cibles.reserve(base.size());
-    adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
-    for (const auto& photo : base) {
-        const auto& fichier = fichiers->de(photo);
-        if (fichier.manquant)
-            continue;
-        cibles.append(photo);
-        if (!entrees.selection.isEmpty())
-            adresses.append(fichier.url);
+    const std::pair<qint64, qint64> cleDesVisibles{memo.visiblesGardees().calculs(), fichiers->generation()};
+    if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
+        adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
+        for (const auto& photo : base) {
+            const auto& fichier = fichiers->de(photo);
+            if (fichier.manquant)
+                continue;
+            ++cibles;
+            if (!entrees.selection.isEmpty())
+                adresses.append(fichier.url);
+        }
+        if (entrees.selection.isEmpty()) {
+            ciblesVisibles = cibles;
+            cleDesCibles = cleDesVisibles;
+        }
+    } else {
+        cibles = ciblesVisibles;
     }
     const bool connecte = env.compte.isSignedIn();
     // The demo photos of the tutorial are never written, renamed, moved or analysed.
@@ -175,7 +185,7 @@ void TravauxDeLaFenetre::actualiser()
     e.connecte = connecte;
     e.analyseDesactivee = analyseOff;
     e.traductionDesactivee = traductionOff;
-    e.cibles = cibles.size();
+    e.cibles = cibles;
     e.listeVide = listeVide || demo;
     e.selectionVide = etat.selection().isEmpty() || demo;
     e.versionDisponible = versionDisponible();

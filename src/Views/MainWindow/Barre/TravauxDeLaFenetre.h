@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BarreDeLaFenetre;
 class CibleDuDepot;
@@ -96,6 +97,10 @@ private:
     ImportDeLaFenetre* import_;
     CibleDuDepot* cible_;
     FichiersDesPhotos* fichiers;
+    // The count of visible photos with their file, and what it was counted for (the visible list's
+    // computation, the files' generation).
+    qsizetype ciblesVisibles = 0;
+    std::pair<qint64, qint64> cleDesCibles{-1, -1};
     TutorielDeLaFenetre* tutoriel_;
     std::function<std::optional<QString>()> lectureDeLaVersion;
     bool programme = false;

@@ -309,6 +309,18 @@ void OperationsSurLesPhotos::etiqueter(const QList<QUuid>& photos, const QString
 
 bool OperationsSurLesPhotos::deplacer(const QList<QUuid>& photos, const QUuid& cible, bool apres)
 {
+    // The grid's own list when it is the one to reorder: its rows move, nothing is computed again.
+    auto& memo = env.etat.memo();
+    EntreesDeLaListe entrees = env.etat.entrees();
+    if (const ListeAffichee* liste = memo.listeDuDeplacement(entrees)) {
+        const auto deplacement = Deplacement::de(liste->ids, photos, cible, apres);
+        if (!deplacement)
+            return false;
+        entrees.ordrePerso = deplacement->appliquer(liste->ids);
+        memo.deplacerLesVisibles(entrees, *deplacement);
+        env.etat.setOrdrePerso(std::move(entrees.ordrePerso));
+        return true;
+    }
     const auto visibles = env.etat.memo().calculerVisibles(env.etat.entrees(), false);
     QList<QUuid> ordre;
     ordre.reserve(visibles.size());

@@ -3,6 +3,7 @@
 
 #include "Models/Vocabulaires/TriGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
@@ -129,6 +130,45 @@ TEST_F(DesEtiquettes, reorderTheDraggedBlockAroundTheTarget)
     ASSERT_TRUE(fenetre->panneauDeLaGrille().grille().onDeplacer);
     EXPECT_TRUE(fenetre->panneauDeLaGrille().grille().onDeplacer(les(u"A"_s), ids[u"E"_s], true));
     EXPECT_EQ(ordre(), u"BCDEA"_s);
+}
+
+// Drops on the grid shown: its rows move (no reset), its layout follows, and the window's next
+// evaluation finds the list kept for the new order instead of computing it.
+TEST_F(DesEtiquettes, aDropOnTheShownGridMovesItsRowsWithoutComputingTheList)
+{
+    tourner();
+    auto& grille = fenetre->panneauDeLaGrille().grille();
+    auto& modele = fenetre->panneauDeLaGrille().modele();
+    int remises = 0;
+    QObject::connect(&modele, &QAbstractItemModel::modelReset, [&] { ++remises; });
+    const auto lettresDe = [this](const QList<std::shared_ptr<Photo>>& photos) {
+        QString resultat;
+        for (const auto& p : photos)
+            resultat += ids.key(p->identifier(), u"?"_s);
+        return resultat;
+    };
+    const auto lettresDesLignes = [&] {
+        QList<std::shared_ptr<Photo>> photos;
+        for (const auto& ligne : grille.suivi().lignes)
+            photos += ligne.photos;
+        return lettresDe(photos);
+    };
+    const qint64 calculs = etat().memo().visiblesGardees().calculs();
+
+    ASSERT_TRUE(grille.onDeplacer(les(u"DB"_s), ids[u"A"_s], false));
+    tourner();
+    EXPECT_EQ(ordre(), u"BDACE"_s);
+    EXPECT_EQ(lettresDe(modele.liste().photos), u"BDACE"_s);
+    EXPECT_EQ(lettresDe(grille.photos()), u"BDACE"_s);
+    EXPECT_EQ(lettresDesLignes(), u"BDACE"_s);
+
+    ASSERT_TRUE(grille.onDeplacer(les(u"A"_s), ids[u"E"_s], true));
+    tourner();
+    EXPECT_EQ(ordre(), u"BDCEA"_s);
+    EXPECT_EQ(lettresDe(grille.photos()), u"BDCEA"_s);
+    EXPECT_EQ(lettresDesLignes(), u"BDCEA"_s);
+    EXPECT_EQ(remises, 0);
+    EXPECT_EQ(etat().memo().visiblesGardees().calculs(), calculs);
 }
 
 TEST_F(DesEtiquettes, reorderWhileASearchHidesPhotosKeepsThemInTheOrder)

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QUuid>
+
+#include <algorithm>
+#include <optional>
+
+// A reorder told as a move: the rows `depuis` of a list (increasing) leave it and land together, in
+// their order, before the row `vers` of the same list (its size: at the end). The rows outside
+// premiere()..derniere() keep their places.
+struct Deplacement {
+    QList<qsizetype> depuis;
+    qsizetype vers = 0;
+
+    // The move of dropping the photos `deplaces` on the photo `cible` of `ordre` (before it, or
+    // after it when `apres`): every row of `ordre` that holds a dragged photo moves. None when
+    // nothing changes: no dragged photo is in the order, the target is one of them or is not in the
+    // order, or the rows are already where they would land.
+    [[nodiscard]] static std::optional<Deplacement> de(
+        const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres);
+
+    // The first and the last row whose content changes.
+    [[nodiscard]] qsizetype premiere() const { return std::min(depuis.first(), vers); }
+    [[nodiscard]] qsizetype derniere() const { return std::max(depuis.last(), vers - 1); }
+
+    // `liste` after the move; only the rows between premiere() and derniere() are walked.
+    template <class T>
+    [[nodiscard]] QList<T> appliquer(const QList<T>& liste) const
+    {
+        const qsizetype debut = premiere();
+        const qsizetype fin = derniere() + 1;
+        QList<T> resultat;
+        resultat.reserve(liste.size());
+        resultat.append(liste.cbegin(), liste.cbegin() + debut);
+        qsizetype suivant = 0; // the next moved row not yet placed
+        const auto placerLesDeplaces = [&] {
+            for (const qsizetype ligne : depuis)
+                resultat.append(liste[ligne]);
+        };
+        for (qsizetype i = debut; i < fin; ++i) {
+            if (i == vers)
+                placerLesDeplaces();
+            if (suivant < depuis.size() && depuis[suivant] == i)
+                ++suivant;
+            else
+                resultat.append(liste[i]);
+        }
+        if (vers >= fin)
+            placerLesDeplaces();
+        resultat.append(liste.cbegin() + fin, liste.cend());
+        return resultat;
+    }
+};
