@@ -2,6 +2,7 @@
 #include "platform/Mises/Actualiseur.h"
 
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Mises/EmpreinteSHA256.h"
 #include "platform/Mises/FluxDeMisesAJour.h"
 #include "platform/Mises/SignatureEd25519.h"
 #include "platform/Network/SessionURL.h"
@@ -19,7 +20,6 @@
 #include <QCoro/QCoroFuture>
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 
 #include <atomic>
 
@@ -102,35 +102,6 @@ ErreurDeMiseAJour echecDEcriture(const QString& detail)
     return {Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), detail, {}};
 }
 
-// The SHA-256 of the bytes given so far.
-class Empreinte {
-public:
-    Empreinte() : contexte(EVP_MD_CTX_new(), EVP_MD_CTX_free)
-    {
-        valide = contexte && EVP_DigestInit_ex(contexte.get(), EVP_sha256(), nullptr) == 1;
-    }
-    bool ajouter(QByteArrayView octets)
-    {
-        valide = valide && EVP_DigestUpdate(contexte.get(), octets.data(), std::size_t(octets.size())) == 1;
-        return valide;
-    }
-    // Empty when the library failed.
-    QByteArray finir()
-    {
-        QByteArray resultat(SignatureEd25519::tailleDeLEmpreinte, '\0');
-        unsigned int taille = 0;
-        if (!valide
-            || EVP_DigestFinal_ex(contexte.get(), reinterpret_cast<unsigned char*>(resultat.data()), &taille) != 1
-            || qsizetype(taille) != resultat.size())
-            return {};
-        return resultat;
-    }
-
-private:
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> contexte;
-    bool valide = false;
-};
-
 // A file name made of safe characters only, from the address's last segment, else from the version.
 QString nomDuFichier(const ElementDeMiseAJour& element)
 {
@@ -161,7 +132,7 @@ std::variant<QString, ErreurDeMiseAJour> telechargerEtVerifier(RequeteURL requet
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
         return echecDEcriture(fichier.errorString());
-    Empreinte empreinte;
+    EmpreinteSHA256 empreinte;
     qint64 recus = 0;
     bool ecrit = true;
     requete.receptionDuCorps = [&](QByteArrayView morceau) {

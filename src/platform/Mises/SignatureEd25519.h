@@ -8,7 +8,6 @@ namespace SignatureEd25519 {
 
 constexpr qsizetype tailleDeLaCle = 32;
 constexpr qsizetype tailleDeLaSignature = 64;
-constexpr qsizetype tailleDeLEmpreinte = 32;
 
 // What the publisher signs for one build: its number, the file's exact length and the file's
 // SHA-256, so that a signature holds for that build only (an older file announced under a newer

@@ -59,7 +59,8 @@ QString GardeDeSaisie::filtrer(const QString& avant)
     if (texte.size() > longueurMaximale) {
         // The cursor goes back to where the refused text came in.
         const qsizetype apres = ligne != nullptr ? ligne->cursorPosition() : zone->textCursor().position();
-        const auto curseur = static_cast<int>(std::clamp<qsizetype>(apres - (texte.size() - avant.size()), 0, avant.size()));
+        const auto curseur
+            = static_cast<int>(std::clamp<qsizetype>(apres - (texte.size() - avant.size()), 0, avant.size()));
         if (ligne != nullptr) {
             ligne->setText(avant);
             ligne->setCursorPosition(curseur);
