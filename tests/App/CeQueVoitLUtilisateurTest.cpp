@@ -146,7 +146,8 @@ TEST_F(CeQueVoitLUtilisateur, aSelectionOfSeveralPhotosShowsTheMissingFileNotice
     cliquer(avis->bouton());
     ASSERT_TRUE(contenu().etat().banner().has_value()) << "Retrouver did nothing";
     EXPECT_EQ(contenu().etat().banner()->title, u"Fichier introuvable"_s);
-    EXPECT_TRUE(contenu().etat().banner()->message.contains(u"B.jpg"_s)) << contenu().etat().banner()->message.toStdString();
+    EXPECT_TRUE(contenu().etat().banner()->message.contains(u"B.jpg"_s))
+        << contenu().etat().banner()->message.toStdString();
 
     // Two gone: the texts of their number.
     c->setFileIsMissing(true);
