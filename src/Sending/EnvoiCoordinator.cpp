@@ -132,8 +132,7 @@ void EnvoiCoordinator::refuser(
     QList<ElementDEnvoi> elements;
     for (const std::shared_ptr<Photo>& photo : liste) {
         photos.insert(photo->identifier(), photo);
-        elements.append(
-            ElementDEnvoi{photo->identifier(), photo->fileName(), 0, 0, ElementDEnvoi::Etat::annule(), 0});
+        elements.append(ElementDEnvoi{photo->identifier(), photo->fileName(), 0, 0, ElementDEnvoi::Etat::annule(), 0});
     }
     setElements(elements);
     setAnnules(elements.size());

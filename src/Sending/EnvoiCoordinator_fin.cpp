@@ -39,8 +39,7 @@ void EnvoiCoordinator::terminer(const QString& dossier)
     supprimerSansErreur(dossier);
     enregistrerSiBesoin(true);
     setIsRunning(false);
-    setDernierBilan(
-        BilanDeLot::nouveau(termines_, echecs_, arretDemande_ || fatalMessage_ || annules_ > 0, annules_));
+    setDernierBilan(BilanDeLot::nouveau(termines_, echecs_, arretDemande_ || fatalMessage_ || annules_ > 0, annules_));
     dossierDuLot.reset();
     tache_.reset();
 }

@@ -8,6 +8,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
+#include "Sending/ServeursDEnvoi.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
@@ -20,10 +21,16 @@
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Sheets/Export/CarteDeDestination.h"
+#include "Views/Sheets/Export/EcritureSheet.h"
+#include "Views/Sheets/Export/EnvoiEnCours.h"
+#include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QContextMenuEvent>
@@ -139,7 +146,8 @@ TEST_F(CeQueVoitLUtilisateur, aSelectionOfSeveralPhotosShowsTheMissingFileNotice
     cliquer(avis->bouton());
     ASSERT_TRUE(contenu().etat().banner().has_value()) << "Retrouver did nothing";
     EXPECT_EQ(contenu().etat().banner()->title, u"Fichier introuvable"_s);
-    EXPECT_TRUE(contenu().etat().banner()->message.contains(u"B.jpg"_s)) << contenu().etat().banner()->message.toStdString();
+    EXPECT_TRUE(contenu().etat().banner()->message.contains(u"B.jpg"_s))
+        << contenu().etat().banner()->message.toStdString();
 
     // Two gone: the texts of their number.
     c->setFileIsMissing(true);
@@ -250,6 +258,49 @@ TEST_F(CeQueVoitLUtilisateur, drawsFileNamesAsNamesNeverAsTextThatActsOnTheLine)
     }));
     const QString montre = inspecteur->entete()->nom()->text().remove(u'\n');
     EXPECT_TRUE(montre.contains(u"un\u240Adeux"_s)) << montre.toStdString();
+}
+
+TEST_F(CeQueVoitLUtilisateur, aSendThatDidNotGoOffersItsPhotosAgainFromTheSheetAndFromTheStrip)
+{
+    demarrer();
+    // A server whose key the user never accepted: the send is refused before any connection.
+    ServeurDEnvoi nas;
+    nas.nom = u"NAS"_s;
+    nas.protocole = ProtocoleDEnvoi::sftp;
+    nas.adresse = u"nas.example"_s;
+    const QList<ServeurDEnvoi> serveursAvant = ServeursDEnvoi::shared().liste();
+    ServeursDEnvoi::shared().setListe({nas});
+    const auto a = ajouterPhoto(u"A.jpg"_s);
+    const auto b = ajouterPhoto(u"B.jpg"_s);
+    selectionner({a->identifier(), b->identifier()});
+
+    choisir(fenetre().menus().fichier(), u"Exporter…"_s);
+    auto* feuille = qobject_cast<EcritureSheet*>(dialogue());
+    ASSERT_NE(feuille, nullptr);
+    ASSERT_EQ(feuille->cartes().size(), 3);
+    cliquer(feuille->cartes().at(2));
+    ASSERT_EQ(feuille->boutonDAction()->text(), u"Envoyer 2 photos vers « NAS »"_s);
+    cliquer(feuille->boutonDAction());
+    ASSERT_TRUE(feuille->modeDEnvoi());
+    // The detail is this send's; the photos it could not send are offered again.
+    EXPECT_EQ(feuille->envoiEnCours()->nomDuServeur()->text(), u"NAS"_s);
+    EXPECT_EQ(feuille->envoiEnCours()->nombres()->text(), u"0 photo envoyée, 2 non envoyées."_s);
+    EXPECT_FALSE(feuille->boutonReessayer()->isHidden());
+    EXPECT_EQ(feuille->boutonReessayer()->text(), u"Réessayer 2 photos"_s);
+    cliquer(u"Fermer"_s);
+
+    // The strip counts them and says where to send them again; its "Détails" opens right there.
+    EnvoiProgressBar* barre = contenu().panneauDeLaGrille().barreDEnvoi();
+    ASSERT_TRUE(attendre([&] { return barre->isVisible(); }));
+    EXPECT_EQ(barre->titre()->text(), u"2 photos non envoyées"_s);
+    cliquer(barre->details());
+    auto* depuisLaBarre = qobject_cast<EcritureSheet*>(dialogue());
+    ASSERT_NE(depuisLaBarre, nullptr);
+    EXPECT_TRUE(depuisLaBarre->modeDEnvoi());
+    EXPECT_FALSE(depuisLaBarre->boutonReessayer()->isHidden()) << "the export window offers no retry";
+    EXPECT_EQ(depuisLaBarre->boutonReessayer()->text(), u"Réessayer 2 photos"_s);
+    cliquer(u"Fermer"_s);
+    ServeursDEnvoi::shared().setListe(serveursAvant);
 }
 
 } // namespace

@@ -312,8 +312,8 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
         peintre.setFont(policeDuNom);
         peintre.setPen(etat.selectionnee ? accent : Palette::textePrincipal(palette));
         const QRectF nom(xNom, y, std::max(image.right() - xNom, 0.0), hauteurDuNom);
-        peintre.drawText(
-            nom, Qt::AlignLeft | Qt::AlignVCenter, fmNom.elidedText(nomDeFichierAffiche(photo.fileName()), Qt::ElideMiddle, nom.width()));
+        peintre.drawText(nom, Qt::AlignLeft | Qt::AlignVCenter,
+            fmNom.elidedText(nomDeFichierAffiche(photo.fileName()), Qt::ElideMiddle, nom.width()));
         y += hauteurDuNom + 1;
         const QFont policeDuResume = police(StyleDeTexte::caption2);
         const QFontMetricsF fmResume(policeDuResume);

@@ -141,8 +141,14 @@ public:
 
     // The export sheet about to open shows the last send (asked by the sending strip's
     // "Détails"), not a new export; the sheet takes it as it opens.
-    [[nodiscard]] bool exportSurLEnvoi() const { return exportSurLEnvoi_; }
-    void setExportSurLEnvoi(bool surLEnvoi) { exportSurLEnvoi_ = surLEnvoi; }
+    [[nodiscard]] bool exportSurLEnvoi() const
+    {
+        return exportSurLEnvoi_;
+    }
+    void setExportSurLEnvoi(bool surLEnvoi)
+    {
+        exportSurLEnvoi_ = surLEnvoi;
+    }
 
     // The search field's text: applied to debouncedSearch once it stayed unchanged for
     // delaiDeRecherche (each change starts the wait again).

@@ -72,8 +72,7 @@ AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
     case TypeDeTravail::envoi:
         if (bilan.laissees >= 1 && !fin.messageFatal) {
             // A stop: the photos it left count as not sent, as the strip and the sheet count them.
-            QStringList parties{
-                formaterSelonLeNombre(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
+            QStringList parties{formaterSelonLeNombre(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
             if (bilan.echecs >= 1)
                 parties.append(formaterTraduit(u"%d en échec"_s, {bilan.echecs}));
             parties.append(formaterSelonLeNombre(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));

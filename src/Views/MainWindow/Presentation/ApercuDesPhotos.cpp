@@ -22,7 +22,8 @@ ApercuDesPhotos::~ApercuDesPhotos() = default;
 
 void ApercuDesPhotos::introuvable(const Photo& photo)
 {
-    etat.setBanner(RootView::Banner{QUuid::createUuid(), traduire(u"Fichier introuvable"_s), nomDeFichierAffiche(photo.fileName()), true});
+    etat.setBanner(RootView::Banner{
+        QUuid::createUuid(), traduire(u"Fichier introuvable"_s), nomDeFichierAffiche(photo.fileName()), true});
 }
 
 void ApercuDesPhotos::ouvrirLApercu(const std::shared_ptr<Photo>& photo)

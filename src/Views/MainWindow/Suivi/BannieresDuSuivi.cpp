@@ -59,7 +59,8 @@ RootView::Banner renommage(const RenameService::Bilan& bilan)
 
 RootView::Banner renommageImpossible(const QString& fichier, const QString& raison)
 {
-    return banniere(traduire(u"Renommage impossible"_s), joindreParTirets({nomDeFichierAffiche(fichier), raison}), true);
+    return banniere(
+        traduire(u"Renommage impossible"_s), joindreParTirets({nomDeFichierAffiche(fichier), raison}), true);
 }
 
 RootView::Banner lotRenomme(int nombre, const QString& nom)

@@ -60,11 +60,12 @@ RapportDEcriture RapportDEcriture::depuis(const MetadataWriter::Summary& resume,
 
     for (qsizetype i = 0; i < std::min<qsizetype>(resume.partialDetails.size(), detailsAuPlus); ++i) {
         const auto& partiel = resume.partialDetails.at(i);
-        rapport.details.append(
-            formaterTraduit(u"%@ — écrit : %@ · échoué : %@"_s, {nomDeFichierAffiche(partiel.fileName), partiel.succeeded, partiel.failed}));
+        rapport.details.append(formaterTraduit(u"%@ — écrit : %@ · échoué : %@"_s,
+            {nomDeFichierAffiche(partiel.fileName), partiel.succeeded, partiel.failed}));
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(echecs, detailsAuPlus); ++i)
-        rapport.details.append(joindreParTirets({nomDeFichierAffiche(resume.failures.at(i).fileName), resume.failures.at(i).reason}));
+        rapport.details.append(
+            joindreParTirets({nomDeFichierAffiche(resume.failures.at(i).fileName), resume.failures.at(i).reason}));
     return rapport;
 }
 

@@ -135,12 +135,13 @@ TEST_F(TheSendViews, capsuleStopsTheBatchThenShowsTheFinishedLookAndHidesItself2
 
     EXPECT_TRUE(capsule.progression()->isHidden());
     EXPECT_FALSE(capsule.avertissement()->isHidden());
-    EXPECT_EQ(capsule.titre()->text(), u"0 photo non envoyée"_s);
+    // The stopped photos were not sent: the capsule counts them and keeps showing.
+    EXPECT_EQ(capsule.titre()->text(), u"3 photos non envoyées"_s);
     EXPECT_EQ(capsule.secondeLigne()->text(), u"À relancer depuis la fenêtre d'export."_s);
     EXPECT_TRUE(capsule.arreter()->isHidden());
     EXPECT_FALSE(capsule.fermeture()->boutonDeFermeture()->isHidden());
     EXPECT_EQ(envoi->annules(), 3);
-    EXPECT_FALSE(EnvoiProgressBar::aMontrer(*envoi)) << "nothing failed: nothing left to show";
+    EXPECT_TRUE(EnvoiProgressBar::aMontrer(*envoi)) << "three photos wait to be sent again";
     enregistrerInstantanes(capsule, u"EnvoiProgressBar-fini"_s);
 
     horloge.avancer(19s);
@@ -157,8 +158,8 @@ TEST_F(TheSendViews, capsuleShowsTheFailuresAndTheMessageThatEndedTheBatch)
     attendreQue([this] { return !envoi->isRunning(); });
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(capsule.titre()->text(),
-        formaterSelonLeNombre(envoi->echecs(), u"%d photo non envoyée"_s, u"%d photos non envoyées"_s));
+    // The refused log-in failed some photos and stopped the others: none of the three was sent.
+    EXPECT_EQ(capsule.titre()->text(), u"3 photos non envoyées"_s);
     EXPECT_EQ(capsule.secondeLigne()->text(), ErreurDEnvoi::identifiantsRefuses().message());
     EXPECT_TRUE(EnvoiProgressBar::aMontrer(*envoi));
     QTest::mouseClick(capsule.fermeture()->boutonDeFermeture(), Qt::LeftButton);
