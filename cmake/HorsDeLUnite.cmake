@@ -40,7 +40,6 @@ set(PICTAVO_HORS_UNITE
   src/Views/Inspector/SinglePhotoInspector.cpp
   src/Views/Kit/Base/Palette.cpp
   src/Views/MainWindow/Barre/IconeDesReglages.cpp
-  src/Views/Settings/Compte/ContenuDeConnexion.cpp
   src/platform/Conteneurs/PaquetXMP_heif.cpp
   src/platform/Conteneurs/PaquetXMP_heif_insertion.cpp
   src/platform/Image/Exiv2Prive.cpp
