@@ -45,7 +45,12 @@ void ApercuDeFenetre::rafraichir()
     QCoreApplication::sendPostedEvents(contenu_.get(), QEvent::LayoutRequest);
     for (QWidget* enfant : contenu_->findChildren<QWidget*>())
         QCoreApplication::sendPostedEvents(enfant, QEvent::LayoutRequest);
-    image_ = contenu_->grab(QRect(QPoint(0, 0), taille_));
+    // Without the window's own background: the preview shows the content on the palette's.
+    const qreal ratio = devicePixelRatioF();
+    image_ = QPixmap(taille_ * ratio);
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(Qt::transparent);
+    contenu_->render(&image_, QPoint(0, 0), QRegion(QRect(QPoint(0, 0), taille_)), QWidget::DrawChildren);
     update();
 }
 
@@ -66,7 +71,7 @@ void ApercuDeFenetre::paintEvent(QPaintEvent*)
     QPainterPath forme;
     forme.addRoundedRect(cadre, 12, 12);
     peintre.setClipPath(forme);
-    peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::fond, this));
+    peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::surface, this));
     if (!image_.isNull())
         peintre.drawPixmap(cadre, image_, QRectF(image_.rect()));
     peintre.setClipping(false);

@@ -62,6 +62,9 @@ public:
     [[nodiscard]] bool enEdition() const;
     // The text control inside (a line edit, or a plain-text edit when `lignes` is given).
     [[nodiscard]] QWidget* editeur() const;
+    // A field of several lines grows up to `nombre` lines, then scrolls (no bound by default).
+    void setLignesAuPlus(int nombre);
+    [[nodiscard]] std::optional<int> lignesAuPlus() const { return auPlus; }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -78,6 +81,7 @@ private:
 
     Liaison<QString> valeur;
     std::optional<int> lignes;
+    std::optional<int> auPlus;
     Affichage affichage;
     ParDefaut parDefaut;
     Annuler annuler;
