@@ -45,12 +45,15 @@ void ApercuDeFenetre::rafraichir()
     QCoreApplication::sendPostedEvents(contenu_.get(), QEvent::LayoutRequest);
     for (QWidget* enfant : contenu_->findChildren<QWidget*>())
         QCoreApplication::sendPostedEvents(enfant, QEvent::LayoutRequest);
-    // Without the window's own background: the preview shows the content on the palette's.
-    const qreal ratio = devicePixelRatioF();
-    image_ = QPixmap(taille_ * ratio);
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(Qt::transparent);
-    contenu_->render(&image_, QPoint(0, 0), QRegion(QRect(QPoint(0, 0), taille_)), QWidget::DrawChildren);
+    // The content lies on the palette's background (white, or black in the dark appearance), not on
+    // the windows' own.
+    const QColor fond = Palette::couleur(CouleurDePalette::surface, this);
+    if (contenu_->palette().color(QPalette::Window) != fond) {
+        QPalette palette = contenu_->palette();
+        palette.setColor(QPalette::Window, fond);
+        contenu_->setPalette(palette);
+    }
+    image_ = contenu_->grab(QRect(QPoint(0, 0), taille_));
     update();
 }
 

@@ -269,11 +269,12 @@ TEST_F(UneColonne, offersTheTagsPlusAsANouveauTagButton)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(bouton)->text(QAccessible::Name), u"New tag"_s);
     definirLangueCourante(LangueInterface::francais);
 
+    enregistrerInstantanes(*colonne, u"ColonneDeGauche-plusDesTags"_s);
+
     // Folded, the section has no +.
     colonne->basculer(u"Tags"_s);
     tourner();
     EXPECT_FALSE(bouton->isVisible());
-    enregistrerInstantanes(*colonne, u"ColonneDeGauche-plusDesTags"_s);
 }
 
 TEST_F(UneColonne, foldsASectionAndKeepsItsFlag)

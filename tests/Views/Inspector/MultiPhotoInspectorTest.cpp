@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -357,8 +359,24 @@ struct BatchFields : ::testing::Test {
         fenetre.show();
         fenetre.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&fenetre));
-
         champs->entete(u".lieu"_s)->click();
+        attendreLesGroupes();
+        // The focus starts outside the form, as in the main window, where the grid holds it (the
+        // test window gave it to the first field, which counts as leaving it).
+        fenetre.setFocus(Qt::OtherFocusReason);
+        validations = 0;
+    }
+    // The groups open and close in a short animation: their fields are where the pointer finds
+    // them after.
+    void attendreLesGroupes() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto groupes = champs->findChildren<GroupeInspecteur*>();
+                return std::none_of(
+                    groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
+            },
+            60000));
     }
     QTemporaryDir reglages;
     UserDefaults defaults;
@@ -391,8 +409,6 @@ TEST_F(BatchFields, ValidateOnReturnWithoutANewLineAndCountCaptionCharactersAsSe
 {
     QWidget* legende = champs->champ(u"Légende (français)"_s)->editeur();
     QTest::mouseClick(legende, Qt::LeftButton);
-    // The window gave its first field the focus when it opened: leaving it counted once.
-    validations = 0;
     ecrire(legende, u"Été à Nîmes"_s);
     QTest::keyClick(legende, Qt::Key_Return);
     EXPECT_EQ(validations, 1);
@@ -506,7 +522,7 @@ TEST_F(BatchFields, DrawTheirGroupHeadersAsTheSinglePhotoInspector)
     }
     champs->entete(u".classement"_s)->click();
     EXPECT_EQ(defaults.boolean(u"inspecteur.groupe.lot.classement"_s), true);
-    QTRY_VERIFY_WITH_TIMEOUT(!champs->findChild<GroupeInspecteur*>()->enMouvement(), 60000);
+    attendreLesGroupes();
     enregistrerInstantanes(fenetre, u"ChampsDuLot-groupes"_s);
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <cmath>
+
 RoueDActivite::RoueDActivite(QAbstractButton* bouton)
     : QObject(bouton), bouton(bouton), tour(new QVariantAnimation(this))
 {
@@ -60,6 +62,14 @@ void RoueDActivite::dessiner(double angle)
 {
     const int cote = bouton->fontMetrics().height();
     bouton->setIconSize(QSize(cote, cote));
-    bouton->setIcon(
-        QIcon(image(angle, cote, bouton->palette().color(QPalette::ButtonText), bouton->devicePixelRatioF())));
+    // In the colour of the text beside it, the button being usable or not (a test in progress
+    // disables it): the desktop's greyed icon would not show on a dark ground.
+    QIcon icone;
+    icone.addPixmap(image(angle, cote, bouton->palette().color(QPalette::Active, QPalette::ButtonText),
+                        bouton->devicePixelRatioF()),
+        QIcon::Normal);
+    icone.addPixmap(image(angle, cote, bouton->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                        bouton->devicePixelRatioF()),
+        QIcon::Disabled);
+    bouton->setIcon(icone);
 }
