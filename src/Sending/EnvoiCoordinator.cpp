@@ -105,39 +105,8 @@ int EnvoiCoordinator::nombreDeTravailleurs(ProtocoleDEnvoi protocole)
     return 1;
 }
 
-void EnvoiCoordinator::refuser(const QString& message)
+void EnvoiCoordinator::reprendreAZero(const ServeurDEnvoi& serveur)
 {
-    setFatalMessage(message);
-    setDernierBilan(BilanDeLot::nouveau(0, 0, true));
-}
-
-void EnvoiCoordinator::start(const QList<std::shared_ptr<Photo>>& liste, const ServeurDEnvoi& serveur,
-    const AppSettings& reglages, const JeuDeChamps& jeu)
-{
-    if (isRunning_ || liste.isEmpty())
-        return;
-    setDernierBilan(std::nullopt);
-    setFatalMessage(std::nullopt);
-    setBarreDesEchecsMasquee(false);
-    if (!registre.contient(serveur.protocole)) {
-        refuser(ErreurDEnvoi::protocoleIndisponible(serveur.protocole).message());
-        return;
-    }
-    // Credentials never go to a host the user has not recognised: the connection test shows the
-    // fingerprint of a first contact and records it once the user accepts it.
-    if (serveur.protocole == ProtocoleDEnvoi::sftp && serveur.empreinteDeLHote.isEmpty()) {
-        refuser(traduire(u"La clé de ce serveur n'a pas encore été acceptée. Lancez le test de connexion dans "
-                         u"la fiche du serveur et acceptez son empreinte avant d'envoyer."_s));
-        return;
-    }
-    SecretsDuServeur secrets;
-    try {
-        secrets = serveurs.secretsPourSeConnecter(serveur);
-    } catch (const ErreurDEnvoi& erreur) {
-        refuser(erreur.message());
-        return;
-    }
-
     setServeur(serveur);
     setArretDemande(false);
     drapeau = std::make_shared<DrapeauDAnnulation>();
@@ -152,6 +121,56 @@ void EnvoiCoordinator::start(const QList<std::shared_ptr<Photo>>& liste, const S
     setAnnules(0);
     setDebit(0);
     prochainIndex = 0;
+}
+
+void EnvoiCoordinator::refuser(
+    const QString& message, const QList<std::shared_ptr<Photo>>& liste, const ServeurDEnvoi& serveur)
+{
+    // The refused batch replaces the previous one: the detail names its server, and its photos
+    // stay there as not sent, for a retry once the cause is mended.
+    reprendreAZero(serveur);
+    QList<ElementDEnvoi> elements;
+    for (const std::shared_ptr<Photo>& photo : liste) {
+        photos.insert(photo->identifier(), photo);
+        elements.append(
+            ElementDEnvoi{photo->identifier(), photo->fileName(), 0, 0, ElementDEnvoi::Etat::annule(), 0});
+    }
+    setElements(elements);
+    setAnnules(elements.size());
+    setStartedAt(std::nullopt);
+    setFatalMessage(message);
+    setDernierBilan(BilanDeLot::nouveau(0, 0, true, elements.size()));
+}
+
+void EnvoiCoordinator::start(const QList<std::shared_ptr<Photo>>& liste, const ServeurDEnvoi& serveur,
+    const AppSettings& reglages, const JeuDeChamps& jeu)
+{
+    if (isRunning_ || liste.isEmpty())
+        return;
+    setDernierBilan(std::nullopt);
+    setFatalMessage(std::nullopt);
+    setBarreDesEchecsMasquee(false);
+    if (!registre.contient(serveur.protocole)) {
+        refuser(ErreurDEnvoi::protocoleIndisponible(serveur.protocole).message(), liste, serveur);
+        return;
+    }
+    // Credentials never go to a host the user has not recognised: the connection test shows the
+    // fingerprint of a first contact and records it once the user accepts it.
+    if (serveur.protocole == ProtocoleDEnvoi::sftp && serveur.empreinteDeLHote.isEmpty()) {
+        refuser(traduire(u"La clé de ce serveur n'a pas encore été acceptée. Lancez le test de connexion dans "
+                         u"la fiche du serveur et acceptez son empreinte avant d'envoyer."_s),
+            liste, serveur);
+        return;
+    }
+    SecretsDuServeur secrets;
+    try {
+        secrets = serveurs.secretsPourSeConnecter(serveur);
+    } catch (const ErreurDEnvoi& erreur) {
+        refuser(erreur.message(), liste, serveur);
+        return;
+    }
+
+    reprendreAZero(serveur);
     setStartedAt(horloge.maintenant());
     setIsRunning(true);
 

@@ -98,8 +98,10 @@ public:
     // settings' rules (the settings must outlive the batch). Nothing happens while a batch runs or
     // without photos. A protocol without a factory, an SFTP server whose host key the user has not
     // accepted yet (through the connection test) or secrets awaiting confirmation refuse the
-    // batch: `fatalMessage` and an interrupted `dernierBilan`, nothing else changes. The batch
-    // then runs on the main thread and returns at once.
+    // batch: `fatalMessage`, an interrupted `dernierBilan`, and the refused batch in place of the
+    // previous one (its server, its photos as items not sent, the counts), so that what is shown
+    // and what a retry sends are this batch's. The batch then runs on the main thread and returns
+    // at once.
     void start(const QList<std::shared_ptr<Photo>>& photos, const ServeurDEnvoi& serveur, const AppSettings& reglages,
         const JeuDeChamps& jeu);
 
@@ -107,12 +109,17 @@ public:
     // interrupted. Nothing happens while idle or after a first stop.
     void arreter();
 
-    // Starts a new batch to the same server with the photos whose items failed and that are still
-    // in the library. Nothing happens while a batch runs or when there are none.
+    // Starts a new batch to the same server with the photos whose items were not sent (failed,
+    // or left by a stop or an early end) and that are still in the library. Nothing happens while
+    // a batch runs or when there are none.
     void relancerLesEchecs(const AppSettings& reglages, const JeuDeChamps& jeu);
 
     // The identifiers of the failed items, in item order.
     [[nodiscard]] QList<QUuid> idsEnEchec() const;
+    // The identifiers of the items not sent, failed or stopped, in item order.
+    [[nodiscard]] QList<QUuid> idsNonEnvoyes() const;
+    // Items of the batch that did not reach the server: echecs() + annules().
+    [[nodiscard]] qint64 nonEnvoyes() const;
     // Items waiting, being prepared or being sent.
     [[nodiscard]] qint64 restants() const;
     // Bytes sent over bytes to send, 0 to 1; 0 for an empty batch.
@@ -148,7 +155,9 @@ private:
     // Changes one item, notifying only when it changed.
     void changerElement(qsizetype index, const std::function<void(ElementDEnvoi&)>& changement);
 
-    void refuser(const QString& message);
+    void refuser(const QString& message, const QList<std::shared_ptr<Photo>>& liste, const ServeurDEnvoi& serveur);
+    // Forgets the previous batch: the server, items, counts and flags of a new one.
+    void reprendreAZero(const ServeurDEnvoi& serveur);
 
     // The batch: preparation in packets, sizes, workers, end.
     QCoro::Task<void> executerLeLot(std::shared_ptr<const Lancement> lancement, std::stop_token jeton);

@@ -39,7 +39,8 @@ void EnvoiCoordinator::terminer(const QString& dossier)
     supprimerSansErreur(dossier);
     enregistrerSiBesoin(true);
     setIsRunning(false);
-    setDernierBilan(BilanDeLot::nouveau(termines_, echecs_, arretDemande_ || fatalMessage_ || annules_ > 0));
+    setDernierBilan(
+        BilanDeLot::nouveau(termines_, echecs_, arretDemande_ || fatalMessage_ || annules_ > 0, annules_));
     dossierDuLot.reset();
     tache_.reset();
 }
@@ -66,7 +67,7 @@ void EnvoiCoordinator::relancerLesEchecs(const AppSettings& reglages, const JeuD
     if (isRunning_ || !serveur_)
         return;
     QList<std::shared_ptr<Photo>> aRelancer;
-    for (const QUuid& id : idsEnEchec()) {
+    for (const QUuid& id : idsNonEnvoyes()) {
         const std::shared_ptr<Photo> photo = photos.value(id);
         if (photo && photo->modelContext() != nullptr)
             aRelancer.append(photo);
@@ -82,6 +83,22 @@ QList<QUuid> EnvoiCoordinator::idsEnEchec() const
         if (element.etat.cas() == ElementDEnvoi::Etat::Cas::echec)
             ids.append(element.id);
     return ids;
+}
+
+QList<QUuid> EnvoiCoordinator::idsNonEnvoyes() const
+{
+    QList<QUuid> ids;
+    for (const ElementDEnvoi& element : elements()) {
+        const auto cas = element.etat.cas();
+        if (cas == ElementDEnvoi::Etat::Cas::echec || cas == ElementDEnvoi::Etat::Cas::annule)
+            ids.append(element.id);
+    }
+    return ids;
+}
+
+qint64 EnvoiCoordinator::nonEnvoyes() const
+{
+    return echecs() + annules();
 }
 
 qint64 EnvoiCoordinator::restants() const

@@ -29,20 +29,25 @@ RangementDeSecrets& JetonDeSession::trousseauDuJeton()
 
 std::optional<QString> readSessionToken(RangementDeSecrets& trousseau)
 {
+    return lireLeJeton(trousseau).jeton;
+}
+
+JetonLu lireLeJeton(RangementDeSecrets& trousseau)
+{
     std::optional<QByteArray> octets;
     try {
         octets = trousseau.lire(compteDuJeton);
     } catch (const ErreurDeTrousseau& erreur) {
         noterLeRefus(u"lecture"_s, erreur);
-        return std::nullopt;
+        return {std::nullopt, erreur.cause == ErreurDeTrousseau::Cause::verrouille};
     }
     if (!octets || octets->isEmpty())
-        return std::nullopt;
+        return {};
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texte = utf8.decode(*octets);
     if (utf8.hasError())
-        return std::nullopt;
-    return texte;
+        return {};
+    return {std::move(texte), false};
 }
 
 void saveSessionToken(const QString& token, RangementDeSecrets& trousseau)

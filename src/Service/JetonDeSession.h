@@ -17,10 +17,20 @@ namespace JetonDeSession {
 
 } // namespace JetonDeSession
 
+// What a reading of the stored token found.
+struct JetonLu {
+    std::optional<QString> jeton;
+    // The keychain kept the item locked (its unlock prompt dismissed, or none could be shown): a
+    // session may be stored there, and unlocking the keychain finds it.
+    bool verrouille = false;
+};
+
 // The stored token when the item holds non-empty UTF-8, returned as stored; none otherwise, and
 // none when the keychain refuses to read (the refusal goes to the system log).
 [[nodiscard]] std::optional<QString> readSessionToken(
     RangementDeSecrets& trousseau = JetonDeSession::trousseauDuJeton());
+// The same reading, telling a keychain that stayed locked from one without a token.
+[[nodiscard]] JetonLu lireLeJeton(RangementDeSecrets& trousseau = JetonDeSession::trousseauDuJeton());
 // Stores the token trimmed of white space and line ends, replacing the one item in place; a token
 // left empty by the trimming deletes the item. Throws ErreurDeTrousseau when the keychain refuses:
 // the token is then nowhere on disk, never in a file of ours.

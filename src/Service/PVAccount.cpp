@@ -30,8 +30,10 @@ PVAccount::PVAccount(UserDefaults& d, RangementDeSecrets& t, std::function<QUrl(
     : QObject(parent), defaults(d), trousseau(t), adresseDuService(std::move(adresse)),
       surfaceGoogle(std::make_shared<FenetreDeConnexion>())
 {
-    token_ = readSessionToken(trousseau);
+    JetonLu lu = lireLeJeton(trousseau);
+    token_ = std::move(lu.jeton);
     isSignedIn_ = token_.has_value();
+    trousseauVerrouille_ = lu.verrouille;
     email_ = defaults.string(cleEmail).value_or(QString());
     credits_ = defaults.integer(cleCredits).value_or(0);
 }
@@ -112,6 +114,10 @@ std::optional<QString> PVAccount::token() const
 {
     return champs.lire(Champ::token, token_);
 }
+bool PVAccount::trousseauVerrouille() const
+{
+    return champs.lire(Champ::trousseauVerrouille, trousseauVerrouille_);
+}
 
 void PVAccount::setCredits(qint64 credits)
 {
@@ -159,6 +165,8 @@ void PVAccount::setSignedIn(std::optional<QString> token)
     const bool present = token.has_value();
     champs.changer(Champ::token, token_, std::move(token));
     champs.changer(Champ::isSignedIn, isSignedIn_, present);
+    if (present)
+        champs.changer(Champ::trousseauVerrouille, trousseauVerrouille_, false);
 }
 
 void PVAccount::saveCache()

@@ -75,6 +75,7 @@ public:
         parrainage,
         bilanParrainage,
         token,
+        trousseauVerrouille,
     };
 
     // The account of the application: standard user defaults, the user's keychain, the service
@@ -108,6 +109,10 @@ public:
     [[nodiscard]] std::optional<Bilan> bilanParrainage() const;
     // The session token, for the callers that build their own client. Never log or show it.
     [[nodiscard]] std::optional<QString> token() const;
+    // The keychain stayed locked when the token was read (its unlock prompt dismissed): a session
+    // may be kept there, so the account is not signed out but waits for the keychain. False again
+    // once a session opens.
+    [[nodiscard]] bool trousseauVerrouille() const;
 
     // The analysis and translation runs write the balance they are told during a run, then save
     // the cache.
@@ -152,6 +157,10 @@ public:
     // Opens the session a sign-in gave: keychain, fields, cache, then the notice. A keychain that
     // refuses the token is reported in lastError; the session still works for this run.
     void ouvrirSession(const IssueDeConnexion& issue);
+    // Asks the keychain to unlock (the desktop's prompt for its password, on a worker thread), then
+    // reads the token again: a token found signs in and reads the account. A keychain that stays
+    // locked leaves the state as it was; any other refusal goes to lastError.
+    QCoro::Task<void> deverrouillerLeTrousseau(std::stop_token arret = {});
     // Signs out at the service when it can, and always here.
     QCoro::Task<void> signOut(std::stop_token arret = {});
     // The number of other computers signed out; none on failure or when signed out.
@@ -240,5 +249,6 @@ private:
     std::optional<Parrainage> parrainage_;
     std::optional<Bilan> bilanParrainage_;
     std::optional<QString> token_;
+    bool trousseauVerrouille_ = false;
     ChampsObserves<Champ> champs{Champ::bilanParrainage};
 };

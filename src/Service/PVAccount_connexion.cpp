@@ -78,6 +78,38 @@ void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
     Q_EMIT sessionOuverte();
 }
 
+QCoro::Task<void> PVAccount::deverrouillerLeTrousseau(std::stop_token arret)
+{
+    setWorking(true);
+    setLastError(std::nullopt);
+    const std::weak_ptr<const bool> vivant = vie;
+    // The prompt may stay open for long: the main thread keeps turning meanwhile.
+    auto lecture = surUnFil([&secrets = trousseau]() -> std::pair<JetonLu, std::optional<ErreurDeTrousseau>> {
+        try {
+            secrets.deverrouiller();
+        } catch (const ErreurDeTrousseau& erreur) {
+            if (erreur.cause == ErreurDeTrousseau::Cause::verrouille)
+                return {JetonLu{std::nullopt, true}, std::nullopt};
+            return {JetonLu{}, erreur};
+        }
+        return {lireLeJeton(secrets), std::nullopt};
+    });
+    const auto [lu, refus] = co_await lecture;
+    toujoursLa(vivant);
+    setWorking(false);
+    if (refus) {
+        setLastError(messagePourErreur(*refus));
+        co_return;
+    }
+    champs.changer(Champ::trousseauVerrouille, trousseauVerrouille_, lu.verrouille);
+    if (!lu.jeton)
+        co_return;
+    setSignedIn(lu.jeton);
+    Q_EMIT sessionOuverte();
+    auto lectureDuCompte = refresh(std::move(arret));
+    co_await lectureDuCompte;
+}
+
 QCoro::Task<Resultat<QUrl, PVError>> PVAccount::ouvrirLaSurface(
     FournisseurDeConnexion fournisseur, QUrl depart, std::stop_token arret)
 {

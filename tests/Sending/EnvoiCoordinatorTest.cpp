@@ -398,6 +398,51 @@ TEST_F(ASendQueue, stopsBetweenFilesAndInterruptsTheUploadUnderWay)
     EXPECT_EQ(envoi->tempsRestant(), std::nullopt);
 }
 
+TEST_F(ASendQueue, countsTheStoppedPhotosAsNotSentAndSendsThemAgainOnRetry)
+{
+    distant->octetsParSeconde = 1000;
+    distant->bloquesAPartirDe = 2;
+    const auto lesPhotos = photos(5);
+    envoi->start(lesPhotos, serveur(ProtocoleDEnvoi::ftp), reglages, jeu);
+    attendreQue([this] { return envoi->termines() == 2 && distant->envois.size() == 4; });
+    envoi->arreter();
+    attendreLaFin();
+    ASSERT_EQ(envoi->termines(), 2);
+
+    EXPECT_EQ(envoi->nonEnvoyes(), 3);
+    EXPECT_EQ(envoi->idsNonEnvoyes().size(), 3);
+    ASSERT_TRUE(envoi->dernierBilan().has_value());
+    EXPECT_EQ(envoi->dernierBilan()->laissees, 3) << "the summary counts what the stop left";
+
+    // The retry takes the stopped photos, not only the failed ones (there are none).
+    const QList<QUuid> laissees = envoi->idsNonEnvoyes();
+    distant->bloquesAPartirDe.reset();
+    envoi->relancerLesEchecs(reglages, jeu);
+    ASSERT_TRUE(envoi->isRunning());
+    attendreLaFin();
+    QList<QUuid> renvoyees;
+    for (const ElementDEnvoi& e : envoi->elements())
+        renvoyees.append(e.id);
+    EXPECT_EQ(renvoyees, laissees);
+    EXPECT_EQ(envoi->termines(), 3);
+    EXPECT_EQ(envoi->nonEnvoyes(), 0);
+}
+
+TEST_F(ASendQueue, retriesEveryPhotoNotSentAfterARefusedLogin)
+{
+    distant->refusALaConnexion = ErreurDEnvoi::identifiantsRefuses();
+    envoi->start(photos(5), serveur(), reglages, jeu);
+    attendreLaFin();
+    ASSERT_EQ(envoi->nonEnvoyes(), 5);
+
+    distant->refusALaConnexion.reset();
+    envoi->relancerLesEchecs(reglages, jeu);
+    ASSERT_TRUE(envoi->isRunning());
+    attendreLaFin();
+    EXPECT_EQ(envoi->elements().size(), 5) << "the photos the failure stopped went with the failed ones";
+    EXPECT_EQ(envoi->termines(), 5);
+}
+
 TEST_F(ASendQueue, showsTheTimeLeftFromTheThroughputWhileSlowUploadsRun)
 {
     distant->octetsParSeconde = 500;
@@ -418,7 +463,7 @@ TEST_F(ASendQueue, showsTheTimeLeftFromTheThroughputWhileSlowUploadsRun)
     attendreLaFin();
 }
 
-TEST_F(ASendQueue, refusesABatchItCannotSendAndKeepsThePreviousOne)
+TEST_F(ASendQueue, refusesABatchItCannotSendAndShowsItInPlaceOfThePreviousOne)
 {
     envoi->start(photos(1), serveur(ProtocoleDEnvoi::ftp), reglages, jeu);
     attendreLaFin();
@@ -447,8 +492,18 @@ TEST_F(ASendQueue, refusesABatchItCannotSendAndKeepsThePreviousOne)
         EXPECT_EQ(EnvoiCoordinator::compteurDEnvois(), 0);
     }
     EXPECT_TRUE(autre->fatalMessage()->contains(u"SFTP"_s));
-    EXPECT_EQ(envoi->elements(), precedents);
     EXPECT_EQ(distant->connexions, 1) << "no credential went to the unrecognised host";
+    // The detail shows the refused batch, not the previous one: its server, its photo not sent,
+    // nothing counted as sent; a retry takes that photo.
+    ASSERT_EQ(precedents.size(), 1);
+    EXPECT_EQ(casDe(precedents), QList<ElementDEnvoi::Etat::Cas>{ElementDEnvoi::Etat::Cas::envoye});
+    ASSERT_TRUE(envoi->serveur().has_value());
+    EXPECT_TRUE(envoi->serveur()->empreinteDeLHote.isEmpty());
+    EXPECT_EQ(envoi->termines(), 0);
+    EXPECT_EQ(casDe(envoi->elements()), QList<ElementDEnvoi::Etat::Cas>{ElementDEnvoi::Etat::Cas::annule});
+    EXPECT_NE(envoi->elements().first().id, precedents.first().id);
+    EXPECT_EQ(envoi->nonEnvoyes(), 1);
+    EXPECT_EQ(envoi->dernierBilan()->laissees, 1);
 }
 
 TEST_F(ASendQueue, ignoresAStartWhileRunningOrWithoutPhotos)

@@ -120,6 +120,51 @@ TEST_F(AnAccount, reportsAKeychainThatRefusesTheTokenAndKeepsTheSessionInMemoryO
     EXPECT_FALSE(fichier.readAll().contains("jeton-garde"));
 }
 
+// A keychain that keeps the stored session locked does not sign the account out: it waits for the
+// keychain, and an unlock finds the session and reads the account.
+TEST_F(AnAccount, waitsForALockedKeychainAndFindsTheSessionOnceItIsUnlocked)
+{
+    const QString email = u"verrou@example.org"_s;
+    saveSessionToken(preparerCompte(email, 7, true).value(u"token"_s).toString(), trousseau);
+    trousseau.verrouiller(true);
+    EXPECT_FALSE(compte().isSignedIn());
+    EXPECT_TRUE(compte().trousseauVerrouille());
+    QSignalSpy sessions(&compte(), &PVAccount::sessionOuverte);
+
+    // The prompt dismissed: still waiting, with nothing more to say than that.
+    attendre(compte().deverrouillerLeTrousseau());
+    EXPECT_EQ(trousseau.deverrouillagesDemandes(), 1);
+    EXPECT_TRUE(compte().trousseauVerrouille());
+    EXPECT_FALSE(compte().isSignedIn());
+    EXPECT_FALSE(compte().isWorking());
+    EXPECT_EQ(compte().lastError(), std::nullopt);
+
+    // Another refusal is said.
+    trousseau.programmerEchec(ErreurDeTrousseau{ErreurDeTrousseau::Cause::autre, u"refus"_s});
+    attendre(compte().deverrouillerLeTrousseau());
+    EXPECT_TRUE(compte().trousseauVerrouille());
+    EXPECT_EQ(compte().lastError(), u"Le trousseau de clés a refusé l'opération : refus"_s);
+    trousseau.programmerEchec(std::nullopt);
+
+    trousseau.verrouiller(false);
+    attendre(compte().deverrouillerLeTrousseau());
+    EXPECT_FALSE(compte().trousseauVerrouille());
+    EXPECT_TRUE(compte().isSignedIn());
+    EXPECT_EQ(compte().email(), email);
+    EXPECT_EQ(compte().credits(), 7);
+    EXPECT_EQ(compte().lastError(), std::nullopt);
+    EXPECT_EQ(sessions.count(), 1);
+
+    // Unlocked without a stored session: signed out, and no longer waiting.
+    compte_.reset();
+    deleteSessionToken(trousseau);
+    trousseau.verrouiller(false);
+    EXPECT_TRUE(compte().trousseauVerrouille());
+    attendre(compte().deverrouillerLeTrousseau());
+    EXPECT_FALSE(compte().trousseauVerrouille());
+    EXPECT_FALSE(compte().isSignedIn());
+}
+
 TEST_F(AnAccount, refreshReadsTheAccountAndSignsOutLocallyOnlyWhenTheTokenIsRefused)
 {
     const QString email = u"lecture@example.org"_s;

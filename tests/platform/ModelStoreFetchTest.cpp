@@ -356,3 +356,64 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
     }
     sqlite3_close(base);
 }
+
+// Records of one read keep their stored texts in shared memory, consecutive rows of equal values
+// sharing their bytes: each record's writes stay its own, an empty or missing value written over
+// a stored one hides it, and a record outlives the others of its read and its context.
+TEST_F(AFetchingStore, keepsEachRecordsStoredValuesItsOwnWhenRowsShareThemAndOutliveTheirRead)
+{
+    {
+        auto ecrivain = ouvrir();
+        for (const auto& photo : ecrivain->mainContext().fetch<Photo>()) {
+            photo->setTagsEN({u"port"_s, u"aube"_s});
+            photo->setAutresLangues(QByteArrayLiteral("{\"de\":{\"titre\":\"Hafen\"}}"));
+            photo->setCaptionEN(u"Même légende"_s);
+        }
+        ecrivain->mainContext().save();
+    }
+    conteneur = ouvrir();
+    std::shared_ptr<Photo> gardee;
+    {
+        auto photos = contexte().fetch<Photo>(TriDeRecherche{u"fileName"_s, true});
+        ASSERT_EQ(noms(photos), (QStringList{u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"École.jpg"_s}));
+        auto& a = *photos[0];
+        auto& b = *photos[2];
+        // a and b were stored one after the other with the same batch name.
+        ASSERT_EQ(a.importBatchName(), u"Lot 1"_s);
+        b.setImportBatchName(u"Lot 9"_s);
+        b.setTagsEN({u"harbour"_s});
+        b.setCaptionEN(QString());
+        EXPECT_EQ(a.importBatchName(), u"Lot 1"_s);
+        EXPECT_EQ(b.importBatchName(), u"Lot 9"_s);
+        EXPECT_EQ(a.tagsEN(), (QStringList{u"port"_s, u"aube"_s}));
+        EXPECT_EQ(b.tagsEN(), QStringList{u"harbour"_s});
+        EXPECT_EQ(a.captionEN(), u"Même légende"_s);
+        EXPECT_TRUE(b.captionEN().isEmpty());
+        // An optional value set to nothing, then to a value again.
+        a.setAnalysisError(u"délai dépassé"_s);
+        a.setAnalysisError(std::nullopt);
+        EXPECT_FALSE(a.analysisError().has_value());
+        a.setAnalysisError(u"refusée"_s);
+        EXPECT_EQ(a.analysisError(), u"refusée"_s);
+        contexte().save();
+        gardee = photos[4];
+    }
+    conteneur.reset();
+    // Detached, alone of its read: every stored value still reads.
+    EXPECT_EQ(gardee->fileName(), u"d.jpg"_s);
+    EXPECT_EQ(gardee->filePath(), u"/photos/d.jpg"_s);
+    EXPECT_EQ(gardee->statusRaw(), u"erreur"_s);
+    EXPECT_EQ(gardee->tagsEN(), (QStringList{u"port"_s, u"aube"_s}));
+    EXPECT_EQ(gardee->captionEN(), u"Même légende"_s);
+    EXPECT_EQ(gardee->autresLangues(), QByteArrayLiteral("{\"de\":{\"titre\":\"Hafen\"}}"));
+    EXPECT_EQ(gardee->fileSize(), 100);
+
+    // What the save wrote reads back in a new container.
+    conteneur = ouvrir();
+    const auto relues = contexte().fetch<Photo>(TriDeRecherche{u"fileName"_s, true});
+    EXPECT_EQ(relues[0]->importBatchName(), u"Lot 1"_s);
+    EXPECT_EQ(relues[2]->importBatchName(), u"Lot 9"_s);
+    EXPECT_EQ(relues[2]->tagsEN(), QStringList{u"harbour"_s});
+    EXPECT_TRUE(relues[2]->captionEN().isEmpty());
+    EXPECT_EQ(relues[0]->analysisError(), u"refusée"_s);
+}

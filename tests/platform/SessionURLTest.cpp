@@ -24,6 +24,7 @@ constexpr int curlOperationTimedOut = 28;
 constexpr int curlBadFunctionArgument = 43;
 constexpr int curlPeerFailedVerification = 60;
 constexpr int curlFileSizeExceeded = 63;
+constexpr int curlWriteError = 23;
 
 class AURLSession : public ::testing::Test {
 protected:
@@ -216,6 +217,44 @@ TEST_F(AURLSession, streamsTheBodyFromAFileReportingProgressAndReturnsTheReplyHe
     const ResultatDeTransfert absent = SessionURL::partagee().executer(r);
     EXPECT_EQ(absent.issue, Issue::echec);
     EXPECT_EQ(absent.codeSysteme, ENOENT);
+}
+
+// A large reply handed on piece by piece as it arrives is never held whole: the result's body stays
+// empty, the pieces make the reply, the size bound still ends it, and a refused piece ends it too.
+TEST_F(AURLSession, handsALargeReplyOnPieceByPieceWithoutHoldingIt)
+{
+    std::string contenu(3'000'000, ' ');
+    for (std::size_t i = 0; i < contenu.size(); ++i)
+        contenu[i] = char('a' + i % 26);
+    serveur.repondre("GET", "/gros", {200, contenu});
+
+    QByteArray recu;
+    int morceaux = 0;
+    RequeteURL r = requete("GET", QStringLiteral("gros"));
+    r.receptionDuCorps = [&](QByteArrayView morceau) {
+        recu.append(morceau);
+        ++morceaux;
+        return true;
+    };
+    const ResultatDeTransfert resultat = SessionURL::partagee().executer(r);
+    ASSERT_EQ(resultat.issue, Issue::reponse) << resultat.description.toStdString();
+    EXPECT_EQ(resultat.statut, 200);
+    EXPECT_TRUE(resultat.corps.isEmpty());
+    EXPECT_GT(morceaux, 1);
+    EXPECT_TRUE(recu.toStdString() == contenu);
+
+    recu.clear();
+    r.tailleMaximaleDeLaReponse = 1'000'000;
+    const ResultatDeTransfert tropGrand = SessionURL::partagee().executer(r);
+    EXPECT_EQ(tropGrand.issue, Issue::echec);
+    EXPECT_EQ(tropGrand.codeCurl, curlFileSizeExceeded);
+    EXPECT_LE(recu.size(), 1'000'000);
+
+    r.tailleMaximaleDeLaReponse = qint64{1} << 30;
+    r.receptionDuCorps = [](QByteArrayView) { return false; };
+    const ResultatDeTransfert refuse = SessionURL::partagee().executer(r);
+    EXPECT_EQ(refuse.issue, Issue::echec);
+    EXPECT_EQ(refuse.codeCurl, curlWriteError);
 }
 
 TEST_F(AURLSession, asksAHeadRequestWithoutWaitingForABody)

@@ -90,6 +90,29 @@ TEST_F(AKeychain, failsToReadAnItemOfALockedKeyringInsteadOfFindingNothing)
     EXPECT_EQ(trousseau.lire(u"A"_s), QByteArray("secret"));
 }
 
+// The unlock goes to the service: nothing to do on an unlocked keyring; on a locked one the
+// service's prompt, which this private session cannot show, ends as a dismissed one does.
+TEST_F(AKeychain, unlocksThroughTheServicesPromptAndSaysWhenTheKeyringStaysLocked)
+{
+    trousseau.ecrire(u"A"_s, "secret", u"a"_s);
+    EXPECT_NO_THROW(trousseau.deverrouiller());
+    EXPECT_EQ(trousseau.lire(u"A"_s), QByteArray("secret"));
+
+    std::optional<ErreurDeTrousseau> echec;
+    {
+        const ServiceDeSecretsDeTest::Verrouillage verrouillage;
+        ASSERT_EQ(verrouillage.echec, QString());
+        try {
+            trousseau.deverrouiller();
+        } catch (const ErreurDeTrousseau& erreur) {
+            echec = erreur;
+        }
+    }
+    ASSERT_TRUE(echec.has_value()) << "a keyring left locked is no success";
+    EXPECT_EQ(echec->cause, ErreurDeTrousseau::Cause::verrouille) << echec->description.toStdString();
+    EXPECT_EQ(trousseau.lire(u"A"_s), QByteArray("secret"));
+}
+
 // Run alone in a child process, so that the session bus it reaches is the missing one.
 TEST(AKeychainWithoutService, reportsTheServiceAsUnreachable)
 {

@@ -249,12 +249,35 @@ QList<std::shared_ptr<Photo>> MemoListes::chercher(
     return trouvees;
 }
 
+void MemoListes::setTutoriel(bool montre)
+{
+    if (tutoriel_ == montre)
+        return;
+    tutoriel_ = montre;
+    signalDuTutoriel.avancer();
+    Q_EMIT statistiquesPerimees();
+    Q_EMIT tagsPerimes();
+}
+
+bool MemoListes::demoALaPlace() const
+{
+    (void)signalDuTutoriel.tours();
+    return tutoriel_ && photosDeDemo_ && biblio.photos().isEmpty();
+}
+
 const LibraryStats& MemoListes::statistiques()
 {
     // Counts followed through every change since they were computed stand for a new revision
     // too: a background save is taken in by the photos it inserted, removed and changed.
     stats_.reconduire(biblio.revision());
-    return stats_.valeur(biblio.revision(), [&] { return calculerLesStatistiques(); });
+    // Read even while the demo stands in: its reader hears of the library's first photo.
+    const LibraryStats& bibliotheque = stats_.valeur(biblio.revision(), [&] { return calculerLesStatistiques(); });
+    if (!demoALaPlace())
+        return bibliotheque;
+    statsDeLaDemo = {};
+    for (const auto& photo : photosDeDemo_())
+        PartDesStatistiques::de(photo).appliquer(statsDeLaDemo, 1);
+    return statsDeLaDemo;
 }
 
 LibraryStats MemoListes::calculerLesStatistiques()
@@ -284,7 +307,14 @@ void MemoListes::perimerLesStatistiques()
 const QHash<QString, qint64>& MemoListes::comptesDesTags()
 {
     tags_.reconduire(biblio.revision());
-    return tags_.valeur(biblio.revision(), [&] { return calculerLesTags(); });
+    const QHash<QString, qint64>& bibliotheque = tags_.valeur(biblio.revision(), [&] { return calculerLesTags(); });
+    if (!demoALaPlace())
+        return bibliotheque;
+    tagsDeLaDemo.clear();
+    for (const auto& photo : photosDeDemo_())
+        for (const QString& etiquette : photo->etiquettes())
+            ++tagsDeLaDemo[etiquette];
+    return tagsDeLaDemo;
 }
 
 namespace {

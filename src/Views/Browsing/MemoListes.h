@@ -51,6 +51,9 @@ public:
     // The tutorial's demo photos, which stand in for the visible list of an empty library while a
     // step is shown (EntreesDeLaListe::tutoriel); none by default.
     void setPhotosDeDemo(std::function<QList<std::shared_ptr<Photo>>()> photos) { photosDeDemo_ = std::move(photos); }
+    // Whether a tutorial step is shown: over an empty library, the counts are then those of the
+    // demo photos the grid shows.
+    void setTutoriel(bool montre);
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -82,9 +85,11 @@ public:
     int nouvelleDemandeDuPanneau() { return ++panneauDemande; }
     [[nodiscard]] int demandeDuPanneau() const { return panneauDemande; }
 
-    // The counts over the whole library, kept per revision.
+    // The counts over the whole library, kept per revision (over the demo photos while the
+    // tutorial stands in for an empty library).
     const LibraryStats& statistiques();
-    // Tag name -> occurrences over the whole library (a tag listed twice on a photo counts twice).
+    // Tag name -> occurrences over the whole library (a tag listed twice on a photo counts twice),
+    // or over the demo photos as above.
     const QHash<QString, qint64>& comptesDesTags();
 
     [[nodiscard]] const ValeurGardee<CleDesVisibles, ListeAffichee>& visiblesGardees() const { return visibles_; }
@@ -168,6 +173,13 @@ private:
     QString visiblesRecherche;
     int colle_ = 0;
     std::function<QList<std::shared_ptr<Photo>>()> photosDeDemo_;
+    // The tutorial's demo photos stand in for the empty library (see setTutoriel); the signal
+    // moves when the step comes or goes, the counts are made again at each read (a few photos).
+    [[nodiscard]] bool demoALaPlace() const;
+    bool tutoriel_ = false;
+    SignalDeCalcul signalDuTutoriel;
+    LibraryStats statsDeLaDemo;
+    QHash<QString, qint64> tagsDeLaDemo;
 };
 
 // The photos whose identifier is in `selection`, walking `photos` and `ids` side by side (up to the

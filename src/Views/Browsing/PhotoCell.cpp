@@ -6,6 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/DessinDeVignette.h"
@@ -188,7 +189,7 @@ QString PhotoCell::resume(const Photo& photo)
 
 QString PhotoCell::infobulle(const Photo& photo)
 {
-    return photo.fileName() + u'\n' + resume(photo);
+    return nomDeFichierAffiche(photo.fileName()) + u'\n' + resume(photo);
 }
 
 QString PhotoCell::resume(const Photo& photo, const ReglesDeTexte& regles)
@@ -207,7 +208,7 @@ QString PhotoCell::resume(const Photo& photo, const ReglesDeTexte& regles)
 
 QString PhotoCell::descriptionAccessible(const Photo& photo)
 {
-    QStringList parties{photo.fileName(), libelle(statut(photo))};
+    QStringList parties{nomDeFichierAffiche(photo.fileName()), libelle(statut(photo))};
     if (photo.fileIsMissing())
         parties.append(traduire(QStringLiteral("Fichier introuvable")));
     return parties.join(QStringLiteral(", "));
@@ -316,8 +317,8 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
         peintre.setFont(policeDuNom);
         peintre.setPen(etat.selectionnee ? accent : Palette::textePrincipal(palette));
         const QRectF nom(xNom, y, std::max(image.right() - xNom, 0.0), hauteurDuNom);
-        peintre.drawText(
-            nom, Qt::AlignLeft | Qt::AlignVCenter, fmNom.elidedText(photo.fileName(), Qt::ElideMiddle, nom.width()));
+        peintre.drawText(nom, Qt::AlignLeft | Qt::AlignVCenter,
+            fmNom.elidedText(nomDeFichierAffiche(photo.fileName()), Qt::ElideMiddle, nom.width()));
         y += hauteurDuNom + 1;
         const QFont policeDuResume = police(StyleDeTexte::caption2);
         const QFontMetricsF fmResume(policeDuResume);

@@ -6,6 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/PhotoThumbnailWidget.h"
@@ -258,7 +259,7 @@ void EnteteDeLaPhoto::relire()
 
 void EnteteDeLaPhoto::ecrireLeNom()
 {
-    const QString nom = photo ? photo->fileName() : QString();
+    const QString nom = photo ? nomDeFichierAffiche(photo->fileName()) : QString();
     nom_->setText(surDeuxLignes(nom, nom_->fontMetrics(), std::max(nom_->width(), 40)));
 }
 

@@ -17,11 +17,16 @@ QWidget* InspectorView::nouveauLot(const QList<std::shared_ptr<Photo>>& photos, 
 {
     auto* lot = new MultiPhotoInspector(env.contexte, env.annulation, env.settings, nullptr);
     auto* avis = new AvisFichierIntrouvable({}, relier);
+    avis->hide();
     lot->setAvisFichierIntrouvable(avis);
     lot->setBoutonEffacer(new BoutonEffacerMetadonnees(photos));
-    // The notice follows each new reading of the summary.
-    QObject::connect(
-        lot, &MultiPhotoInspector::resumeRelu, avis, [lot, avis] { avis->setPhotos(lot->introuvables()); });
+    // The notice follows each new reading of the summary, and shows only while some of the
+    // selected photos have lost their file.
+    QObject::connect(lot, &MultiPhotoInspector::resumeRelu, avis, [lot, avis] {
+        auto introuvables = lot->introuvables();
+        avis->setVisible(!introuvables.isEmpty());
+        avis->setPhotos(std::move(introuvables));
+    });
     lot->setPhotos(photos);
     return lot;
 }

@@ -135,6 +135,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
     evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
+    // The filter the window opens with is the first display's: the user's first choice is a change.
+    evenements->setFiltre(etat_->filter());
     suivi_ = new SuiviDeLaFenetre(*this, *etat_, env.contexte, env.settings, env.compte, annulations_, env.horloge);
     suivi_->panneau().observerLesTouches(&panneau_->grille());
     connect(this, &FenetrePrincipale::retourDansLApp, suivi_, &SuiviDeLaFenetre::retourDansLApp);
@@ -253,6 +255,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
             etat_->setDrapeau(RootView::cleBandeauSansCreditMasque, false);
         creditsVus = credits;
     });
+    // The tags the grid offers in its menu: every change of the list (a new tag, a renamed or
+    // removed one), not only the tags found on photos added to the library.
+    suivreEnContinu(this, [this] { panneau_->grille().setEtiquettes(env.etiquettes.noms()); });
     // The library's photos: the page of the detail, and the tags found on photos added to the list.
     connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
 
@@ -310,7 +315,6 @@ void FenetrePrincipale::evaluer()
     if (photos.size() != photosVues) {
         photosVues = photos.size();
         env.etiquettes.ajouterManquantes(photos);
-        panneau_->grille().setEtiquettes(env.etiquettes.noms());
     }
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));

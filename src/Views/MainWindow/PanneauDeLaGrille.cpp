@@ -3,6 +3,7 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Runs/AnalysisCoordinator.h"
 #include "Runs/TraductionCoordinator.h"
 #include "Sending/EnvoiCoordinator.h"
@@ -92,7 +93,12 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
     traduction = new TraductionProgressBar(
         accesALaTraduction(etat.traduction()), [&etat] { etat.setShowTraduction(true); }, horloge);
     envoi = new EnvoiProgressBar(
-        etat.envoi(), [&etat] { etat.setShowExport(true); }, horloge);
+        etat.envoi(),
+        [&etat] {
+            etat.setExportSurLEnvoi(true);
+            etat.setShowExport(true);
+        },
+        horloge);
     for (QWidget* barre : std::initializer_list<QWidget*>{analyse, traduction, envoi}) {
         barre->hide();
         pile->addWidget(barre);
@@ -163,7 +169,14 @@ void PanneauDeLaGrille::construireLesAvis()
             etat.drapeau(RootView::cleBandeauSansCompteMasque), etat.drapeau(RootView::cleBandeauSansCreditMasque))) {
         const QString cle = *raison == ManualModeBanner::Reason::notSignedIn ? RootView::cleBandeauSansCompteMasque
                                                                              : RootView::cleBandeauSansCreditMasque;
-        pileDesAvis->addWidget(new ManualModeBanner(*raison, reglages, [this, cle] { etat.setDrapeau(cle, true); }));
+        // "Se connecter" and "Acheter des crédits" lead to the account tab, also when the window is
+        // open on another one.
+        const auto compteDansLesReglages = [this] {
+            AppSettings::shared().setOngletReglagesDemande(0);
+            ouvrirReglages(ouvrir);
+        };
+        pileDesAvis->addWidget(
+            new ManualModeBanner(*raison, compteDansLesReglages, [this, cle] { etat.setDrapeau(cle, true); }));
     }
     if (arret)
         pileDesAvis->addWidget(stripDAnalyseInterrompue(*arret, reglages));

@@ -50,6 +50,11 @@ RootView::RootView(Bibliotheque& bibliotheque, AppSettings& settings, PVAccount&
       envoi_(std::make_shared<EnvoiCoordinator>()), importService_(std::make_unique<ImportService>(horloge))
 {
     connect(&defauts_, &UserDefaults::changed, this, &RootView::reglageChange);
+    // The left column counts what the grid shows: the demo photos of a step over an empty library.
+    connect(this, &RootView::change, this, [this](Champ champ) {
+        if (champ == Champ::etapeTutoriel)
+            memo_->setTutoriel(etapeTutoriel_.has_value());
+    });
 }
 
 RootView::~RootView() = default;

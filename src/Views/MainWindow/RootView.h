@@ -139,6 +139,11 @@ public:
     PICTAVO_CHAMPS_DE_ROOTVIEW(PICTAVO_ACCES)
 #undef PICTAVO_ACCES
 
+    // The export sheet about to open shows the last send (asked by the sending strip's
+    // "Détails"), not a new export; the sheet takes it as it opens.
+    [[nodiscard]] bool exportSurLEnvoi() const { return exportSurLEnvoi_; }
+    void setExportSurLEnvoi(bool surLEnvoi) { exportSurLEnvoi_ = surLEnvoi; }
+
     // The search field's text: applied to debouncedSearch once it stayed unchanged for
     // delaiDeRecherche (each change starts the wait again).
     [[nodiscard]] const QString& searchText() const
@@ -192,6 +197,7 @@ private:
 
     Bibliotheque& biblio;
     UserDefaults& defauts_;
+    bool exportSurLEnvoi_ = false;
     Horloge& horloge;
     std::unique_ptr<MemoListes> memo_;
     std::shared_ptr<AnalysisCoordinator> analysis_;

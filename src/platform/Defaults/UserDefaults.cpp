@@ -181,10 +181,11 @@ void UserDefaults::charger()
     // file of at most tailleMaximaleDuFichier bytes.
     const int descripteur = ::open(QFile::encodeName(chemin_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descripteur < 0) {
-        if (errno != ENOENT)
-            erreur = QString::fromLocal8Bit(std::strerror(errno));
+        const int cause = errno;
+        if (cause != ENOENT)
+            erreur = QString::fromLocal8Bit(std::strerror(cause));
         // A dangling link, a folder or a file we may not read stays as it is.
-        if (errno != ENOENT || QFileInfo(chemin_).isSymLink())
+        if (cause != ENOENT || QFileInfo(chemin_).isSymLink())
             refuse = true;
         return;
     }

@@ -20,4 +20,9 @@ public:
     virtual void ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const = 0;
     // Removes the account's item; false when there was none.
     virtual bool effacer(const QString& compte) const = 0;
+    // Asks the keychain to unlock the collection where the secrets go; the user may be prompted
+    // for its password, so this may block for as long as the prompt stays open. Nothing when it
+    // is unlocked already; throws a `verrouille` ErreurDeTrousseau when it stays locked (the
+    // prompt dismissed or impossible).
+    virtual void deverrouiller() const = 0;
 };

@@ -5,6 +5,8 @@ void RangementEnMemoire::echouerSiProgramme() const
 {
     if (echec)
         throw *echec;
+    if (verrouille)
+        throw ErreurDeTrousseau{ErreurDeTrousseau::Cause::verrouille, {}};
 }
 
 std::optional<QByteArray> RangementEnMemoire::lire(const QString& compte) const
@@ -35,4 +37,28 @@ void RangementEnMemoire::programmerEchec(std::optional<ErreurDeTrousseau> erreur
 {
     const std::scoped_lock garde(verrou);
     echec = std::move(erreur);
+}
+
+void RangementEnMemoire::deverrouiller() const
+{
+    const std::scoped_lock garde(verrou);
+    ++demandes;
+    if (echec)
+        throw *echec;
+    if (verrouille && refuserLeDeverrouillage)
+        throw ErreurDeTrousseau{ErreurDeTrousseau::Cause::verrouille, {}};
+    verrouille = false;
+}
+
+void RangementEnMemoire::verrouiller(bool refuser)
+{
+    const std::scoped_lock garde(verrou);
+    verrouille = true;
+    refuserLeDeverrouillage = refuser;
+}
+
+int RangementEnMemoire::deverrouillagesDemandes() const
+{
+    const std::scoped_lock garde(verrou);
+    return demandes;
 }

@@ -15,9 +15,17 @@ public:
     [[nodiscard]] std::optional<QByteArray> lire(const QString& compte) const override;
     void ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const override;
     bool effacer(const QString& compte) const override;
+    // Unlocks what verrouiller locked, unless the unlock is programmed to be refused.
+    void deverrouiller() const override;
 
     // Every later call throws `erreur` (none: calls succeed again).
     void programmerEchec(std::optional<ErreurDeTrousseau> erreur);
+    // Locks the secrets, as the session does when the user steps away: reads, writes and deletions
+    // throw a `verrouille` ErreurDeTrousseau until deverrouiller. `refuser`: the unlock prompt is
+    // dismissed, so deverrouiller throws as well and the secrets stay locked.
+    void verrouiller(bool refuser = false);
+    // How many times deverrouiller was asked.
+    [[nodiscard]] int deverrouillagesDemandes() const;
 
 private:
     struct Item {
@@ -29,4 +37,7 @@ private:
     mutable std::mutex verrou;
     mutable QHash<QString, Item> items;
     std::optional<ErreurDeTrousseau> echec;
+    mutable bool verrouille = false;
+    bool refuserLeDeverrouillage = false;
+    mutable int demandes = 0;
 };

@@ -18,6 +18,12 @@ const SecretSchema schema = {"com.pictavo.Trousseau", SECRET_SCHEMA_NONE,
     },
     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
+struct LibererObjet {
+    void operator()(gpointer objet) const { g_object_unref(objet); }
+};
+template <class T>
+using Possede = std::unique_ptr<T, LibererObjet>;
+
 struct LibererTable {
     void operator()(GHashTable* table) const { g_hash_table_unref(table); }
 };
@@ -139,4 +145,26 @@ bool Trousseau::toutEffacer() const
     const gboolean efface = secret_password_clearv_sync(&schema, recherche.get(), nullptr, &erreur);
     echouerSi(erreur);
     return efface;
+}
+
+void Trousseau::deverrouiller() const
+{
+    GError* erreur = nullptr;
+    const Possede<SecretService> secrets(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &erreur));
+    echouerSi(erreur);
+    const Possede<SecretCollection> collection(secret_collection_for_alias_sync(
+        secrets.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &erreur));
+    echouerSi(erreur);
+    // Without a default collection, the first write makes one (and asks for its password).
+    if (!collection || !secret_collection_get_locked(collection.get()))
+        return;
+    GList* objets = g_list_append(nullptr, collection.get());
+    GList* deverrouilles = nullptr;
+    const gint nombre = secret_service_unlock_sync(secrets.get(), objets, nullptr, &deverrouilles, &erreur);
+    g_list_free(objets);
+    g_list_free_full(deverrouilles, g_object_unref);
+    echouerSi(erreur);
+    // The prompt was dismissed, or none could be shown.
+    if (nombre < 1)
+        throw ErreurDeTrousseau{ErreurDeTrousseau::Cause::verrouille, {}};
 }

@@ -32,6 +32,10 @@ public:
     bool effacer(const QString& compte) const override;
     // Removes every item of this service, whatever its account; false when there was none.
     bool toutEffacer() const;
+    // Unlocks the default collection, where the items go, through the service's own prompt (the
+    // desktop asks the user for the keyring's password). Not from the main thread: the call lasts
+    // as long as the prompt.
+    void deverrouiller() const override;
 
 private:
     QString service_;

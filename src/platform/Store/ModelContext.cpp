@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -163,6 +164,88 @@ QList<T> complete(QList<T> morceau)
         morceau.push_back(morceau.last());
     return morceau;
 }
+
+// One column of a fetch into records. A non-empty text, text list or inline bytes is copied in
+// its stored form into the read's arena, where consecutive rows that hold the same bytes share
+// one copy (statuses, places, extensions repeat from photo to photo) until the column proves to
+// hold mostly distinct values; any other value (numbers, NULL, bytes kept in a support file) is
+// decoded.
+class ColonneChargee {
+public:
+    ColonneChargee(const DescriptionDePropriete& propriete, int index)
+        : propriete(&propriete),
+          index(index),
+          stockable(propriete.genre == GenreDePropriete::texte || propriete.genre == GenreDePropriete::listeDeTextes
+              || (propriete.genre == GenreDePropriete::donnees && !propriete.stockageExterne)),
+          videJusqua(propriete.genre == GenreDePropriete::listeDeTextes ? 2 : 0)
+    {
+    }
+
+    // Reads the column of the current row; whether it goes in the arena's list of stored values.
+    bool examiner(sqlite3_stmt* requete, int colonne)
+    {
+        octets = nullptr;
+        taille = 0;
+        if (!stockable || sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+            return false;
+        // The bytes are asked first, then their size, as SQLite advises.
+        octets = propriete->genre == GenreDePropriete::texte
+            ? reinterpret_cast<const char*>(sqlite3_column_text(requete, colonne))
+            : static_cast<const char*>(sqlite3_column_blob(requete, colonne));
+        const int lus = sqlite3_column_bytes(requete, colonne);
+        taille = lus > 0 ? quint32(lus) : 0;
+        if (!octets)
+            taille = 0;
+        return taille > videJusqua;
+    }
+
+    void poser(ValeursCompactes& valeurs, const DescriptionDeType& type, AreneDeValeurs& arene,
+        sqlite3_stmt* requete, int colonne, const QString& support)
+    {
+        if (stockable && octets != nullptr) {
+            if (taille > videJusqua)
+                valeurs.preparerStockee(index, partager(arene), taille);
+            else
+                valeurs.preparer(type, index, QVariant(videDuGenre()));
+            return;
+        }
+        valeurs.preparer(type, index, ValeursSQLite::lire(requete, colonne, *propriete, support));
+    }
+
+private:
+    QVariant videDuGenre() const
+    {
+        switch (propriete->genre) {
+        case GenreDePropriete::texte: return QString();
+        case GenreDePropriete::listeDeTextes: return QStringList();
+        default: return QByteArray();
+        }
+    }
+
+    const char* partager(AreneDeValeurs& arene)
+    {
+        // Past 64 rows, a column whose values mostly differ is copied without comparing.
+        const bool comparer = lignes < 64 || differents * 4 <= lignes * 3;
+        ++lignes;
+        if (comparer && precedent && taillePrecedente == taille && std::memcmp(precedent, octets, taille) == 0)
+            return precedent;
+        ++differents;
+        precedent = arene.copier(octets, taille);
+        taillePrecedente = taille;
+        return precedent;
+    }
+
+    const DescriptionDePropriete* propriete;
+    int index;
+    bool stockable;
+    quint32 videJusqua;
+    const char* octets = nullptr;
+    quint32 taille = 0;
+    const char* precedent = nullptr;
+    quint32 taillePrecedente = 0;
+    int lignes = 0;
+    int differents = 0;
+};
 
 } // namespace
 
@@ -326,10 +409,12 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
 {
     const QString support = conteneur->dossierDeSupport();
     const auto& chargees = type.disposition().chargees;
-    std::vector<LecteurDeColonne> lecteurs;
-    lecteurs.reserve(chargees.size());
+    std::vector<ColonneChargee> colonnes;
+    colonnes.reserve(chargees.size());
     for (int index : chargees)
-        lecteurs.emplace_back(type.proprietes[index], true);
+        colonnes.emplace_back(type.proprietes[index], index);
+    // Every record of this read lives in one arena.
+    const RetenueDArene arene(AreneDeValeurs::nouvelle());
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
@@ -339,13 +424,13 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
             resultat.push_back(present);
             continue;
         }
-        ValeursCompactes valeurs(type);
-        size_t variables = 0;
-        for (size_t i = 0; i < chargees.size(); ++i)
-            variables += lecteurs[i].donneUneValeurVariable(requete, int(i) + 1);
-        valeurs.reserver(variables);
-        for (size_t i = 0; i < chargees.size(); ++i)
-            valeurs.preparer(type, chargees[i], lecteurs[i].lire(requete, int(i) + 1, support));
+        ValeursCompactes valeurs(type, arene);
+        size_t stockees = 0;
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            stockees += colonnes[i].examiner(requete, int(i) + 1);
+        valeurs.reserver(stockees);
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            colonnes[i].poser(valeurs, type, *arene.get(), requete, int(i) + 1, support);
         resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
     }
     if (pas != SQLITE_DONE)

@@ -10,11 +10,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 template <class T>
-T charger(const std::byte* bloc, qint16 decalage)
+T chargerScalaire(const std::byte* bloc, qint16 decalage)
 {
     T valeur;
     std::memcpy(&valeur, bloc + decalage, sizeof(T));
@@ -22,7 +23,7 @@ T charger(const std::byte* bloc, qint16 decalage)
 }
 
 template <class T>
-void poser(std::byte* bloc, qint16 decalage, const T& valeur)
+void poserScalaire(std::byte* bloc, qint16 decalage, const T& valeur)
 {
     std::memcpy(bloc + decalage, &valeur, sizeof(T));
 }
@@ -37,26 +38,85 @@ bool estVide(const QVariant& valeur)
     }
 }
 
+QVariant videDuGenre(GenreDePropriete genre)
+{
+    switch (genre) {
+    case GenreDePropriete::texte: return QString();
+    case GenreDePropriete::donnees: return QByteArray();
+    case GenreDePropriete::listeDeTextes: return QStringList();
+    default: return {};
+    }
+}
+
 } // namespace
 
 ValeursCompactes::ValeursCompactes(const DescriptionDeType& type)
 {
     const int taille = type.disposition().tailleDesScalaires;
     if (taille > 0)
-        scalaires = std::make_unique<std::byte[]>(size_t(taille)); // zeroed
+        scalaires = new std::byte[size_t(taille)](); // zeroed
 }
 
-ValeursCompactes::~ValeursCompactes() = default;
+ValeursCompactes::ValeursCompactes(const DescriptionDeType& type, const RetenueDArene& arene)
+    : retenue(arene.partager())
+{
+    const int taille = type.disposition().tailleDesScalaires;
+    if (taille > 0)
+        scalaires = retenue.get()->allouer(size_t(taille), 8); // zeroed
+}
 
-QVariant* ValeursCompactes::entree(int index)
+ValeursCompactes::ValeursCompactes(ValeursCompactes&& autre) noexcept
+    : retenue(std::move(autre.retenue)),
+      scalaires(std::exchange(autre.scalaires, nullptr)),
+      stockees(std::exchange(autre.stockees, nullptr)),
+      nombreDeStockees(std::exchange(autre.nombreDeStockees, 0)),
+      tas(std::move(autre.tas)),
+      nuls(autre.nuls)
+{
+}
+
+ValeursCompactes& ValeursCompactes::operator=(ValeursCompactes&& autre) noexcept
+{
+    if (this != &autre) {
+        liberer();
+        retenue = std::move(autre.retenue);
+        scalaires = std::exchange(autre.scalaires, nullptr);
+        stockees = std::exchange(autre.stockees, nullptr);
+        nombreDeStockees = std::exchange(autre.nombreDeStockees, 0);
+        tas = std::move(autre.tas);
+        nuls = autre.nuls;
+    }
+    return *this;
+}
+
+ValeursCompactes::~ValeursCompactes()
+{
+    liberer();
+}
+
+void ValeursCompactes::liberer() noexcept
+{
+    // A block of the arena goes with the arena.
+    if (!retenue.get())
+        delete[] scalaires;
+    scalaires = nullptr;
+    stockees = nullptr;
+    nombreDeStockees = 0;
+}
+
+ValeursCompactes::Entree* ValeursCompactes::entree(int index) const
 {
     auto trouvee = std::lower_bound(tas.begin(), tas.end(), index, [](const Entree& e, int i) { return e.index < i; });
-    return trouvee != tas.end() && trouvee->index == index ? &trouvee->valeur : nullptr;
+    return trouvee != tas.end() && trouvee->index == index ? &*trouvee : nullptr;
 }
 
-const QVariant* ValeursCompactes::entree(int index) const
+const ValeursCompactes::Stockee* ValeursCompactes::stockee(int index) const
 {
-    return const_cast<ValeursCompactes*>(this)->entree(index);
+    const Stockee* debut = stockees;
+    const Stockee* fin = debut + nombreDeStockees;
+    const Stockee* trouvee
+        = std::lower_bound(debut, fin, index, [](const Stockee& s, int i) { return s.index < i; });
+    return trouvee != fin && trouvee->index == index ? trouvee : nullptr;
 }
 
 QVariant ValeursCompactes::lire(const DescriptionDeType& type, int index) const
@@ -65,37 +125,36 @@ QVariant ValeursCompactes::lire(const DescriptionDeType& type, int index) const
         return {};
     const auto& propriete = type.proprietes[index];
     const qint16 decalage = type.disposition().decalages[size_t(index)];
-    const std::byte* bloc = scalaires.get();
+    const std::byte* bloc = scalaires;
     switch (propriete.genre) {
-    case GenreDePropriete::uuid: return charger<QUuid>(bloc, decalage);
-    case GenreDePropriete::entier: return charger<qint64>(bloc, decalage);
-    case GenreDePropriete::reel: return charger<double>(bloc, decalage);
-    case GenreDePropriete::booleen: return charger<bool>(bloc, decalage);
-    case GenreDePropriete::date: return QDateTime::fromMSecsSinceEpoch(charger<qint64>(bloc, decalage), Qt::UTC);
+    case GenreDePropriete::uuid: return chargerScalaire<QUuid>(bloc, decalage);
+    case GenreDePropriete::entier: return chargerScalaire<qint64>(bloc, decalage);
+    case GenreDePropriete::reel: return chargerScalaire<double>(bloc, decalage);
+    case GenreDePropriete::booleen: return chargerScalaire<bool>(bloc, decalage);
+    case GenreDePropriete::date:
+        return QDateTime::fromMSecsSinceEpoch(chargerScalaire<qint64>(bloc, decalage), Qt::UTC);
     case GenreDePropriete::texte:
-        if (const QVariant* v = entree(index)) {
-            if (v->metaType() == QMetaType::fromType<QByteArray>()) {
-                const auto* utf8 = static_cast<const QByteArray*>(v->constData());
-                *const_cast<QVariant*>(v) = QString::fromUtf8(*utf8);
-            }
-            return *v;
-        }
-        return QString();
     case GenreDePropriete::donnees:
-        if (const QVariant* v = entree(index))
-            return *v;
-        return QByteArray();
-    case GenreDePropriete::listeDeTextes:
-        if (const QVariant* v = entree(index)) {
-            if (v->metaType() == QMetaType::fromType<QByteArray>()) {
-                const auto* json = static_cast<const QByteArray*>(v->constData());
-                *const_cast<QVariant*>(v) = ValeursSQLite::decoderListe(*json);
-            }
-            return *v;
-        }
-        return QStringList();
+    case GenreDePropriete::listeDeTextes: break;
     }
-    return {};
+    if (Entree* e = entree(index))
+        return e->valeur.isValid() ? e->valeur : videDuGenre(propriete.genre);
+    const Stockee* s = stockee(index);
+    if (!s)
+        return videDuGenre(propriete.genre);
+    switch (propriete.genre) {
+    case GenreDePropriete::texte: return QString::fromUtf8(s->octets, qsizetype(s->taille));
+    case GenreDePropriete::donnees: return QByteArray(s->octets, qsizetype(s->taille));
+    case GenreDePropriete::listeDeTextes: {
+        // Decoded once, then kept.
+        QVariant liste = ValeursSQLite::decoderListe(QByteArray::fromRawData(s->octets, qsizetype(s->taille)));
+        auto place
+            = std::lower_bound(tas.begin(), tas.end(), index, [](const Entree& e, int i) { return e.index < i; });
+        tas.insert(place, Entree{index, liste});
+        return liste;
+    }
+    default: return {};
+    }
 }
 
 QVariant ValeursCompactes::normaliser(const DescriptionDePropriete& propriete, const QVariant& valeur)
@@ -115,13 +174,15 @@ QVariant ValeursCompactes::normaliser(const DescriptionDePropriete& propriete, c
 
 void ValeursCompactes::ecrireScalaire(const DescriptionDePropriete& propriete, qint16 decalage, const QVariant& valeur)
 {
-    std::byte* bloc = scalaires.get();
+    std::byte* bloc = scalaires;
     switch (propriete.genre) {
-    case GenreDePropriete::uuid: poser(bloc, decalage, valeur.toUuid()); break;
-    case GenreDePropriete::entier: poser(bloc, decalage, qint64(valeur.toLongLong())); break;
-    case GenreDePropriete::reel: poser(bloc, decalage, valeur.toDouble()); break;
-    case GenreDePropriete::booleen: poser(bloc, decalage, valeur.toBool()); break;
-    case GenreDePropriete::date: poser(bloc, decalage, qint64(valeur.toDateTime().toMSecsSinceEpoch())); break;
+    case GenreDePropriete::uuid: poserScalaire(bloc, decalage, valeur.toUuid()); break;
+    case GenreDePropriete::entier: poserScalaire(bloc, decalage, qint64(valeur.toLongLong())); break;
+    case GenreDePropriete::reel: poserScalaire(bloc, decalage, valeur.toDouble()); break;
+    case GenreDePropriete::booleen: poserScalaire(bloc, decalage, valeur.toBool()); break;
+    case GenreDePropriete::date:
+        poserScalaire(bloc, decalage, qint64(valeur.toDateTime().toMSecsSinceEpoch()));
+        break;
     default: break;
     }
 }
@@ -140,8 +201,15 @@ void ValeursCompactes::ecrire(const DescriptionDeType& type, int index, const QV
     const bool presente = place != tas.end() && place->index == index;
     QVariant normale = valeur.isValid() ? normaliser(propriete, valeur) : QVariant();
     if (!normale.isValid() || estVide(normale)) {
-        if (presente)
+        // An empty value is kept only to hide a stored one.
+        if (stockee(index)) {
+            if (presente)
+                place->valeur = QVariant();
+            else
+                tas.insert(place, Entree{index, QVariant()});
+        } else if (presente) {
             tas.erase(place);
+        }
         return;
     }
     if (presente)
@@ -150,9 +218,12 @@ void ValeursCompactes::ecrire(const DescriptionDeType& type, int index, const QV
         tas.insert(place, Entree{index, std::move(normale)});
 }
 
-void ValeursCompactes::reserver(size_t nombreDeValeursVariables)
+void ValeursCompactes::reserver(size_t nombreDeValeursStockees)
 {
-    tas.reserve(nombreDeValeursVariables);
+    Q_ASSERT(retenue.get() && !stockees);
+    if (nombreDeValeursStockees > 0)
+        stockees = reinterpret_cast<Stockee*>(
+            retenue.get()->allouer(sizeof(Stockee) * nombreDeValeursStockees, alignof(Stockee)));
 }
 
 void ValeursCompactes::preparer(const DescriptionDeType& type, int index, QVariant&& valeur)
@@ -167,4 +238,11 @@ void ValeursCompactes::preparer(const DescriptionDeType& type, int index, QVaria
         Q_ASSERT(tas.empty() || tas.back().index < index);
         tas.push_back(Entree{index, std::move(valeur)});
     }
+}
+
+void ValeursCompactes::preparerStockee(int index, const char* octets, quint32 taille)
+{
+    Q_ASSERT(nombreDeStockees == 0 || stockees[nombreDeStockees - 1].index < index);
+    nuls[size_t(index)] = false;
+    stockees[nombreDeStockees++] = Stockee{octets, taille, index};
 }

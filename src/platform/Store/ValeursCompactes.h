@@ -1,51 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Store/AreneDeValeurs.h"
 #include "platform/Store/Schema.h"
 
 #include <QVariant>
 
 #include <bitset>
-#include <memory>
 #include <vector>
 
 // The values of one record, kept by kind: numbers, flags, dates (milliseconds, UTC) and UUIDs in
-// one block at the offsets of the type's DispositionDesValeurs; texts, bytes and lists only when
-// not empty, in a short list sorted by property. An absent value reads as nothing. Texts and text
-// lists read from the store stay in their stored form (UTF-8, a JSON array) until first read.
+// one block at the offsets of the type's DispositionDesValeurs. A record read from the store keeps
+// that block, and its texts, bytes and text lists in their stored form (UTF-8, a JSON array), in
+// the arena of the read that made it: nothing of its own on the heap. A text is decoded at each
+// read, a text list at its first. Values written later, and lists once decoded, go in a short list
+// sorted by property that wins over the stored form. An absent value reads as nothing.
 class ValeursCompactes {
 public:
     ValeursCompactes() = default;
+    // A new record's values: the block on the heap.
     explicit ValeursCompactes(const DescriptionDeType& type);
-    ValeursCompactes(ValeursCompactes&&) noexcept = default;
-    ValeursCompactes& operator=(ValeursCompactes&&) noexcept = default;
+    // A stored record's values, held in `arene`.
+    ValeursCompactes(const DescriptionDeType& type, const RetenueDArene& arene);
+    ValeursCompactes(ValeursCompactes&& autre) noexcept;
+    ValeursCompactes& operator=(ValeursCompactes&& autre) noexcept;
+    ValeursCompactes(const ValeursCompactes&) = delete;
+    ValeursCompactes& operator=(const ValeursCompactes&) = delete;
     ~ValeursCompactes();
 
     [[nodiscard]] QVariant lire(const DescriptionDeType& type, int index) const;
     // Stores `valeur` converted to the property's kind; an invalid QVariant stores nothing.
     void ecrire(const DescriptionDeType& type, int index, const QVariant& valeur);
 
-    // Building from a row, in place: reserver() sizes the list of texts, bytes and lists once
-    // (at least the number of values that preparer() will keep there, so that it takes no spare
-    // room), then preparer() is called in increasing property order.
-    void reserver(size_t nombreDeValeursVariables);
-    // Puts one value in the list (empty texts, bytes and lists are left out) or, for a fixed-size
-    // kind, in the block. A text may come as its UTF-8 bytes and a text list as its JSON array
-    // (QByteArray): they are decoded at their first read.
+    // Building from a row, in place, in increasing property order. reserver() makes room once
+    // for at most `nombreDeValeursStockees` calls of preparerStockee().
+    void reserver(size_t nombreDeValeursStockees);
+    // One value: a fixed-size kind goes in the block; any other kind in the list of written
+    // values (empty texts, bytes and lists are left out).
     void preparer(const DescriptionDeType& type, int index, QVariant&& valeur);
+    // A text, bytes or text list in its stored form, `octets` kept in the arena (empty ones are
+    // left out: pass nothing for them).
+    void preparerStockee(int index, const char* octets, quint32 taille);
+    // Only for a value built with the arena.
+    [[nodiscard]] AreneDeValeurs* arene() const { return retenue.get(); }
 
 private:
     struct Entree {
         int index;
+        // An invalid value here reads as the kind's empty value: it hides the stored one.
         QVariant valeur;
     };
-    QVariant* entree(int index);
-    const QVariant* entree(int index) const;
+    struct Stockee {
+        const char* octets;
+        quint32 taille;
+        qint32 index;
+    };
+    Entree* entree(int index) const;
+    const Stockee* stockee(int index) const;
     void ecrireScalaire(const DescriptionDePropriete& propriete, qint16 decalage, const QVariant& valeur);
     static QVariant normaliser(const DescriptionDePropriete& propriete, const QVariant& valeur);
+    void liberer() noexcept;
 
-    std::unique_ptr<std::byte[]> scalaires;
-    // Mutable: a text in its stored form takes its decoded form at its first read.
+    RetenueDArene retenue;
+    // The block: in the arena, or on the heap (new records).
+    std::byte* scalaires = nullptr;
+    Stockee* stockees = nullptr;
+    quint32 nombreDeStockees = 0;
+    // Mutable: a text list takes its decoded form here at its first read.
     mutable std::vector<Entree> tas;
     std::bitset<128> nuls;
 };

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -415,6 +416,36 @@ TEST_F(BatchFields, ValidateOnReturnWithoutANewLineAndCountCaptionCharactersAsSe
     EXPECT_EQ(saisie.legendeFR, u"Été à Nîmes"_s);
     EXPECT_EQ(
         champs->ligne(u"Légende (français)"_s)->findChild<QLabel*>(u"compteur"_s)->text(), u"11 / 200 caractères"_s);
+}
+
+// What a paste brings into the batch entry loses its control characters; the caption, a field of
+// several lines, keeps its line break, and the keywords are cut as typed.
+TEST_F(BatchFields, DropTheControlCharactersOfAPaste)
+{
+    const QString colle = u"Port\u0000 du\u001b soir\u007f\nnuit\u0007"_s;
+    const struct {
+        QString libelle;
+        QString SaisieDuLot::*champ;
+        QString attendu;
+    } cas[] = {
+        {u"Ville"_s, &SaisieDuLot::ville, u"Port du soir nuit"_s},
+        {u"Légende (français)"_s, &SaisieDuLot::legendeFR, u"Port du soir\nnuit"_s},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.libelle.toStdString());
+        QWidget* editeur = champs->champ(c.libelle)->editeur();
+        QTest::mouseClick(editeur, Qt::LeftButton);
+        QGuiApplication::clipboard()->setText(colle);
+        QTest::keySequence(editeur, QKeySequence::Paste);
+        QTest::keyClick(editeur, Qt::Key_Tab);
+        EXPECT_EQ(saisie.*c.champ, c.attendu);
+    }
+    TagEditor* motsCles = champs->motsCles(MetadataLanguage::francais);
+    QTest::mouseClick(motsCles->champ(), Qt::LeftButton);
+    QGuiApplication::clipboard()->setText(u"ba\u0000teau, \u001bport\u007f"_s);
+    QTest::keySequence(motsCles->champ(), QKeySequence::Paste);
+    motsCles->boutonAjouter()->click();
+    EXPECT_EQ(saisie.motsClesFR, (QStringList{u"bateau"_s, u"port"_s}));
 }
 
 TEST_F(BatchFields, CoupleTheCategoryWithItsSubCategory)

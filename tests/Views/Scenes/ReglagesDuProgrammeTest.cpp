@@ -4,6 +4,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Sending/TestDeConnexion.h"
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
 #include "Views/Bienvenue/FenetreDeBienvenue.h"
@@ -27,6 +28,9 @@
 #include "Views/Settings/ReglagesMisesAJour.h"
 #include "Views/Settings/SectionDesinstallation.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Export/EcritureSheet.h"
+#include "Views/Sheets/Export/FicheServeur.h"
+#include "Views/Sheets/Export/ServeursSheet.h"
 #include "Views/Tutoriel/ApercuDeFenetre.h"
 #include "Views/Tutoriel/CarteDEtape.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
@@ -475,6 +479,42 @@ TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsCon
         f.montrer(false);
         ASSERT_TRUE(attendreQue([] { return QApplication::activeModalWidget() == nullptr; }));
     }
+
+    // The server form of the export sheet, after a connection test that brought long words (a
+    // fingerprint, an address in a server's message): its fields stay in sight inside the sheet.
+    etat.setShowExport(true);
+    EcritureSheet* ecriture = nullptr;
+    ASSERT_TRUE(attendreQue([&] {
+        ecriture = qobject_cast<EcritureSheet*>(QApplication::activeModalWidget());
+        return ecriture != nullptr && ecriture->isVisible();
+    }));
+    ecriture->montrerLesServeurs();
+    ServeursSheet* serveurs = ecriture->serveursSheet();
+    ASSERT_NE(serveurs, nullptr);
+    serveurs->ajouter();
+    FicheServeur* fiche = serveurs->fiche();
+    ASSERT_NE(fiche, nullptr);
+    fiche->setTest(TestDeConnexion::Bilan{{u"Connexion établie."_s},
+        u"Connexion impossible : sftp://un-serveur-au-nom-tres-long.exemple.org:2222/un/dossier/distant/tres/"
+        u"profond/ne-repond-pas"_s,
+        u"SHA256:3jG3oVYAnUjQsmsSvNlm5p0N+Kip8EzRx7QEYxOJsn0"_s, true});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dansLaZone(*ecriture));
+    const QRect feuille = ecriture->rect();
+    for (const QString& cle : {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"lignesDuTest"_s}) {
+        QWidget* champ = fiche->champ(cle);
+        ASSERT_NE(champ, nullptr) << cle.toStdString();
+        // The part of the field the sheet shows, through the scroll areas it lies in.
+        QRect visible = champ->visibleRegion().boundingRect();
+        visible.moveTopLeft(champ->mapTo(ecriture, visible.topLeft()));
+        EXPECT_TRUE(champ->isVisible()) << cle.toStdString();
+        EXPECT_TRUE(feuille.contains(QRect(champ->mapTo(ecriture, QPoint()), champ->size())))
+            << cle.toStdString() << " lies out of the sheet";
+        EXPECT_EQ(visible.width(), champ->width()) << cle.toStdString() << " is cut";
+    }
+    enregistrerInstantanes(*ecriture, u"FicheServeur-petitEcran"_s);
+    etat.setShowExport(false);
+    ASSERT_TRUE(attendreQue([] { return QApplication::activeModalWidget() == nullptr; }));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "support/CleDeSignatureDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
+#include "platform/Mises/SignatureEd25519.h"
+
+#include <QCryptographicHash>
 
 #include <QTest>
 
@@ -15,7 +18,8 @@ struct FluxDeTest {
     ServeurHTTPSDeTest serveur;
     CleDeSignatureDeTest cle;
 
-    // Serves a feed announcing `version` (build 42) of `contenu`, signed over `signe`.
+    // Serves a feed announcing `version` (build 42) of `contenu`, with the signature that build 42 of
+    // the file `signe` would bear (`contenu` itself for a true one).
     void annoncer(const std::string& version, const QByteArray& contenu, const QByteArray& signe)
     {
         serveur.repondre("GET", "/Pictavo-2.4.AppImage", {200, contenu.toStdString()});
@@ -25,7 +29,9 @@ struct FluxDeTest {
                 "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:pv=\"https://pictavo.app/xml/mises-a-jour\">"
                 "<channel><item><pv:version>42</pv:version><pv:versionAffichee>"
                     + version + "</pv:versionAffichee><enclosure url=\"" + adresse + "\" length=\""
-                    + std::to_string(contenu.size()) + "\" pv:signature=\"" + cle.signer(signe).toBase64().toStdString()
+                    + std::to_string(contenu.size()) + "\" pv:signature=\"" + cle.signer(SignatureEd25519::messageDeLaConstruction(42, signe.size(),
+                        QCryptographicHash::hash(signe, QCryptographicHash::Sha256)))
+                        .toBase64().toStdString()
                     + "\"/></item></channel></rss>"});
     }
     void annoncerRien() { serveur.repondre("GET", "/flux.xml", {200, "<rss version=\"2.0\"><channel/></rss>"}); }

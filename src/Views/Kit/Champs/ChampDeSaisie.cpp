@@ -2,10 +2,12 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Champs/GardeDeSaisie.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -46,16 +48,23 @@ ChampDeSaisie::ChampDeSaisie(Liaison<QString> valeur, std::optional<int> lignes,
         zone->setTabChangesFocus(true);
         zone->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         zone->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        garde = new GardeDeSaisie(zone, this);
         connect(zone, &QPlainTextEdit::textChanged, this, [this] {
-            if (!miseAJourInterne)
-                ecrireLeBrouillon(zone->toPlainText());
+            if (miseAJourInterne)
+                return;
+            // The guard may put another text into the control: that change is its own.
+            miseAJourInterne = true;
+            const QString texte = garde->filtrer(brouillonCourant);
+            miseAJourInterne = false;
+            ecrireLeBrouillon(texte);
         });
         connect(zone->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { ajusterLaHauteur(); });
         controle = zone;
     } else {
         ligne = new QLineEdit(this);
-        connect(ligne, &QLineEdit::textEdited, this, &ChampDeSaisie::ecrireLeBrouillon);
+        garde = new GardeDeSaisie(ligne, this);
+        connect(ligne, &QLineEdit::textEdited, this, [this] { ecrireLeBrouillon(garde->filtrer(brouillonCourant)); });
         controle = ligne;
     }
     controle->setFont(police);
@@ -68,6 +77,7 @@ ChampDeSaisie::ChampDeSaisie(Liaison<QString> valeur, std::optional<int> lignes,
     }
     controle->installEventFilter(this);
     disposition->addWidget(controle);
+    disposition->addWidget(garde->avis());
     setFocusProxy(controle);
 
     valeurVue = this->valeur.lire();
@@ -143,6 +153,11 @@ bool ChampDeSaisie::enEdition() const
 QWidget* ChampDeSaisie::editeur() const
 {
     return ligne != nullptr ? static_cast<QWidget*>(ligne) : zone;
+}
+
+QLabel* ChampDeSaisie::avis() const
+{
+    return garde->avis();
 }
 
 bool ChampDeSaisie::eventFilter(QObject* objet, QEvent* evenement)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class GardeDeSaisie;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -22,7 +24,9 @@ class QPlainTextEdit;
 // the value from before and the value after, and the per-keystroke undo history of the text
 // control is thrown away. `affichage` changes only what the field shows while it is not being
 // edited: an edit starts from the stored text (or the default text as given), so what is typed is
-// what is stored. Typing exactly the default text stores "". Switching to another window and back,
+// what is stored. Typing exactly the default text stores "". What an edit may bring in is watched
+// by a GardeDeSaisie: no control character, and no text beyond its bound, a paste above it being
+// refused whole with a sentence under the field rather than cut. Switching to another window and back,
 // or a context menu, does not end the edit. Main thread only.
 class ChampDeSaisie final : public QWidget {
     Q_OBJECT
@@ -65,6 +69,8 @@ public:
     // A field of several lines grows up to `nombre` lines, then scrolls (no bound by default).
     void setLignesAuPlus(int nombre);
     [[nodiscard]] std::optional<int> lignesAuPlus() const { return auPlus; }
+    // The notice under the control, shown when an edit was refused.
+    [[nodiscard]] QLabel* avis() const;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -98,6 +104,7 @@ private:
 
     QLineEdit* ligne = nullptr;
     QPlainTextEdit* zone = nullptr;
+    GardeDeSaisie* garde = nullptr;
 };
 
 // The main window, recorded by the main window when its content is placed in it; only

@@ -5,6 +5,7 @@
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Champs/GardeDeSaisie.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
 #include "Views/Kit/Disposition/FlowLayout.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
@@ -18,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -31,7 +33,7 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
       apresChangement(std::move(apresChangement)), manuels(std::move(manuels)), cible(cible),
       retrait(std::make_shared<RetraitDeMotCle>()), conteneur(new QWidget(this)),
       disposition(new FlowLayout(espacementDesPastilles, conteneur)), saisie(new QLineEdit(this)),
-      ajouter(new QPushButton(traduire(QStringLiteral("Ajouter")), this))
+      ajouter(new QPushButton(traduire(QStringLiteral("Ajouter")), this)), garde(new GardeDeSaisie(saisie, this))
 {
     retrait->retirer = [this](const QString& motCle) { retirer(motCle); };
 
@@ -47,6 +49,7 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
     rangee->addWidget(saisie, 1);
     rangee->addWidget(ajouter, 0, Qt::AlignVCenter);
     pile->addLayout(rangee);
+    pile->addWidget(garde->avis());
 
     saisie->setPlaceholderText(placeholder);
     StyleDeChamp::appliquer(saisie, 6);
@@ -55,6 +58,8 @@ TagEditor::TagEditor(Liaison<QStringList> tags, const QString& placeholder, Affi
     ajouter->setVisible(false);
     connect(
         saisie, &QLineEdit::textChanged, this, [this](const QString& texte) { ajouter->setVisible(!texte.isEmpty()); });
+    // A long paste of keywords is taken whole, then cut at the separators.
+    connect(saisie, &QLineEdit::textEdited, this, [this] { saisieGardee = garde->filtrer(saisieGardee); });
     connect(saisie, &QLineEdit::returnPressed, this, &TagEditor::ajouterLaSaisie);
     connect(ajouter, &QPushButton::clicked, this, &TagEditor::ajouterLaSaisie);
 
@@ -171,6 +176,11 @@ QLineEdit* TagEditor::champ() const
     return saisie;
 }
 
+QLabel* TagEditor::avis() const
+{
+    return garde->avis();
+}
+
 QPushButton* TagEditor::boutonAjouter() const
 {
     return ajouter;
@@ -228,6 +238,7 @@ void TagEditor::validerLaSaisie(const Destination& destination)
 {
     const QStringList morceaux = decouperMotsCles(saisie->text());
     saisie->clear();
+    saisieGardee.clear();
     const QStringList avant = destination.tags.lire();
     const QStringList manuelsAvant = destination.manuels ? destination.manuels() : QStringList{};
     QStringList nouvelle = avant;

@@ -15,6 +15,8 @@
 #include <utility>
 
 class FlowLayout;
+class GardeDeSaisie;
+class QLabel;
 class PastilleDeMotCle;
 class QLineEdit;
 class QMimeData;
@@ -71,6 +73,8 @@ public:
     void finirLeDeplacement();
 
     [[nodiscard]] QLineEdit* champ() const;
+    // The notice under the entry, shown when a paste was refused.
+    [[nodiscard]] QLabel* avis() const;
     [[nodiscard]] QPushButton* boutonAjouter() const;
     [[nodiscard]] QWidget* flux() const;
     [[nodiscard]] QList<PastilleDeMotCle*> pastilles() const;
@@ -111,4 +115,8 @@ private:
     QList<PastilleDeMotCle*> puces;
     QLineEdit* saisie;
     QPushButton* ajouter;
+    // Keeps control characters out of the entry, and a paste above its bound (refused whole).
+    GardeDeSaisie* garde;
+    // The entry's text as last kept.
+    QString saisieGardee;
 };

@@ -5,6 +5,7 @@
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 
 #include <cerrno>
 
@@ -38,7 +39,7 @@ BilanDeLaCorbeille mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photo
         for (const Corbeille::Deplacement& deplacement : deLaPhoto)
             if (remettre({deplacement}) == 0)
                 bilan.deplacements.push_back(deplacement);
-        bilan.echecs.push_back(joindreParTirets({photo->fileName(), *raison}));
+        bilan.echecs.push_back(joindreParTirets({nomDeFichierAffiche(photo->fileName()), *raison}));
     }
     return bilan;
 }

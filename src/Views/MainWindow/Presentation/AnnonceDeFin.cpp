@@ -70,6 +70,16 @@ AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
         break;
     }
     case TypeDeTravail::envoi:
+        if (bilan.laissees >= 1 && !fin.messageFatal) {
+            // A stop: the photos it left count as not sent, as the strip and the sheet count them.
+            QStringList parties{
+                formaterSelonLeNombre(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
+            if (bilan.echecs >= 1)
+                parties.append(formaterTraduit(u"%d en échec"_s, {bilan.echecs}));
+            parties.append(formaterSelonLeNombre(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));
+            annonce.bandeau = {traduire(u"Envoi interrompu"_s), phraseDeListe(parties), true};
+            break;
+        }
         annonce.bandeau = {traduire(u"Envoi terminé avec des échecs"_s),
             fin.messageFatal.value_or(
                 reussitesEtEchecs(bilan, u"%d envoyée, %d en échec"_s, u"%d envoyées, %d en échec"_s)),

@@ -42,7 +42,8 @@ struct AnnonceDeFin {
 // The one rule of the job ends. A clean run (no failure, not interrupted, at least one photo
 // done) closes its sheet and is announced; a run with failures is announced only while its sheet
 // is closed, under "Analyse terminée avec des échecs", "Traduction interrompue" (interrupted or
-// stopped by a fatal message), "Traduction terminée avec des échecs" or "Envoi terminé avec des
+// stopped by a fatal message), "Traduction terminée avec des échecs", "Envoi interrompu" (a send
+// stopped with photos not sent, counted as the sheet counts them) or "Envoi terminé avec des
 // échecs"; an analysis stopped by a fatal message is never announced (its sheet and the grid
 // show the message). No summary, nothing. Texts in the current interface language.
 [[nodiscard]] AnnonceDeFin annonceDeFin(const FinDeTravail& fin);

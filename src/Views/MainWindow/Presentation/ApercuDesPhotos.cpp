@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/MainWindow/RootView.h"
@@ -21,7 +22,7 @@ ApercuDesPhotos::~ApercuDesPhotos() = default;
 
 void ApercuDesPhotos::introuvable(const Photo& photo)
 {
-    etat.setBanner(RootView::Banner{QUuid::createUuid(), traduire(u"Fichier introuvable"_s), photo.fileName(), true});
+    etat.setBanner(RootView::Banner{QUuid::createUuid(), traduire(u"Fichier introuvable"_s), nomDeFichierAffiche(photo.fileName()), true});
 }
 
 void ApercuDesPhotos::ouvrirLApercu(const std::shared_ptr<Photo>& photo)

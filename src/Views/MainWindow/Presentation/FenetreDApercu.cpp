@@ -4,6 +4,7 @@
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Views/Browsing/PreviewLoader.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
@@ -95,8 +96,8 @@ void FenetreDApercu::suivre()
 void FenetreDApercu::montrer(const QUrl& url)
 {
     montre = url;
-    nom_->setText(url.fileName());
-    setWindowTitle(url.fileName());
+    nom_->setText(nomDeFichierAffiche(url.fileName()));
+    setWindowTitle(nomDeFichierAffiche(url.fileName()));
     image_ = QImage();
     chargement.reset();
     if (const auto photo = photoDe ? photoDe(url) : nullptr) {

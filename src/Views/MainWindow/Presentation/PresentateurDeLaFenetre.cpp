@@ -330,6 +330,8 @@ QDialog* PresentateurDeLaFenetre::construire(Etape etape)
         ecriture.settings = &env.settings;
         ecriture.defaults = &env.defauts;
         ecriture.notifier = actions.notifier;
+        ecriture.surLEnvoi = etat.exportSurLEnvoi();
+        etat.setExportSurLEnvoi(false);
         photosDonnees_ = photosDEcriture();
         return new EcritureSheet(
             photosDonnees_, etat.envoi(), [this] { etat.setShowExport(false); },

@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Suivi/BannieresDuSuivi.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,9 +25,9 @@ RootView::Banner reliaison(int trouvees, int total, const QString& nom)
 {
     if (total == 1) {
         if (trouvees == 1)
-            return banniere(traduire(u"Fichier retrouvé"_s), nom, false);
+            return banniere(traduire(u"Fichier retrouvé"_s), nomDeFichierAffiche(nom), false);
         return banniere(traduire(u"Fichier introuvable"_s),
-            formaterTraduit(u"Réimportez %@ depuis son nouvel emplacement."_s, {nom}), true);
+            formaterTraduit(u"Réimportez %@ depuis son nouvel emplacement."_s, {nomDeFichierAffiche(nom)}), true);
     }
     if (trouvees == total)
         return banniere(formaterTraduit(u"%d fichiers retrouvés"_s, {trouvees}), {}, false);
@@ -46,7 +47,7 @@ RootView::Banner renommage(const RenameService::Bilan& bilan)
     if (echecs > 0) {
         QStringList noms;
         for (int i = 0; i < std::min(echecs, 3); ++i)
-            noms.push_back(bilan.echecs.at(i).first);
+            noms.push_back(nomDeFichierAffiche(bilan.echecs.at(i).first));
         const QString separateur = langueCourante() == LangueInterface::chinois ? u"、"_s : u", "_s;
         lignes.push_back(
             formaterTraduit(echecs == 1 ? u"%d échec (%@)"_s : u"%d échecs (%@)"_s, {echecs, noms.join(separateur)}));
@@ -58,7 +59,7 @@ RootView::Banner renommage(const RenameService::Bilan& bilan)
 
 RootView::Banner renommageImpossible(const QString& fichier, const QString& raison)
 {
-    return banniere(traduire(u"Renommage impossible"_s), joindreParTirets({fichier, raison}), true);
+    return banniere(traduire(u"Renommage impossible"_s), joindreParTirets({nomDeFichierAffiche(fichier), raison}), true);
 }
 
 RootView::Banner lotRenomme(int nombre, const QString& nom)

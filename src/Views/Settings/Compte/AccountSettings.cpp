@@ -6,6 +6,7 @@
 #include "Service/PVAccount.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Settings/Compte/BlocDeDeconnexion.h"
+#include "Views/Settings/Compte/BlocDuTrousseauVerrouille.h"
 #include "Views/Settings/Compte/CarteDeParrainage.h"
 #include "Views/Settings/Compte/CarteDesPacks.h"
 #include "Views/Settings/Compte/CarteDuSolde.h"
@@ -121,6 +122,8 @@ void AccountSettings::construireLaConnexion()
     centre->addStretch(1);
     centre->addLayout(auMilieu(pageDeConnexion_));
     centre->addStretch(1);
+    trousseauVerrouille_ = new BlocDuTrousseauVerrouille(*this, pageDeConnexion_);
+    pile->addWidget(trousseauVerrouille_);
     connexion_ = new ContenuDeConnexion(*this, pageDeConnexion_);
     pile->addWidget(connexion_);
     ligneDeConnexion_ = new LigneDErreurDuCompte(account_, pageDeConnexion_);
@@ -321,6 +324,13 @@ void AccountSettings::envoyerLeCode()
         return;
     taches->lancer([this, email = email_, parrain = codeParrainInscription_](
                        std::stop_token arret) { return account_.requestCode(email, parrain, arret); });
+}
+
+void AccountSettings::deverrouillerLeTrousseau()
+{
+    if (account_.isWorking())
+        return;
+    taches->lancer([this](std::stop_token arret) { return account_.deverrouillerLeTrousseau(arret); });
 }
 
 void AccountSettings::verifier()

@@ -15,6 +15,7 @@
 #include <optional>
 
 class BlocDeDeconnexion;
+class BlocDuTrousseauVerrouille;
 class CarteDeParrainage;
 class CarteDesPacks;
 class CarteDuSolde;
@@ -100,6 +101,7 @@ public:
     void copierLeMessage();
     void seDeconnecter();
     void deconnecterLesAutres();
+    void deverrouillerLeTrousseau();
 
     // The parts, for the settings window's tests and the tutorial's previews.
     [[nodiscard]] QStackedWidget* pile() const { return pile_; }
@@ -108,6 +110,7 @@ public:
     [[nodiscard]] QWidget* pageDeConnexion() const { return pageDeConnexion_; }
     [[nodiscard]] QWidget* colonneDuCompte() const { return colonneDuCompte_; }
     [[nodiscard]] ContenuDeConnexion* contenuDeConnexion() const { return connexion_; }
+    [[nodiscard]] BlocDuTrousseauVerrouille* blocDuTrousseauVerrouille() const { return trousseauVerrouille_; }
     [[nodiscard]] CarteDuSolde* carteDuSolde() const { return solde_; }
     [[nodiscard]] CarteDesPacks* carteDesPacks() const { return packs_; }
     [[nodiscard]] CarteDeParrainage* carteDeParrainage() const { return parrainage_; }
@@ -161,6 +164,7 @@ private:
     QWidget* pageDeConnexion_ = nullptr;
     QWidget* colonneDuCompte_ = nullptr;
     ContenuDeConnexion* connexion_ = nullptr;
+    BlocDuTrousseauVerrouille* trousseauVerrouille_ = nullptr;
     CarteDuSolde* solde_ = nullptr;
     CarteDesPacks* packs_ = nullptr;
     CarteDeParrainage* parrainage_ = nullptr;

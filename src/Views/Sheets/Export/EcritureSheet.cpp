@@ -161,8 +161,9 @@ EcritureSheet::EcritureSheet(QList<std::shared_ptr<Photo>> lesPhotos, std::share
             dossierDesCopies_.isEmpty() ? Palette::texteSecondaire(palette()) : Palette::textePrincipal(palette()));
     });
 
-    // Opening: in sending mode while a send runs, otherwise back to the settings' language.
-    if (envoi->isRunning())
+    // Opening: in sending mode while a send runs, or on the last send when asked for it while
+    // some of its photos were not sent; otherwise back to the settings' language.
+    if (envoi->isRunning() || (env.surLEnvoi && envoi->nonEnvoyes() > 0))
         envoiLance = true;
     else
         choisirLaLangue(int(langueEcriteDe(env.settings->metadataLanguage())));
@@ -458,7 +459,7 @@ void EcritureSheet::rafraichir()
     const bool arretDemande = envoi->arretDemande();
     arreter_->setText(traduire(arretDemande ? u"Arrêt en cours…"_s : u"Arrêter l'envoi"_s));
     arreter_->setEnabled(!arretDemande);
-    const qint64 echecs = envoi->echecs();
+    const qint64 echecs = envoi->nonEnvoyes();
     reessayer_->setVisible(!enCours && echecs >= 1);
     reessayer_->setText(ReglesDEcriture::libelleDeReessai(echecs));
     reessayer_->setDefault(envoiMode);

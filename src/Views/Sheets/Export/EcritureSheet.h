@@ -62,6 +62,9 @@ public:
         std::function<std::optional<QString>(QWidget* parent, const QString& depart)> choisirUnDossier;
         std::function<void(const QString& titre, const QString& message)> notifier;
         QString maison; // the user's home folder, shown as "~"
+        // Opens on the last send's detail when items of it were not sent (the sending strip's
+        // "Détails"), where they can be sent again.
+        bool surLEnvoi = false;
 
         [[nodiscard]] static Environnement standard(ModelContext& context);
     };

@@ -34,5 +34,5 @@ EnvoiProgressBar::EnvoiProgressBar(
 
 bool EnvoiProgressBar::aMontrer(const EnvoiCoordinator& c)
 {
-    return c.isRunning() || (c.echecs() > 0 && !c.barreDesEchecsMasquee());
+    return c.isRunning() || (c.nonEnvoyes() > 0 && !c.barreDesEchecsMasquee());
 }

@@ -3,6 +3,7 @@
 
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Sending/ElementDEnvoi.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
@@ -125,6 +126,6 @@ void LigneDElement::paint(QPainter* peintre, const QStyleOptionViewItem& option,
     peintre->setFont(appel);
     peintre->setPen(Palette::textePrincipal(option.palette));
     peintre->drawText(QRect(gauche, interieur.top(), place, interieur.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(appel).elidedText(e.nom, Qt::ElideMiddle, place));
+        QFontMetrics(appel).elidedText(nomDeFichierAffiche(e.nom), Qt::ElideMiddle, place));
     peintre->restore();
 }

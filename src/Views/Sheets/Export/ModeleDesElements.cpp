@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/ModeleDesElements.h"
 
+#include "Models/Texte/NomDeFichierAffiche.h"
+
 namespace {
 
 bool memesIdentifiants(const QList<ElementDEnvoi>& a, const QList<ElementDEnvoi>& b)
@@ -58,6 +60,6 @@ QVariant ModeleDesElements::data(const QModelIndex& index, int role) const
     if (role == roleElement)
         return QVariant::fromValue(e);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return e.nom;
+        return nomDeFichierAffiche(e.nom);
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "Metadata/EcritureParLot.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,7 @@ RapportDEcriture RapportDEcriture::depuis(const MetadataWriter::Summary& resume,
     if (echecs > 0) {
         QStringList noms;
         for (qsizetype i = 0; i < std::min<qsizetype>(echecs, nomsDansLaLigne); ++i)
-            noms.append(resume.failures.at(i).fileName);
+            noms.append(nomDeFichierAffiche(resume.failures.at(i).fileName));
         const QString separateur = langueCourante() == LangueInterface::chinois ? u"、"_s : u", "_s;
         l.append(formaterTraduit(selonLeNombre(echecs, u"%d échec (%@%@)"_s, u"%d échecs (%@%@)"_s),
             {echecs, noms.join(separateur), echecs > nomsDansLaLigne ? u"…"_s : QString()}));
@@ -60,10 +61,10 @@ RapportDEcriture RapportDEcriture::depuis(const MetadataWriter::Summary& resume,
     for (qsizetype i = 0; i < std::min<qsizetype>(resume.partialDetails.size(), detailsAuPlus); ++i) {
         const auto& partiel = resume.partialDetails.at(i);
         rapport.details.append(
-            formaterTraduit(u"%@ — écrit : %@ · échoué : %@"_s, {partiel.fileName, partiel.succeeded, partiel.failed}));
+            formaterTraduit(u"%@ — écrit : %@ · échoué : %@"_s, {nomDeFichierAffiche(partiel.fileName), partiel.succeeded, partiel.failed}));
     }
     for (qsizetype i = 0; i < std::min<qsizetype>(echecs, detailsAuPlus); ++i)
-        rapport.details.append(joindreParTirets({resume.failures.at(i).fileName, resume.failures.at(i).reason}));
+        rapport.details.append(joindreParTirets({nomDeFichierAffiche(resume.failures.at(i).fileName), resume.failures.at(i).reason}));
     return rapport;
 }
 

@@ -47,7 +47,8 @@ QString ligneDeLaCapsule(const ChiffresDEnvoi& c)
 {
     if (c.enCours)
         return enCours(c);
-    return formaterSelonLeNombre(c.echecs, u"%d photo non envoyée"_s, u"%d photos non envoyées"_s);
+    // Failed and stopped items alike did not reach the server.
+    return formaterSelonLeNombre(c.echecs + c.annules, u"%d photo non envoyée"_s, u"%d photos non envoyées"_s);
 }
 
 QString secondeLigneDeLaCapsule(bool enCours, const std::optional<QString>& fatalMessage, const QString& nomDuServeur,

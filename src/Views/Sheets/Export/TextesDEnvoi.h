@@ -29,7 +29,8 @@ namespace TextesDEnvoi {
 [[nodiscard]] QString ligneDesNombres(const ChiffresDEnvoi& chiffres);
 // "1,5 Mo sur 3 Mo", and " · 200 ko par seconde" while running above 1 byte per second.
 [[nodiscard]] QString ligneDesOctets(const ChiffresDEnvoi& chiffres);
-// The capsule's first line: the running count line, or the count of failed items.
+// The capsule's first line: the running count line, or the count of items not sent (failed or
+// stopped).
 [[nodiscard]] QString ligneDeLaCapsule(const ChiffresDEnvoi& chiffres);
 // The capsule's second line: the fatal message, else the hint to retry after the batch, else
 // the server's name and the time left joined by " · " (may be empty).

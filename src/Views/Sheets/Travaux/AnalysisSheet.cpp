@@ -183,6 +183,8 @@ void AnalysisSheet::construire()
     connect(boite, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setLangue(langue); });
     connect(boite->acheter(), &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
+        // Credits are bought in the account tab.
+        env.settings.setOngletReglagesDemande(0);
         ouvrirReglages(env.ouvrirUneFenetre);
     });
     connect(champContexte_, &QPlainTextEdit::textChanged, this, [this] {

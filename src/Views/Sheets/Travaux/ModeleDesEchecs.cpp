@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Travaux/ModeleDesEchecs.h"
 
+#include "Models/Texte/NomDeFichierAffiche.h"
+
 #include <algorithm>
 
 void ModeleDesEchecs::setEchecs(const QList<EchecAffiche>& echecs)
@@ -30,7 +32,7 @@ QVariant ModeleDesEchecs::data(const QModelIndex& index, int role) const
         return {};
     const EchecAffiche& echec = echecs_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole: return echec.fileName;
+    case Qt::DisplayRole: return nomDeFichierAffiche(echec.fileName);
     case roleMessage: return echec.message;
     default: return {};
     }

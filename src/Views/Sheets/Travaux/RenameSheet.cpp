@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
@@ -52,7 +53,7 @@ QLabel* nomDeFichier(const QString& texte, Teinte teinte, QWidget* parent)
     auto* libelle = new QLabel(parent);
     libelle->setTextFormat(Qt::PlainText);
     libelle->setFont(f);
-    libelle->setText(texte);
+    libelle->setText(nomDeFichierAffiche(texte));
     teinter(libelle, teinte);
     return libelle;
 }
@@ -142,7 +143,7 @@ void RenameSheet::planifier()
         rangee->setContentsMargins(0, 0, 0, 0);
         rangee->setSpacing(8);
         auto* ancien = nomDeFichier(projet.ancien, Teinte::secondaire, ligne);
-        ancien->setText(ancien->fontMetrics().elidedText(projet.ancien, Qt::ElideMiddle, 180));
+        ancien->setText(ancien->fontMetrics().elidedText(nomDeFichierAffiche(projet.ancien), Qt::ElideMiddle, 180));
         ancien->setFixedWidth(180);
         ancien->setObjectName(u"ancien"_s);
         rangee->addWidget(ancien);

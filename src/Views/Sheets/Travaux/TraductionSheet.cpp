@@ -123,6 +123,8 @@ void TraductionSheet::construire()
     connect(boite, &BoiteDeCout::langueChoisie, this, [this](MetadataLanguage langue) { setCible(langue); });
     connect(boite->acheter(), &QToolButton::clicked, this, [this] {
         Q_EMIT onClose();
+        // Credits are bought in the account tab.
+        env.settings.setOngletReglagesDemande(0);
         ouvrirReglages(env.ouvrirUneFenetre);
     });
     connect(parties.echecs, &SectionDesEchecs::relancer, this,

@@ -2,9 +2,12 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Library/Annulations/Annulations.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Champs/GardeDeSaisie.h"
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -336,4 +339,58 @@ TEST_F(AnInlineField, keepsOneEditWhileAnotherWindowIsActive)
     ASSERT_EQ(1u, un.rapports.size());
     EXPECT_EQ(Rapport(u"old"_qs, u"old12"_qs), un.rapports.front());
     EXPECT_EQ(1, pile.count());
+}
+
+// What a paste brings into a field of one line and a field of several lines: its control
+// characters are dropped (tab and line breaks stay where lines are allowed, else they part words
+// with a space), a long text is taken whole, where the line edit alone would cut it at 32,767
+// characters, and a text above the bound is refused whole with a sentence under the field.
+TEST_F(AnInlineField, takesAPasteWholeWithoutItsControlCharactersOrRefusesItWithASentence)
+{
+    const QString longue = QStringLiteral("Bateaux au port. ").repeated(2400); // 40,800 characters
+    const QString tropLongue(GardeDeSaisie::longueurMaximale, u'x');
+    const struct {
+        const char* nom;
+        std::optional<int> lignes;
+        QString colle;
+        QString stocke; // what the property holds once the paste is followed by "!"
+        bool refuse;
+    } cas[] = {
+        {"control characters, one line", std::nullopt, u"Port\u0000 du\u001b soir\u007f\tet\r\nnuit\u0007"_qs,
+            u"Port du soir et nuit!"_qs, false},
+        {"control characters, several lines", 3, u"Port\u0000 du\u001b soir\u007f\tet\nnuit\u0007"_qs,
+            u"Port du soir\tet\nnuit!"_qs, false},
+        {"a long text, one line", std::nullopt, longue, longue + u"!"_qs, false},
+        {"a long text, several lines", 3, longue, longue + u"!"_qs, false},
+        {"above the bound, one line", std::nullopt, tropLongue, u"!"_qs, true},
+        {"above the bound, several lines", 3, tropLongue, u"!"_qs, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Propriete propriete;
+        ChampDeSaisie* champ = ajouter(propriete, c.lignes, nullptr);
+        QCoreApplication::processEvents();
+        QWidget* editeur = champ->editeur();
+        QTest::mouseClick(c.lignes ? qobject_cast<QPlainTextEdit*>(editeur)->viewport() : editeur, Qt::LeftButton);
+        ASSERT_TRUE(editeur->hasFocus());
+        // One character more than the bound with the "!" typed first.
+        QTest::keyClicks(editeur, QStringLiteral("!"));
+        QTest::keyClick(editeur, Qt::Key_Home, c.lignes ? Qt::ControlModifier : Qt::NoModifier);
+        QGuiApplication::clipboard()->setText(c.colle);
+        QTest::keySequence(editeur, QKeySequence::Paste);
+        EXPECT_EQ(propriete.valeur.size(), c.stocke.size());
+        EXPECT_TRUE(propriete.valeur == c.stocke) << propriete.valeur.left(80).toStdString();
+        EXPECT_EQ(champ->brouillon(), propriete.valeur);
+        EXPECT_EQ(champ->avis()->isVisible(), c.refuse);
+        if (c.refuse) {
+            EXPECT_EQ(champ->avis()->text(), GardeDeSaisie::phraseDuRefus(GardeDeSaisie::longueurMaximale + 1));
+            enregistrerInstantanes(fenetre, u"ChampDeSaisie-refus-"_qs + (c.lignes ? u"zone"_qs : u"ligne"_qs));
+        }
+        // The cursor stays where the paste ended: the next key goes there.
+        QTest::keyClicks(editeur, QStringLiteral("?"));
+        EXPECT_EQ(propriete.valeur, c.refuse ? u"?!"_qs : c.stocke.chopped(1) + u"?!"_qs);
+        partir();
+        EXPECT_FALSE(champ->avis()->isVisible());
+        delete champ;
+    }
 }

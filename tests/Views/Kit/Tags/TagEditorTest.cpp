@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Tags/TagEditor.h"
 #include "Library/Annulations/Annulations.h"
+#include "Views/Kit/Champs/GardeDeSaisie.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
 #include "Views/Kit/Tags/DecouperMotsCles.h"
 #include "Views/Kit/Tags/PastilleDeMotCle.h"
@@ -8,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -185,6 +188,41 @@ TEST_F(AKeywordEditor, addsAnEntryOnceWhateverItsLetterCaseWithOneReport)
     EXPECT_EQ(pastilles[0]->geometry().right() + 1 + TagEditor::espacementDesPastilles, pastilles[1]->x());
     EXPECT_EQ(pastilles[0]->y(), pastilles[1]->y());
     EXPECT_EQ(editeur->flux()->geometry().bottom() + 1 + 8, editeur->champ()->y());
+}
+
+// Ten thousand keywords pasted in one entry (far beyond the 32,767 characters a line edit takes
+// by default) are all added, the last one whole, without the control characters the paste held; a
+// paste above the entry's bound is refused whole, with a sentence.
+TEST_F(AKeywordEditor, addsALongPasteOfKeywordsWholeWithoutItsControlCharacters)
+{
+    QStringList colles;
+    for (int i = 0; i < 10000; ++i)
+        colles.push_back(u"mot%1"_qs.arg(i, 4, 10, QLatin1Char('0')));
+    colles[17] = u"ba\u0000teau\u007f"_qs;
+    colles[18] = u"\u001b[0mport\tde\npeche"_qs;
+    QString texte = colles.join(u", "_qs);
+    ASSERT_GT(texte.size(), 80000);
+    QTest::mouseClick(editeur->champ(), Qt::LeftButton);
+    QGuiApplication::clipboard()->setText(texte);
+    QTest::keySequence(editeur->champ(), QKeySequence::Paste);
+    EXPECT_FALSE(editeur->avis()->isVisible());
+    QTest::keyClick(editeur->champ(), Qt::Key_Return);
+    ASSERT_EQ(tags.size(), 10000);
+    EXPECT_EQ(tags[17], u"bateau"_qs);
+    EXPECT_EQ(tags[18], u"[0mport de peche"_qs);
+    EXPECT_EQ(tags.back(), u"mot9999"_qs);
+    ASSERT_EQ(rapports.size(), 1u);
+
+    // Above the bound, nothing of the paste is kept and the entry is as it was.
+    saisir(u"Été"_qs);
+    QGuiApplication::clipboard()->setText(QString(GardeDeSaisie::longueurMaximale, u'x'));
+    QTest::keySequence(editeur->champ(), QKeySequence::Paste);
+    EXPECT_EQ(editeur->champ()->text(), u"Été"_qs);
+    EXPECT_TRUE(editeur->avis()->isVisible());
+    EXPECT_EQ(editeur->avis()->text(), GardeDeSaisie::phraseDuRefus(GardeDeSaisie::longueurMaximale + 3));
+    QTest::keyClick(editeur->champ(), Qt::Key_Return);
+    EXPECT_EQ(tags.size(), 10001);
+    EXPECT_EQ(tags.back(), u"Été"_qs);
 }
 
 TEST_F(AKeywordEditor, removesEveryEqualKeywordAsOneUndoStep)

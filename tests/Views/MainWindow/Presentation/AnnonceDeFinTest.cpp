@@ -65,6 +65,10 @@ const CasDeFin casDeFin[] = {
     {"a refused send", fr, {T::envoi, bilan(0, 0, true), false, u"Clé d'hôte inconnue"_s, u"NAS"_s}, false,
         AnnonceDeFin::Texte{u"Envoi terminé avec des échecs"_s, u"Clé d'hôte inconnue"_s, true}},
     {"a send with failures and its sheet open", fr, {T::envoi, bilan(1, 2), true, {}, u"NAS"_s}, false, std::nullopt},
+    {"a stopped send in English", en, {T::envoi, BilanDeLot::nouveau(9, 0, true, 1), false, {}, u"NAS"_s}, false,
+        AnnonceDeFin::Texte{u"Sending interrupted"_s, u"9 photos sent, 1 not sent."_s, true}},
+    {"a stopped send with a failure", fr, {T::envoi, BilanDeLot::nouveau(1, 1, true, 3), false, {}, u"NAS"_s}, false,
+        AnnonceDeFin::Texte{u"Envoi interrompu"_s, u"1 photo envoyée, 1 en échec, 3 non envoyées."_s, true}},
 };
 
 void PrintTo(const CasDeFin& cas, std::ostream* flux)

@@ -6,6 +6,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Settings/Compte/BlocDeDeconnexion.h"
+#include "Views/Settings/Compte/BlocDuTrousseauVerrouille.h"
 #include "Views/Settings/Compte/BoutonDuCompte.h"
 #include "Views/Settings/Compte/CarteDeParrainage.h"
 #include "Views/Settings/Compte/CarteDesPacks.h"
@@ -226,6 +227,40 @@ TEST_F(AnAccountPage, showsTheSignInPageCentredAtItsWidth)
             << actif << " " << couleurA(image, origine + QPoint(champ->width() / 2, 0)).name().toStdString();
     }
     enregistrerInstantanes(vue, u"AccountSettings-connexion"_s);
+}
+
+// A session kept in a locked keychain: the page says so over the sign-in form and its button asks
+// for the unlock; the session found, the page is the account's.
+TEST_F(AnAccountPage, offersToUnlockTheKeychainThatKeepsTheSessionAndThenShowsTheAccount)
+{
+    const QString email = nouvelleAdresse();
+    saveSessionToken(ouvrirUneSession(email, 9), trousseau);
+    trousseau.verrouiller(true);
+    AccountSettings& vue = montrer();
+    chargement();
+    BlocDuTrousseauVerrouille* bloc = vue.blocDuTrousseauVerrouille();
+    ASSERT_NE(bloc, nullptr);
+    EXPECT_EQ(vue.pile()->currentWidget(), vue.defilementDeConnexion());
+    ASSERT_TRUE(bloc->isVisible()) << "a locked keychain is not shown as signed out";
+    EXPECT_EQ(bloc->texte()->text(),
+        u"Le trousseau de clés est verrouillé : votre session y est gardée. Déverrouillez-le pour la retrouver."_s);
+    EXPECT_EQ(bloc->deverrouiller()->text(), u"Déverrouiller le trousseau de clés"_s);
+    EXPECT_LT(bloc->mapTo(&vue, QPoint()).y(), vue.contenuDeConnexion()->mapTo(&vue, QPoint()).y())
+        << "the block stands over the sign-in form";
+    enregistrerInstantanes(vue, u"AccountSettings-trousseauVerrouille"_s);
+
+    // The prompt dismissed: the block stays.
+    QTest::mouseClick(bloc->deverrouiller(), Qt::LeftButton);
+    ASSERT_TRUE(attendreQue([this] { return trousseau.deverrouillagesDemandes() == 1 && !compte().isWorking(); }));
+    QTest::qWait(1);
+    EXPECT_TRUE(bloc->isVisible());
+
+    trousseau.verrouiller(false);
+    QTest::mouseClick(bloc->deverrouiller(), Qt::LeftButton);
+    ASSERT_TRUE(attendreQue([&] { return vue.pile()->currentWidget() == vue.defilementDuCompte(); }));
+    ASSERT_TRUE(attendreQue([&] { return compte().email() == email && compte().credits() == 9; }));
+    EXPECT_FALSE(compte().trousseauVerrouille());
+    EXPECT_FALSE(bloc->isVisibleTo(&vue));
 }
 
 TEST_F(AnAccountPage, signingOutForgetsThePurchasesTheHistoryTheCopyAndTheDevicesLine)

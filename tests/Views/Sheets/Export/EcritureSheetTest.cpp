@@ -13,6 +13,7 @@
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/BoiteDuRapport.h"
 #include "Views/Sheets/Export/CarteDeDestination.h"
+#include "Views/Sheets/Export/EnvoiEnCours.h"
 #include "Views/Sheets/Export/ReglesDEcriture.h"
 #include "Views/Sheets/Export/ServeursSheet.h"
 #include "Views/Sheets/Export/TravailDEcriture.h"
@@ -100,9 +101,10 @@ protected:
         return liste;
     }
 
-    EcritureSheet& ouvrir(const QList<std::shared_ptr<Photo>>& photos)
+    EcritureSheet& ouvrir(const QList<std::shared_ptr<Photo>>& photos, bool surLEnvoi = false)
     {
         EcritureSheet::Environnement env;
+        env.surLEnvoi = surLEnvoi;
         env.context = &contexte();
         env.settings = &reglages;
         env.serveurs = &serveurs;
@@ -401,6 +403,42 @@ TEST_F(TheExportSheet, answersReturnAndEscapeWithTheButtonsOfThePageShown)
     EXPECT_TRUE(bannieres.isEmpty());
 }
 
+TEST_F(TheExportSheet, offersToSendAgainThePhotosASendLeftAndOpensOnThemFromTheStrip)
+{
+    // No protocol has an implementation here: the send is refused, its photos are not sent.
+    ServeurDEnvoi nas;
+    nas.nom = u"NAS"_s;
+    nas.protocole = ProtocoleDEnvoi::webdav;
+    nas.adresse = u"nas.example"_s;
+    serveurs.setListe({nas});
+    const auto photos = jpegs(3);
+    EcritureSheet& sheet = ouvrir(photos);
+    sheet.choisirLaDestination(EcritureSheet::Destination::serveur);
+    QTest::mouseClick(sheet.boutonDAction(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet.modeDEnvoi());
+    ASSERT_FALSE(envoi->isRunning());
+    EXPECT_EQ(envoi->nonEnvoyes(), 3);
+    // The detail names this send's server and counts nothing sent; the retry takes all three.
+    EXPECT_EQ(sheet.envoiEnCours()->nomDuServeur()->text(), u"NAS"_s);
+    EXPECT_EQ(sheet.envoiEnCours()->nombres()->text(), u"0 photo envoyée, 3 non envoyées."_s);
+    EXPECT_FALSE(sheet.boutonReessayer()->isHidden()) << "nothing offers to send them again";
+    EXPECT_EQ(sheet.boutonReessayer()->text(), u"Réessayer 3 photos"_s);
+    enregistrerInstantanes(sheet, u"EcritureSheet-envoiRefuse"_s);
+    sheet.fermer();
+    QCoreApplication::processEvents();
+
+    // The strip's "Détails" opens the sheet on that send, with its retry; another opening is a
+    // new export.
+    EcritureSheet& depuisLaBarre = ouvrir(photos, true);
+    EXPECT_TRUE(depuisLaBarre.modeDEnvoi());
+    EXPECT_FALSE(depuisLaBarre.boutonReessayer()->isHidden());
+    EXPECT_EQ(depuisLaBarre.boutonReessayer()->text(), u"Réessayer 3 photos"_s);
+    depuisLaBarre.fermer();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ouvrir(photos).modeDEnvoi());
+}
+
 TEST_F(TheExportSheet, sendsToAnSSHServerAndOffersToRetryTheFailures)
 {
     ServeurSSHDeTest sshd;
@@ -428,21 +466,22 @@ TEST_F(TheExportSheet, sendsToAnSSHServerAndOffersToRetryTheFailures)
     EXPECT_TRUE(sheet.boutonArreter()->isHidden());
     ASSERT_GE(envoi->echecs(), 1);
     EXPECT_FALSE(sheet.boutonReessayer()->isHidden());
-    EXPECT_EQ(sheet.boutonReessayer()->text(),
-        formaterSelonLeNombre(envoi->echecs(), u"Réessayer %d photo"_s, u"Réessayer %d photos"_s));
+    // The refused log-in failed some photos and stopped the others: all of them are offered again.
+    EXPECT_EQ(envoi->nonEnvoyes(), 3);
+    EXPECT_EQ(sheet.boutonReessayer()->text(), u"Réessayer 3 photos"_s);
     enregistrerInstantanes(sheet, u"EcritureSheet-envoi"_s);
 
-    // The right password this time: the retry sends the failed photos to the same server.
+    // The right password this time: the retry sends the photos not sent to the same server.
     if (sshd.motDePasse().isEmpty())
         GTEST_SKIP() << "sshd offers no password log-in here";
     ASSERT_EQ(coffre.enregistrer(SecretsDuServeur{sshd.motDePasse(), {}, {}}, serveur.id, u"test"_s), std::nullopt);
-    const qint64 enEchec = envoi->echecs();
+    const qint64 enEchec = envoi->nonEnvoyes();
     QTest::mouseClick(sheet.boutonReessayer(), Qt::LeftButton);
     ASSERT_TRUE(envoi->isRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.titre()->text(), u"Envoi en cours"_s);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !envoi->isRunning(); }, 120000));
-    EXPECT_EQ(envoi->termines(), enEchec) << "the failed photos, sent again";
+    EXPECT_EQ(envoi->termines(), enEchec) << "the photos not sent, sent again";
     EXPECT_EQ(QDir(serveur.cheminDistant).entryList(QDir::Files).size(), enEchec);
 
     // Opened again while a send runs: sending mode, the field set's language untouched; a stop is

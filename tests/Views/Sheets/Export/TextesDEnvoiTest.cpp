@@ -60,6 +60,13 @@ TEST(TheSendTexts, groupTheDigitsOfTheRunningCountOnly)
     EXPECT_EQ(TextesDEnvoi::ligneDeLaCapsule(c), u"34 photos not sent"_s);
 }
 
+TEST(TheSendTexts, countTheStoppedPhotosAmongThoseNotSentInTheCapsule)
+{
+    const SousLInterface langue(LangueInterface::anglais);
+    EXPECT_EQ(TextesDEnvoi::ligneDeLaCapsule(fini(9, 0, 1)), u"1 photo not sent"_s);
+    EXPECT_EQ(TextesDEnvoi::ligneDeLaCapsule(fini(0, 2, 8)), u"10 photos not sent"_s);
+}
+
 TEST(TheSendTexts, showTheRateOnlyWhileRunningAboveOneBytePerSecond)
 {
     const SousLInterface langue(LangueInterface::francais);

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings window as the program's own window opens it: each of its openers reaches its tab,
+// and every tab has its page.
+#include "FenetreDuProgramme.h"
+
+#include "App/PictavoApp.h"
+#include "Service/Offre.h"
+#include "Service/PVAccount.h"
+#include "Views/Bienvenue/FenetreDeBienvenue.h"
+#include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Kit/Bandeaux/ManualModeBanner.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/EtapeTutoriel.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/OngletsDesReglages.h"
+#include "Views/Settings/PageVideDesReglages.h"
+#include "Views/Settings/ReglagesMisesAJour.h"
+#include "Views/Settings/SectionDesinstallation.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Travaux/BoiteDeCout.h"
+#include "Views/Tutoriel/ApercuDeFenetre.h"
+#include "Views/Tutoriel/CarteDEtape.h"
+#include "Views/Tutoriel/TutorielOverlay.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The tags of the tabs this test goes between.
+constexpr int compte = 0;
+constexpr int caracteres = 3;
+
+struct LesReglagesDuProgramme : FenetreDuProgramme {
+    static SettingsView* reglages() { return qobject_cast<SettingsView*>(fenetreDesReglages().data()); }
+
+    // The settings window once it is on screen and active.
+    static SettingsView* ouverts()
+    {
+        const bool la = attendre([] {
+            return reglages() != nullptr && reglages()->isVisible() && QApplication::activeWindow() == reglages();
+        });
+        return la ? reglages() : nullptr;
+    }
+
+    // The settings window open on the tab `tag`, chosen with the mouse; the main window active again.
+    void ouvrirSur(int tag)
+    {
+        choisir(fenetre().menus().edition(), u"Réglages…"_s);
+        SettingsView* vue = ouverts();
+        ASSERT_NE(vue, nullptr);
+        QTabBar* barre = vue->onglets()->tabBar();
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(tag)).center());
+        ASSERT_EQ(vue->onglet(), tag);
+        fenetre().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre()));
+        tourner();
+    }
+
+    // Clicks the button « Acheter des crédits » of the sheet that comes over the window.
+    void acheterDansLaFeuille()
+    {
+        QDialog* feuille = dialogue();
+        ASSERT_NE(feuille, nullptr);
+        auto* cout = feuille->findChild<BoiteDeCout*>();
+        ASSERT_NE(cout, nullptr);
+        ASSERT_TRUE(attendre([cout] { return cout->acheter()->isVisible(); }));
+        cliquer(cout->acheter());
+    }
+};
+
+struct Ouvreur {
+    const char* nom;
+    std::function<void(LesReglagesDuProgramme&)> ouvrir;
+    int onglet; // the tab the window shows then
+};
+
+// Each opener, with the settings window already open on another tab: an opener that asks for a
+// tab brings it forward, the others leave the tab the user chose.
+TEST_F(LesReglagesDuProgramme, reachesTheTabOfEachOpenerWithEveryPage)
+{
+    demarrer();
+    ajouterPhoto(u"IMG_1.jpg"_s);
+    ASSERT_FALSE(app().account().isSignedIn()) << "the test's account is signed out";
+
+    const Ouvreur ouvreurs[] = {
+        {"Édition → Réglages…",
+            [](LesReglagesDuProgramme& t) { t.choisir(t.fenetre().menus().edition(), u"Réglages…"_s); }, caracteres},
+        {"Ctrl+,", [](LesReglagesDuProgramme& t) { t.touche(Qt::Key_Comma, Qt::ControlModifier); }, caracteres},
+        {"the bar's settings button, signed out",
+            [](LesReglagesDuProgramme& t) { t.cliquer(t.contenu().travaux().barre().boutonDesReglages()); }, compte},
+        {"the strip's « Se connecter »",
+            [](LesReglagesDuProgramme& t) {
+                auto* bandeau = t.contenu().panneauDeLaGrille().findChild<ManualModeBanner*>();
+                ASSERT_NE(bandeau, nullptr);
+                ASSERT_TRUE(bandeau->isVisible());
+                ASSERT_EQ(bandeau->bouton()->text(), u"Se connecter"_s);
+                t.cliquer(bandeau->bouton());
+            },
+            compte},
+        {"the analysis sheet's « Acheter des crédits »",
+            [](LesReglagesDuProgramme& t) {
+                t.contenu().etat().setShowAnalysisSheet(true);
+                t.acheterDansLaFeuille();
+            },
+            compte},
+        {"the translation sheet's « Acheter des crédits »",
+            [](LesReglagesDuProgramme& t) {
+                t.contenu().etat().setShowTraduction(true);
+                t.acheterDansLaFeuille();
+            },
+            compte},
+        {"the welcome's « Créer mon compte »",
+            [](LesReglagesDuProgramme& t) {
+                // The account button stands in the notice of the credits the service offers.
+                Offre offre;
+                offre.welcomeCredits = 2;
+                t.app().account().appliquerOffre(offre);
+                t.fenetre().bienvenue().setVisible(true);
+                ASSERT_TRUE(attendre([&t] { return t.fenetre().bienvenue().fenetre() != nullptr; }));
+                FenetreDeBienvenue* bienvenue = t.fenetre().bienvenue().fenetre();
+                ASSERT_TRUE(attendre([bienvenue] { return bienvenue->creerMonCompte()->isVisible(); }));
+                t.cliquer(bienvenue->creerMonCompte());
+            },
+            compte},
+    };
+    for (const Ouvreur& ouvreur : ouvreurs) {
+        SCOPED_TRACE(ouvreur.nom);
+        ouvrirSur(caracteres);
+        ouvreur.ouvrir(*this);
+        SettingsView* vue = ouverts();
+        ASSERT_NE(vue, nullptr) << "the settings window comes forward";
+        EXPECT_EQ(vue->onglet(), ouvreur.onglet);
+        EXPECT_EQ(vue->onglets()->currentIndex(), indexDeLOnglet(ouvreur.onglet));
+        for (const OngletDesReglages& o : ongletsDesReglages) {
+            QWidget* page = vue->page(o.tag);
+            ASSERT_NE(page, nullptr) << o.tag;
+            EXPECT_EQ(qobject_cast<PageVideDesReglages*>(page), nullptr) << "tab " << o.tag << " has its page";
+        }
+        auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));
+        ASSERT_NE(interface, nullptr) << "the Interface tab holds the interface page";
+        ASSERT_NE(interface->reglagesMisesAJour(), nullptr);
+        EXPECT_EQ(interface->reglagesMisesAJour()->entete()->text(), u"Mises à jour"_s);
+        ASSERT_NE(interface->desinstallation(), nullptr);
+        EXPECT_EQ(interface->desinstallation()->entete()->text(), u"Désinstallation"_s);
+        // Escape closes it, for the next opener.
+        touche(Qt::Key_Escape);
+        ASSERT_TRUE(attendre([] { return reglages() == nullptr || !reglages()->isVisible(); }));
+        fenetre().bienvenue().setVisible(false);
+        attendre([] { return QApplication::activeModalWidget() == nullptr; });
+        revenirALaFenetre();
+    }
+}
+
+// The tutorial's steps over the settings window show each tab's page, as the window holds it.
+TEST_F(LesReglagesDuProgramme, showsEachTabsPageInTheTutorialsPreviews)
+{
+    demarrer();
+    struct Etape {
+        EtapeTutoriel etape;
+        const char* page; // the class of the tab's page
+    };
+    const Etape etapes[] = {
+        {EtapeTutoriel::reglagesCompte, "AccountSettings"},
+        {EtapeTutoriel::reglagesAnalyse, "GenerationSettings"},
+        {EtapeTutoriel::reglagesCategories, "CategorySettings"},
+        {EtapeTutoriel::reglagesCaracteres, "CharacterSettings"},
+        {EtapeTutoriel::reglagesInterface, "AppearanceSettings"},
+    };
+    const TutorielOverlay& tutoriel = fenetre().tutoriel();
+    QPointer<QWidget> avant;
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.page);
+        contenu().etat().setEtapeTutoriel(e.etape);
+        QWidget* page = nullptr;
+        ASSERT_TRUE(attendre([&] {
+            page = tutoriel.carte() != nullptr && tutoriel.carte()->apercu() != nullptr
+                ? tutoriel.carte()->apercu()->contenu()
+                : nullptr;
+            return page != nullptr && (avant.isNull() || page != avant.data());
+        })) << "the step shows its preview";
+        EXPECT_STREQ(page->metaObject()->className(), e.page);
+        if (auto* interface = qobject_cast<AppearanceSettings*>(page)) {
+            EXPECT_NE(interface->reglagesMisesAJour(), nullptr);
+            EXPECT_NE(interface->desinstallation(), nullptr);
+        }
+        avant = page;
+    }
+    contenu().etat().setEtapeTutoriel(std::nullopt);
+}
+
+} // namespace
