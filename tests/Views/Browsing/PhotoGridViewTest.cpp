@@ -2,6 +2,7 @@
 #include "Views/Browsing/PhotoGridView.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Models/Texte/ReglesDeTexte.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
@@ -498,13 +499,20 @@ TEST_F(UneGrilleDePhotos, showsTheFileNameAndSummaryOfTheCellUnderThePointer)
         QString attendue;
     } cas[] = {
         {1, QStringLiteral("IMG_0001.JPG\nQuai à l'aube")},
-        {2, QStringLiteral("IMG_0002.JPG\nAucune métadonnée")},
+        // The summary in the interface language the settings read.
+        {2, QStringLiteral("IMG_0002.JPG\n") + PhotoCell::resume(*liste.photos[2])},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.photo);
         EXPECT_EQ(c.attendue, PhotoCell::infobulle(*liste.photos[c.photo]));
         EXPECT_EQ(c.attendue, bulle(centre(c.photo)));
     }
+    // A name that would reorder its line is shown as a file name, as everywhere else.
+    const QString piege = QStringLiteral("gpj.\u202Eexe.jpg");
+    liste.photos[3]->setFileName(piege);
+    const QString montree = bulle(centre(3));
+    EXPECT_TRUE(montree.startsWith(nomDeFichierAffiche(piege) + u'\n')) << montree.toStdString();
+    EXPECT_FALSE(montree.contains(QChar(0x202E)));
     // Below the last row of a short list: no cell, no tooltip.
     ListeAffichee courte;
     courte.photos = liste.photos.mid(0, 3);
