@@ -4,6 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Service/PVAccount.h"
+#include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Logos.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
@@ -245,6 +246,7 @@ FenetreDeBienvenue::FenetreDeBienvenue(AppSettings& settings, PVAccount& compte,
     commencer_->setDefault(true);
     boutons->addWidget(commencer_);
     colonne->addLayout(boutons);
+    suivreLApparence(this, [this] { rendreProeminent(commencer_, this); });
 
     connect(compte_, &QPushButton::clicked, this, [onCompte = std::move(onCompte)] {
         if (onCompte)
@@ -320,6 +322,6 @@ void FenetreDeBienvenue::showEvent(QShowEvent* evenement)
 
 void FenetreDeBienvenue::paintEvent(QPaintEvent* evenement)
 {
-    QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::fond, this));
+    QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::surface, this));
     QDialog::paintEvent(evenement);
 }

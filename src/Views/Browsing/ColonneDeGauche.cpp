@@ -9,6 +9,8 @@
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
+#include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/Kit/Indicateurs/SoldeDeCredits.h"
@@ -16,6 +18,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QAbstractButton>
 #include <QDropEvent>
 #include <QListView>
 #include <QMenu>
@@ -42,6 +45,42 @@ QIcon pastilleDeCouleur(CouleurDeTag couleurDeTag)
     return QIcon(image);
 }
 
+// The + of the "Tags" header: a button of its own over the header's row, so that it has its tooltip
+// and its name for assistive technologies ("Nouveau tag"), apart from the header's "Replier".
+class PlusDesTags final : public QAbstractButton {
+public:
+    explicit PlusDesTags(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(u"plusDesTags"_s);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        traduireLesTextes();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect symbole = rect().adjusted(2, 2, -2, -2);
+        p.drawPixmap(symbole,
+            Symboles::teinte(u"plus"_s, symbole.width(), Palette::texteSecondaire(palette()), devicePixelRatioF()));
+    }
+    void changeEvent(QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::LanguageChange)
+            traduireLesTextes();
+        QAbstractButton::changeEvent(evenement);
+    }
+
+private:
+    void traduireLesTextes()
+    {
+        const QString nom = traduire(u"Nouveau tag"_s);
+        setToolTip(nom);
+        setAccessibleName(nom);
+    }
+};
+
 } // namespace
 
 // The list of the column: clicks, context menus and drops of photos on tag rows.
@@ -62,9 +101,29 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
+        plus_ = new PlusDesTags(viewport());
+        plus_->hide();
+        QObject::connect(plus_, &QAbstractButton::clicked, &colonne, &ColonneDeGauche::demanderNouveauTag);
     }
 
 protected:
+    // The + follows the row of the unfolded "Tags" header through layouts and scrolls.
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        placerLePlus();
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QListView::scrollContentsBy(dx, dy);
+        placerLePlus();
+    }
+    void dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles) override
+    {
+        QListView::dataChanged(debut, fin, roles);
+        placerLePlus();
+    }
+
     void mousePressEvent(QMouseEvent* evenement) override { evenement->accept(); }
     void mouseReleaseEvent(QMouseEvent* evenement) override
     {
@@ -134,8 +193,25 @@ private:
             colonne.survolerTag(*tag, true, evenement);
     }
 
+    void placerLePlus()
+    {
+        // The set-up of the list lays it out before the button exists.
+        if (plus_ == nullptr)
+            return;
+        for (int i = 0; model() != nullptr && i < model()->rowCount(); ++i) {
+            const QModelIndex index = model()->index(i, 0);
+            if (index.data(ModeleDeLaColonne::roleAvecPlus).toBool()) {
+                plus_->setGeometry(DelegueDeLaColonne::rectDuPlus(visualRect(index)));
+                plus_->show();
+                return;
+            }
+        }
+        plus_->hide();
+    }
+
     ColonneDeGauche& colonne;
     std::optional<QString> survole;
+    PlusDesTags* plus_ = nullptr;
 };
 
 ColonneDeGauche::ColonneDeGauche(MemoListes& memo, ListeDesEtiquettes& liste, UserDefaults& defauts, QWidget* parent)

@@ -76,11 +76,9 @@ void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, 
     if (genre == Genre::enTete) {
         const QRect chevron = rectDuChevron(r);
         int droite = chevron.left() - 6;
-        if (index.data(ModeleDeLaColonne::roleAvecPlus).toBool()) {
-            const QRect plus = rectDuPlus(r);
-            p->drawPixmap(plus.adjusted(2, 2, -2, -2), Symboles::teinte(QStringLiteral("plus"), 12, secondaire, ratio));
-            droite = plus.left() - 6;
-        }
+        // The + is a button of the column over this place (its tooltip and name are its own).
+        if (index.data(ModeleDeLaColonne::roleAvecPlus).toBool())
+            droite = rectDuPlus(r).left() - 6;
         p->save();
         p->translate(QRectF(chevron).center());
         if (index.data(ModeleDeLaColonne::roleReplie).toBool())

@@ -6,7 +6,7 @@
 // Paints the lines of the left column (ModeleDeLaColonne): a row is its symbol, its title on one
 // line cut in the middle and its count when at least 1, over a rounded accent background when
 // selected and with an accent outline when photos are dragged over it; a header is its title in
-// small capitals, the + button of the tags and the fold chevron.
+// small capitals, the room of the tags' + button (a button of the column) and the fold chevron.
 class DelegueDeLaColonne : public QStyledItemDelegate {
     Q_OBJECT
 public:

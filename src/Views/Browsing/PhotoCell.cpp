@@ -187,6 +187,11 @@ QString PhotoCell::resume(const Photo& photo)
     return resume(photo, AppSettings::shared().sanitizeRules());
 }
 
+QString PhotoCell::infobulle(const Photo& photo)
+{
+    return nomDeFichierAffiche(photo.fileName()) + u'\n' + resume(photo);
+}
+
 QString PhotoCell::resume(const Photo& photo, const ReglesDeTexte& regles)
 {
     if (const auto c = photo.captionWithFallback(langueDesMetadonnees()); c && !c->isEmpty())

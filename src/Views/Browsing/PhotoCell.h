@@ -42,6 +42,8 @@ public:
     [[nodiscard]] static QString resume(const Photo& photo, const ReglesDeTexte& regles);
     [[nodiscard]] static QString resume(const Photo& photo);
     [[nodiscard]] static QString descriptionAccessible(const Photo& photo);
+    // The cell's tooltip: the file name, a line break, then the summary line.
+    [[nodiscard]] static QString infobulle(const Photo& photo);
     // A text as it is written into the files under the character rules.
     [[nodiscard]] static QString commeEcrit(const QString& texte, const ReglesDeTexte& regles);
     [[nodiscard]] static PhotoStatus statut(const Photo& photo);

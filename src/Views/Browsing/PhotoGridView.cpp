@@ -22,7 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <utility>
@@ -44,8 +46,21 @@ SelectionDeLaGrille::Modificateurs modificateursDe(Qt::KeyboardModifiers m)
 
 PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget* parent)
     : QWidget(parent), modele(modele), horloge(horloge), selection_(std::make_unique<SelectionDeLaGrille>(suivi_)),
-      zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport()))
+      zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
+      fondu_(new QVariantAnimation(this))
 {
+    fondu_->setDuration(dureeDuFonduMs);
+    fondu_->setEasingCurve(QEasingCurve::OutQuad);
+    fondu_->setStartValue(1.0);
+    fondu_->setEndValue(0.0);
+    connect(fondu_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valeur) {
+        opaciteDuFondu = valeur.toDouble();
+        viewport()->update();
+    });
+    connect(fondu_, &QVariantAnimation::finished, this, [this] {
+        enFondu_.clear();
+        viewport()->update();
+    });
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
@@ -262,6 +277,8 @@ void PhotoGridView::atterrir()
 {
     const auto a = *std::exchange(suivi_.atterrissage, std::nullopt);
     atterries_ = QSet<QUuid>(a.photos.begin(), a.photos.end());
+    fondu_->stop();
+    enFondu_.clear();
     viewport()->update();
     atterrissage = horloge.programmer(0ms, [this, haut = a.haut] {
         for (const auto& p : photos_)
@@ -272,7 +289,9 @@ void PhotoGridView::atterrir()
             }
     });
     finDAtterrissage = horloge.programmer(800ms, [this] {
-        atterries_.clear();
+        enFondu_ = std::exchange(atterries_, {});
+        opaciteDuFondu = 1;
+        fondu_->start();
         viewport()->update();
     });
 }
@@ -427,6 +446,20 @@ bool PhotoGridView::evenementDeLaVue(QEvent* evenement)
         return false;
     }
     case QEvent::KeyPress: return touche(static_cast<QKeyEvent*>(evenement));
+    case QEvent::ToolTip: {
+        auto* aide = static_cast<QHelpEvent*>(evenement);
+        const auto cadre = celluleSous(zone_->depuisLaVue(aide->pos()));
+        const auto photo = cadre ? photoDe(cadre->photo) : nullptr;
+        if (!photo) {
+            QToolTip::hideText();
+            aide->ignore();
+            return true;
+        }
+        // The tip stays while the pointer is over the same cell.
+        const QRect cellule = cadre->rectangle.translated(-zone_->depuisLaVue(QPointF(0, 0))).toAlignedRect();
+        QToolTip::showText(aide->globalPos(), PhotoCell::infobulle(*photo), viewport(), cellule);
+        return true;
+    }
     default: return false;
     }
 }
@@ -586,12 +619,13 @@ void PhotoGridView::peindre(const QRect& rectangle)
         etat.selectionnee = selection_->estAffichee(cadre.photo);
         peintes.insert(cadre.photo, etat.selectionnee);
         PhotoCell::peindre(peintre, cadre.rectangle, *vignette->photo(), vignette.get(), etat, vue);
-        if (atterries_.contains(cadre.photo)) {
+        const bool atterrie = atterries_.contains(cadre.photo);
+        if (atterrie || enFondu_.contains(cadre.photo)) {
             const QRectF image = cadre.rectangle.adjusted(
                 cellule, cellule, -cellule, -cellule - (etat.avecLegendes ? etat.legende : 0));
             const double r = std::min(h * 0.06, 8.0) + 3;
             peintre.setRenderHint(QPainter::Antialiasing);
-            peintre.setPen(QPen(accent, 2.5));
+            peintre.setPen(QPen(atterrie ? accent : Palette::avecAlpha(accent, float(opaciteDuFondu)), 2.5));
             peintre.setBrush(Qt::NoBrush);
             peintre.drawRoundedRect(image.adjusted(-5 + 1.25, -5 + 1.25, 5 - 1.25, 5 - 1.25), r, r);
         }

@@ -26,6 +26,7 @@ class PhotoThumbnail;
 class QEvent;
 class QMouseEvent;
 class QKeyEvent;
+class QVariantAnimation;
 class SelectionDeLaGrille;
 class VueDeLEtatVide;
 
@@ -80,6 +81,11 @@ public:
     [[nodiscard]] BarreDeLaGrille& barre() { return *barre_; }
     [[nodiscard]] QWidget* viewport() const;
     [[nodiscard]] const QSet<QUuid>& atterries() const { return atterries_; }
+    // The outline of the landed photos fades out over 0.6 s, eased out, once they are let go.
+    static constexpr int dureeDuFonduMs = 600;
+    [[nodiscard]] QVariantAnimation* fonduDesAtterries() const { return fondu_; }
+    // The photos whose outline is fading.
+    [[nodiscard]] const QSet<QUuid>& enFondu() const { return enFondu_; }
     [[nodiscard]] bool etatVideAffiche() const;
     // The shown photo with this identifier; nullptr when it is not shown.
     [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
@@ -161,6 +167,9 @@ private:
     // The dimensionsGeneration of the last layout.
     int generationDisposee = -1;
     QSet<QUuid> atterries_;
+    QSet<QUuid> enFondu_;
+    double opaciteDuFondu = 0;
+    QVariantAnimation* fondu_;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
     // The selected state each visible cell was last painted with.

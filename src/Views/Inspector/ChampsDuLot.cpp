@@ -7,6 +7,7 @@
 #include "Models/Texte/Caracteres.h"
 #include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Views/Inspector/CategoryPicker.h"
+#include "Views/Inspector/GroupeInspecteur.h"
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Inspector/ProprietesDeLangue.h"
 #include "Views/Inspector/ResumeDuLot.h"
@@ -34,13 +35,12 @@
 
 #include <utility>
 
-// A foldable group: a header button with a disclosure arrow, then its rows.
+// A foldable group, drawn as the single-photo inspector's groups, and the column of its rows.
 struct ChampsDuLot::Groupe {
     QString suffixe;
-    QToolButton* entete = nullptr;
+    GroupeInspecteur* cadre = nullptr;
     QWidget* contenu = nullptr;
     QVBoxLayout* lignes = nullptr;
-    bool ouvert = false;
 };
 
 struct ChampsDuLot::TexteLie {
@@ -111,7 +111,7 @@ ChampsDuLot::ChampsDuLot(
     colonne->setSpacing(espacementDesGroupes);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     groupeDescription = ajouterGroupe(QStringLiteral("Description"), QStringLiteral(".description"), true);
-    groupeDescription->entete->parentWidget()->setVisible(false);
+    groupeDescription->cadre->setVisible(false);
     construireClassement();
     construireLieu();
     construireAutorisations();
@@ -128,41 +128,24 @@ ChampsDuLot::~ChampsDuLot()
 ChampsDuLot::Groupe* ChampsDuLot::ajouterGroupe(const QString& titre, const QString& suffixe, bool ouvertParDefaut)
 {
     auto* groupe = new Groupe{suffixe};
-    auto* cadre = new QWidget(this);
-    auto* pile = new QVBoxLayout(cadre);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(5);
-    groupe->entete = new QToolButton(cadre);
-    groupe->entete->setText(traduire(titre));
-    groupe->entete->setProperty("francais", titre);
-    groupe->entete->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    groupe->entete->setAutoRaise(true);
-    groupe->entete->setFont(police(StyleDeTexte::headline));
-    groupe->contenu = new QWidget(cadre);
+    groupe->cadre = new GroupeInspecteur(traduire(titre), prefixe + cle + suffixe, ouvertParDefaut, defaults, this);
+    groupe->contenu = new QWidget(groupe->cadre);
     groupe->lignes = new QVBoxLayout(groupe->contenu);
     groupe->lignes->setContentsMargins(0, 0, 0, 0);
-    groupe->lignes->setSpacing(10);
-    pile->addWidget(groupe->entete, 0, Qt::AlignLeft);
-    pile->addWidget(groupe->contenu);
-    groupe->ouvert = defaults.boolean(prefixe + cle + suffixe).value_or(ouvertParDefaut);
-    groupe->entete->setArrowType(groupe->ouvert ? Qt::DownArrow : Qt::RightArrow);
-    groupe->contenu->setVisible(groupe->ouvert);
-    connect(groupe->entete, &QToolButton::clicked, this, [this, groupe] {
-        groupe->ouvert = !groupe->ouvert;
-        groupe->entete->setArrowType(groupe->ouvert ? Qt::DownArrow : Qt::RightArrow);
-        groupe->contenu->setVisible(groupe->ouvert);
-        this->defaults.set(prefixe + cle + groupe->suffixe, groupe->ouvert);
-    });
-    colonne->addWidget(cadre);
+    groupe->lignes->setSpacing(GroupeInspecteur::espacement);
+    groupe->cadre->ajouter(groupe->contenu);
+    colonne->addWidget(groupe->cadre);
     groupes.append(groupe);
     return groupe;
 }
 
 LabeledField* ChampsDuLot::ajouterTexte(QWidget* conteneur, const QString& libelle, Liaison<QString> valeur,
-    LecteurDeTexte propriete, std::optional<int> lignes)
+    LecteurDeTexte propriete, std::optional<int> lignes, std::optional<int> auPlus)
 {
     auto* champ = new ChampDeSaisie(
         std::move(valeur), lignes, police(StyleDeTexte::body), identite, nullptr, std::nullopt, nullptr, std::nullopt);
+    if (auPlus)
+        champ->setLignesAuPlus(*auPlus);
     champ->editeur()->installEventFilter(this);
     auto* ligne = new LabeledField(libelle, champ, std::nullopt, std::nullopt, conteneur);
     textes.append(TexteLie{libelle, ligne, champ, propriete});
@@ -193,7 +176,7 @@ void ChampsDuLot::construireDescription()
     legendes.clear();
     delete lignesDeDescription;
     lignesDeDescription = nullptr;
-    groupeDescription->entete->parentWidget()->setVisible(description_.has_value());
+    groupeDescription->cadre->setVisible(description_.has_value());
     if (!description_)
         return;
     lignesDeDescription = new QWidget(groupeDescription->contenu);
@@ -210,7 +193,7 @@ void ChampsDuLot::construireDescription()
                     s.setTitreDansLaLangue(langue, v);
                     lot.ecrire(s);
                 }},
-            proprietes.titre, 1));
+            proprietes.titre, 1, lignesDuTitre));
         auto* legende = ajouterTexte(lignesDeDescription, libelleLegende(langue),
             {[lot, langue] { return lot.lire().legendeDansLaLangue(langue); },
                 [this, lot, langue](const QString& v) {
@@ -219,7 +202,7 @@ void ChampsDuLot::construireDescription()
                     lot.ecrire(s);
                     relireLesCompteurs();
                 }},
-            proprietes.legende, 3);
+            proprietes.legende, 3, lignesDeLaLegende);
         // The counter is the hint under the field.
         auto* compteur = new QLabel(legende);
         compteur->setFont(police(StyleDeTexte::caption));
@@ -520,7 +503,7 @@ QAbstractButton* ChampsDuLot::entete(const QString& suffixe) const
 {
     for (const Groupe* groupe : groupes)
         if (groupe->suffixe == suffixe)
-            return groupe->entete;
+            return groupe->cadre->triangle();
     return nullptr;
 }
 
@@ -528,7 +511,7 @@ bool ChampsDuLot::ouvert(const QString& suffixe) const
 {
     for (const Groupe* groupe : groupes)
         if (groupe->suffixe == suffixe)
-            return groupe->ouvert;
+            return groupe->cadre->ouvert();
     return false;
 }
 

@@ -53,6 +53,9 @@ public:
     enum class Etat : std::uint8_t { inchange, oui, non };
 
     static constexpr int espacementDesGroupes = 14;
+    // The title fields grow from 1 to 3 lines, the caption fields from 3 to 8; beyond, they scroll.
+    static constexpr int lignesDuTitre = 3;
+    static constexpr int lignesDeLaLegende = 8;
 
     ChampsDuLot(Liaison<SaisieDuLot> saisie, UserDefaults& defaults, QString cle, std::function<void()> valider,
         QWidget* parent = nullptr);
@@ -97,7 +100,7 @@ private:
 
     Groupe* ajouterGroupe(const QString& titre, const QString& suffixe, bool ouvertParDefaut);
     LabeledField* ajouterTexte(QWidget* conteneur, const QString& libelle, Liaison<QString> valeur,
-        LecteurDeTexte propriete, std::optional<int> lignes);
+        LecteurDeTexte propriete, std::optional<int> lignes, std::optional<int> auPlus = std::nullopt);
     void construireDescription();
     void construireClassement();
     void construireLieu();

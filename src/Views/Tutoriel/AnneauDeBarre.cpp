@@ -18,7 +18,7 @@ void AnneauDeBarre::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    QPen trait(Palette::couleur(CouleurSysteme::vert), 2);
+    QPen trait(Palette::couleur(CouleurDePalette::accent, this), 2);
     peintre.setPen(trait);
     peintre.setBrush(Qt::NoBrush);
     peintre.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);

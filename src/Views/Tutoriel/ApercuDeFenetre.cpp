@@ -45,6 +45,14 @@ void ApercuDeFenetre::rafraichir()
     QCoreApplication::sendPostedEvents(contenu_.get(), QEvent::LayoutRequest);
     for (QWidget* enfant : contenu_->findChildren<QWidget*>())
         QCoreApplication::sendPostedEvents(enfant, QEvent::LayoutRequest);
+    // The content lies on the palette's background (white, or black in the dark appearance), not on
+    // the windows' own.
+    const QColor fond = Palette::couleur(CouleurDePalette::surface, this);
+    if (contenu_->palette().color(QPalette::Window) != fond) {
+        QPalette palette = contenu_->palette();
+        palette.setColor(QPalette::Window, fond);
+        contenu_->setPalette(palette);
+    }
     image_ = contenu_->grab(QRect(QPoint(0, 0), taille_));
     update();
 }
@@ -66,7 +74,7 @@ void ApercuDeFenetre::paintEvent(QPaintEvent*)
     QPainterPath forme;
     forme.addRoundedRect(cadre, 12, 12);
     peintre.setClipPath(forme);
-    peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::fond, this));
+    peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::surface, this));
     if (!image_.isNull())
         peintre.drawPixmap(cadre, image_, QRectF(image_.rect()));
     peintre.setClipping(false);

@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -57,10 +58,13 @@ CarteDEtape::CarteDEtape(EtapeTutoriel etape, ApercuDeFenetre* apercu, QWidget* 
         colorerLeTexte(compteur_, secondaire);
         colorerLeTexte(texte_, secondaire);
         colorerLeTexte(quitter_, secondaire);
-        QPalette accent = suivant_->palette();
-        accent.setColor(QPalette::Button, Palette::couleur(CouleurDePalette::accent, this));
-        accent.setColor(QPalette::ButtonText, Qt::white);
-        suivant_->setPalette(accent);
+        rendreProeminent(suivant_, this);
+        // The points' symbols in the palette's green of the appearance.
+        const int cote = QFontMetrics(police(StyleDeTexte::callout)).height();
+        const QColor vert = Palette::couleur(CouleurDePalette::accent, this);
+        for (QLabel* symbole : std::as_const(symboles_))
+            symbole->setPixmap(
+                Symboles::teinte(symbole->property("symbole").toString(), cote, vert, devicePixelRatioF()));
     });
 }
 
@@ -86,15 +90,14 @@ QWidget* CarteDEtape::colonne(QWidget* parent)
     pile->addWidget(texte_);
 
     if (apercu_ != nullptr) {
-        const QColor vert = Palette::couleur(CouleurSysteme::vert);
         for (const PointTutoriel& point : Tutoriel::points(etape_)) {
             auto* rangee = new QHBoxLayout;
             rangee->setSpacing(10);
             auto* symbole = new QLabel;
             symbole->setFixedWidth(20);
             symbole->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            const int cote = QFontMetrics(police(StyleDeTexte::callout)).height();
-            symbole->setPixmap(Symboles::teinte(point.symbole, cote, vert, devicePixelRatioF()));
+            symbole->setProperty("symbole", point.symbole);
+            symboles_.append(symbole);
             auto* phrase = nouveauLibelle(point.texte, StyleDeTexte::callout);
             phrase->setWordWrap(true);
             points_.append(phrase);
@@ -135,7 +138,7 @@ void CarteDEtape::paintEvent(QPaintEvent*)
     peintre.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-    peintre.setBrush(Palette::couleur(CouleurDePalette::fond, this));
+    peintre.setBrush(Palette::couleur(CouleurDePalette::surface, this));
     peintre.drawRoundedRect(cadre, rayon(), rayon());
 }
 

@@ -31,6 +31,7 @@ public:
     [[nodiscard]] QLabel* compteur() const { return compteur_; }
     [[nodiscard]] QLabel* texte() const { return texte_; }
     [[nodiscard]] QList<QLabel*> textesDesPoints() const { return points_; }
+    [[nodiscard]] QList<QLabel*> symbolesDesPoints() const { return symboles_; }
     [[nodiscard]] QPushButton* quitter() const { return quitter_; }
     // None on the first step's card.
     [[nodiscard]] QPushButton* precedent() const { return precedent_; }
@@ -56,6 +57,7 @@ private:
     QLabel* compteur_ = nullptr;
     QLabel* texte_ = nullptr;
     QList<QLabel*> points_;
+    QList<QLabel*> symboles_;
     QPushButton* quitter_ = nullptr;
     QPushButton* precedent_ = nullptr;
     QPushButton* suivant_ = nullptr;

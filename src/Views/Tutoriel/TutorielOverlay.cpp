@@ -237,7 +237,7 @@ void TutorielOverlay::paintEvent(QPaintEvent*)
     ombre.setAlphaF(float(PlacementDuTutoriel::opaciteDeLOmbre));
     peintre.fillPath(PlacementDuTutoriel::cheminDAssombrissement(QSizeF(size()), surbrillance_), ombre);
     if (surbrillance_) {
-        peintre.setPen(QPen(Palette::couleur(CouleurSysteme::vert), 2));
+        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::accent, this), 2));
         peintre.setBrush(Qt::NoBrush);
         peintre.drawRoundedRect(surbrillance_->adjusted(1, 1, -1, -1), 9, 9);
     }

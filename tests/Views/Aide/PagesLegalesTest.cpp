@@ -95,6 +95,33 @@ TEST(TheLegalPages, showTheEnglishTextToEveryInterfaceButTheFrenchOne)
     EXPECT_EQ(PagesLegales::sectionsFixes(PageLegale::cgv, true), PagesLegales::sections(PageLegale::cgv));
 }
 
+// Every page, in every interface language, is written out: no bracketed blank is left to fill.
+// The licence texts are quoted as their authors publish them (some hold their own templates) and
+// are left out of the check.
+TEST(TheLegalPages, holdNoBlankToFillInAnyLanguage)
+{
+    for (const LangueInterface langue : Vocabulaire<LangueInterface>::cas) {
+        SousLInterface sous(langue);
+        for (const PageLegale page : PagesLegales::toutes()) {
+            SCOPED_TRACE(rawValue(langue).toStdString() + " " + PagesLegales::rawValue(page).toStdString());
+            for (const auto& section : PagesLegales::sections(page)) {
+                if (section.titre.startsWith(u"Licence — "_s))
+                    continue;
+                for (const QString& texte : {section.titre, section.texte}) {
+                    EXPECT_FALSE(texte.contains(u'[')) << texte.toStdString();
+                    EXPECT_FALSE(texte.contains(u"compléter"_s) || texte.contains(u"to be completed"_s))
+                        << texte.toStdString();
+                }
+            }
+        }
+    }
+    // The legal notices say under which licence the program is distributed.
+    for (const bool francais : {true, false})
+        EXPECT_TRUE(PagesLegales::sectionsFixes(PageLegale::mentions, francais)
+                        .constFirst()
+                        .texte.contains(u"GPL-3.0-or-later"_s));
+}
+
 TEST(TheOpenSourceNotices, listEveryLibraryThenEachLicenceText)
 {
     for (const bool francais : {true, false}) {

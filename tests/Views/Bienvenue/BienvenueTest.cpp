@@ -14,6 +14,8 @@
 #include "support/HorlogeFactice.h"
 #include "support/StandInDuService.h"
 
+#include "Views/Kit/Base/BoutonProeminent.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/support/Instantanes.h"
 
 #include <QButtonGroup>
@@ -180,6 +182,33 @@ TEST_F(LaBienvenue, creerMonCompteFermeEtOuvreLOngletDuCompte)
     EXPECT_EQ(vue(), true);
     EXPECT_EQ(reglages->ongletReglagesDemande(), std::optional<qint64>(0));
     EXPECT_EQ(ouvertes, QStringList{u"settings"_s});
+}
+
+// "Commencer" is the window's prominent button: filled with the palette's green (darkened where
+// white text would not read on it) with white text, in both appearances; the window lies on the
+// palette's background (white, or black in the dark appearance).
+TEST_F(LaBienvenue, montreCommencerEnBoutonProeminentSurLeFondDeLaPalette)
+{
+    FenetreDeBienvenue* fenetre = presenter03();
+    ASSERT_NE(fenetre, nullptr);
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        SCOPED_TRACE(apparence == Apparence::claire ? "claire" : "sombre");
+        AvecApparence sous(apparence);
+        tourner();
+        QPushButton* commencer = fenetre->commencer();
+        const QColor fond = fondProeminent(fenetre);
+        EXPECT_EQ(fond,
+            Palette::lisibleSur(
+                Palette::couleur(CouleurDePalette::accent, apparence), Qt::white, Palette::contrasteDuTexte));
+        EXPECT_EQ(commencer->palette().color(QPalette::Button), fond);
+        EXPECT_EQ(commencer->palette().color(QPalette::ButtonText), QColor(Qt::white));
+        EXPECT_TRUE(commencer->isDefault());
+        const QImage image = rendu(*fenetre);
+        const QPoint dansLeBouton = commencer->mapTo(fenetre, QPoint(6, commencer->height() / 2));
+        EXPECT_TRUE(memeCouleur(fond, couleurA(image, dansLeBouton), 24));
+        EXPECT_TRUE(memeCouleur(Palette::couleur(CouleurDePalette::surface, apparence), couleurA(image, QPoint(2, 2))));
+    }
+    enregistrerInstantanes(*fenetre, u"FenetreDeBienvenue-commencer"_s);
 }
 
 TEST_F(LaBienvenue, entreeFermeCommeCommencer)

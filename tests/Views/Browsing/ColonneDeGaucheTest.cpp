@@ -14,7 +14,11 @@
 #include "Views/support/Encre.h"
 #include "Views/support/Instantanes.h"
 
+#include "support/SousLInterface.h"
+
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QDropEvent>
 #include <QListView>
 #include <QMenu>
@@ -22,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUndoStack>
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +213,68 @@ TEST_F(UneColonne, announcesAChangeOfSectionOnlyForAnotherRow)
     const QColor fond = couleurA(image, aGauche(rectDe(LibraryFilter::all())));
     EXPECT_TRUE(memeCouleur(Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, colonne.get()), fond),
         couleurA(image, aGauche(rectDe(LibraryFilter::missingDate()))), 6));
+}
+
+// The + of "Tags" is a button of its own over the header: its tooltip and its name for assistive
+// technologies are "Nouveau tag" (in the interface language), not the header's "Replier"; a click
+// where it is drawn reaches it; it leaves with the folded section.
+TEST_F(UneColonne, offersTheTagsPlusAsANouveauTagButton)
+{
+    const SousLInterface francais(LangueInterface::francais);
+    colonne->show();
+    tourner();
+    const int tags = [&] {
+        for (int i = 0; i < modele().rowCount(); ++i)
+            if (modele().index(i).data(ModeleDeLaColonne::roleRubrique).toString() == u"Tags"_s
+                && EntreeDeColonne::Genre(modele().index(i).data(ModeleDeLaColonne::roleGenre).toInt())
+                    == EntreeDeColonne::Genre::enTete)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(tags, 0);
+    QWidget* viewport = colonne->vue()->viewport();
+    const QRect plus = DelegueDeLaColonne::rectDuPlus(colonne->vue()->visualRect(modele().index(tags)));
+    auto* bouton = qobject_cast<QAbstractButton*>(viewport->childAt(plus.center()));
+    ASSERT_NE(bouton, nullptr) << "a button under the +";
+    EXPECT_TRUE(bouton->isVisible());
+    EXPECT_EQ(bouton->geometry(), plus);
+    EXPECT_EQ(bouton->toolTip(), u"Nouveau tag"_s);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bouton);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), u"Nouveau tag"_s);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+
+    // The tooltip the pointer gets there, and the header's own beside it.
+    const auto bulle = [&](QWidget* cible, QPoint point) {
+        QToolTip::hideText();
+        QHelpEvent aide(QEvent::ToolTip, point, cible->mapToGlobal(point));
+        QCoreApplication::sendEvent(cible, &aide);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(bulle(bouton, bouton->rect().center()), u"Nouveau tag"_s);
+    EXPECT_EQ(modele().index(tags).data(Qt::ToolTipRole).toString(), u"Replier"_s);
+
+    // A click of the pointer where the + is drawn, routed by the window.
+    QSignalSpy dialogues(colonne.get(), &ColonneDeGauche::dialogueDemande);
+    QTest::mouseClick(colonne->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(colonne.get(), plus.center()));
+    ASSERT_EQ(dialogues.count(), 1);
+    EXPECT_EQ(dialogues.at(0).at(0).value<DialogueTag>(), DialogueTag::creer());
+    EXPECT_EQ(defauts->boolean(ReplisDeLaColonne::cleTags).value_or(false), false) << "the section stays open";
+
+    // In English.
+    definirLangueCourante(LangueInterface::anglais);
+    QEvent changement(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(bouton, &changement);
+    EXPECT_EQ(bouton->toolTip(), u"New tag"_s);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bouton)->text(QAccessible::Name), u"New tag"_s);
+    definirLangueCourante(LangueInterface::francais);
+
+    enregistrerInstantanes(*colonne, u"ColonneDeGauche-plusDesTags"_s);
+
+    // Folded, the section has no +.
+    colonne->basculer(u"Tags"_s);
+    tourner();
+    EXPECT_FALSE(bouton->isVisible());
 }
 
 TEST_F(UneColonne, foldsASectionAndKeepsItsFlag)

@@ -2,6 +2,7 @@
 #include "Views/Browsing/PhotoGridView.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/NomDeFichierAffiche.h"
 #include "Models/Texte/ReglesDeTexte.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
@@ -12,6 +13,7 @@
 #include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
+#include "Views/support/Encre.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Store/ModelContext.h"
 
@@ -30,6 +32,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -477,6 +481,101 @@ struct PeinturesVues : QObject {
 };
 
 } // namespace
+
+// The pointer resting on a cell gets its tooltip: the file name, a line break, then the summary
+// line; over the empty area, none.
+TEST_F(UneGrilleDePhotos, showsTheFileNameAndSummaryOfTheCellUnderThePointer)
+{
+    liste.photos[1]->setCaptionFR(QStringLiteral("Quai à l'aube"));
+    // The tooltip shown for a rest of the pointer there; none when the grid lets the event go.
+    const auto bulle = [&](QPoint point) {
+        QToolTip::hideText();
+        QHelpEvent aide(QEvent::ToolTip, point, grille->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(grille->viewport(), &aide);
+        return aide.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const struct {
+        int photo;
+        QString attendue;
+    } cas[] = {
+        {1, QStringLiteral("IMG_0001.JPG\nQuai à l'aube")},
+        // The summary in the interface language the settings read.
+        {2, QStringLiteral("IMG_0002.JPG\n") + PhotoCell::resume(*liste.photos[2])},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.photo);
+        EXPECT_EQ(c.attendue, PhotoCell::infobulle(*liste.photos[c.photo]));
+        EXPECT_EQ(c.attendue, bulle(centre(c.photo)));
+    }
+    // A name that would reorder its line is shown as a file name, as everywhere else.
+    const QString piege = QStringLiteral("gpj.\u202Eexe.jpg");
+    liste.photos[3]->setFileName(piege);
+    const QString montree = bulle(centre(3));
+    EXPECT_TRUE(montree.startsWith(nomDeFichierAffiche(piege) + u'\n')) << montree.toStdString();
+    EXPECT_FALSE(montree.contains(QChar(0x202E)));
+    // Below the last row of a short list: no cell, no tooltip.
+    ListeAffichee courte;
+    courte.photos = liste.photos.mid(0, 3);
+    courte.ids = liste.ids.mid(0, 3);
+    modele->afficher(courte);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QString(), bulle(QPoint(20, grille->viewport()->height() - 20)));
+}
+
+// After a reorder the moved photos are outlined for 0.8 s, then their outline fades out over
+// 0.6 s, eased out, and is gone.
+TEST_F(UneGrilleDePhotos, fadesTheOutlineOfTheLandedPhotosOverSixTenthsOfASecond)
+{
+    grille->onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool) {
+        ListeAffichee nouvelle;
+        for (const auto& p : liste.photos)
+            if (!photos.contains(p->identifier())) {
+                if (p->identifier() == cible)
+                    for (const auto& q : liste.photos)
+                        if (photos.contains(q->identifier()))
+                            nouvelle.photos.append(q), nouvelle.ids.append(q->identifier());
+                nouvelle.photos.append(p);
+                nouvelle.ids.append(p->identifier());
+            }
+        modele->afficher(nouvelle);
+        return true;
+    };
+    ASSERT_TRUE(grille->deplacerPuisAtterrir({id(2)}, id(6), false));
+    horloge.avancer(0ms);
+    const QVariantAnimation* fondu = grille->fonduDesAtterries();
+    ASSERT_NE(nullptr, fondu);
+    EXPECT_EQ(QAbstractAnimation::Stopped, fondu->state());
+    const QColor accent = Palette::couleur(CouleurDePalette::accent, grille.get());
+    // The colour nearest the accent across the outline's left edge, halfway down the thumbnail.
+    const auto bord = [&] {
+        const QImage image = rendu(*grille->viewport());
+        const QRectF c = cadre(2).adjusted(5, 5, -5, -5);
+        const double legende = grille->avecLegendes() ? grille->suivi().legendeMesuree : 0;
+        const int y = int(c.top() + (c.height() - legende) / 2 - grille->zone().haut());
+        QColor plusProche;
+        int ecart = 1000;
+        for (int x = int(c.left()) - 6; x <= int(c.left()) - 1; ++x) {
+            const QColor vue = couleurA(image, x, y);
+            const int e = std::abs(vue.red() - accent.red()) + std::abs(vue.green() - accent.green())
+                + std::abs(vue.blue() - accent.blue());
+            if (e < ecart)
+                ecart = e, plusProche = vue;
+        }
+        return plusProche;
+    };
+    EXPECT_TRUE(memeCouleur(accent, bord(), 24));
+
+    horloge.avancer(800ms);
+    EXPECT_TRUE(grille->atterries().isEmpty());
+    EXPECT_EQ(ensemble({2}), grille->enFondu());
+    EXPECT_EQ(QAbstractAnimation::Running, fondu->state());
+    EXPECT_EQ(PhotoGridView::dureeDuFonduMs, fondu->duration());
+    EXPECT_EQ(600, fondu->duration());
+    EXPECT_EQ(QEasingCurve::OutQuad, fondu->easingCurve().type());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fondu->state() == QAbstractAnimation::Stopped; }, 60000));
+    EXPECT_TRUE(grille->enFondu().isEmpty());
+    EXPECT_FALSE(memeCouleur(accent, bord(), 40)) << "the outline is gone";
+}
 
 TEST_F(UneGrilleDePhotos, repaintsOnlyTheCellOfAnEditedPhoto)
 {

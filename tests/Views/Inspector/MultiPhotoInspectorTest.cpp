@@ -5,6 +5,8 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/GroupeInspecteur.h"
+#include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +37,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,6 +101,14 @@ struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
         for (const QString& suffixe : {u".classement"_s, u".lieu"_s, u".autorisations"_s, u".droits"_s})
             if (!champs()->ouvert(suffixe))
                 champs()->entete(suffixe)->click();
+        // The groups open in a short animation: their fields are where the pointer finds them after.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto groupes = champs()->findChildren<GroupeInspecteur*>();
+                return std::none_of(
+                    groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
+            },
+            60000));
     }
 
     ChampsDuLot* champs() const { return inspecteur->champs(); }
@@ -348,6 +361,23 @@ struct BatchFields : ::testing::Test {
         fenetre.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&fenetre));
         champs->entete(u".lieu"_s)->click();
+        attendreLesGroupes();
+        // The focus starts outside the form, as in the main window, where the grid holds it (the
+        // test window gave it to the first field, which counts as leaving it).
+        fenetre.setFocus(Qt::OtherFocusReason);
+        validations = 0;
+    }
+    // The groups open and close in a short animation: their fields are where the pointer finds
+    // them after.
+    void attendreLesGroupes() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto groupes = champs->findChildren<GroupeInspecteur*>();
+                return std::none_of(
+                    groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
+            },
+            60000));
     }
     QTemporaryDir reglages;
     UserDefaults defaults;
@@ -458,6 +488,73 @@ TEST_F(BatchFields, StoreTheOpenStateOfTheirGroupsUnderTheirKey)
     EXPECT_FALSE(champs->ouvert(u".classement"_s));
     champs->entete(u".description"_s)->click();
     EXPECT_EQ(defaults.boolean(u"inspecteur.groupe.lot.description"_s), false);
+}
+
+// The title fields grow from 1 to 3 lines, the caption fields from 3 to 8; a longer text scrolls
+// inside the field instead of growing it further.
+TEST_F(BatchFields, GrowTheirTitleAndCaptionFieldsWithinTheirLineLimits)
+{
+    const struct {
+        QString libelle;
+        int auMoins;
+        int auPlus;
+    } cas[] = {
+        {libelleTitre(MetadataLanguage::francais), 1, 3},
+        {libelleLegende(MetadataLanguage::francais), 3, 8},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.libelle.toStdString());
+        ChampDeSaisie* champ = champs->champ(c.libelle);
+        ASSERT_NE(champ, nullptr);
+        auto* zone = qobject_cast<QPlainTextEdit*>(champ->editeur());
+        ASSERT_NE(zone, nullptr);
+        const int ligne = zone->fontMetrics().lineSpacing();
+        // The field's height with a text of so many lines.
+        const auto hauteurPour = [&](int lignes) {
+            QStringList texte;
+            for (int i = 0; i < lignes; ++i)
+                texte << u"ligne %1"_s.arg(i + 1);
+            zone->setPlainText(texte.join(u'\n'));
+            QCoreApplication::processEvents();
+            return zone->height();
+        };
+        const int base = hauteurPour(1);
+        EXPECT_EQ(hauteurPour(c.auMoins), base) << "room for its first lines from the start";
+        EXPECT_EQ(hauteurPour(c.auMoins + 1), base + ligne) << "then a line more for each line";
+        EXPECT_EQ(hauteurPour(c.auPlus), base + (c.auPlus - c.auMoins) * ligne);
+        EXPECT_EQ(hauteurPour(c.auPlus + 6), base + (c.auPlus - c.auMoins) * ligne) << "no taller than its limit";
+        EXPECT_GT(zone->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+        hauteurPour(0);
+    }
+}
+
+// The groups of the batch form are the single-photo inspector's groups: the same header (disclosure
+// triangle and title in callout semibold), the same content margins; each keeps its open state
+// under the batch's own key.
+TEST_F(BatchFields, DrawTheirGroupHeadersAsTheSinglePhotoInspector)
+{
+    UserDefaults autres(reglages.filePath(u"autres.json"_s));
+    const GroupeInspecteur modele(u"Classement"_s, u"inspecteur.groupe.classement"_s, false, autres);
+    const QStringList titres{
+        u"Description"_s, u"Classement"_s, u"Lieu et date"_s, u"Autorisations"_s, u"Auteur et droits"_s};
+    const QStringList suffixes{u".description"_s, u".classement"_s, u".lieu"_s, u".autorisations"_s, u".droits"_s};
+    for (qsizetype i = 0; i < suffixes.size(); ++i) {
+        SCOPED_TRACE(suffixes[i].toStdString());
+        QAbstractButton* entete = champs->entete(suffixes[i]);
+        ASSERT_NE(entete, nullptr);
+        GroupeInspecteur* groupe = nullptr;
+        for (QWidget* w = entete; w != nullptr && groupe == nullptr; w = w->parentWidget())
+            groupe = qobject_cast<GroupeInspecteur*>(w);
+        ASSERT_NE(groupe, nullptr);
+        EXPECT_EQ(groupe->titre()->text(), titres[i]);
+        EXPECT_EQ(groupe->titre()->font(), modele.titre()->font());
+        EXPECT_EQ(groupe->triangle()->size(), modele.triangle()->size());
+        EXPECT_EQ(groupe->ouvert(), champs->ouvert(suffixes[i]));
+    }
+    champs->entete(u".classement"_s)->click();
+    EXPECT_EQ(defaults.boolean(u"inspecteur.groupe.lot.classement"_s), true);
+    attendreLesGroupes();
+    enregistrerInstantanes(fenetre, u"ChampsDuLot-groupes"_s);
 }
 
 } // namespace

@@ -194,6 +194,80 @@ INSTANTIATE_TEST_SUITE_P(EnAnglaisEtEnAllemand, LAnneau,
     ::testing::Values(
         CasDeLangue{LangueInterface::anglais, u"Import"}, CasDeLangue{LangueInterface::allemand, u"Importieren"}));
 
+// The tutorial's greens are the palette's (not the desktop's green), its cards and the previews'
+// content lie on the palette's background, in the light and in the dark appearance alike.
+TEST_F(LeTutoriel, drawsItsRingsSymbolsAndCardsInThePalettesColours)
+{
+    const auto plusOpaque = [](const QImage& image) {
+        QColor meilleure(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() > meilleure.alpha())
+                    meilleure = c;
+        return meilleure;
+    };
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        SCOPED_TRACE(apparence == Apparence::claire ? "claire" : "sombre");
+        AvecApparence sous(apparence);
+        ouvrir();
+        const QColor vert = Palette::couleur(CouleurDePalette::accent, apparence);
+        const QColor fond = Palette::couleur(CouleurDePalette::surface, apparence);
+
+        // The spotlight's ring and the card.
+        aller(EtapeTutoriel::grille);
+        attendreLeFondu();
+        const auto trou = overlay->surbrillance();
+        ASSERT_TRUE(trou.has_value());
+        const QImage ombre = rendu(*overlay);
+        EXPECT_TRUE(memeCouleur(vert, couleurA(ombre, QPoint(int(trou->left()) + 1, int(trou->center().y())))));
+        const QRect carte = overlay->carte()->geometry();
+        EXPECT_TRUE(memeCouleur(fond, couleurA(ombre, carte.topLeft() + QPoint(8, carte.height() / 2))));
+
+        // The ring over a button of the bar.
+        aller(EtapeTutoriel::importer);
+        AnneauDeBarre* anneau = RepereDeBarre::anneau();
+        ASSERT_NE(nullptr, anneau);
+        const QImage trait = rendu(*anneau);
+        EXPECT_TRUE(memeCouleur(vert, couleurA(trait, QPoint(2, anneau->height() / 2))));
+
+        // A panel: the symbols of its points.
+        bool panneauVu = false;
+        for (int raw = 0; raw < 21 && !panneauVu; ++raw) {
+            const EtapeTutoriel etape = *Tutoriel::etapeDepuis(raw);
+            if (!Tutoriel::apercu(etape) || Tutoriel::points(etape).isEmpty())
+                continue;
+            aller(etape);
+            CarteDEtape* panneau = overlay->carte();
+            ASSERT_NE(nullptr, panneau);
+            ASSERT_FALSE(panneau->symbolesDesPoints().isEmpty());
+            for (QLabel* symbole : panneau->symbolesDesPoints())
+                EXPECT_TRUE(memeCouleur(vert, plusOpaque(symbole->pixmap().toImage()), 3));
+            attendreLeFondu();
+            const QRect cadre = panneau->geometry();
+            EXPECT_TRUE(memeCouleur(fond, couleurA(rendu(*overlay), cadre.topLeft() + QPoint(8, cadre.height() / 2))));
+            panneauVu = true;
+        }
+        EXPECT_TRUE(panneauVu);
+        aller(std::nullopt);
+    }
+}
+
+// The preview of a window shows its content on the palette's background, not the window's.
+TEST(LApercuDUneFenetre, showsItsContentOnThePalettesBackground)
+{
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        SCOPED_TRACE(apparence == Apparence::claire ? "claire" : "sombre");
+        AvecApparence sous(apparence);
+        auto* contenu = new QWidget;
+        auto* libelle = new QLabel(u"Contenu"_s, contenu);
+        libelle->move(100, 100);
+        ApercuDeFenetre apercu(QSize(300, 200), 1.0, contenu);
+        const QImage image = rendu(apercu);
+        EXPECT_TRUE(
+            memeCouleur(Palette::couleur(CouleurDePalette::surface, apparence), couleurA(image, QPoint(20, 20))));
+    }
+}
+
 TEST_F(LeTutoriel, ringsTheSearchFieldAndFollowsItThroughAResize)
 {
     ouvrir();

@@ -241,6 +241,12 @@ void ChampDeSaisie::fermerLEdition()
     crochet(*debut, fin);
 }
 
+void ChampDeSaisie::setLignesAuPlus(int nombre)
+{
+    auPlus = nombre;
+    ajusterLaHauteur();
+}
+
 void ChampDeSaisie::ajusterLaHauteur()
 {
     if (zone == nullptr)
@@ -248,7 +254,11 @@ void ChampDeSaisie::ajusterLaHauteur()
     const QTextDocument* document = zone->document();
     // The plain-text layout measures its height in lines.
     const int lignesDuTexte = static_cast<int>(std::ceil(document->documentLayout()->documentSize().height()));
-    const int nombre = std::max(lignes.value_or(1), lignesDuTexte);
+    int nombre = std::max(lignes.value_or(1), lignesDuTexte);
+    if (auPlus)
+        nombre = std::min(nombre, std::max(*auPlus, lignes.value_or(1)));
+    // Beyond its bound the field scrolls.
+    zone->setVerticalScrollBarPolicy(nombre < lignesDuTexte ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QMargins marges = zone->contentsMargins();
     const int hauteur = nombre * zone->fontMetrics().lineSpacing() + static_cast<int>(2 * document->documentMargin())
         + marges.top() + marges.bottom();

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] bool enEdition() const;
     // The text control inside (a line edit, or a plain-text edit when `lignes` is given).
     [[nodiscard]] QWidget* editeur() const;
+    // A field of several lines grows up to `nombre` lines, then scrolls (no bound by default).
+    void setLignesAuPlus(int nombre);
+    [[nodiscard]] std::optional<int> lignesAuPlus() const { return auPlus; }
     // The notice under the control, shown when an edit was refused.
     [[nodiscard]] QLabel* avis() const;
 
@@ -84,6 +87,7 @@ private:
 
     Liaison<QString> valeur;
     std::optional<int> lignes;
+    std::optional<int> auPlus;
     Affichage affichage;
     ParDefaut parDefaut;
     Annuler annuler;

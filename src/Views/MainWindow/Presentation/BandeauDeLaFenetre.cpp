@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +35,32 @@ QColor bordureDeCarte(const QWidget* vue)
 
 } // namespace
 
+// The card's drop shadow, the whole drawn at the card's opacity (one effect per widget).
+class OmbreEtFondu final : public QGraphicsDropShadowEffect {
+public:
+    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+
+    void setOpacite(double opacite)
+    {
+        if (opacite == opacite_)
+            return;
+        opacite_ = opacite;
+        update();
+    }
+
+protected:
+    void draw(QPainter* peintre) override
+    {
+        peintre->save();
+        peintre->setOpacity(peintre->opacity() * opacite_);
+        QGraphicsDropShadowEffect::draw(peintre);
+        peintre->restore();
+    }
+
+private:
+    double opacite_ = 1;
+};
+
 QColor BandeauDeLaFenetre::couleurDeLIcone(bool erreur, const QWidget* vue)
 {
     if (erreur)
@@ -44,7 +73,8 @@ BandeauDeLaFenetre::BandeauDeLaFenetre(RootView& etat, Horloge& horloge, QWidget
       icone_(new VueDeSymbole(u"checkmark.circle.fill"_s, police(StyleDeTexte::title3),
           [this](const QWidget* w) { return couleurDeLIcone(erreur, w); })),
       titre_(nouveauLibelle({}, StyleDeTexte::callout, QFont::DemiBold)),
-      message_(nouveauLibelle({}, StyleDeTexte::caption)), fermeture_(new CroixDeFermeture)
+      message_(nouveauLibelle({}, StyleDeTexte::caption)), fermeture_(new CroixDeFermeture),
+      ombre(new OmbreEtFondu(this)), transition_(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* rangee = new QHBoxLayout(this);
@@ -65,11 +95,20 @@ BandeauDeLaFenetre::BandeauDeLaFenetre(RootView& etat, Horloge& horloge, QWidget
     fermeture_->setAccessibleName(masquer);
     connect(fermeture_, &QAbstractButton::clicked, this, [this] { this->etat.setBanner(std::nullopt); });
 
-    auto* ombre = new QGraphicsDropShadowEffect(this);
     ombre->setBlurRadius(24);
     ombre->setOffset(0, 4);
     ombre->setColor(QColor(0, 0, 0, 84));
     setGraphicsEffect(ombre);
+    transition_->setDuration(dureeDeLaTransitionMs);
+    connect(transition_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valeur) {
+        presence_ = valeur.toDouble();
+        ombre->setOpacite(presence_);
+        placer();
+    });
+    connect(transition_, &QVariantAnimation::finished, this, [this] {
+        if (!montre)
+            hide();
+    });
 
     suivreLApparence(this, [this] { colorerLeTexte(message_, Palette::texteSecondaire(palette())); });
     hote->installEventFilter(this);
@@ -94,6 +133,13 @@ void BandeauDeLaFenetre::suivre()
     if (!banner) {
         alarme.desarmer();
         montre.reset();
+        if (sortieAnimee && isVisible()) {
+            animer(0);
+            return;
+        }
+        transition_->stop();
+        presence_ = 0;
+        ombre->setOpacite(0);
         hide();
         return;
     }
@@ -105,14 +151,35 @@ void BandeauDeLaFenetre::suivre()
     if (montre != banner->id) {
         montre = banner->id;
         alarme = horloge.programmer(duree, [this, id = banner->id] {
-            if (etat.banner() && etat.banner()->id == id)
+            if (etat.banner() && etat.banner()->id == id) {
+                sortieAnimee = true;
                 etat.setBanner(std::nullopt);
+                sortieAnimee = false;
+            }
         });
     }
     show();
     raise();
+    animer(1);
     placer();
     update();
+}
+
+void BandeauDeLaFenetre::animer(double vers)
+{
+    if (transition_->state() == QAbstractAnimation::Running && transition_->endValue().toDouble() == vers)
+        return;
+    transition_->stop();
+    if (presence_ == vers) {
+        // Nothing to move: a card that had not begun to come in leaves at once.
+        if (!montre)
+            hide();
+        return;
+    }
+    transition_->setEasingCurve(vers > presence_ ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
+    transition_->setStartValue(presence_);
+    transition_->setEndValue(vers);
+    transition_->start();
 }
 
 void BandeauDeLaFenetre::placer()
@@ -121,7 +188,9 @@ void BandeauDeLaFenetre::placer()
     if (auto* disposition = layout())
         disposition->activate();
     const int hauteur = hasHeightForWidth() ? heightForWidth(largeur) : sizeHint().height();
-    setGeometry((hote->width() - largeur) / 2, marge, largeur, hauteur);
+    // Out of view above the top edge, then down to its place as it comes in.
+    const int haut = marge - int(std::lround((1 - presence_) * (hauteur + marge)));
+    setGeometry((hote->width() - largeur) / 2, haut, largeur, hauteur);
 }
 
 bool BandeauDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class CroixDeFermeture;
+class OmbreEtFondu;
 class QLabel;
+class QVariantAnimation;
 class RootView;
 class VueDeSymbole;
 
@@ -17,13 +19,16 @@ class VueDeSymbole;
 // semibold) over the message (caption, secondary; left out when empty), and the close button
 // ("Masquer ce bandeau"), on a rounded card with its border and a drop shadow. Each banner `id`
 // gets one alarm of 6 s on the clock that then lowers `banner`; a new id replaces the alarm, an
-// equal banner keeps it, and the close button lowers `banner` at once. Main thread only.
+// equal banner keeps it, and the close button lowers `banner` at once. The card comes in from
+// the top edge while it fades in; when its 6 s are over it leaves the same way; the close button,
+// and any other Part that lowers `banner`, take it away at once. Main thread only.
 class BandeauDeLaFenetre : public QWidget {
     Q_OBJECT
 public:
     static constexpr int largeurMaximale = 520;
     static constexpr int marge = 12;
     static constexpr Horloge::Duree duree{6000};
+    static constexpr int dureeDeLaTransitionMs = 300;
 
     // Over `hote` (the window's content), following `etat`.
     BandeauDeLaFenetre(RootView& etat, Horloge& horloge, QWidget* hote);
@@ -34,6 +39,10 @@ public:
     [[nodiscard]] CroixDeFermeture* fermeture() const { return fermeture_; }
     // The banner whose alarm is armed, if any.
     [[nodiscard]] std::optional<QUuid> idArme() const;
+    // The coming in (towards 1) or the leaving (towards 0) of the card; its value is how far in
+    // the card is: its opacity, and the part of its height shown below the top edge.
+    [[nodiscard]] QVariantAnimation* transition() const { return transition_; }
+    [[nodiscard]] double presence() const { return presence_; }
 
     // The icon's colour of a banner in an appearance.
     [[nodiscard]] static QColor couleurDeLIcone(bool erreur, const QWidget* vue);
@@ -45,6 +54,7 @@ protected:
 private:
     void suivre();
     void placer();
+    void animer(double vers);
 
     RootView& etat;
     Horloge& horloge;
@@ -56,4 +66,9 @@ private:
     std::optional<QUuid> montre;
     bool erreur = false;
     Alarme alarme;
+    OmbreEtFondu* ombre;
+    QVariantAnimation* transition_;
+    double presence_ = 0;
+    // The next lowering of `banner` is the end of the 6 s: the card leaves with its transition.
+    bool sortieAnimee = false;
 };

@@ -9,6 +9,7 @@
 #include "Views/Kit/Base/TexteSecable.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Disposition/LigneDeBase.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/LectureDeCle.h"
 
@@ -259,6 +260,33 @@ void FicheServeur::ajouterRangee(const QString& cle, QWidget* contenu)
     grille->addWidget(libelle, ligne, 0, Qt::AlignRight | Qt::AlignTop);
     grille->addWidget(contenu, ligne, 1);
     rangees.insert(cle, {libelle, contenu});
+}
+
+QLabel* FicheServeur::libelle(const QString& cle) const
+{
+    const auto rangee = rangees.find(cle);
+    return rangee == rangees.end() ? nullptr : rangee->libelle;
+}
+
+bool FicheServeur::event(QEvent* evenement)
+{
+    const bool traite = QWidget::event(evenement);
+    // The layout has placed the rows when the request reaches the form.
+    if (evenement->type() == QEvent::LayoutRequest || evenement->type() == QEvent::Resize
+        || evenement->type() == QEvent::Show)
+        alignerLesLibelles();
+    return traite;
+}
+
+void FicheServeur::alignerLesLibelles()
+{
+    for (const Rangee& rangee : std::as_const(rangees)) {
+        if (!rangee.contenu->isVisibleTo(this))
+            continue;
+        const int marge = margeSurLaLigneDeBase(rangee.libelle, rangee.contenu);
+        if (rangee.libelle->contentsMargins().top() != marge)
+            rangee.libelle->setContentsMargins(0, marge, 0, 0);
+    }
 }
 
 void FicheServeur::changer(const std::function<void(BrouillonDeServeur&)>& changement)

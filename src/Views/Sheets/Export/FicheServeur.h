@@ -56,9 +56,15 @@ public:
     [[nodiscard]] QWidget* blocDuTest() const { return blocDuTest_; }
     [[nodiscard]] QPushButton* boutonAccepter() const { return accepter; }
 
+    // The label of a row (shown or not).
+    [[nodiscard]] QLabel* libelle(const QString& cle) const;
+
 Q_SIGNALS:
     void brouillonModifie(const BrouillonDeServeur& brouillon);
     void empreinteAcceptee();
+
+protected:
+    bool event(QEvent* evenement) override;
 
 private:
     struct Rangee {
@@ -67,6 +73,8 @@ private:
     };
 
     void ajouterRangee(const QString& cle, QWidget* contenu);
+    // Each label sits on the first text line of its row's content.
+    void alignerLesLibelles();
     void afficher();
     void changer(const std::function<void(BrouillonDeServeur&)>& changement);
 

@@ -6,12 +6,14 @@
 #include "Sending/ServeursDEnvoi.h"
 #include "Sending/TestDeConnexion.h"
 #include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Disposition/Filet.h"
+#include "Views/Kit/Indicateurs/RoueDActivite.h"
 #include "Views/Sheets/Export/BoutonDeListe.h"
 #include "Views/Sheets/Export/FicheServeur.h"
 #include "Views/Sheets/Export/TextesDEnvoi.h"
@@ -132,7 +134,7 @@ ServeursSheet::ServeursSheet(
       probleme_(nouveauLibelle({}, StyleDeTexte::caption)),
       ajouter_(new BoutonDeListe(u"plus"_s, traduire(u"Ajouter un serveur"_s))),
       supprimer_(new BoutonDeListe(u"minus"_s, traduire(u"Supprimer le serveur sélectionné"_s))),
-      tester_(new QPushButton), annuler_(new QPushButton(traduire(u"Annuler"_s))),
+      tester_(new QPushButton), roue_(new RoueDActivite(tester_)), annuler_(new QPushButton(traduire(u"Annuler"_s))),
       enregistrer_(new QPushButton(traduire(u"Enregistrer"_s)))
 {
     auto* pile = new QVBoxLayout(this);
@@ -226,6 +228,7 @@ ServeursSheet::ServeursSheet(
     connect(enregistrer_, &QPushButton::clicked, this, [this] { enregistrer(); });
 
     suivreLApparence(this, [this, sousTitre] {
+        rendreProeminent(enregistrer_, this);
         colorerLeTexte(sousTitre, Palette::texteSecondaire(palette()));
         colorerLeTexte(vide_, Palette::texteSecondaire(palette()));
         colorerLeTexte(invite_, Palette::texteSecondaire(palette()));
@@ -288,9 +291,10 @@ void ServeursSheet::supprimer()
 void ServeursSheet::tester()
 {
     const std::optional<BrouillonDeServeur> copie = editeur_.commencerLeTest();
-    rafraichir();
-    if (!copie)
+    if (!copie) {
+        rafraichir();
         return;
+    }
     testTache_.emplace([this, copie = *copie](std::stop_token jeton) -> QCoro::Task<void> {
         auto test = TestDeConnexion::lancer(copie.serveur, copie.secrets, registre);
         const TestDeConnexion::Bilan bilan = co_await std::move(test);
@@ -300,6 +304,8 @@ void ServeursSheet::tester()
         editeur_.recevoirLeTest(copie.id(), bilan);
         rafraichir();
     });
+    // The button shows the test under way once its task is there.
+    rafraichir();
 }
 
 void ServeursSheet::accepterLEmpreinte()
@@ -383,6 +389,10 @@ void ServeursSheet::rafraichir()
     const bool testEnCours = editeur_.testEnCours() && testTache_ && !testTache_->estFinie();
     supprimer_->setEnabled(editeur_.selection().has_value());
     tester_->setText(testEnCours ? traduire(u"Test en cours…"_s) : traduire(u"Tester la connexion"_s));
+    if (testEnCours)
+        roue_->demarrer();
+    else
+        roue_->arreter();
     tester_->setEnabled(editeur_.brouillonChoisi() != nullptr && !editeur_.testEnCours());
     probleme_->setVisible(editeur_.probleme().has_value());
     probleme_->setText(editeur_.probleme().value_or(QString()));

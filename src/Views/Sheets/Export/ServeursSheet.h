@@ -12,6 +12,7 @@
 class BoutonDeListe;
 class FicheServeur;
 class QLabel;
+class RoueDActivite;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] BoutonDeListe* boutonAjouter() const { return ajouter_; }
     [[nodiscard]] BoutonDeListe* boutonSupprimer() const { return supprimer_; }
     [[nodiscard]] QPushButton* boutonTester() const { return tester_; }
+    // The progress indicator of the test button, turning while a test runs.
+    [[nodiscard]] RoueDActivite* roueDuTest() const { return roue_; }
     [[nodiscard]] QPushButton* boutonAnnuler() const { return annuler_; }
     [[nodiscard]] QPushButton* boutonEnregistrer() const { return enregistrer_; }
 
@@ -81,6 +84,7 @@ private:
     BoutonDeListe* ajouter_;
     BoutonDeListe* supprimer_;
     QPushButton* tester_;
+    RoueDActivite* roue_;
     QPushButton* annuler_;
     QPushButton* enregistrer_;
 };

@@ -7,6 +7,7 @@
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Sheets/Travaux/CompteurRoulant.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -21,8 +22,9 @@ ImportEnCours::ImportEnCours(ImportService& progression, QWidget* parent)
     : FeuilleDeTravail(parent), progression(progression), roue_(new QProgressBar(this)),
       titre_(nouveauLibelle(
           traduire(u"Import en cours, veuillez patienter"_s), StyleDeTexte::title3, QFont::DemiBold, this)),
-      compteur_(nouveauLibelle({}, StyleDeTexte::callout, std::nullopt, this)), arreter_(bouton({}))
+      compteur_(new CompteurRoulant(this)), arreter_(bouton({}))
 {
+    compteur_->setFont(police(StyleDeTexte::callout));
     setFixedWidth(largeur);
     // A busy indicator: a bar without range.
     roue_->setRange(0, 0);

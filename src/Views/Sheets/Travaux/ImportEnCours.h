@@ -3,6 +3,7 @@
 
 #include "Views/Sheets/Travaux/FeuilleDeTravail.h"
 
+class CompteurRoulant;
 class ImportService;
 class QLabel;
 class QProgressBar;
@@ -10,9 +11,9 @@ class QPushButton;
 
 // The sheet shown while photos are imported: a busy indicator, "Import en cours, veuillez
 // patienter", the counter ("Lecture du dossier…" until the files are counted, then "%@ sur %@"
-// with grouped numbers, never more imported than files) and the stop button, which asks the import
-// to stop after the slice it reads and then stays disabled. It answers neither Return nor Escape
-// and cannot be closed by the user; it follows the import through the change feeds.
+// with grouped numbers, never more imported than files; its digits roll to each new count) and the stop button, which
+// asks the import to stop after the slice it reads and then stays disabled. It answers neither Return nor Escape and
+// cannot be closed by the user; it follows the import through the change feeds.
 //
 // The main window shows it window-modal, 420 points wide, for as long as its ImportService's
 // `isImporting` is true, and closes it when the import ends.
@@ -27,7 +28,7 @@ public:
 
     [[nodiscard]] QProgressBar* roue() const { return roue_; }
     [[nodiscard]] QLabel* titre() const { return titre_; }
-    [[nodiscard]] QLabel* compteur() const { return compteur_; }
+    [[nodiscard]] CompteurRoulant* compteur() const { return compteur_; }
     [[nodiscard]] QPushButton* arreter() const { return arreter_; }
 
     // The counter's text for these counts.
@@ -40,6 +41,6 @@ private:
     bool arretDemande_ = false;
     QProgressBar* roue_;
     QLabel* titre_;
-    QLabel* compteur_;
+    CompteurRoulant* compteur_;
     QPushButton* arreter_;
 };

@@ -11,6 +11,8 @@
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QTest>
+#include <QVariantAnimation>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -19,6 +21,13 @@ namespace {
 
 struct UnBandeau : UneFenetreEtSaChaine {
     BandeauDeLaFenetre& bandeau() const { return chaine().bandeau(); }
+
+    // The card's coming in has ended.
+    void attendreLArrivee() const
+    {
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return bandeau().transition()->state() == QAbstractAnimation::Stopped; }, 60000));
+    }
 
     static RootView::Banner banniere(const QString& titre, const QString& message = {}, bool erreur = false)
     {
@@ -41,7 +50,7 @@ TEST_F(UnBandeau, dureSixSecondesDepuisSonArriveeEtUnBandeauEgalGardeSonDelai)
     EXPECT_EQ(etat().banner()->id, second.id) << "the first one's delay does not close the second";
     horloge.avancer(200ms);
     EXPECT_FALSE(etat().banner()) << "10 s after the first one appeared";
-    EXPECT_FALSE(bandeau().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bandeau().isVisible(); }, 60000)) << "gone once it has left";
 
     // The same banner assigned again does not start its 6 s again.
     const auto egal = banniere(u"Envoi terminé"_s);
@@ -68,10 +77,44 @@ TEST_F(UnBandeau, seFermeAuBoutonSansQueSonDelaiNeFermeLeSuivant)
     EXPECT_EQ(bandeau().fermeture()->toolTip(), u"Masquer ce bandeau"_s);
 }
 
+// The card comes in from the top edge while it fades in; at the end of its 6 s it leaves the same
+// way; the close button takes it away at once.
+TEST_F(UnBandeau, arriveDuHautEnFonduEtRepartDeMemeSaufALaFermeture)
+{
+    QVariantAnimation* transition = bandeau().transition();
+    etat().setBanner(banniere(u"Import terminé"_s, u"3 photos"_s));
+    EXPECT_TRUE(bandeau().isVisible());
+    EXPECT_EQ(transition->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(transition->duration(), BandeauDeLaFenetre::dureeDeLaTransitionMs);
+    EXPECT_EQ(transition->endValue().toDouble(), 1.0);
+    EXPECT_LT(bandeau().presence(), 1.0);
+    EXPECT_LT(bandeau().geometry().top(), BandeauDeLaFenetre::marge) << "above its place while it comes in";
+    attendreLArrivee();
+    EXPECT_EQ(bandeau().presence(), 1.0);
+    EXPECT_EQ(bandeau().geometry().top(), BandeauDeLaFenetre::marge);
+
+    // Its time over, it goes up and fades out, then hides.
+    horloge.avancer(BandeauDeLaFenetre::duree);
+    EXPECT_FALSE(etat().banner());
+    EXPECT_TRUE(bandeau().isVisible()) << "still leaving";
+    EXPECT_EQ(transition->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(transition->endValue().toDouble(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bandeau().isVisible(); }, 60000));
+    EXPECT_EQ(bandeau().presence(), 0.0);
+
+    // The close button: at once, without a transition.
+    etat().setBanner(banniere(u"Analyse terminée"_s));
+    attendreLArrivee();
+    bandeau().fermeture()->click();
+    EXPECT_FALSE(bandeau().isVisible());
+    EXPECT_EQ(transition->state(), QAbstractAnimation::Stopped);
+}
+
 TEST_F(UnBandeau, flotteEnHautAuCentreSur520PointsEtPasseALaLigne)
 {
     etat().setBanner(banniere(u"Import terminé"_s));
     tourner();
+    attendreLArrivee();
     const QRect cadre = bandeau().geometry();
     EXPECT_EQ(cadre.width(), BandeauDeLaFenetre::largeurMaximale);
     EXPECT_EQ(cadre.top(), 12);
@@ -85,6 +128,7 @@ TEST_F(UnBandeau, flotteEnHautAuCentreSur520PointsEtPasseALaLigne)
                            u"carte de 520 points au lieu de l'élargir, quelle que soit la taille de la fenêtre."_s;
     etat().setBanner(banniere(u"Envoi terminé avec des échecs"_s, longue, true));
     tourner();
+    attendreLArrivee();
     EXPECT_EQ(bandeau().width(), BandeauDeLaFenetre::largeurMaximale);
     EXPECT_GT(bandeau().height(), hauteurCourte + 10);
     EXPECT_TRUE(bandeau().message()->isVisible());
@@ -108,6 +152,7 @@ TEST_F(UnBandeau, peintSonIconeAuxCouleursDeLApparence)
         AvecApparence apparence(c.apparence);
         etat().setBanner(banniere(c.erreur ? u"Échec"_s : u"Réussite"_s, u"détail"_s, c.erreur));
         tourner();
+        attendreLArrivee();
         EXPECT_EQ(bandeau().icone()->nom(), c.erreur ? u"exclamationmark.triangle.fill"_s : u"checkmark.circle.fill"_s);
         EXPECT_TRUE(memeCouleur(c.attendue, bandeau().icone()->couleurCourante()));
         // The icon as painted: its ink (the check mark) or its ground (the filled triangle).

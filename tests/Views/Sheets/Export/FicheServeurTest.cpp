@@ -108,6 +108,45 @@ TEST_F(AServerForm, showsTheRowsOfEachProtocol)
     }
 }
 
+// Each row's label sits on the text line of its field: the label's first baseline is the field's
+// text baseline, for every protocol's rows.
+TEST_F(AServerForm, setsEachLabelOnTheTextLineOfItsField)
+{
+    const struct {
+        ProtocoleDEnvoi protocole;
+        QStringList rangees;
+    } cas[] = {
+        {ProtocoleDEnvoi::sftp, {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"motDePasse"_s, u"dossier"_s}},
+        {ProtocoleDEnvoi::ftp, {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"motDePasse"_s, u"dossier"_s}},
+        {ProtocoleDEnvoi::s3, {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"region"_s, u"dossier"_s}},
+        {ProtocoleDEnvoi::webdav, {u"nom"_s, u"adresse"_s, u"utilisateur"_s, u"motDePasse"_s, u"dossier"_s}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(int(c.protocole));
+        FicheServeur fiche(brouillon(c.protocole));
+        fiche.resize(520, 640);
+        disposer(fiche);
+        QCoreApplication::processEvents();
+        for (const QString& cle : c.rangees) {
+            SCOPED_TRACE(cle.toStdString());
+            auto* champ = qobject_cast<QLineEdit*>(fiche.champ(cle));
+            QLabel* libelle = fiche.libelle(cle);
+            ASSERT_NE(champ, nullptr);
+            ASSERT_NE(libelle, nullptr);
+            ASSERT_TRUE(champ->isVisible());
+            ASSERT_FALSE(libelle->text().isEmpty());
+            // The field's text line, as its cursor spans it.
+            const QRect curseur = champ->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int ligneDuChamp = champ->mapTo(&fiche, curseur.topLeft()).y()
+                + (curseur.height() - champ->fontMetrics().height()) / 2 + champ->fontMetrics().ascent();
+            const int ligneDuLibelle = libelle->mapTo(&fiche, QPoint(0, 0)).y() + libelle->contentsRect().top()
+                + libelle->fontMetrics().ascent();
+            EXPECT_NEAR(ligneDuChamp, ligneDuLibelle, 1);
+        }
+        enregistrerInstantanes(fiche, u"FicheServeur-lignesDeBase-"_s + QString::number(int(c.protocole)));
+    }
+}
+
 TEST_F(AServerForm, followsThePortRuleAndKeepsHiddenValuesWhenTheProtocolChanges)
 {
     BrouillonDeServeur b = brouillon(ProtocoleDEnvoi::sftp);

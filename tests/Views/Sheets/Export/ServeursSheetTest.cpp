@@ -8,6 +8,8 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/Protocols/SFTP.h"
 #include "Sending/ServeursDEnvoi.h"
+#include "Views/Kit/Base/BoutonProeminent.h"
+#include "Views/Kit/Indicateurs/RoueDActivite.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "support/ServeurSSHDeTest.h"
@@ -128,6 +130,9 @@ TEST_F(TheServersSheet, startsEmptyWithTheDeleteAndTestButtonsDisabled)
     EXPECT_FALSE(f->invite()->isHidden());
     EXPECT_FALSE(f->boutonSupprimer()->isEnabled());
     EXPECT_FALSE(f->boutonTester()->isEnabled());
+    EXPECT_FALSE(f->roueDuTest()->tourne());
+    // "Enregistrer" is the prominent button.
+    EXPECT_EQ(f->boutonEnregistrer()->palette().color(QPalette::Button), fondProeminent(f.get()));
     enregistrerInstantanes(*f, u"ServeursSheet-vide"_s);
 
     QTest::mouseClick(f->boutonAjouter(), Qt::LeftButton);
@@ -175,10 +180,18 @@ TEST_F(TheServersSheet, recordsTheHostKeyAsShownOnlyOnceTheUserAcceptsItAndKeeps
     fiche.choisirLaCle();
     ASSERT_EQ(f->editeur().brouillonChoisi()->serveur.nomDeLaCle, u"id_ed25519"_s);
 
-    f->tester();
+    QTest::mouseClick(f->boutonTester(), Qt::LeftButton);
     EXPECT_TRUE(f->editeur().testEnCours());
     EXPECT_FALSE(f->boutonTester()->isEnabled());
+    // While it runs the button shows its turning indicator before "Test en cours…".
+    EXPECT_EQ(f->boutonTester()->text(), u"Test en cours…"_s);
+    EXPECT_TRUE(f->roueDuTest()->tourne());
+    EXPECT_FALSE(f->boutonTester()->icon().isNull());
+    enregistrerInstantanes(*f, u"ServeursSheet-testEnCours"_s);
     attendreLaFinDuTest(*f);
+    EXPECT_FALSE(f->roueDuTest()->tourne());
+    EXPECT_TRUE(f->boutonTester()->icon().isNull());
+    EXPECT_EQ(f->boutonTester()->text(), u"Tester la connexion"_s);
     ASSERT_TRUE(f->editeur().test().has_value());
     EXPECT_TRUE(f->editeur().test()->empreinteAAccepter);
     EXPECT_EQ(f->editeur().brouillonChoisi()->serveur.empreinteDeLHote, QString()) << "not before acceptance";

@@ -8,6 +8,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Views/Sheets/Travaux/CompteurRoulant.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,45 @@ protected:
 };
 
 } // namespace
+
+// The counter's digits take one width, so the text stays put as they change; a new count of the
+// same length rolls its changed digits up to the new value, anything else shows at once.
+TEST(ARollingCounter, rollsTheChangedDigitsOfANewCountAndKeepsItsWidth)
+{
+    CompteurRoulant compteur;
+    QVariantAnimation* roulement = compteur.roulement();
+    EXPECT_EQ(roulement->duration(), CompteurRoulant::dureeDuRoulementMs);
+    const struct {
+        QString texte;
+        bool roule;
+    } cas[] = {
+        {u"Lecture du dossier…"_s, false}, // a first text
+        {u"0 sur 130"_s, false},           // another length
+        {u"1 sur 130"_s, true},
+        {u"2 sur 130"_s, true},
+        {u"10 sur 130"_s, false},
+        {u"11 sur 130"_s, true},
+    };
+    QString avant;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        compteur.setText(c.texte);
+        EXPECT_EQ(compteur.text(), c.texte);
+        EXPECT_EQ(compteur.roule(), c.roule);
+        EXPECT_EQ(compteur.ancien(), c.roule ? avant : QString());
+        avant = c.texte;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !compteur.roule(); }, 60000));
+    EXPECT_TRUE(compteur.ancien().isEmpty());
+
+    const QFontMetrics mesures(compteur.font());
+    EXPECT_EQ(CompteurRoulant::largeurDuTexte(mesures, u"111 sur 130"_s),
+        CompteurRoulant::largeurDuTexte(mesures, u"888 sur 130"_s));
+    compteur.setText(u"111 sur 130"_s);
+    const int largeur = compteur.sizeHint().width();
+    compteur.setText(u"888 sur 130"_s);
+    EXPECT_EQ(compteur.sizeHint().width(), largeur);
+}
 
 // "Lecture du dossier…" until the files are counted, then the counter; the stop button asks once
 // and the photos imported so far stay.
