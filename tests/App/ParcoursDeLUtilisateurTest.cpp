@@ -583,8 +583,9 @@ const Parcours parcours[] = {
             u.cliquer(feuille->boutonDAction());
             ASSERT_TRUE(u.attendre([&] { return ouverte && ouverte->boutonArreter()->isVisible(); }));
             u.cliquer(ouverte->boutonArreter());
-            u.sshd->reprendre();
+            // The stop does not wait for the mute server.
             ASSERT_TRUE(u.attendre([&] { return !u.envoi().isRunning(); }));
+            u.sshd->reprendre();
         },
         [](UnParcours& u) {
             EXPECT_EQ(u.envoyes(), QStringList()) << "nothing is sent once stopped";
