@@ -50,7 +50,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -70,20 +69,22 @@ struct UnParcours : FenetreDuProgramme {
 
     void TearDown() override
     {
-        if (standIn) {
-            // The account of the process goes back to signed out, the settings to the built-in service.
+        if (adresseAvant) {
+            // The account of the process goes back to signed out, the settings to their service.
             PVAccount& compte = PVAccount::shared();
             if (compte.isSignedIn()) {
                 auto sortie = compte.signOut();
                 attendre([&compte] { return !compte.isSignedIn(); });
             }
-            AppSettings::shared().setServerAddress(adresseAvant);
+            AppSettings::shared().setServerAddress(*adresseAvant);
             SessionURL::faireConfianceEnTest({});
         }
         if (sshd)
             (void)ServeursDEnvoi::shared().remplacer({}, {});
         FenetreDuProgramme::TearDown();
     }
+
+    static void TearDownTestSuite() { standIn.reset(); }
 
     [[nodiscard]] QUuid id(qsizetype i = 0) const { return lesPhotos.at(i)->identifier(); }
     [[nodiscard]] QUndoStack& pile() const { return contenu().annulations(); }
@@ -99,12 +100,10 @@ struct UnParcours : FenetreDuProgramme {
         ASSERT_TRUE(attendre([&] { return grille().photos().size() == nombre; })) << "the grid does not show them";
     }
 
-    // A click in the middle of the photo's thumbnail in the grid, with the modifiers held.
+    // A click in the photo's cell in the grid, with the modifiers held.
     void cliquerSurLaPhoto(const QUuid& photo, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
         Qt::MouseButton bouton = Qt::LeftButton)
     {
-        grille().suivi().montrer(photo);
-        tourner();
         std::optional<QRectF> cadre;
         for (const auto& c : grille().suivi().cadres())
             if (c.photo == photo)
@@ -331,7 +330,7 @@ struct UnParcours : FenetreDuProgramme {
     }
 
     static inline std::unique_ptr<StandInDuService> standIn;
-    QString adresseAvant;
+    std::optional<QString> adresseAvant;
     std::unique_ptr<ServeurSSHDeTest> sshd;
     QString dossierDEnvoi;
     QTemporaryDir aImporter;
