@@ -13,6 +13,7 @@
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/IssueDeConnexion.h"
 #include "Service/PVAccount.h"
+#include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
@@ -24,6 +25,7 @@
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Indicateurs/SoldeDeCredits.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
@@ -250,6 +252,17 @@ struct UnParcours : FenetreDuProgramme {
         })) << "the settings window did not come";
         return vue;
     }
+    // Édition > Réglages…, then a click on the tab of `tag`.
+    void ouvrirLOnglet(int tag)
+    {
+        choisir(edition(), u"Réglages…"_s);
+        SettingsView* vue = reglages();
+        ASSERT_NE(vue, nullptr);
+        QTabBar* barre = vue->onglets()->tabBar();
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(tag)).center());
+        tourner();
+        ASSERT_EQ(vue->onglet(), tag);
+    }
     // The window system's close of a window.
     void fermerParLeSysteme(QWidget* fenetre)
     {
@@ -354,14 +367,7 @@ void PrintTo(const Parcours& parcours, std::ostream* sortie)
 Parcours ongletDesReglages(const char* nom, int tag, const char* typeDeLaPage)
 {
     return {nom, [](UnParcours&) {},
-        [tag](UnParcours& u) {
-            u.choisir(u.edition(), u"Réglages…"_s);
-            SettingsView* vue = u.reglages();
-            ASSERT_NE(vue, nullptr);
-            QTabBar* barre = vue->onglets()->tabBar();
-            QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(tag)).center());
-            u.tourner();
-        },
+        [tag](UnParcours& u) { u.ouvrirLOnglet(tag); },
         [tag, typeDeLaPage](UnParcours& u) {
             SettingsView* vue = u.reglages();
             ASSERT_NE(vue, nullptr);
@@ -498,12 +504,34 @@ const Parcours parcours[] = {
     ongletDesReglages("settingsCharactersTab", 3, "CharacterSettings"),
     ongletDesReglages("settingsInterfaceTab", 5, "AppearanceSettings"),
 
-    {"settingsFromTheBarWhileSignedOut", [](UnParcours&) {},
+    {"settingsFromTheBarWhileSignedOut",
+        [](UnParcours& u) {
+            u.ouvrirLOnglet(2);
+            u.fermerParLeSysteme(u.reglages());
+        },
         [](UnParcours& u) { u.cliquer(u.contenu().travaux().barre().boutonDesReglages()); },
         [](UnParcours& u) {
             SettingsView* vue = u.reglages();
             ASSERT_NE(vue, nullptr);
             EXPECT_EQ(vue->onglet(), 0) << "the account's tab, to sign in";
+            u.fermerParLeSysteme(vue);
+        }},
+
+    {"settingsFromTheCreditBalanceWhileSignedIn",
+        [](UnParcours& u) {
+            u.connecteAuStandIn(7);
+            u.ouvrirLOnglet(2);
+            u.fermerParLeSysteme(u.reglages());
+        },
+        [](UnParcours& u) {
+            QWidget* solde = u.contenu().colonne().solde();
+            ASSERT_TRUE(u.attendre([solde] { return solde->isVisible(); })) << "the column shows no balance";
+            u.cliquer(solde);
+        },
+        [](UnParcours& u) {
+            SettingsView* vue = u.reglages();
+            ASSERT_NE(vue, nullptr);
+            EXPECT_EQ(vue->onglet(), 0) << "the account's tab, where credits are bought";
             u.fermerParLeSysteme(vue);
         }},
 
