@@ -46,9 +46,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -226,8 +226,8 @@ struct UnParcours : FenetreDuProgramme {
     }
     // Calls `faire` from the loop of a window that runs one of its own (a panel, a menu), once
     // `pret` holds there.
-    static void depuisSaBoucle(std::function<bool()> pret, std::function<void()> faire,
-        QDeadlineTimer limite = QDeadlineTimer(60'000))
+    static void depuisSaBoucle(
+        std::function<bool()> pret, std::function<void()> faire, QDeadlineTimer limite = QDeadlineTimer(60'000))
     {
         FilPrincipal::plusTard([pret, faire, limite] {
             if (pret())
@@ -319,7 +319,8 @@ struct UnParcours : FenetreDuProgramme {
         serveur.cheminDistant = sshd->depot() + u"/envois"_s;
         serveur.empreinteDeLHote = sshd->empreinteSelonSshKeygen();
         ASSERT_TRUE(sshd->deposer(u"envois"_s));
-        const auto echecs = ServeursDEnvoi::shared().remplacer({serveur}, {{serveur.id, SecretsDuServeur{sshd->motDePasse(), {}, {}}}});
+        const auto echecs = ServeursDEnvoi::shared().remplacer(
+            {serveur}, {{serveur.id, SecretsDuServeur{sshd->motDePasse(), {}, {}}}});
         ASSERT_TRUE(echecs.isEmpty());
         dossierDEnvoi = serveur.cheminDistant;
     }
@@ -366,8 +367,7 @@ void PrintTo(const Parcours& parcours, std::ostream* sortie)
 // A settings tab reached by its own opener, and the page it must show.
 Parcours ongletDesReglages(const char* nom, int tag, const char* typeDeLaPage)
 {
-    return {nom, [](UnParcours&) {},
-        [tag](UnParcours& u) { u.ouvrirLOnglet(tag); },
+    return {nom, [](UnParcours&) {}, [tag](UnParcours& u) { u.ouvrirLOnglet(tag); },
         [tag, typeDeLaPage](UnParcours& u) {
             SettingsView* vue = u.reglages();
             ASSERT_NE(vue, nullptr);
@@ -588,8 +588,8 @@ const Parcours parcours[] = {
         [](UnParcours& u) {
             EXPECT_EQ(u.envoyes(), (QStringList{u"IMG_1.jpg"_s, u"IMG_2.jpg"_s}));
             for (const QString& nom : u.envoyes()) {
-                const auto lu = ExiftoolOuvert::executer(
-                    {u"-s3"_s, u"-XMP-dc:Title"_s, QDir(u.dossierDEnvoi).filePath(nom)});
+                const auto lu
+                    = ExiftoolOuvert::executer({u"-s3"_s, u"-XMP-dc:Title"_s, QDir(u.dossierDEnvoi).filePath(nom)});
                 ASSERT_TRUE(lu.has_value());
                 EXPECT_EQ(QString::fromUtf8(lu->sortie).trimmed(), u"Phare"_s) << nom.toStdString();
             }
