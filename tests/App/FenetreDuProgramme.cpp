@@ -184,7 +184,11 @@ void FenetreDuProgramme::touche(QKeySequence::StandardKey touche)
 
 void FenetreDuProgramme::touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs)
 {
-    QWidget* cible = QApplication::focusWidget();
+    // An open pop-up (a menu, a completer's list) takes the keys, as the window system gives them
+    // to it.
+    QWidget* cible = QApplication::activePopupWidget();
+    if (cible == nullptr)
+        cible = QApplication::focusWidget();
     if (cible == nullptr)
         cible = QApplication::activeWindow();
     ASSERT_NE(cible, nullptr) << "no window has the focus";

@@ -75,7 +75,8 @@ struct FenetreDuProgramme : ::testing::Test {
     // The selection of the grid, as a click would make it; the inspector follows.
     void selectionner(const QList<QUuid>& photos);
 
-    // The first key of the platform's binding, pressed on the focus widget of the active window.
+    // The first key of the platform's binding, pressed on the open pop-up, else on the focus widget
+    // of the active window.
     void touche(QKeySequence::StandardKey touche);
     void touche(Qt::Key touche, Qt::KeyboardModifiers modificateurs = Qt::NoModifier);
     // Text typed into the focus widget of the active window.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,7 @@ QString sansPrefixe(const char* texte)
 } // namespace
 
 ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
+    : hote(parametres.hote), delaiDeConnexion(parametres.delaiDeConnexion)
 {
     journalisationSSH();
     session = ssh_new();
@@ -110,7 +112,36 @@ void ConnexionSSH::remettreLeStatut()
 void ConnexionSSH::etablir()
 {
     journalisationSSH();
-    if (ssh_connect(session) != SSH_OK)
+    // The handshake runs in the library's non-blocking mode, a step at a time, so that
+    // interrompre() reaches it from its start: its socket is known as soon as it exists, and a
+    // server that takes the connection but never answers no longer holds a stop until the limit.
+    const auto limite = std::chrono::steady_clock::now() + delaiDeConnexion;
+    ssh_set_blocking(session, 0);
+    int resultat = SSH_AGAIN;
+    while ((resultat = ssh_connect(session)) == SSH_AGAIN) {
+        const int fd = ssh_get_fd(session);
+        {
+            const std::scoped_lock garde(verrou);
+            if (interrompue)
+                break;
+            prise = fd;
+        }
+        if (std::chrono::steady_clock::now() >= limite)
+            break;
+        // Until the server sends something, or a short while for the library's own steps (the
+        // TCP connection being made).
+        if (fd >= 0) {
+            pollfd attente{fd, POLLIN, 0};
+            (void)::poll(&attente, 1, 10);
+        }
+    }
+    ssh_set_blocking(session, 1);
+    if (resultat == SSH_AGAIN) {
+        if (interrompue)
+            throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"connection interrupted"_s};
+        throw ErreurSSH{ErreurSSH::Genre::connexion, 0, u"Timeout connecting to "_s + hote};
+    }
+    if (resultat != SSH_OK)
         echecDeSession("connect");
     const std::scoped_lock garde(verrou);
     prise = ssh_get_fd(session);

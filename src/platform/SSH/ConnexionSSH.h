@@ -51,7 +51,8 @@ public:
     // Whether the connection is up and the SFTP channel open.
     [[nodiscard]] bool active() const;
     // Breaks the connection from any thread: a call blocked on the server returns with a failure
-    // at once, and every later call fails. The object is then only good for destruction.
+    // at once (etablir too, in the middle of its handshake), and every later call fails. The
+    // object is then only good for destruction.
     void interrompre();
 
     // The size in the attributes of a path (SFTP stat), none when the server sends none.
@@ -75,6 +76,8 @@ private:
     [[nodiscard]] ErreurSSH erreurSFTP() const;
     void remettreLeStatut();
 
+    const QString hote;
+    const std::chrono::seconds delaiDeConnexion;
     ssh_session_struct* session = nullptr;
     sftp_session_struct* sftp = nullptr;
     std::vector<Fichier> fichiers;

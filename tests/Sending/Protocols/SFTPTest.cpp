@@ -375,6 +375,24 @@ TEST_F(ADestinationSFTP, givesUpOnAStalledServerAndReconnectsForTheNextOperation
     EXPECT_EQ(sftp->empreinte(), sshd.empreinteSelonSshKeygen());
 }
 
+// A stop reaches a connection whose server took it but never answers: its handshake ends then,
+// long before the connection's own limit.
+TEST_F(ADestinationSFTP, isStoppedDuringTheHandshakeOfAServerThatNeverAnswers)
+{
+    DelaisSFTP longs;
+    longs.connexion = 10min;
+    const std::unique_ptr<SFTP> sftp = destination(u"ed25519"_s, longs);
+    sshd.suspendre();
+    auto connexion = sftp->connecter();
+    sftp->annuler();
+    const std::optional<ErreurDEnvoi> erreur = echec(std::move(connexion));
+    sshd.reprendre();
+    EXPECT_EQ(erreur, ErreurDEnvoi::annule());
+
+    // A new connection is not held by the stop.
+    EXPECT_EQ(echec(sftp->connecter()), std::nullopt);
+}
+
 TEST(TheSFTPProtocol, isRegisteredAsTheFactoryOfSftpRecords)
 {
     RegistreDeDestinations registre;

@@ -1,0 +1,641 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The user's everyday paths through the program's own main window, made with the mouse and the
+// keys only: import a folder through the import panel, pick photos in the grid, edit them in the
+// inspector, tag, rename, trash and take back, open the settings' tabs, analyse with the local
+// stand-in of the service, write the metadata into the files and send them to an SSH server.
+#include "FenetreDuProgramme.h"
+
+#include "App/PictavoApp.h"
+#include "Library/Photos/Bibliotheque.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Sending/EnvoiCoordinator.h"
+#include "Sending/ServeursDEnvoi.h"
+#include "Service/IssueDeConnexion.h"
+#include "Service/PVAccount.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SuiviDeLaGrille.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/DescriptionDeLaPhoto.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/LignesDeLangue.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Indicateurs/SoldeDeCredits.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/OngletsDesReglages.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Export/EcritureSheet.h"
+#include "platform/Network/SessionURL.h"
+#include "platform/Threads/FilPrincipal.h"
+#include "support/ExiftoolOuvert.h"
+#include "support/ImagesDeTest.h"
+#include "support/ServeurSSHDeTest.h"
+#include "support/ServiceDeSecretsDeTest.h"
+#include "support/StandInDuService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct UnParcours : FenetreDuProgramme {
+    // The photos of the path, in the order they came into the library.
+    QList<std::shared_ptr<Photo>> lesPhotos;
+    QString titreAvant;
+
+    void TearDown() override
+    {
+        if (adresseAvant) {
+            // The account of the process goes back to signed out, the settings to their service.
+            PVAccount& compte = PVAccount::shared();
+            if (compte.isSignedIn()) {
+                auto sortie = compte.signOut();
+                attendre([&compte] { return !compte.isSignedIn(); });
+            }
+            AppSettings::shared().setServerAddress(*adresseAvant);
+            SessionURL::faireConfianceEnTest({});
+        }
+        if (sshd)
+            (void)ServeursDEnvoi::shared().remplacer({}, {});
+        FenetreDuProgramme::TearDown();
+    }
+
+    static void TearDownTestSuite() { standIn.reset(); }
+
+    [[nodiscard]] QUuid id(qsizetype i = 0) const { return lesPhotos.at(i)->identifier(); }
+    [[nodiscard]] QUndoStack& pile() const { return contenu().annulations(); }
+    [[nodiscard]] QMenu* fichier() const { return fenetre().menus().fichier(); }
+    [[nodiscard]] QMenu* edition() const { return fenetre().menus().edition(); }
+    [[nodiscard]] PhotoGridView& grille() const { return contenu().panneauDeLaGrille().grille(); }
+
+    // `nombre` photos in the library, as an import leaves them.
+    void avecDesPhotos(int nombre, const QString& titre = {})
+    {
+        for (int i = 1; i <= nombre; ++i)
+            lesPhotos << ajouterPhoto(u"IMG_%1.jpg"_s.arg(i), titre);
+        ASSERT_TRUE(attendre([&] { return grille().photos().size() == nombre; })) << "the grid does not show them";
+    }
+
+    // A click in the photo's cell in the grid, with the modifiers held.
+    void cliquerSurLaPhoto(const QUuid& photo, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
+        Qt::MouseButton bouton = Qt::LeftButton)
+    {
+        std::optional<QRectF> cadre;
+        for (const auto& c : grille().suivi().cadres())
+            if (c.photo == photo)
+                cadre = c.rectangle.translated(0, -grille().zone().haut());
+        ASSERT_TRUE(cadre.has_value()) << "the grid shows no cell for the photo";
+        const QPoint point = cadre->adjusted(5, 5, -5, -5).center().toPoint();
+        QWidget* vue = grille().viewport();
+        if (bouton == Qt::RightButton)
+            // As the window system delivers a right click: the press, then the context menu.
+            QTest::mouseClick(vue->window()->windowHandle(), bouton, modificateurs, vue->mapTo(vue->window(), point));
+        else
+            QTest::mouseClick(vue, bouton, modificateurs, point);
+        tourner();
+    }
+
+    // The inspector of one photo once it shows `photo`, and its title field.
+    ChampDeSaisie* champDuTitre(const QUuid& photo)
+    {
+        SinglePhotoInspector* inspecteur = nullptr;
+        EXPECT_TRUE(attendre([&] {
+            inspecteur = contenu().inspecteur().inspecteurDUnePhoto();
+            return inspecteur != nullptr && inspecteur->photo() && inspecteur->photo()->identifier() == photo
+                && !inspecteur->description()->blocs().isEmpty();
+        })) << "the inspector does not show the photo";
+        return inspecteur ? inspecteur->description()->blocs().front()->titre() : nullptr;
+    }
+    // The title the store holds in the inspector's first language.
+    QString titreEnBase(const QUuid& photo)
+    {
+        ChampDeSaisie* champ = champDuTitre(photo);
+        if (champ == nullptr)
+            return u"(no inspector)"_s;
+        const auto enregistree = enBase(photo);
+        const MetadataLanguage langue
+            = contenu().inspecteur().inspecteurDUnePhoto()->description()->blocs().front()->langue();
+        return enregistree ? enregistree->fiche(langue).titre : u"(absente)"_s;
+    }
+    // Clicks the title field of the photo shown, types `texte` at its end and leaves with Tab.
+    void taperLeTitre(const QUuid& photo, const QString& texte)
+    {
+        ChampDeSaisie* champ = champDuTitre(photo);
+        ASSERT_NE(champ, nullptr);
+        cliquer(champ->editeur());
+        taper(texte);
+        touche(Qt::Key_Tab);
+    }
+
+    // The menu that pops up over the window, once it is shown.
+    QMenu* menuSurgi()
+    {
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(attendre([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr && menu->isVisible();
+        })) << "no menu popped up";
+        return menu;
+    }
+    // Clicks the item `texte` of a popped-up menu; for a submenu's item, the submenu once it is
+    // open.
+    QMenu* cliquerDansLeMenu(QMenu* menu, const QString& texte)
+    {
+        if (menu == nullptr)
+            return nullptr;
+        QAction* action = item(menu, texte);
+        EXPECT_NE(action, nullptr) << "no item " << texte.toStdString();
+        if (action == nullptr || !action->isEnabled()) {
+            ADD_FAILURE() << "greyed: " << texte.toStdString();
+            return nullptr;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        tourner();
+        QMenu* sousMenu = action->menu();
+        if (sousMenu != nullptr) {
+            EXPECT_TRUE(attendre([sousMenu] { return sousMenu->isVisible(); })) << "the submenu did not open";
+        }
+        return sousMenu;
+    }
+
+    // Fichier > Importer…, then the folder typed into the panel's name field and "Ouvrir". The
+    // panel runs a loop of its own: what the user does in it is done from that loop.
+    void importerLeDossier(const QString& dossier)
+    {
+        bool fait = false;
+        const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
+            [this, dossier, panneau, &fait] {
+                ASSERT_NE(ligneFocalisee(), nullptr);
+                taper(dossier);
+                // Escape closes the list of completions the typing opened; the folder stays chosen.
+                if (QApplication::activePopupWidget() != nullptr)
+                    touche(Qt::Key_Escape);
+                const QPointer<QFileDialog> ouvert = panneau();
+                cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
+                EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
+                fait = true;
+            });
+        choisir(fichier(), u"Importer…"_s);
+        ASSERT_TRUE(attendre([&] { return fait; }));
+    }
+    // A right click on the photo, then the items `chemin` of its menu and submenus, chosen with the
+    // mouse. The menu runs a loop of its own: the choice is made from that loop.
+    void choisirDansLeMenuDeLaPhoto(const QUuid& photo, const QStringList& chemin)
+    {
+        bool fait = false;
+        depuisSaBoucle([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+            [this, chemin, &fait] {
+                QMenu* menu = menuSurgi();
+                for (const QString& texte : chemin)
+                    menu = cliquerDansLeMenu(menu, texte);
+                // A path that went wrong leaves no menu open behind it.
+                while (QWidget* ouvert = QApplication::activePopupWidget())
+                    ouvert->close();
+                fait = true;
+            });
+        cliquerSurLaPhoto(photo, Qt::NoModifier, Qt::RightButton);
+        ASSERT_TRUE(attendre([&] { return fait; }));
+        revenirALaFenetre();
+    }
+    // Calls `faire` from the loop of a window that runs one of its own (a panel, a menu), once
+    // `pret` holds there.
+    static void depuisSaBoucle(
+        std::function<bool()> pret, std::function<void()> faire, QDeadlineTimer limite = QDeadlineTimer(60'000))
+    {
+        FilPrincipal::plusTard([pret, faire, limite] {
+            if (pret())
+                faire();
+            else if (limite.hasExpired())
+                ADD_FAILURE() << "the window did not open";
+            else
+                depuisSaBoucle(pret, faire, limite);
+        });
+    }
+
+    // The settings window once it is on screen and active.
+    SettingsView* reglages()
+    {
+        SettingsView* vue = nullptr;
+        EXPECT_TRUE(attendre([&] {
+            QWidget* active = QApplication::activeWindow();
+            vue = active ? active->findChild<SettingsView*>() : nullptr;
+            if (vue == nullptr && active != nullptr)
+                vue = qobject_cast<SettingsView*>(active);
+            return vue != nullptr && vue->isVisible();
+        })) << "the settings window did not come";
+        return vue;
+    }
+    // Édition > Réglages…, then a click on the tab of `tag`.
+    void ouvrirLOnglet(int tag)
+    {
+        choisir(edition(), u"Réglages…"_s);
+        SettingsView* vue = reglages();
+        ASSERT_NE(vue, nullptr);
+        QTabBar* barre = vue->onglets()->tabBar();
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(tag)).center());
+        tourner();
+        ASSERT_EQ(vue->onglet(), tag);
+    }
+    // The window system's close of a window.
+    void fermerParLeSysteme(QWidget* fenetre)
+    {
+        ASSERT_NE(fenetre, nullptr);
+        // What the window system sends to the window: its close, as from its title bar.
+        QCloseEvent fermeture;
+        QCoreApplication::sendEvent(fenetre->window()->windowHandle(), &fermeture);
+        tourner();
+    }
+
+    // The export sheet once it is open over the window.
+    EcritureSheet* feuilleDExport()
+    {
+        EcritureSheet* feuille = nullptr;
+        EXPECT_TRUE(attendre([&] {
+            feuille = qobject_cast<EcritureSheet*>(QApplication::activeModalWidget());
+            if (feuille == nullptr)
+                feuille = qobject_cast<EcritureSheet*>(QApplication::activeWindow());
+            return feuille != nullptr && feuille->isVisible();
+        })) << "the export sheet did not open";
+        return feuille;
+    }
+
+    // The stand-in of the service, once per program, with the program's account signed in to an
+    // account of its own with `credits`.
+    void connecteAuStandIn(qint64 credits)
+    {
+        if (!standIn)
+            standIn = std::make_unique<StandInDuService>();
+        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
+        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
+        adresseAvant = AppSettings::shared().serverAddress();
+        AppSettings::shared().setServerAddress(standIn->adresse());
+        const QString email = u"parcours-%1@example.org"_s.arg(QUuid::createUuid().toString(QUuid::Id128));
+        const auto reponse = standIn->envoyer(
+            "POST", u"test/accounts"_s, {{u"email"_s, email}, {u"credits"_s, credits}, {u"session"_s, true}});
+        ASSERT_EQ(reponse.statut, 200);
+        PVAccount::shared().ouvrirSession(
+            IssueDeConnexion{reponse.objet.value(u"token"_s).toString(), email, credits, std::nullopt});
+        ASSERT_TRUE(PVAccount::shared().isSignedIn());
+    }
+
+    // sshd on loopback as a saved server "Studio" of the program, its password in the keyring.
+    void avecLeServeurSSH()
+    {
+        const QString bus = ServiceDeSecretsDeTest::demarrer();
+        ASSERT_TRUE(bus.isEmpty()) << bus.toStdString();
+        sshd = std::make_unique<ServeurSSHDeTest>();
+        ASSERT_TRUE(sshd->pret()) << sshd->erreur().toStdString();
+        if (sshd->motDePasse().isEmpty())
+            GTEST_SKIP() << "sshd offers no password log-in here";
+        ServeurDEnvoi serveur = sshd->serveur();
+        serveur.nom = u"Studio"_s;
+        serveur.cheminDistant = sshd->depot() + u"/envois"_s;
+        serveur.empreinteDeLHote = sshd->empreinteSelonSshKeygen();
+        ASSERT_TRUE(sshd->deposer(u"envois"_s));
+        const auto echecs = ServeursDEnvoi::shared().remplacer(
+            {serveur}, {{serveur.id, SecretsDuServeur{sshd->motDePasse(), {}, {}}}});
+        ASSERT_TRUE(echecs.isEmpty());
+        dossierDEnvoi = serveur.cheminDistant;
+    }
+    [[nodiscard]] EnvoiCoordinator& envoi() const { return *contenu().etat().envoi(); }
+    [[nodiscard]] QStringList envoyes() const { return QDir(dossierDEnvoi).entryList(QDir::Files); }
+
+    // Selects the photos, opens Fichier > Exporter… and picks the card whose title is `carte`.
+    EcritureSheet* exporter(const QString& carte)
+    {
+        choisir(fichier(), u"Exporter…"_s);
+        EcritureSheet* feuille = feuilleDExport();
+        if (feuille == nullptr)
+            return nullptr;
+        for (QAbstractButton* c : feuille->findChildren<QAbstractButton*>())
+            if (c->inherits("CarteDeDestination") && c->isVisible() && c->accessibleName() == carte) {
+                cliquer(c);
+                return feuille;
+            }
+        ADD_FAILURE() << "no destination " << carte.toStdString();
+        return feuille;
+    }
+
+    static inline std::unique_ptr<StandInDuService> standIn;
+    std::optional<QString> adresseAvant;
+    std::unique_ptr<ServeurSSHDeTest> sshd;
+    QString dossierDEnvoi;
+    QTemporaryDir aImporter;
+};
+
+// One path of the user: what the library holds before it, the path as the user goes it, and what
+// the store, the files and the window show after it.
+struct Parcours {
+    const char* nom;
+    std::function<void(UnParcours&)> preparer;
+    std::function<void(UnParcours&)> parcourir;
+    std::function<void(UnParcours&)> constater;
+};
+
+void PrintTo(const Parcours& parcours, std::ostream* sortie)
+{
+    *sortie << parcours.nom;
+}
+
+// A settings tab reached by its own opener, and the page it must show.
+Parcours ongletDesReglages(const char* nom, int tag, const char* typeDeLaPage)
+{
+    return {nom, [](UnParcours&) {}, [tag](UnParcours& u) { u.ouvrirLOnglet(tag); },
+        [tag, typeDeLaPage](UnParcours& u) {
+            SettingsView* vue = u.reglages();
+            ASSERT_NE(vue, nullptr);
+            EXPECT_EQ(vue->onglet(), tag);
+            QWidget* page = vue->page(tag);
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(page->isVisible());
+            bool bonnePage = page->inherits(typeDeLaPage);
+            for (QWidget* w : page->findChildren<QWidget*>())
+                bonnePage = bonnePage || (w->inherits(typeDeLaPage) && w->isVisible());
+            EXPECT_TRUE(bonnePage) << "the tab shows no " << typeDeLaPage;
+            u.fermerParLeSysteme(vue);
+            EXPECT_FALSE(vue->window()->isVisible()) << "the window system's close closes it";
+        }};
+}
+
+const Parcours parcours[] = {
+    {"importAFolder",
+        [](UnParcours& u) {
+            QDir(u.aImporter.path()).mkdir(u"Voyage"_s);
+            const QByteArray jpeg = ImagesDeTest::image(u"jpg"_s);
+            for (const QString& nom : {u"Voyage/a.jpg"_s, u"Voyage/b.jpg"_s}) {
+                QFile fichier(u.aImporter.filePath(nom));
+                ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+                fichier.write(jpeg);
+            }
+        },
+        [](UnParcours& u) { u.importerLeDossier(u.aImporter.filePath(u"Voyage"_s)); },
+        [](UnParcours& u) {
+            ASSERT_TRUE(u.attendre([&] { return u.grille().photos().size() == 2; })) << "the grid does not show them";
+            QStringList chemins;
+            for (const auto& p : u.app().bibliotheque().photos())
+                chemins << u.enBase(p->identifier())->filePath();
+            chemins.sort();
+            EXPECT_EQ(chemins,
+                (QStringList{u.aImporter.filePath(u"Voyage/a.jpg"_s), u.aImporter.filePath(u"Voyage/b.jpg"_s)}));
+        }},
+
+    {"selectByClicks", [](UnParcours& u) { u.avecDesPhotos(3); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id(1));
+            ASSERT_NE(u.champDuTitre(u.id(1)), nullptr);
+            u.cliquerSurLaPhoto(u.id(2), Qt::ControlModifier);
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.contenu().etat().selection(), (QSet<QUuid>{u.id(1), u.id(2)}));
+            MultiPhotoInspector* lot = nullptr;
+            EXPECT_TRUE(u.attendre([&] {
+                lot = u.contenu().inspecteur().findChild<MultiPhotoInspector*>();
+                return lot != nullptr && lot->isVisible() && lot->photos().size() == 2;
+            })) << "the inspector does not show the two photos";
+        }},
+
+    {"editAFieldThenUndoAndRedo", [](UnParcours& u) { u.avecDesPhotos(1); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.taperLeTitre(u.id(), u"Phare"_s);
+            ASSERT_EQ(u.titreEnBase(u.id()), u"Phare"_s);
+            u.touche(QKeySequence::Undo);
+            u.titreAvant = u.titreEnBase(u.id());
+            u.touche(QKeySequence::Redo);
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.titreAvant, QString()) << "Ctrl+Z took the title back";
+            EXPECT_EQ(u.titreEnBase(u.id()), u"Phare"_s) << "Ctrl+Shift+Z made it again";
+            EXPECT_EQ(u.pile().count(), 1);
+        }},
+
+    {"batchEdit", [](UnParcours& u) { u.avecDesPhotos(2); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id(0));
+            u.cliquerSurLaPhoto(u.id(1), Qt::ControlModifier);
+            MultiPhotoInspector* lot = nullptr;
+            ASSERT_TRUE(u.attendre([&] {
+                lot = u.contenu().inspecteur().findChild<MultiPhotoInspector*>();
+                return lot != nullptr && lot->isVisible() && lot->photos().size() == 2;
+            }));
+            if (!lot->champs()->ouvert(u".autorisations"_s))
+                u.cliquer(lot->champs()->entete(u".autorisations"_s));
+            u.cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));
+        },
+        [](UnParcours& u) {
+            EXPECT_TRUE(u.enBase(u.id(0))->modelRelease());
+            EXPECT_TRUE(u.enBase(u.id(1))->modelRelease());
+        }},
+
+    {"tagFromThePhotosMenu", [](UnParcours& u) { u.avecDesPhotos(1); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.choisirDansLeMenuDeLaPhoto(u.id(), {u"Associer à un tag"_s, u"Nouveau tag…"_s});
+            ASSERT_NE(u.ligneFocalisee(), nullptr);
+            u.taper(u"Voyage"_s);
+            u.cliquer(u"Créer"_s);
+        },
+        [](UnParcours& u) { EXPECT_EQ(u.enBase(u.id())->etiquettes(), QStringList{u"Voyage"_s}); }},
+
+    {"renameFromTheMenu", [](UnParcours& u) { u.avecDesPhotos(1); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.choisir(u.edition(), u"Renommer…"_s);
+            ASSERT_NE(u.ligneFocalisee(), nullptr);
+            u.touche(QKeySequence::SelectAll);
+            u.taper(u"Phare"_s);
+            u.touche(Qt::Key_Return);
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.enBase(u.id())->filePath(), u.chemin(u"Phare.jpg"_s));
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"Phare.jpg"_s)));
+            EXPECT_FALSE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s)));
+        }},
+
+    {"trashThenTakeBack", [](UnParcours& u) { u.avecDesPhotos(1, u"Phare"_s); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.cliquer(u.contenu().travaux().barre().bouton(BoutonDeTravail::supprimer));
+            u.cliquer(u"Mettre à la Corbeille"_s);
+            ASSERT_TRUE(u.attendre([&] { return u.dansLaCorbeille() == QStringList{u.chemin(u"IMG_1.jpg"_s)}; }))
+                << "the file did not reach the Trash";
+            EXPECT_EQ(u.enBase(u.id()), nullptr);
+            u.touche(QKeySequence::Undo);
+        },
+        [](UnParcours& u) {
+            const auto photo = u.enBase(u.id());
+            ASSERT_NE(photo, nullptr);
+            EXPECT_EQ(photo->titre(), u"Phare"_s);
+            EXPECT_TRUE(QFileInfo::exists(u.chemin(u"IMG_1.jpg"_s))) << "the file is back in its place";
+            EXPECT_EQ(u.dansLaCorbeille(), QStringList());
+            EXPECT_TRUE(u.attendre([&] { return u.grille().photos().size() == 1; }));
+        }},
+
+    ongletDesReglages("settingsAccountTab", 0, "AccountSettings"),
+    ongletDesReglages("settingsAnalysisTab", 1, "GenerationSettings"),
+    ongletDesReglages("settingsCategoriesTab", 2, "CategorySettings"),
+    ongletDesReglages("settingsCharactersTab", 3, "CharacterSettings"),
+    ongletDesReglages("settingsInterfaceTab", 5, "AppearanceSettings"),
+
+    {"settingsFromTheBarWhileSignedOut",
+        [](UnParcours& u) {
+            u.ouvrirLOnglet(2);
+            u.fermerParLeSysteme(u.reglages());
+        },
+        [](UnParcours& u) { u.cliquer(u.contenu().travaux().barre().boutonDesReglages()); },
+        [](UnParcours& u) {
+            SettingsView* vue = u.reglages();
+            ASSERT_NE(vue, nullptr);
+            EXPECT_EQ(vue->onglet(), 0) << "the account's tab, to sign in";
+            u.fermerParLeSysteme(vue);
+        }},
+
+    {"settingsFromTheCreditBalanceWhileSignedIn",
+        [](UnParcours& u) {
+            u.connecteAuStandIn(7);
+            u.ouvrirLOnglet(2);
+            u.fermerParLeSysteme(u.reglages());
+        },
+        [](UnParcours& u) {
+            QWidget* solde = u.contenu().colonne().solde();
+            ASSERT_TRUE(u.attendre([solde] { return solde->isVisible(); })) << "the column shows no balance";
+            u.cliquer(solde);
+        },
+        [](UnParcours& u) {
+            SettingsView* vue = u.reglages();
+            ASSERT_NE(vue, nullptr);
+            EXPECT_EQ(vue->onglet(), 0) << "the account's tab, where credits are bought";
+            u.fermerParLeSysteme(vue);
+        }},
+
+    {"analyseWithTheService",
+        [](UnParcours& u) {
+            u.connecteAuStandIn(5);
+            u.avecDesPhotos(1);
+        },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.choisir(u.fichier(), u"Analyser…"_s);
+            u.cliquer(u"Lancer l'analyse — 1 crédit"_s);
+        },
+        [](UnParcours& u) {
+            EXPECT_TRUE(u.attendre([&] {
+                const auto photo = u.enBase(u.id());
+                return photo && !photo->titre().isEmpty();
+            })) << "the analysis wrote no title";
+        }},
+
+    {"exportIntoTheFileThenReadItBack", [](UnParcours& u) { u.avecDesPhotos(1, u"Phare du Creac'h"_s); },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            EcritureSheet* feuille = u.exporter(u"Fichiers d'origine"_s);
+            ASSERT_NE(feuille, nullptr);
+            const QPointer<EcritureSheet> ouverte = feuille;
+            u.cliquer(feuille->boutonDAction());
+            ASSERT_TRUE(u.attendre([&] { return !ouverte || !ouverte->isVisible(); }))
+                << "the sheet stays open after a write without errors";
+            u.revenirALaFenetre();
+        },
+        [](UnParcours& u) {
+            const auto lu = ExiftoolOuvert::executer({u"-s3"_s, u"-XMP-dc:Title"_s, u.chemin(u"IMG_1.jpg"_s)});
+            ASSERT_TRUE(lu.has_value());
+            EXPECT_EQ(QString::fromUtf8(lu->sortie).trimmed(), u"Phare du Creac'h"_s) << lu->erreurs.toStdString();
+        }},
+
+    {"sendToAnSSHServer",
+        [](UnParcours& u) {
+            u.avecLeServeurSSH();
+            u.avecDesPhotos(2, u"Phare"_s);
+        },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id(0));
+            u.cliquerSurLaPhoto(u.id(1), Qt::ControlModifier);
+            EcritureSheet* feuille = u.exporter(u"Envoyer vers un serveur"_s);
+            ASSERT_NE(feuille, nullptr);
+            ASSERT_EQ(feuille->boutonDAction()->text(), u"Envoyer 2 photos vers « Studio »"_s);
+            u.cliquer(feuille->boutonDAction());
+            // The sheet closes once everything is sent; the send goes on in the main window.
+            ASSERT_TRUE(u.attendre([&] { return !u.envoi().isRunning() && u.envoi().termines() == 2; }))
+                << u.envoi().echecs() << " failed";
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.envoyes(), (QStringList{u"IMG_1.jpg"_s, u"IMG_2.jpg"_s}));
+            for (const QString& nom : u.envoyes()) {
+                const auto lu
+                    = ExiftoolOuvert::executer({u"-s3"_s, u"-XMP-dc:Title"_s, QDir(u.dossierDEnvoi).filePath(nom)});
+                ASSERT_TRUE(lu.has_value());
+                EXPECT_EQ(QString::fromUtf8(lu->sortie).trimmed(), u"Phare"_s) << nom.toStdString();
+            }
+        }},
+
+    {"stopASend",
+        [](UnParcours& u) {
+            u.avecLeServeurSSH();
+            u.avecDesPhotos(1, u"Phare"_s);
+        },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            EcritureSheet* feuille = u.exporter(u"Envoyer vers un serveur"_s);
+            ASSERT_NE(feuille, nullptr);
+            // The server holds the connection without answering: the send waits on it.
+            u.sshd->suspendre();
+            const QPointer<EcritureSheet> ouverte = feuille;
+            u.cliquer(feuille->boutonDAction());
+            ASSERT_TRUE(u.attendre([&] { return ouverte && ouverte->boutonArreter()->isVisible(); }));
+            u.cliquer(ouverte->boutonArreter());
+            // The stop does not wait for the mute server.
+            ASSERT_TRUE(u.attendre([&] { return !u.envoi().isRunning(); }));
+            u.sshd->reprendre();
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.envoyes(), QStringList()) << "nothing is sent once stopped";
+            EXPECT_EQ(u.envoi().termines(), 0);
+        }},
+};
+
+struct UnChemin : UnParcours, ::testing::WithParamInterface<Parcours> {};
+
+} // namespace
+
+TEST_P(UnChemin, goesAsTheUserMeansWithTheMouseAndTheKeys)
+{
+    const Parcours& chemin = GetParam();
+    demarrer();
+    chemin.preparer(*this);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    chemin.parcourir(*this);
+    if (HasFatalFailure())
+        return;
+    chemin.constater(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnChemin, ::testing::ValuesIn(parcours),
+    [](const ::testing::TestParamInfo<Parcours>& info) { return std::string(info.param.nom); });
