@@ -7,7 +7,9 @@
 
 #include "App/PictavoApp.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Sending/EnvoiCoordinator.h"
 #include "Sending/ServeursDEnvoi.h"
@@ -100,6 +102,18 @@ struct UnParcours : FenetreDuProgramme {
         for (int i = 1; i <= nombre; ++i)
             lesPhotos << ajouterPhoto(u"IMG_%1.jpg"_s.arg(i), titre);
         ASSERT_TRUE(attendre([&] { return grille().photos().size() == nombre; })) << "the grid does not show them";
+    }
+
+    // The titles the store holds for the first photo in the languages other than its own (English).
+    QStringList titresTraduits()
+    {
+        QStringList titres;
+        const auto photo = enBase(id());
+        for (MetadataLanguage langue : {MetadataLanguage::francais, MetadataLanguage::allemand,
+                 MetadataLanguage::espagnol, MetadataLanguage::chinois})
+            if (photo && !photo->fiche(langue).titre.isEmpty())
+                titres << photo->fiche(langue).titre;
+        return titres;
     }
 
     // A click in the photo's cell in the grid, with the modifiers held.
@@ -551,6 +565,25 @@ const Parcours parcours[] = {
                 return photo && !photo->titre().isEmpty();
             })) << "the analysis wrote no title";
         }},
+
+    {"translateThenUndoAndRedo",
+        [](UnParcours& u) {
+            u.connecteAuStandIn(5);
+            u.avecDesPhotos(1, u"Phare du Creac'h"_s);
+        },
+        [](UnParcours& u) {
+            u.cliquerSurLaPhoto(u.id());
+            u.choisir(u.fichier(), u"Traduire…"_s);
+            u.cliquer(u"Lancer la traduction — 1 crédit"_s);
+            ASSERT_TRUE(u.attendre([&] { return !u.titresTraduits().isEmpty(); })) << "the translation wrote nothing";
+            const QStringList traduits = u.titresTraduits();
+            u.touche(QKeySequence::Undo);
+            EXPECT_TRUE(u.attendre([&] { return u.titresTraduits().isEmpty(); })) << "Ctrl+Z left the translation";
+            EXPECT_EQ(u.enBase(u.id())->titre(), u"Phare du Creac'h"_s);
+            u.touche(QKeySequence::Redo);
+            EXPECT_TRUE(u.attendre([&] { return u.titresTraduits() == traduits; })) << "Ctrl+Shift+Z did not bring it back";
+        },
+        [](UnParcours&) {}},
 
     {"exportIntoTheFileThenReadItBack", [](UnParcours& u) { u.avecDesPhotos(1, u"Phare du Creac'h"_s); },
         [](UnParcours& u) {
