@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over 100,000 photos in a real store, offscreen, 1600 × 1000:
-// - the first paint of the whole window after the store is open and its photo list read (goal:
-//   under 1 s), reported beside the time that list took to read;
+// - the first paint of the whole window as the start gives it, from the store's opening: the photo
+//   list read, the language passes of a first launch over the library started, the window made,
+//   shown and painted (goal: under 1 s); every iteration and repetition opens and paints again,
+//   reported beside the time the list took to read;
 // - a selection change of the grid with the inspector following, with the window's repaint of
 //   what changed (goal: one frame, 16 ms);
 // - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -24,6 +27,7 @@
 #include "platform/Threads/Horloge.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
@@ -31,6 +35,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,7 +46,6 @@ constexpr int nombreDePhotos = 100'000;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    double premierAffichageMs = 0;
     double lectureDeLaBibliothequeMs = 0;
     QImage ecran;
 
@@ -61,22 +67,63 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
                 photo->setEtiquettes({QStringLiteral("Port %1").arg(i % 40)});
             return photo;
         });
+        UserDefaults::setStandard(&defauts);
+        demarrer();
+    }
+    ~Banc() { UserDefaults::setStandard(nullptr); }
+
+    // The start from a closed store to the window's first paint, as the program makes it on the
+    // first launch over this library: the store opened, the photo list read, the language passes
+    // started, the window shown and painted. The passes then run on to their end.
+    std::function<void()> attendreLesPasses;
+    void demarrer()
+    {
+        fenetre.reset();
+        bibliotheque.reset();
+        magasin.conteneur.reset();
+        for (const QString& drapeau :
+            {MigrationsDeLangue::drapeau167, MigrationsDeLangue::drapeau183, MigrationsDeLangue::drapeau17})
+            defauts.remove(drapeau);
         QElapsedTimer chrono;
         chrono.start();
+        magasin.conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), magasin.configuration);
         ouvrirLaBibliotheque();
         lectureDeLaBibliothequeMs = double(chrono.nsecsElapsed()) / 1e6;
-        chrono.restart();
+        auto finies = std::make_shared<bool>(false);
+        MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
         montrer();
         QCoreApplication::processEvents();
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();
-        premierAffichageMs = double(chrono.nsecsElapsed()) / 1e6;
+        attendreLesPasses = [finies] {
+            // A guard against passes that never end, not a measure of their speed.
+            const QDeadlineTimer limite(600'000);
+            while (!*finies && !limite.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        };
     }
 };
 
-BENCHMARK(BancDeVues::premierAffichage<Banc>)->Name("BM_PremierAffichage")->Iterations(1);
+// The start to the first paint, again at every iteration (and repetition); the language passes
+// it started are awaited outside the timing.
+void BM_PremierAffichage(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    banc.attendreLesPasses();
+    std::vector<double> lectures;
+    for (auto _ : state) {
+        banc.demarrer();
+        state.PauseTiming();
+        lectures.push_back(banc.lectureDeLaBibliothequeMs);
+        banc.attendreLesPasses();
+        state.ResumeTiming();
+    }
+    std::sort(lectures.begin(), lectures.end());
+    state.counters["lecture_ms"] = lectures.empty() ? 0 : lectures[lectures.size() / 2];
+}
+BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What reading the photo list took before the first paint above (the start's share, not the
+// What reading the photo list took before the last first paint above (the start's share, not the
 // window's).
 void BM_LectureDeLaBibliotheque(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 // library is timed beside the sqlite3 command's sorted select of the same table, in turns.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "platform/Store/AreneDeValeurs.h"
 
 #include "MagasinTemporaire.h"
 #include "PlancherSQLite.h"
@@ -58,9 +59,11 @@ std::shared_ptr<Photo> photoRemplie(int i)
     return photo;
 }
 
+// The heap in use, and the arenas where the store keeps the records it reads.
 size_t octetsAlloues()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 tas = mallinfo2();
+    return tas.uordblks + tas.hblkhd + AreneDeValeurs::octetsDeToutesLesArenes();
 }
 
 // One store of 100,000 photos shared by the reading benchmarks, and its identifiers; closed once

@@ -24,6 +24,7 @@
 #include "Service/SynchronisationDesReglages.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
+#include "Views/MainWindow/FeuilleDeDemarrage.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
 #include "Views/Settings/ThemeDuSysteme.h"
@@ -32,7 +33,7 @@
 #include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
 #include "platform/Store/ModelContainer.h"
-#include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/Horloge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,10 +92,27 @@ MisesAJour& PictavoApp::misesAJour() const
 
 void PictavoApp::lancerLesMigrations()
 {
-    ModelContext& contexte = container_->mainContext();
-    rangerLesLanguesDesImports167(contexte);
-    rangerLesDoublonsDeLangue183(contexte);
-    rangerLesLanguesDesImports17(contexte, 500, [this](std::optional<int>) { Q_EMIT migrationsFinies(); });
+    MigrationsDeLangue::planifier(container_, [this](std::optional<int>) {
+        migrationsFaites = true;
+        alarmeDeLaFeuille.desarmer();
+        if (feuilleDeDemarrage)
+            feuilleDeDemarrage->terminer();
+        Q_EMIT migrationsFinies();
+    });
+}
+
+void PictavoApp::montrerLaFeuilleSiLongue(QWidget* fenetre)
+{
+    if (migrationsFaites)
+        return;
+    // A chore that is done within half a second shows nothing.
+    alarmeDeLaFeuille = Horloge::systeme().programmer(std::chrono::milliseconds(500), [this, fenetre = QPointer(fenetre)] {
+        if (migrationsFaites || !fenetre)
+            return;
+        feuilleDeDemarrage = new FeuilleDeDemarrage(fenetre);
+        feuilleDeDemarrage->setAttribute(Qt::WA_DeleteOnClose);
+        feuilleDeDemarrage->open();
+    });
 }
 
 QWidget* PictavoApp::fenetre() const
@@ -182,8 +200,9 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
         = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
               (void)co_await demenagerLesVignettes(std::move(c));
           }(app->container_)});
-    // The one-shot migrations run once the start has returned to the loop.
-    FilPrincipal::plusTard([app] { app->lancerLesMigrations(); });
+    // The one-shot migrations start once the start has returned to the loop; their recognitions
+    // run on a worker, so that the window paints meanwhile.
+    app->lancerLesMigrations();
     // What in-place writes cut short by a crash left beside the originals, once the migrations
     // are done.
     connect(app, &PictavoApp::migrationsFinies, app, [app] {
@@ -228,6 +247,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
             fenetre->activateWindow();
         });
         fenetre->show();
+        app->montrerLaFeuilleSiLongue(fenetre);
     }
     return std::nullopt;
 }

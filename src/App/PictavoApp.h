@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Threads/Horloge.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +15,7 @@
 class AppSettings;
 class Bibliotheque;
 class DelegueDeLApp;
+class FeuilleDeDemarrage;
 class InstanceUnique;
 class MisesAJour;
 class ModelContainer;
@@ -76,6 +79,8 @@ Q_SIGNALS:
 private:
     PictavoApp();
     void lancerLesMigrations();
+    // The progress sheet over `fenetre`, when the migrations run on past half a second.
+    void montrerLaFeuilleSiLongue(QWidget* fenetre);
 
     QDateTime debut = QDateTime::currentDateTime();
     DelegueDeLApp* delegue_;
@@ -87,4 +92,7 @@ private:
     struct Demenagement;
     std::unique_ptr<Demenagement> demenagement;
     QPointer<QObject> fenetre_;
+    bool migrationsFaites = false;
+    Alarme alarmeDeLaFeuille;
+    QPointer<FeuilleDeDemarrage> feuilleDeDemarrage;
 };

@@ -3,6 +3,7 @@
 
 #include "Library/Annulations/Annulations.h"
 #include "Library/Ouverture/RangementDesLangues.h"
+#include "Library/Ouverture/ReconnaissancesPrealables.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueDuTexte.h"
 #include "Models/Records/Photo.h"
@@ -120,7 +121,7 @@ struct Rangement17 {
 
 } // namespace
 
-void rangerLesLanguesDesImports167(ModelContext& contexte)
+void rangerLesLanguesDesImports167(ModelContext& contexte, const ReconnaissancesPrealables* prealables)
 {
     if (estFait(MigrationsDeLangue::drapeau167))
         return;
@@ -130,6 +131,8 @@ void rangerLesLanguesDesImports167(ModelContext& contexte)
 
     QHash<QString, std::optional<L>> langues;
     const auto langueDe = [&](const QString& texte) {
+        if (prealables)
+            return prealables->langue(texte);
         const auto trouvee = langues.constFind(texte);
         if (trouvee != langues.cend())
             return *trouvee;
@@ -192,7 +195,8 @@ void rangerLesDoublonsDeLangue183(ModelContext& contexte)
         marquerFait(MigrationsDeLangue::drapeau183);
 }
 
-void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::function<void(std::optional<int>)> fini)
+void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::function<void(std::optional<int>)> fini,
+    const ReconnaissancesPrealables* prealables)
 {
     if (estFait(MigrationsDeLangue::drapeau17) || rangementEnCours) {
         if (fini)
@@ -214,8 +218,10 @@ void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::funct
         const QStringList lus = photo->importedTags();
         const bool motsClesChinoisLus = !photo->tagsEN().isEmpty()
             && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
-        if (LangueDuTexte::sembleEtranger(photo->captionEN()) || LangueDuTexte::sembleEtranger(photo->titre())
-            || motsClesChinoisLus) {
+        const auto etranger = [&](const QString& texte) {
+            return prealables ? prealables->sembleEtranger(texte) : LangueDuTexte::sembleEtranger(texte);
+        };
+        if (etranger(photo->captionEN()) || etranger(photo->titre()) || motsClesChinoisLus) {
             etat->candidates.push_back(photo);
             etat->avant.push_back(Fiches17(*photo));
         }
@@ -248,14 +254,45 @@ void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::funct
     });
 }
 
-void MigrationsDeLangue::planifier(const std::shared_ptr<ModelContainer>& conteneur)
+void MigrationsDeLangue::planifier(
+    const std::shared_ptr<ModelContainer>& conteneur, std::function<void(std::optional<int>)> fini)
 {
-    FilPrincipal::plusTard([faible = std::weak_ptr<ModelContainer>(conteneur)] {
+    FilPrincipal::plusTard([faible = std::weak_ptr<ModelContainer>(conteneur), fini = std::move(fini)]() mutable {
         const std::shared_ptr<ModelContainer> ouvert = faible.lock();
-        if (!ouvert)
+        if (!ouvert) {
+            if (fini)
+                fini(std::nullopt);
             return;
-        rangerLesLanguesDesImports167(ouvert->mainContext());
-        rangerLesDoublonsDeLangue183(ouvert->mainContext());
-        rangerLesLanguesDesImports17(ouvert->mainContext(), 500);
+        }
+        const ReconnaissancesPrealables::Passes passes{!estFait(drapeau167), !estFait(drapeau17) && !rangementEnCours};
+        auto passer = [faible, fini = std::move(fini)](const ReconnaissancesPrealables* prealables) mutable {
+            const std::shared_ptr<ModelContainer> encoreOuvert = faible.lock();
+            if (!encoreOuvert) {
+                if (fini)
+                    fini(std::nullopt);
+                return;
+            }
+            ModelContext& contexte = encoreOuvert->mainContext();
+            rangerLesLanguesDesImports167(contexte, prealables);
+            rangerLesDoublonsDeLangue183(contexte);
+            rangerLesLanguesDesImports17(contexte, 500, std::move(fini), prealables);
+        };
+        // Nothing to recognise: the passes that remain (at most 1.8.3) run now, reading nothing
+        // when they are all done.
+        if (!passes.passe167 && !passes.passe17) {
+            passer(nullptr);
+            return;
+        }
+        // The recognitions, the costly part, run on a worker at low priority over the store's own
+        // rows; the main loop keeps turning (and painting) meanwhile.
+        QThreadPool::globalInstance()->start([ouvert, passes, passer = std::move(passer)]() mutable {
+            QThread* fil = QThread::currentThread();
+            const QThread::Priority priorite = fil->priority();
+            fil->setPriority(QThread::LowPriority);
+            auto prealables = std::make_shared<const ReconnaissancesPrealables>(
+                ReconnaissancesPrealables::preparer(*ouvert, passes));
+            fil->setPriority(priorite == QThread::InheritPriority ? QThread::NormalPriority : priorite);
+            FilPrincipal::executer([prealables, passer = std::move(passer)]() mutable { passer(prealables.get()); });
+        });
     });
 }

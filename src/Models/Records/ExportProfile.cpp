@@ -7,7 +7,7 @@ const DescriptionDeType& ExportProfile::entite()
         QStringLiteral("ExportProfile"),
         {PICTAVO_EXPORTPROFILE_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
         +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
-            return std::make_shared<ExportProfile>(t, std::move(valeurs));
+            return fabriquerLeRecord<ExportProfile>(t, std::move(valeurs));
         },
     };
     return type;

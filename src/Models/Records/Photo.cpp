@@ -14,7 +14,7 @@ const DescriptionDeType& Photo::entite()
             {"bookmark", "thumbnailData", "autresLangues", "copyright", "urlDroits", "contactEmail", "contactSite",
                 "contactTelephone"}),
         +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
-            return std::make_shared<Photo>(t, std::move(valeurs));
+            return fabriquerLeRecord<Photo>(t, std::move(valeurs));
         },
     };
     return type;

@@ -7,7 +7,7 @@ const DescriptionDeType& Preset::entite()
         QStringLiteral("Preset"),
         {PICTAVO_PRESET_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
         +[](const DescriptionDeType& t, ValeursCompactes&& valeurs) -> std::shared_ptr<ModelRecord> {
-            return std::make_shared<Preset>(t, std::move(valeurs));
+            return fabriquerLeRecord<Preset>(t, std::move(valeurs));
         },
     };
     return type;

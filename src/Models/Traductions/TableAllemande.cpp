@@ -701,6 +701,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Précédent", u"Zurück"},
     {u"Quitter", u"Beenden"},
     {u"Range la grille par date d'import, date de prise de vue, nom, avancement ou format. Déplacez des photos à la main, et l'ordre devient « Personnalisé ».", u"Sortiert das Raster nach Importdatum, Aufnahmedatum, Name, Fortschritt oder Format. Verschieben Sie Fotos von Hand, und die Reihenfolge wird „Benutzerdefiniert“."},
+    {u"Rangement des textes de la bibliothèque par langue…", u"Texte der Bibliothek werden nach Sprache geordnet…"},
     {u"Recevoir un code", u"Code erhalten"},
     {u"Rechargez votre compte depuis les réglages.", u"Laden Sie Ihr Konto in den Einstellungen auf."},
     {u"Recherche des mises à jour…", u"Suche nach Updates…"},

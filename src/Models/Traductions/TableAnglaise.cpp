@@ -701,6 +701,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Précédent", u"Previous"},
     {u"Quitter", u"Quit"},
     {u"Range la grille par date d'import, date de prise de vue, nom, avancement ou format. Déplacez des photos à la main, et l'ordre devient « Personnalisé ».", u"Sorts the grid by import date, capture date, name, progress or format. Move photos by hand, and the order becomes “Custom”."},
+    {u"Rangement des textes de la bibliothèque par langue…", u"Sorting the library's texts by language…"},
     {u"Recevoir un code", u"Get a code"},
     {u"Rechargez votre compte depuis les réglages.", u"Top up your account in Settings."},
     {u"Recherche des mises à jour…", u"Checking for updates…"},

@@ -701,6 +701,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Précédent", u"上一步"},
     {u"Quitter", u"退出"},
     {u"Range la grille par date d'import, date de prise de vue, nom, avancement ou format. Déplacez des photos à la main, et l'ordre devient « Personnalisé ».", u"按导入日期、拍摄日期、名称、进度或格式排列网格。手动移动照片后，顺序会变为“自定义”。"},
+    {u"Rangement des textes de la bibliothèque par langue…", u"正在按语言整理图库中的文本…"},
     {u"Recevoir un code", u"获取验证码"},
     {u"Rechargez votre compte depuis les réglages.", u"请在设置中为账户充值。"},
     {u"Recherche des mises à jour…", u"正在检查更新…"},

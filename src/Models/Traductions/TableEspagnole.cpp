@@ -701,6 +701,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Précédent", u"Anterior"},
     {u"Quitter", u"Salir"},
     {u"Range la grille par date d'import, date de prise de vue, nom, avancement ou format. Déplacez des photos à la main, et l'ordre devient « Personnalisé ».", u"Ordena la cuadrícula por fecha de importación, fecha de captura, nombre, avance o formato. Mueva fotos a mano, y el orden pasa a ser «Personalizado»."},
+    {u"Rangement des textes de la bibliothèque par langue…", u"Ordenando los textos de la biblioteca por idioma…"},
     {u"Recevoir un code", u"Recibir un código"},
     {u"Rechargez votre compte depuis les réglages.", u"Recargue su cuenta desde los ajustes."},
     {u"Recherche des mises à jour…", u"Buscando actualizaciones…"},

@@ -12,7 +12,13 @@ namespace {
 // library takes few pieces, each a whole huge page where the system allows them.
 constexpr size_t premierMorceau = size_t(64) << 10;
 constexpr size_t plusGrandMorceau = size_t(2) << 20;
+std::atomic<size_t> octetsEnTout{0};
 } // namespace
+
+size_t AreneDeValeurs::octetsDeToutesLesArenes()
+{
+    return octetsEnTout.load(std::memory_order_relaxed);
+}
 
 struct AreneDeValeurs::Morceau {
     Morceau* precedent;
@@ -26,6 +32,7 @@ AreneDeValeurs* AreneDeValeurs::nouvelle()
 
 AreneDeValeurs::~AreneDeValeurs()
 {
+    octetsEnTout.fetch_sub(reserves, std::memory_order_relaxed);
     while (dernier) {
         Morceau* precedent = dernier->precedent;
         munmap(dernier, dernier->taille);
@@ -69,6 +76,7 @@ void AreneDeValeurs::nouveauMorceau(size_t auMoins)
     libre = debut + sizeof(Morceau);
     fin = debut + taille;
     reserves += taille;
+    octetsEnTout.fetch_add(taille, std::memory_order_relaxed);
 }
 
 std::byte* AreneDeValeurs::allouer(size_t taille, size_t alignement)

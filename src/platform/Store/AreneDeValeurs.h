@@ -27,6 +27,8 @@ public:
 
     // Bytes taken from the system so far, for diagnostics and tests.
     [[nodiscard]] size_t octetsReserves() const { return reserves; }
+    // Bytes that every arena of the process holds now (benchmarks count them beside the heap).
+    [[nodiscard]] static size_t octetsDeToutesLesArenes();
 
 private:
     AreneDeValeurs() = default;
@@ -75,4 +77,43 @@ public:
 
 private:
     AreneDeValeurs* arene = nullptr;
+};
+
+// An allocator that takes its memory from an arena and holds it (std::allocate_shared of a record
+// and its counts beside its values); giving memory back does nothing.
+template <class T>
+class AllocateurDArene {
+public:
+    using value_type = T;
+    explicit AllocateurDArene(AreneDeValeurs& arene) noexcept : arene(&arene) { arene.retenir(); }
+    AllocateurDArene(const AllocateurDArene& autre) noexcept : arene(autre.arene) { arene->retenir(); }
+    template <class U>
+    AllocateurDArene(const AllocateurDArene<U>& autre) noexcept : arene(autre.laReserve()) // NOLINT
+    {
+        arene->retenir();
+    }
+    AllocateurDArene& operator=(const AllocateurDArene& autre) noexcept
+    {
+        autre.arene->retenir();
+        arene->lacher();
+        arene = autre.arene;
+        return *this;
+    }
+    ~AllocateurDArene() { arene->lacher(); }
+
+    [[nodiscard]] T* allocate(size_t nombre)
+    {
+        static_assert(alignof(T) <= 16);
+        return reinterpret_cast<T*>(arene->allouer(sizeof(T) * nombre, alignof(T)));
+    }
+    void deallocate(T*, size_t) noexcept {}
+    [[nodiscard]] AreneDeValeurs* laReserve() const noexcept { return arene; }
+    template <class U>
+    bool operator==(const AllocateurDArene<U>& autre) const noexcept
+    {
+        return arene == autre.laReserve();
+    }
+
+private:
+    AreneDeValeurs* arene;
 };

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 // The values of one record, kept by kind: numbers, flags, dates (milliseconds, UTC) and UUIDs in
@@ -41,7 +42,7 @@ public:
     // A text, bytes or text list in its stored form, `octets` kept in the arena (empty ones are
     // left out: pass nothing for them).
     void preparerStockee(int index, const char* octets, quint32 taille);
-    // Only for a value built with the arena.
+    // The arena of a stored record's values; none for a new record's.
     [[nodiscard]] AreneDeValeurs* arene() const { return retenue.get(); }
 
 private:
@@ -70,3 +71,13 @@ private:
     mutable std::vector<Entree> tas;
     std::bitset<128> nuls;
 };
+
+// The record object of a row read from the store, made in the arena of its values when they have
+// one, beside them (DescriptionDeType::fabriquer).
+template <class T>
+std::shared_ptr<T> fabriquerLeRecord(const DescriptionDeType& type, ValeursCompactes&& valeurs)
+{
+    if (AreneDeValeurs* arene = valeurs.arene())
+        return std::allocate_shared<T>(AllocateurDArene<T>(*arene), type, std::move(valeurs));
+    return std::make_shared<T>(type, std::move(valeurs));
+}

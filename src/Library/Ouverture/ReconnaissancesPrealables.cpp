@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Ouverture/ReconnaissancesPrealables.h"
+
+#include "Models/Langues/LangueDuTexte.h"
+#include "Models/Records/Photo.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& conteneur, Passes passes)
+{
+    ReconnaissancesPrealables connues;
+    if (!passes.passe167 && !passes.passe17)
+        return connues;
+    QList<QList<QVariant>> lignes;
+    try {
+        const std::unique_ptr<ModelContext> contexte = conteneur.nouveauContexte();
+        lignes = contexte->fetchValues<Photo>(
+            {u"importedTags"_s, u"captionEN"_s, u"titre"_s, u"captionFR"_s, u"titreFR"_s});
+    } catch (const ErreurDeStockage&) {
+        return connues;
+    }
+    const auto langue = [&](const QString& texte) {
+        if (!connues.langues.contains(texte))
+            connues.langues.insert(texte, LangueDuTexte::langue(texte));
+    };
+    const auto etranger = [&](const QString& texte) {
+        if (!connues.etrangers.contains(texte))
+            connues.etrangers.insert(texte, LangueDuTexte::sembleEtranger(texte));
+    };
+    for (const QList<QVariant>& ligne : std::as_const(lignes)) {
+        const QString legende = ligne.value(1).toString();
+        const QString titre = ligne.value(2).toString();
+        if (passes.passe167) {
+            const QStringList lus = ligne.value(0).toStringList();
+            if (!lus.isEmpty())
+                langue(lus.join(u", "_s));
+            if (ligne.value(3).toString().isEmpty())
+                langue(legende);
+            if (ligne.value(4).toString().isEmpty())
+                langue(titre);
+        }
+        if (passes.passe17) {
+            etranger(legende);
+            etranger(titre);
+        }
+    }
+    return connues;
+}
+
+std::optional<MetadataLanguage> ReconnaissancesPrealables::langue(const QString& texte) const
+{
+    const auto trouvee = langues.constFind(texte);
+    return trouvee != langues.cend() ? *trouvee : LangueDuTexte::langue(texte);
+}
+
+bool ReconnaissancesPrealables::sembleEtranger(const QString& texte) const
+{
+    const auto trouvee = etrangers.constFind(texte);
+    return trouvee != etrangers.cend() ? *trouvee : LangueDuTexte::sembleEtranger(texte);
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class ModelContainer;
+enum class MetadataLanguage : std::uint8_t;
+
+// The language recognitions that the language passes ask of the photos' English texts, made
+// beforehand on a worker thread from the store's own rows, once per distinct text: the passes
+// then only look them up on the main thread. A text missing here (changed since, or not read) is
+// recognised where it is asked.
+class ReconnaissancesPrealables {
+public:
+    struct Passes {
+        bool passe167 = false;
+        bool passe17 = false;
+    };
+    // Reads the texts of every photo through a context of its own, made and dropped on the calling
+    // thread (a worker), and recognises what `passes` will ask. A read that fails gives what was
+    // recognised so far.
+    static ReconnaissancesPrealables preparer(ModelContainer& conteneur, Passes passes);
+
+    // LangueDuTexte::langue(texte), from here when known.
+    [[nodiscard]] std::optional<MetadataLanguage> langue(const QString& texte) const;
+    // LangueDuTexte::sembleEtranger(texte), from here when known.
+    [[nodiscard]] bool sembleEtranger(const QString& texte) const;
+
+    [[nodiscard]] qsizetype nombreDeTextes() const { return langues.size() + etrangers.size(); }
+
+private:
+    QHash<QString, std::optional<MetadataLanguage>> langues;
+    QHash<QString, bool> etrangers;
+};
