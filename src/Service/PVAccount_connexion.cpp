@@ -7,6 +7,7 @@
 #include "Service/ConnexionWeb.h"
 #include "Service/JetonDeSession.h"
 #include "Service/SurfaceDeConnexion.h"
+#include "platform/Keychain/RangementDeSecrets.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,11 +11,9 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/DialogueTag.h"
-#include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LignesDeLangue.h"
-#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
@@ -127,14 +125,7 @@ const Operation operations[] = {
             u.selectionner({u.id(0), u.id(1)});
         },
         [](UnUsage& u) {
-            MultiPhotoInspector* lot = nullptr;
-            ASSERT_TRUE(u.attendre([&] {
-                lot = u.contenu().inspecteur().findChild<MultiPhotoInspector*>();
-                return lot != nullptr && lot->isVisible() && lot->photos().size() == 2;
-            }));
-            if (!lot->champs()->ouvert(u".autorisations"_s))
-                u.cliquer(lot->champs()->entete(u".autorisations"_s));
-            u.cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));
+            u.accorderAuLotLaPremiereAutorisation(2);
         },
         [](UnUsage& u) {
             EXPECT_FALSE(u.enBase(u.id(0))->modelRelease());

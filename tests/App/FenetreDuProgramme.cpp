@@ -7,6 +7,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
@@ -44,6 +47,9 @@ QString sansRaccourci(const QString& texte)
 }
 
 } // namespace
+
+FenetreDuProgramme::FenetreDuProgramme() = default;
+FenetreDuProgramme::~FenetreDuProgramme() = default;
 
 void FenetreDuProgramme::SetUp()
 {
@@ -268,6 +274,18 @@ QLineEdit* FenetreDuProgramme::ligneFocalisee()
     });
     EXPECT_NE(ligne, nullptr) << "no line edit took the focus";
     return ligne;
+}
+
+void FenetreDuProgramme::accorderAuLotLaPremiereAutorisation(qsizetype nombre)
+{
+    MultiPhotoInspector* lot = nullptr;
+    ASSERT_TRUE(attendre([&] {
+        lot = contenu().inspecteur().findChild<MultiPhotoInspector*>();
+        return lot != nullptr && lot->isVisible() && lot->photos().size() == nombre;
+    })) << "the batch inspector of " << nombre << " photos does not show";
+    if (!lot->champs()->ouvert(u".autorisations"_s))
+        cliquer(lot->champs()->entete(u".autorisations"_s));
+    cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));
 }
 
 void FenetreDuProgramme::cliquer(const QString& texte)

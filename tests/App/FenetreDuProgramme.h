@@ -48,6 +48,8 @@ class QWidget;
 // Keys and clicks go through QTest to the widget that has the focus (or the one given), so they
 // take the way of real ones: shortcuts, the focus's own handling, the window's filters.
 struct FenetreDuProgramme : ::testing::Test {
+    FenetreDuProgramme();
+    ~FenetreDuProgramme() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -93,6 +95,10 @@ struct FenetreDuProgramme : ::testing::Test {
     void cliquer(const QString& texte);
     // The dialog that is active over the window, once one is; fails the test after a long bound.
     QDialog* dialogue();
+
+    // In the batch inspector of the `nombre` photos selected, once it shows, opens the rights group
+    // and clicks "oui" of its first choice (the model release), as a user applies it to the batch.
+    void accorderAuLotLaPremiereAutorisation(qsizetype nombre);
 
     // Once a menu or a dialog over the window has closed, the window is active again, as the
     // window manager makes it.

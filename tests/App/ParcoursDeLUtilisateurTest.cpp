@@ -19,7 +19,6 @@
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
-#include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LignesDeLangue.h"
@@ -454,14 +453,7 @@ const Parcours parcours[] = {
         [](UnParcours& u) {
             u.cliquerSurLaPhoto(u.id(0));
             u.cliquerSurLaPhoto(u.id(1), Qt::ControlModifier);
-            MultiPhotoInspector* lot = nullptr;
-            ASSERT_TRUE(u.attendre([&] {
-                lot = u.contenu().inspecteur().findChild<MultiPhotoInspector*>();
-                return lot != nullptr && lot->isVisible() && lot->photos().size() == 2;
-            }));
-            if (!lot->champs()->ouvert(u".autorisations"_s))
-                u.cliquer(lot->champs()->entete(u".autorisations"_s));
-            u.cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));
+            u.accorderAuLotLaPremiereAutorisation(2);
         },
         [](UnParcours& u) {
             EXPECT_TRUE(u.enBase(u.id(0))->modelRelease());
