@@ -292,15 +292,31 @@ void FenetreDuProgramme::cliquer(const QString& texte)
 {
     QDialog* boite = dialogue();
     ASSERT_NE(boite, nullptr);
-    for (QAbstractButton* bouton : boite->findChildren<QAbstractButton*>())
-        if (bouton->isVisible() && sansRaccourci(bouton->text()) == texte) {
-            const QPointer<QDialog> ouverte = boite;
-            cliquer(bouton);
-            attendre([&] { return !ouverte || !ouverte->isVisible(); });
-            revenirALaFenetre();
-            return;
-        }
-    FAIL() << "no button " << texte.toStdString() << " in " << boite->windowTitle().toStdString();
+    const QPointer<QDialog> ouverte = boite;
+    // A sheet may name its button only once what it reads has come (an offer, a count).
+    QAbstractButton* trouve = nullptr;
+    attendre([&] {
+        if (!ouverte)
+            return true;
+        for (QAbstractButton* bouton : ouverte->findChildren<QAbstractButton*>())
+            if (bouton->isVisible() && sansRaccourci(bouton->text()) == texte) {
+                trouve = bouton;
+                return true;
+            }
+        return false;
+    });
+    if (trouve == nullptr) {
+        QStringList visibles;
+        if (ouverte)
+            for (QAbstractButton* bouton : ouverte->findChildren<QAbstractButton*>())
+                if (bouton->isVisible())
+                    visibles << sansRaccourci(bouton->text());
+        FAIL() << "no button " << texte.toStdString() << " in the dialog, which shows "
+               << visibles.join(u" | "_s).toStdString();
+    }
+    cliquer(trouve);
+    attendre([&] { return !ouverte || !ouverte->isVisible(); });
+    revenirALaFenetre();
 }
 
 bool FenetreDuProgramme::attendre(const std::function<bool()>& fini)

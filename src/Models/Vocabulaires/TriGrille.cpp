@@ -4,7 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
-#include "Models/Vocabulaires/Deplacement.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ QList<std::shared_ptr<Photo>> trier(
 std::optional<QList<QUuid>> ordreApresDeplacement(
     const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres)
 {
-    const auto deplacement = Deplacement::de(ordre, deplaces, cible, apres);
+    const auto deplacement = DeplacementDeLignes::de(ordre, deplaces, cible, apres);
     if (!deplacement)
         return std::nullopt;
     return deplacement->appliquer(ordre);

@@ -134,7 +134,7 @@ const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entr
     return &*visibles_.gardee();
 }
 
-void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplacement& deplacement)
+void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement)
 {
     const ListeAffichee avant = *visibles_.gardee();
     visibles_.remplacer(

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Models/Calculs/LibraryStats.h"
-#include "Models/Vocabulaires/Deplacement.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 #include "Views/Browsing/CleDesVisibles.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/ListeAffichee.h"
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] const ListeAffichee* listeDuDeplacement(const EntreesDeLaListe& entrees) const;
     // The rows of the kept list (listeDuDeplacement) moved: the moved list is kept for `apres`,
     // whose custom order it follows, without a computation; announced by visiblesDeplacees.
-    void deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplacement& deplacement);
+    void deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement);
     // The selected photos of the previous visible list that left it (`filtreesEtCherchees`, the
     // new one before sorting) and are still in the library, with their former positions; sets
     // collantes(). None when the selection is empty, or the filter or the search changed since the
@@ -112,7 +112,7 @@ Q_SIGNALS:
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
     // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
-    void visiblesDeplacees(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement);
+    void visiblesDeplacees(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();

@@ -4,7 +4,7 @@
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/Deplacement.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 #include "Views/Browsing/MemoListes.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -233,7 +233,7 @@ void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype 
     endMoveRows();
 }
 
-void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement)
+void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
 {
     const auto& depuis = deplacement.depuis;
     const qsizetype vers = deplacement.vers;

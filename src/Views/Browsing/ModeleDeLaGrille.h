@@ -7,7 +7,7 @@
 #include <QHash>
 
 class MemoListes;
-struct Deplacement;
+struct DeplacementDeLignes;
 class ModelRecord;
 struct ChangementsDesRecords;
 
@@ -52,7 +52,7 @@ public:
     void afficher(ListeAffichee nouvelle);
     // The rows showing `avant` show `apres`, which is `avant` after `deplacement`: moved as blocks,
     // each move announced (else shown as afficher() shows a list).
-    void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const Deplacement& deplacement);
+    void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
 
 Q_SIGNALS:
     // A group of moves (rowsMoved) ended: the rows premiere to derniere hold other photos. A view

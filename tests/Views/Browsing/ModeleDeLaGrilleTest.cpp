@@ -279,7 +279,7 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
 
         const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
         ASSERT_NE(avant, nullptr);
-        const auto deplacement = Deplacement::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
+        const auto deplacement = DeplacementDeLignes::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
             ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
         ASSERT_TRUE(deplacement) << d.glissees;
         entrees.ordrePerso = deplacement->appliquer(avant->ids);

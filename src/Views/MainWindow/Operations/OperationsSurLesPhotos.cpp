@@ -313,7 +313,7 @@ bool OperationsSurLesPhotos::deplacer(const QList<QUuid>& photos, const QUuid& c
     auto& memo = env.etat.memo();
     EntreesDeLaListe entrees = env.etat.entrees();
     if (const ListeAffichee* liste = memo.listeDuDeplacement(entrees)) {
-        const auto deplacement = Deplacement::de(liste->ids, photos, cible, apres);
+        const auto deplacement = DeplacementDeLignes::de(liste->ids, photos, cible, apres);
         if (!deplacement)
             return false;
         entrees.ordrePerso = deplacement->appliquer(liste->ids);

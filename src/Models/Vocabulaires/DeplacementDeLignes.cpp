@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Vocabulaires/Deplacement.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 
 #include <QSet>
 
 #include <algorithm>
 
-std::optional<Deplacement> Deplacement::de(
+std::optional<DeplacementDeLignes> DeplacementDeLignes::de(
     const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres)
 {
     const QSet<QUuid> ensemble(deplaces.cbegin(), deplaces.cend());
     if (ensemble.contains(cible))
         return std::nullopt;
-    Deplacement deplacement;
+    DeplacementDeLignes deplacement;
     qsizetype place = -1;
     for (qsizetype i = 0; i < ordre.size(); ++i) {
         if (ensemble.contains(ordre[i]))

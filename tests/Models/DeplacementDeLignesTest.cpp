@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Models/Vocabulaires/Deplacement.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 
 #include <QSet>
 
@@ -53,7 +53,7 @@ TEST(ADeplacement, givesTheOrderOfTheDropAndNothingWhenTheRowsAreAlreadyInPlace)
         const bool apres = hasard() % 2;
 
         const auto attendu = ordreAttendu(ordre, deplaces, cible, apres);
-        const auto deplacement = Deplacement::de(ordre, deplaces, cible, apres);
+        const auto deplacement = DeplacementDeLignes::de(ordre, deplaces, cible, apres);
         ASSERT_EQ(attendu.has_value(), deplacement.has_value()) << "essai " << essai;
         if (!deplacement) {
             ++sansEffet;

@@ -10,7 +10,7 @@
 // A reorder told as a move: the rows `depuis` of a list (increasing) leave it and land together, in
 // their order, before the row `vers` of the same list (its size: at the end). The rows outside
 // premiere()..derniere() keep their places.
-struct Deplacement {
+struct DeplacementDeLignes {
     QList<qsizetype> depuis;
     qsizetype vers = 0;
 
@@ -18,7 +18,7 @@ struct Deplacement {
     // after it when `apres`): every row of `ordre` that holds a dragged photo moves. None when
     // nothing changes: no dragged photo is in the order, the target is one of them or is not in the
     // order, or the rows are already where they would land.
-    [[nodiscard]] static std::optional<Deplacement> de(
+    [[nodiscard]] static std::optional<DeplacementDeLignes> de(
         const QList<QUuid>& ordre, const QList<QUuid>& deplaces, const QUuid& cible, bool apres);
 
     // The first and the last row whose content changes.
