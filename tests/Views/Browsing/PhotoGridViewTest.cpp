@@ -56,6 +56,26 @@ struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
     ListeAffichee liste;
     QSet<QUuid> rendue; // the selection the grid handed back last
 
+    // The grid's drops reorder the shown list as the window does: the moved photos land before
+    // the target, in their order in the list.
+    void deplacerDansLaListe()
+    {
+        grille->onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool) {
+            ListeAffichee nouvelle;
+            for (const auto& p : liste.photos)
+                if (!photos.contains(p->identifier())) {
+                    if (p->identifier() == cible)
+                        for (const auto& q : liste.photos)
+                            if (photos.contains(q->identifier()))
+                                nouvelle.photos.append(q), nouvelle.ids.append(q->identifier());
+                    nouvelle.photos.append(p);
+                    nouvelle.ids.append(p->identifier());
+                }
+            modele->afficher(nouvelle);
+            return true;
+        };
+    }
+
     void SetUp() override
     {
         for (int i = 0; i < 300; ++i) {
@@ -432,20 +452,7 @@ TEST_F(UneGrilleDePhotos, keepsOneScrollPositionPerRubrique)
 
 TEST_F(UneGrilleDePhotos, landsTheMovedPhotosWhereTheyWereDroppedThenClampsAShorterList)
 {
-    grille->onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool) {
-        ListeAffichee nouvelle;
-        for (const auto& p : liste.photos)
-            if (!photos.contains(p->identifier())) {
-                if (p->identifier() == cible)
-                    for (const auto& q : liste.photos)
-                        if (photos.contains(q->identifier()))
-                            nouvelle.photos.append(q), nouvelle.ids.append(q->identifier());
-                nouvelle.photos.append(p);
-                nouvelle.ids.append(p->identifier());
-            }
-        modele->afficher(nouvelle);
-        return true;
-    };
+    deplacerDansLaListe();
     grille->zone().placerLeHaut(1500);
     const double hautDeLaCible = *grille->suivi().hautDeLigne(id(150));
     ASSERT_TRUE(grille->deplacerPuisAtterrir({id(2)}, id(150), false));
@@ -526,20 +533,7 @@ TEST_F(UneGrilleDePhotos, showsTheFileNameAndSummaryOfTheCellUnderThePointer)
 // 0.6 s, eased out, and is gone.
 TEST_F(UneGrilleDePhotos, fadesTheOutlineOfTheLandedPhotosOverSixTenthsOfASecond)
 {
-    grille->onDeplacer = [this](const QList<QUuid>& photos, const QUuid& cible, bool) {
-        ListeAffichee nouvelle;
-        for (const auto& p : liste.photos)
-            if (!photos.contains(p->identifier())) {
-                if (p->identifier() == cible)
-                    for (const auto& q : liste.photos)
-                        if (photos.contains(q->identifier()))
-                            nouvelle.photos.append(q), nouvelle.ids.append(q->identifier());
-                nouvelle.photos.append(p);
-                nouvelle.ids.append(p->identifier());
-            }
-        modele->afficher(nouvelle);
-        return true;
-    };
+    deplacerDansLaListe();
     ASSERT_TRUE(grille->deplacerPuisAtterrir({id(2)}, id(6), false));
     horloge.avancer(0ms);
     const QVariantAnimation* fondu = grille->fonduDesAtterries();
