@@ -76,3 +76,62 @@ set(PICTAVO_HORS_UNITE
   tests/support/main.cpp
   tests/support/ServeurWebDAVDeTest.cpp
 )
+
+# Batches drawn among the files above: no two files of a batch define a name in common (as
+# scripts/unity-clashes.py reads them, or one of them and a test header the other includes), and no
+# two print a type for gtest in the file or in a test header it includes, so they compile together.
+# A file of a batch that its target does not hold, or that has settings of its own, stays out of
+# it; a file added above stays alone until it joins one.
+set(PICTAVO_LOTS_A_PART
+  "src/Files/ImageFileService_textes.cpp
+   src/Files/Import/ImportService.cpp
+   src/Files/Import/ImportService_balayage.cpp
+   src/Files/Renommage/JournalDeRenommage.cpp
+   src/Library/Annulations/ChampSuivi.cpp
+   src/Library/Photos/ValeursParDefaut.cpp
+   src/Metadata/AlternativesDeLangue.cpp
+   src/Metadata/EditorialPayload.cpp"
+  "src/Library/Ouverture/Desinstallation.cpp
+   src/Metadata/MetadataWriter_champs.cpp
+   src/Metadata/MetadataWriter_lot.cpp
+   src/Models/Erreurs/ErreurSysteme.cpp
+   src/Models/Formats/FormateurDeDate.cpp
+   src/Models/Langues/LangueInterface.cpp
+   src/Models/Referentiels/MediaTopics_table.cpp
+   src/Models/Traductions/TableAllemande.cpp"
+  "src/Metadata/MetadataWriter_valeurs.cpp
+   src/Models/Traductions/TableAnglaise.cpp
+   src/Runs/AnalyseDUnePhoto.cpp
+   src/Runs/AnalysisCoordinator.cpp
+   src/Runs/TraductionDUnePhoto.cpp
+   src/Sending/Protocols/LecteurPropfind.cpp
+   src/Sending/Protocols/S3.cpp
+   src/Sending/Protocols/SignatureS3.cpp"
+  "src/Models/Traductions/TableChinoise.cpp
+   src/Runs/AnalyseDuLot.cpp
+   src/Sending/Protocols/S3_envoi.cpp
+   src/Sending/ServeurDEnvoi.cpp"
+  "src/Views/Aide/FormulaireAide.cpp
+   src/Views/Inspector/AvisFichierIntrouvable.cpp
+   src/Views/Inspector/SinglePhotoInspector.cpp
+   src/Views/Kit/Base/Palette.cpp
+   src/Views/MainWindow/Barre/IconeDesReglages.cpp"
+  "src/platform/Image/Exiv2Prive.cpp
+   src/platform/Image/ImageReduite.cpp
+   src/platform/Image/LectureHEIF.cpp"
+  "tests/Metadata/CorrespondanceDesChampsTest.cpp
+   tests/Metadata/XMPSidecarEcritureTest.cpp"
+  "tests/Models/BatchValuesTest.cpp
+   tests/Models/FicheDeLangueTest.cpp"
+  "tests/Models/PhotoFichesTest.cpp
+   tests/Models/TriGrilleTest.cpp"
+  "tests/Sending/EnvoiCoordinatorTest.cpp
+   tests/Sending/Protocols/FTPContreVsftpdTest.cpp"
+  "tests/Service/PVClientAgainstStandInTest.cpp
+   tests/Service/ReglagesAppliquesTest.cpp"
+  "tests/Views/Kit/Champs/ChampDeRechercheTest.cpp
+   tests/Views/Kit/Champs/ChampDeSaisieTest.cpp
+   tests/Views/Settings/Compte/TarifsDesPacksTest.cpp"
+  "tests/platform/Mises/ActualiseurTest.cpp
+   tests/platform/SourceDImageTest.cpp"
+)

@@ -9,7 +9,8 @@ cmake/UniteDeCompilation.cmake). Lists, per target, the names that more than one
 files defines in an anonymous namespace or as a static at file scope: a batch fails on them, now or
 once the batches move. A rough reading of the code (no
 compiler), which may name a few overloads that do not clash. Settle each line by a unique name
-or by listing all but one of its files in cmake/HorsDeLUnite.cmake.
+or by listing all but one of its files in cmake/HorsDeLUnite.cmake; a line of a batch of the files
+listed there (target/a-part-<n>), by moving one of its files to another of its batches there.
 """
 import json, re, sys, collections, os
 build = sys.argv[1]
@@ -38,9 +39,14 @@ def names(path):
         while anon and depth <= anon[-1]:
             anon.pop()
     return out
+# The batches of a target's files (lot-<n>) are checked together, since they move as files come
+# and go; each batch of the files kept out of them (a-part-<n>, drawn in cmake/HorsDeLUnite.cmake)
+# on its own.
 bytarget = collections.defaultdict(list)
 for e in entries:
     target = os.path.basename(os.path.dirname(e["file"]))
+    if os.path.basename(e["file"]).startswith("a-part-"):
+        target += "/" + os.path.splitext(os.path.basename(e["file"]))[0]
     here = os.path.dirname(e["file"])
     bytarget[target] += [os.path.normpath(os.path.join(here, f))
                          for f in re.findall(r'#include "([^"]+)"', open(e["file"]).read())]
