@@ -342,7 +342,7 @@ TEST_P(UnMenu, namesTheStepInTheInterfaceLanguageAndGreysThePlainItems)
     cliquer(champ->editeur());
     taper(u"Phare"_s);
     touche(Qt::Key_Tab);
-    ASSERT_EQ(pile().count(), 1);
+    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
 
     // As the menu shows them, opened with the mouse.
     QTest::mouseClick(
@@ -389,7 +389,7 @@ TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
     cliquer(ligne);
     taper(u"Phare"_s);
     touche(Qt::Key_Tab);
-    ASSERT_EQ(pile().count(), 1);
+    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
     ASSERT_EQ(titreEnBase(), u"Phare"_s);
 
     cliquer(ligne);
