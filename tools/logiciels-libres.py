@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the open-source records of the legal notices from the Debian packages the program links.
 
-For each shared library the program names (its DT_NEEDED entries, read with readelf) and for the
+For each shared library the program and its modules name (their DT_NEEDED entries, read with
+readelf: the web view of the sign-in window is a module that the program loads), and for the
 header-only libraries compiled into it (COMPILEES_DEDANS), the script finds the Debian package
 that holds the library (dpkg -S), its source package and upstream version (dpkg-query) and its
 machine-readable copyright file (/usr/share/doc/<package>/copyright). One record is written per
@@ -13,7 +14,8 @@ the names of every library they cover.
 
 The result is C++ (src/Views/Aide/LogicielsLibresEnregistres.cpp), compiled into the program.
 
-    tools/logiciels-libres.py [--programme build/pictavo] [--sortie FILE] [--verifier]
+    tools/logiciels-libres.py [--programme build/pictavo] [--module build/pictavo-connexion-web.so]
+                              [--sortie FILE] [--verifier]
 
 --verifier writes nothing and fails when the file on disk differs from what would be written
 (a library linked or updated since the file was last written).
@@ -261,11 +263,15 @@ def nom_affiche(f):
     return morceaux[-1] if morceaux else f["nom"]
 
 
-def collecter(programme):
-    trouves = chemins(programme)
+def collecter(binaires):
+    trouves = {}
+    noms = []
+    for binaire in binaires:
+        trouves.update(chemins(binaire))
+        noms += [so for so in sonames(binaire) if so not in noms]
     par_source = {}
     ordre = []
-    for so in sonames(programme):
+    for so in noms:
         if so not in trouves:
             raise SystemExit(f"ldd does not find {so}")
         paquet = paquet_de(trouves[so])
@@ -337,10 +343,13 @@ def ecrire(fiches, entrees):
 def main():
     analyse = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     analyse.add_argument("--programme", default=str(RACINE / "build" / "pictavo"))
+    analyse.add_argument("--module", action="append",
+        help="a module the program loads (repeatable); by default the sign-in window's web view")
     analyse.add_argument("--sortie", default=str(RACINE / "src/Views/Aide/LogicielsLibresEnregistres.cpp"))
     analyse.add_argument("--verifier", action="store_true")
     options = analyse.parse_args()
-    fiches, entrees = collecter(options.programme)
+    modules = options.module or [str(Path(options.programme).parent / "pictavo-connexion-web.so")]
+    fiches, entrees = collecter([options.programme] + modules)
     contenu = ecrire(fiches, entrees)
     sortie = Path(options.sortie)
     if options.verifier:

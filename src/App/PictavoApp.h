@@ -45,8 +45,8 @@ public:
     using FabriqueDeFenetre = std::function<QWidget*(PictavoApp& app)>;
 
     // Runs the start in order, then the window's event loop; the process's exit status. Call it
-    // after FenetreApple::preparer() and the application object. `arguments`: the launch's own,
-    // without the program's name.
+    // after the application object is made. `arguments`: the launch's own, without the program's
+    // name.
     static int lancer(const QStringList& arguments, const FabriqueDeFenetre& fabrique = {});
     // The start of `lancer` without its event loop, for a caller that runs the loop itself: the
     // process's exit status when the program ends there (handed over to the running copy, a store

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/FabriqueDeLaFenetre.h"
 #include "App/PictavoApp.h"
-#include "Views/Connexion/FenetreApple.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,7 +18,6 @@ int main(int argc, char** argv)
     if (affichage)
         fenetrePrincipale = fenetreDuProgramme;
 
-    FenetreApple::preparer(); // before the application object
     std::unique_ptr<QCoreApplication> app = fenetrePrincipale ? std::make_unique<QApplication>(argc, argv)
                                                               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pictavo"));

@@ -70,7 +70,8 @@ struct TheProgram : ::testing::Test {
 
     // Runs the program to its end, the test's own loop turning meanwhile (it may be the running
     // copy the launch speaks to).
-    Course lancer(const QStringList& arguments, const QString& adresseDuBus, const QString& jeton = {})
+    Course lancer(const QStringList& arguments, const QString& adresseDuBus, const QString& jeton = {},
+        const QList<std::pair<QString, QString>>& variables = {})
     {
         QDir().mkpath(temporaire());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -81,6 +82,8 @@ struct TheProgram : ::testing::Test {
         env.insert(u"TMPDIR"_s, temporaire());
         env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, adresseDuBus);
         env.insert(u"XDG_ACTIVATION_TOKEN"_s, jeton);
+        for (const auto& [nom, valeur] : variables)
+            env.insert(nom, valeur);
         QProcess programme;
         programme.setProcessEnvironment(env);
         programme.setWorkingDirectory(racine.filePath(u"photos"_s));
@@ -177,6 +180,20 @@ TEST_F(TheProgram, runsAloneWithoutASessionBus)
     EXPECT_EQ(course.statut, 0) << course.erreurs.toStdString();
     EXPECT_TRUE(course.sortie.contains(u"0 photo(s)"_s)) << course.sortie.toStdString();
     EXPECT_TRUE(QFile::exists(magasin()));
+}
+
+// The web engine, which the Apple sign-in window alone needs, is loaded when that window opens: the
+// start loads none of its libraries (the dynamic loader lists each file it loads).
+TEST_F(TheProgram, startsWithoutLoadingTheWebEngine)
+{
+    const Course course = lancer({}, sansBus(), {}, {{u"LD_DEBUG"_s, u"files"_s}});
+    EXPECT_EQ(course.statut, 0) << course.erreurs.right(2000).toStdString();
+    EXPECT_TRUE(course.erreurs.contains(u"libQt6Core.so"_s)) << "the loader listed no file";
+    QStringList duMoteur;
+    for (const QString& ligne : course.erreurs.split(u'\n'))
+        if (ligne.contains(u"file="_s) && (ligne.contains(u"WebEngine"_s) || ligne.contains(u"libQt6Quick"_s)))
+            duMoteur.append(ligne.trimmed());
+    EXPECT_TRUE(duMoteur.isEmpty()) << duMoteur.join(u'\n').toStdString();
 }
 
 // A store that cannot be read: the program runs on an empty library in memory, says why, leaves

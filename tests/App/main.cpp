@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/Connexion/FenetreApple.h"
 #include "support/DossiersDeTest.h"
 #include "support/EtatDeDepart.h"
 
@@ -26,7 +25,6 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    FenetreApple::preparer();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     installerLEtatDeDepartParTest();

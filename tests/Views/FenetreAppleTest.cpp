@@ -3,13 +3,15 @@
 #include "Views/Connexion/FenetreApple.h"
 
 #include "Service/SurfaceDeConnexion.h"
+#include "Views/Connexion/ChargeurDuModuleWeb.h"
 #include "support/AffichageQt.h"
 #include "support/FinDeTache.h"
 #include "support/StandInDuService.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QUrlQuery>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,37 @@ TEST_F(TheAppleWindow, isTheAccountsSurfaceAndClosesWhenTheWaitIsStopped)
     const auto retour = finDe(std::move(attente));
     ASSERT_FALSE(retour.aUneValeur());
     EXPECT_EQ(retour.echec(), PVError::cancelled());
+}
+
+// Without its web view's module, the window does not open: the wait ends at once with a message
+// that names the module, whether the module is missing or is no loadable module.
+TEST(TheAppleWindowWithoutItsModule, endsWithAMessageNamingTheModuleAndOpensNoWindow)
+{
+    struct Cas {
+        const char* nom;
+        QByteArray contenu; // empty: no file at all
+    };
+    const Cas cas[] = {{"missing", {}}, {"not a module", "ceci n'est pas une bibliothèque"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir dossier;
+        if (!c.contenu.isEmpty()) {
+            QFile faux(dossier.filePath(ChargeurDuModuleWeb::fichier));
+            ASSERT_TRUE(faux.open(QIODevice::WriteOnly));
+            faux.write(c.contenu);
+        }
+        ChargeurDuModuleWeb::chercherEnTestDans({dossier.path()});
+        const auto retour = finDe(FenetreApple::ouvrir(QUrl(u"https://127.0.0.1:1/v1/auth/apple/start"_s)));
+        ChargeurDuModuleWeb::chercherEnTestDans({});
+        ASSERT_FALSE(retour.aUneValeur());
+        EXPECT_EQ(retour.echec().cas(), PVError::Cas::message);
+        const QString texte = retour.echec().errorDescription();
+        EXPECT_TRUE(texte.contains(c.contenu.isEmpty() ? ChargeurDuModuleWeb::fichier : dossier.path()))
+            << texte.toStdString();
+        EXPECT_EQ(FenetreApple::courante(), nullptr);
+    }
+    // Back in its usual place, the module loads.
+    EXPECT_TRUE(ChargeurDuModuleWeb::fabrique().aUneValeur());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/ThumbnailCache.h"
-#include "Views/Connexion/FenetreApple.h"
 #include "support/DossiersDeTest.h"
 #include "support/EtatDeDepart.h"
 
@@ -26,7 +25,6 @@ int main(int argc, char** argv)
     // Widget tests run offscreen, the test discovery of the build included.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    FenetreApple::preparer();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A test that moves the pointer would leave it over the widgets of the next one, which would

@@ -525,6 +525,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le fichier téléchargé n'a pas la taille annoncée (%@ octets).", u"The downloaded file does not have the announced size (%@ bytes)."},
     {u"Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté.", u"The downloaded file does not carry Pictavo's signature: it was discarded."},
     {u"Le message n'a pas pu être envoyé. Réessayez dans un instant.", u"The message could not be sent. Try again in a moment."},
+    {u"Le module de la fenêtre de connexion (%@) est introuvable ; cherché dans : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"The sign-in window's module (%@) is missing; looked for in: %@. Reinstall Pictavo to sign in with Apple."},
+    {u"Le module de la fenêtre de connexion ne se charge pas : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"The sign-in window's module does not load: %@. Reinstall Pictavo to sign in with Apple."},
     {u"Le modèle a refusé de décrire cette image. Réessayer n'y changera rien : complétez-la à la main.", u"The model refused to describe this image. Trying again will not help: fill it in by hand."},
     {u"Le modèle décrit chaque photo — titre, légende, mots-clés, catégories, lieu — dans la langue choisie. Un crédit par photo. Raccourci : Ctrl+Maj+A.", u"The model describes each photo — title, caption, keywords, categories, location — in the chosen language. One credit per photo. Shortcut: Ctrl+Shift+A."},
     {u"Le mot de passe contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas être envoyé au serveur.", u"The password contains a control character (line break, tab…) that cannot be sent to the server."},

@@ -525,6 +525,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le fichier téléchargé n'a pas la taille annoncée (%@ octets).", u"下载的文件与公布的大小不符（%@ 字节）。"},
     {u"Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté.", u"下载的文件没有 Pictavo 的签名：已被丢弃。"},
     {u"Le message n'a pas pu être envoyé. Réessayez dans un instant.", u"消息未能发送。请稍后重试。"},
+    {u"Le module de la fenêtre de connexion (%@) est introuvable ; cherché dans : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"找不到登录窗口的模块（%@）；已查找：%@。请重新安装 Pictavo 以通过 Apple 登录。"},
+    {u"Le module de la fenêtre de connexion ne se charge pas : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"无法加载登录窗口的模块：%@。请重新安装 Pictavo 以通过 Apple 登录。"},
     {u"Le modèle a refusé de décrire cette image. Réessayer n'y changera rien : complétez-la à la main.", u"模型拒绝描述这张图片。重试也无济于事：请手动填写。"},
     {u"Le modèle décrit chaque photo — titre, légende, mots-clés, catégories, lieu — dans la langue choisie. Un crédit par photo. Raccourci : Ctrl+Maj+A.", u"模型用所选语言描述每张照片——标题、说明、关键词、类别、地点。每张照片一个点数。快捷键：Ctrl+Shift+A。"},
     {u"Le mot de passe contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas être envoyé au serveur.", u"密码包含无法发送到服务器的控制字符（换行符、制表符…）。"},

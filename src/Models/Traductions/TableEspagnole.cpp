@@ -525,6 +525,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le fichier téléchargé n'a pas la taille annoncée (%@ octets).", u"El archivo descargado no tiene el tamaño anunciado (%@ bytes)."},
     {u"Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté.", u"El archivo descargado no lleva la firma de Pictavo: se ha descartado."},
     {u"Le message n'a pas pu être envoyé. Réessayez dans un instant.", u"No se ha podido enviar el mensaje. Vuelva a intentarlo en un momento."},
+    {u"Le module de la fenêtre de connexion (%@) est introuvable ; cherché dans : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"No se encuentra el módulo de la ventana de inicio de sesión (%@); se buscó en: %@. Reinstale Pictavo para iniciar sesión con Apple."},
+    {u"Le module de la fenêtre de connexion ne se charge pas : %@. Réinstallez Pictavo pour vous connecter avec Apple.", u"El módulo de la ventana de inicio de sesión no se carga: %@. Reinstale Pictavo para iniciar sesión con Apple."},
     {u"Le modèle a refusé de décrire cette image. Réessayer n'y changera rien : complétez-la à la main.", u"El modelo se ha negado a describir esta imagen. Reintentarlo no servirá de nada: complétela a mano."},
     {u"Le modèle décrit chaque photo — titre, légende, mots-clés, catégories, lieu — dans la langue choisie. Un crédit par photo. Raccourci : Ctrl+Maj+A.", u"El modelo describe cada foto —título, leyenda, palabras clave, categorías, lugar— en el idioma elegido. Un crédito por foto. Atajo: Ctrl+Mayús+A."},
     {u"Le mot de passe contient un caractère de contrôle (retour à la ligne, tabulation…) qui ne peut pas être envoyé au serveur.", u"La contraseña contiene un carácter de control (salto de línea, tabulación…) que no se puede enviar al servidor."},

@@ -24,7 +24,7 @@ const QList<LogicielLibre>& LogicielsLibres::enregistres()
         {u"OpenSSL"_s, u"3.0.19"_s, u"https://github.com/openssl/openssl"_s, u"Apache-2.0"_s, u"1995-2020, The OpenSSL Project Authors; 1995-1998, Eric A. Young, Tim J. Hudson and others"_s, {u"libcrypto.so.3"_s}},
         {u"pugixml"_s, u"1.13"_s, u"https://github.com/zeux/pugixml"_s, u"Expat"_s, u"2006-2022, Arseny Kapoulkine <arseny.kapoulkine@gmail.com>"_s, {u"libpugixml.so.1"_s}},
         {u"QCoro"_s, u"0.8.0"_s, u"https://github.com/danvratil/qcoro"_s, u"MIT"_s, u"2021-2022, Daniel Vrátil <dvratil@kde.org>"_s, {}},
-        {u"Qt Base"_s, u"6.4.2"_s, u"https://github.com/qt/qtbase"_s, u"LGPL-3 or GPL-2"_s, u"2016-2022 The Qt Company Ltd."_s, {u"libQt6DBus.so.6"_s, u"libQt6Network.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6Gui.so.6"_s, u"libQt6Core.so.6"_s}},
+        {u"Qt Base"_s, u"6.4.2"_s, u"https://github.com/qt/qtbase"_s, u"LGPL-3 or GPL-2"_s, u"2016-2022 The Qt Company Ltd."_s, {u"libQt6DBus.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6Gui.so.6"_s, u"libQt6Core.so.6"_s, u"libQt6Network.so.6"_s}},
         {u"Qt WebEngine"_s, u"6.4.2"_s, u"https://github.com/qt/qtwebengine"_s, u"LGPL-3 or GPL-2"_s, u"2006-2021 The Chromium Authors; 2016-2021 The Qt Company Ltd."_s, {u"libQt6WebEngineWidgets.so.6"_s, u"libQt6WebEngineCore.so.6"_s}},
         {u"SQLite"_s, u"3.40.1"_s, u"https://github.com/sqlite/sqlite"_s, u"public-domain"_s, u"D. Richard Hipp <drh@hwaci.com>"_s, {u"libsqlite3.so.0"_s}},
     };

@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Service/SurfaceDeConnexion.h"
+#include "Views/Connexion/ChargeurDuModuleWeb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,57 +13,23 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslError>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Whether tests made their authority one of Qt's roots.
-bool autoritesDeTestPresentes = false;
-
-// Whether the web engine's refusal of a chain is lifted by a test authority: the chain verifies
-// once the authorities that tests trust are among Qt's roots.
-bool signeParUneAutoriteDeTest(const QList<QSslCertificate>& chaine, const QString& hote)
-{
-    return autoritesDeTestPresentes && !chaine.isEmpty() && QSslCertificate::verify(chaine, hote).isEmpty();
-}
-
-// The page, which hands each navigation to the window's rule.
-class PageDeConnexion : public QWebEnginePage {
-public:
-    PageDeConnexion(QWebEngineProfile* profil, std::function<bool(const QUrl&)> regle, QObject* parent)
-        : QWebEnginePage(profil, parent), regle(std::move(regle))
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& adresse, NavigationType, bool) override { return regle(adresse); }
-
-private:
-    std::function<bool(const QUrl&)> regle;
-};
-
-GardeDeLaFenetreApple::OrigineDEchec origine(QWebEngineLoadingInfo::ErrorDomain domaine)
+GardeDeLaFenetreApple::OrigineDEchec origine(VueWebDeConnexion::Domaine domaine)
 {
     switch (domaine) {
-    case QWebEngineLoadingInfo::ConnectionErrorDomain:
-    case QWebEngineLoadingInfo::DnsErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::connexion;
-    case QWebEngineLoadingInfo::CertificateErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::certificat;
-    case QWebEngineLoadingInfo::HttpErrorDomain: return GardeDeLaFenetreApple::OrigineDEchec::http;
-    default: return GardeDeLaFenetreApple::OrigineDEchec::autre;
+    case VueWebDeConnexion::Domaine::connexion: return GardeDeLaFenetreApple::OrigineDEchec::connexion;
+    case VueWebDeConnexion::Domaine::certificat: return GardeDeLaFenetreApple::OrigineDEchec::certificat;
+    case VueWebDeConnexion::Domaine::http: return GardeDeLaFenetreApple::OrigineDEchec::http;
+    case VueWebDeConnexion::Domaine::autre: return GardeDeLaFenetreApple::OrigineDEchec::autre;
     }
+    return GardeDeLaFenetreApple::OrigineDEchec::autre;
 }
 
 class SurfaceApple : public SurfaceDeConnexion {
@@ -85,24 +52,10 @@ public:
 
 QPointer<FenetreApple> FenetreApple::ouverte;
 
-void FenetreApple::preparer()
-{
-    QWebEngineUrlScheme schema("pictavo");
-    schema.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(schema);
-}
-
 void FenetreApple::faireConfianceEnTest(const QString& fichierPEM)
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates(QSslConfiguration::systemCaCertificates());
-    autoritesDeTestPresentes = false;
-    if (!fichierPEM.isEmpty()) {
-        const QList<QSslCertificate> autorites = QSslCertificate::fromPath(fichierPEM, QSsl::Pem);
-        configuration.addCaCertificates(autorites);
-        autoritesDeTestPresentes = !autorites.isEmpty();
-    }
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    if (const auto module = ChargeurDuModuleWeb::fabrique())
+        (*module)->faireConfianceEnTest(fichierPEM);
 }
 
 FenetreApple* FenetreApple::courante()
@@ -115,37 +68,26 @@ std::shared_ptr<SurfaceDeConnexion> FenetreApple::surface()
     return std::make_shared<SurfaceApple>();
 }
 
-FenetreApple::FenetreApple()
-    : QWidget(nullptr, Qt::Window), vue(new QWebEngineView(this)), adresse(new QLabel(this)), cadenas(new QLabel(this)),
+FenetreApple::FenetreApple(FabriqueDeVuesWeb& module)
+    : QWidget(nullptr, Qt::Window), adresse(new QLabel(this)), cadenas(new QLabel(this)),
       garde(std::chrono::steady_clock::now())
 {
     setWindowTitle(traduire(u"Connexion au compte Apple"_s));
     resize(520, 680);
     setMinimumSize(420, 520);
 
-    // A profile without a storage name keeps nothing on disk: no cookie outlives the window.
-    auto* profil = new QWebEngineProfile(this);
-    auto* page = new PageDeConnexion(
-        profil,
-        [this](const QUrl& demandee) {
-            switch (GardeDeLaFenetreApple::decision(demandee)) {
-            case GardeDeLaFenetreApple::Decision::retour: terminer(demandee); return false;
-            case GardeDeLaFenetreApple::Decision::refuser: return false;
-            case GardeDeLaFenetreApple::Decision::autoriser: return true;
-            }
-            return false;
-        },
-        vue);
-    vue->setPage(page);
-    connect(page, &QWebEnginePage::certificateError, this, [](const QWebEngineCertificateError& erreur) {
-        auto decision = erreur;
-        if (signeParUneAutoriteDeTest(erreur.certificateChain(), erreur.url().host()))
-            decision.acceptCertificate();
-        else
-            decision.rejectCertificate();
-    });
-    connect(page, &QWebEnginePage::urlChanged, this, &FenetreApple::montrerAdresse);
-    connect(page, &QWebEnginePage::loadingChanged, this, &FenetreApple::surChargement);
+    vue = module.creer(this,
+        {.navigation =
+                [this](const QUrl& demandee) {
+                    switch (GardeDeLaFenetreApple::decision(demandee)) {
+                    case GardeDeLaFenetreApple::Decision::retour: terminer(demandee); return false;
+                    case GardeDeLaFenetreApple::Decision::refuser: return false;
+                    case GardeDeLaFenetreApple::Decision::autoriser: return true;
+                    }
+                    return false;
+                },
+            .adresseChangee = [this](const QUrl& courante) { montrerAdresse(courante); },
+            .chargement = [this](const VueWebDeConnexion::Chargement& info) { surChargement(info); }});
 
     cadenas->setPixmap(QIcon::fromTheme(u"changes-prevent-symbolic"_s, QIcon::fromTheme(u"lock"_s)).pixmap(12, 12));
     cadenas->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -169,14 +111,23 @@ FenetreApple::FenetreApple()
     colonne->setSpacing(0);
     colonne->addLayout(barre);
     colonne->addWidget(separateur);
-    colonne->addWidget(vue, 1);
+    colonne->addWidget(vue->widget(), 1);
+}
+
+FenetreApple::~FenetreApple()
+{
+    // The view's last signals find the window whole.
+    delete vue->widget();
 }
 
 QCoro::Task<Resultat<QUrl, PVError>> FenetreApple::ouvrir(QUrl depart)
 {
     if (ouverte)
         ouverte->terminer(PVError::cancelled());
-    QPointer<FenetreApple> fenetre = new FenetreApple;
+    const auto module = ChargeurDuModuleWeb::fabrique();
+    if (!module)
+        co_return PVError::message(module.echec());
+    QPointer<FenetreApple> fenetre = new FenetreApple(**module);
     ouverte = fenetre;
     const SuiteUnique<Resultat<QUrl, PVError>> attente;
     fenetre->suite = attente;
@@ -193,7 +144,7 @@ QCoro::Task<Resultat<QUrl, PVError>> FenetreApple::ouvrir(QUrl depart)
 void FenetreApple::presenter(const QUrl& depart)
 {
     montrerAdresse(depart);
-    vue->load(depart);
+    vue->charger(depart);
     if (QWidget* principale = QApplication::activeWindow())
         move(principale->frameGeometry().center() - rect().center());
     else if (const QScreen* ecran = QApplication::primaryScreen())
@@ -218,21 +169,21 @@ void FenetreApple::montrerAdresse(const QUrl& adresseCourante)
     adresse->setToolTip(barre->infobulle);
 }
 
-void FenetreApple::surChargement(const QWebEngineLoadingInfo& info)
+void FenetreApple::surChargement(const VueWebDeConnexion::Chargement& info)
 {
-    chargement = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    chargement = info.etape == VueWebDeConnexion::Etape::commence;
     if (!suite)
         return;
-    switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus: return;
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        if (GardeDeLaFenetreApple::surLaPageDApple(vue->url()))
+    switch (info.etape) {
+    case VueWebDeConnexion::Etape::commence:
+    case VueWebDeConnexion::Etape::arrete: return;
+    case VueWebDeConnexion::Etape::reussi:
+        if (GardeDeLaFenetreApple::surLaPageDApple(vue->adresse()))
             QTimer::singleShot(800ms, this, &FenetreApple::revelerApresChargement);
         return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (!GardeDeLaFenetreApple::echecIgnore(origine(info.errorDomain()), info.errorCode()))
-            terminer(PVError::transport(info.errorString()));
+    case VueWebDeConnexion::Etape::echoue:
+        if (!GardeDeLaFenetreApple::echecIgnore(origine(info.domaine), info.code))
+            terminer(PVError::transport(info.texte));
         return;
     }
 }
@@ -245,7 +196,7 @@ bool FenetreApple::feuilleAttachee() const
 
 GardeDeLaFenetreApple::Etat FenetreApple::etat() const
 {
-    return {feuilleAttachee(), chargement, GardeDeLaFenetreApple::surLaPageDApple(vue->url())};
+    return {feuilleAttachee(), chargement, GardeDeLaFenetreApple::surLaPageDApple(vue->adresse())};
 }
 
 void FenetreApple::surveiller()
@@ -277,7 +228,7 @@ void FenetreApple::terminer(const Resultat<QUrl, PVError>& resultat)
         return;
     if (guet)
         guet->stop();
-    vue->stop();
+    vue->arreter();
     close();
     attente->tenir(resultat);
 }

@@ -4,6 +4,7 @@
 #include "Service/PVError.h"
 #include "Service/SuiteUnique.h"
 #include "Views/Connexion/GardeDeLaFenetreApple.h"
+#include "Views/Connexion/VueWebDeConnexion.h"
 #include "platform/Result/Resultat.h"
 
 #include <QCoro/QCoroTask>
@@ -16,24 +17,23 @@
 
 class QLabel;
 class QTimer;
-class QWebEngineLoadingInfo;
-class QWebEngineView;
 class SurfaceDeConnexion;
 
 // The window of the Apple sign-in: the service's start page in a web view without persistent
 // storage, followed through Apple's pages until it asks for the service's callback (scheme
 // "pictavo"). The window opens transparent and is revealed once Apple's page has loaded, or after
 // 4 s on any other page. At most one exists at a time. Main thread only.
+//
+// The web view comes from a module loaded when the first window opens (ChargeurDuModuleWeb), which
+// registers the "pictavo" scheme with the web engine, so that the page's navigation to the
+// callback reaches the window.
 class FenetreApple : public QWidget {
     Q_OBJECT
 public:
-    // Registers the "pictavo" scheme with the web engine, so that the page's navigation to the
-    // callback reaches the window. Call it before the application object is made.
-    static void preparer();
-
     // Shows the start address and waits: the callback address, complete with its query; or
     // PVError::cancelled when the user closed the window, another Apple window opened, or the
-    // page stayed idle off Apple's pages after a dialog went away; or the failure of a load.
+    // page stayed idle off Apple's pages after a dialog went away; or the failure of a load; or
+    // PVError::message saying that the web view's module is missing, without a window.
     static QCoro::Task<Resultat<QUrl, PVError>> ouvrir(QUrl depart);
     // The window as the account's surface of the Apple sign-in; a stop of the waiting task closes it.
     [[nodiscard]] static std::shared_ptr<SurfaceDeConnexion> surface();
@@ -41,13 +41,14 @@ public:
     [[nodiscard]] static FenetreApple* courante();
 
     // Tests only: trusts the certificate authority of this PEM file for the pages' certificates,
-    // besides the system's ones; an empty path trusts the system's ones alone.
+    // besides the system's ones; an empty path trusts the system's ones alone. Loads the module.
     static void faireConfianceEnTest(const QString& fichierPEM);
 
     // Ends the window once: closes it and hands the result to the waiting caller.
     void terminer(const Resultat<QUrl, PVError>& resultat);
 
-    [[nodiscard]] QWebEngineView* vueWeb() const { return vue; }
+    ~FenetreApple() override;
+
     [[nodiscard]] QLabel* barreDAdresse() const { return adresse; }
     [[nodiscard]] QLabel* padlock() const { return cadenas; }
     [[nodiscard]] bool estRevelee() const { return garde.estRevelee(); }
@@ -56,17 +57,17 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
-    FenetreApple();
+    explicit FenetreApple(FabriqueDeVuesWeb& module);
     void presenter(const QUrl& depart);
     void montrerAdresse(const QUrl& adresseCourante);
-    void surChargement(const QWebEngineLoadingInfo& info);
+    void surChargement(const VueWebDeConnexion::Chargement& info);
     void surveiller();
     void revelerApresChargement();
     void reveler();
     [[nodiscard]] GardeDeLaFenetreApple::Etat etat() const;
     [[nodiscard]] bool feuilleAttachee() const;
 
-    QWebEngineView* vue;
+    VueWebDeConnexion* vue = nullptr;
     QLabel* adresse;
     QLabel* cadenas;
     std::optional<SuiteUnique<Resultat<QUrl, PVError>>> suite;

@@ -284,10 +284,10 @@ ModelContext::ModelContext(
 ModelContext::~ModelContext()
 {
     // Records that live on elsewhere keep every value readable once detached.
-    for (auto& record : enregistres)
+    for (const auto& [id, record] : enregistres.entrees())
         if (record->contexte == this && record.use_count() > 1)
             record->rendreAutonome();
-    for (auto& record : enregistres)
+    for (const auto& [id, record] : enregistres.entrees())
         if (record->contexte == this)
             detacher(*record);
     for (auto& record : inseres)

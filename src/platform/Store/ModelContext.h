@@ -5,6 +5,7 @@
 #include "platform/Store/ModelRecord.h"
 #include "platform/Store/PersistentIdentifier.h"
 #include "platform/Store/PredicatDeRecherche.h"
+#include "platform/Store/RegistreParIdentifiant.h"
 
 #include <QHash>
 #include <QList>
@@ -171,7 +172,7 @@ private:
     bool principal;
     quint64 numero_;
     QThread* fil;
-    QHash<PersistentIdentifier, std::shared_ptr<ModelRecord>> enregistres;
+    RegistreParIdentifiant<std::shared_ptr<ModelRecord>> enregistres;
     QList<std::shared_ptr<ModelRecord>> inseres;
     QSet<ModelRecord*> modifies;
     QList<std::shared_ptr<ModelRecord>> supprimes;
