@@ -92,9 +92,14 @@ void FenetreDuProgramme::demarrer(LangueInterface langue)
     app_ = PictavoApp::enCours();
     ASSERT_NE(app_, nullptr);
     ASSERT_NE(app_->fenetre(), nullptr);
-    // The migrations run once the start is back in the loop: after them, nothing of the start
-    // writes into the library any more.
+    // The photo list is read apart and comes through the loop; the window takes input then.
+    QSignalSpy liste(app_, &PictavoApp::bibliothequeLue);
     QSignalSpy migrations(app_, &PictavoApp::migrationsFinies);
+    ASSERT_TRUE(attendre([&] { return liste.count() > 0; })) << "the photo list did not come";
+    ASSERT_TRUE(app_->bibliotheque().estLue());
+    ASSERT_TRUE(app_->fenetre()->isEnabled());
+    // The migrations run once the list has come: after them, nothing of the start writes into the
+    // library any more.
     ASSERT_TRUE(attendre([&] { return migrations.count() > 0; }));
     app_->fenetre()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));

@@ -32,7 +32,8 @@ class QWidget;
 // The main window as the program makes it, for the tests that use it as its user does: the
 // program's own start (PictavoApp::demarrer) over data, cache and state folders of the test's own
 // (the library's store, the Trash and the thumbnails land there), and the window made by the
-// program's own factory (fenetreDuProgramme), shown and active, the start's migrations done. The
+// program's own factory (fenetreDuProgramme), shown and active, its photo list come and the
+// start's migrations done. The
 // user is a returning one: no welcome comes over the window.
 //
 //     struct UnUsage : FenetreDuProgramme {};
