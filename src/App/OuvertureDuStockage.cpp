@@ -48,7 +48,8 @@ OuvertureDuStockage::Ouvrir ouvrirParDefaut(const OuvertureDuStockage::Ouvrir& o
 }
 
 // The store in memory that stands in for the file, with the file's failure in `ouvert`.
-std::variant<StockageOuvert, EchecDuStockage> enMemoire(StockageOuvert ouvert, const OuvertureDuStockage::Ouvrir& ouvrir)
+std::variant<StockageOuvert, EchecDuStockage> enMemoire(
+    StockageOuvert ouvert, const OuvertureDuStockage::Ouvrir& ouvrir)
 {
     try {
         ouvert.conteneur = ouvrir(ConfigurationDuStockage::memoire());
@@ -106,7 +107,8 @@ std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrirEtLireA
 std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::replier(
     const QString& chemin, const QString& abimee, const Ouvrir& ouvrirUnConteneur)
 {
-    JournalSysteme::erreur(QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + abimee);
+    JournalSysteme::erreur(
+        QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + abimee);
     StockageOuvert ouvert;
     ouvert.erreur = abimee;
     return enMemoire(std::move(ouvert), ouvrirParDefaut(ouvrirUnConteneur));

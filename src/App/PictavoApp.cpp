@@ -2,6 +2,7 @@
 #include "App/PictavoApp.h"
 
 #include "App/ArgumentsDeLancement.h"
+#include "App/BarrageDesEntrees.h"
 #include "App/DelegueDeLApp.h"
 #include "App/OuvertureDuStockage.h"
 #include "Files/Renommage/RenameService.h"
@@ -106,13 +107,14 @@ void PictavoApp::montrerLaFeuilleSiLongue(QWidget* fenetre)
     if (migrationsFaites)
         return;
     // A chore that is done within half a second shows nothing.
-    alarmeDeLaFeuille = Horloge::systeme().programmer(std::chrono::milliseconds(500), [this, fenetre = QPointer(fenetre)] {
-        if (migrationsFaites || !fenetre)
-            return;
-        feuilleDeDemarrage = new FeuilleDeDemarrage(fenetre);
-        feuilleDeDemarrage->setAttribute(Qt::WA_DeleteOnClose);
-        feuilleDeDemarrage->open();
-    });
+    alarmeDeLaFeuille
+        = Horloge::systeme().programmer(std::chrono::milliseconds(500), [this, fenetre = QPointer(fenetre)] {
+              if (migrationsFaites || !fenetre)
+                  return;
+              feuilleDeDemarrage = new FeuilleDeDemarrage(fenetre);
+              feuilleDeDemarrage->setAttribute(Qt::WA_DeleteOnClose);
+              feuilleDeDemarrage->open();
+          });
 }
 
 QWidget* PictavoApp::fenetre() const
@@ -226,7 +228,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     // Until the list comes, the window shows its empty grid and takes no input: nothing the user
     // does can act on a list that is not there.
     if (QWidget* fenetre = app->fenetre())
-        fenetre->setEnabled(false);
+        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre);
     return std::nullopt;
 }
 
@@ -258,6 +260,7 @@ void PictavoApp::montrerLaFenetre()
 
 void PictavoApp::apresLaLecture()
 {
+    barrage.reset();
     if (const std::optional<QString> abimee = bibliotheque_->abimee()) {
         // A damaged store: the window goes with it, and comes again over an empty store in memory
         // with the failure's banner, as when the store cannot be opened. The damaged library is
@@ -276,8 +279,6 @@ void PictavoApp::apresLaLecture()
         prendreLeStockage(std::get<StockageOuvert>(repli));
         configurerLeDossierDesVignettes(*container_);
         montrerLaFenetre();
-    } else if (QWidget* fenetre = this->fenetre()) {
-        fenetre->setEnabled(true);
     }
     poursuivre();
     Q_EMIT bibliothequeLue();
@@ -286,9 +287,10 @@ void PictavoApp::apresLaLecture()
 void PictavoApp::poursuivre()
 {
     // The move logs its own failure.
-    demenagement = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
-        (void)co_await demenagerLesVignettes(std::move(c));
-    }(container_)});
+    demenagement
+        = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
+              (void)co_await demenagerLesVignettes(std::move(c));
+          }(container_)});
     // The one-shot migrations start once the start has returned to the loop; their recognitions
     // run on a worker, so that the window paints meanwhile.
     lancerLesMigrations();

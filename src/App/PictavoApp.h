@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppSettings;
+class BarrageDesEntrees;
 class Bibliotheque;
 class DelegueDeLApp;
 class FeuilleDeDemarrage;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<Demenagement> demenagement;
     QPointer<QObject> fenetre_;
     FabriqueDeFenetre fabrique_;
+    std::unique_ptr<BarrageDesEntrees> barrage; // while the photo list is on its way
     QStringList arguments_;
     bool migrationsFaites = false;
     Alarme alarmeDeLaFeuille;

@@ -83,7 +83,7 @@ void FenetreDuProgramme::TearDown()
     }
 }
 
-void FenetreDuProgramme::demarrer(LangueInterface langue)
+void FenetreDuProgramme::lancer(LangueInterface langue)
 {
     langueAvant = AppSettings::shared().langueInterface();
     AppSettings::shared().setLangueInterface(langue);
@@ -92,12 +92,16 @@ void FenetreDuProgramme::demarrer(LangueInterface langue)
     app_ = PictavoApp::enCours();
     ASSERT_NE(app_, nullptr);
     ASSERT_NE(app_->fenetre(), nullptr);
+}
+
+void FenetreDuProgramme::demarrer(LangueInterface langue)
+{
+    lancer(langue);
+    if (HasFatalFailure())
+        return;
     // The photo list is read apart and comes through the loop; the window takes input then.
-    QSignalSpy liste(app_, &PictavoApp::bibliothequeLue);
     QSignalSpy migrations(app_, &PictavoApp::migrationsFinies);
-    ASSERT_TRUE(attendre([&] { return liste.count() > 0; })) << "the photo list did not come";
-    ASSERT_TRUE(app_->bibliotheque().estLue());
-    ASSERT_TRUE(app_->fenetre()->isEnabled());
+    ASSERT_TRUE(attendre([&] { return app_->bibliotheque().estLue(); })) << "the photo list did not come";
     // The migrations run once the list has come: after them, nothing of the start writes into the
     // library any more.
     ASSERT_TRUE(attendre([&] { return migrations.count() > 0; }));
@@ -287,7 +291,8 @@ void FenetreDuProgramme::accorderAuLotLaPremiereAutorisation(qsizetype nombre)
     ASSERT_TRUE(attendre([&] {
         lot = contenu().inspecteur().findChild<MultiPhotoInspector*>();
         return lot != nullptr && lot->isVisible() && lot->photos().size() == nombre;
-    })) << "the batch inspector of " << nombre << " photos does not show";
+    })) << "the batch inspector of "
+        << nombre << " photos does not show";
     if (!lot->champs()->ouvert(u".autorisations"_s))
         cliquer(lot->champs()->entete(u".autorisations"_s));
     cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));

@@ -56,6 +56,9 @@ struct FenetreDuProgramme : ::testing::Test {
 
     // Starts the program in the interface language `langue` and waits until its window is active.
     void demarrer(LangueInterface langue = LangueInterface::francais);
+    // The start alone, as the program makes it before its loop turns: the window made and shown,
+    // its photo list on its way.
+    void lancer(LangueInterface langue = LangueInterface::francais);
 
     [[nodiscard]] PictavoApp& app() const { return *app_; }
     [[nodiscard]] FenetreDeLApplication& fenetre() const;

@@ -25,8 +25,7 @@ struct Bibliotheque::LectureAPart {
     std::optional<TachePrincipale<void>> attente;
 };
 
-Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture)
-    : conteneur(std::move(container))
+Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture) : conteneur(std::move(container))
 {
     if (lecture == Lecture::aPart)
         lireAPart();
@@ -71,13 +70,18 @@ void Bibliotheque::lireAPart()
         std::optional<LectureDetachee> lecture;
         std::optional<ErreurDeStockage> erreur;
         try {
-            auto travail = lecteur->executer([](ModelContext& contexte) {
-                return contexte.lireDetachee(Photo::entite(), TriDeRecherche{QStringLiteral("importedAt"), false});
-            });
+            auto travail = lecteur->executer(
+                [](ModelContext& contexte) {
+                    return contexte.lireDetachee(Photo::entite(), TriDeRecherche{QStringLiteral("importedAt"), false});
+                },
+                jeton);
             lecture = co_await travail;
         } catch (const ErreurDeStockage& e) {
             erreur = e;
         }
+        // Through the loop even when the read was over before the await: never within the
+        // constructor, before anyone could listen.
+        co_await ceder();
         if (jeton.stop_requested())
             co_return;
         recevoir(std::move(lecture), std::move(erreur));

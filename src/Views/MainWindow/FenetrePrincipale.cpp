@@ -318,8 +318,7 @@ void FenetrePrincipale::evaluer()
         env.etiquettes.ajouterManquantes(photos);
     }
     // A list still being read shows the empty grid, not the empty library's invitation.
-    const bool avecPhotos
-        = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
+    const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),

@@ -67,8 +67,8 @@ void SuiviDeLaFenetre::demarrerLesCorvees()
     // The chores work on the library's photos: with a list still being read, they wait for it.
     Bibliotheque& bibliotheque = travaux_.etat.bibliotheque();
     if (!bibliotheque.estLue()) {
-        connect(&bibliotheque, &Bibliotheque::lue, this, &SuiviDeLaFenetre::demarrerLesCorvees,
-            Qt::SingleShotConnection);
+        connect(
+            &bibliotheque, &Bibliotheque::lue, this, &SuiviDeLaFenetre::demarrerLesCorvees, Qt::SingleShotConnection);
         return;
     }
     demarrage.emplace([this](std::stop_token jeton) { return travaux_.executer(std::move(jeton)); });
