@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window over 100,000 photos in a real store, offscreen, 1600 × 1000:
-// - the first paint of the whole window as the start gives it, from the store's opening: the photo
-//   list read, the language passes of a first launch over the library started, the window made,
-//   shown and painted (goal: under 1 s); every iteration and repetition opens and paints again,
-//   reported beside the time the list took to read;
+// - the first paint of the whole window as the start gives it, from the store's opening: the
+//   photo list set to read on its own thread, the window made, shown and painted over its empty
+//   grid (goal: under 1 s); every iteration and repetition opens and paints again, reported beside
+//   the time until the list has come and the window is painted with it, and the main thread's
+//   share of that (the language passes of a first launch over the library start then);
 // - a selection change of the grid with the inspector following, with the window's repaint of
 //   what changed (goal: one frame, 16 ms);
 // - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
@@ -40,13 +41,16 @@
 #include <memory>
 #include <string>
 
+#include <time.h>
+
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    double lectureDeLaBibliothequeMs = 0;
+    double listeMs = 0;             // from the opening to the window painted with the list
+    double filPrincipalListeMs = 0; // the main thread's processor time over the same span
     QImage ecran;
 
     void peindre() { fenetre->render(&ecran); }
@@ -69,13 +73,16 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         });
         UserDefaults::setStandard(&defauts);
         demarrer();
+        attendreLaListe();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
     // The start from a closed store to the window's first paint, as the program makes it on the
-    // first launch over this library: the store opened, the photo list read, the language passes
-    // started, the window shown and painted. The passes then run on to their end.
-    std::function<void()> attendreLesPasses;
+    // first launch over this library: the store opened, the photo list set to read on its own
+    // thread, the window shown and painted over its empty grid.
+    QElapsedTimer depuisLOuverture;
+    qint64 processeurAuDepart = 0;
+    std::function<void()> attendreLesPasses = [] {};
     void demarrer()
     {
         fenetre.reset();
@@ -84,55 +91,71 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         for (const QString& drapeau :
             {MigrationsDeLangue::drapeau167, MigrationsDeLangue::drapeau183, MigrationsDeLangue::drapeau17})
             defauts.remove(drapeau);
-        QElapsedTimer chrono;
-        chrono.start();
+        depuisLOuverture.start();
+        processeurAuDepart = processeurDuFil();
         magasin.conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), magasin.configuration);
-        ouvrirLaBibliotheque();
-        lectureDeLaBibliothequeMs = double(chrono.nsecsElapsed()) / 1e6;
-        auto finies = std::make_shared<bool>(false);
-        MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
+        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur, Bibliotheque::Lecture::aPart);
         montrer();
         QCoreApplication::processEvents();
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
         peindre();
+    }
+    // The list come and painted in the window; then the language passes start, as the program
+    // starts them, and run on to their end.
+    void attendreLaListe()
+    {
+        // A guard against a read that never ends, not a measure of its speed.
+        const QDeadlineTimer limite(600'000);
+        while (!bibliotheque->estLue() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents();
+        peindre();
+        listeMs = double(depuisLOuverture.nsecsElapsed()) / 1e6;
+        filPrincipalListeMs = double(processeurDuFil() - processeurAuDepart) / 1e6;
+        auto finies = std::make_shared<bool>(false);
+        MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
         attendreLesPasses = [finies] {
-            // A guard against passes that never end, not a measure of their speed.
             const QDeadlineTimer limite(600'000);
             while (!*finies && !limite.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         };
     }
+    // The processor time of the calling thread, in nanoseconds.
+    static qint64 processeurDuFil()
+    {
+        timespec temps{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
+        return qint64(temps.tv_sec) * 1'000'000'000 + temps.tv_nsec;
+    }
 };
 
-// The start to the first paint, again at every iteration (and repetition); the language passes
-// it started are awaited outside the timing.
+double mediane(std::vector<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
+}
+
+// The start to the first paint, again at every iteration (and repetition); the list's arrival and
+// the language passes are awaited outside the timing, and reported: `liste_ms` from the opening to
+// the window painted with the list, `fil_principal_ms` the main thread's processor time over it.
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.attendreLesPasses();
-    std::vector<double> lectures;
+    std::vector<double> listes, filPrincipal;
     for (auto _ : state) {
         banc.demarrer();
         state.PauseTiming();
-        lectures.push_back(banc.lectureDeLaBibliothequeMs);
+        banc.attendreLaListe();
+        listes.push_back(banc.listeMs);
+        filPrincipal.push_back(banc.filPrincipalListeMs);
         banc.attendreLesPasses();
         state.ResumeTiming();
     }
-    std::sort(lectures.begin(), lectures.end());
-    state.counters["lecture_ms"] = lectures.empty() ? 0 : lectures[lectures.size() / 2];
+    state.counters["liste_ms"] = mediane(listes);
+    state.counters["fil_principal_ms"] = mediane(filPrincipal);
 }
 BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// What reading the photo list took before the last first paint above (the start's share, not the
-// window's).
-void BM_LectureDeLaBibliotheque(benchmark::State& state)
-{
-    const double ms = Banc::partage().lectureDeLaBibliothequeMs;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ms);
-    state.SetLabel("lecture de la liste " + std::to_string(ms) + " ms");
-}
-BENCHMARK(BM_LectureDeLaBibliotheque)->Iterations(1);
 
 void BM_ChangerLaSelection(benchmark::State& state)
 {

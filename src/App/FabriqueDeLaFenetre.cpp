@@ -4,6 +4,7 @@
 #include "App/DemoDuTutoriel.h"
 #include "App/FichiersAOuvrir.h"
 #include "App/PictavoApp.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
@@ -18,10 +19,15 @@ QWidget* fenetreDuProgramme(PictavoApp& app)
     QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
         app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque(), emplacementOuvertDeLaBibliotheque());
     if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {
-        // The files the desktop hands over, now and whenever more arrive; the demo photos.
+        // The files the desktop hands over, now and whenever more arrive, once the photo list has
+        // come; the demo photos.
         auto& travaux = contenu->travaux();
-        auto prendre = [&travaux] { travaux.importer(FichiersAOuvrir::shared().prendre()); };
+        auto prendre = [&travaux, &bibliotheque = app.bibliotheque()] {
+            if (bibliotheque.estLue())
+                travaux.importer(FichiersAOuvrir::shared().prendre());
+        };
         QObject::connect(&FichiersAOuvrir::shared(), &FichiersAOuvrir::urlsChangees, contenu, prendre);
+        QObject::connect(&app.bibliotheque(), &Bibliotheque::lue, contenu, prendre);
         prendre();
         travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
         contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });

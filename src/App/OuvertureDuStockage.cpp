@@ -37,36 +37,20 @@ QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
     }
     return traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite));
 }
-} // namespace
 
-std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrir(
-    const QString& chemin, const AvantLaLecture& avantLaLecture, const Ouvrir& ouvrirUnConteneur)
+OuvertureDuStockage::Ouvrir ouvrirParDefaut(const OuvertureDuStockage::Ouvrir& ouvrirUnConteneur)
 {
-    const Ouvrir ouvrir = ouvrirUnConteneur ? ouvrirUnConteneur : [](const ConfigurationDuStockage& configuration) {
+    if (ouvrirUnConteneur)
+        return ouvrirUnConteneur;
+    return [](const ConfigurationDuStockage& configuration) {
         return ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
     };
-    StockageOuvert ouvert;
-    try {
-        ouvert.conteneur = ouvrir(ConfigurationDuStockage::fichier(chemin));
-    } catch (const ErreurDeStockage& e) {
-        ouvert.erreur = texteDeLOuverture(e, chemin);
-    }
-    if (ouvert.conteneur) {
-        if (avantLaLecture)
-            avantLaLecture(*ouvert.conteneur);
-        // The list is read before any chore saves: a damaged store is found here, and then
-        // refuses every save into it.
-        ouvert.bibliotheque = std::make_shared<Bibliotheque>(ouvert.conteneur);
-        if (const std::optional<QString> abimee = ouvert.bibliotheque->abimee()) {
-            JournalSysteme::erreur(
-                QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + *abimee);
-            ouvert.erreur = *abimee;
-            ouvert.bibliotheque.reset();
-            ouvert.conteneur.reset();
-        }
-    }
-    if (ouvert.conteneur)
-        return ouvert;
+}
+
+// The store in memory that stands in for the file, with the file's failure in `ouvert`.
+std::variant<StockageOuvert, EchecDuStockage> enMemoire(
+    StockageOuvert ouvert, const OuvertureDuStockage::Ouvrir& ouvrir)
+{
     try {
         ouvert.conteneur = ouvrir(ConfigurationDuStockage::memoire());
     } catch (const ErreurDeStockage& e) {
@@ -80,4 +64,52 @@ std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrir(
         return EchecDuStockage{QStringLiteral("la bibliothèque en mémoire n'a pas pu être créée")};
     ouvert.bibliotheque = std::make_shared<Bibliotheque>(ouvert.conteneur);
     return ouvert;
+}
+
+std::variant<StockageOuvert, EchecDuStockage> ouvrirLeFichier(const QString& chemin,
+    const OuvertureDuStockage::AvantLaLecture& avantLaLecture, const OuvertureDuStockage::Ouvrir& ouvrirUnConteneur,
+    Bibliotheque::Lecture lecture)
+{
+    const OuvertureDuStockage::Ouvrir ouvrir = ouvrirParDefaut(ouvrirUnConteneur);
+    StockageOuvert ouvert;
+    try {
+        ouvert.conteneur = ouvrir(ConfigurationDuStockage::fichier(chemin));
+    } catch (const ErreurDeStockage& e) {
+        ouvert.erreur = texteDeLOuverture(e, chemin);
+    }
+    if (!ouvert.conteneur)
+        return enMemoire(std::move(ouvert), ouvrir);
+    if (avantLaLecture)
+        avantLaLecture(*ouvert.conteneur);
+    // The list is read before any chore saves: a damaged store is found there, and then refuses
+    // every save into it.
+    ouvert.bibliotheque = std::make_shared<Bibliotheque>(ouvert.conteneur, lecture);
+    if (const std::optional<QString> abimee = ouvert.bibliotheque->abimee()) {
+        ouvert = {};
+        return OuvertureDuStockage::replier(chemin, *abimee, ouvrir);
+    }
+    return ouvert;
+}
+} // namespace
+
+std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrir(
+    const QString& chemin, const AvantLaLecture& avantLaLecture, const Ouvrir& ouvrirUnConteneur)
+{
+    return ouvrirLeFichier(chemin, avantLaLecture, ouvrirUnConteneur, Bibliotheque::Lecture::maintenant);
+}
+
+std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::ouvrirEtLireAPart(
+    const QString& chemin, const AvantLaLecture& avantLaLecture, const Ouvrir& ouvrirUnConteneur)
+{
+    return ouvrirLeFichier(chemin, avantLaLecture, ouvrirUnConteneur, Bibliotheque::Lecture::aPart);
+}
+
+std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::replier(
+    const QString& chemin, const QString& abimee, const Ouvrir& ouvrirUnConteneur)
+{
+    JournalSysteme::erreur(
+        QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + abimee);
+    StockageOuvert ouvert;
+    ouvert.erreur = abimee;
+    return enMemoire(std::move(ouvert), ouvrirParDefaut(ouvrirUnConteneur));
 }

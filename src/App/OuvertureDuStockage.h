@@ -34,4 +34,13 @@ struct OuvertureDuStockage {
 
     [[nodiscard]] static std::variant<StockageOuvert, EchecDuStockage> ouvrir(
         const QString& chemin, const AvantLaLecture& avantLaLecture = {}, const Ouvrir& ouvrirUnConteneur = {});
+    // The same opening, the photo list then read apart (Bibliotheque::Lecture::aPart): the file's
+    // library comes back at once, its list not read yet. A damaged store shows only when the list
+    // has come (Bibliotheque::abimee); `replier` then gives the store in memory in its place.
+    [[nodiscard]] static std::variant<StockageOuvert, EchecDuStockage> ouvrirEtLireAPart(
+        const QString& chemin, const AvantLaLecture& avantLaLecture = {}, const Ouvrir& ouvrirUnConteneur = {});
+    // The empty store in memory in place of the file at `chemin`, whose photo list read as damaged
+    // (`abimee`, the user's text, which it carries as its error).
+    [[nodiscard]] static std::variant<StockageOuvert, EchecDuStockage> replier(
+        const QString& chemin, const QString& abimee, const Ouvrir& ouvrirUnConteneur = {});
 };

@@ -2,6 +2,7 @@
 #include "App/PictavoApp.h"
 
 #include "App/ArgumentsDeLancement.h"
+#include "App/BarrageDesEntrees.h"
 #include "App/DelegueDeLApp.h"
 #include "App/OuvertureDuStockage.h"
 #include "Files/Renommage/RenameService.h"
@@ -106,13 +107,14 @@ void PictavoApp::montrerLaFeuilleSiLongue(QWidget* fenetre)
     if (migrationsFaites)
         return;
     // A chore that is done within half a second shows nothing.
-    alarmeDeLaFeuille = Horloge::systeme().programmer(std::chrono::milliseconds(500), [this, fenetre = QPointer(fenetre)] {
-        if (migrationsFaites || !fenetre)
-            return;
-        feuilleDeDemarrage = new FeuilleDeDemarrage(fenetre);
-        feuilleDeDemarrage->setAttribute(Qt::WA_DeleteOnClose);
-        feuilleDeDemarrage->open();
-    });
+    alarmeDeLaFeuille
+        = Horloge::systeme().programmer(std::chrono::milliseconds(500), [this, fenetre = QPointer(fenetre)] {
+              if (migrationsFaites || !fenetre)
+                  return;
+              feuilleDeDemarrage = new FeuilleDeDemarrage(fenetre);
+              feuilleDeDemarrage->setAttribute(Qt::WA_DeleteOnClose);
+              feuilleDeDemarrage->open();
+          });
 }
 
 QWidget* PictavoApp::fenetre() const
@@ -179,44 +181,22 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     emplacementOuvert = chemin;
     // Files left under temporary names by a rename cut short come back before anything reads the
     // library; the replay logs what it could not put back.
-    auto ouverture = OuvertureDuStockage::ouvrir(
-        chemin, [](ModelContainer& c) { (void)RenameService::remettreEnOrdre(c.mainContext()); });
+    const auto remettreEnOrdre = [](ModelContainer& c) { (void)RenameService::remettreEnOrdre(c.mainContext()); };
+    // With a window, the photo list is read apart: the window shows meanwhile.
+    auto ouverture = fabrique ? OuvertureDuStockage::ouvrirEtLireAPart(chemin, remettreEnOrdre)
+                              : OuvertureDuStockage::ouvrir(chemin, remettreEnOrdre);
     if (const auto* echec = std::get_if<EchecDuStockage>(&ouverture)) {
         const QString texte = QStringLiteral("Pictavo — ") + echec->raison;
         JournalSysteme::erreur(texte);
         QTextStream(stderr) << texte << '\n';
         return 1;
     }
-    auto& ouvert = std::get<StockageOuvert>(ouverture);
-    erreurDOuverture = ouvert.erreur;
-    if (ouvert.erreur)
-        QTextStream(stderr) << "Pictavo — " << chemin << " : " << *ouvert.erreur << '\n';
-    app->container_ = ouvert.conteneur;
-    app->bibliotheque_ = ouvert.bibliotheque;
-
+    app->prendreLeStockage(std::get<StockageOuvert>(ouverture));
     configurerLeDossierDesVignettes(*app->container_);
-    // The move logs its own failure.
-    app->demenagement
-        = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
-              (void)co_await demenagerLesVignettes(std::move(c));
-          }(app->container_)});
-    // The one-shot migrations start once the start has returned to the loop; their recognitions
-    // run on a worker, so that the window paints meanwhile.
-    app->lancerLesMigrations();
-    // What in-place writes cut short by a crash left beside the originals, once the migrations
-    // are done.
-    connect(app, &PictavoApp::migrationsFinies, app, [app] {
-        (void)DossiersDEcritureOublies::balayer(
-            DossiersDEcritureOublies::dossiersDes(app->bibliotheque_->photos()), app->debut);
-    });
-
-    installerLaRepriseDesLotsRetenus(PVAccount::shared(), AppSettings::shared());
-    SynchronisationDesReglages::shared().demarrer();
-
-    // The launch's own files and addresses, as a later launch's would be.
-    app->delegue_->recevoir(arguments, QDir::currentPath());
+    app->arguments_ = arguments;
 
     if (!fabrique) {
+        app->poursuivre();
         // No window yet: the program says how many photos the library holds once the start's
         // work is done.
         bool fini = false;
@@ -235,19 +215,96 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     installerLaPaletteDeLApplication();
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
-    QWidget* fenetre = fabrique(*app);
-    app->fenetre_ = fenetre;
-    if (fenetre) {
-        connect(app->delegue_, &DelegueDeLApp::activationDemandee, fenetre, [fenetre](const QString& jeton) {
-            // The platform plugin reads the token from the environment when it activates.
-            if (!jeton.isEmpty())
-                qputenv("XDG_ACTIVATION_TOKEN", jeton.toUtf8());
-            fenetre->show();
-            fenetre->raise();
-            fenetre->activateWindow();
-        });
-        fenetre->show();
-        app->montrerLaFeuilleSiLongue(fenetre);
+    app->fabrique_ = fabrique;
+    if (app->bibliotheque_->estLue()) {
+        app->montrerLaFenetre();
+        app->poursuivre();
+        Q_EMIT app->bibliothequeLue();
+        return std::nullopt;
     }
+    // Before the window's own: the chores of the start come before the window's.
+    connect(app->bibliotheque_.get(), &Bibliotheque::lue, app, &PictavoApp::apresLaLecture);
+    app->montrerLaFenetre();
+    // Until the list comes, the window shows its empty grid and takes no input: nothing the user
+    // does can act on a list that is not there.
+    if (QWidget* fenetre = app->fenetre())
+        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre);
     return std::nullopt;
+}
+
+void PictavoApp::prendreLeStockage(const StockageOuvert& ouvert)
+{
+    erreurDOuverture = ouvert.erreur;
+    if (ouvert.erreur)
+        QTextStream(stderr) << "Pictavo — " << emplacementOuvert.value_or(QString()) << " : " << *ouvert.erreur << '\n';
+    container_ = ouvert.conteneur;
+    bibliotheque_ = ouvert.bibliotheque;
+}
+
+void PictavoApp::montrerLaFenetre()
+{
+    QWidget* fenetre = fabrique_(*this);
+    fenetre_ = fenetre;
+    if (!fenetre)
+        return;
+    connect(delegue_, &DelegueDeLApp::activationDemandee, fenetre, [fenetre](const QString& jeton) {
+        // The platform plugin reads the token from the environment when it activates.
+        if (!jeton.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", jeton.toUtf8());
+        fenetre->show();
+        fenetre->raise();
+        fenetre->activateWindow();
+    });
+    fenetre->show();
+}
+
+void PictavoApp::apresLaLecture()
+{
+    barrage.reset();
+    if (const std::optional<QString> abimee = bibliotheque_->abimee()) {
+        // A damaged store: the window goes with it, and comes again over an empty store in memory
+        // with the failure's banner, as when the store cannot be opened. The damaged library is
+        // let go once its signal is over.
+        delete fenetre();
+        QMetaObject::invokeMethod(
+            this, [ancienne = std::move(bibliotheque_), ancien = std::move(container_)] {}, Qt::QueuedConnection);
+        auto repli = OuvertureDuStockage::replier(emplacementOuvert.value_or(QString()), *abimee);
+        if (const auto* echec = std::get_if<EchecDuStockage>(&repli)) {
+            const QString texte = QStringLiteral("Pictavo — ") + echec->raison;
+            JournalSysteme::erreur(texte);
+            QTextStream(stderr) << texte << '\n';
+            QCoreApplication::exit(1);
+            return;
+        }
+        prendreLeStockage(std::get<StockageOuvert>(repli));
+        configurerLeDossierDesVignettes(*container_);
+        montrerLaFenetre();
+    }
+    poursuivre();
+    Q_EMIT bibliothequeLue();
+}
+
+void PictavoApp::poursuivre()
+{
+    // The move logs its own failure.
+    demenagement
+        = std::make_unique<Demenagement>(Demenagement{[](std::shared_ptr<ModelContainer> c) -> QCoro::Task<void> {
+              (void)co_await demenagerLesVignettes(std::move(c));
+          }(container_)});
+    // The one-shot migrations start once the start has returned to the loop; their recognitions
+    // run on a worker, so that the window paints meanwhile.
+    lancerLesMigrations();
+    // What in-place writes cut short by a crash left beside the originals, once the migrations
+    // are done.
+    connect(this, &PictavoApp::migrationsFinies, this, [this] {
+        (void)DossiersDEcritureOublies::balayer(DossiersDEcritureOublies::dossiersDes(bibliotheque_->photos()), debut);
+    });
+
+    installerLaRepriseDesLotsRetenus(PVAccount::shared(), AppSettings::shared());
+    SynchronisationDesReglages::shared().demarrer();
+
+    // The launch's own files and addresses, as a later launch's would be.
+    delegue_->recevoir(arguments_, QDir::currentPath());
+    if (QWidget* fenetre = this->fenetre())
+        montrerLaFeuilleSiLongue(fenetre);
 }

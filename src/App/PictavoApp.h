@@ -7,18 +7,21 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AppSettings;
+class BarrageDesEntrees;
 class Bibliotheque;
 class DelegueDeLApp;
 class FeuilleDeDemarrage;
 class InstanceUnique;
 class MisesAJour;
 class ModelContainer;
+struct StockageOuvert;
 class PVAccount;
 class QWidget;
 class SuiviDuTheme;
@@ -36,9 +39,12 @@ class ThemeDuSysteme;
 // opened), the thumbnail folder and its move, the one-shot migrations, the sending layer, the
 // recovery of held batches, the settings sync, the palette and the theme. Main thread only.
 //
-// The main window plugs in through `FabriqueDeFenetre`: once the library is open, `lancer` makes
-// it with this object at hand (container, library, delegate for the files and the activation) and
-// runs the event loop. Without one, the program says how many photos the library holds and ends.
+// The main window plugs in through `FabriqueDeFenetre`: once the library's store is open, `lancer`
+// makes it with this object at hand (container, library, delegate for the files and the
+// activation), shows it at once and runs the event loop, while the photo list is read apart; the
+// window takes no input until the list has come, and the start's chores that use the library
+// begin then. Without a factory, the program reads the list, says how many photos the library
+// holds and ends.
 class PictavoApp : public QObject {
     Q_OBJECT
 public:
@@ -73,11 +79,21 @@ public:
     ~PictavoApp() override;
 
 Q_SIGNALS:
+    // The photo list of the library has come: the window takes input from then on.
+    void bibliothequeLue();
     // The one-shot migrations of this start are done.
     void migrationsFinies();
 
 private:
     PictavoApp();
+    void prendreLeStockage(const StockageOuvert& ouvert);
+    // The window made by the factory over the library, and shown.
+    void montrerLaFenetre();
+    // Once the list has come: the window, made again over the store in memory when the list read
+    // as damaged, takes input; the chores begin.
+    void apresLaLecture();
+    // The start's chores that read or write the library, in order, with the launch's files.
+    void poursuivre();
     void lancerLesMigrations();
     // The progress sheet over `fenetre`, when the migrations run on past half a second.
     void montrerLaFeuilleSiLongue(QWidget* fenetre);
@@ -92,6 +108,9 @@ private:
     struct Demenagement;
     std::unique_ptr<Demenagement> demenagement;
     QPointer<QObject> fenetre_;
+    FabriqueDeFenetre fabrique_;
+    std::unique_ptr<BarrageDesEntrees> barrage; // while the photo list is on its way
+    QStringList arguments_;
     bool migrationsFaites = false;
     Alarme alarmeDeLaFeuille;
     QPointer<FeuilleDeDemarrage> feuilleDeDemarrage;

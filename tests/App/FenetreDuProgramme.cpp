@@ -83,7 +83,7 @@ void FenetreDuProgramme::TearDown()
     }
 }
 
-void FenetreDuProgramme::demarrer(LangueInterface langue)
+void FenetreDuProgramme::lancer(LangueInterface langue)
 {
     langueAvant = AppSettings::shared().langueInterface();
     AppSettings::shared().setLangueInterface(langue);
@@ -92,9 +92,18 @@ void FenetreDuProgramme::demarrer(LangueInterface langue)
     app_ = PictavoApp::enCours();
     ASSERT_NE(app_, nullptr);
     ASSERT_NE(app_->fenetre(), nullptr);
-    // The migrations run once the start is back in the loop: after them, nothing of the start
-    // writes into the library any more.
+}
+
+void FenetreDuProgramme::demarrer(LangueInterface langue)
+{
+    lancer(langue);
+    if (HasFatalFailure())
+        return;
+    // The photo list is read apart and comes through the loop; the window takes input then.
     QSignalSpy migrations(app_, &PictavoApp::migrationsFinies);
+    ASSERT_TRUE(attendre([&] { return app_->bibliotheque().estLue(); })) << "the photo list did not come";
+    // The migrations run once the list has come: after them, nothing of the start writes into the
+    // library any more.
     ASSERT_TRUE(attendre([&] { return migrations.count() > 0; }));
     app_->fenetre()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));
@@ -282,7 +291,8 @@ void FenetreDuProgramme::accorderAuLotLaPremiereAutorisation(qsizetype nombre)
     ASSERT_TRUE(attendre([&] {
         lot = contenu().inspecteur().findChild<MultiPhotoInspector*>();
         return lot != nullptr && lot->isVisible() && lot->photos().size() == nombre;
-    })) << "the batch inspector of " << nombre << " photos does not show";
+    })) << "the batch inspector of "
+        << nombre << " photos does not show";
     if (!lot->champs()->ouvert(u".autorisations"_s))
         cliquer(lot->champs()->entete(u".autorisations"_s));
     cliquer(lot->champs()->choix(0, ChampsDuLot::Etat::oui));

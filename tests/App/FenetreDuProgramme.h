@@ -32,7 +32,8 @@ class QWidget;
 // The main window as the program makes it, for the tests that use it as its user does: the
 // program's own start (PictavoApp::demarrer) over data, cache and state folders of the test's own
 // (the library's store, the Trash and the thumbnails land there), and the window made by the
-// program's own factory (fenetreDuProgramme), shown and active, the start's migrations done. The
+// program's own factory (fenetreDuProgramme), shown and active, its photo list come and the
+// start's migrations done. The
 // user is a returning one: no welcome comes over the window.
 //
 //     struct UnUsage : FenetreDuProgramme {};
@@ -55,6 +56,9 @@ struct FenetreDuProgramme : ::testing::Test {
 
     // Starts the program in the interface language `langue` and waits until its window is active.
     void demarrer(LangueInterface langue = LangueInterface::francais);
+    // The start alone, as the program makes it before its loop turns: the window made and shown,
+    // its photo list on its way.
+    void lancer(LangueInterface langue = LangueInterface::francais);
 
     [[nodiscard]] PictavoApp& app() const { return *app_; }
     [[nodiscard]] FenetreDeLApplication& fenetre() const;

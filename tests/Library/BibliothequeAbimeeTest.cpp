@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,25 @@ TEST_F(UneBibliothequeDe5000Photos, refusesEverySaveOnceAReadFailed)
         }
     }
     arriere.reset();
+    conteneur.reset();
+    EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
+}
+
+TEST_F(UneBibliothequeDe5000Photos, saysItIsDamagedWhenItsListReadApartComes)
+{
+    remplir(4'000);
+    rouvrir();
+    abimer();
+    const QByteArray abime = octetsDe(chemin);
+
+    Bibliotheque bibliotheque(conteneur, Bibliotheque::Lecture::aPart);
+    QSignalSpy arrivee(&bibliotheque, &Bibliotheque::lue);
+    ASSERT_TRUE(arrivee.wait(60'000)) << "the list did not come";
+    EXPECT_TRUE(bibliotheque.estLue());
+    EXPECT_TRUE(bibliotheque.photos().isEmpty());
+    ASSERT_TRUE(bibliotheque.abimee());
+    EXPECT_EQ(*bibliotheque.abimee(), traduire(Enregistrement::texteDeLaBibliothequeAbimee()));
+    EXPECT_TRUE(conteneur->estAbime());
     conteneur.reset();
     EXPECT_EQ(octetsDe(chemin), abime) << "the damaged file was written to";
 }

@@ -9,11 +9,18 @@
 #include "Library/NomsDesPhotos.h"
 #include "support/MagasinDeTest.h"
 
+#include "platform/Store/AreneDeValeurs.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <future>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -211,4 +218,77 @@ TEST(ALibraryListDeathTest, endsTheProgramWhenASaveIsAppliedOffTheMainThread)
             }).get();
         },
         "outside the main thread");
+}
+
+namespace {
+
+// What the store's other users do while the list is read apart, once its read is under way.
+struct PendantLaLecture {
+    const char* quoi;
+    std::function<void(ALibraryList&)> faire;
+    QString attendus; // the names, newest first
+    QString titreDeB;
+};
+
+} // namespace
+
+// The list read apart comes through the loop, whole, with one replacement and one arrival, as the
+// main context's own records; the saves made while it was read are in it.
+TEST_F(ALibraryList, readApartComesThroughTheLoopWithTheSavesMadeWhileItRan)
+{
+    const PendantLaLecture cas[] = {
+        {"nothing", [](ALibraryList&) {}, u"cba"_s, QString()},
+        {"a save of the main context", [](ALibraryList& t) { t.enregistrer({t.photo("m", 250)}); }, u"cmba"_s,
+            QString()},
+        {"a save of a background context",
+            [](ALibraryList& t) {
+                t.enFond([](ModelContext& fond) {
+                    for (const auto& p : fond.fetch<Photo>()) {
+                        if (p->fileName() == QLatin1String("a"))
+                            fond.remove(p);
+                        if (p->fileName() == QLatin1String("b"))
+                            p->setTitre(u"Quai des brumes"_s);
+                    }
+                    auto x = std::make_shared<Photo>(u"x"_s, QString(), QString());
+                    x->setImportedAt(QDateTime::fromSecsSinceEpoch(400, Qt::UTC));
+                    fond.insert(x);
+                    fond.save();
+                });
+            },
+            u"xcb"_s, u"Quai des brumes"_s},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::memoire());
+        enregistrer({photo("a", 100), photo("c", 300), photo("b", 200)});
+        const size_t avant = AreneDeValeurs::octetsDeToutesLesArenes();
+        Bibliotheque bibliotheque(conteneur, Bibliotheque::Lecture::aPart);
+        QList<bool> remplacements; // the first change replaces the empty list
+        QObject::connect(&bibliotheque, &Bibliotheque::listeChangee,
+            [&](const ChangementDeListe& changement) { remplacements.push_back(changement.remplacee); });
+        QSignalSpy arrivees(&bibliotheque, &Bibliotheque::lue);
+        EXPECT_FALSE(bibliotheque.estLue());
+        EXPECT_TRUE(bibliotheque.photos().isEmpty());
+        // The reader's records take their first memory once its read holds its view of the store:
+        // what follows is not in that view.
+        const QDeadlineTimer limite(60'000);
+        while (AreneDeValeurs::octetsDeToutesLesArenes() <= avant && !limite.hasExpired())
+            QThread::yieldCurrentThread();
+        c.faire(*this);
+
+        while (!bibliotheque.estLue() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(bibliotheque.estLue());
+        EXPECT_EQ(noms(bibliotheque.photos()).join(QString()), c.attendus);
+        EXPECT_EQ(arrivees.count(), 1);
+        ASSERT_FALSE(remplacements.isEmpty());
+        EXPECT_TRUE(remplacements.front());
+        for (const auto& photo : bibliotheque.photos()) {
+            EXPECT_EQ(photo->modelContext(), &contexte());
+            if (photo->fileName() == QLatin1String("b")) {
+                EXPECT_EQ(photo->titre(), c.titreDeB);
+            }
+        }
+        EXPECT_FALSE(bibliotheque.abimee());
+    }
 }

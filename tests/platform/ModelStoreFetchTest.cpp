@@ -375,7 +375,8 @@ TEST_F(AFetchingStore, keepsEachRecordsStoredValuesItsOwnWhenRowsShareThemAndOut
     std::shared_ptr<Photo> gardee;
     {
         auto photos = contexte().fetch<Photo>(TriDeRecherche{u"fileName"_s, true});
-        ASSERT_EQ(noms(photos), (QStringList{u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"École.jpg"_s}));
+        ASSERT_EQ(
+            noms(photos), (QStringList{u"a.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"c.jpg"_s, u"d.jpg"_s, u"École.jpg"_s}));
         auto& a = *photos[0];
         auto& b = *photos[2];
         // a and b were stored one after the other with the same batch name.
@@ -416,4 +417,64 @@ TEST_F(AFetchingStore, keepsEachRecordsStoredValuesItsOwnWhenRowsShareThemAndOut
     EXPECT_EQ(relues[2]->tagsEN(), QStringList{u"harbour"_s});
     EXPECT_TRUE(relues[2]->captionEN().isEmpty());
     EXPECT_EQ(relues[0]->analysisError(), u"refusée"_s);
+}
+
+// A read made by a context of another thread, taken in by the main context: the records and the
+// order that the main context's own fetch gives, its pending work included, each row once; the
+// deferred values read at their first access, from the row.
+TEST_F(AFetchingStore, takesInAReadOfAnotherThreadAsItsOwnFetchWouldGiveIt)
+{
+    {
+        auto c = contexte().fetch<Photo>(DescripteurDeRecherche{P::egal(u"fileName"_s, u"c.jpg"_s), {}, {}});
+        ASSERT_EQ(c.size(), 1);
+        c.front()->setCopyright(u"© Port-Louis"_s);
+        contexte().save();
+        conteneur = ouvrir();
+    }
+    auto une = [this](const QString& nom) {
+        return contexte().fetch<Photo>(DescripteurDeRecherche{P::egal(u"fileName"_s, nom), {}, {}}).value(0);
+    };
+    // Held by the main context: b.nef as it is, d.jpg grown past every other, a.jpg deleted; a
+    // photo inserted.
+    const auto tenue = une(u"b.nef"_s);
+    une(u"d.jpg"_s)->setFileSize(999);
+    contexte().remove(une(u"a.jpg"_s));
+    auto ajoutee = std::make_shared<Photo>(u"0-new.jpg"_s, QString(), QString());
+    ajoutee->setFileSize(50);
+    contexte().insert(ajoutee);
+
+    const TriDeRecherche parTaille{u"fileSize"_s, false};
+    LectureDetachee lecture = std::async(std::launch::async, [&] {
+        return conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parTaille);
+    }).get();
+    ASSERT_EQ(lecture.records.size(), 6) << "every stored row, pending work aside";
+    QList<std::shared_ptr<Photo>> prises;
+    for (const auto& record : contexte().adopter(std::move(lecture)))
+        prises.push_back(std::static_pointer_cast<Photo>(record));
+
+    EXPECT_EQ(
+        noms(prises), (QStringList{u"d.jpg"_s, u"École.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"b.nef"_s, u"0-new.jpg"_s}));
+    EXPECT_EQ(prises, contexte().fetch<Photo>(DescripteurDeRecherche{{}, {parTaille}, {}}));
+    EXPECT_EQ(prises.value(4), tenue);
+    for (const auto& photo : prises)
+        EXPECT_EQ(photo->modelContext(), &contexte()) << photo->fileName().toStdString();
+    EXPECT_EQ(prises.value(2)->copyright(), u"© Port-Louis"_s);
+    EXPECT_EQ(prises.value(3)->copyright(), QString());
+    // Taken in, the records save like fetched ones.
+    prises.value(3)->setFileSize(7);
+    contexte().save();
+    EXPECT_EQ(ouvrir()->mainContext().fetchCount<Photo>(P::egal(u"fileSize"_s, qint64(7))), 1);
+}
+
+// A record with no context cannot read a deferred value: such a sort is refused, not read as
+// empty.
+TEST_F(AFetchingStore, refusesADetachedReadSortedOnADeferredProperty)
+{
+    try {
+        (void)contexte().container().nouveauContexte()->lireDetachee(
+            Photo::entite(), TriDeRecherche{u"copyright"_s, true});
+        ADD_FAILURE() << "a sort on a deferred property was read";
+    } catch (const ErreurDeStockage& erreur) {
+        EXPECT_EQ(erreur.genre, ErreurDeStockage::Genre::lecture);
+    }
 }

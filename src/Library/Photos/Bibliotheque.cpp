@@ -7,16 +7,30 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/TachePrincipale.h"
 
+#include <QCoro/QCoroFuture>
 #include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
 
-Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container) : conteneur(std::move(container))
+// The read apart: its thread and connection, and the task that waits for it on the main thread
+// (stopped first when the library goes: the reader then ends its read, which comes to no one).
+struct Bibliotheque::LectureAPart {
+    quint64 livraisons = 0; // the store's deliveries when the read started
+    std::unique_ptr<ActeurDeModele> lecteur;
+    std::optional<TachePrincipale<void>> attente;
+};
+
+Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture) : conteneur(std::move(container))
 {
-    recharger();
+    if (lecture == Lecture::aPart)
+        lireAPart();
+    else
+        recharger();
     abonnement = QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre,
         &conteneur->sauvegardes(), [this](const NotificationDeSauvegarde& n) { appliquerEnregistrement(n); });
 }
@@ -38,6 +52,77 @@ int Bibliotheque::revision() const
     return revision_;
 }
 
+bool Bibliotheque::estLue() const
+{
+    observation.acces(cleLue);
+    return lue_;
+}
+
+void Bibliotheque::lireAPart()
+{
+    lue_ = false;
+    lectureAPart = std::make_unique<LectureAPart>();
+    lectureAPart->livraisons = conteneur->nombreDeLivraisons();
+    lectureAPart->lecteur
+        = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
+    lectureAPart->attente.emplace([this, lecteur = lectureAPart->lecteur.get()](
+                                      std::stop_token jeton) -> QCoro::Task<void> {
+        std::optional<LectureDetachee> lecture;
+        std::optional<ErreurDeStockage> erreur;
+        try {
+            auto travail = lecteur->executer(
+                [](ModelContext& contexte) {
+                    return contexte.lireDetachee(Photo::entite(), TriDeRecherche{QStringLiteral("importedAt"), false});
+                },
+                jeton);
+            lecture = co_await travail;
+        } catch (const ErreurDeStockage& e) {
+            erreur = e;
+        }
+        // Through the loop even when the read was over before the await: never within the
+        // constructor, before anyone could listen.
+        co_await ceder();
+        if (jeton.stop_requested())
+            co_return;
+        recevoir(std::move(lecture), std::move(erreur));
+    });
+}
+
+void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur)
+{
+    const bool perimee = conteneur->nombreDeLivraisons() != lectureAPart->livraisons;
+    // The reader's work is over: its thread and connection go now.
+    lectureAPart->lecteur.reset();
+    observation.modifier(cleLue, [&] { lue_ = true; });
+    if (perimee) {
+        // A save came between the read and now: the list is read again here, with it.
+        recharger();
+    } else if (erreur) {
+        noterLEchec(*erreur);
+        leverRevision();
+    } else {
+        const auto records = conteneur->mainContext().adopter(std::move(*lecture));
+        QList<std::shared_ptr<Photo>> photos;
+        photos.reserve(records.size());
+        for (const auto& record : records)
+            photos.push_back(std::static_pointer_cast<Photo>(record));
+        ChangementDeListe changement;
+        changement.remplacee = true;
+        changerPhotos(std::move(photos), changement);
+        abimee_.reset();
+        leverRevision();
+    }
+    Q_EMIT lue();
+}
+
+void Bibliotheque::noterLEchec(const ErreurDeStockage& erreur)
+{
+    // The list on screen stays as it was rather than showing an empty library.
+    JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
+    if (erreur.genre == ErreurDeStockage::Genre::abimee)
+        abimee_ = traduire(Enregistrement::texteDeLaBibliothequeAbimee());
+}
+
 void Bibliotheque::recharger()
 {
     try {
@@ -47,10 +132,7 @@ void Bibliotheque::recharger()
         changerPhotos(std::move(photos), changement);
         abimee_.reset();
     } catch (const ErreurDeStockage& erreur) {
-        // The list on screen stays as it was rather than showing an empty library.
-        JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
-        if (erreur.genre == ErreurDeStockage::Genre::abimee)
-            abimee_ = traduire(Enregistrement::texteDeLaBibliothequeAbimee());
+        noterLEchec(erreur);
     }
     leverRevision();
 }
@@ -58,6 +140,9 @@ void Bibliotheque::recharger()
 void Bibliotheque::appliquerEnregistrement(const NotificationDeSauvegarde& notification)
 {
     FilPrincipal::exiger(Q_FUNC_INFO);
+    // While the list is read apart, a save makes it read again when it comes.
+    if (!lue_)
+        return;
     if (notification.toutInvalide)
         recharger();
     else

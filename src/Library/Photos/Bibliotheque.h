@@ -3,6 +3,8 @@
 
 #include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/LectureDetachee.h"
 #include "platform/Store/PersistentIdentifier.h"
 
 #include <QList>
@@ -33,12 +35,18 @@ struct ChangementDeListe {
 // Every photo of the library, most recently imported first, kept in step with each save of the
 // store: a save patches the list (deleted photos out, inserted ones in at their place), and only
 // a save that invalidates everything reloads it. Main thread only.
+//
+// Read apart (Lecture::aPart), the list is read on a thread of its own while the main thread
+// goes on: until it comes, photos() is empty, estLue() false and the saves of the store wait; it
+// then comes whole, through the main loop, with one listeChangee (the list replaced) and lue(). A
+// save delivered before then makes it read again on the main thread, so that none is missed.
 class Bibliotheque : public QObject {
     Q_OBJECT
 public:
-    enum Cle : int { clePhotos, cleRevision };
+    enum Cle : int { clePhotos, cleRevision, cleLue };
+    enum class Lecture { maintenant, aPart };
 
-    explicit Bibliotheque(std::shared_ptr<ModelContainer> container);
+    explicit Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture = Lecture::maintenant);
     ~Bibliotheque() override;
     Bibliotheque(const Bibliotheque&) = delete;
     Bibliotheque& operator=(const Bibliotheque&) = delete;
@@ -46,6 +54,8 @@ public:
     [[nodiscard]] QList<std::shared_ptr<Photo>> photos() const;
     // Raised after each full load and after each save by a context other than the main one.
     [[nodiscard]] int revision() const;
+    // Whether the list has come: false only while a read apart runs.
+    [[nodiscard]] bool estLue() const;
     [[nodiscard]] ModelContainer& container() const { return *conteneur; }
     // The user text, translated, when the last full read failed on a damaged store: the list then
     // stays as it was rather than reading as an empty library, and nothing must be saved into the
@@ -71,8 +81,14 @@ Q_SIGNALS:
     // made by a listener during the emission is emitted after it: every listener is told every
     // change in the same order.
     void listeChangee(const ChangementDeListe& changement);
+    // The list read apart has come (or its read failed: abimee() then tells a damaged store).
+    void lue();
 
 private:
+    struct LectureAPart;
+    void lireAPart();
+    void recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur);
+    void noterLEchec(const ErreurDeStockage& erreur);
     // The photos of rows, read in one batch, sorted.
     QList<std::shared_ptr<Photo>> lirePhotos(const QList<PersistentIdentifier>& ids);
     void ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees);
@@ -85,6 +101,8 @@ private:
     int revision_ = 0;
     std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;
+    std::unique_ptr<LectureAPart> lectureAPart;
+    bool lue_ = true;
     QList<ChangementDeListe> enAttente; // raised during an emission, emitted after it in order
     bool enAnnonce = false;
     mutable ObservationRegistrar observation;

@@ -260,6 +260,7 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     suivreEnContinu(this, [this] { panneau_->grille().setEtiquettes(env.etiquettes.noms()); });
     // The library's photos: the page of the detail, and the tags found on photos added to the list.
     connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
+    connect(&env.bibliotheque, &Bibliotheque::lue, this, &FenetrePrincipale::programmerEvaluation);
 
     // The sheets, alerts and dialogs, the banner and the preview.
     PresentateurDeLaFenetre::Actions actions;
@@ -316,7 +317,8 @@ void FenetrePrincipale::evaluer()
         photosVues = photos.size();
         env.etiquettes.ajouterManquantes(photos);
     }
-    const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
+    // A list still being read shows the empty grid, not the empty library's invitation.
+    const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),

@@ -253,6 +253,7 @@ void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)
     // until the delivery ends, it then goes at the next turn of its loop (detruire), after the
     // calls still under way. One that is already going delivers nothing.
     ++livraisonsEnCours;
+    ++livrees;
     if (const auto garde = weak_from_this().lock()) {
         // The main context takes the changes in first, so that listeners find them there.
         if (principal && !notification.duContextePrincipal)

@@ -61,6 +61,9 @@ public:
     // Whether a context of this container met damaged pages. From then on every save is refused
     // (ErreurDeStockage::Genre::abimee) so that nothing more is written into the damaged file.
     [[nodiscard]] bool estAbime() const { return abime.load(std::memory_order_acquire); }
+    // How many saves and invalidations the container has delivered so far, on its thread: a read
+    // made apart that the main context takes in later is whole only when none came meanwhile.
+    [[nodiscard]] quint64 nombreDeLivraisons() const { return livrees; }
 
     // How long a statement waits on a lock held by another connection: the main context only
     // briefly (its thread draws the windows), background contexts longer.
@@ -87,6 +90,7 @@ private:
     QThread* fil;
     // Deliveries under way on the container's thread (nested when an observer saves).
     int livraisonsEnCours = 0;
+    quint64 livrees = 0;
     // A store "in memory" lives in a scratch file of the temporary folder, removed with the
     // container: unlike SQLite's shared in-memory databases, a file lets several connections read
     // and write at once (write-ahead log, busy time-out) instead of failing on table locks.

@@ -405,7 +405,7 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-    QList<std::shared_ptr<ModelRecord>>& resultat)
+    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer)
 {
     const QString support = conteneur->dossierDeSupport();
     const auto& chargees = type.disposition().chargees;
@@ -420,10 +420,11 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         const qint64 ligne = sqlite3_column_int64(requete, 0);
         if (exclues.contains(ligne))
             continue;
-        if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
-            resultat.push_back(present);
-            continue;
-        }
+        if (aEnregistrer)
+            if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
+                resultat.push_back(present);
+                continue;
+            }
         ValeursCompactes valeurs(type, arene);
         size_t stockees = 0;
         for (size_t i = 0; i < colonnes.size(); ++i)
@@ -431,7 +432,15 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         valeurs.reserver(stockees);
         for (size_t i = 0; i < colonnes.size(); ++i)
             colonnes[i].poser(valeurs, type, *arene.get(), requete, int(i) + 1, support);
-        resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
+        if (aEnregistrer) {
+            resultat.push_back(enregistrer(type, ligne, std::move(valeurs)));
+            continue;
+        }
+        std::shared_ptr<ModelRecord> record = type.fabriquer(type, std::move(valeurs));
+        record->conteneur = conteneur->identite();
+        record->ligne = ligne;
+        record->etat = ModelRecord::Etat::detache;
+        resultat.push_back(std::move(record));
     }
     if (pas != SQLITE_DONE)
         echecDeLecture();
@@ -522,6 +531,71 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(
     if (tri)
         descripteur.tris.push_back(*tri);
     return fetch(type, descripteur);
+}
+
+LectureDetachee ModelContext::lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri)
+{
+    verifierLeFil();
+    DescripteurDeRecherche descripteur;
+    if (tri)
+        descripteur.tris.push_back(*tri);
+    const RechercheCompilee recherche(type, descripteur);
+    for (const auto& t : recherche.tris)
+        if (type.proprietes[t.index].differe)
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
+                QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
+    LectureDetachee lecture{&type, conteneur->identite(), tri, {}};
+    lecture.records.reserve(nombreDeLignes(type));
+    auto requete = preparer(
+        QStringLiteral("SELECT Z_PK, %1 FROM %2 ORDER BY Z_PK").arg(type.disposition().colonnesChargees, type.table()));
+    lire(type, requete, {}, lecture.records, false);
+    if (recherche.aDesTris())
+        trier<std::shared_ptr<ModelRecord>>(
+            lecture.records, recherche.tris,
+            [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+    return lecture;
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::adopter(LectureDetachee lecture)
+{
+    verifierLeFil();
+    if (lecture.type == nullptr)
+        return {};
+    if (!(lecture.conteneur == conteneur->identite()))
+        qFatal("A detached read was handed to a context of another store");
+    const DescriptionDeType& type = *lecture.type;
+    QList<std::shared_ptr<ModelRecord>> resultat;
+    resultat.reserve(lecture.records.size());
+    enregistres.reserve(enregistres.size() + lecture.records.size());
+    bool enAttente = false;
+    for (auto& record : lecture.records) {
+        const PersistentIdentifier id{conteneur->identite(), &type, record->ligne};
+        if (auto present = enregistres.value(id)) {
+            if (present->etat == ModelRecord::Etat::supprime)
+                continue;
+            enAttente = enAttente || modifies.contains(present.get());
+            resultat.push_back(std::move(present));
+            continue;
+        }
+        record->contexte = this;
+        record->etat = ModelRecord::Etat::persistant;
+        enregistres.insert(id, record);
+        resultat.push_back(std::move(record));
+    }
+    for (const auto& record : std::as_const(inseres))
+        if (&record->description() == &type) {
+            resultat.push_back(record);
+            enAttente = true;
+        }
+    if (enAttente && lecture.tri) {
+        const RechercheCompilee recherche(type, {{}, {*lecture.tri}, {}});
+        trier<std::shared_ptr<ModelRecord>>(
+            resultat, recherche.tris,
+            [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+    }
+    return resultat;
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::fetchByIdentifiers(

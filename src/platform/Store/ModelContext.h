@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Store/FichierDeMagasin.h"
+#include "platform/Store/LectureDetachee.h"
 #include "platform/Store/ModelRecord.h"
 #include "platform/Store/PersistentIdentifier.h"
 #include "platform/Store/PredicatDeRecherche.h"
@@ -77,6 +78,19 @@ public:
     // The context holds a record of this identifier already (nothing is read).
     [[nodiscard]] bool estEnregistre(const PersistentIdentifier& id) const;
 
+    // Every stored record of a type, in the order of `tri`, made for the context of another
+    // thread and registered nowhere: the context of the main thread takes them in with adopter()
+    // while this one reads on. Throws ErreurDeStockage as fetches do, and (lecture) for a sort on
+    // a deferred property, which a record without a context cannot read.
+    LectureDetachee lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {});
+    // Takes in a detached read of this context's container: the records, as a fetch of every
+    // record of that type with the read's sort would give them here. A record this context holds
+    // already stands for its row (with its pending changes), rows it deletes are left out, records
+    // it inserts are added; with any of those, the whole is sorted again. The store's changes made
+    // between the read and this call are not in it: the caller reads again when a save came
+    // meanwhile (ModelContainer::nombreDeLivraisons).
+    QList<std::shared_ptr<ModelRecord>> adopter(LectureDetachee lecture);
+
     template <class T>
     QList<std::shared_ptr<T>> fetch(const std::optional<TriDeRecherche>& tri = {})
     {
@@ -144,9 +158,10 @@ private:
     // A statement prepared once per connection (up to a bound), reset when given back.
     RequetePreparee preparer(const QString& sql);
     // Reads the rows of a statement (Z_PK, then the columns the type reads with a record), skipping
-    // the rows in `exclues`, into registered records appended to `resultat`.
+    // the rows in `exclues`, into records appended to `resultat`: registered here, or, when not
+    // `aEnregistrer`, records of no context that know their row.
     void lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-        QList<std::shared_ptr<ModelRecord>>& resultat);
+        QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer = true);
     // The number of stored rows of a type.
     qsizetype nombreDeLignes(const DescriptionDeType& type);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);

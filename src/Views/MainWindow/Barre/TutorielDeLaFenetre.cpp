@@ -85,6 +85,14 @@ void TutorielDeLaFenetre::programmerLeDepart()
     if (!etat.drapeau(RootView::cleBienvenueVue) || etat.drapeau(RootView::cleTutorielDejaVu))
         return;
     depart = horloge.programmer(delaiDuDepart, [this] {
+        // The tour shows the library's photos, or the demo ones in an empty library: a list still
+        // being read is waited for.
+        Bibliotheque& bibliotheque = etat.bibliotheque();
+        if (!bibliotheque.estLue()) {
+            connect(&bibliotheque, &Bibliotheque::lue, this, &TutorielDeLaFenetre::programmerLeDepart,
+                Qt::SingleShotConnection);
+            return;
+        }
         etat.setDrapeau(RootView::cleTutorielDejaVu, true);
         etat.setEtapeTutoriel(EtapeTutoriel::colonne);
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 
+#include "Library/Photos/Bibliotheque.h"
+#include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/BadgeDesTravaux.h"
 #include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
@@ -53,7 +55,21 @@ void SuiviDeLaFenetre::retourDansLApp()
 
 bool SuiviDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet == &contenu && evenement->type() == QEvent::Show && !demarrage)
-        demarrage.emplace([this](std::stop_token jeton) { return travaux_.executer(std::move(jeton)); });
+    if (objet == &contenu && evenement->type() == QEvent::Show)
+        demarrerLesCorvees();
     return QObject::eventFilter(objet, evenement);
+}
+
+void SuiviDeLaFenetre::demarrerLesCorvees()
+{
+    if (demarrage)
+        return;
+    // The chores work on the library's photos: with a list still being read, they wait for it.
+    Bibliotheque& bibliotheque = travaux_.etat.bibliotheque();
+    if (!bibliotheque.estLue()) {
+        connect(
+            &bibliotheque, &Bibliotheque::lue, this, &SuiviDeLaFenetre::demarrerLesCorvees, Qt::SingleShotConnection);
+        return;
+    }
+    demarrage.emplace([this](std::stop_token jeton) { return travaux_.executer(std::move(jeton)); });
 }

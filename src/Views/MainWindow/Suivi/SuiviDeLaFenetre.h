@@ -53,6 +53,9 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // The start-up chores, once the content is shown and the library's photo list has come.
+    void demarrerLesCorvees();
+
     QWidget& contenu;
     SuiviDesFichiers* fichiers_;
     SuiviDuPanneau* panneau_;
