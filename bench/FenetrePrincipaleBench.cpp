@@ -78,6 +78,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         });
         UserDefaults::setStandard(&defauts);
         demarrer();
+        // The other benchmarks time a window at rest, whichever ran before.
+        attendreLesPasses();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 

@@ -259,7 +259,17 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     // removed one), not only the tags found on photos added to the library.
     suivreEnContinu(this, [this] { panneau_->grille().setEtiquettes(env.etiquettes.noms()); });
     // The library's photos: the page of the detail, and the tags found on photos added to the list.
-    connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
+    connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, [this](const ChangementDeListe& changement) {
+        if (changement.remplacee) {
+            toutesAjoutees = true;
+            photosAjoutees.clear();
+        } else if (!toutesAjoutees) {
+            for (const qsizetype position : changement.inserees)
+                if (position >= 0 && position < changement.photos.size())
+                    photosAjoutees.append(changement.photos[position]);
+        }
+        programmerEvaluation();
+    });
 
     // The sheets, alerts and dialogs, the banner and the preview.
     PresentateurDeLaFenetre::Actions actions;
@@ -312,10 +322,12 @@ void FenetrePrincipale::evaluer()
     (void)memo.listeAffichee(entrees);
 
     const auto photos = env.bibliotheque.photos();
-    if (photos.size() != photosVues) {
-        photosVues = photos.size();
+    if (toutesAjoutees)
         env.etiquettes.ajouterManquantes(photos);
-    }
+    else if (!photosAjoutees.isEmpty())
+        env.etiquettes.ajouterManquantes(photosAjoutees);
+    toutesAjoutees = false;
+    photosAjoutees.clear();
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
