@@ -158,7 +158,13 @@ void TravauxDeLaFenetre::actualiser()
     qsizetype cibles = 0;
     QList<QUrl> adresses;
     const std::pair<qint64, qint64> cleDesVisibles{memo.visiblesGardees().calculs(), fichiers->generation()};
-    if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
+    if (entrees.selection.isEmpty() && cleDesCibles != cleDesVisibles && memo.statistiques().missingFile == 0) {
+        // No file of the library (or of the demo photos shown) is missing: every visible photo is
+        // a target, without a read of each.
+        cibles = liste.size();
+        ciblesVisibles = cibles;
+        cleDesCibles = cleDesVisibles;
+    } else if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
         adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
         for (const auto& photo : base) {
             const auto& fichier = fichiers->de(photo);
