@@ -6,7 +6,8 @@
 //   reported beside the time the list took to read;
 // - a selection change of the grid with the inspector following, with the window's repaint of
 //   what changed (goal: one frame, 16 ms);
-// - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
+// - scrolling the grid by a full screen among photos whose thumbnails are in memory, with its
+//   repaint (goal: 16 ms);
 // - a background context's save of 500 photos, changed or new, taken in by the window on the main
 //   thread: the grid's rows, the left column's counts and the repaint (goal: 16 ms each); its CPU
 //   figure is the main thread's alone;
@@ -14,6 +15,7 @@
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
@@ -50,9 +52,12 @@
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
+constexpr int enMemoire = 2'000;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
+    // The thumbnails in memory.
+    int gardees = 0;
     // The next photo number of the photos a background save adds.
     int suivantes = nombreDePhotos;
     double lectureDeLaBibliothequeMs = 0;
@@ -60,12 +65,13 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 
     void peindre() { fenetre->render(&ecran); }
     // The screen update that follows a change: the dirty parts of the window repainted into its
-    // backing store at once (the platform would ask for it on its next frame).
+    // backing store at once, as the widgets ask for it (an update request to the window's platform
+    // window instead would repaint the whole window: it marks it all dirty first).
     void mettreAJour()
     {
         QCoreApplication::processEvents();
         QEvent demande(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
+        QCoreApplication::sendEvent(fenetre.get(), &demande);
     }
 
     Banc()
@@ -80,6 +86,15 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         demarrer();
         // The other benchmarks time a window at rest, whichever ran before.
         attendreLesPasses();
+        // The thumbnails of the first photos of the grid in memory, as a returning user has them
+        // (as many as the cache keeps at the size of a cell), from the last to the first so that
+        // the cache's limits drop the last ones.
+        QImage vignette(240, 160, QImage::Format_RGB32);
+        vignette.fill(QColor(90, 120, 150));
+        const auto& liste = fenetre->panneauDeLaGrille().modele().liste();
+        for (int i = int(std::min<qsizetype>(enMemoire, liste.ids.size())) - 1; i >= 0; --i)
+            CacheDeVignettes::partage().ranger(vignette, CacheDeVignettes::cle(liste.ids[i]));
+        gardees = int(CacheDeVignettes::partage().nombre());
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
@@ -162,13 +177,17 @@ void BM_DefilerDUnEcran(benchmark::State& state)
     Banc& banc = Banc::partage();
     auto& grille = banc.fenetre->panneauDeLaGrille().grille();
     auto& zone = grille.zone();
+    // Within the photos whose thumbnails are in memory.
+    const auto& liste = banc.fenetre->panneauDeLaGrille().modele().liste();
+    const double fin = grille.suivi().hautDeLigne(liste.ids[std::max(banc.gardees - 200, 0)]).value_or(0);
     for (auto _ : state) {
         double haut = zone.haut() + grille.viewport()->height();
-        if (haut > 200'000)
+        if (haut > fin)
             haut = 0;
         zone.placerLeHaut(haut);
         banc.mettreAJour();
     }
+    state.counters["vignettes"] = banc.gardees;
 }
 BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(50);
 
