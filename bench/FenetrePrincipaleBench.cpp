@@ -7,17 +7,25 @@
 //   share of that (the language passes of a first launch over the library start then);
 // - a selection change of the grid with the inspector following, with the window's repaint of
 //   what changed (goal: one frame, 16 ms);
-// - scrolling the grid by a full screen, with its repaint (goal: 16 ms);
+// - scrolling the grid by a full screen among photos whose thumbnails are in memory, with its
+//   repaint (goal: 16 ms);
+// - a background context's save of 500 photos, changed or new, taken in by the window on the main
+//   thread: the grid's rows, the left column's counts and the repaint (goal: 16 ms each); its CPU
+//   figure is the main thread's alone;
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Service/PVAccount.h"
+#include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -40,27 +48,34 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <time.h>
 
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
+constexpr int enMemoire = 2'000;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
     double listeMs = 0;             // from the opening to the window painted with the list
     double filPrincipalListeMs = 0; // the main thread's processor time over the same span
+    // The thumbnails in memory.
+    int gardees = 0;
+    // The next photo number of the photos a background save adds.
+    int suivantes = nombreDePhotos;
     QImage ecran;
 
     void peindre() { fenetre->render(&ecran); }
     // The screen update that follows a change: the dirty parts of the window repainted into its
-    // backing store at once (the platform would ask for it on its next frame).
+    // backing store at once, as the widgets ask for it (an update request to the window's platform
+    // window instead would repaint the whole window: it marks it all dirty first).
     void mettreAJour()
     {
         QCoreApplication::processEvents();
         QEvent demande(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
+        QCoreApplication::sendEvent(fenetre.get(), &demande);
     }
 
     Banc()
@@ -74,6 +89,17 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         UserDefaults::setStandard(&defauts);
         demarrer();
         attendreLaListe();
+        // The other benchmarks time a window at rest, whichever ran before.
+        attendreLesPasses();
+        // The thumbnails of the first photos of the grid in memory, as a returning user has them
+        // (as many as the cache keeps at the size of a cell), from the last to the first so that
+        // the cache's limits drop the last ones.
+        QImage vignette(240, 160, QImage::Format_RGB32);
+        vignette.fill(QColor(90, 120, 150));
+        const auto& liste = fenetre->panneauDeLaGrille().modele().liste();
+        for (int i = int(std::min<qsizetype>(enMemoire, liste.ids.size())) - 1; i >= 0; --i)
+            CacheDeVignettes::partage().ranger(vignette, CacheDeVignettes::cle(liste.ids[i]));
+        gardees = int(CacheDeVignettes::partage().nombre());
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
@@ -174,15 +200,93 @@ void BM_DefilerDUnEcran(benchmark::State& state)
     Banc& banc = Banc::partage();
     auto& grille = banc.fenetre->panneauDeLaGrille().grille();
     auto& zone = grille.zone();
+    // Within the photos whose thumbnails are in memory.
+    const auto& liste = banc.fenetre->panneauDeLaGrille().modele().liste();
+    const double fin = grille.suivi().hautDeLigne(liste.ids[std::max(banc.gardees - 200, 0)]).value_or(0);
     for (auto _ : state) {
         double haut = zone.haut() + grille.viewport()->height();
-        if (haut > 200'000)
+        if (haut > fin)
             haut = 0;
         zone.placerLeHaut(haut);
         banc.mettreAJour();
     }
+    state.counters["vignettes"] = banc.gardees;
 }
 BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The count of a row of the left column; -1 when the row is not shown.
+qint64 compteDeLaColonne(Banc& banc, const LibraryFilter& filtre)
+{
+    const ModeleDeLaColonne& modele = banc.fenetre->colonne().modele();
+    const int ligne = modele.ligneDe(filtre);
+    return ligne < 0 ? -1 : modele.entrees().value(ligne).compte;
+}
+
+// A save of another context, made on a thread of its own (outside the timing), then the main
+// thread's work until the window shows it: the delivery of the save, the grid's rows and the left
+// column's counts as `prise()` sees them, then the screen update.
+template <class Sauvegarde, class Prise>
+void prendreUneSauvegarde(benchmark::State& state, Banc& banc, Sauvegarde&& sauvegarde, Prise&& prise)
+{
+    state.PauseTiming();
+    std::thread([&] {
+        auto fond = banc.magasin.conteneur->nouveauContexte();
+        sauvegarde(*fond);
+        fond->save();
+    }).join();
+    state.ResumeTiming();
+    // A guard against a save never taken in, not a measure of its speed.
+    const QDeadlineTimer limite(60'000);
+    while (!prise() && !limite.hasExpired())
+        QCoreApplication::processEvents();
+    banc.mettreAJour();
+    if (!prise())
+        state.SkipWithError("the window did not take the save in");
+}
+
+// 500 photos spread over the library change their status (to "exported" and back, in turns).
+void BM_SauvegardeDeFondModifiees(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    QSet<QUuid> aChanger;
+    for (int i = 0; i < 500; ++i)
+        aChanger.insert(banc.ids[size_t(i) * (nombreDePhotos / 500) + 7]);
+    const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
+    const qint64 avant = compteDeLaColonne(banc, exportees);
+    int tour = 0;
+    for (auto _ : state) {
+        const bool versExportees = tour++ % 2 == 0;
+        const qint64 attendu = avant + (versExportees ? 500 : 0);
+        prendreUneSauvegarde(
+            state, banc,
+            [&](ModelContext& fond) {
+                for (const auto& photo : fond.fetch<Photo>(aChanger))
+                    photo->setStatus(versExportees ? PhotoStatus::exporte : PhotoStatus::aTraiter);
+            },
+            [&] { return compteDeLaColonne(banc, exportees) == attendu; });
+    }
+}
+BENCHMARK(BM_SauvegardeDeFondModifiees)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 500 new photos, imported after all the others: they come first in the grid.
+void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const auto& grille = banc.fenetre->panneauDeLaGrille().modele();
+    for (auto _ : state) {
+        const int premiere = banc.suivantes;
+        banc.suivantes += 500;
+        const qint64 total = banc.suivantes;
+        prendreUneSauvegarde(
+            state, banc,
+            [&](ModelContext& fond) {
+                for (int i = premiere; i < premiere + 500; ++i)
+                    fond.insert(BancDeVues::photo(i));
+            },
+            [&] { return grille.rowCount() == total && compteDeLaColonne(banc, LibraryFilter::all()) == total; });
+    }
+}
+BENCHMARK(BM_SauvegardeDeFondNouvelles)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The share of the figures above that painting the whole window takes, for comparison.
 void BM_PeindreLaFenetre(benchmark::State& state)

@@ -46,8 +46,11 @@ QPixmap symboleTeint(const QString& nom, int cote, const QColor& couleur, qreal 
 void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue)
 {
     peintre.save();
-    peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
-    if (const auto image = vignette.shownImage()) {
+    const auto image = vignette.shownImage();
+    // An opaque image covers the whole frame: no background under it.
+    if (!image || image->hasAlphaChannel())
+        peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
+    if (image) {
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
         peintre.drawImage(cadre, *image);
     } else {

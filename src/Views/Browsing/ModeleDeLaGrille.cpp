@@ -41,6 +41,25 @@ QList<bool> plusLongueSuiteCroissante(const QList<qsizetype>& suite)
     return dedans;
 }
 
+// Whether `courte` is `longue` with some of its elements taken out, the others in the same order;
+// if so, `enPlus` gets the positions in `longue` of those taken out, ascending. With distinct
+// elements, the first match of each element of `courte` is the only one.
+bool sousSuite(const QList<QUuid>& courte, const QList<QUuid>& longue, QList<qsizetype>& enPlus)
+{
+    enPlus.clear();
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < longue.size(); ++j) {
+        if (i < courte.size() && courte[i] == longue[j])
+            ++i;
+        else
+            enPlus.append(j);
+        // More left to match than left to read: no.
+        if (courte.size() - i > longue.size() - j - 1)
+            return false;
+    }
+    return i == courte.size();
+}
+
 } // namespace
 
 ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
@@ -118,33 +137,42 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         return;
     }
 
-    QHash<QUuid, qsizetype> placesAvant;
-    placesAvant.reserve(avant.size());
-    for (qsizetype i = 0; i < avant.size(); ++i)
-        placesAvant.insert(avant[i], i);
-    QHash<QUuid, qsizetype> placesApres;
-    placesApres.reserve(apres.size());
-    for (qsizetype j = 0; j < apres.size(); ++j)
-        placesApres.insert(apres[j], j);
-    // Rows are named by identifier: a list that repeats one is shown afresh.
-    if (placesAvant.size() != avant.size() || placesApres.size() != apres.size())
-        return reinitialiser(nouvelle);
-
     QList<qsizetype> retirees;
-    QList<qsizetype> destinations; // new places of the rows kept, in their current order
-    for (qsizetype i = 0; i < avant.size(); ++i) {
-        const auto place = placesApres.constFind(avant[i]);
-        if (place == placesApres.cend())
-            retirees.append(i);
-        else
-            destinations.append(*place);
-    }
     QList<qsizetype> inserees;
-    for (qsizetype j = 0; j < apres.size(); ++j)
-        if (!placesAvant.contains(apres[j]))
-            inserees.append(j);
-    const QList<bool> restent = plusLongueSuiteCroissante(destinations);
-    const qsizetype deplacees = std::count(restent.cbegin(), restent.cend(), false);
+    QHash<QUuid, qsizetype> placesAvant;
+    QList<bool> restent;
+    qsizetype deplacees = 0;
+    // The common change of a save, rows only inserted or only removed, found in one walk without
+    // indexing every row.
+    const bool seulementInserees = avant.size() <= apres.size() && sousSuite(avant, apres, inserees);
+    if (!seulementInserees && !(apres.size() < avant.size() && sousSuite(apres, avant, retirees))) {
+        retirees.clear();
+        inserees.clear();
+        placesAvant.reserve(avant.size());
+        for (qsizetype i = 0; i < avant.size(); ++i)
+            placesAvant.insert(avant[i], i);
+        QHash<QUuid, qsizetype> placesApres;
+        placesApres.reserve(apres.size());
+        for (qsizetype j = 0; j < apres.size(); ++j)
+            placesApres.insert(apres[j], j);
+        // Rows are named by identifier: a list that repeats one is shown afresh.
+        if (placesAvant.size() != avant.size() || placesApres.size() != apres.size())
+            return reinitialiser(nouvelle);
+
+        QList<qsizetype> destinations; // new places of the rows kept, in their current order
+        for (qsizetype i = 0; i < avant.size(); ++i) {
+            const auto place = placesApres.constFind(avant[i]);
+            if (place == placesApres.cend())
+                retirees.append(i);
+            else
+                destinations.append(*place);
+        }
+        for (qsizetype j = 0; j < apres.size(); ++j)
+            if (!placesAvant.contains(apres[j]))
+                inserees.append(j);
+        restent = plusLongueSuiteCroissante(destinations);
+        deplacees = std::count(restent.cbegin(), restent.cend(), false);
+    }
     const qsizetype changees = retirees.size() + inserees.size() + deplacees;
     const auto plages = [](const QList<qsizetype>& rangs) {
         qsizetype nombre = 0;

@@ -47,6 +47,39 @@ QFont policeDuManquant()
     return f;
 }
 
+// The metrics of a font, made once per font (a handful: the cells' few styles at the current text
+// size) rather than at each cell painted. The table lives to the end of the process, as the badges
+// below (no font outlives the application object's destruction). Main thread.
+const QFontMetricsF& mesures(const QFont& police)
+{
+    static auto* const faites = new QHash<QFont, QFontMetricsF>;
+    auto trouvee = faites->constFind(police);
+    if (trouvee == faites->cend()) {
+        if (faites->size() >= 32)
+            faites->clear();
+        trouvee = faites->insert(police, QFontMetricsF(police));
+    }
+    return *trouvee;
+}
+
+// `texte` elided to `largeur` in `police`, kept from one paint to the next: a repaint of the same
+// cells (a selection, a thumbnail arriving) shapes no text to elide it again. The key holds all
+// that the result depends on, so a photo renamed or a font changed finds another entry. Main thread.
+QString elide(const QString& texte, const QFont& police, Qt::TextElideMode mode, double largeur)
+{
+    static auto* const faits = new QHash<QString, QString>;
+    const QString cle = police.key() + u'\x1f' + QString::number(int(mode)) + u'\x1f'
+        + QString::number(qRound(largeur * 64)) + u'\x1f' + texte;
+    auto trouve = faits->constFind(cle);
+    if (trouve == faits->cend()) {
+        // Enough for several screens of cells; the oldest go all at once.
+        if (faits->size() >= 4096)
+            faits->clear();
+        trouve = faits->insert(cle, mesures(police).elidedText(texte, mode, largeur));
+    }
+    return *trouve;
+}
+
 // One badge widget per state and size, reused to measure and to paint; kept for the life of the
 // process and never destroyed (a widget must not outlive the application object's destruction).
 // The table stays reachable from its static pointer to the end.
@@ -99,13 +132,13 @@ const QPixmap& imageDuBadge(PhotoStatus statut, bool compact, qreal ratio)
 
 QSizeF tailleDuFormat(const Photo& photo)
 {
-    const QFontMetricsF fm(policeDuFormat());
+    const QFontMetricsF& fm = mesures(policeDuFormat());
     return {fm.horizontalAdvance(photo.formatLabel()) + 8, fm.height() + 4};
 }
 
 double coteDuManquant()
 {
-    return QFontMetricsF(policeDuManquant()).height() + 6;
+    return mesures(policeDuManquant()).height() + 6;
 }
 
 double coinDe(double hauteur)
@@ -296,7 +329,7 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
         const QPalette& palette = vue ? vue->palette() : QPalette();
         double y = image.bottom() + 5;
         const QFont policeDuNom = police(StyleDeTexte::caption, QFont::Medium);
-        const QFontMetricsF fmNom(policeDuNom);
+        const QFontMetricsF& fmNom = mesures(policeDuNom);
         const double hauteurDuNom = std::ceil(std::max<double>(fmNom.height(), 8));
         double xNom = image.left();
         static PastillesDeTags* pastilles = nullptr;
@@ -318,15 +351,15 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
         peintre.setPen(etat.selectionnee ? accent : Palette::textePrincipal(palette));
         const QRectF nom(xNom, y, std::max(image.right() - xNom, 0.0), hauteurDuNom);
         peintre.drawText(nom, Qt::AlignLeft | Qt::AlignVCenter,
-            fmNom.elidedText(nomDeFichierAffiche(photo.fileName()), Qt::ElideMiddle, nom.width()));
+            elide(nomDeFichierAffiche(photo.fileName()), policeDuNom, Qt::ElideMiddle, nom.width()));
         y += hauteurDuNom + 1;
         const QFont policeDuResume = police(StyleDeTexte::caption2);
-        const QFontMetricsF fmResume(policeDuResume);
+        const QFontMetricsF& fmResume = mesures(policeDuResume);
         peintre.setFont(policeDuResume);
         peintre.setPen(etat.selectionnee ? Palette::avecAlpha(accent, 0.8f) : Palette::texteSecondaire(palette));
         const QRectF ligne(image.left(), y, w, std::ceil(fmResume.height()));
         peintre.drawText(
-            ligne, Qt::AlignLeft | Qt::AlignVCenter, fmResume.elidedText(resume(photo), Qt::ElideRight, w));
+            ligne, Qt::AlignLeft | Qt::AlignVCenter, elide(resume(photo), policeDuResume, Qt::ElideRight, w));
     }
     peintre.restore();
 }

@@ -212,9 +212,18 @@ std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
 void PhotoGridView::indexer()
 {
     lignes.clear();
-    lignes.reserve(ids.size());
-    for (int i = 0; i < ids.size(); ++i)
-        lignes.insert(ids[i], i);
+    lignesAJour = false;
+}
+
+int PhotoGridView::ligneDe(const QUuid& id) const
+{
+    if (!lignesAJour) {
+        lignes.reserve(ids.size());
+        for (int i = 0; i < ids.size(); ++i)
+            lignes.insert(ids[i], i);
+        lignesAJour = true;
+    }
+    return lignes.value(id, -1);
 }
 
 void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
@@ -251,7 +260,7 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
     // Only the rows that moved have other places in the index.
-    if (ids.size() != lignes.size()) {
+    if (!lignesAJour || ids.size() != lignes.size()) {
         indexer();
     } else {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
@@ -605,10 +614,9 @@ void PhotoGridView::peindre(const QRect& rectangle)
         const int cible = static_cast<int>(std::lround(std::max(w, h) * ratio));
         auto vignette = vignettes.value(cadre.photo);
         if (!vignette) {
-            auto photo = photoDe(cadre.photo);
-            if (!photo)
+            if (!cadre.record)
                 continue;
-            vignette = std::make_shared<PhotoThumbnail>(photo, cible, true, horloge);
+            vignette = std::make_shared<PhotoThumbnail>(cadre.record, cible, true, horloge);
             const QUuid id = cadre.photo;
             connect(vignette.get(), &PhotoThumbnail::imageChangee, this, [this, id] { repeindre({id}); });
         } else

@@ -157,9 +157,10 @@ private:
     VueDeLEtatVide* vide;
     QList<std::shared_ptr<Photo>> photos_;
     QList<QUuid> ids;
-    // The row of each shown identifier.
-    QHash<QUuid, int> lignes;
-    [[nodiscard]] int ligneDe(const QUuid& id) const { return lignes.value(id, -1); }
+    // The row of each shown identifier, built at the first look-up after the list changed.
+    mutable QHash<QUuid, int> lignes;
+    mutable bool lignesAJour = false;
+    [[nodiscard]] int ligneDe(const QUuid& id) const;
     QString rubrique_;
     QStringList etiquettes_;
     std::optional<EtatVide> etatVide_;

@@ -46,7 +46,7 @@ QList<SuiviDeLaGrille::Cadre> SuiviDeLaGrille::cadres(const std::optional<QRectF
                 const double w = 2 * marges.cellule + ligne.height * photo->aspectRatio();
                 const QRectF rectangle(x, y, w, H);
                 if (!requete || rectangle.intersects(*requete))
-                    resultat.push_back(Cadre{photo->identifier(), rectangle});
+                    resultat.push_back(Cadre{photo->identifier(), rectangle, photo});
                 x += marges.espacement + w;
             }
         }

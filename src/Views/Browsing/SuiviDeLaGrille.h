@@ -45,6 +45,8 @@ public:
     struct Cadre {
         QUuid photo;
         QRectF rectangle;
+        // The photo's record, as laid out.
+        std::shared_ptr<Photo> record;
     };
 
     struct VignetteTrouvee {

@@ -259,8 +259,23 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     // removed one), not only the tags found on photos added to the library.
     suivreEnContinu(this, [this] { panneau_->grille().setEtiquettes(env.etiquettes.noms()); });
     // The library's photos: the page of the detail, and the tags found on photos added to the list.
-    connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, &FenetrePrincipale::programmerEvaluation);
-    connect(&env.bibliotheque, &Bibliotheque::lue, this, &FenetrePrincipale::programmerEvaluation);
+    connect(&env.bibliotheque, &Bibliotheque::listeChangee, this, [this](const ChangementDeListe& changement) {
+        if (changement.remplacee) {
+            toutesAjoutees = true;
+            photosAjoutees.clear();
+        } else if (!toutesAjoutees) {
+            for (const qsizetype position : changement.inserees)
+                if (position >= 0 && position < changement.photos.size())
+                    photosAjoutees.append(changement.photos[position]);
+        }
+        programmerEvaluation();
+    });
+    // The list read whole after the window was shown: every tag found on it joins the list.
+    connect(&env.bibliotheque, &Bibliotheque::lue, this, [this] {
+        toutesAjoutees = true;
+        photosAjoutees.clear();
+        programmerEvaluation();
+    });
 
     // The sheets, alerts and dialogs, the banner and the preview.
     PresentateurDeLaFenetre::Actions actions;
@@ -313,10 +328,12 @@ void FenetrePrincipale::evaluer()
     (void)memo.listeAffichee(entrees);
 
     const auto photos = env.bibliotheque.photos();
-    if (photos.size() != photosVues) {
-        photosVues = photos.size();
+    if (toutesAjoutees)
         env.etiquettes.ajouterManquantes(photos);
-    }
+    else if (!photosAjoutees.isEmpty())
+        env.etiquettes.ajouterManquantes(photosAjoutees);
+    toutesAjoutees = false;
+    photosAjoutees.clear();
     // A list still being read shows the empty grid, not the empty library's invitation.
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));

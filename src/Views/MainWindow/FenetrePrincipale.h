@@ -115,6 +115,9 @@ private:
     SuiviDeLaFenetre* suivi_ = nullptr;
     bool evaluationProgrammee = false;
     std::optional<qint64> creditsVus;
-    qsizetype photosVues = -1;
+    // The photos added to the library since the last evaluation, whose tags join the user's list;
+    // all of them at the first evaluation and after the list was read again.
+    QList<std::shared_ptr<Photo>> photosAjoutees;
+    bool toutesAjoutees = true;
     TravauxDeLaFenetre* travaux_ = nullptr;
 };

@@ -41,6 +41,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -396,6 +398,28 @@ TEST_F(UneFenetre, demandeLeRetraitDeLaSelectionParLaToucheSupprimer)
     etat().setSelection({ids[u"B"_s]});
     Q_EMIT NotificationsPictavo::centre().pictavoToucheSupprimer();
     EXPECT_EQ(lettres(etat().pendingRemoval()), u"EA"_s) << "a removal already waits";
+}
+
+// The tags of photos another context adds join the user's list, whatever else the save changed.
+TEST_F(UneFenetre, ajouteALaListeLesTagsDesPhotosQuUnAutreContexteAjoute)
+{
+    ouvrir();
+    ASSERT_FALSE(etiquettes->noms().contains(u"Phare"_s));
+    const QUuid b = ids[u"B"_s];
+    std::thread([&] {
+        auto fond = conteneur->nouveauContexte();
+        auto photo = std::make_shared<Photo>(u"phare.jpg"_s, u"/photos/phare.jpg"_s, u"jpg"_s);
+        photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+        photo->setEtiquettes({u"Phare"_s, u"Favoris"_s});
+        fond->insert(photo);
+        fond->remove(fond->fetch<Photo>(QSet<QUuid>{b}).value(0));
+        fond->save();
+    }).join();
+    const QDeadlineTimer limite(60'000);
+    while (!etiquettes->noms().contains(u"Phare"_s) && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(etiquettes->noms().count(u"Phare"_s), 1);
+    EXPECT_EQ(etiquettes->noms().count(u"Favoris"_s), 1) << "a tag already listed is not listed again";
 }
 
 TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTutoriel)

@@ -5,15 +5,15 @@
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
+FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent)
+    : QObject(parent), bibliotheque(b)
 {
-    connect(&bibliotheque, &Bibliotheque::listeChangee, this, [this] {
-        entrees.clear();
-        ++generation_;
-    });
+    lireSansSuivre([this] { liste = bibliotheque.photos(); });
+    connect(&bibliotheque, &Bibliotheque::listeChangee, this, &FichiersDesPhotos::suivreLaListe);
     connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &FichiersDesPhotos::suivre);
 }
@@ -30,6 +30,21 @@ const FichiersDesPhotos::Fichier& FichiersDesPhotos::de(const std::shared_ptr<Ph
         it = entrees.insert(photo.get(), Entree{photo, std::move(fichier)});
     }
     return it->fichier;
+}
+
+void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
+{
+    // The photos kept are the same records, read as before: only those that left go (a save of a
+    // few photos does not read the library's files again).
+    if (changement.remplacee) {
+        entrees.clear();
+        ++generation_;
+    } else {
+        for (const qsizetype position : changement.retirees)
+            if (position >= 0 && position < liste.size())
+                entrees.remove(liste[position].get());
+    }
+    liste = changement.photos;
 }
 
 void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)

@@ -9,10 +9,12 @@
 
 class Bibliotheque;
 class Photo;
+struct ChangementDeListe;
 struct ChangementsDesRecords;
 
 // The file address and the missing-file flag of the library's photos, read once per photo and
-// kept until the change feed reports a change of either property (or the library's list changes),
+// kept until the change feed reports a change of either property, the photo leaves the library or
+// the library's list is read again,
 // so that the window's records over a large selection do not read every photo again at each
 // evaluation. Main thread only.
 class FichiersDesPhotos : public QObject {
@@ -36,6 +38,7 @@ Q_SIGNALS:
 
 private:
     void suivre(const ChangementsDesRecords& changements);
+    void suivreLaListe(const ChangementDeListe& changement);
 
     // The photo is held so that its address stays its own while its entry lives.
     struct Entree {
@@ -44,5 +47,7 @@ private:
     };
     Bibliotheque& bibliotheque;
     QHash<const Photo*, Entree> entrees;
+    // The library's list as the last change left it (the positions of the next one's removals).
+    QList<std::shared_ptr<Photo>> liste;
     qint64 generation_ = 0;
 };

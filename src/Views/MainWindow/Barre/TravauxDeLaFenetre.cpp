@@ -88,6 +88,11 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
     connect(&etat, &RootView::reglageChange, this, &TravauxDeLaFenetre::programmer);
     connect(&etat.memo(), &MemoListes::visiblesPerimees, this, &TravauxDeLaFenetre::programmer);
     connect(fichiers, &FichiersDesPhotos::perimes, this, &TravauxDeLaFenetre::programmer);
+    // A file gone missing or back among photos whose files were not read (none was missing).
+    connect(&etat.memo(), &MemoListes::statistiquesPerimees, this, [this] {
+        if (fenetre.etat().memo().statistiques().missingFile != std::get<2>(cleDesCibles))
+            programmer();
+    });
     suivreEnContinu(this, [this] {
         (void)env.compte.isSignedIn();
         (void)fenetre.etat().analysis()->isRunning();
@@ -157,8 +162,16 @@ void TravauxDeLaFenetre::actualiser()
     // order (no new computation) and no file read here changes.
     qsizetype cibles = 0;
     QList<QUrl> adresses;
-    const std::pair<qint64, qint64> cleDesVisibles{memo.visiblesGardees().calculs(), fichiers->generation()};
-    if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
+    const qint64 manquantes = memo.statistiques().missingFile;
+    const std::tuple<qint64, qint64, qint64> cleDesVisibles{
+        memo.visiblesGardees().calculs(), fichiers->generation(), manquantes};
+    if (entrees.selection.isEmpty() && cleDesCibles != cleDesVisibles && manquantes == 0) {
+        // No file of the library (or of the demo photos shown) is missing: every visible photo is
+        // a target, without a read of each.
+        cibles = liste.size();
+        ciblesVisibles = cibles;
+        cleDesCibles = cleDesVisibles;
+    } else if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
         adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
         for (const auto& photo : base) {
             const auto& fichier = fichiers->de(photo);

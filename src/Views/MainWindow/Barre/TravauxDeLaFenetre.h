@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 class BarreDeLaFenetre;
@@ -98,9 +99,9 @@ private:
     CibleDuDepot* cible_;
     FichiersDesPhotos* fichiers;
     // The count of visible photos with their file, and what it was counted for (the visible list's
-    // computation, the files' generation).
+    // computation, the files' generation, the library's count of missing files).
     qsizetype ciblesVisibles = 0;
-    std::pair<qint64, qint64> cleDesCibles{-1, -1};
+    std::tuple<qint64, qint64, qint64> cleDesCibles{-1, -1, -1};
     TutorielDeLaFenetre* tutoriel_;
     std::function<std::optional<QString>()> lectureDeLaVersion;
     bool programme = false;

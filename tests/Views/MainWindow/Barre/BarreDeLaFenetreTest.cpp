@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <functional>
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -130,6 +133,57 @@ TEST_F(UneBarre, connecteCompteLesCiblesEtGardeTraduirePendantUneTraduction)
     etat().traduction()->setIsRunning(false);
     tourner();
     EXPECT_TRUE(barre.bouton(BoutonDeTravail::analyser)->isEnabled());
+}
+
+// Another context's saves add, mark missing and remove photos: the count of the visible targets
+// follows each, whether the library has a missing file or none.
+TEST_F(UneBarre, compteLesCiblesAuFilDesEnregistrementsDUnAutreContexte)
+{
+    connecter();
+    const QUuid a = ajouter(u"a.jpg"_s, 1)->identifier();
+    const QUuid b = ajouter(u"b.jpg"_s, 2)->identifier();
+    ouvrir();
+    const auto aide = [this] { return barre().bouton(BoutonDeTravail::analyser)->toolTip(); };
+    EXPECT_EQ(aide(), u"Analyser 2 photos — 2 crédits"_s);
+    // A save of another context, on a thread of its own.
+    const auto enregistrer = [this](const std::function<void(ModelContext&)>& changer) {
+        std::thread([&] {
+            auto fond = conteneur->nouveauContexte();
+            changer(*fond);
+            fond->save();
+        }).join();
+    };
+    const auto nouvelle = [](const QString& nom, int ordre) {
+        auto photo = std::make_shared<Photo>(nom, u"/photos/"_s + nom, u"jpg"_s);
+        photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + ordre, Qt::UTC));
+        return photo;
+    };
+    const auto une = [](ModelContext& fond, const QUuid& id) { return fond.fetch<Photo>(QSet<QUuid>{id}).value(0); };
+
+    struct Etape {
+        const char* quoi;
+        std::function<void(ModelContext&)> changer;
+        QString attendue;
+    };
+    const Etape etapes[] = {
+        {"a photo added", [&](ModelContext& fond) { fond.insert(nouvelle(u"c.jpg"_s, 3)); },
+            u"Analyser 3 photos — 3 crédits"_s},
+        {"a file gone missing", [&](ModelContext& fond) { une(fond, b)->setFileIsMissing(true); },
+            u"Analyser 2 photos — 2 crédits"_s},
+        {"a photo added beside a missing file", [&](ModelContext& fond) { fond.insert(nouvelle(u"d.jpg"_s, 4)); },
+            u"Analyser 3 photos — 3 crédits"_s},
+        {"a photo removed", [&](ModelContext& fond) { fond.remove(une(fond, a)); },
+            u"Analyser 2 photos — 2 crédits"_s},
+        {"the missing file back", [&](ModelContext& fond) { une(fond, b)->setFileIsMissing(false); },
+            u"Analyser 3 photos — 3 crédits"_s},
+        {"the photo with it removed", [&](ModelContext& fond) { fond.remove(une(fond, b)); },
+            u"Analyser 2 photos — 2 crédits"_s},
+    };
+    for (const Etape& etape : etapes) {
+        enregistrer(etape.changer);
+        EXPECT_TRUE(attendre([&] { return aide() == etape.attendue; }))
+            << etape.quoi << ": " << aide().toStdString();
+    }
 }
 
 TEST_F(UneBarre, inscritChaqueAncreSurUnWidgetVivantEtGardeLHoteTransparentHorsDuTutoriel)
