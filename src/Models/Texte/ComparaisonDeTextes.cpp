@@ -183,21 +183,59 @@ QString enFormeC(const QString& texte)
 
 bool contientTexte(const QString& texte, const QString& motif)
 {
-    if (motif.isEmpty())
+    return contientTexteCompose(enFormeC(texte), enFormeC(motif));
+}
+
+QString enFormeComposee(const QString& texte)
+{
+    return enFormeC(texte);
+}
+
+namespace {
+
+// A boundary of characters lies at `position` whatever the rest of `texte`: at either end, or
+// between two code points below U+0300 other than CR LF (none of them joins the next one: marks,
+// joiners, Hangul jamo and regional indicators all come later).
+bool limiteCertaine(QStringView texte, qsizetype position)
+{
+    if (position <= 0 || position >= texte.size())
         return true;
-    const QString t = enFormeC(texte);
-    const QString m = enFormeC(motif);
+    const char16_t avant = texte[position - 1].unicode();
+    const char16_t apres = texte[position].unicode();
+    return avant < 0x300 && apres < 0x300 && !(avant == u'\r' && apres == u'\n');
+}
+
+} // namespace
+
+bool contientTexteCompose(const QString& t, const QString& m)
+{
+    if (m.isEmpty())
+        return true;
     qsizetype debut = t.indexOf(m);
     if (debut < 0)
         return false;
-    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, t);
-    for (; debut >= 0; debut = t.indexOf(m, debut + 1)) {
-        limites.setPosition(debut);
-        if (!limites.isAtBoundary())
-            continue;
-        limites.setPosition(debut + m.size());
-        if (limites.isAtBoundary())
+    std::optional<QTextBoundaryFinder> limites;
+    const auto limite = [&](qsizetype position) {
+        if (limiteCertaine(t, position))
             return true;
-    }
+        if (!limites)
+            limites.emplace(QTextBoundaryFinder::Grapheme, t);
+        limites->setPosition(position);
+        return limites->isAtBoundary();
+    };
+    for (; debut >= 0; debut = t.indexOf(m, debut + 1))
+        if (limite(debut) && limite(debut + m.size()))
+            return true;
     return false;
+}
+
+bool prolonge(const QString& nouveau, const QString& ancien)
+{
+    // An occurrence of `nouveau` starts at a boundary of the text searched; the boundaries inside
+    // it are then those of `nouveau` alone, so `ancien` ends at one too.
+    if (ancien.isEmpty() || nouveau.size() <= ancien.size() || !nouveau.startsWith(ancien))
+        return false;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, nouveau);
+    limites.setPosition(ancien.size());
+    return limites.isAtBoundary();
 }

@@ -57,3 +57,11 @@
 // where whole characters match: "e" is not found in "é", whichever way either is encoded. An
 // empty motif is found everywhere.
 [[nodiscard]] bool contientTexte(const QString& texte, const QString& motif);
+// The text in the canonical composed form that contientTexte compares in: a text searched many
+// times is put in that form once.
+[[nodiscard]] QString enFormeComposee(const QString& texte);
+// contientTexte for a text and a motif both already in composed form (enFormeComposee).
+[[nodiscard]] bool contientTexteCompose(const QString& texte, const QString& motif);
+// Every text that holds `nouveau` (contientTexte) holds `ancien` too: `nouveau` is `ancien` followed
+// by more text that starts at a boundary of characters, both in composed form; `ancien` not empty.
+[[nodiscard]] bool prolonge(const QString& nouveau, const QString& ancien);

@@ -12,4 +12,9 @@ class Photo;
 struct ListeAffichee {
     QList<std::shared_ptr<Photo>> photos;
     QList<QUuid> ids;
+    // Where known, the position of each photo in `bibliotheque`, the library's list it was taken
+    // from (same order and length as `photos`): two lists taken from the same library list compare
+    // by positions rather than by identifiers.
+    QList<qsizetype> positions;
+    QList<std::shared_ptr<Photo>> bibliotheque;
 };

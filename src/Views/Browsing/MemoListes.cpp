@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 namespace {
 
-// `triees` in the custom order: the photos `ordre` lists first, at their first listed place, then
-// the others in their current order.
-QList<std::shared_ptr<Photo>> selonLOrdre(const QList<std::shared_ptr<Photo>>& triees, const QList<QUuid>& ordre)
+// `triees` (positions in the library's list, whose identifiers `ids` gives by position) in the
+// custom order: the photos `ordre` lists first, at their first listed place, then the others in
+// their current order.
+QList<qsizetype> selonLOrdre(const QList<qsizetype>& triees, const QList<QUuid>& ids, const QList<QUuid>& ordre)
 {
     QHash<QUuid, qsizetype> places;
     places.reserve(ordre.size());
@@ -29,15 +31,48 @@ QList<std::shared_ptr<Photo>> selonLOrdre(const QList<std::shared_ptr<Photo>>& t
     constexpr qsizetype absente = std::numeric_limits<qsizetype>::max();
     QList<qsizetype> rangs(triees.size());
     for (qsizetype i = 0; i < triees.size(); ++i)
-        rangs[i] = places.value(triees[i]->identifier(), absente);
+        rangs[i] = places.value(ids[triees[i]], absente);
     QList<qsizetype> numeros(triees.size());
     std::iota(numeros.begin(), numeros.end(), 0);
     std::stable_sort(numeros.begin(), numeros.end(), [&](qsizetype a, qsizetype b) { return rangs[a] < rangs[b]; });
-    QList<std::shared_ptr<Photo>> resultat;
+    QList<qsizetype> resultat;
     resultat.reserve(triees.size());
     for (const qsizetype numero : std::as_const(numeros))
         resultat.append(triees[numero]);
     return resultat;
+}
+
+// The photos of `toutes` at `positions`, in that order.
+QList<std::shared_ptr<Photo>> auxPositions(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    photos.reserve(positions.size());
+    for (const qsizetype position : positions)
+        photos.append(toutes[position]);
+    return photos;
+}
+
+// `positions` in the order of `rangs` (by position), ascending or descending; equal ranks keep
+// their order. A counting sort when the positions are many.
+QList<qsizetype> selonLesRangs(const QList<qsizetype>& positions, const QList<qint32>& rangs, bool croissant)
+{
+    const auto rang = [&](qsizetype position) {
+        return croissant ? qsizetype(rangs[position]) : rangs.size() - 1 - rangs[position];
+    };
+    QList<qsizetype> triees;
+    if (positions.size() < rangs.size() / 16) {
+        triees = positions;
+        std::stable_sort(triees.begin(), triees.end(), [&](qsizetype a, qsizetype b) { return rang(a) < rang(b); });
+        return triees;
+    }
+    std::vector<qsizetype> debuts(std::size_t(rangs.size()) + 1, 0);
+    for (const qsizetype position : positions)
+        ++debuts[rang(position) + 1];
+    std::partial_sum(debuts.begin(), debuts.end(), debuts.begin());
+    triees.resize(positions.size());
+    for (const qsizetype position : positions)
+        triees[debuts[rang(position)]++] = position;
+    return triees;
 }
 
 } // namespace
@@ -77,15 +112,14 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     const CleDesVisibles cle = cleDesVisibles(entrees);
     const qint64 avant = visibles_.version();
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
-        ListeAffichee nouvelle;
-        if (entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty())
-            nouvelle.photos = photosDeDemo_();
-        else
-            nouvelle.photos = calculerVisibles(entrees, true);
-        nouvelle.ids.reserve(nouvelle.photos.size());
-        for (const auto& photo : std::as_const(nouvelle.photos))
-            nouvelle.ids.append(photo->identifier());
-        return nouvelle;
+        if (!(entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty()))
+            return calculerLaListe(entrees, true);
+        ListeAffichee demo;
+        demo.photos = photosDeDemo_();
+        demo.ids.reserve(demo.photos.size());
+        for (const auto& photo : std::as_const(demo.photos))
+            demo.ids.append(photo->identifier());
+        return demo;
     });
     lusParLesVisibles = cle.filtre.proprietesLues() | proprietesDuTri(cle.tri);
     if (!cle.recherche.isEmpty())
@@ -99,29 +133,71 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
 
 QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaListe& entrees, bool avecRecherche)
 {
-    QList<std::shared_ptr<Photo>> liste;
+    return calculerLaListe(entrees, avecRecherche).photos;
+}
+
+ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche)
+{
+    ListeAffichee liste;
     lireSansSuivre([&] {
         const TestDeFiltre passe(entrees.filtre());
         const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
-        liste.reserve(toutes.size());
-        for (const auto& photo : toutes)
-            if (passe(*photo))
-                liste.append(photo);
+        const bool recherche = avecRecherche && !entrees.debouncedSearch.isEmpty();
+        const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
+        auto base = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes)
+                              : std::nullopt;
+        // Positions in the library's list.
+        QList<qsizetype> retenues;
+        if (!base) {
+            retenues.reserve(toutes.size());
+            for (qsizetype i = 0; i < toutes.size(); ++i)
+                if (passe(*toutes[i]))
+                    retenues.append(i);
+        }
         PhotosAvecPositions collantes;
         if (avecRecherche) {
-            if (!entrees.debouncedSearch.isEmpty())
-                liste = chercher(liste, entrees.porteeRecherche, entrees.debouncedSearch.toLower());
-            collantes = calculerCollantes(entrees, liste);
+            if (recherche) {
+                retenues = chercher(toutes, base ? *base : retenues, entrees.porteeRecherche, requete);
+                rechercheFaite = RechercheFaite{
+                    entrees.filtre(), entrees.porteeRecherche, requete, toutes, retenues, changementsDesPhotos};
+            }
+            // The list of photos is only read with a selection.
+            collantes = calculerCollantes(entrees,
+                entrees.selection.isEmpty() ? QList<std::shared_ptr<Photo>>() : auxPositions(toutes, retenues));
         }
         garderLesClesDesNoms(toutes.size());
-        liste = trier(liste, entrees.triCroissant, entrees.tri,
-            [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
+        if (entrees.tri == TriGrille::nom) {
+            retenues = selonLesRangs(retenues, rangsDesNoms(toutes), entrees.triCroissant);
+        } else if (entrees.tri != TriGrille::importe || entrees.triCroissant) {
+            // The photos sorted, back to their positions.
+            QHash<const Photo*, qsizetype> positions;
+            positions.reserve(retenues.size());
+            for (const qsizetype position : std::as_const(retenues))
+                positions.insert(toutes[position].get(), position);
+            const auto triees = trier(auxPositions(toutes, retenues), entrees.triCroissant, entrees.tri,
+                [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
+            for (qsizetype i = 0; i < triees.size(); ++i)
+                retenues[i] = positions.value(triees[i].get());
+        }
+        const QList<QUuid>& ids = idsDesPhotos(toutes);
         if (entrees.ordrePerso)
-            liste = selonLOrdre(liste, *entrees.ordrePerso);
+            retenues = selonLOrdre(retenues, ids, *entrees.ordrePerso);
+        liste.photos = auxPositions(toutes, retenues);
+        liste.ids.reserve(retenues.size());
+        for (const qsizetype position : std::as_const(retenues))
+            liste.ids.append(ids[position]);
+        if (collantes.isEmpty()) {
+            liste.positions = std::move(retenues);
+            liste.bibliotheque = toutes;
+            return;
+        }
         std::stable_sort(
             collantes.begin(), collantes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (const auto& [photo, position] : std::as_const(collantes))
-            liste.insert(std::min(position, liste.size()), photo);
+        for (const auto& [photo, position] : std::as_const(collantes)) {
+            const qsizetype place = std::min(position, liste.photos.size());
+            liste.photos.insert(place, photo);
+            liste.ids.insert(place, photo->identifier());
+        }
     });
     return liste;
 }
@@ -137,8 +213,12 @@ const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entr
 void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement)
 {
     const ListeAffichee avant = *visibles_.gardee();
-    visibles_.remplacer(
-        cleDesVisibles(apres), ListeAffichee{deplacement.appliquer(avant.photos), deplacement.appliquer(avant.ids)});
+    ListeAffichee deplacee{deplacement.appliquer(avant.photos), deplacement.appliquer(avant.ids), {}, {}};
+    if (avant.positions.size() == avant.photos.size()) {
+        deplacee.positions = deplacement.appliquer(avant.positions);
+        deplacee.bibliotheque = avant.bibliotheque;
+    }
+    visibles_.remplacer(cleDesVisibles(apres), std::move(deplacee));
     // The evaluation under way reads the moved list too.
     visiblesDuPassage = *visibles_.gardee();
     Q_EMIT visiblesDeplacees(avant, visiblesDuPassage, deplacement);
@@ -236,8 +316,43 @@ void MemoListes::garderLesClesDesNoms(qsizetype photos)
     // are dropped when they pile up.
     if (const QString locale = QLocale().name(); locale != localeDesCles || clesDesNoms.size() > 2 * photos + 64) {
         clesDesNoms.clear();
+        oublierLesRangs();
         localeDesCles = locale;
     }
+}
+
+const QList<qint32>& MemoListes::rangsDesNoms(const QList<std::shared_ptr<Photo>>& toutes)
+{
+    if (photosDesRangs.isSharedWith(toutes) && rangsDesNoms_.size() == toutes.size())
+        return rangsDesNoms_;
+    QList<QCollatorSortKey> cles;
+    cles.reserve(toutes.size());
+    for (const auto& photo : toutes)
+        cles.append(cleDuNom(photo));
+    QList<qint32> ordre(toutes.size());
+    std::iota(ordre.begin(), ordre.end(), 0);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](qint32 a, qint32 b) { return cles[a].compare(cles[b]) < 0; });
+    rangsDesNoms_.resize(toutes.size());
+    qint32 rang = 0;
+    for (qsizetype k = 0; k < ordre.size(); ++k) {
+        if (k > 0 && cles[ordre[k - 1]].compare(cles[ordre[k]]) != 0)
+            rang = qint32(k);
+        rangsDesNoms_[ordre[k]] = rang;
+    }
+    photosDesRangs = toutes;
+    return rangsDesNoms_;
+}
+
+const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
+{
+    if (photosDesIds.isSharedWith(toutes) && idsDesPhotos_.size() == toutes.size())
+        return idsDesPhotos_;
+    idsDesPhotos_.clear();
+    idsDesPhotos_.reserve(toutes.size());
+    for (const auto& photo : toutes)
+        idsDesPhotos_.append(photo->identifier());
+    photosDesIds = toutes;
+    return idsDesPhotos_;
 }
 
 QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
@@ -248,23 +363,52 @@ QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
     return cle->cle;
 }
 
-QList<std::shared_ptr<Photo>> MemoListes::chercher(
-    const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete)
+QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
+    PorteeDeRecherche portee, const QString& requete)
 {
     // Texts of photos gone from the library are dropped when they pile up.
-    if (porteeDesTextes != portee || textesCherches.size() > 2 * biblio.photos().size() + 64) {
+    if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
         textesCherches.clear();
+        oublierLesTextesParPosition();
         porteeDesTextes = portee;
     }
-    QList<std::shared_ptr<Photo>> trouvees;
-    for (const auto& photo : photos) {
-        auto texte = textesCherches.find(photo.get());
-        if (texte == textesCherches.end())
-            texte = textesCherches.insert(photo.get(), {photo, searchText(*photo, portee)});
-        if (contientTexte(texte->texte, requete))
-            trouvees.append(photo);
+    if (!photosDesTextes.isSharedWith(toutes) || textesParPosition.size() != toutes.size()) {
+        textesParPosition = QList<QString>(toutes.size());
+        textesLus.assign(std::size_t(toutes.size()), false);
+        photosDesTextes = toutes;
+    }
+    QList<qsizetype> trouvees;
+    for (const qsizetype position : positions) {
+        if (!textesLus[std::size_t(position)]) {
+            const auto& photo = toutes[position];
+            auto texte = textesCherches.find(photo.get());
+            if (texte == textesCherches.end())
+                texte = textesCherches.insert(photo.get(), {photo, enFormeComposee(searchText(*photo, portee))});
+            textesParPosition[position] = texte->texte;
+            textesLus[std::size_t(position)] = true;
+        }
+        if (contientTexteCompose(textesParPosition[position], requete))
+            trouvees.append(position);
     }
     return trouvees;
+}
+
+std::optional<QList<qsizetype>> MemoListes::baseDeLaRecherche(const LibraryFilter& filtre, PorteeDeRecherche portee,
+    const QString& requete, const QList<std::shared_ptr<Photo>>& toutes) const
+{
+    const auto& faite = rechercheFaite;
+    if (!faite || faite->changements != changementsDesPhotos || faite->portee != portee || !(faite->filtre == filtre)
+        || !faite->bibliotheque.isSharedWith(toutes) || !prolonge(requete, faite->requete))
+        return std::nullopt;
+    return faite->trouvees;
+}
+
+void MemoListes::oublierLesTextesParPosition()
+{
+    textesParPosition.clear();
+    textesLus.clear();
+    photosDesTextes.clear();
+    rechercheFaite.reset();
 }
 
 void MemoListes::setTutoriel(bool montre)
@@ -386,6 +530,10 @@ void MemoListes::perimerLesVisibles()
 
 void MemoListes::suivreLaListe(const ChangementDeListe& changement)
 {
+    oublierLesRangs();
+    idsDesPhotos_.clear();
+    photosDesIds.clear();
+    oublierLesTextesParPosition();
     if (changement.remplacee) {
         textesCherches.clear();
         clesDesNoms.clear();
@@ -443,6 +591,8 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
             changees |= it.value();
     if (changees.none())
         return;
+    // A search within the previous one's photos misses those that the change made match.
+    ++changementsDesPhotos;
     // The kept search texts and counts are brought up to date before anyone is told.
     const ProprietesChangees lusParLaRecherche
         = porteeDesTextes ? proprietesDeLaRecherche(*porteeDesTextes) : ProprietesChangees();
@@ -484,10 +634,14 @@ void MemoListes::suivreLesPhotos(
                 records.append({std::move(record), it.value()});
     const ProprietesChangees nom = proprietesDuTri(TriGrille::nom);
     for (const auto& [record, proprietes] : std::as_const(records)) {
-        if ((proprietes & lusParLaRecherche).any())
+        if ((proprietes & lusParLaRecherche).any()) {
             textesCherches.remove(static_cast<const Photo*>(record.get()));
-        if ((proprietes & nom).any())
+            oublierLesTextesParPosition();
+        }
+        if ((proprietes & nom).any()) {
             clesDesNoms.remove(static_cast<const Photo*>(record.get()));
+            oublierLesRangs();
+        }
     }
     if (pourLesStats) {
         stats_.ajuster([&](LibraryStats& stats) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class Bibliotheque;
 struct ChangementDeListe;
@@ -35,7 +36,9 @@ struct ChangementsDesRecords;
 // photo's change, its arrival or its leaving by taking its old share out and its new one in, so
 // that one edit costs one photo, not the library. The search texts of the photos are kept for the
 // scope searched, each dropped when its photo changes a property of that scope; so are the keys
-// of their file names in the sort order, each dropped when its photo is renamed. Main thread only.
+// of their file names in the sort order, each dropped when its photo is renamed, and the ranks of
+// the library's names in that order, which a sort by name reads (dropped by any rename or any
+// change of the list). Main thread only.
 class MemoListes : public QObject {
     Q_OBJECT
 public:
@@ -132,9 +135,29 @@ private:
     QCollatorSortKey cleDuNom(const std::shared_ptr<Photo>& photo);
     // Drops the kept keys of another locale, or of many photos gone from a library of `photos`.
     void garderLesClesDesNoms(qsizetype photos);
-    // The photos of `photos` whose search text in `portee` holds `requete` (lowercased).
-    QList<std::shared_ptr<Photo>> chercher(
-        const QList<std::shared_ptr<Photo>>& photos, PorteeDeRecherche portee, const QString& requete);
+    // The rank of each photo of `toutes` (the library's list) in the order of file names, by
+    // position; photos of equal names share one rank. Kept for that list until a name changes.
+    const QList<qint32>& rangsDesNoms(const QList<std::shared_ptr<Photo>>& toutes);
+    // The identifier of each photo of `toutes` (the library's list), by position; kept for that list.
+    const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
+    // The visible list (see calculerVisibles) with its identifiers and library positions.
+    ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
+    void oublierLesRangs()
+    {
+        rangsDesNoms_.clear();
+        photosDesRangs.clear();
+    }
+    // The positions of `toutes` listed in `positions` whose photo's search text in `portee` holds
+    // `requete` (lowercased, in composed form), in their order.
+    QList<qsizetype> chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
+        PorteeDeRecherche portee, const QString& requete);
+    // The photos the search for `requete` in `portee` walks: those the previous search found when it
+    // was made over the same photos, filter and texts for a text that `requete` prolongs (they hold
+    // every photo that can match); else none, and the search walks the filter's photos.
+    [[nodiscard]] std::optional<QList<qsizetype>> baseDeLaRecherche(const LibraryFilter& filtre,
+        PorteeDeRecherche portee, const QString& requete, const QList<std::shared_ptr<Photo>>& toutes) const;
+    // The kept texts changed: the positional copy and the previous search no longer stand.
+    void oublierLesTextesParPosition();
 
     Bibliotheque& biblio;
 
@@ -160,6 +183,23 @@ private:
     };
     QHash<const Photo*, TexteCherche> textesCherches;
     std::optional<PorteeDeRecherche> porteeDesTextes;
+    // The same texts by position in the library's list `photosDesTextes`, in composed form (empty
+    // where not read yet, `textesLus` telling which are).
+    QList<QString> textesParPosition;
+    std::vector<bool> textesLus;
+    QList<std::shared_ptr<Photo>> photosDesTextes;
+    // The previous search, which a longer text searches within, and the photo changes seen when it
+    // was made.
+    struct RechercheFaite {
+        LibraryFilter filtre;
+        PorteeDeRecherche portee;
+        QString requete;
+        QList<std::shared_ptr<Photo>> bibliotheque;
+        QList<qsizetype> trouvees;
+        qint64 changements;
+    };
+    std::optional<RechercheFaite> rechercheFaite;
+    qint64 changementsDesPhotos = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
     // photo is held as for the search texts.
     struct CleDeTri {
@@ -168,6 +208,12 @@ private:
     };
     QHash<const Photo*, CleDeTri> clesDesNoms;
     QString localeDesCles;
+    // The ranks of the names (rangsDesNoms) and the library list they were made for.
+    QList<qint32> rangsDesNoms_;
+    QList<std::shared_ptr<Photo>> photosDesRangs;
+    // The identifiers of the library's photos by position (idsDesPhotos), and that list.
+    QList<QUuid> idsDesPhotos_;
+    QList<std::shared_ptr<Photo>> photosDesIds;
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;

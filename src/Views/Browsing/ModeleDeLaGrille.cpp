@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,77 @@ bool sousSuite(const QList<QUuid>& courte, const QList<QUuid>& longue, QList<qsi
             return false;
     }
     return i == courte.size();
+}
+
+// The length of a longest increasing subsequence of `suite`.
+qsizetype longueurDeLaPlusLongueSuiteCroissante(const QList<qsizetype>& suite)
+{
+    std::vector<qsizetype> finales; // the smallest end of a run of each length
+    for (const qsizetype valeur : suite) {
+        const auto place = std::lower_bound(finales.begin(), finales.end(), valeur);
+        if (place == finales.end())
+            finales.push_back(valeur);
+        else
+            *place = valeur;
+    }
+    return qsizetype(finales.size());
+}
+
+qsizetype plages(const QList<qsizetype>& rangs)
+{
+    qsizetype nombre = 0;
+    for (qsizetype k = 0; k < rangs.size(); ++k)
+        if (k == 0 || rangs[k] != rangs[k - 1] + 1)
+            ++nombre;
+    return nombre;
+}
+
+// Whether a list of `avant` rows that becomes one of `apres` rows, losing the rows `retirees`,
+// gaining the rows `inserees` and moving `deplacees` rows, is shown afresh rather than told row by row.
+bool tropDeChangements(qsizetype avant, qsizetype apres, const QList<qsizetype>& retirees,
+    const QList<qsizetype>& inserees, qsizetype deplacees)
+{
+    const qsizetype changees = retirees.size() + inserees.size() + deplacees;
+    return 2 * changees > std::max(avant, apres) || deplacees > ModeleDeLaGrille::deplacementsAuPlus
+        || plages(retirees) + plages(inserees) > ModeleDeLaGrille::plagesAuPlus;
+}
+
+// The same question for two lists taken from the same library list, answered by their positions in
+// it (no identifier hashed): a new order of many photos is known at once to be shown afresh. False
+// when the lists do not say their positions, or when the answer is no.
+bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeAffichee& apres)
+{
+    if (avant.positions.size() != avant.photos.size() || apres.positions.size() != apres.photos.size()
+        || !avant.bibliotheque.isSharedWith(apres.bibliotheque))
+        return false;
+    const qsizetype taille = avant.bibliotheque.size();
+    std::vector<qsizetype> placesApres(std::size_t(taille), -1);
+    for (qsizetype j = 0; j < apres.positions.size(); ++j) {
+        const qsizetype position = apres.positions[j];
+        if (position < 0 || position >= taille || placesApres[position] >= 0)
+            return false;
+        placesApres[position] = j;
+    }
+    std::vector<bool> avantLa(std::size_t(taille), false);
+    QList<qsizetype> retirees;
+    QList<qsizetype> destinations;
+    destinations.reserve(avant.positions.size());
+    for (qsizetype i = 0; i < avant.positions.size(); ++i) {
+        const qsizetype position = avant.positions[i];
+        if (position < 0 || position >= taille || avantLa[position])
+            return false;
+        avantLa[position] = true;
+        if (placesApres[position] < 0)
+            retirees.append(i);
+        else
+            destinations.append(placesApres[position]);
+    }
+    QList<qsizetype> inserees;
+    for (qsizetype j = 0; j < apres.positions.size(); ++j)
+        if (!avantLa[apres.positions[j]])
+            inserees.append(j);
+    const qsizetype deplacees = destinations.size() - longueurDeLaPlusLongueSuiteCroissante(destinations);
+    return tropDeChangements(avant.photos.size(), apres.photos.size(), retirees, inserees, deplacees);
 }
 
 } // namespace
@@ -137,6 +209,9 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         return;
     }
 
+    if (tropDeChangementsSelonLesPositions(lignes, nouvelle))
+        return reinitialiser(nouvelle);
+
     QList<qsizetype> retirees;
     QList<qsizetype> inserees;
     QHash<QUuid, qsizetype> placesAvant;
@@ -173,16 +248,7 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         restent = plusLongueSuiteCroissante(destinations);
         deplacees = std::count(restent.cbegin(), restent.cend(), false);
     }
-    const qsizetype changees = retirees.size() + inserees.size() + deplacees;
-    const auto plages = [](const QList<qsizetype>& rangs) {
-        qsizetype nombre = 0;
-        for (qsizetype k = 0; k < rangs.size(); ++k)
-            if (k == 0 || rangs[k] != rangs[k - 1] + 1)
-                ++nombre;
-        return nombre;
-    };
-    if (2 * changees > std::max(avant.size(), apres.size()) || deplacees > deplacementsAuPlus
-        || plages(retirees) + plages(inserees) > plagesAuPlus)
+    if (tropDeChangements(avant.size(), apres.size(), retirees, inserees, deplacees))
         return reinitialiser(nouvelle);
 
     indexAJour = false;
