@@ -186,6 +186,35 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         return reinitialiser(nouvelle);
 
     indexAJour = false;
+    // One run of rows in or out, nothing moved (a save's new photos at the top): the list after it
+    // is the new one, taken whole rather than edited (no copy of every row).
+    if (deplacees == 0 && plages(retirees) + plages(inserees) == 1) {
+        const bool entrees = !inserees.isEmpty();
+        const qsizetype premiere = entrees ? inserees.first() : retirees.first();
+        const qsizetype nombre = entrees ? inserees.size() : retirees.size();
+        // The rows kept whose photo was read again (a reload), at their new places.
+        QList<qsizetype> remplacees;
+        for (qsizetype j = 0; j < apres.size(); ++j) {
+            if (entrees && j >= premiere && j < premiere + nombre)
+                continue;
+            const qsizetype i = j < premiere ? j : (entrees ? j - nombre : j + nombre);
+            if (lignes.photos[i] != nouvelle.photos[j])
+                remplacees.append(j);
+        }
+        if (entrees)
+            beginInsertRows({}, int(premiere), int(premiere + nombre - 1));
+        else
+            beginRemoveRows({}, int(premiere), int(premiere + nombre - 1));
+        lignes = std::move(nouvelle);
+        if (entrees)
+            endInsertRows();
+        else
+            endRemoveRows();
+        parPlages(remplacees, false, [&](qsizetype debut, qsizetype fin) {
+            Q_EMIT dataChanged(index(int(debut)), index(int(fin)));
+        });
+        return;
+    }
     parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
         beginRemoveRows({}, int(premiere), int(derniere));
         lignes.photos.remove(premiere, derniere - premiere + 1);
