@@ -335,6 +335,7 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     suivi_.lignes = layout.lookup(photos_, W, T);
+    zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();
     suivi_.marges = {marge, espacement, cellule};
@@ -388,9 +389,19 @@ void PhotoGridView::repeindre(const QSet<QUuid>& photos)
     const auto zone = zone_->zoneVisible();
     if (!zone)
         return;
-    for (const auto& cadre : suivi_.cadres(*zone))
+    for (const auto& cadre : cadresEnVue(*zone))
         if (photos.contains(cadre.photo))
             viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+const QList<SuiviDeLaGrille::Cadre>& PhotoGridView::cadresEnVue(const QRectF& zone)
+{
+    // A save of many scattered photos marks their rows run by run: the cells in view are found once.
+    if (zoneDesCadres != zone) {
+        cadresVisibles = suivi_.cadres(zone);
+        zoneDesCadres = zone;
+    }
+    return cadresVisibles;
 }
 
 void PhotoGridView::repeindreLesChangees()
