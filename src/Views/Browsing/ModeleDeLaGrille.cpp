@@ -192,13 +192,16 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         const bool entrees = !inserees.isEmpty();
         const qsizetype premiere = entrees ? inserees.first() : retirees.first();
         const qsizetype nombre = entrees ? inserees.size() : retirees.size();
-        // The rows kept whose photo was read again (a reload), at their new places.
+        // The rows kept whose photo was read again (a reload), at their new places (read only: both
+        // lists are shared with the memo).
         QList<qsizetype> remplacees;
+        const QList<std::shared_ptr<Photo>>& anciennes = lignes.photos;
+        const QList<std::shared_ptr<Photo>>& recues = nouvelle.photos;
         for (qsizetype j = 0; j < apres.size(); ++j) {
             if (entrees && j >= premiere && j < premiere + nombre)
                 continue;
             const qsizetype i = j < premiere ? j : (entrees ? j - nombre : j + nombre);
-            if (lignes.photos[i] != nouvelle.photos[j])
+            if (anciennes[i] != recues[j])
                 remplacees.append(j);
         }
         if (entrees)
@@ -271,7 +274,7 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     // The same photos read again (a reload): their rows are told.
     QList<qsizetype> remplacees;
     for (qsizetype i = 0; i < lignes.photos.size(); ++i)
-        if (lignes.photos[i] != nouvelle.photos[i])
+        if (std::as_const(lignes.photos)[i] != std::as_const(nouvelle.photos)[i])
             remplacees.append(i);
     lignes = nouvelle;
     parPlages(remplacees, false, [&](qsizetype premiere, qsizetype derniere) {

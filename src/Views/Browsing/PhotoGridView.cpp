@@ -312,11 +312,13 @@ void PhotoGridView::cellulesChangees(int premiere, int derniere)
     const QList<std::shared_ptr<Photo>>& recues = modele.liste().photos;
     bool autresRecords = false;
     QSet<QUuid> changees;
+    // Read without a copy of the lists (shared with the model) unless a row holds another record.
     for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
-        changees.insert(ids[i]);
-        if (i < photos_.size() && i < recues.size() && photos_[i] != recues[i]) {
+        const QUuid& id = std::as_const(ids)[i];
+        changees.insert(id);
+        if (i < photos_.size() && i < recues.size() && std::as_const(photos_)[i] != recues[i]) {
             photos_[i] = recues[i];
-            vignettes.remove(ids[i]);
+            vignettes.remove(id);
             autresRecords = true;
         }
     }
