@@ -339,7 +339,7 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
     lignes = apres;
     if (indexAJour)
         for (qsizetype i = premiere; i <= derniere; ++i)
-            index_[lignes.photos[i].get()] = int(i);
+            index_[std::as_const(lignes.photos)[i].get()] = int(i);
     Q_EMIT lignesDeplacees(int(premiere), int(derniere));
 }
 
