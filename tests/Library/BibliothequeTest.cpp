@@ -290,5 +290,39 @@ TEST_F(ALibraryList, readApartComesThroughTheLoopWithTheSavesMadeWhileItRan)
             }
         }
         EXPECT_FALSE(bibliotheque.abimee());
+
+// New photos merged into the list at the places a stable sort gives them, whether the list is the
+// merge's own or shared with a listener that keeps it as it was.
+TEST_F(ALibraryList, mergesNewPhotosAtTheirPlacesIntoAListItOwnsOrShares)
+{
+    const auto a = photo("a", 50), b = photo("b", 40), c = photo("c", 30), d = photo("d", 20);
+    const QList<std::shared_ptr<Photo>> liste{a, b, c, d};
+    struct Cas {
+        const char* quoi;
+        QList<std::shared_ptr<Photo>> ajoutees;
+        QStringList attendus;
+        QList<qsizetype> positions;
+    };
+    const Cas cas[] = {
+        {"first", {photo("n", 60)}, {u"n"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {0}},
+        {"last", {photo("n", 10)}, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"n"_s}, {4}},
+        {"between, and after equal dates", {photo("n", 45), photo("m", 30)},
+            {u"a"_s, u"n"_s, u"b"_s, u"c"_s, u"m"_s, u"d"_s}, {1, 4}},
+        {"around", {photo("n", 70), photo("m", 5)}, {u"n"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"m"_s}, {0, 5}},
+    };
+    for (const Cas& c : cas) {
+        for (const bool partagee : {false, true}) {
+            QList<std::shared_ptr<Photo>> propre = liste;
+            propre.detach();
+            const QList<std::shared_ptr<Photo>> gardee = partagee ? propre : QList<std::shared_ptr<Photo>>();
+            QList<qsizetype> positions;
+            const auto fusionnee = Bibliotheque::fusionnerTriees(std::move(propre), c.ajoutees, &positions);
+            EXPECT_EQ(noms(fusionnee), c.attendus) << c.quoi << (partagee ? ", shared" : ", owned");
+            EXPECT_EQ(positions, c.positions) << c.quoi << (partagee ? ", shared" : ", owned");
+            if (partagee) {
+                EXPECT_EQ(noms(gardee), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}))
+                    << c.quoi << ": the listener's list";
+            }
+        }
     }
 }

@@ -233,15 +233,32 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
         if (positions)
             positions->push_back(i + qsizetype(places.size()) - 1);
     }
-    liste.resize(ancienne + ajoutees.size());
-    qsizetype k = liste.size() - 1;
-    i = ancienne - 1;
-    for (qsizetype j = ajoutees.size() - 1; j >= 0; --j) {
-        for (; i >= places[size_t(j)]; --i)
-            liste[k--] = std::move(liste[i]);
-        liste[k--] = ajoutees[j];
+    if (liste.isDetached()) {
+        // The list is this call's alone: moved within itself, from the back.
+        liste.resize(ancienne + ajoutees.size());
+        qsizetype k = liste.size() - 1;
+        i = ancienne - 1;
+        for (qsizetype j = ajoutees.size() - 1; j >= 0; --j) {
+            for (; i >= places[size_t(j)]; --i)
+                liste[k--] = std::move(liste[i]);
+            liste[k--] = ajoutees[j];
+        }
+        return liste;
     }
-    return liste;
+    // Shared with the library's listeners (most often): one pass into a new list, where an edit in
+    // place would first copy it whole.
+    QList<std::shared_ptr<Photo>> fusionnee;
+    fusionnee.reserve(ancienne + ajoutees.size());
+    const QList<std::shared_ptr<Photo>>& lue = liste;
+    i = 0;
+    for (qsizetype j = 0; j < ajoutees.size(); ++j) {
+        for (; i < places[size_t(j)]; ++i)
+            fusionnee.append(lue[i]);
+        fusionnee.append(ajoutees[j]);
+    }
+    for (; i < ancienne; ++i)
+        fusionnee.append(lue[i]);
+    return fusionnee;
 }
 
 void Bibliotheque::trierLesPhotos(QList<std::shared_ptr<Photo>>& photos)

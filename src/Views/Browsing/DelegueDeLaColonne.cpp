@@ -9,6 +9,8 @@
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Tags/CouleursDeTag.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,6 +31,21 @@ QFont policeDesLignes()
 QFont policeDesEnTetes()
 {
     return police(StyleDeTexte::caption2, QFont::DemiBold);
+}
+
+// The line height of a font, measured once per font rather than at each row laid out (the column
+// lays all its rows out again when a count changes). The table lives to the end of the process
+// (no font outlives the application object). Main thread.
+int hauteurDe(const QFont& police)
+{
+    static auto* const hauteurs = new QHash<QFont, int>;
+    auto trouvee = hauteurs->constFind(police);
+    if (trouvee == hauteurs->cend()) {
+        if (hauteurs->size() >= 16)
+            hauteurs->clear();
+        trouvee = hauteurs->insert(police, QFontMetrics(police).height());
+    }
+    return *trouvee;
 }
 
 qreal ratioDe(const QPainter* peintre)
@@ -138,7 +155,7 @@ QSize DelegueDeLaColonne::sizeHint(const QStyleOptionViewItem& option, const QMo
     const auto genre = Genre(index.data(ModeleDeLaColonne::roleGenre).toInt());
     const int largeur = option.rect.width() > 0 ? option.rect.width() : 200;
     switch (genre) {
-    case Genre::enTete: return {largeur, 14 + qMax(coteDesBoutons, QFontMetrics(policeDesEnTetes()).height()) + 3};
+    case Genre::enTete: return {largeur, 14 + qMax(coteDesBoutons, hauteurDe(policeDesEnTetes())) + 3};
     case Genre::indication: {
         const QFontMetrics mesures(police(StyleDeTexte::caption));
         const QRect texte
@@ -147,5 +164,5 @@ QSize DelegueDeLaColonne::sizeHint(const QStyleOptionViewItem& option, const QMo
     }
     case Genre::ligne: break;
     }
-    return {largeur, QFontMetrics(policeDesLignes()).height() + 2 * margeLigne};
+    return {largeur, hauteurDe(policeDesLignes()) + 2 * margeLigne};
 }

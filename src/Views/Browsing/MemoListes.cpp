@@ -95,6 +95,7 @@ MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent) : QObject(pa
     connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
     connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &MemoListes::suivreLesRecords);
+    lireSansSuivre([this] { photosDeLaBibliotheque = biblio.photos(); });
 }
 
 MemoListes::~MemoListes() = default;
@@ -110,6 +111,13 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     if (visiblesPassage == passage)
         return visiblesDuPassage;
     const CleDesVisibles cle = cleDesVisibles(entrees);
+    if (visiblesSuivies && visibles_.juste() && visibles_.cle()) {
+        CleDesVisibles autreRevision = cle;
+        autreRevision.revision = visibles_.cle()->revision;
+        if (autreRevision == *visibles_.cle())
+            visibles_.reconduire(cle);
+    }
+    visiblesSuivies = false;
     const qint64 avant = visibles_.version();
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
         if (!(entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty()))
@@ -522,6 +530,7 @@ void MemoListes::perimerLesTags()
 
 void MemoListes::perimerLesVisibles()
 {
+    visiblesSuivies = false;
     if (!visibles_.juste())
         return;
     visibles_.invalider();
@@ -558,7 +567,9 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         photosDesParts = changement.photos;
         Q_EMIT statistiquesPerimees();
     }
-    perimerLesVisibles();
+    if (!suivreLesVisibles(changement))
+        perimerLesVisibles();
+    photosDeLaBibliotheque = changement.photos;
     if (changement.remplacee) {
         perimerLesTags();
     } else if (tags_.juste()) {
@@ -581,6 +592,77 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         photosDesTags = changement.photos;
         Q_EMIT tagsPerimes();
     }
+}
+
+bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
+{
+    if (changement.remplacee || !visibles_.juste() || !visibles_.cle())
+        return false;
+    const CleDesVisibles cle = *visibles_.cle();
+    if (cle.tri != TriGrille::importe || !cle.recherche.isEmpty() || cle.ordrePerso || cle.tutoriel
+        || !collantes_.isEmpty())
+        return false;
+    const ListeAffichee& avant = *visibles_.gardee();
+    const QList<std::shared_ptr<Photo>>& apres = changement.photos;
+    if (avant.photos.size() != avant.ids.size())
+        return false;
+    QSet<const Photo*> parties;
+    for (const qsizetype position : changement.retirees) {
+        if (position < 0 || position >= photosDeLaBibliotheque.size())
+            return false;
+        parties.insert(photosDeLaBibliotheque[position].get());
+    }
+    // The visible list is the library's filtered, newest first, or the reverse: walked in the
+    // library's order, the kept photos come in the same order in both lists.
+    const bool croissant = cle.croissant;
+    const qsizetype n = avant.photos.size();
+    const auto visible = [&](qsizetype j) -> qsizetype { return croissant ? n - 1 - j : j; };
+    ListeAffichee nouvelle;
+    nouvelle.photos.reserve(n + changement.inserees.size());
+    nouvelle.ids.reserve(n + changement.inserees.size());
+    bool suivie = true;
+    lireSansSuivre([&] {
+        const TestDeFiltre passe(cle.filtre);
+        qsizetype j = 0;
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < apres.size(); ++i) {
+            const std::shared_ptr<Photo>& photo = apres[i];
+            if (k < changement.inserees.size() && changement.inserees[k] == i) {
+                ++k;
+                if (passe(*photo)) {
+                    nouvelle.photos.append(photo);
+                    nouvelle.ids.append(photo->identifier());
+                }
+                continue;
+            }
+            // Kept photos the filter leaves out are in neither list; removed ones only in the kept.
+            while (j < n && avant.photos[visible(j)] != photo && parties.contains(avant.photos[visible(j)].get()))
+                ++j;
+            if (j < n && avant.photos[visible(j)] == photo) {
+                nouvelle.photos.append(photo);
+                nouvelle.ids.append(avant.ids[visible(j)]);
+                ++j;
+            }
+        }
+        while (j < n && parties.contains(avant.photos[visible(j)].get()))
+            ++j;
+        // A kept list that is not the library's filtered list (it cannot be, but a stale one would
+        // be shown for good): computed again.
+        suivie = j == n && k == changement.inserees.size();
+    });
+    if (!suivie)
+        return false;
+    if (croissant) {
+        std::reverse(nouvelle.photos.begin(), nouvelle.photos.end());
+        std::reverse(nouvelle.ids.begin(), nouvelle.ids.end());
+    }
+    visibles_.remplacer(cle, std::move(nouvelle), true);
+    visiblesSuivies = true;
+    // The evaluation under way reads the new list too; the grid takes its rows, the window reads it.
+    visiblesDuPassage = *visibles_.gardee();
+    Q_EMIT visiblesRecalculees(visiblesDuPassage);
+    Q_EMIT visiblesPerimees();
+    return true;
 }
 
 void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)

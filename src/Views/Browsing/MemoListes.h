@@ -124,6 +124,11 @@ private:
     void suivreLaListe(const ChangementDeListe& changement);
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void perimerLesVisibles();
+    // The kept visible list after the library's change, without a computation, when it is the
+    // library's list filtered in its own order (by import date, no search text, no kept-visible
+    // photo, no custom order, no demo photos): the photos that left go, the new ones that pass the
+    // filter come in at their places. False when it cannot follow.
+    bool suivreLesVisibles(const ChangementDeListe& changement);
     void perimerLesStatistiques();
     // The kept search texts, name keys and counts of the photos changed.
     void suivreLesPhotos(
@@ -169,6 +174,11 @@ private:
     ValeurGardee<int, QHash<QString, qint64>> tags_;
     // What the kept visible list reads of each photo (by its key).
     ProprietesChangees lusParLesVisibles;
+    // The library's list as its last change left it (the positions of the next one's removals).
+    QList<std::shared_ptr<Photo>> photosDeLaBibliotheque;
+    // The kept visible list followed the library's changes since it was computed: it stands for
+    // the library's later revisions too.
+    bool visiblesSuivies = false;
     // Each photo's share of the kept counts, and the library list they were taken over.
     QHash<const Photo*, PartDesStatistiques> parts;
     QList<std::shared_ptr<Photo>> photosDesParts;

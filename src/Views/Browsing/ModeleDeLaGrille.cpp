@@ -252,6 +252,38 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         return reinitialiser(nouvelle);
 
     indexAJour = false;
+    // One run of rows in or out, nothing moved (a save's new photos at the top): the list after it
+    // is the new one, taken whole rather than edited (no copy of every row).
+    if (deplacees == 0 && plages(retirees) + plages(inserees) == 1) {
+        const bool entrees = !inserees.isEmpty();
+        const qsizetype premiere = entrees ? inserees.first() : retirees.first();
+        const qsizetype nombre = entrees ? inserees.size() : retirees.size();
+        // The rows kept whose photo was read again (a reload), at their new places (read only: both
+        // lists are shared with the memo).
+        QList<qsizetype> remplacees;
+        const QList<std::shared_ptr<Photo>>& anciennes = lignes.photos;
+        const QList<std::shared_ptr<Photo>>& recues = nouvelle.photos;
+        for (qsizetype j = 0; j < apres.size(); ++j) {
+            if (entrees && j >= premiere && j < premiere + nombre)
+                continue;
+            const qsizetype i = j < premiere ? j : (entrees ? j - nombre : j + nombre);
+            if (anciennes[i] != recues[j])
+                remplacees.append(j);
+        }
+        if (entrees)
+            beginInsertRows({}, int(premiere), int(premiere + nombre - 1));
+        else
+            beginRemoveRows({}, int(premiere), int(premiere + nombre - 1));
+        lignes = std::move(nouvelle);
+        if (entrees)
+            endInsertRows();
+        else
+            endRemoveRows();
+        parPlages(remplacees, false, [&](qsizetype debut, qsizetype fin) {
+            Q_EMIT dataChanged(index(int(debut)), index(int(fin)));
+        });
+        return;
+    }
     parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
         beginRemoveRows({}, int(premiere), int(derniere));
         lignes.photos.remove(premiere, derniere - premiere + 1);
@@ -308,7 +340,7 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     // The same photos read again (a reload): their rows are told.
     QList<qsizetype> remplacees;
     for (qsizetype i = 0; i < lignes.photos.size(); ++i)
-        if (lignes.photos[i] != nouvelle.photos[i])
+        if (std::as_const(lignes.photos)[i] != std::as_const(nouvelle.photos)[i])
             remplacees.append(i);
     lignes = nouvelle;
     parPlages(remplacees, false, [&](qsizetype premiere, qsizetype derniere) {
@@ -373,7 +405,7 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
     lignes = apres;
     if (indexAJour)
         for (qsizetype i = premiere; i <= derniere; ++i)
-            index_[lignes.photos[i].get()] = int(i);
+            index_[std::as_const(lignes.photos)[i].get()] = int(i);
     Q_EMIT lignesDeplacees(int(premiere), int(derniere));
 }
 

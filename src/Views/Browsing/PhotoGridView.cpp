@@ -312,11 +312,13 @@ void PhotoGridView::cellulesChangees(int premiere, int derniere)
     const QList<std::shared_ptr<Photo>>& recues = modele.liste().photos;
     bool autresRecords = false;
     QSet<QUuid> changees;
+    // Read without a copy of the lists (shared with the model) unless a row holds another record.
     for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
-        changees.insert(ids[i]);
-        if (i < photos_.size() && i < recues.size() && photos_[i] != recues[i]) {
+        const QUuid& id = std::as_const(ids)[i];
+        changees.insert(id);
+        if (i < photos_.size() && i < recues.size() && std::as_const(photos_)[i] != recues[i]) {
             photos_[i] = recues[i];
-            vignettes.remove(ids[i]);
+            vignettes.remove(id);
             autresRecords = true;
         }
     }
@@ -335,6 +337,7 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     suivi_.lignes = layout.lookup(photos_, W, T);
+    zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();
     suivi_.marges = {marge, espacement, cellule};
@@ -388,9 +391,19 @@ void PhotoGridView::repeindre(const QSet<QUuid>& photos)
     const auto zone = zone_->zoneVisible();
     if (!zone)
         return;
-    for (const auto& cadre : suivi_.cadres(*zone))
+    for (const auto& cadre : cadresEnVue(*zone))
         if (photos.contains(cadre.photo))
             viewport()->update(cadre.rectangle.translated(0, -zone->top()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
+const QList<SuiviDeLaGrille::Cadre>& PhotoGridView::cadresEnVue(const QRectF& zone)
+{
+    // A save of many scattered photos marks their rows run by run: the cells in view are found once.
+    if (zoneDesCadres != zone) {
+        cadresVisibles = suivi_.cadres(zone);
+        zoneDesCadres = zone;
+    }
+    return cadresVisibles;
 }
 
 void PhotoGridView::repeindreLesChangees()

@@ -134,6 +134,8 @@ private:
     void disposer();
     void majBarre();
     void repeindre(const QSet<QUuid>& photos);
+    // The cells in `zone`, kept until the layout or the zone changes.
+    const QList<SuiviDeLaGrille::Cadre>& cadresEnVue(const QRectF& zone);
     // Repaints the visible cells whose drawn selected state changed.
     void repeindreLesChangees();
     void peindre(const QRect& rectangle);
@@ -173,6 +175,8 @@ private:
     QVariantAnimation* fondu_;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
+    std::optional<QRectF> zoneDesCadres;
+    QList<SuiviDeLaGrille::Cadre> cadresVisibles;
     // The selected state each visible cell was last painted with.
     QHash<QUuid, bool> dessinees;
     // A press on the viewport: where (content), on which cell, with which modifiers.

@@ -56,13 +56,17 @@ public:
             cle_ = cle;
     }
 
-    // Keeps `valeur`, derived by its owner from the kept one, as the value for `cle`.
-    void remplacer(const Cle& cle, Valeur valeur)
+    // Keeps `valeur`, derived by its owner from the kept one, as the value for `cle`; counted among
+    // the computations when it holds what a computation would have given anew (`commeUnCalcul`),
+    // not the same content in another arrangement.
+    void remplacer(const Cle& cle, Valeur valeur, bool commeUnCalcul = false)
     {
         cle_ = cle;
         gardee_ = std::move(valeur);
         juste_ = true;
         ++version_;
+        if (commeUnCalcul)
+            ++calculs_;
         signal_.avancer();
     }
 

@@ -219,6 +219,81 @@ TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
     EXPECT_EQ(memo->statistiques(), LibraryStats::compute(bibliotheque->photos()));
 }
 
+namespace {
+
+// Another context saves two new photos (one ready, one to do, imported between D and C) and
+// removes A and C: the visible list of these entries follows in place (`suivie`), or is computed
+// again at the next reading.
+struct CasDeSuivi {
+    const char* nom;
+    std::function<void(EntreesDeLaListe&)> preparer;
+    bool suivie;
+};
+
+const CasDeSuivi casDeSuivi[] = {
+    {"the import order", [](EntreesDeLaListe&) {}, true},
+    {"the import order, oldest first", [](EntreesDeLaListe& e) { e.triCroissant = true; }, true},
+    {"a status filter", [](EntreesDeLaListe& e) { e.filter = LibraryFilter::status(PhotoStatus::pret); }, true},
+    {"a tag filter, oldest first",
+        [](EntreesDeLaListe& e) {
+            e.filter = LibraryFilter::etiquette(u"Favoris"_s);
+            e.triCroissant = true;
+        },
+        true},
+    {"the name order", [](EntreesDeLaListe& e) { e.tri = TriGrille::nom; }, false},
+    {"a search",
+        [](EntreesDeLaListe& e) {
+            e.debouncedSearch = u"img"_s;
+            e.porteeRecherche = PorteeDeRecherche::nom;
+        },
+        false},
+};
+
+class UnEnregistrementDeFond : public PhotosDeLaListe, public ::testing::WithParamInterface<CasDeSuivi> {};
+
+} // namespace
+
+TEST_P(UnEnregistrementDeFond, suitLesPhotosNouvellesEtRetireesSansRecalculerLaListeDansLOrdreDImport)
+{
+    const CasDeSuivi& cas = GetParam();
+    EntreesDeLaListe entrees;
+    cas.preparer(entrees);
+    const QString avant = visibles(entrees);
+    QSignalSpy recalculees(memo.get(), &MemoListes::visiblesRecalculees);
+    {
+        auto fond = conteneur->nouveauContexte();
+        for (const auto& [nom, statut] : {std::pair{u"IMG_7.JPG"_s, u"pret"_s}, {u"IMG_8.JPG"_s, u"aTraiter"_s}}) {
+            auto nouvelle = std::make_shared<Photo>(nom, u"/p/"_s + nom, u"jpg"_s);
+            nouvelle->setStatusRaw(statut);
+            nouvelle->setEtiquettes({u"Favoris"_s});
+            nouvelle->setImportedAt(QDateTime::fromMSecsSinceEpoch(1'700'000'003'500, Qt::UTC));
+            fond->insert(nouvelle);
+        }
+        for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(u"A"_s), ids.value(u"C"_s)}))
+            fond->remove(p);
+        fond->save();
+    }
+    tourner();
+    // Followed at once, the grid told; else stale until read.
+    EXPECT_EQ(memo->visiblesGardees().juste(), cas.suivie) << cas.nom;
+    EXPECT_EQ(recalculees.count(), cas.suivie ? 1 : 0) << cas.nom;
+    memo->nouveauPassage();
+    const ListeAffichee lue = memo->listeAffichee(entrees);
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    const ListeAffichee& attendue = neuf.listeAffichee(entrees);
+    EXPECT_EQ(lettres(lue.photos), lettres(attendue.photos)) << cas.nom << ", before: " << avant.toStdString();
+    EXPECT_EQ(lue.ids, attendue.ids) << cas.nom;
+    EXPECT_EQ(memo->visiblesGardees().calculs(), 2) << cas.nom << ": a list followed counts as a new one";
+    // Read again at the next evaluation: the list followed stands for the library's new revision.
+    const qint64 version = memo->visiblesGardees().version();
+    (void)visibles(entrees);
+    EXPECT_EQ(memo->visiblesGardees().version(), version) << cas.nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UnEnregistrementDeFond, ::testing::ValuesIn(casDeSuivi),
+    [](const ::testing::TestParamInfo<CasDeSuivi>& info) { return "cas" + std::to_string(info.index); });
+
 TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)
 {
     (void)memo->statistiques();
