@@ -77,11 +77,12 @@ TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhot
     lancer();
     ASSERT_FALSE(HasFatalFailure());
     // Back from the start, before the loop turns: the window is shown over a list still on its
-    // way, with an empty grid rather than the empty library's invitation, and no chore started.
+    // way, with an empty grid that says nothing of an empty library, and no chore started.
     EXPECT_TRUE(app().fenetre()->isVisible());
     EXPECT_FALSE(app().bibliotheque().estLue());
     EXPECT_TRUE(app().bibliotheque().photos().isEmpty());
     EXPECT_FALSE(invitationVisible());
+    EXPECT_FALSE(contenu().panneauDeLaGrille().grille().etatVideAffiche());
     EXPECT_FALSE(contenu().suivi().demarrageLance());
     // What the user does meanwhile acts on nothing: the window takes no input.
     BarreDesMenus& barre = fenetre().menus();
@@ -93,6 +94,7 @@ TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhot
     EXPECT_EQ(app().bibliotheque().photos().size(), cas.photos);
     EXPECT_EQ(contenu().panneauDeLaGrille().grille().photos().size(), cas.photos);
     EXPECT_EQ(invitationVisible(), cas.invitation);
+    EXPECT_EQ(contenu().panneauDeLaGrille().grille().etatVideAffiche(), cas.photos == 0);
     EXPECT_TRUE(contenu().suivi().demarrageLance());
     EXPECT_TRUE(contenu().etat().selection().isEmpty());
     for (const auto& photo : app().bibliotheque().photos())

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 
+#include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
@@ -117,7 +118,7 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
         case RootView::Champ::debouncedSearch: {
             const auto filtre = this->etat.filter();
             grille_->setRubrique(filtre.value_or(LibraryFilter::all()).description());
-            grille_->setEtatVide(etatVide(filtre, this->etat.debouncedSearch()));
+            montrerLEtatVide(etatVide(filtre, this->etat.debouncedSearch()));
             break;
         }
         case RootView::Champ::showExport: montrerLesBarres(); break;
@@ -126,7 +127,8 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
         }
     });
     grille_->setRubrique(LibraryFilter::all().description());
-    grille_->setEtatVide(etatVide(std::nullopt, {}));
+    montrerLEtatVide(etatVide(std::nullopt, {}));
+    connect(&etat.bibliotheque(), &Bibliotheque::lue, this, [this] { montrerLEtatVide(etatVide_); });
     connect(&etat, &RootView::reglageChange, this, [this](const QString& cle) {
         if (cle == RootView::cleBandeauSansCompteMasque || cle == RootView::cleBandeauSansCreditMasque
             || cle == u"avertissementsMasques"_s)
@@ -230,4 +232,10 @@ void PanneauDeLaGrille::changeEvent(QEvent* evenement)
     if (evenement->type() == QEvent::LanguageChange)
         construireLesAvis();
     QWidget::changeEvent(evenement);
+}
+
+void PanneauDeLaGrille::montrerLEtatVide(std::optional<EtatVide> voulu)
+{
+    etatVide_ = std::move(voulu);
+    grille_->setEtatVide(etat.bibliotheque().estLue() ? etatVide_ : std::nullopt);
 }

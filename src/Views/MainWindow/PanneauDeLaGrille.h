@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Views/Browsing/EtatVide.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <QWidget>
@@ -39,6 +40,9 @@ protected:
 
 private:
     void construireLesAvis();
+    // The grid's empty state for the filter and search; none while the photo list is on its way,
+    // so that a library being read does not say it is empty.
+    void montrerLEtatVide(std::optional<EtatVide> voulu);
     void montrerLesBarres();
 
     RootView& etat;
@@ -52,4 +56,5 @@ private:
     TraductionProgressBar* traduction;
     EnvoiProgressBar* envoi;
     PhotoGridView* grille_;
+    std::optional<EtatVide> etatVide_;
 };
