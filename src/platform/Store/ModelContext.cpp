@@ -285,10 +285,10 @@ ModelContext::~ModelContext()
 {
     // Records that live on elsewhere keep every value readable once detached.
     for (const auto& [id, record] : enregistres.entrees())
-        if (record->contexte == this && record.use_count() > 1)
+        if (record && record->contexte == this && record.use_count() > 1)
             record->rendreAutonome();
     for (const auto& [id, record] : enregistres.entrees())
-        if (record->contexte == this)
+        if (record && record->contexte == this)
             detacher(*record);
     for (auto& record : inseres)
         if (record->contexte == this)
@@ -393,15 +393,15 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
     const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs)
 {
     const PersistentIdentifier id{conteneur->identite(), &type, ligne};
-    if (auto present = enregistres.value(id))
-        return present;
-    std::shared_ptr<ModelRecord> record = type.fabriquer(type, std::move(valeurs));
-    record->contexte = this;
-    record->conteneur = id.conteneur;
-    record->ligne = ligne;
-    record->etat = ModelRecord::Etat::persistant;
-    enregistres.insert(id, record);
-    return record;
+    std::shared_ptr<ModelRecord>& place = enregistres.place(id);
+    if (place)
+        return place;
+    place = type.fabriquer(type, std::move(valeurs));
+    place->contexte = this;
+    place->conteneur = id.conteneur;
+    place->ligne = ligne;
+    place->etat = ModelRecord::Etat::persistant;
+    return place;
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
