@@ -415,14 +415,19 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         colonnes.emplace_back(type.proprietes[index], index);
     // Every record of this read lives in one arena.
     const RetenueDArene arene(AreneDeValeurs::nouvelle());
+    // Into an empty register (the first read of the library), no row has a record yet: the search
+    // of enregistrer() alone finds a row that the statement would give twice.
+    const bool registreVide = enregistres.isEmpty();
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
         if (exclues.contains(ligne))
             continue;
-        if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
-            resultat.push_back(present);
-            continue;
+        if (!registreVide) {
+            if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
+                resultat.push_back(present);
+                continue;
+            }
         }
         ValeursCompactes valeurs(type, arene);
         size_t stockees = 0;
