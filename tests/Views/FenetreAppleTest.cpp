@@ -102,7 +102,7 @@ TEST_F(TheAppleWindow, isTheAccountsSurfaceAndClosesWhenTheWaitIsStopped)
 
 // Without its web view's module, the window does not open: the wait ends at once with a message
 // that names the module, whether the module is missing or is no loadable module.
-TEST(TheAppleWindowWithoutItsModule, endsWithAMessageNamingTheModuleAndOpensNoWindow)
+TEST_F(TheAppleWindow, withoutItsModuleEndsWithAMessageNamingTheModuleAndOpensNoWindow)
 {
     struct Cas {
         const char* nom;

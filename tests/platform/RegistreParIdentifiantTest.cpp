@@ -86,9 +86,16 @@ TEST(TheFlatRegister, keepsEveryValueThroughMixedInsertionsReplacementsAndRemova
                         ASSERT_EQ(*prise, reference.take(cle));
                     }
                 }
-            } else {
+            } else if (hasard() % 2) {
                 registre.insert(cle, std::make_shared<int>(n));
                 reference.insert(cle, n);
+            } else {
+                // A lookup and an insertion in one search: an existing value is kept.
+                auto& place = registre.place(cle);
+                ASSERT_EQ(bool(place), reference.contains(cle));
+                if (!place)
+                    place = std::make_shared<int>(n);
+                reference.insert(cle, *place);
             }
             if (n % 997 == 0)
                 attendreLesMemes(registre, reference, essayes);

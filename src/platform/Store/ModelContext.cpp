@@ -285,10 +285,10 @@ ModelContext::~ModelContext()
 {
     // Records that live on elsewhere keep every value readable once detached.
     for (const auto& [id, record] : enregistres.entrees())
-        if (record->contexte == this && record.use_count() > 1)
+        if (record && record->contexte == this && record.use_count() > 1)
             record->rendreAutonome();
     for (const auto& [id, record] : enregistres.entrees())
-        if (record->contexte == this)
+        if (record && record->contexte == this)
             detacher(*record);
     for (auto& record : inseres)
         if (record->contexte == this)
@@ -393,15 +393,15 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
     const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs)
 {
     const PersistentIdentifier id{conteneur->identite(), &type, ligne};
-    if (auto present = enregistres.value(id))
-        return present;
-    std::shared_ptr<ModelRecord> record = type.fabriquer(type, std::move(valeurs));
-    record->contexte = this;
-    record->conteneur = id.conteneur;
-    record->ligne = ligne;
-    record->etat = ModelRecord::Etat::persistant;
-    enregistres.insert(id, record);
-    return record;
+    std::shared_ptr<ModelRecord>& place = enregistres.place(id);
+    if (place)
+        return place;
+    place = type.fabriquer(type, std::move(valeurs));
+    place->contexte = this;
+    place->conteneur = id.conteneur;
+    place->ligne = ligne;
+    place->etat = ModelRecord::Etat::persistant;
+    return place;
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
@@ -415,16 +415,20 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         colonnes.emplace_back(type.proprietes[index], index);
     // Every record of this read lives in one arena.
     const RetenueDArene arene(AreneDeValeurs::nouvelle());
+    // Into an empty register (the first read of the library), no row has a record yet: the search
+    // of enregistrer() alone finds a row that the statement would give twice.
+    const bool registreVide = enregistres.isEmpty();
     int pas;
     while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
         const qint64 ligne = sqlite3_column_int64(requete, 0);
         if (exclues.contains(ligne))
             continue;
-        if (aEnregistrer)
+        if (aEnregistrer && !registreVide) {
             if (auto present = enregistres.value(PersistentIdentifier{conteneur->identite(), &type, ligne})) {
                 resultat.push_back(present);
                 continue;
             }
+        }
         ValeursCompactes valeurs(type, arene);
         size_t stockees = 0;
         for (size_t i = 0; i < colonnes.size(); ++i)

@@ -41,20 +41,22 @@ public:
         return case_ == absent ? Valeur() : entrees_[index[case_]].second;
     }
 
-    // Sets the value of `id`, replacing the one there.
-    void insert(const PersistentIdentifier& id, Valeur valeur)
+    // The value of `id`, made empty when there was none: one search for a lookup followed by an
+    // insertion. The reference holds until the register next changes.
+    Valeur& place(const PersistentIdentifier& id)
     {
         if ((entrees_.size() + 1) * 2 > index.size())
             reindexer(taillePour(std::max<size_t>(entrees_.size() + 1, entrees_.size() * 2)));
         size_t case_ = depart(id);
         for (; index[case_] != vide; case_ = (case_ + 1) & masque())
-            if (entrees_[index[case_]].first == id) {
-                entrees_[index[case_]].second = std::move(valeur);
-                return;
-            }
+            if (entrees_[index[case_]].first == id)
+                return entrees_[index[case_]].second;
         index[case_] = Numero(entrees_.size());
-        entrees_.emplace_back(id, std::move(valeur));
+        return entrees_.emplace_back(id, Valeur()).second;
     }
+
+    // Sets the value of `id`, replacing the one there.
+    void insert(const PersistentIdentifier& id, Valeur valeur) { place(id) = std::move(valeur); }
 
     // The value of `id`, taken out; empty when there was none.
     Valeur take(const PersistentIdentifier& id)
