@@ -325,6 +325,7 @@ const QList<qint32>& MemoListes::rangsDesNoms(const QList<std::shared_ptr<Photo>
 {
     if (photosDesRangs.isSharedWith(toutes) && rangsDesNoms_.size() == toutes.size())
         return rangsDesNoms_;
+    ++classementsDesNoms_;
     QList<QCollatorSortKey> cles;
     cles.reserve(toutes.size());
     for (const auto& photo : toutes)
@@ -377,6 +378,7 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
         textesLus.assign(std::size_t(toutes.size()), false);
         photosDesTextes = toutes;
     }
+    photosParcourues_ = positions.size();
     QList<qsizetype> trouvees;
     for (const qsizetype position : positions) {
         if (!textesLus[std::size_t(position)]) {

@@ -107,6 +107,10 @@ public:
     [[nodiscard]] const ValeurGardee<int, QHash<QString, qint64>>& tagsGardes() const { return tags_; }
     [[nodiscard]] const ListeAffichee& visibles() const { return visiblesDuPassage; }
     [[nodiscard]] const QSet<QUuid>& collantes() const { return collantes_; }
+    // How many times the ranks of the library's names were made, and how many photos the last
+    // search walked.
+    [[nodiscard]] qint64 classementsDesNoms() const { return classementsDesNoms_; }
+    [[nodiscard]] qsizetype photosParcourues() const { return photosParcourues_; }
     [[nodiscard]] int colle() const { return colle_; }
 
 Q_SIGNALS:
@@ -200,6 +204,8 @@ private:
     };
     std::optional<RechercheFaite> rechercheFaite;
     qint64 changementsDesPhotos = 0;
+    qint64 classementsDesNoms_ = 0;
+    qsizetype photosParcourues_ = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
     // photo is held as for the search texts.
     struct CleDeTri {

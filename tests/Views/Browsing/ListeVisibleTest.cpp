@@ -4,6 +4,9 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Browsing/EtatVide.h"
 
+#include <functional>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -106,6 +109,114 @@ TEST_F(PhotosDeLaListe, isComputedOncePerEvaluationAndOnlyWhenItsKeyChanges)
     EXPECT_EQ(visibles(entrees), QStringLiteral("EDCABF"));
     EXPECT_EQ(memo->visiblesGardees().calculs(), 2);
 }
+
+TEST_F(PhotosDeLaListe, sortsByNamesRankedOnceUntilANameOrTheListChanges)
+{
+    EntreesDeLaListe entrees;
+    entrees.tri = TriGrille::nom;
+    entrees.triCroissant = true;
+    // The order the grid's sort gives on its own, file names compared at each sort.
+    const auto reference = [&] {
+        QList<std::shared_ptr<Photo>> filtrees;
+        for (const auto& p : bibliotheque->photos())
+            if (TestDeFiltre(entrees.filtre())(*p))
+                filtrees.append(p);
+        return lettres(trier(filtrees, entrees.triCroissant, TriGrille::nom));
+    };
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FBACDE"));
+    entrees.triCroissant = false;
+    EXPECT_EQ(visibles(entrees), QStringLiteral("EDCABF"));
+    entrees.filter = LibraryFilter::status(PhotoStatus::aTraiter);
+    EXPECT_EQ(visibles(entrees), QStringLiteral("DB"));
+    EXPECT_EQ(memo->classementsDesNoms(), 1);
+
+    // Two equal names keep the library's order in both directions, as the sort does.
+    entrees.filter = LibraryFilter::all();
+    photo(QStringLiteral("C"))->setFileName(QStringLiteral("img_9.jpg"));
+    photo(QStringLiteral("A"))->setFileName(QStringLiteral("zz.jpg"));
+    tourner();
+    for (const bool croissant : {true, false}) {
+        entrees.triCroissant = croissant;
+        EXPECT_EQ(visibles(entrees), reference());
+    }
+    EXPECT_EQ(visibles(entrees), QStringLiteral("AEDCBF"));
+    EXPECT_EQ(memo->classementsDesNoms(), 2);
+
+    // A photo more in the library.
+    auto g = std::make_shared<Photo>(QStringLiteral("IMG_5.JPG"), QStringLiteral("/photos/IMG_5.JPG"), u"jpg"_s);
+    g->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+    ids.insert(QStringLiteral("G"), g->identifier());
+    contexte().insert(g);
+    contexte().save();
+    tourner();
+    EXPECT_EQ(visibles(entrees), reference());
+    EXPECT_EQ(visibles(entrees), QStringLiteral("AEDCBGF"));
+    EXPECT_EQ(memo->classementsDesNoms(), 3);
+}
+
+namespace {
+
+// Two searches one after the other, with a change between them: the second walks the photos the
+// first found when its text prolongs the first's and nothing they read changed; else every photo
+// of the filter. Either way it finds what a search of its own finds.
+struct DeuxRecherches {
+    const char* nom;
+    std::function<void(PhotosDeLaListe&)> avant;
+    QString premiere;
+    std::function<void(PhotosDeLaListe&, EntreesDeLaListe&)> entre;
+    QString seconde;
+    bool dansLaPremiere;
+};
+
+const DeuxRecherches deuxRecherches[] = {
+    {"a longer text", [](PhotosDeLaListe&) {}, u"r"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"ro"_s, true},
+    {"a text typed after a space", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {},
+        u"rouge h"_s, true},
+    {"another text", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"été"_s, false},
+    {"a shorter text", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"roug"_s,
+        false},
+    {"a photo that came to match", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe& f, EntreesDeLaListe&) { f.photo(QStringLiteral("C"))->setCaptionEN(u"rouge mer"_s); },
+        u"rouge m"_s, false},
+    {"a mark that joins the last letter",
+        [](PhotosDeLaListe& f) { f.photo(QStringLiteral("E"))->setCaptionEN(u"spin\u0308al"_s); }, u"spin"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"spin\u0308"_s, false},
+    {"another filter", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.filter = LibraryFilter::all(); }, u"rouge h"_s, false},
+    {"another scope", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.porteeRecherche = PorteeDeRecherche::nom; }, u"rouge."_s,
+        false},
+};
+
+class DeuxRecherchesDeSuite : public PhotosDeLaListe, public ::testing::WithParamInterface<DeuxRecherches> {};
+
+} // namespace
+
+TEST_P(DeuxRecherchesDeSuite, cherchentDansLaPremiereSeulementQuandRienNeLaChange)
+{
+    const DeuxRecherches& cas = GetParam();
+    cas.avant(*this);
+    tourner();
+    EntreesDeLaListe entrees;
+    if (std::string_view(cas.nom) == "another filter")
+        entrees.filter = LibraryFilter::status(PhotoStatus::aTraiter);
+    entrees.debouncedSearch = cas.premiere;
+    const qsizetype trouvees = memo->listeAffichee(entrees).photos.size();
+    visibles(entrees);
+    cas.entre(*this, entrees);
+    tourner();
+    entrees.debouncedSearch = cas.seconde;
+    const QString seconde = visibles(entrees);
+
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(seconde, lettres(neuf.listeAffichee(entrees).photos));
+    EXPECT_EQ(memo->photosParcourues(), cas.dansLaPremiere ? trouvees : neuf.photosParcourues());
+    EXPECT_FALSE(seconde.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, DeuxRecherchesDeSuite, ::testing::ValuesIn(deuxRecherches),
+    [](const ::testing::TestParamInfo<DeuxRecherches>& info) { return "cas" + std::to_string(info.index); });
 
 TEST(UnFiltre, aSonTitreEtSonSymbole)
 {
