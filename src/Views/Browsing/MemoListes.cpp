@@ -9,6 +9,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <algorithm>
@@ -364,8 +365,7 @@ QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
     return cle->cle;
 }
 
-QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
-    PorteeDeRecherche portee, const QString& requete)
+void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes)
 {
     // Texts of photos gone from the library are dropped when they pile up.
     if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
@@ -378,21 +378,86 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
         textesLus.assign(std::size_t(toutes.size()), false);
         photosDesTextes = toutes;
     }
+}
+
+const QString& MemoListes::texteCherche(
+    const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee)
+{
+    if (!textesLus[std::size_t(position)]) {
+        const auto& photo = toutes[position];
+        auto texte = textesCherches.find(photo.get());
+        if (texte == textesCherches.end())
+            texte = textesCherches.insert(photo.get(), {photo, enFormeComposee(searchText(*photo, portee))});
+        textesParPosition[position] = texte->texte;
+        textesLus[std::size_t(position)] = true;
+    }
+    return textesParPosition[position];
+}
+
+QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
+    PorteeDeRecherche portee, const QString& requete)
+{
+    garderLesTextesDe(portee, toutes);
     photosParcourues_ = positions.size();
     QList<qsizetype> trouvees;
-    for (const qsizetype position : positions) {
-        if (!textesLus[std::size_t(position)]) {
-            const auto& photo = toutes[position];
-            auto texte = textesCherches.find(photo.get());
-            if (texte == textesCherches.end())
-                texte = textesCherches.insert(photo.get(), {photo, enFormeComposee(searchText(*photo, portee))});
-            textesParPosition[position] = texte->texte;
-            textesLus[std::size_t(position)] = true;
-        }
-        if (contientTexteCompose(textesParPosition[position], requete))
+    for (const qsizetype position : positions)
+        if (contientTexteCompose(texteCherche(toutes, position, portee), requete))
             trouvees.append(position);
-    }
     return trouvees;
+}
+
+void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
+{
+    if (preparationEnCours() && porteeDesTextes == portee)
+        return;
+    const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+    const auto lire = [this, portee](const QList<std::shared_ptr<Photo>>& photos, qsizetype debut, qsizetype fin) {
+        lireSansSuivre([&] {
+            garderLesTextesDe(portee, photos);
+            for (qsizetype position = debut; position < fin; ++position)
+                (void)texteCherche(photos, position, portee);
+        });
+    };
+    if (toutes.size() <= preparationImmediateAuPlus) {
+        preparation.reset();
+        lire(toutes, 0, toutes.size());
+        for (auto& ensuite : std::exchange(apresPreparation, {}))
+            ensuite();
+        return;
+    }
+    garderLesTextesDe(portee, toutes);
+    preparation.emplace([this, lire, portee](std::stop_token jeton) -> QCoro::Task<void> {
+        // Slices of a few milliseconds; the list is read again at each (photos come and go). A
+        // search of another scope in the meantime ends it.
+        constexpr qint64 tranche = 4'000'000;
+        for (qsizetype debut = 0;;) {
+            const QList<std::shared_ptr<Photo>> photos = biblio.photos();
+            if (debut >= photos.size() || porteeDesTextes != portee)
+                break;
+            QElapsedTimer chrono;
+            chrono.start();
+            qsizetype fin = debut;
+            while (fin < photos.size() && chrono.nsecsElapsed() < tranche) {
+                const qsizetype suivante = std::min(fin + 64, photos.size());
+                lire(photos, fin, suivante);
+                fin = suivante;
+            }
+            debut = fin;
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
+        }
+        for (auto& ensuite : std::exchange(apresPreparation, {}))
+            ensuite();
+    });
+}
+
+void MemoListes::apresLaPreparation(std::function<void()> ensuite)
+{
+    if (preparationEnCours())
+        apresPreparation.push_back(std::move(ensuite));
+    else
+        ensuite();
 }
 
 std::optional<QList<qsizetype>> MemoListes::baseDeLaRecherche(const LibraryFilter& filtre, PorteeDeRecherche portee,

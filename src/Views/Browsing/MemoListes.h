@@ -8,6 +8,7 @@
 #include "Views/Browsing/ListeAffichee.h"
 #include "Views/Browsing/PartDesStatistiques.h"
 #include "Views/Browsing/ValeurGardee.h"
+#include "platform/Threads/TachePrincipale.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
@@ -58,6 +59,16 @@ public:
     // Whether a tutorial step is shown: over an empty library, the counts are then those of the
     // demo photos the grid shows.
     void setTutoriel(bool montre);
+
+    // Reads ahead the search texts of `portee` that are not kept yet, a slice at a time between
+    // turns of the event loop (a small library at once), so that the search that follows finds
+    // them kept; a read-ahead of another scope stops. While it runs, apresLaPreparation() keeps its
+    // calls for its end (at once when none runs).
+    void preparerLesTextes(PorteeDeRecherche portee);
+    [[nodiscard]] bool preparationEnCours() const { return preparation && !preparation->estFinie(); }
+    void apresLaPreparation(std::function<void()> ensuite);
+    // A library up to this many photos has its texts read at once.
+    static constexpr qsizetype preparationImmediateAuPlus = 2'000;
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -162,6 +173,11 @@ private:
         PorteeDeRecherche portee, const QString& requete, const QList<std::shared_ptr<Photo>>& toutes) const;
     // The kept texts changed: the positional copy and the previous search no longer stand.
     void oublierLesTextesParPosition();
+    // The kept texts are those of `portee` and the positional copy that of `toutes`.
+    void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
+    // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
+    // first).
+    const QString& texteCherche(const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee);
 
     Bibliotheque& biblio;
 
@@ -205,6 +221,9 @@ private:
     std::optional<RechercheFaite> rechercheFaite;
     qint64 changementsDesPhotos = 0;
     qint64 classementsDesNoms_ = 0;
+    // The read-ahead of texts, its scope and the calls for its end.
+    std::optional<TachePrincipale<void>> preparation;
+    std::vector<std::function<void()>> apresPreparation;
     qsizetype photosParcourues_ = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
     // photo is held as for the search texts.

@@ -4,6 +4,8 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Browsing/EtatVide.h"
 
+#include <QDeadlineTimer>
+
 #include <functional>
 #include <string_view>
 
@@ -217,6 +219,52 @@ TEST_P(DeuxRecherchesDeSuite, cherchentDansLaPremiereSeulementQuandRienNeLaChang
 
 INSTANTIATE_TEST_SUITE_P(Cas, DeuxRecherchesDeSuite, ::testing::ValuesIn(deuxRecherches),
     [](const ::testing::TestParamInfo<DeuxRecherches>& info) { return "cas" + std::to_string(info.index); });
+
+// A library too large for its texts to be read at once: they are read in slices between turns
+// of the event loop, then the search finds them, those of photos changed meanwhile read again.
+TEST(UneGrandeBibliotheque, litSesTextesParTranchesAvantLaRecherche)
+{
+    BibliothequeTemporaire stock(BibliothequeTemporaire::enMemoire);
+    const qsizetype nombre = MemoListes::preparationImmediateAuPlus + 100;
+    for (qsizetype i = 0; i < nombre; ++i) {
+        auto photo = std::make_shared<Photo>(
+            QStringLiteral("P%1.jpg").arg(i), QStringLiteral("/photos/P%1.jpg").arg(i), QStringLiteral("jpg"));
+        photo->setCaptionEN(QStringLiteral("Aube %1").arg(i));
+        photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+        stock.contexte().insert(photo);
+    }
+    stock.contexte().save();
+    Bibliotheque bibliotheque(stock.conteneur);
+    MemoListes memo(bibliotheque);
+
+    memo.preparerLesTextes(PorteeDeRecherche::legende);
+    ASSERT_TRUE(memo.preparationEnCours());
+    bool lus = false;
+    memo.apresLaPreparation([&] { lus = true; });
+    EXPECT_FALSE(lus);
+    bibliotheque.photos().value(5)->setCaptionEN(u"Crépuscule"_s);
+    // A guard against a read-ahead that never ends, not a measure of its speed.
+    const QDeadlineTimer limite(120'000);
+    while (!lus && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(lus);
+    EXPECT_FALSE(memo.preparationEnCours());
+
+    EntreesDeLaListe entrees;
+    entrees.porteeRecherche = PorteeDeRecherche::legende;
+    for (const QString& texte : {u"crépuscule"_s, u"aube 5"_s, u"aube 20"_s}) {
+        entrees.debouncedSearch = texte;
+        memo.nouveauPassage();
+        const auto trouvees = memo.listeAffichee(entrees).photos;
+        MemoListes neuf(bibliotheque);
+        neuf.nouveauPassage();
+        EXPECT_EQ(trouvees, neuf.listeAffichee(entrees).photos) << texte.toStdString();
+        EXPECT_FALSE(trouvees.isEmpty()) << texte.toStdString();
+    }
+    // Once read, the texts of another scope start again.
+    memo.preparerLesTextes(PorteeDeRecherche::nom);
+    EXPECT_TRUE(memo.preparationEnCours());
+}
 
 TEST(UnFiltre, aSonTitreEtSonSymbole)
 {
