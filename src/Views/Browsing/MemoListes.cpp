@@ -170,15 +170,13 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         if (entrees.tri == TriGrille::nom) {
             retenues = selonLesRangs(retenues, rangsDesNoms(toutes), entrees.triCroissant);
         } else if (entrees.tri != TriGrille::importe || entrees.triCroissant) {
-            // The photos sorted, back to their positions.
-            QHash<const Photo*, qsizetype> positions;
-            positions.reserve(retenues.size());
-            for (const qsizetype position : std::as_const(retenues))
-                positions.insert(toutes[position].get(), position);
-            const auto triees = trier(auxPositions(toutes, retenues), entrees.triCroissant, entrees.tri,
-                [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
-            for (qsizetype i = 0; i < triees.size(); ++i)
-                retenues[i] = positions.value(triees[i].get());
+            const QList<qsizetype> places = ordreDeTri(auxPositions(toutes, retenues), entrees.triCroissant,
+                entrees.tri, [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
+            QList<qsizetype> triees;
+            triees.reserve(places.size());
+            for (const qsizetype place : places)
+                triees.append(retenues[place]);
+            retenues = std::move(triees);
         }
         const QList<QUuid>& ids = idsDesPhotos(toutes);
         if (entrees.ordrePerso)
