@@ -55,7 +55,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         // The cameras' numbers do not follow the imports: the order of names is another order.
         magasin.remplir(nombreDePhotos, [](int i) {
             const QString nom = QStringLiteral("IMG_%1.JPG").arg(qint64(i) * 7919 % nombreDePhotos);
-            auto photo = std::make_shared<Photo>(nom, QStringLiteral("/home/photographe/Photos/") + nom, QStringLiteral("jpg"));
+            auto photo = std::make_shared<Photo>(
+                nom, QStringLiteral("/home/photographe/Photos/") + nom, QStringLiteral("jpg"));
             photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
             photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
             photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));

@@ -8,6 +8,7 @@
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/TachePrincipale.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -44,7 +45,8 @@ QList<qsizetype> selonLOrdre(const QList<qsizetype>& triees, const QList<QUuid>&
 }
 
 // The photos of `toutes` at `positions`, in that order.
-QList<std::shared_ptr<Photo>> auxPositions(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
+QList<std::shared_ptr<Photo>> auxPositions(
+    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
 {
     QList<std::shared_ptr<Photo>> photos;
     photos.reserve(positions.size());
@@ -145,8 +147,8 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
         const bool recherche = avecRecherche && !entrees.debouncedSearch.isEmpty();
         const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
-        auto base = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes)
-                              : std::nullopt;
+        auto base
+            = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes) : std::nullopt;
         // Positions in the library's list.
         QList<qsizetype> retenues;
         if (!base) {
@@ -424,30 +426,36 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
         return;
     }
     garderLesTextesDe(portee, toutes);
-    preparation.emplace([this, lire, portee](std::stop_token jeton) -> QCoro::Task<void> {
-        // Slices of a few milliseconds; the list is read again at each (photos come and go). A
-        // search of another scope in the meantime ends it.
-        constexpr qint64 tranche = 4'000'000;
-        for (qsizetype debut = 0;;) {
-            const QList<std::shared_ptr<Photo>> photos = biblio.photos();
-            if (debut >= photos.size() || porteeDesTextes != portee)
-                break;
-            QElapsedTimer chrono;
-            chrono.start();
-            qsizetype fin = debut;
-            while (fin < photos.size() && chrono.nsecsElapsed() < tranche) {
-                const qsizetype suivante = std::min(fin + 64, photos.size());
-                lire(photos, fin, suivante);
-                fin = suivante;
-            }
-            debut = fin;
-            co_await ceder();
-            if (jeton.stop_requested())
-                co_return;
-        }
-        for (auto& ensuite : std::exchange(apresPreparation, {}))
-            ensuite();
-    });
+    preparation
+        = std::make_unique<TachePrincipale<void>>([this, lire, portee](std::stop_token jeton) -> QCoro::Task<void> {
+              // Slices of a few milliseconds; the list is read again at each (photos come and go). A
+              // search of another scope in the meantime ends it.
+              constexpr qint64 tranche = 4'000'000;
+              for (qsizetype debut = 0;;) {
+                  const QList<std::shared_ptr<Photo>> photos = biblio.photos();
+                  if (debut >= photos.size() || porteeDesTextes != portee)
+                      break;
+                  QElapsedTimer chrono;
+                  chrono.start();
+                  qsizetype fin = debut;
+                  while (fin < photos.size() && chrono.nsecsElapsed() < tranche) {
+                      const qsizetype suivante = std::min(fin + 64, photos.size());
+                      lire(photos, fin, suivante);
+                      fin = suivante;
+                  }
+                  debut = fin;
+                  co_await ceder();
+                  if (jeton.stop_requested())
+                      co_return;
+              }
+              for (auto& ensuite : std::exchange(apresPreparation, {}))
+                  ensuite();
+          });
+}
+
+bool MemoListes::preparationEnCours() const
+{
+    return preparation && !preparation->estFinie();
 }
 
 void MemoListes::apresLaPreparation(std::function<void()> ensuite)

@@ -8,7 +8,6 @@
 #include "Views/Browsing/ListeAffichee.h"
 #include "Views/Browsing/PartDesStatistiques.h"
 #include "Views/Browsing/ValeurGardee.h"
-#include "platform/Threads/TachePrincipale.h"
 
 #include <QCollatorSortKey>
 #include <QHash>
@@ -22,6 +21,8 @@
 
 class Bibliotheque;
 struct ChangementDeListe;
+template <class T>
+class TachePrincipale;
 struct ChangementsDesRecords;
 
 // The main window's memo of the lists derived from the library: the visible list of the grid
@@ -65,7 +66,7 @@ public:
     // them kept; a read-ahead of another scope stops. While it runs, apresLaPreparation() keeps its
     // calls for its end (at once when none runs).
     void preparerLesTextes(PorteeDeRecherche portee);
-    [[nodiscard]] bool preparationEnCours() const { return preparation && !preparation->estFinie(); }
+    [[nodiscard]] bool preparationEnCours() const;
     void apresLaPreparation(std::function<void()> ensuite);
     // A library up to this many photos has its texts read at once.
     static constexpr qsizetype preparationImmediateAuPlus = 2'000;
@@ -130,7 +131,8 @@ Q_SIGNALS:
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
     // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
-    void visiblesDeplacees(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    void visiblesDeplacees(
+        const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();
@@ -177,7 +179,8 @@ private:
     void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
     // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
     // first).
-    const QString& texteCherche(const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee);
+    const QString& texteCherche(
+        const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee);
 
     Bibliotheque& biblio;
 
@@ -221,8 +224,8 @@ private:
     std::optional<RechercheFaite> rechercheFaite;
     qint64 changementsDesPhotos = 0;
     qint64 classementsDesNoms_ = 0;
-    // The read-ahead of texts, its scope and the calls for its end.
-    std::optional<TachePrincipale<void>> preparation;
+    // The read-ahead of texts and the calls for its end.
+    std::unique_ptr<TachePrincipale<void>> preparation;
     std::vector<std::function<void()>> apresPreparation;
     qsizetype photosParcourues_ = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the

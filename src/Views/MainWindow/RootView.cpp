@@ -87,8 +87,8 @@ void RootView::setSearchText(const QString& texte)
     // The photos' texts are read while the user types; the text applies once they are.
     if (!texte.isEmpty())
         memo_->preparerLesTextes(porteeRecherche());
-    attenteDeRecherche = horloge.programmer(delaiDeRecherche,
-        [this] { memo_->apresLaPreparation([this] { setDebouncedSearch(searchText_); }); });
+    attenteDeRecherche = horloge.programmer(
+        delaiDeRecherche, [this] { memo_->apresLaPreparation([this] { setDebouncedSearch(searchText_); }); });
 }
 
 TriGrille RootView::tri() const

@@ -186,8 +186,7 @@ const DeuxRecherches deuxRecherches[] = {
     {"another filter", [](PhotosDeLaListe&) {}, u"rouge"_s,
         [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.filter = LibraryFilter::all(); }, u"rouge h"_s, false},
     {"another scope", [](PhotosDeLaListe&) {}, u"rouge"_s,
-        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.porteeRecherche = PorteeDeRecherche::nom; }, u"rouge."_s,
-        false},
+        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.porteeRecherche = PorteeDeRecherche::nom; }, u"rouge."_s, false},
 };
 
 class DeuxRecherchesDeSuite : public PhotosDeLaListe, public ::testing::WithParamInterface<DeuxRecherches> {};
