@@ -4,8 +4,10 @@
 // - a sort by file name, from the import order (the name keys already made; goal: 16 ms on the
 //   main thread);
 // - a new search text, as the search field applies it (goal: 16 ms on the main thread);
-// - the first search text of a scope, whose texts are not kept yet (goal: 16 ms on the main
-//   thread).
+// - the first text typed in the search field for a scope whose texts are not kept yet, from the
+//   keystroke through the field's wait of 0.22 s (goal: 16 ms at most at a time on the main
+//   thread);
+// - a text prolonged by one character at each turn, as typed (goal: 16 ms on the main thread).
 // Each reports the wall time to the painted grid (the benchmark's time), the process's CPU time,
 // the main thread's CPU time and its longest stretch without a return to the event loop.
 #include "BancDeVues.h"
@@ -53,7 +55,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         // The cameras' numbers do not follow the imports: the order of names is another order.
         magasin.remplir(nombreDePhotos, [](int i) {
             const QString nom = QStringLiteral("IMG_%1.JPG").arg(qint64(i) * 7919 % nombreDePhotos);
-            auto photo = std::make_shared<Photo>(nom, QStringLiteral("/home/photographe/Photos/") + nom, QStringLiteral("jpg"));
+            auto photo = std::make_shared<Photo>(
+                nom, QStringLiteral("/home/photographe/Photos/") + nom, QStringLiteral("jpg"));
             photo->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
             photo->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
             photo->setCaptionFR(QStringLiteral("Pêcheurs réparant leurs filets à l'aube %1").arg(i));
@@ -80,8 +83,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 
     // Runs `changer` (a change of the window's state), then the event loop until the grid shows
     // the list of the new state, then the screen update that paints it.
-    template <class Changer>
-    Mesure mesurer(Changer&& changer)
+    template <class Changer, class Attente>
+    Mesure mesurer(Changer&& changer, Attente&& attente)
     {
         Mesure mesure;
         QElapsedTimer chrono;
@@ -90,6 +93,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         const double debut = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
         changer();
         mesure.plusLongTour = horlogeMs(CLOCK_THREAD_CPUTIME_ID) - debut;
+        attente(&mesure.plusLongTour);
         attendreLaListe(&mesure.plusLongTour);
         const double avantLaPeinture = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
         QEvent demande(QEvent::UpdateRequest);
@@ -100,6 +104,18 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         mesure.cpu = horlogeMs(CLOCK_PROCESS_CPUTIME_ID) - cpu;
         mesure.principal = fin - debut;
         return mesure;
+    }
+
+    // Turns the event loop until the search field's text applies.
+    void attendreLeTexte(const QString& texte, double* plusLongTour = nullptr)
+    {
+        const QDeadlineTimer limite(120'000);
+        while (etat().debouncedSearch() != texte && !limite.hasExpired()) {
+            const double avant = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            if (plusLongTour)
+                *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
+        }
     }
 
     void attendreLaListe(double* plusLongTour = nullptr)
@@ -129,14 +145,23 @@ void rapporter(benchmark::State& state, const Mesure& total, const Mesure& pire)
 }
 
 template <class Changer>
-void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer)
+void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer);
+
+template <class Changer, class Attente>
+void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer, Attente&& attente)
 {
-    const Mesure mesure = Banc::partage().mesurer(changer);
+    const Mesure mesure = Banc::partage().mesurer(changer, attente);
     state.SetIterationTime(mesure.mur / 1e3);
     total.mur += mesure.mur;
     total.cpu += mesure.cpu;
     total.principal += mesure.principal;
     pire.plusLongTour = std::max(pire.plusLongTour, mesure.plusLongTour);
+}
+
+template <class Changer>
+void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer)
+{
+    iteration(state, total, pire, changer, [](double*) {});
 }
 
 void BM_TrierParNom(benchmark::State& state)
@@ -184,11 +209,14 @@ void BM_NouvelleRecherche(benchmark::State& state)
 }
 BENCHMARK(BM_NouvelleRecherche)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// A text typed in the search field over photos whose texts in the scope are not read yet: from the
+// keystroke, through the field's wait, to the grid painted.
 void BM_PremiereRechercheDUnePortee(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     RootView& etat = banc.etat();
     etat.setTri(TriGrille::importe);
+    etat.setSearchText({});
     etat.setDebouncedSearch({});
     banc.attendreLaListe();
     Mesure total;
@@ -197,16 +225,42 @@ void BM_PremiereRechercheDUnePortee(benchmark::State& state)
     for (auto _ : state) {
         // Another scope at each turn: its texts were dropped when the previous one was searched.
         state.PauseTiming();
+        etat.setSearchText({});
         etat.setDebouncedSearch({});
         banc.attendreLaListe();
         etat.setPorteeRecherche(tour++ % 2 ? PorteeDeRecherche::tout : PorteeDeRecherche::legende);
         banc.attendreLaListe();
         state.ResumeTiming();
-        iteration(state, total, pire, [&] { etat.setDebouncedSearch(QStringLiteral("aube 4")); });
+        const QString texte = QStringLiteral("aube 4");
+        iteration(
+            state, total, pire, [&] { etat.setSearchText(texte); },
+            [&](double* plusLongTour) { banc.attendreLeTexte(texte, plusLongTour); });
     }
     rapporter(state, total, pire);
 }
 BENCHMARK(BM_PremiereRechercheDUnePortee)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+
+// A text that one more character prolongs at each turn, as typed (the scope's texts kept).
+void BM_RechercheQuiSAllonge(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    RootView& etat = banc.etat();
+    etat.setTri(TriGrille::importe);
+    etat.setPorteeRecherche(PorteeDeRecherche::tout);
+    etat.setDebouncedSearch(QStringLiteral("aube"));
+    banc.attendreLaListe();
+    Mesure total;
+    Mesure pire;
+    const QString textes[] = {QStringLiteral("a"), QStringLiteral("au"), QStringLiteral("aub"), QStringLiteral("aube"),
+        QStringLiteral("aube "), QStringLiteral("aube 1"), QStringLiteral("aube 12"), QStringLiteral("aube 123")};
+    int tour = 0;
+    for (auto _ : state) {
+        const QString& texte = textes[tour++ % std::size(textes)];
+        iteration(state, total, pire, [&] { etat.setDebouncedSearch(texte); });
+    }
+    rapporter(state, total, pire);
+}
+BENCHMARK(BM_RechercheQuiSAllonge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(16);
 
 } // namespace
 

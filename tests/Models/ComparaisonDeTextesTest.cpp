@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Texte/ComparaisonDeTextes.h"
 
+#include <QTextBoundaryFinder>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,58 @@ TEST(ComparaisonDeTextes, neverFindsTextInsideACharacter)
     EXPECT_TRUE(contientTexte(u"abc"_s, QString()));
     EXPECT_FALSE(contientTexte(QString(), u"a"_s));
 }
+// The search keeps its texts composed and skips the grapheme analysis between two code points
+// below U+0300: it must find exactly what the analysis finds there.
+TEST(ComparaisonDeTextes, findsComposedTextsAtTheBoundariesTheGraphemeAnalysisGives)
+{
+    for (char16_t a = 0; a < 0x300; ++a)
+        for (char16_t b = 0; b < 0x300; ++b) {
+            const QString texte = QString(QChar(a)) + QChar(b);
+            QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texte);
+            limites.setPosition(1);
+            ASSERT_EQ(contientTexteCompose(texte, QString(QChar(a))), limites.isAtBoundary())
+                << std::hex << unsigned(a) << " " << unsigned(b);
+        }
+    EXPECT_FALSE(contientTexteCompose(u"a\r\nb"_s, u"a\r"_s));
+    EXPECT_FALSE(contientTexteCompose(u"spin\u0308al"_s, u"spin"_s));
+    EXPECT_TRUE(contientTexteCompose(u"spin\u0308al spin"_s, u"spin"_s));
+    EXPECT_TRUE(contientTexteCompose(enFormeComposee(u"un e\u0301te\u0301"_s), enFormeComposee(u"été"_s)));
+}
+
+TEST(ComparaisonDeTextes, knowsWhenEveryTextHoldingALongerMotifHoldsTheShorterOne)
+{
+    struct Cas {
+        QString nouveau;
+        QString ancien;
+        bool prolonge;
+    };
+    const Cas cas[] = {
+        {u"aube 1"_s, u"aube"_s, true},
+        {u"aube"_s, u"aube"_s, false},
+        {u"aub"_s, u"aube"_s, false},
+        {u"aube"_s, QString(), false},
+        {u"l'aube"_s, u"aube"_s, false},
+        {u"été"_s, u"e"_s, false},
+        {u"spin\u0308"_s, u"spin"_s, false},
+        {u"a\r\n"_s, u"a\r"_s, false},
+        {u"\U0001F1EB\U0001F1F7\U0001F1EB"_s, u"\U0001F1EB\U0001F1F7"_s, true},
+        {u"\U0001F1EB\U0001F1F7"_s, u"\U0001F1EB"_s, false},
+    };
+    for (const Cas& c : cas) {
+        const QString nouveau = enFormeComposee(c.nouveau);
+        const QString ancien = enFormeComposee(c.ancien);
+        EXPECT_EQ(prolonge(nouveau, ancien), c.prolonge) << c.nouveau.toStdString() << " / " << c.ancien.toStdString();
+        // What the answer promises.
+        if (!c.prolonge)
+            continue;
+        for (const QString& texte : QStringList{u"x "_s + nouveau + u" y"_s, nouveau, nouveau + u"\u0301"_s}) {
+            if (contientTexteCompose(enFormeComposee(texte), nouveau)) {
+                EXPECT_TRUE(contientTexteCompose(enFormeComposee(texte), ancien)) << texte.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ComparaisonDeTextes, foldEveryWidthFormAndNothingElse)
 {
     EXPECT_EQ(sansLargeur(u"Ｔｏｋｙｏ　１２３！"_s), u"Tokyo 123!"_s);

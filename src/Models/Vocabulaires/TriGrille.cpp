@@ -14,16 +14,16 @@ using namespace Qt::StringLiterals;
 namespace {
 // What the sort reads of one photo, read once before sorting; names and labels as collation keys.
 struct Cle {
-    std::shared_ptr<Photo> photo;
+    qsizetype place = 0;
     QCollatorSortKey nom;
     std::optional<QDateTime> date;
     int rang = 0;
     std::optional<QCollatorSortKey> texte;
 };
 
-Cle cleDe(const std::shared_ptr<Photo>& photo, TriGrille tri, const CleDuNom& cleDuNom)
+Cle cleDe(const std::shared_ptr<Photo>& photo, qsizetype place, TriGrille tri, const CleDuNom& cleDuNom)
 {
-    Cle cle{photo, cleDuNom(photo), std::nullopt, 0, std::nullopt};
+    Cle cle{place, cleDuNom(photo), std::nullopt, 0, std::nullopt};
     switch (tri) {
     case TriGrille::prise: cle.date = photo->dateTaken(); break;
     case TriGrille::etat: cle.rang = rangDuStatut(photo->statusRaw()); break;
@@ -127,16 +127,30 @@ QList<std::shared_ptr<Photo>> trier(
             return photos;
         return QList<std::shared_ptr<Photo>>(photos.crbegin(), photos.crend());
     }
+    QList<std::shared_ptr<Photo>> resultat;
+    resultat.reserve(photos.size());
+    for (const qsizetype place : ordreDeTri(photos, croissant, tri, cleDuNom))
+        resultat.append(photos[place]);
+    return resultat;
+}
+
+QList<qsizetype> ordreDeTri(
+    const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri, const CleDuNom& cleDuNom)
+{
+    QList<qsizetype> places(photos.size());
+    if (tri == TriGrille::importe) {
+        for (qsizetype i = 0; i < places.size(); ++i)
+            places[i] = croissant ? places.size() - 1 - i : i;
+        return places;
+    }
     QList<Cle> cles;
     cles.reserve(photos.size());
-    for (const auto& photo : photos)
-        cles.append(cleDe(photo, tri, cleDuNom));
+    for (qsizetype i = 0; i < photos.size(); ++i)
+        cles.append(cleDe(photos[i], i, tri, cleDuNom));
     std::stable_sort(cles.begin(), cles.end(), [&](const Cle& a, const Cle& b) { return avant(a, b, tri, croissant); });
-    QList<std::shared_ptr<Photo>> resultat;
-    resultat.reserve(cles.size());
-    for (const Cle& cle : cles)
-        resultat.append(cle.photo);
-    return resultat;
+    for (qsizetype i = 0; i < cles.size(); ++i)
+        places[i] = cles[i].place;
+    return places;
 }
 
 std::optional<QList<QUuid>> ordreApresDeplacement(

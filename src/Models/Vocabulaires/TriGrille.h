@@ -54,6 +54,9 @@ using CleDuNom = std::function<QCollatorSortKey(const std::shared_ptr<Photo>&)>;
 // again and again keeps their keys rather than making them at each sort.
 [[nodiscard]] QList<std::shared_ptr<Photo>> trier(
     const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri, const CleDuNom& cleDuNom);
+// The same order as the places in `photos` of the photos sorted.
+[[nodiscard]] QList<qsizetype> ordreDeTri(
+    const QList<std::shared_ptr<Photo>>& photos, bool croissant, TriGrille tri, const CleDuNom& cleDuNom);
 
 // The custom order after dropping the photos `deplaces` on the photo `cible` (before it, or after
 // it when `apres`): the dragged photos, in their order in `ordre`, move together to that place.

@@ -8,7 +8,9 @@
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/TachePrincipale.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <algorithm>
@@ -43,7 +45,8 @@ QList<qsizetype> selonLOrdre(const QList<qsizetype>& triees, const QList<QUuid>&
 }
 
 // The photos of `toutes` at `positions`, in that order.
-QList<std::shared_ptr<Photo>> auxPositions(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
+QList<std::shared_ptr<Photo>> auxPositions(
+    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
 {
     QList<std::shared_ptr<Photo>> photos;
     photos.reserve(positions.size());
@@ -152,8 +155,8 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
         const bool recherche = avecRecherche && !entrees.debouncedSearch.isEmpty();
         const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
-        auto base = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes)
-                              : std::nullopt;
+        auto base
+            = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes) : std::nullopt;
         // Positions in the library's list.
         QList<qsizetype> retenues;
         if (!base) {
@@ -177,15 +180,13 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         if (entrees.tri == TriGrille::nom) {
             retenues = selonLesRangs(retenues, rangsDesNoms(toutes), entrees.triCroissant);
         } else if (entrees.tri != TriGrille::importe || entrees.triCroissant) {
-            // The photos sorted, back to their positions.
-            QHash<const Photo*, qsizetype> positions;
-            positions.reserve(retenues.size());
-            for (const qsizetype position : std::as_const(retenues))
-                positions.insert(toutes[position].get(), position);
-            const auto triees = trier(auxPositions(toutes, retenues), entrees.triCroissant, entrees.tri,
-                [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
-            for (qsizetype i = 0; i < triees.size(); ++i)
-                retenues[i] = positions.value(triees[i].get());
+            const QList<qsizetype> places = ordreDeTri(auxPositions(toutes, retenues), entrees.triCroissant,
+                entrees.tri, [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
+            QList<qsizetype> triees;
+            triees.reserve(places.size());
+            for (const qsizetype place : places)
+                triees.append(retenues[place]);
+            retenues = std::move(triees);
         }
         const QList<QUuid>& ids = idsDesPhotos(toutes);
         if (entrees.ordrePerso)
@@ -333,6 +334,7 @@ const QList<qint32>& MemoListes::rangsDesNoms(const QList<std::shared_ptr<Photo>
 {
     if (photosDesRangs.isSharedWith(toutes) && rangsDesNoms_.size() == toutes.size())
         return rangsDesNoms_;
+    ++classementsDesNoms_;
     QList<QCollatorSortKey> cles;
     cles.reserve(toutes.size());
     for (const auto& photo : toutes)
@@ -371,8 +373,7 @@ QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
     return cle->cle;
 }
 
-QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
-    PorteeDeRecherche portee, const QString& requete)
+void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes)
 {
     // Texts of photos gone from the library are dropped when they pile up.
     if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
@@ -385,20 +386,92 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
         textesLus.assign(std::size_t(toutes.size()), false);
         photosDesTextes = toutes;
     }
-    QList<qsizetype> trouvees;
-    for (const qsizetype position : positions) {
-        if (!textesLus[std::size_t(position)]) {
-            const auto& photo = toutes[position];
-            auto texte = textesCherches.find(photo.get());
-            if (texte == textesCherches.end())
-                texte = textesCherches.insert(photo.get(), {photo, enFormeComposee(searchText(*photo, portee))});
-            textesParPosition[position] = texte->texte;
-            textesLus[std::size_t(position)] = true;
-        }
-        if (contientTexteCompose(textesParPosition[position], requete))
-            trouvees.append(position);
+}
+
+const QString& MemoListes::texteCherche(
+    const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee)
+{
+    if (!textesLus[std::size_t(position)]) {
+        const auto& photo = toutes[position];
+        auto texte = textesCherches.find(photo.get());
+        if (texte == textesCherches.end())
+            texte = textesCherches.insert(photo.get(), {photo, enFormeComposee(searchText(*photo, portee))});
+        textesParPosition[position] = texte->texte;
+        textesLus[std::size_t(position)] = true;
     }
+    return textesParPosition[position];
+}
+
+QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
+    PorteeDeRecherche portee, const QString& requete)
+{
+    garderLesTextesDe(portee, toutes);
+    photosParcourues_ = positions.size();
+    QList<qsizetype> trouvees;
+    for (const qsizetype position : positions)
+        if (contientTexteCompose(texteCherche(toutes, position, portee), requete))
+            trouvees.append(position);
     return trouvees;
+}
+
+void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
+{
+    if (preparationEnCours() && porteeDesTextes == portee)
+        return;
+    const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+    const auto lire = [this, portee](const QList<std::shared_ptr<Photo>>& photos, qsizetype debut, qsizetype fin) {
+        lireSansSuivre([&] {
+            garderLesTextesDe(portee, photos);
+            for (qsizetype position = debut; position < fin; ++position)
+                (void)texteCherche(photos, position, portee);
+        });
+    };
+    if (toutes.size() <= preparationImmediateAuPlus) {
+        preparation.reset();
+        lire(toutes, 0, toutes.size());
+        for (auto& ensuite : std::exchange(apresPreparation, {}))
+            ensuite();
+        return;
+    }
+    garderLesTextesDe(portee, toutes);
+    preparation
+        = std::make_unique<TachePrincipale<void>>([this, lire, portee](std::stop_token jeton) -> QCoro::Task<void> {
+              // Slices of a few milliseconds; the list is read again at each (photos come and go). A
+              // search of another scope in the meantime ends it.
+              constexpr qint64 tranche = 4'000'000;
+              for (qsizetype debut = 0;;) {
+                  const QList<std::shared_ptr<Photo>> photos = biblio.photos();
+                  if (debut >= photos.size() || porteeDesTextes != portee)
+                      break;
+                  QElapsedTimer chrono;
+                  chrono.start();
+                  qsizetype fin = debut;
+                  while (fin < photos.size() && chrono.nsecsElapsed() < tranche) {
+                      const qsizetype suivante = std::min(fin + 64, photos.size());
+                      lire(photos, fin, suivante);
+                      fin = suivante;
+                  }
+                  debut = fin;
+                  co_await ceder();
+                  if (jeton.stop_requested())
+                      co_return;
+              }
+              for (auto& ensuite : std::exchange(apresPreparation, {}))
+                  ensuite();
+          });
+}
+
+bool MemoListes::preparationEnCours() const
+{
+    return preparation && !preparation->estFinie();
+}
+
+void MemoListes::apresLaPreparation(std::function<void()> ensuite)
+{
+    if (preparationEnCours())
+        apresPreparation.push_back(std::move(ensuite));
+    else
+        ensuite();
 }
 
 std::optional<QList<qsizetype>> MemoListes::baseDeLaRecherche(const LibraryFilter& filtre, PorteeDeRecherche portee,

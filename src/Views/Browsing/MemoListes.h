@@ -21,6 +21,8 @@
 
 class Bibliotheque;
 struct ChangementDeListe;
+template <class T>
+class TachePrincipale;
 struct ChangementsDesRecords;
 
 // The main window's memo of the lists derived from the library: the visible list of the grid
@@ -58,6 +60,16 @@ public:
     // Whether a tutorial step is shown: over an empty library, the counts are then those of the
     // demo photos the grid shows.
     void setTutoriel(bool montre);
+
+    // Reads ahead the search texts of `portee` that are not kept yet, a slice at a time between
+    // turns of the event loop (a small library at once), so that the search that follows finds
+    // them kept; a read-ahead of another scope stops. While it runs, apresLaPreparation() keeps its
+    // calls for its end (at once when none runs).
+    void preparerLesTextes(PorteeDeRecherche portee);
+    [[nodiscard]] bool preparationEnCours() const;
+    void apresLaPreparation(std::function<void()> ensuite);
+    // A library up to this many photos has its texts read at once.
+    static constexpr qsizetype preparationImmediateAuPlus = 2'000;
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -107,6 +119,10 @@ public:
     [[nodiscard]] const ValeurGardee<int, QHash<QString, qint64>>& tagsGardes() const { return tags_; }
     [[nodiscard]] const ListeAffichee& visibles() const { return visiblesDuPassage; }
     [[nodiscard]] const QSet<QUuid>& collantes() const { return collantes_; }
+    // How many times the ranks of the library's names were made, and how many photos the last
+    // search walked.
+    [[nodiscard]] qint64 classementsDesNoms() const { return classementsDesNoms_; }
+    [[nodiscard]] qsizetype photosParcourues() const { return photosParcourues_; }
     [[nodiscard]] int colle() const { return colle_; }
 
 Q_SIGNALS:
@@ -115,7 +131,8 @@ Q_SIGNALS:
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
     // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
-    void visiblesDeplacees(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    void visiblesDeplacees(
+        const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();
@@ -163,6 +180,12 @@ private:
         PorteeDeRecherche portee, const QString& requete, const QList<std::shared_ptr<Photo>>& toutes) const;
     // The kept texts changed: the positional copy and the previous search no longer stand.
     void oublierLesTextesParPosition();
+    // The kept texts are those of `portee` and the positional copy that of `toutes`.
+    void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
+    // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
+    // first).
+    const QString& texteCherche(
+        const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee);
 
     Bibliotheque& biblio;
 
@@ -210,6 +233,11 @@ private:
     };
     std::optional<RechercheFaite> rechercheFaite;
     qint64 changementsDesPhotos = 0;
+    qint64 classementsDesNoms_ = 0;
+    // The read-ahead of texts and the calls for its end.
+    std::unique_ptr<TachePrincipale<void>> preparation;
+    std::vector<std::function<void()>> apresPreparation;
+    qsizetype photosParcourues_ = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
     // photo is held as for the search texts.
     struct CleDeTri {

@@ -195,6 +195,11 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         return;
     if (nouvelle.photos.size() != apres.size())
         return reinitialiser(nouvelle);
+    // The same rows (a search that keeps every photo, a text typed with no change to the list).
+    if (avant == apres && lignes.photos == nouvelle.photos) {
+        lignes = std::move(nouvelle);
+        return;
+    }
     indexAJour = false;
     if (avant.isEmpty()) {
         beginInsertRows({}, 0, int(apres.size() - 1));

@@ -84,7 +84,11 @@ void RootView::setSearchText(const QString& texte)
         return;
     searchText_ = texte;
     Q_EMIT change(Champ::searchText);
-    attenteDeRecherche = horloge.programmer(delaiDeRecherche, [this] { setDebouncedSearch(searchText_); });
+    // The photos' texts are read while the user types; the text applies once they are.
+    if (!texte.isEmpty())
+        memo_->preparerLesTextes(porteeRecherche());
+    attenteDeRecherche = horloge.programmer(
+        delaiDeRecherche, [this] { memo_->apresLaPreparation([this] { setDebouncedSearch(searchText_); }); });
 }
 
 TriGrille RootView::tri() const

@@ -4,6 +4,11 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Browsing/EtatVide.h"
 
+#include <QDeadlineTimer>
+
+#include <functional>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -105,6 +110,159 @@ TEST_F(PhotosDeLaListe, isComputedOncePerEvaluationAndOnlyWhenItsKeyChanges)
     EXPECT_EQ(lettres(memo->listeAffichee(entrees).photos), QStringLiteral("FEDCBA"));
     EXPECT_EQ(visibles(entrees), QStringLiteral("EDCABF"));
     EXPECT_EQ(memo->visiblesGardees().calculs(), 2);
+}
+
+TEST_F(PhotosDeLaListe, sortsByNamesRankedOnceUntilANameOrTheListChanges)
+{
+    EntreesDeLaListe entrees;
+    entrees.tri = TriGrille::nom;
+    entrees.triCroissant = true;
+    // The order the grid's sort gives on its own, file names compared at each sort.
+    const auto reference = [&] {
+        QList<std::shared_ptr<Photo>> filtrees;
+        for (const auto& p : bibliotheque->photos())
+            if (TestDeFiltre(entrees.filtre())(*p))
+                filtrees.append(p);
+        return lettres(trier(filtrees, entrees.triCroissant, TriGrille::nom));
+    };
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FBACDE"));
+    entrees.triCroissant = false;
+    EXPECT_EQ(visibles(entrees), QStringLiteral("EDCABF"));
+    entrees.filter = LibraryFilter::status(PhotoStatus::aTraiter);
+    EXPECT_EQ(visibles(entrees), QStringLiteral("DB"));
+    EXPECT_EQ(memo->classementsDesNoms(), 1);
+
+    // Two equal names keep the library's order in both directions, as the sort does.
+    entrees.filter = LibraryFilter::all();
+    photo(QStringLiteral("C"))->setFileName(QStringLiteral("img_9.jpg"));
+    photo(QStringLiteral("A"))->setFileName(QStringLiteral("zz.jpg"));
+    tourner();
+    for (const bool croissant : {true, false}) {
+        entrees.triCroissant = croissant;
+        EXPECT_EQ(visibles(entrees), reference());
+    }
+    EXPECT_EQ(visibles(entrees), QStringLiteral("AEDCBF"));
+    EXPECT_EQ(memo->classementsDesNoms(), 2);
+
+    // A photo more in the library.
+    auto g = std::make_shared<Photo>(QStringLiteral("IMG_5.JPG"), QStringLiteral("/photos/IMG_5.JPG"), u"jpg"_s);
+    g->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+    ids.insert(QStringLiteral("G"), g->identifier());
+    contexte().insert(g);
+    contexte().save();
+    tourner();
+    EXPECT_EQ(visibles(entrees), reference());
+    EXPECT_EQ(visibles(entrees), QStringLiteral("AEDCBGF"));
+    EXPECT_EQ(memo->classementsDesNoms(), 3);
+}
+
+namespace {
+
+// Two searches one after the other, with a change between them: the second walks the photos the
+// first found when its text prolongs the first's and nothing they read changed; else every photo
+// of the filter. Either way it finds what a search of its own finds.
+struct DeuxRecherches {
+    const char* nom;
+    std::function<void(PhotosDeLaListe&)> avant;
+    QString premiere;
+    std::function<void(PhotosDeLaListe&, EntreesDeLaListe&)> entre;
+    QString seconde;
+    bool dansLaPremiere;
+};
+
+const DeuxRecherches deuxRecherches[] = {
+    {"a longer text", [](PhotosDeLaListe&) {}, u"r"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"ro"_s, true},
+    {"a text typed after a space", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {},
+        u"rouge h"_s, true},
+    {"another text", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"été"_s, false},
+    {"a shorter text", [](PhotosDeLaListe&) {}, u"rouge"_s, [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"roug"_s,
+        false},
+    {"a photo that came to match", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe& f, EntreesDeLaListe&) { f.photo(QStringLiteral("C"))->setCaptionEN(u"rouge mer"_s); },
+        u"rouge m"_s, false},
+    {"a mark that joins the last letter",
+        [](PhotosDeLaListe& f) { f.photo(QStringLiteral("E"))->setCaptionEN(u"spin\u0308al"_s); }, u"spin"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe&) {}, u"spin\u0308"_s, false},
+    {"another filter", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.filter = LibraryFilter::all(); }, u"rouge h"_s, false},
+    {"another scope", [](PhotosDeLaListe&) {}, u"rouge"_s,
+        [](PhotosDeLaListe&, EntreesDeLaListe& e) { e.porteeRecherche = PorteeDeRecherche::nom; }, u"rouge."_s, false},
+};
+
+class DeuxRecherchesDeSuite : public PhotosDeLaListe, public ::testing::WithParamInterface<DeuxRecherches> {};
+
+} // namespace
+
+TEST_P(DeuxRecherchesDeSuite, cherchentDansLaPremiereSeulementQuandRienNeLaChange)
+{
+    const DeuxRecherches& cas = GetParam();
+    cas.avant(*this);
+    tourner();
+    EntreesDeLaListe entrees;
+    if (std::string_view(cas.nom) == "another filter")
+        entrees.filter = LibraryFilter::status(PhotoStatus::aTraiter);
+    entrees.debouncedSearch = cas.premiere;
+    const qsizetype trouvees = memo->listeAffichee(entrees).photos.size();
+    visibles(entrees);
+    cas.entre(*this, entrees);
+    tourner();
+    entrees.debouncedSearch = cas.seconde;
+    const QString seconde = visibles(entrees);
+
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(seconde, lettres(neuf.listeAffichee(entrees).photos));
+    EXPECT_EQ(memo->photosParcourues(), cas.dansLaPremiere ? trouvees : neuf.photosParcourues());
+    EXPECT_FALSE(seconde.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, DeuxRecherchesDeSuite, ::testing::ValuesIn(deuxRecherches),
+    [](const ::testing::TestParamInfo<DeuxRecherches>& info) { return "cas" + std::to_string(info.index); });
+
+// A library too large for its texts to be read at once: they are read in slices between turns
+// of the event loop, then the search finds them, those of photos changed meanwhile read again.
+TEST(UneGrandeBibliotheque, litSesTextesParTranchesAvantLaRecherche)
+{
+    BibliothequeTemporaire stock(BibliothequeTemporaire::enMemoire);
+    const qsizetype nombre = MemoListes::preparationImmediateAuPlus + 100;
+    for (qsizetype i = 0; i < nombre; ++i) {
+        auto photo = std::make_shared<Photo>(
+            QStringLiteral("P%1.jpg").arg(i), QStringLiteral("/photos/P%1.jpg").arg(i), QStringLiteral("jpg"));
+        photo->setCaptionEN(QStringLiteral("Aube %1").arg(i));
+        photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+        stock.contexte().insert(photo);
+    }
+    stock.contexte().save();
+    Bibliotheque bibliotheque(stock.conteneur);
+    MemoListes memo(bibliotheque);
+
+    memo.preparerLesTextes(PorteeDeRecherche::legende);
+    ASSERT_TRUE(memo.preparationEnCours());
+    bool lus = false;
+    memo.apresLaPreparation([&] { lus = true; });
+    EXPECT_FALSE(lus);
+    bibliotheque.photos().value(5)->setCaptionEN(u"Crépuscule"_s);
+    // A guard against a read-ahead that never ends, not a measure of its speed.
+    const QDeadlineTimer limite(120'000);
+    while (!lus && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(lus);
+    EXPECT_FALSE(memo.preparationEnCours());
+
+    EntreesDeLaListe entrees;
+    entrees.porteeRecherche = PorteeDeRecherche::legende;
+    for (const QString& texte : {u"crépuscule"_s, u"aube 5"_s, u"aube 20"_s}) {
+        entrees.debouncedSearch = texte;
+        memo.nouveauPassage();
+        const auto trouvees = memo.listeAffichee(entrees).photos;
+        MemoListes neuf(bibliotheque);
+        neuf.nouveauPassage();
+        EXPECT_EQ(trouvees, neuf.listeAffichee(entrees).photos) << texte.toStdString();
+        EXPECT_FALSE(trouvees.isEmpty()) << texte.toStdString();
+    }
+    // Once read, the texts of another scope start again.
+    memo.preparerLesTextes(PorteeDeRecherche::nom);
+    EXPECT_TRUE(memo.preparationEnCours());
 }
 
 TEST(UnFiltre, aSonTitreEtSonSymbole)

@@ -55,13 +55,19 @@ struct Annonces {
 };
 
 struct UneGrille : PhotosDeLaListe {
-    ListeAffichee liste(const QString& lettresVoulues) const
+    // The list of the letters; `avecPositions`: with their positions in the library's list, as the
+    // visible list gives them.
+    ListeAffichee liste(const QString& lettresVoulues, bool avecPositions = false) const
     {
         ListeAffichee l;
         for (const QChar lettre : lettresVoulues) {
             l.photos.append(photo(QString(lettre)));
             l.ids.append(ids.value(QString(lettre)));
+            if (avecPositions)
+                l.positions.append(bibliotheque->photos().indexOf(l.photos.last()));
         }
+        if (avecPositions)
+            l.bibliotheque = bibliotheque->photos();
         return l;
     }
     QString lignes(const ModeleDeLaGrille& modele) const
@@ -105,19 +111,22 @@ TEST_F(UneGrille, announcesANewListAsRemovalsMovesAndInsertionsOrAResetWhenMostR
         {"FEDCBA", "AF", true, 0},
         {"FED", "", false, 0},
     };
-    for (const Transition& t : transitions) {
-        memo = std::make_unique<MemoListes>(*bibliotheque);
-        ModeleDeLaGrille modele(*memo);
-        modele.afficher(liste(QString::fromLatin1(t.depuis)));
-        EchecsDuTesteur echecs;
-        QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
-        Annonces annonces(modele);
-        modele.afficher(liste(QString::fromLatin1(t.vers)));
-        EXPECT_EQ(lignes(modele), QString::fromLatin1(t.vers)) << t.depuis << " -> " << t.vers;
-        EXPECT_EQ(annonces.remises, t.remise ? 1 : 0) << t.depuis << " -> " << t.vers;
-        EXPECT_EQ(annonces.deplacements, t.deplacements) << t.depuis << " -> " << t.vers;
-        EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
-    }
+    // Lists that say their library positions are told the same way as by identifiers.
+    for (const bool avecPositions : {false, true})
+        for (const Transition& t : transitions) {
+            memo = std::make_unique<MemoListes>(*bibliotheque);
+            ModeleDeLaGrille modele(*memo);
+            modele.afficher(liste(QString::fromLatin1(t.depuis), avecPositions));
+            EchecsDuTesteur echecs;
+            QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+            Annonces annonces(modele);
+            modele.afficher(liste(QString::fromLatin1(t.vers), avecPositions));
+            const std::string quoi = std::string(t.depuis) + " -> " + t.vers + (avecPositions ? " by positions" : "");
+            EXPECT_EQ(lignes(modele), QString::fromLatin1(t.vers)) << quoi;
+            EXPECT_EQ(annonces.remises, t.remise ? 1 : 0) << quoi;
+            EXPECT_EQ(annonces.deplacements, t.deplacements) << quoi;
+            EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
+        }
 }
 
 // Scattered rows, beyond a few dozen runs, are announced as one reset: each run makes the grid lay
