@@ -290,6 +290,8 @@ TEST_F(ALibraryList, readApartComesThroughTheLoopWithTheSavesMadeWhileItRan)
             }
         }
         EXPECT_FALSE(bibliotheque.abimee());
+    }
+}
 
 // New photos merged into the list at the places a stable sort gives them, whether the list is the
 // merge's own or shared with a listener that keeps it as it was.
