@@ -46,12 +46,12 @@ public:
     }
     ~GuetteurDApparition() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    [[nodiscard]] Vue* vue() const { return vue_; }
+    [[nodiscard]] Vue* vue() const { return qobject_cast<Vue*>(vue_.data()); }
     [[nodiscard]] bool vraiALApparition() const { return vraiALApparition_; }
 
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (!vue_ && evenement->type() == QEvent::Show) {
+        if (vue_.isNull() && evenement->type() == QEvent::Show) {
             if (auto* vue = qobject_cast<Vue*>(objet)) {
                 vue_ = vue;
                 vraiALApparition_ = condition_();
@@ -62,7 +62,9 @@ public:
 
 private:
     std::function<bool()> condition_;
-    QPointer<Vue> vue_;
+    // Held as a plain object: the filter sees the view's last events while it is destroyed, when it
+    // is no longer a `Vue`.
+    QPointer<QObject> vue_;
     bool vraiALApparition_ = false;
 };
 
