@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -27,18 +28,18 @@ struct ValeurAttendue<TachePrincipale<T>> {
     using type = T;
 };
 
-// Turns the main loop until `attendu` (a QCoro::Task, a TachePrincipale, a QFuture...) ends,
-// then gives its result or throws its exception. QCoro::waitFor never returns from a task that
-// ends with an exception; this does. Ends the program after `limiteMs` (60 s unless given) so that
-// a fault hangs no run.
-template <class Attendu>
-auto finDe(Attendu&& attendu, int limiteMs = 60000)
+// Runs `attendu` (a QCoro::Task, a TachePrincipale, a QFuture...) to its end while `attendre` turns
+// the main loop, then gives its result or throws its exception. `attendre(finie, quandFinie)` returns
+// once `finie` holds; it may set `quandFinie`, called as the task ends, to wake a loop that sleeps.
+template <class Attendu, class Attente>
+auto finDeTacheAvec(Attendu&& attendu, Attente&& attendre)
 {
     using Valeur = typename ValeurAttendue<std::remove_cvref_t<Attendu>>::type;
     struct Issue {
         bool finie = false;
         std::optional<std::conditional_t<std::is_void_v<Valeur>, bool, Valeur>> valeur;
         std::exception_ptr erreur;
+        std::function<void()> quandFinie;
     } issue;
     const auto lire = [](std::remove_reference_t<Attendu>& a, Issue& issue) -> QCoro::Task<void> {
         try {
@@ -52,12 +53,25 @@ auto finDe(Attendu&& attendu, int limiteMs = 60000)
             issue.erreur = std::current_exception();
         }
         issue.finie = true;
+        if (issue.quandFinie)
+            issue.quandFinie();
     };
     auto lecture = lire(attendu, issue);
-    if (!QTest::qWaitFor([&] { return issue.finie; }, limiteMs))
-        qFatal("The awaited task did not end within %d ms", limiteMs);
+    attendre(static_cast<const bool&>(issue.finie), issue.quandFinie);
     if (issue.erreur)
         std::rethrow_exception(issue.erreur);
     if constexpr (!std::is_void_v<Valeur>)
         return std::move(*issue.valeur);
+}
+
+// Turns the main loop until `attendu` ends, then gives its result or throws its exception.
+// QCoro::waitFor never returns from a task that ends with an exception; this does. Ends the
+// program after `limiteMs` (60 s unless given) so that a fault hangs no run.
+template <class Attendu>
+auto finDe(Attendu&& attendu, int limiteMs = 60000)
+{
+    return finDeTacheAvec(std::forward<Attendu>(attendu), [limiteMs](const bool& finie, std::function<void()>&) {
+        if (!QTest::qWaitFor([&] { return finie; }, limiteMs))
+            qFatal("The awaited task did not end within %d ms", limiteMs);
+    });
 }
