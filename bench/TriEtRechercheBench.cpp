@@ -189,15 +189,22 @@ void BM_TrierParNom(benchmark::State& state)
 }
 BENCHMARK(BM_TrierParNom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-void BM_NouvelleRecherche(benchmark::State& state)
+// The window in import order searching every field, the scope's texts kept as its first search
+// keeps them.
+RootView& rechercheDansTout(Banc& banc)
 {
-    Banc& banc = Banc::partage();
     RootView& etat = banc.etat();
     etat.setTri(TriGrille::importe);
     etat.setPorteeRecherche(PorteeDeRecherche::tout);
-    // The scope's texts kept, as its first search keeps them.
     etat.setDebouncedSearch(QStringLiteral("aube"));
     banc.attendreLaListe();
+    return etat;
+}
+
+void BM_NouvelleRecherche(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    RootView& etat = rechercheDansTout(banc);
     Mesure total;
     Mesure pire;
     int tour = 0;
@@ -244,11 +251,7 @@ BENCHMARK(BM_PremiereRechercheDUnePortee)->Unit(benchmark::kMillisecond)->UseMan
 void BM_RechercheQuiSAllonge(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    RootView& etat = banc.etat();
-    etat.setTri(TriGrille::importe);
-    etat.setPorteeRecherche(PorteeDeRecherche::tout);
-    etat.setDebouncedSearch(QStringLiteral("aube"));
-    banc.attendreLaListe();
+    RootView& etat = rechercheDansTout(banc);
     Mesure total;
     Mesure pire;
     const QString textes[] = {QStringLiteral("a"), QStringLiteral("au"), QStringLiteral("aub"), QStringLiteral("aube"),
