@@ -7,7 +7,7 @@
 # lists it (then it may join a batch of such files that the same file draws), when it has defines or
 # precompiled-header settings of its own, or when it includes its own moc output. Batches follow the
 # order of the paths, so a batch holds neighbours.
-set(PICTAVO_UNITE 8 CACHE STRING "Source files compiled together in one batch (0 or 1: each file alone)")
+set(PICTAVO_UNITE 16 CACHE STRING "Source files compiled together in one batch (0 or 1: each file alone)")
 include(${CMAKE_CURRENT_LIST_DIR}/HorsDeLUnite.cmake)
 
 # Writes one batch of `target`, unite/<target>/<nom>.cpp, and takes its files out of the target's own

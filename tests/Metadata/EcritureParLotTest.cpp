@@ -35,7 +35,7 @@ using MetadataWriter::Summary;
 
 namespace {
 
-const QByteArray& jpeg()
+const QByteArray& jpegMinimal()
 {
     static const QByteArray octets = ImagesDeTest::image(u"jpg"_s);
     return octets;
@@ -105,7 +105,7 @@ protected:
             poser(chemin, octets);
         if (!jumeau.isEmpty()) {
             p->setCompanionPath(jumeau);
-            poser(jumeau, jpeg());
+            poser(jumeau, jpegMinimal());
         }
         conteneur->mainContext().insert(p);
         conteneur->mainContext().save();
@@ -135,7 +135,7 @@ protected:
 
 TEST_F(ABatchWrite, writesOriginalsAndTheirTwinsAndSortsEachPhotoByItsOutcome)
 {
-    const auto jpg = photo(originaux + u"/a.jpg"_s, jpeg());
+    const auto jpg = photo(originaux + u"/a.jpg"_s, jpegMinimal());
     const auto paire = photo(originaux + u"/r.CR2"_s, raw, originaux + u"/r.jpg"_s);
     const auto sansFichier = photo(originaux + u"/m.CR2"_s, raw, originaux + u"/m.jpg"_s, false);
     const QString vignette = vieilleVignette(*jpg);
@@ -200,9 +200,9 @@ TEST_F(ABatchWrite, copiesUnderFreeNamesAndNeverOntoALibraryFile)
         const QString dossier = ici.path();
         originaux = ici.filePath(u"originaux"_s);
         poser(dossier + u"/a.jpg"_s, "a stranger's file");
-        const auto dansLeDossier = photo(dossier + u"/r.jpg"_s, jpeg());
-        const auto a = photo(originaux + u"/a.jpg"_s, jpeg());
-        const auto autreA = photo(originaux + u"/autre/a.jpg"_s, jpeg());
+        const auto dansLeDossier = photo(dossier + u"/r.jpg"_s, jpegMinimal());
+        const auto a = photo(originaux + u"/a.jpg"_s, jpegMinimal());
+        const auto autreA = photo(originaux + u"/autre/a.jpg"_s, jpegMinimal());
         const auto paire = photo(originaux + u"/r.CR2"_s, raw, originaux + u"/r.jpg"_s);
         poser(originaux + u"/r.xmp"_s, SidecarsDeTest::etranger);
         QMap<QString, QByteArray> avant;
@@ -240,9 +240,9 @@ TEST_F(ABatchWrite, copiesUnderFreeNamesAndNeverOntoALibraryFile)
 
 TEST_F(ABatchWrite, refusesTheOriginalsOwnFolderAndAMissingFileOnePhotoAtATime)
 {
-    const auto a = photo(originaux + u"/a.jpg"_s, jpeg());
-    const auto b = photo(originaux + u"/b.jpg"_s, jpeg());
-    const auto absente = photo(copies + u"/../ailleurs/c.jpg"_s, jpeg(), {}, false);
+    const auto a = photo(originaux + u"/a.jpg"_s, jpegMinimal());
+    const auto b = photo(originaux + u"/b.jpg"_s, jpegMinimal());
+    const auto absente = photo(copies + u"/../ailleurs/c.jpg"_s, jpegMinimal(), {}, false);
 
     const Summary resume = ecrire({a, b, absente}, originaux);
 
@@ -253,7 +253,7 @@ TEST_F(ABatchWrite, refusesTheOriginalsOwnFolderAndAMissingFileOnePhotoAtATime)
     EXPECT_EQ(resume.written, 0);
     EXPECT_EQ(avancement.size(), 3);
     EXPECT_EQ(fichiersDe(originaux), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
-    EXPECT_EQ(contenu(a->filePath()), jpeg());
+    EXPECT_EQ(contenu(a->filePath()), jpegMinimal());
     EXPECT_FALSE(a->lastWrittenAt().has_value());
 }
 
@@ -261,7 +261,7 @@ TEST_F(ABatchWrite, refusesTheOriginalsOwnFolderAndAMissingFileOnePhotoAtATime)
 // batch writes nothing at all.
 TEST_F(ABatchWrite, intoCopiesStopsBeforeAnythingWhenTheLibrarysPathsCannotBeRead)
 {
-    const auto a = photo(originaux + u"/a.jpg"_s, jpeg());
+    const auto a = photo(originaux + u"/a.jpg"_s, jpegMinimal());
     sqlite3* base = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(racine.filePath(u"b.sqlite"_s)).constData(), &base), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(base, "ALTER TABLE ZPHOTO RENAME TO ZAILLEURS", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -280,7 +280,7 @@ TEST_F(ABatchWrite, stopsBeforeTheNextPhotoOnceCancelledAndLetsTheMainLoopRunAft
 {
     QList<std::shared_ptr<Photo>> photos;
     for (int i = 0; i < 6; ++i)
-        photos.append(photo(originaux + u"/p%1.jpg"_s.arg(i), jpeg()));
+        photos.append(photo(originaux + u"/p%1.jpg"_s.arg(i), jpegMinimal()));
     bool tourDeBoucle = false;
     FilPrincipal::plusTard([&] { tourDeBoucle = true; });
     QList<bool> vus;
@@ -304,7 +304,7 @@ TEST(CopiesForSending, listTheFilesToSendAndTheFailedLines)
     const QString rawCopie = dossier.filePath(u"r.NEF"_s), jpgCopie = dossier.filePath(u"r.jpg"_s),
                   casse = dossier.filePath(u"x.jpg"_s);
     poser(rawCopie, raw);
-    poser(jpgCopie, jpeg());
+    poser(jpgCopie, jpegMinimal());
     poser(casse, "pas une image");
     UserDefaults defauts(dossier.filePath(u"d.json"_s));
     AppSettings reglages(defauts, {u"fr"_s});
@@ -355,10 +355,10 @@ TEST_F(ABatchWrite, readsAFileThatComesTwiceOnlyOnceItsFirstWriteIsInPlace)
 {
     jeu = JeuDeChamps{u"lot"_s, {ChampXMP::titre, ChampXMP::ville}, LangueEcrite::anglais, u"/"_s};
     const QString chemin = originaux + u"/a.jpg"_s;
-    auto premiere = photo(chemin, jpeg());
+    auto premiere = photo(chemin, jpegMinimal());
     premiere->setCity(u"Brest"_s);
     // The second photo of the same file leaves the city as the file has it.
-    auto seconde = photo(chemin, jpeg());
+    auto seconde = photo(chemin, jpegMinimal());
     seconde->setTitre(u"Seconde"_s);
 
     const Summary resume = ecrire({premiere, seconde}, std::nullopt);
@@ -372,11 +372,11 @@ TEST_F(ABatchWrite, leavesTheFilesOfThePhotosAfterAStopAsTheyWereWithNoTemporary
 {
     QList<std::shared_ptr<Photo>> photos;
     for (int i = 0; i < 7; ++i)
-        photos.append(photo(originaux + u"/p%1.jpg"_s.arg(i), jpeg()));
+        photos.append(photo(originaux + u"/p%1.jpg"_s.arg(i), jpegMinimal()));
     std::stop_source arret;
     const Summary arretee = ecrire(photos, std::nullopt, false, &arret);
     EXPECT_EQ(arretee.written, 3);
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(contenu(originaux + u"/p%1.jpg"_s.arg(i)) == jpeg(), i >= 3) << i;
+        EXPECT_EQ(contenu(originaux + u"/p%1.jpg"_s.arg(i)) == jpegMinimal(), i >= 3) << i;
     EXPECT_EQ(fichiersDe(originaux).size(), 7) << fichiersDe(originaux).join(u' ').toStdString();
 }

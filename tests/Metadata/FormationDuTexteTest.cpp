@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const ReglesDeTexte sansRegle{false, {}, false};
+const ReglesDeTexte reglesNeutres{false, {}, false};
 const ReglesDeTexte asciiSeul{true, {}, false};
 const ReglesDeTexte majusculesSeules{false, {}, true};
 const ReglesDeTexte asciiEnMajuscules{true, {}, true};
@@ -29,7 +29,7 @@ TEST(TextForming, preparesATextUnderTheRulesWithoutKeepingIdeographs)
         QString attendu;
     };
     const Cas cas[] = {
-        {u" L’été  au port "_s, sansRegle, u" L’été  au port "_s},
+        {u" L’été  au port "_s, reglesNeutres, u" L’été  au port "_s},
         {u" L’été  au port "_s, asciiSeul, u"L'ete au port"_s},
         {u"L’été straße"_s, majusculesSeules, u"L’ÉTÉ STRASSE"_s},
         {u"L’été straße"_s, asciiEnMajuscules, u"L'ETE STRASSE"_s},
@@ -103,7 +103,7 @@ TEST(TextForming, listsEveryFormOfADerivedTitle)
     EXPECT_EQ(formesDuTitre(u"港口 Port"_s, asciiSeul),
         (QStringList{
             u"港口 Port"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s, u"港口 Port"_s, u"Port"_s, u"港口 PORT"_s}));
-    EXPECT_EQ(formesDuTitre(u"Port"_s, sansRegle),
+    EXPECT_EQ(formesDuTitre(u"Port"_s, reglesNeutres),
         (QStringList{u"Port"_s, u"Port"_s, u"Port"_s, u"PORT"_s, u"Port"_s, u"Port"_s, u"PORT"_s}));
 }
 
@@ -115,12 +115,12 @@ protected:
 
 TEST_F(TextsAlreadyWritten, holdTheFormsOfEveryEarlierCaption)
 {
-    EXPECT_TRUE(textesDejaEcrits(std::nullopt, sansRegle, u"/"_s).isEmpty());
+    EXPECT_TRUE(textesDejaEcrits(std::nullopt, reglesNeutres, u"/"_s).isEmpty());
 
     const QString longue = u"Barcos de pesca en el puerto viejo de la ciudad al atardecer de verano"_s;
     precedent.autresLangues
         = EditorialPayload::Blocs{{u"es"_s, EditorialPayload::FicheDuBloc{std::nullopt, longue, std::nullopt}}};
-    const QSet<QString> textes = textesDejaEcrits(precedent, sansRegle, u"/"_s);
+    const QSet<QString> textes = textesDejaEcrits(precedent, reglesNeutres, u"/"_s);
     // No French caption: no combined form.
     EXPECT_EQ(textes,
         (QSet<QString>{u"Boats in the harbour"_s, u"BOATS IN THE HARBOUR"_s,

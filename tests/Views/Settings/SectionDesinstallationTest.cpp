@@ -32,7 +32,7 @@
 
 namespace {
 
-QPushButton* bouton(QMessageBox* boite, const QString& texte)
+QPushButton* boutonDeLaBoite(QMessageBox* boite, const QString& texte)
 {
     for (QAbstractButton* b : boite->buttons()) {
         if (b->text() == texte)
@@ -140,7 +140,7 @@ TEST_F(AnUninstall, isRefusedWhileAJobRunsOrTheMainWindowShowsASheet)
     ASSERT_NE(section.alerteOccupe(), nullptr);
     EXPECT_EQ(section.alerteOccupe()->text(), u"Un travail est en cours");
     EXPECT_EQ(section.confirmation(), nullptr);
-    bouton(section.alerteOccupe(), QStringLiteral("Fermer"))->click();
+    boutonDeLaBoite(section.alerteOccupe(), QStringLiteral("Fermer"))->click();
     TravauxEnCours::compteurDeTravaux() = 0;
 
     QMainWindow principale;
@@ -152,17 +152,17 @@ TEST_F(AnUninstall, isRefusedWhileAJobRunsOrTheMainWindowShowsASheet)
     section.bouton()->click();
     EXPECT_NE(section.alerteOccupe(), nullptr);
     EXPECT_EQ(section.confirmation(), nullptr);
-    bouton(section.alerteOccupe(), QStringLiteral("Fermer"))->click();
+    boutonDeLaBoite(section.alerteOccupe(), QStringLiteral("Fermer"))->click();
     // Without a sheet, or without a window with a toolbar at all, only the counters decide.
     feuille.hide();
     section.bouton()->click();
     ASSERT_NE(section.confirmation(), nullptr);
-    bouton(section.confirmation(), QStringLiteral("Annuler"))->click();
+    boutonDeLaBoite(section.confirmation(), QStringLiteral("Annuler"))->click();
     principale.hide();
     section.bouton()->click();
     ASSERT_NE(section.confirmation(), nullptr);
     enregistrerInstantanes(*section.confirmation(), QStringLiteral("SectionDesinstallation-confirmation"));
-    bouton(section.confirmation(), QStringLiteral("Annuler"))->click();
+    boutonDeLaBoite(section.confirmation(), QStringLiteral("Annuler"))->click();
     // "Annuler" leaves everything as it was.
     EXPECT_TRUE(QFile::exists(racine.filePath(QStringLiteral("data/Pictavo/default.store"))));
     EXPECT_TRUE(QFile::exists(preferences.chemin()));
@@ -193,7 +193,7 @@ TEST_F(AnUninstall, warnsOfTheAnalysedPhotosNotYetWritten)
         ASSERT_NE(section.confirmation(), nullptr);
         EXPECT_EQ(section.nonEcrites(), c.nonEcrites);
         EXPECT_EQ(section.confirmation()->informativeText(), message + c.avertissement);
-        bouton(section.confirmation(), QStringLiteral("Annuler"))->click();
+        boutonDeLaBoite(section.confirmation(), QStringLiteral("Annuler"))->click();
     }
     for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::chinois}) {
         definirLangueCourante(langue);
@@ -225,7 +225,7 @@ TEST_F(AnUninstall, movesTheDataToTheTrashErasesTheRestAndEnds)
     refuse = racine.filePath(QStringLiteral("cache/Pictavo"));
     section.bouton()->click();
     ASSERT_NE(section.confirmation(), nullptr);
-    bouton(section.confirmation(), QStringLiteral("Désinstaller"))->click();
+    boutonDeLaBoite(section.confirmation(), QStringLiteral("Désinstaller"))->click();
     ASSERT_TRUE(attendre([&] { return section.resultat() != nullptr; }));
 
     // The library folder, the preferences' folder and the program went to the Trash, with their records.
@@ -264,7 +264,7 @@ TEST_F(AnUninstall, movesTheDataToTheTrashErasesTheRestAndEnds)
             + refuse);
     enregistrerInstantanes(*resultat, QStringLiteral("SectionDesinstallation-resultat"));
     EXPECT_TRUE(statuts.isEmpty());
-    bouton(resultat, QStringLiteral("Terminer"))->click();
+    boutonDeLaBoite(resultat, QStringLiteral("Terminer"))->click();
     EXPECT_EQ(statuts, QList<int>{0});
     definirLeDossierDesVignettes({});
 }
@@ -284,7 +284,7 @@ TEST_F(AnUninstall, changesNothingWithoutAPlan)
     e.identifiant = QStringLiteral("org.autre.Programme");
     SectionDesinstallation section(e);
     section.bouton()->click();
-    bouton(section.confirmation(), QStringLiteral("Désinstaller"))->click();
+    boutonDeLaBoite(section.confirmation(), QStringLiteral("Désinstaller"))->click();
     QTest::qWait(50);
     EXPECT_EQ(section.resultat(), nullptr);
     EXPECT_TRUE(dansLaCorbeille.isEmpty());
