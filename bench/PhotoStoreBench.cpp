@@ -9,6 +9,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "platform/Store/AreneDeValeurs.h"
 
+#include "LancerUnProgramme.h"
 #include "MagasinTemporaire.h"
 #include "PlancherSQLite.h"
 #include "support/CheminDuProgramme.h"
@@ -496,6 +497,9 @@ void BM_PremiereImageDuProgramme(benchmark::State& state)
         // The chores of a first start, done and saved, then a start with the window.
         (void)courir(nous, maison->environnement());
         (void)courirJusquALaListe(nous, maison->environnement(ecran.affichage));
+        // A copy of that home for the launches of scripts/premiere-image.py, when asked.
+        if (const QString copie = qEnvironmentVariable("PICTAVO_BANC_COPIE_DE_LA_MAISON"); !copie.isEmpty())
+            (void)lancer(QStringLiteral("cp"), {QStringLiteral("-a"), maison->maison.path() + QStringLiteral("/."), copie});
     }
     std::vector<double> images, listes, processeurs;
     for (auto _ : state) {
