@@ -412,7 +412,8 @@ struct PremieresImages {
 
 // Starts the program, reads its marks from its standard error until the list is painted (a minute
 // at most), then ends it.
-PremieresImages courirJusquALaListe(const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
+PremieresImages courirJusquALaListe(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
 {
     std::vector<char*> argv;
     for (const auto& a : arguments)
@@ -499,7 +500,8 @@ void BM_PremiereImageDuProgramme(benchmark::State& state)
         (void)courirJusquALaListe(nous, maison->environnement(ecran.affichage));
         // A copy of that home for the launches of scripts/premiere-image.py, when asked.
         if (const QString copie = qEnvironmentVariable("PICTAVO_BANC_COPIE_DE_LA_MAISON"); !copie.isEmpty())
-            (void)lancer(QStringLiteral("cp"), {QStringLiteral("-a"), maison->maison.path() + QStringLiteral("/."), copie});
+            (void)lancer(
+                QStringLiteral("cp"), {QStringLiteral("-a"), maison->maison.path() + QStringLiteral("/."), copie});
     }
     std::vector<double> images, listes, processeurs;
     for (auto _ : state) {
@@ -510,7 +512,8 @@ void BM_PremiereImageDuProgramme(benchmark::State& state)
         }
         const PremieresImages mesure = courirJusquALaListe(nous, maison->environnement(ecran.affichage));
         if (mesure.imageMs < 0 || mesure.listeMs < 0) {
-            state.SkipWithError(("the program marked no first frame or no list within a minute: " + mesure.sortie).c_str());
+            state.SkipWithError(
+                ("the program marked no first frame or no list within a minute: " + mesure.sortie).c_str());
             break;
         }
         state.SetIterationTime(mesure.imageMs / 1e3);

@@ -61,7 +61,7 @@ struct DemarrageDeLaFenetre : FenetreDuProgramme {
 
 struct CasDeDemarrage {
     int photos;
-    bool invitation; // the empty library's invitation once the list has come
+    bool invitation;    // the empty library's invitation once the list has come
     const char* compte; // the grid bar's count once the list has come
 };
 
@@ -69,8 +69,8 @@ struct UneBibliothequeSurLeDisque : DemarrageDeLaFenetre, ::testing::WithParamIn
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    VideOuNon, UneBibliothequeSurLeDisque, ::testing::Values(CasDeDemarrage{0, true, "0 photo"}, CasDeDemarrage{300, false, "300 photos"}));
+INSTANTIATE_TEST_SUITE_P(VideOuNon, UneBibliothequeSurLeDisque,
+    ::testing::Values(CasDeDemarrage{0, true, "0 photo"}, CasDeDemarrage{300, false, "300 photos"}));
 
 TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhotoListHasCome)
 {
