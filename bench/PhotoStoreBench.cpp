@@ -3,11 +3,13 @@
 // them in one save, loading them all (time and bytes per photo), fetching ten by identifier,
 // counting a status, reading two properties of every photo, SQLite's quick check of the file,
 // and the main thread's share of an import save of 500 photos. The start of the program on that
-// library is timed beside the sqlite3 command's sorted select of the same table, in turns.
+// library is timed beside the sqlite3 command's sorted select of the same table, in turns; its
+// window's first frames are timed under an X server of its own.
 #include "BancsAvecQt.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "platform/Store/AreneDeValeurs.h"
 
+#include "LancerUnProgramme.h"
 #include "MagasinTemporaire.h"
 #include "PlancherSQLite.h"
 #include "support/CheminDuProgramme.h"
@@ -22,12 +24,15 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 
 #include <random>
 #include <string_view>
@@ -252,28 +257,52 @@ double mediane(std::vector<double> valeurs)
     return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
 }
 
+// A home of its own for the program's starts: data, settings and runtime folders in a scratch
+// folder, the library of 100,000 photos copied where the program looks for it.
+struct MaisonDeLancement {
+    QTemporaryDir maison;
+    QString magasin = maison.filePath(QStringLiteral("donnees/Pictavo/default.store"));
+
+    MaisonDeLancement()
+    {
+        QDir().mkpath(maison.filePath(QStringLiteral("donnees/Pictavo")));
+        QDir().mkpath(maison.filePath(QStringLiteral("config")));
+        QDir().mkpath(maison.filePath(QStringLiteral("execution")));
+        QFile::setPermissions(
+            maison.filePath(QStringLiteral("execution")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(Bibliotheque100000::instance().magasin.configuration.chemin, magasin);
+    }
+
+    // The environment of a start in this home; `affichage` is an X display, else the start has no
+    // window.
+    [[nodiscard]] std::vector<std::string> environnement(const std::string& affichage = {}) const
+    {
+        std::vector<std::string> variables{"HOME=" + maison.path().toStdString(),
+            "XDG_DATA_HOME=" + maison.filePath(QStringLiteral("donnees")).toStdString(),
+            "XDG_CONFIG_HOME=" + maison.filePath(QStringLiteral("config")).toStdString(),
+            "XDG_RUNTIME_DIR=" + maison.filePath(QStringLiteral("execution")).toStdString(),
+            "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+        if (affichage.empty()) {
+            variables.emplace_back("QT_QPA_PLATFORM=offscreen");
+        } else {
+            variables.push_back("DISPLAY=" + affichage);
+            variables.emplace_back("QT_QPA_PLATFORM=xcb");
+            variables.emplace_back("PICTAVO_MARQUES_DE_LANCEMENT=1");
+        }
+        return variables;
+    }
+};
+
 // The whole start of the program (settings, safety copy, store, thumbnail mover, migrations, the
 // photo list) on the library of 100,000 photos, against the sqlite3 command selecting every
 // column of the same table sorted as the list is: taking turns, medians of the runs. ratio is
 // ours over sqlite3's (wall), ratio_cpu the same for processor time; Mo is our peak memory.
 void BM_Demarrage_ContreSqlite3(benchmark::State& state)
 {
-    QTemporaryDir maison;
-    const QString donnees = maison.filePath(QStringLiteral("donnees"));
-    QDir().mkpath(donnees + QStringLiteral("/Pictavo"));
-    QDir().mkpath(maison.filePath(QStringLiteral("config")));
-    QDir().mkpath(maison.filePath(QStringLiteral("execution")));
-    QFile::setPermissions(
-        maison.filePath(QStringLiteral("execution")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString magasin = donnees + QStringLiteral("/Pictavo/default.store");
-    QFile::copy(Bibliotheque100000::instance().magasin.configuration.chemin, magasin);
-    const std::vector<std::string> environnement{"QT_QPA_PLATFORM=offscreen", "HOME=" + maison.path().toStdString(),
-        "XDG_DATA_HOME=" + donnees.toStdString(),
-        "XDG_CONFIG_HOME=" + maison.filePath(QStringLiteral("config")).toStdString(),
-        "XDG_RUNTIME_DIR=" + maison.filePath(QStringLiteral("execution")).toStdString(),
-        "DBUS_SESSION_BUS_ADDRESS=disabled:"};
+    const MaisonDeLancement maison;
+    const std::vector<std::string> environnement = maison.environnement();
     const std::vector<std::string> nous{cheminDuProgramme()};
-    const std::vector<std::string> eux{"/usr/bin/sqlite3", magasin.toStdString(),
+    const std::vector<std::string> eux{"/usr/bin/sqlite3", maison.magasin.toStdString(),
         QStringLiteral("SELECT * FROM %1 ORDER BY ZIMPORTEDAT DESC").arg(Photo::entite().table()).toStdString()};
     (void)courir(nous, environnement); // the first start files the library away and warms the cache
     std::vector<double> nosSecondes, leursSecondes, nosProcesseurs, leursProcesseurs, megaOctets, ratios, ratiosCpu;
@@ -302,6 +331,207 @@ void BM_Demarrage_ContreSqlite3(benchmark::State& state)
     state.counters["nous_Mo"] = mediane(megaOctets);
 }
 BENCHMARK(BM_Demarrage_ContreSqlite3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// An X server of its own (Xvfb on a display it picks), for the starts with a window; ended with
+// the object.
+class EcranVirtuel {
+public:
+    EcranVirtuel()
+    {
+        int tube[2];
+        if (pipe(tube) != 0)
+            return;
+        serveur = fork();
+        if (serveur == 0) {
+            close(tube[0]);
+            const int rien = open("/dev/null", O_RDWR);
+            dup2(rien, 0);
+            dup2(rien, 1);
+            dup2(rien, 2);
+            const std::string descripteur = std::to_string(tube[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", descripteur.c_str(), "-screen", "0", "1600x1000x24", "-nolisten",
+                "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(tube[1]);
+        // The server writes its display number once it takes connections.
+        std::string numero;
+        char c = 0;
+        while (read(tube[0], &c, 1) == 1 && c != '\n')
+            numero += c;
+        close(tube[0]);
+        if (!numero.empty())
+            affichage = ":" + numero;
+    }
+    ~EcranVirtuel()
+    {
+        if (serveur > 0) {
+            kill(serveur, SIGTERM);
+            waitpid(serveur, nullptr, 0);
+        }
+    }
+    EcranVirtuel(const EcranVirtuel&) = delete;
+    EcranVirtuel& operator=(const EcranVirtuel&) = delete;
+
+    std::string affichage; // empty when the server did not start
+
+private:
+    pid_t serveur = -1;
+};
+
+long long horlogeMonotone()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// The processor time a running process has used so far, in milliseconds; -1 when unknown.
+double processeurMs(pid_t processus)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processus));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray ligne = stat.readAll();
+    // The fields after the command's name, which ends at the last parenthesis: utime and stime
+    // are the 12th and 13th of them.
+    const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+    if (champs.size() < 13)
+        return -1;
+    return double(champs[11].toLongLong() + champs[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The two moments the program marks when asked (PICTAVO_MARQUES_DE_LANCEMENT), in milliseconds
+// after the launch, and the processor time used by then; negative when not reached.
+struct PremieresImages {
+    double imageMs = -1;
+    double listeMs = -1;
+    double processeurMs = -1;
+    std::string sortie; // what else the program wrote to its standard error, its end only
+};
+
+// Starts the program, reads its marks from its standard error until the list is painted (a minute
+// at most), then ends it.
+PremieresImages courirJusquALaListe(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
+{
+    std::vector<char*> argv;
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& e : environnement)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    PremieresImages images;
+    int tube[2];
+    if (pipe(tube) != 0)
+        return images;
+    const long long debut = horlogeMonotone();
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        close(tube[0]);
+        const int rien = open("/dev/null", O_RDWR);
+        dup2(rien, 0);
+        dup2(rien, 1);
+        dup2(tube[1], 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(tube[1]);
+    if (enfant < 0) {
+        close(tube[0]);
+        return images;
+    }
+    QByteArray lu;
+    const long long limite = debut + 60'000'000'000LL;
+    while (images.listeMs < 0 && horlogeMonotone() < limite) {
+        pollfd attente{tube[0], POLLIN, 0};
+        if (poll(&attente, 1, 1000) <= 0)
+            continue;
+        char morceau[4096];
+        const ssize_t n = read(tube[0], morceau, sizeof morceau);
+        if (n <= 0)
+            break; // the program ended
+        lu.append(morceau, n);
+        qsizetype fin = 0;
+        while ((fin = lu.indexOf('\n')) >= 0) {
+            const QList<QByteArray> mots = lu.left(fin).split(' ');
+            lu.remove(0, fin + 1);
+            if (mots.size() != 3 || mots[0] != "pictavo-marque") {
+                images.sortie = (images.sortie + mots.join(' ').toStdString() + '\n');
+                if (images.sortie.size() > 2000)
+                    images.sortie.erase(0, images.sortie.size() - 2000);
+                continue;
+            }
+            const double ms = double(mots[2].toLongLong() - debut) / 1e6;
+            if (mots[1] == "premiere-image")
+                images.imageMs = ms;
+            else if (mots[1] == "liste-peinte") {
+                images.listeMs = ms;
+                images.processeurMs = processeurMs(enfant);
+            }
+        }
+    }
+    kill(enfant, SIGKILL);
+    waitpid(enfant, nullptr, 0);
+    close(tube[0]);
+    return images;
+}
+
+// The program's own window on the library of 100,000 photos, under an X server of its own: from
+// the launch to its first drawn frame (the timed figure) and to the first frame that shows the
+// photo list, as the program marks them; cpu_ms is its processor time by the list's frame. The
+// returning user's start (0) comes after a first start that did the one-time chores; the first
+// start over an existing library (1) runs them, each iteration over a fresh copy and settings.
+void BM_PremiereImageDuProgramme(benchmark::State& state)
+{
+    const bool premierLancement = state.range(0) == 1;
+    const EcranVirtuel ecran;
+    if (ecran.affichage.empty()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    const std::vector<std::string> nous{cheminDuProgramme()};
+    auto maison = std::make_unique<MaisonDeLancement>();
+    if (!premierLancement) {
+        // The chores of a first start, done and saved, then a start with the window.
+        (void)courir(nous, maison->environnement());
+        (void)courirJusquALaListe(nous, maison->environnement(ecran.affichage));
+        // A copy of that home for the launches of scripts/premiere-image.py, when asked.
+        if (const QString copie = qEnvironmentVariable("PICTAVO_BANC_COPIE_DE_LA_MAISON"); !copie.isEmpty())
+            (void)lancer(
+                QStringLiteral("cp"), {QStringLiteral("-a"), maison->maison.path() + QStringLiteral("/."), copie});
+    }
+    std::vector<double> images, listes, processeurs;
+    for (auto _ : state) {
+        if (premierLancement) {
+            state.PauseTiming();
+            maison = std::make_unique<MaisonDeLancement>();
+            state.ResumeTiming();
+        }
+        const PremieresImages mesure = courirJusquALaListe(nous, maison->environnement(ecran.affichage));
+        if (mesure.imageMs < 0 || mesure.listeMs < 0) {
+            state.SkipWithError(
+                ("the program marked no first frame or no list within a minute: " + mesure.sortie).c_str());
+            break;
+        }
+        state.SetIterationTime(mesure.imageMs / 1e3);
+        images.push_back(mesure.imageMs);
+        listes.push_back(mesure.listeMs);
+        processeurs.push_back(mesure.processeurMs);
+    }
+    state.counters["image_ms"] = mediane(images);
+    state.counters["liste_ms"] = mediane(listes);
+    state.counters["cpu_ms"] = mediane(processeurs);
+}
+BENCHMARK(BM_PremiereImageDuProgramme)
+    ->ArgName("premier")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_ChercherDixParIdentifiant(benchmark::State& state)
 {

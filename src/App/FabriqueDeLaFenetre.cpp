@@ -3,13 +3,16 @@
 
 #include "App/DemoDuTutoriel.h"
 #include "App/FichiersAOuvrir.h"
+#include "App/MarquesDuLancement.h"
 #include "App/PictavoApp.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/PhotoGridView.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Tutoriel/ContenuDesApercus.h"
 #include "platform/Store/ModelContainer.h"
@@ -31,6 +34,11 @@ QWidget* fenetreDuProgramme(PictavoApp& app)
         prendre();
         travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
         contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
+        // The moments of the start that a launcher may ask for: the first frame, the list shown.
+        const PhotoGridView& grille = contenu->panneauDeLaGrille().grille();
+        MarquesDuLancement::suivre(*fenetre, *grille.viewport(), [&grille, &bibliotheque = app.bibliotheque()] {
+            return bibliotheque.estLue() && (!grille.photos().isEmpty() || bibliotheque.photos().isEmpty());
+        });
     }
     if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
         principale->setDemoDuTutoriel([] {

@@ -9,6 +9,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
@@ -60,15 +61,16 @@ struct DemarrageDeLaFenetre : FenetreDuProgramme {
 
 struct CasDeDemarrage {
     int photos;
-    bool invitation; // the empty library's invitation once the list has come
+    bool invitation;    // the empty library's invitation once the list has come
+    const char* compte; // the grid bar's count once the list has come
 };
 
 struct UneBibliothequeSurLeDisque : DemarrageDeLaFenetre, ::testing::WithParamInterface<CasDeDemarrage> {};
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    VideOuNon, UneBibliothequeSurLeDisque, ::testing::Values(CasDeDemarrage{0, true}, CasDeDemarrage{300, false}));
+INSTANTIATE_TEST_SUITE_P(VideOuNon, UneBibliothequeSurLeDisque,
+    ::testing::Values(CasDeDemarrage{0, true, "0 photo"}, CasDeDemarrage{300, false, "300 photos"}));
 
 TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhotoListHasCome)
 {
@@ -83,6 +85,9 @@ TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhot
     EXPECT_TRUE(app().bibliotheque().photos().isEmpty());
     EXPECT_FALSE(invitationVisible());
     EXPECT_FALSE(contenu().panneauDeLaGrille().grille().etatVideAffiche());
+    // The grid's bar says the list is coming, not that the library is empty.
+    const QLabel& compte = *contenu().panneauDeLaGrille().grille().barre().compte();
+    EXPECT_EQ(compte.text().toStdString(), "Chargement des photos…");
     EXPECT_FALSE(contenu().suivi().demarrageLance());
     // What the user does meanwhile acts on nothing: the window takes no input.
     BarreDesMenus& barre = fenetre().menus();
@@ -95,6 +100,7 @@ TEST_P(UneBibliothequeSurLeDisque, showsTheWindowAtOnceTakingNoInputUntilThePhot
     EXPECT_EQ(contenu().panneauDeLaGrille().grille().photos().size(), cas.photos);
     EXPECT_EQ(invitationVisible(), cas.invitation);
     EXPECT_EQ(contenu().panneauDeLaGrille().grille().etatVideAffiche(), cas.photos == 0);
+    EXPECT_EQ(compte.text().toStdString(), cas.compte);
     EXPECT_TRUE(contenu().suivi().demarrageLance());
     EXPECT_TRUE(contenu().etat().selection().isEmpty());
     for (const auto& photo : app().bibliotheque().photos())

@@ -249,6 +249,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Changement de catégorie", u"Kategorie ändern"},
     {u"Changement de date", u"Datum ändern"},
     {u"Changer d'adresse", u"Adresse ändern"},
+    {u"Chargement des photos…", u"Fotos werden geladen …"},
     {u"Chargement du parrainage…", u"Empfehlung wird geladen …"},
     {u"Chiffrement TLS", u"TLS-Verschlüsselung"},
     {u"Chiffres", u"Ziffern"},

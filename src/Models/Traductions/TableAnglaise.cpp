@@ -249,6 +249,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Changement de catégorie", u"Change category"},
     {u"Changement de date", u"Change date"},
     {u"Changer d'adresse", u"Change address"},
+    {u"Chargement des photos…", u"Loading photos…"},
     {u"Chargement du parrainage…", u"Loading referral…"},
     {u"Chiffrement TLS", u"TLS encryption"},
     {u"Chiffres", u"Digits"},

@@ -249,6 +249,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Changement de catégorie", u"更改类别"},
     {u"Changement de date", u"更改日期"},
     {u"Changer d'adresse", u"更换地址"},
+    {u"Chargement des photos…", u"正在加载照片…"},
     {u"Chargement du parrainage…", u"正在加载推荐信息…"},
     {u"Chiffrement TLS", u"TLS 加密"},
     {u"Chiffres", u"位数"},

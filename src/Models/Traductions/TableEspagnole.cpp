@@ -249,6 +249,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Changement de catégorie", u"Cambiar categoría"},
     {u"Changement de date", u"Cambiar fecha"},
     {u"Changer d'adresse", u"Cambiar de dirección"},
+    {u"Chargement des photos…", u"Cargando las fotos…"},
     {u"Chargement du parrainage…", u"Cargando la recomendación…"},
     {u"Chiffrement TLS", u"Cifrado TLS"},
     {u"Chiffres", u"Cifras"},

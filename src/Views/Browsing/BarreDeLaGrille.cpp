@@ -65,6 +65,8 @@ QSize BarreDeLaGrille::sizeHint() const
 
 QString BarreDeLaGrille::texteDuCompte(const Contenu& contenu, bool etroite)
 {
+    if (contenu.enChargement)
+        return traduire(QStringLiteral("Chargement des photos…"));
     const int n = contenu.affichees;
     const int c = contenu.selectionneesAffichees;
     if (contenu.selection == 0 || c == 0)

@@ -26,6 +26,7 @@ public:
         int selection = 0;              // the size of the selection, hidden photos included
         std::optional<int> position;    // k: the anchor's position from 1
         double taille = 160;            // the zoom
+        bool enChargement = false;      // the photo list is still being read: no count yet
     };
 
     explicit BarreDeLaGrille(QWidget* parent = nullptr);
@@ -34,7 +35,8 @@ public:
     [[nodiscard]] const Contenu& contenu() const { return contenu_; }
     [[nodiscard]] bool etroite() const { return width() < largeurEtroite; }
 
-    // The count text for a bar narrow or wide.
+    // The count text for a bar narrow or wide; while the list is being read, "Chargement des
+    // photos…", never a count of an empty library.
     [[nodiscard]] static QString texteDuCompte(const Contenu& contenu, bool etroite);
 
     [[nodiscard]] QLabel* compte() const { return compte_; }

@@ -176,6 +176,14 @@ void PhotoGridView::setEtatVide(const std::optional<EtatVide>& etat)
     placerLEtatVide();
 }
 
+void PhotoGridView::setEnChargement(bool enChargement)
+{
+    if (enChargement == enChargement_)
+        return;
+    enChargement_ = enChargement;
+    majBarre();
+}
+
 bool PhotoGridView::etatVideAffiche() const
 {
     return !vide->isHidden();
@@ -353,6 +361,7 @@ void PhotoGridView::majBarre()
     const auto& s = selection_->selection();
     c.selection = static_cast<int>(s.size());
     c.taille = thumbnailSize_;
+    c.enChargement = enChargement_;
     // The shown ones among the selected: by their rows while the selection is the smaller, else
     // along the shown list, whose first selected photo is then the first met.
     int premiere = -1;

@@ -66,6 +66,9 @@ public:
     void setRubrique(const QString& rubrique);
     [[nodiscard]] const QString& rubrique() const { return rubrique_; }
     void setEtatVide(const std::optional<EtatVide>& etat);
+    // While the library's photo list is being read, the bar says so instead of counting the
+    // empty list.
+    void setEnChargement(bool enChargement);
     // The user's tag names, in order (for the context menu).
     void setEtiquettes(const QStringList& etiquettes) { etiquettes_ = etiquettes; }
     [[nodiscard]] const QStringList& etiquettes() const { return etiquettes_; }
@@ -166,6 +169,7 @@ private:
     QString rubrique_;
     QStringList etiquettes_;
     std::optional<EtatVide> etatVide_;
+    bool enChargement_ = false;
     double thumbnailSize_ = zoomParDefaut;
     // The dimensionsGeneration of the last layout.
     int generationDisposee = -1;

@@ -714,6 +714,13 @@ TEST(AGridBar, countsInEachLanguage)
         {LangueInterface::allemand, {120, 1, 1, 5, 160}, true, "1 von 120 (5)"},
         {LangueInterface::chinois, {120, 3, 3, 17, 160}, false, "已选 3 / 120（17）"},
         {LangueInterface::chinois, {120, 0, 0, {}, 160}, false, "120 张照片"},
+        // While the library's list is read: no count of the empty list.
+        {LangueInterface::francais, {0, 0, 0, {}, 160, true}, false, "Chargement des photos…"},
+        {LangueInterface::francais, {0, 0, 0, {}, 160, true}, true, "Chargement des photos…"},
+        {LangueInterface::anglais, {0, 0, 0, {}, 160, true}, false, "Loading photos…"},
+        {LangueInterface::allemand, {0, 0, 0, {}, 160, true}, false, "Fotos werden geladen …"},
+        {LangueInterface::espagnol, {0, 0, 0, {}, 160, true}, false, "Cargando las fotos…"},
+        {LangueInterface::chinois, {0, 0, 0, {}, 160, true}, false, "正在加载照片…"},
     };
     for (const auto& c : cas) {
         SousLInterface langue(c.langue);

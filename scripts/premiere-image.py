@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""How long the user waits for the program's window, from the launch to its first drawn frame and
+to the first frame that shows the photo list, on a library of 100,000 photos.
+
+  scripts/premiere-image.py bench [--build DIR] [--cores 2,3]
+      Runs BM_PremiereImageDuProgramme (bench/PhotoStoreBench.cpp) pinned on two cores: the
+      program under an X server of its own notes both moments itself (PICTAVO_MARQUES_DE_LANCEMENT),
+      for a returning user (premier:0) and for the first launch over an existing library
+      (premier:1). Prints the load before and after. With --garder DIR, the returning user's home
+      (library and settings) is also copied to DIR, for the capture below.
+  scripts/premiere-image.py capture --maison DIR [--build DIR] [--cores 2,3] [--runs 5]
+      The same start from a copy of the home DIR, seen from outside as well: the window is looked
+      for with xdotool and captured with ImageMagick's import until a capture is not one plain
+      colour. Prints, per run, the program's own marks beside the capture's figure, and the
+      capture's own latency (the time one capture takes, by which a capture-based figure is late).
+      The capture tools run on other cores than the program.
+
+Both need Xvfb; capture needs xdotool and import.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def charge():
+    return subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip()
+
+
+def bench(args):
+    programme = os.path.join(args.build, "bench", "bench_PhotoStoreBench")
+    env = dict(os.environ)
+    if args.garder:
+        env["PICTAVO_BANC_COPIE_DE_LA_MAISON"] = os.path.abspath(args.garder)
+    print("load before:", charge(), flush=True)
+    statut = subprocess.run(["taskset", "-c", args.cores, programme,
+                             "--benchmark_filter=BM_PremiereImageDuProgramme"], env=env).returncode
+    print("load after:", charge(), flush=True)
+    return statut
+
+
+class Ecran:
+    """An Xvfb server on a display it picks."""
+
+    def __enter__(self):
+        self.serveur = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten",
+                                         "tcp"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.affichage = ":" + self.serveur.stdout.readline().decode().strip()
+        return self
+
+    def __exit__(self, *_):
+        self.serveur.terminate()
+        self.serveur.wait()
+
+
+def autres_coeurs(coeurs):
+    pris = {int(c) for c in coeurs.split(",")}
+    libres = [c for c in range(2, os.cpu_count() or 8) if c not in pris]
+    return ",".join(map(str, libres)) or coeurs
+
+
+def une_capture(affichage, fenetre, coeurs):
+    """(seconds the capture took, True when it is not one plain colour)."""
+    debut = time.monotonic()
+    sortie = subprocess.run(["taskset", "-c", coeurs, "import", "-display", affichage, "-window", fenetre,
+                             "-depth", "8", "rgb:-"], capture_output=True).stdout
+    duree = time.monotonic() - debut
+    if len(sortie) < 3:
+        return duree, False
+    pixel = sortie[:3]
+    return duree, sortie != pixel * (len(sortie) // 3)
+
+
+def capture(args):
+    if not args.maison or not os.path.isdir(args.maison):
+        sys.exit("capture needs --maison DIR: a home made by `premiere-image.py bench --garder DIR`")
+    programme = os.path.join(args.build, "pictavo")
+    coeurs_des_captures = autres_coeurs(args.cores)
+    print("load before:", charge(), flush=True)
+    images, captures, durees = [], [], []
+    with Ecran() as ecran, tempfile.TemporaryDirectory() as temporaire:
+        for _ in range(args.runs):
+            maison = os.path.join(temporaire, "maison")
+            shutil.rmtree(maison, ignore_errors=True)
+            shutil.copytree(args.maison, maison, symlinks=True)
+            env = dict(os.environ, DISPLAY=ecran.affichage, QT_QPA_PLATFORM="xcb", HOME=maison,
+                       XDG_DATA_HOME=os.path.join(maison, "donnees"), XDG_CONFIG_HOME=os.path.join(maison, "config"),
+                       XDG_RUNTIME_DIR=os.path.join(maison, "execution"), DBUS_SESSION_BUS_ADDRESS="disabled:",
+                       PICTAVO_MARQUES_DE_LANCEMENT="1")
+            journal = open(os.path.join(temporaire, "stderr"), "w+b")
+            debut = time.monotonic_ns()
+            processus = subprocess.Popen(["taskset", "-c", args.cores, programme], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=journal)
+            # The window, then the first capture that is not one plain colour.
+            fenetre, vue, duree_une = None, None, []
+            limite = time.monotonic() + 60
+            while time.monotonic() < limite and vue is None:
+                if fenetre is None:
+                    trouvees = subprocess.run(["taskset", "-c", coeurs_des_captures, "xdotool", "search", "--onlyvisible",
+                                               "--name", "Pictavo"], env=dict(os.environ, DISPLAY=ecran.affichage),
+                                              capture_output=True, text=True).stdout.split()
+                    fenetre = trouvees[0] if trouvees else None
+                    continue
+                duree, dessinee = une_capture(ecran.affichage, fenetre, coeurs_des_captures)
+                duree_une.append(duree)
+                if dessinee:
+                    vue = (time.monotonic_ns() - debut) / 1e6
+            # The program's own marks, once the list is painted.
+            marques = {}
+            while time.monotonic() < limite and "liste-peinte" not in marques:
+                journal.seek(0)
+                for ligne in journal.read().decode(errors="replace").splitlines():
+                    mots = ligne.split()
+                    if len(mots) == 3 and mots[0] == "pictavo-marque":
+                        marques[mots[1]] = (int(mots[2]) - debut) / 1e6
+                time.sleep(0.05)  # polls a file the program writes; no figure depends on it
+            processus.kill()
+            processus.wait()
+            image = marques.get("premiere-image", float("nan"))
+            liste = marques.get("liste-peinte", float("nan"))
+            une = statistics.median(duree_une) * 1e3 if duree_une else float("nan")
+            print(f"first frame (program) {image:7.0f} ms   list painted {liste:7.0f} ms   "
+                  f"first frame (capture) {vue or float('nan'):7.0f} ms   one capture {une:5.0f} ms", flush=True)
+            images.append(image)
+            if vue is not None:
+                captures.append(vue)
+            durees.extend(duree_une)
+    if images and captures:
+        print(f"median: program {statistics.median(images):.0f} ms, capture {statistics.median(captures):.0f} ms, "
+              f"one capture {statistics.median(durees) * 1e3:.0f} ms")
+    print("load after:", charge(), flush=True)
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("mode", choices=["bench", "capture"])
+    parser.add_argument("--build", default=os.path.join(TOP, "build"))
+    parser.add_argument("--cores", default="2,3")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--garder", help="bench: copy the returning user's home to this folder")
+    parser.add_argument("--maison", help="capture: the home to start from")
+    args = parser.parse_args()
+    return bench(args) if args.mode == "bench" else capture(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+// When the environment sets PICTAVO_MARQUES_DE_LANCEMENT, the program writes to its standard error
+// the monotonic clock (CLOCK_MONOTONIC, in nanoseconds) at two moments of its start, one line each:
+//
+//     pictavo-marque premiere-image <ns>   the window's first frame has been drawn and handed over
+//     pictavo-marque liste-peinte <ns>     the first frame of the grid that shows the photo list
+//
+// A launcher that read the same clock just before it started the program knows how long the user
+// waited, without capturing the screen. Each moment is noted once the frame's paint is over (the
+// next turn of the main loop), so that the frame's own cost is counted. Main thread.
+class MarquesDuLancement : public QObject {
+public:
+    // Follows `fenetre` and its photo grid `grille` when the environment asks for the marks;
+    // `listeVenue` holds once the grid has the photo list to show. Nothing otherwise.
+    static void suivre(QWidget& fenetre, QWidget& grille, std::function<bool()> listeVenue);
+
+    // The line of a mark, as written.
+    [[nodiscard]] static QByteArray ligne(const char* moment, long long nanosecondes);
+    // The monotonic clock now, in nanoseconds.
+    [[nodiscard]] static long long maintenant();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    MarquesDuLancement(QWidget& fenetre, QWidget& grille, std::function<bool()> listeVenue);
+    // Writes the mark once the main loop turns again, after the paint that asked for it.
+    void marquerApresLaPeinture(const char* moment);
+
+    QPointer<QWidget> fenetre;
+    QPointer<QWidget> grille;
+    std::function<bool()> listeVenue;
+    bool imageMarquee = false;
+    bool listeMarquee = false;
+};
