@@ -75,6 +75,8 @@ void FenetreDuProgramme::TearDown()
     }
     if (langueAvant)
         AppSettings::shared().setLangueInterface(*langueAvant);
+    if (langueDesMetadonneesAvant)
+        AppSettings::shared().setMetadataLanguage(*langueDesMetadonneesAvant);
     for (const auto& [nom, valeur] : std::as_const(variablesAvant)) {
         if (valeur)
             qputenv(nom.constData(), *valeur);
@@ -86,6 +88,7 @@ void FenetreDuProgramme::TearDown()
 void FenetreDuProgramme::lancer(LangueInterface langue)
 {
     langueAvant = AppSettings::shared().langueInterface();
+    langueDesMetadonneesAvant = AppSettings::shared().metadataLanguage();
     AppSettings::shared().setLangueInterface(langue);
     const std::optional<int> fin = PictavoApp::demarrer({}, fenetreDuProgramme);
     ASSERT_FALSE(fin.has_value()) << "the start ended with status " << fin.value_or(0);

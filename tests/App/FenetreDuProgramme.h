@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+enum class MetadataLanguage : std::uint8_t;
 class FenetreDeLApplication;
 class FenetrePrincipale;
 class ModelContainer;
@@ -122,6 +124,9 @@ private:
     QTemporaryDir photos;
     QList<std::pair<QByteArray, std::optional<QByteArray>>> variablesAvant;
     std::optional<LangueInterface> langueAvant;
+    // The settings live as long as the process; a test may change them as the program does (the
+    // welcome sets the metadata language when it closes): put back for the next test.
+    std::optional<MetadataLanguage> langueDesMetadonneesAvant;
     PictavoApp* app_ = nullptr;
     std::unique_ptr<ModelContext> lecteur;
     QByteArray jpeg;
