@@ -29,6 +29,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -225,8 +227,20 @@ void FenetreDuProgramme::taper(const QString& texte)
 void FenetreDuProgramme::cliquer(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
+    // A text field is clicked to type in it: the user clicks it once it is on screen, and types
+    // once it has the focus, which a busy machine may give a turn later.
+    const bool champ = qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr
+        || qobject_cast<QTextEdit*>(widget) != nullptr;
+    const QPointer<QWidget> vise = widget;
+    if (champ) {
+        ASSERT_TRUE(attendre([vise] { return !vise || vise->isVisible(); })) << "the field is not on screen";
+    }
+    ASSERT_FALSE(vise.isNull());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     tourner();
+    if (champ && vise && vise->isEnabled()) {
+        ASSERT_TRUE(attendre([vise] { return !vise || vise->hasFocus(); })) << "the click gave the field no focus";
+    }
 }
 
 QAction* FenetreDuProgramme::item(QMenu* menu, const QString& texte)
