@@ -4,6 +4,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotifCompose.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -408,8 +409,9 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
     garderLesTextesDe(portee, toutes);
     photosParcourues_ = positions.size();
     QList<qsizetype> trouvees;
+    const MotifCompose motif(requete);
     for (const qsizetype position : positions)
-        if (contientTexteCompose(texteCherche(toutes, position, portee), requete))
+        if (contientTexteCompose(texteCherche(toutes, position, portee), motif))
             trouvees.append(position);
     return trouvees;
 }
