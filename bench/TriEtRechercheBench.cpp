@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -64,6 +65,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             return photo;
         });
         UserDefaults::setStandard(&defauts);
+        // Wakes a wait for events at least every 20 ms, so that the waits read their guard.
+        reveil.start(20);
         ouvrir();
         QCoreApplication::processEvents();
         attendreLaListe();
@@ -71,6 +74,19 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
     RootView& etat() const { return fenetre->etat(); }
+
+    QTimer reveil;
+
+    // One round of the event loop (what it had ready, dispatched once), waiting for an event when
+    // `attendre`: its CPU time is one stretch without a return to the event loop. (A call with a
+    // maximal time would turn the loop for up to that time and count many rounds as one.)
+    static void unTour(bool attendre, double* plusLongTour)
+    {
+        const double avant = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
+        QCoreApplication::processEvents(attendre ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+        if (plusLongTour)
+            *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
+    }
 
     // The grid shows the visible list of the window's present state.
     [[nodiscard]] bool listeMontree() const
@@ -110,12 +126,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     void attendreLeTexte(const QString& texte, double* plusLongTour = nullptr)
     {
         const QDeadlineTimer limite(120'000);
-        while (etat().debouncedSearch() != texte && !limite.hasExpired()) {
-            const double avant = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-            if (plusLongTour)
-                *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
-        }
+        while (etat().debouncedSearch() != texte && !limite.hasExpired())
+            unTour(true, plusLongTour);
     }
 
     void attendreLaListe(double* plusLongTour = nullptr)
@@ -123,13 +135,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         // A guard against a list that never comes, not a measure of its speed.
         const QDeadlineTimer limite(120'000);
         do {
-            const double avant = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (plusLongTour)
-                *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
+            unTour(false, plusLongTour);
             if (listeMontree())
                 return;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            unTour(true, plusLongTour);
         } while (!limite.hasExpired());
     }
 };

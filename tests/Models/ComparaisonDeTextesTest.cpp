@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotifCompose.h"
 
 #include <QTextBoundaryFinder>
 
@@ -58,6 +59,38 @@ TEST(ComparaisonDeTextes, findsComposedTextsAtTheBoundariesTheGraphemeAnalysisGi
     EXPECT_FALSE(contientTexteCompose(u"spin\u0308al"_s, u"spin"_s));
     EXPECT_TRUE(contientTexteCompose(u"spin\u0308al spin"_s, u"spin"_s));
     EXPECT_TRUE(contientTexteCompose(enFormeComposee(u"un e\u0301te\u0301"_s), enFormeComposee(u"été"_s)));
+}
+
+// A motif made ready once for many texts finds what the plain motif finds, the grapheme boundaries
+// included: an occurrence cut by a combining mark is passed over for a later whole one.
+TEST(ComparaisonDeTextes, findsWithAMotifMadeReadyWhatThePlainMotifFinds)
+{
+    struct Cas {
+        QString texte;
+        QString motif;
+        bool trouve;
+    };
+    const Cas cas[] = {
+        {u"Pêcheurs réparant leurs filets à l'aube 4123"_s, u"aube 4"_s, true},
+        {u"Pêcheurs réparant leurs filets à l'aube 5123"_s, u"aube 4"_s, false},
+        {u"Pêcheurs réparant leurs filets à l'aube 5123"_s, u"a"_s, true},
+        {u"Pêcheurs"_s, u"ê"_s, true},
+        {u"spin\u0308al"_s, u"spin"_s, false},
+        {u"spin\u0308al spin"_s, u"spin"_s, true},
+        {u"n\u0308 n"_s, u"n"_s, true},
+        {u"n\u0308"_s, u"n"_s, false},
+        {u"a\r\nb"_s, u"a\r"_s, false},
+        {u"abc"_s, QString(), true},
+        {QString(), u"a"_s, false},
+        {u"ab"_s, u"abc"_s, false},
+        {enFormeComposee(u"un e\u0301te\u0301"_s), enFormeComposee(u"été"_s), true},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(c.trouve, contientTexteCompose(c.texte, c.motif))
+            << c.texte.toStdString() << " / " << c.motif.toStdString();
+        EXPECT_EQ(c.trouve, contientTexteCompose(c.texte, MotifCompose(c.motif)))
+            << c.texte.toStdString() << " / " << c.motif.toStdString();
+    }
 }
 
 TEST(ComparaisonDeTextes, knowsWhenEveryTextHoldingALongerMotifHoldsTheShorterOne)

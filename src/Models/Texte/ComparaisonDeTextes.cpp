@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Texte/ComparaisonDeTextes.h"
 
+#include "Models/Texte/MotifCompose.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -207,11 +209,16 @@ bool limiteCertaine(QStringView texte, qsizetype position)
 
 } // namespace
 
-bool contientTexteCompose(const QString& t, const QString& m)
+namespace {
+
+// Whether the motif of `longueur` characters that `trouver(depuis)` finds in `t` (its next place
+// from `depuis`, -1 when none) occurs there with whole characters at both ends.
+template <class Trouver>
+bool trouveAuxLimites(const QString& t, qsizetype longueur, Trouver&& trouver)
 {
-    if (m.isEmpty())
+    if (longueur == 0)
         return true;
-    qsizetype debut = t.indexOf(m);
+    qsizetype debut = trouver(0);
     if (debut < 0)
         return false;
     std::optional<QTextBoundaryFinder> limites;
@@ -223,10 +230,22 @@ bool contientTexteCompose(const QString& t, const QString& m)
         limites->setPosition(position);
         return limites->isAtBoundary();
     };
-    for (; debut >= 0; debut = t.indexOf(m, debut + 1))
-        if (limite(debut) && limite(debut + m.size()))
+    for (; debut >= 0; debut = trouver(debut + 1))
+        if (limite(debut) && limite(debut + longueur))
             return true;
     return false;
+}
+
+} // namespace
+
+bool contientTexteCompose(const QString& t, const QString& m)
+{
+    return trouveAuxLimites(t, m.size(), [&](qsizetype depuis) { return t.indexOf(m, depuis); });
+}
+
+bool contientTexteCompose(const QString& t, const MotifCompose& m)
+{
+    return trouveAuxLimites(t, m.texte().size(), [&](qsizetype depuis) { return m.dans(t, depuis); });
 }
 
 bool prolonge(const QString& nouveau, const QString& ancien)

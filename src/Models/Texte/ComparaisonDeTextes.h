@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class MotifCompose;
+
 // The text comparisons and foldings that names, keywords, places and searches share. Every one of
 // them treats canonically equivalent texts alike ("é" precomposed or as "e" and a combining
 // accent), and none depends on a locale. Pure; any thread.
@@ -62,6 +64,8 @@
 [[nodiscard]] QString enFormeComposee(const QString& texte);
 // contientTexte for a text and a motif both already in composed form (enFormeComposee).
 [[nodiscard]] bool contientTexteCompose(const QString& texte, const QString& motif);
+// The same, for a motif made ready to be searched for in many texts.
+[[nodiscard]] bool contientTexteCompose(const QString& texte, const MotifCompose& motif);
 // Every text that holds `nouveau` (contientTexte) holds `ancien` too: `nouveau` is `ancien` followed
 // by more text that starts at a boundary of characters, both in composed form; `ancien` not empty.
 [[nodiscard]] bool prolonge(const QString& nouveau, const QString& ancien);

@@ -10,6 +10,11 @@ int dimensionsGeneration = 0;
 
 namespace JustifiedRows {
 
+QUuid Row::id() const
+{
+    return photos.isEmpty() ? QUuid() : photos.front()->identifier();
+}
+
 QList<Row> layout(
     const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight, double spacing, double inset)
 {
@@ -37,9 +42,7 @@ Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<doub
     qsizetype premiere = debut;
     qsizetype nombre = 0;
     const auto fermer = [&](double h) {
-        rows.push_back(Row{photos[premiere]->identifier(),
-            QList<std::shared_ptr<Photo>>(photos.cbegin() + premiere, photos.cbegin() + premiere + nombre),
-            std::max(h, hauteurMinimale)});
+        rows.push_back(Row{TrancheDePhotos(photos, premiere, nombre), std::max(h, hauteurMinimale)});
         premiere += nombre;
         nombre = 0;
     };

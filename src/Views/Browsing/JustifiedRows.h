@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Views/Browsing/TrancheDePhotos.h"
+
 #include <QList>
 #include <QUuid>
 
@@ -15,9 +17,11 @@ class Photo;
 namespace JustifiedRows {
 
 struct Row {
-    QUuid id;                             // the identifier of the row's first photo
-    QList<std::shared_ptr<Photo>> photos; // in the order of the input list
-    double height = 0;                    // of every thumbnail of the row, in points
+    TrancheDePhotos photos; // in the order of the input list, sharing it
+    double height = 0;      // of every thumbnail of the row, in points
+    // The identifier of the row's first photo (read from it when asked: laying out 100,000 photos
+    // reads no record but their sizes).
+    [[nodiscard]] QUuid id() const;
 };
 
 // The lowest height a row is given.

@@ -4,6 +4,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotifCompose.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -377,9 +378,11 @@ void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::sh
 {
     // Texts of photos gone from the library are dropped when they pile up.
     if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
-        textesCherches.clear();
-        oublierLesTextesParPosition();
+        lacherLesTextes();
         porteeDesTextes = portee;
+        // Room for every photo's text at once: a table grown as the texts are read ahead would be
+        // copied whole in the middle of a slice (tens of milliseconds at 100,000 photos).
+        textesCherches.reserve(toutes.size());
     }
     if (!photosDesTextes.isSharedWith(toutes) || textesParPosition.size() != toutes.size()) {
         textesParPosition = QList<QString>(toutes.size());
@@ -408,8 +411,9 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
     garderLesTextesDe(portee, toutes);
     photosParcourues_ = positions.size();
     QList<qsizetype> trouvees;
+    const MotifCompose motif(requete);
     for (const qsizetype position : positions)
-        if (contientTexteCompose(texteCherche(toutes, position, portee), requete))
+        if (contientTexteCompose(texteCherche(toutes, position, portee), motif))
             trouvees.append(position);
     return trouvees;
 }
@@ -482,6 +486,43 @@ std::optional<QList<qsizetype>> MemoListes::baseDeLaRecherche(const LibraryFilte
         || !faite->bibliotheque.isSharedWith(toutes) || !prolonge(requete, faite->requete))
         return std::nullopt;
     return faite->trouvees;
+}
+
+void MemoListes::lacherLesTextes()
+{
+    // Moved out, not freed: a text and a photo are moved without touching their data.
+    textesLaches.reserve(textesLaches.size() + std::size_t(textesCherches.size()));
+    for (auto& texte : textesCherches)
+        textesLaches.push_back(std::move(texte));
+    textesCherches.clear();
+    if (!textesParPosition.isEmpty())
+        listesLachees.push_back(std::exchange(textesParPosition, {}));
+    oublierLesTextesParPosition();
+    if (textesLaches.empty() && listesLachees.empty())
+        return;
+    if (liberation && !liberation->estFinie())
+        return;
+    liberation = std::make_unique<TachePrincipale<void>>([this](std::stop_token jeton) -> QCoro::Task<void> {
+        constexpr qint64 tranche = 2'000'000;
+        constexpr qsizetype morceau = 1'024;
+        while (!textesLaches.empty() || !listesLachees.empty()) {
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
+            QElapsedTimer chrono;
+            chrono.start();
+            while (chrono.nsecsElapsed() < tranche && (!textesLaches.empty() || !listesLachees.empty())) {
+                if (!listesLachees.empty()) {
+                    QList<QString>& liste = listesLachees.back();
+                    liste.resize(std::max<qsizetype>(liste.size() - morceau, 0));
+                    if (liste.isEmpty())
+                        listesLachees.pop_back();
+                } else {
+                    textesLaches.resize(textesLaches.size() - std::min(textesLaches.size(), std::size_t(morceau)));
+                }
+            }
+        }
+    });
 }
 
 void MemoListes::oublierLesTextesParPosition()

@@ -180,6 +180,10 @@ private:
         PorteeDeRecherche portee, const QString& requete, const QList<std::shared_ptr<Photo>>& toutes) const;
     // The kept texts changed: the positional copy and the previous search no longer stand.
     void oublierLesTextesParPosition();
+    // Lets go of every kept text (and of their positional copy): they are freed a slice at a time
+    // between turns of the event loop, as freeing 100,000 texts at once would hold up the keystroke
+    // that changed the scope.
+    void lacherLesTextes();
     // The kept texts are those of `portee` and the positional copy that of `toutes`.
     void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
     // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
@@ -232,6 +236,11 @@ private:
         qint64 changements;
     };
     std::optional<RechercheFaite> rechercheFaite;
+    // The texts let go (lacherLesTextes) not freed yet, and the task that frees them; declared
+    // after them, the task goes first.
+    std::vector<TexteCherche> textesLaches;
+    std::vector<QList<QString>> listesLachees;
+    std::unique_ptr<TachePrincipale<void>> liberation;
     qint64 changementsDesPhotos = 0;
     qint64 classementsDesNoms_ = 0;
     // The read-ahead of texts and the calls for its end.

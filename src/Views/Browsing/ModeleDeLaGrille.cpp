@@ -124,6 +124,14 @@ bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeA
         else
             destinations.append(placesApres[position]);
     }
+    // Each place where the new places go down holds a pair of rows of which one at least moves, and
+    // one pair in two at least shares no row with another: past twice the moves announced one by
+    // one, the list is shown afresh without looking for the rows that stay (a new order of many).
+    qsizetype descentes = 0;
+    for (qsizetype k = 1; k < destinations.size(); ++k)
+        descentes += destinations[k] < destinations[k - 1];
+    if ((descentes + 1) / 2 > ModeleDeLaGrille::deplacementsAuPlus)
+        return true;
     QList<qsizetype> inserees;
     for (qsizetype j = 0; j < apres.positions.size(); ++j)
         if (!avantLa[apres.positions[j]])

@@ -344,7 +344,8 @@ void PhotoGridView::disposer()
     const double w = viewport()->width();
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
-    suivi_.lignes = layout.lookup(photos_, W, T);
+    const ListeAffichee& liste = modele.liste();
+    suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque);
     zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();

@@ -6,9 +6,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
-const QList<JustifiedRows::Row>& RowLayoutCache::lookup(
-    const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible)
+const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
+    double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque)
 {
     const bool memesReglages = largeur == width && cible == targetHeight && generation == dimensionsGeneration;
     const qsizetype avant = keys.size();
@@ -18,13 +19,20 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(
     qsizetype prefixe = 0;
     while (prefixe < plusCourte && keys[prefixe] == photos[prefixe].get())
         ++prefixe;
-    if (memesReglages && prefixe == avant && prefixe == apres)
+    const bool avecPositions = positions.size() == apres && !bibliotheque.isEmpty();
+    if (memesReglages && prefixe == avant && prefixe == apres) {
+        // The same photos: their positions in this library list stand for a later change.
+        positionsDesCles = avecPositions ? positions : QList<qsizetype>();
+        bibliothequeDesCles = avecPositions ? bibliotheque : QList<std::shared_ptr<Photo>>();
         return rows;
+    }
     qsizetype suffixe = 0;
     while (suffixe < plusCourte - prefixe && keys[avant - 1 - suffixe] == photos[apres - 1 - suffixe].get())
         ++suffixe;
 
-    noterLesAspects(photos, prefixe, suffixe);
+    noterLesAspects(photos, prefixe, suffixe, positions, bibliotheque);
+    positionsDesCles = avecPositions ? positions : QList<qsizetype>();
+    bibliothequeDesCles = avecPositions ? bibliotheque : QList<std::shared_ptr<Photo>>();
     if (memesReglages && !rows.isEmpty() && prefixe < apres)
         refaireEntre(photos, prefixe, apres - suffixe, apres - avant);
     else
@@ -32,7 +40,36 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(
     return rows;
 }
 
-void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe)
+bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe,
+    qsizetype limite, qsizetype limiteAvant, const QList<qsizetype>& positions,
+    const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat) const
+{
+    if (positions.size() != photos.size() || positionsDesCles.size() != keys.size() || bibliotheque.isEmpty()
+        || !bibliotheque.isSharedWith(bibliothequeDesCles))
+        return false;
+    const qsizetype taille = bibliotheque.size();
+    // The photo at a position is checked against the library list: a position that does not name
+    // the photo (a list edited row by row under way) is not taken.
+    const auto nommee = [&](qsizetype position, const Photo* photo) {
+        return position >= 0 && position < taille && bibliotheque[position].get() == photo;
+    };
+    // 0 where unknown: an aspect is never below 0.2.
+    std::vector<double> parPosition(std::size_t(taille), 0.0);
+    for (qsizetype i = prefixe; i < limiteAvant; ++i)
+        if (nommee(positionsDesCles[i], keys[i]))
+            parPosition[std::size_t(positionsDesCles[i])] = aspects[i];
+    resultat.clear();
+    resultat.reserve(limite - prefixe);
+    for (qsizetype i = prefixe; i < limite; ++i) {
+        const Photo* photo = photos[i].get();
+        const double connu = nommee(positions[i], photo) ? parPosition[std::size_t(positions[i])] : 0.0;
+        resultat.append(connu > 0 ? connu : photo->aspectRatio());
+    }
+    return true;
+}
+
+void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe,
+    const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque)
 {
     const qsizetype avant = keys.size();
     const qsizetype apres = photos.size();
@@ -51,19 +88,22 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
     }
     // The photos between the shared start and end: those already known keep their aspect (a
     // reorder reads none), the others are read.
-    QHash<const Photo*, double> connus;
-    connus.reserve(avant - suffixe - prefixe);
-    for (qsizetype i = prefixe; i < avant - suffixe; ++i)
-        connus.insert(keys[i], aspects[i]);
     QList<const Photo*> milieu;
     QList<double> aspectsDuMilieu;
     milieu.reserve(apres - suffixe - prefixe);
-    aspectsDuMilieu.reserve(milieu.capacity());
-    for (qsizetype i = prefixe; i < apres - suffixe; ++i) {
-        const Photo* photo = photos[i].get();
-        const auto connu = connus.constFind(photo);
-        milieu.append(photo);
-        aspectsDuMilieu.append(connu != connus.cend() ? *connu : photo->aspectRatio());
+    for (qsizetype i = prefixe; i < apres - suffixe; ++i)
+        milieu.append(photos[i].get());
+    if (!aspectsParPositions(
+            photos, prefixe, apres - suffixe, avant - suffixe, positions, bibliotheque, aspectsDuMilieu)) {
+        QHash<const Photo*, double> connus;
+        connus.reserve(avant - suffixe - prefixe);
+        for (qsizetype i = prefixe; i < avant - suffixe; ++i)
+            connus.insert(keys[i], aspects[i]);
+        aspectsDuMilieu.reserve(milieu.size());
+        for (const Photo* photo : std::as_const(milieu)) {
+            const auto connu = connus.constFind(photo);
+            aspectsDuMilieu.append(connu != connus.cend() ? *connu : photo->aspectRatio());
+        }
     }
     const auto remplacer = [&](auto& liste, const auto& nouveaux) {
         if (avant == apres) {
@@ -110,19 +150,24 @@ void RowLayoutCache::refaireEntre(
     const qsizetype gardeesALaFin = reprise < 0 ? 0 : rows.size() - reprise;
     nouvelles.reserve(depart + suite.rows.size() + gardeesALaFin);
     nouveauxDebuts.reserve(nouvelles.capacity());
-    nouvelles.append(rows.cbegin(), rows.cbegin() + depart);
-    nouveauxDebuts.append(debuts.cbegin(), debuts.cbegin() + depart);
+    // The rows kept take their photos from the new list, at the same places before the changes and
+    // `decalage` further after them, so that no former list stays held by a row.
+    const auto reprendre = [&](qsizetype r, qsizetype debut) {
+        const JustifiedRows::Row& ancienne = rows[r];
+        nouvelles.append(JustifiedRows::Row{TrancheDePhotos(photos, debut, ancienne.photos.size()), ancienne.height});
+        nouveauxDebuts.append(debut);
+    };
+    for (qsizetype r = 0; r < depart; ++r)
+        reprendre(r, debuts[r]);
     qsizetype debut = debuts[depart];
     for (auto& ligne : suite.rows) {
         nouveauxDebuts.append(debut);
         debut += ligne.photos.size();
         nouvelles.append(std::move(ligne));
     }
-    if (reprise >= 0) {
-        nouvelles.append(rows.cbegin() + reprise, rows.cend());
+    if (reprise >= 0)
         for (qsizetype r = reprise; r < debuts.size(); ++r)
-            nouveauxDebuts.append(debuts[r] + decalage);
-    }
+            reprendre(r, debuts[r] + decalage);
     rows = std::move(nouvelles);
     debuts = std::move(nouveauxDebuts);
 }

@@ -11,8 +11,8 @@
 // photo objects (by identity, in order), the width, the target height or dimensionsGeneration
 // changed. A change of a photo's other properties, its pixel size included, does not reach it.
 // When only the photos changed, only the rows from the first changed photo up to where the rows
-// meet the former ones again are made again (a reorder moves a few rows among thousands).
-// One per grid, main thread only.
+// meet the former ones again are made again (a reorder moves a few rows among thousands). The rows
+// share the photo list they were made from. One per grid, main thread only.
 class RowLayoutCache {
 public:
     // The grid's gaps: between two cells of a row, and around a thumbnail inside its cell.
@@ -21,8 +21,13 @@ public:
 
     // The rows of JustifiedRows::layout for these photos (spacing 10, inset 5): those kept when
     // nothing changed (exact comparison of the sizes), else new ones, kept for the next call.
-    const QList<JustifiedRows::Row>& lookup(
-        const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
+    // `positions`, when there is one per photo, tell where each photo stands in `bibliotheque`, the
+    // library's list it was taken from: a new order of the photos of the same library list (a sort,
+    // a search) then finds the aspects already read by these positions rather than by a table of
+    // every photo.
+    const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
+        double targetHeight, const QList<qsizetype>& positions = {},
+        const QList<std::shared_ptr<Photo>>& bibliotheque = {});
 
 private:
     void refaireTout(const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
@@ -32,13 +37,22 @@ private:
         const QList<std::shared_ptr<Photo>>& photos, qsizetype premiere, qsizetype limite, qsizetype decalage);
     // The keys and aspects of `photos`, of which the first `prefixe` and the last `suffixe` are the
     // former ones.
-    void noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe);
+    void noterLesAspects(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype suffixe,
+        const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque);
+    // The aspects of photos[prefixe..limite - 1], those known found by their positions in `bibliotheque`
+    // (the former photos' positions in it known too); false when the positions do not say.
+    bool aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype limite,
+        qsizetype limiteAvant, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
+        QList<double>& resultat) const;
     void noterLesDebuts();
 
     QList<const Photo*> keys;
     // Each photo's aspect ratio, read at dimensionsGeneration `generationDesAspects`.
     QList<double> aspects;
     int generationDesAspects = -1;
+    // Where known, the position of each photo of `keys` in the library's list `bibliothequeDesCles`.
+    QList<qsizetype> positionsDesCles;
+    QList<std::shared_ptr<Photo>> bibliothequeDesCles;
     // The index of each row's first photo.
     QList<qsizetype> debuts;
     double width = -1;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -66,7 +68,7 @@ TEST_P(JustifiedRowsLayout, cutsThePhotosIntoRowsOfTheirHeight)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(c.photosParLigne[i], rows[i].photos.size()) << "row " << i;
         EXPECT_NEAR(c.hauteurs[i], rows[i].height, 1e-9) << "row " << i;
-        EXPECT_EQ(photos[suivante]->identifier(), rows[i].id) << "row " << i;
+        EXPECT_EQ(photos[suivante]->identifier(), rows[i].id()) << "row " << i;
         for (const auto& photo : rows[i].photos)
             EXPECT_EQ(photos[suivante++].get(), photo.get());
     }
@@ -101,10 +103,10 @@ TEST_F(ARowLayoutCache, keepsItsRowsForTheSameListUntilTheDimensionsGenerationMo
 
 TEST_F(ARowLayoutCache, computesAgainForAReorderAnotherWidthOrAnotherTarget)
 {
-    ASSERT_EQ(photos[0]->identifier(), cache.lookup(photos, 1000, 200).front().id);
+    ASSERT_EQ(photos[0]->identifier(), cache.lookup(photos, 1000, 200).front().id());
 
     std::swap(photos[0], photos[3]);
-    EXPECT_EQ(photos[0]->identifier(), cache.lookup(photos, 1000, 200).front().id);
+    EXPECT_EQ(photos[0]->identifier(), cache.lookup(photos, 1000, 200).front().id());
 
     EXPECT_NEAR(930 / 4.5, cache.lookup(photos, 980, 200).front().height, 1e-9);
     // A target of 300 closes the row at two photos: (1000 - 30) / 3 = 323.33.
@@ -164,7 +166,7 @@ TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
         const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160);
         ASSERT_EQ(obtenues.size(), attendues.size()) << changement.nom;
         for (qsizetype r = 0; r < attendues.size(); ++r) {
-            EXPECT_EQ(obtenues[r].id, attendues[r].id) << changement.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].id(), attendues[r].id()) << changement.nom << ", row " << r;
             EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << changement.nom << ", row " << r;
             EXPECT_EQ(obtenues[r].height, attendues[r].height) << changement.nom << ", row " << r;
         }
@@ -173,9 +175,64 @@ TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
         const QList<JustifiedRows::Row> ensuite = cache.lookup(photos, 1224, 160);
         const QList<JustifiedRows::Row> toutes = JustifiedRows::layout(photos, 1224, 160, 10, 5);
         ASSERT_EQ(ensuite.size(), toutes.size()) << changement.nom << ", then a block moved";
-        for (qsizetype r = 0; r < toutes.size(); ++r)
+        for (qsizetype r = 0; r < toutes.size(); ++r) {
             EXPECT_EQ(ensuite[r].photos, toutes[r].photos) << changement.nom << ", then a block moved, row " << r;
+            // The rows kept hold the new list (or one of the same photos), not a former one.
+            EXPECT_TRUE(ensuite[r].photos.listePartagee() == photos) << changement.nom << ", row " << r;
+        }
     }
 }
 
 } // namespace
+
+// Lists taken from one library list by positions, as the grid gets them (a sort, a search): the
+// aspects already read are found by position, and the rows are those of a whole layout; positions
+// that do not name the photos given (a list edited row by row) are not believed. Every row reads
+// a list of the photos it was given, not a former one.
+TEST(ARowLayoutCacheOverALibraryList, givesTheRowsOfAWholeLayoutForEachListTakenFromIt)
+{
+    std::mt19937 hasard(88);
+    QList<std::shared_ptr<Photo>> bibliotheque;
+    for (int i = 0; i < 1000; ++i) {
+        static const Taille tailles[] = {{3000, 2000}, {2000, 3000}, {4000, 1000}, {1000, 1000}, {3000, 2000}};
+        const Taille t = tailles[hasard() % 5];
+        bibliotheque.append(photoDe(t.largeur, t.hauteur));
+    }
+    struct Liste {
+        const char* nom;
+        QList<qsizetype> positions;
+        // The positions handed with the photos, when they are not theirs.
+        std::optional<QList<qsizetype>> annoncees;
+    };
+    QList<qsizetype> toutes(bibliotheque.size());
+    std::iota(toutes.begin(), toutes.end(), 0);
+    QList<qsizetype> melangees = toutes;
+    std::shuffle(melangees.begin(), melangees.end(), hasard);
+    QList<qsizetype> uneSurTrois;
+    for (qsizetype p = 0; p < bibliotheque.size(); p += 3)
+        uneSurTrois.append(p);
+    QList<qsizetype> inverses(toutes.crbegin(), toutes.crend());
+    const Liste listes[] = {
+        {"the library's order", toutes, std::nullopt},
+        {"another order", melangees, std::nullopt},
+        {"every third photo", uneSurTrois, std::nullopt},
+        {"the library's order again, told with the positions of another order", toutes, melangees},
+        {"the reverse order", inverses, std::nullopt},
+        {"the reverse order told as the library's order", inverses, toutes},
+    };
+    RowLayoutCache cache;
+    for (const Liste& liste : listes) {
+        QList<std::shared_ptr<Photo>> photos;
+        for (const qsizetype p : liste.positions)
+            photos.append(bibliotheque.at(p));
+        const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+        const QList<JustifiedRows::Row> obtenues
+            = cache.lookup(photos, 1224, 160, liste.annoncees.value_or(liste.positions), bibliotheque);
+        ASSERT_EQ(obtenues.size(), attendues.size()) << liste.nom;
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << liste.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << liste.nom << ", row " << r;
+            EXPECT_TRUE(obtenues[r].photos.listePartagee() == photos) << liste.nom << ", row " << r;
+        }
+    }
+}

@@ -27,7 +27,6 @@ JustifiedRows::Row ligne(double hauteur, const QList<double>& aspects)
     JustifiedRows::Row row;
     for (const double aspect : aspects)
         row.photos.push_back(photoDAspect(aspect));
-    row.id = row.photos.front()->identifier();
     row.height = hauteur;
     return row;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <functional>
@@ -334,4 +335,28 @@ TEST_F(PhotosDeLaListe, wakesAContinuousReaderForWhatItsListReadsOnly)
     tourner();
     EXPECT_GE(suivi->executions(), 2);
     EXPECT_EQ(vue, QStringLiteral("DA"));
+}
+
+// A search of another scope lets go of the former scope's texts over the following turns of the
+// event loop: a photo removed from the library since, which only those texts still held, goes.
+TEST_F(PhotosDeLaListe, letsGoOfTheFormerScopesTextsOverTheFollowingTurns)
+{
+    EntreesDeLaListe entrees;
+    entrees.porteeRecherche = PorteeDeRecherche::legende;
+    entrees.debouncedSearch = QStringLiteral("rouge");
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FA"));
+    std::weak_ptr<Photo> retiree = photo(QStringLiteral("A"));
+    contexte().remove(retiree.lock());
+    contexte().save();
+    tourner();
+    ASSERT_EQ(visibles(entrees), QStringLiteral("F"));
+
+    entrees.porteeRecherche = PorteeDeRecherche::nom;
+    entrees.debouncedSearch = QStringLiteral("IMG");
+    EXPECT_EQ(visibles(entrees), QStringLiteral("FB"));
+    // A guard against texts never let go, not a measure of their speed.
+    const QDeadlineTimer limite(60'000);
+    while (!retiree.expired() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(retiree.expired());
 }

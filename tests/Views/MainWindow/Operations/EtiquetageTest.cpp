@@ -150,7 +150,7 @@ TEST_F(DesEtiquettes, aDropOnTheShownGridMovesItsRowsWithoutComputingTheList)
     const auto lettresDesLignes = [&] {
         QList<std::shared_ptr<Photo>> photos;
         for (const auto& ligne : grille.suivi().lignes)
-            photos += ligne.photos;
+            photos += ligne.photos.toList();
         return lettresDe(photos);
     };
     const qint64 calculs = etat().memo().visiblesGardees().calculs();
