@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The arenas of the store's reads: the small pieces of an arena that ended serve the next ones,
-// zeroed as fresh pages come, whatever the first one wrote.
+// The arenas of the store's reads: memory an ended arena gave back serves the next ones zeroed, as
+// fresh pages come, whatever the first one wrote.
 #include "platform/Store/AreneDeValeurs.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ int remplir(AreneDeValeurs& arene, size_t bloc, int nombre, unsigned char motif)
     return sales;
 }
 
-TEST(AreneDeValeurs, anArenaAfterAnotherTakesItsSmallPiecesBackZeroed)
+TEST(AreneDeValeurs, givesZeroedMemoryWhateverAnEndedArenaWrote)
 {
     struct Cas {
         const char* quoi;
@@ -35,22 +35,15 @@ TEST(AreneDeValeurs, anArenaAfterAnotherTakesItsSmallPiecesBackZeroed)
         {"a few records, in the first piece", 200, 30},
         {"some hundred records, over three pieces", 900, 500},
         {"a block larger than the first piece", 100'000, 3},
+        {"past the small pieces, into huge ones", 64 << 10, 40},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
-        AreneDeValeurs* premiere = AreneDeValeurs::nouvelle();
-        EXPECT_EQ(remplir(*premiere, c.bloc, c.nombre, 0xAB), 0);
-        const size_t reserves = premiere->octetsReserves();
-        const size_t gardesAvant = AreneDeValeurs::octetsGardes();
-        premiere->lacher();
-        const bool gardees = AreneDeValeurs::octetsGardes() == gardesAvant + reserves;
-
-        AreneDeValeurs* seconde = AreneDeValeurs::nouvelle();
-        EXPECT_EQ(remplir(*seconde, c.bloc, c.nombre, 0xCD), 0);
-        if (gardees) {
-            EXPECT_EQ(seconde->morceauxPrisAuSysteme(), 0);
+        for (unsigned char motif : {0xAB, 0xCD, 0xEF}) {
+            AreneDeValeurs* arene = AreneDeValeurs::nouvelle();
+            EXPECT_EQ(remplir(*arene, c.bloc, c.nombre, motif), 0);
+            arene->lacher();
         }
-        seconde->lacher();
     }
 }
 

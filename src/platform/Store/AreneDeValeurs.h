@@ -29,24 +29,17 @@ public:
     [[nodiscard]] size_t octetsReserves() const { return reserves; }
     // Bytes that every arena of the process holds now (benchmarks count them beside the heap).
     [[nodiscard]] static size_t octetsDeToutesLesArenes();
-    // Bytes of the pieces of ended arenas kept for the next ones (not counted above).
-    [[nodiscard]] static size_t octetsGardes();
-    // Pieces this arena took from the system rather than from those kept, for tests.
-    [[nodiscard]] int morceauxPrisAuSysteme() const { return morceauxDuSysteme; }
 
 private:
     AreneDeValeurs() = default;
     ~AreneDeValeurs();
     void nouveauMorceau(size_t auMoins);
-    // A kept piece of `taille` bytes, zeroed; nullptr when none is kept.
-    static void* reprendre(size_t taille);
 
     struct Morceau;
     Morceau* dernier = nullptr;
     std::byte* libre = nullptr;
     std::byte* fin = nullptr;
     size_t reserves = 0;
-    int morceauxDuSysteme = 0;
     std::atomic<std::uint32_t> references{1};
 };
 
