@@ -62,9 +62,8 @@ void AreneDeValeurs::nouveauMorceau(size_t auMoins)
     // on a huge page boundary: the mapping is taken larger, then trimmed at both ends.
     const bool petit = taille < plusGrandMorceau;
     const size_t marge = petit ? 0 : plusGrandMorceau;
-    void* memoire = petit
-        ? std::calloc(1, taille)
-        : mmap(nullptr, taille + marge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memoire = petit ? std::calloc(1, taille)
+                          : mmap(nullptr, taille + marge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memoire == nullptr || memoire == MAP_FAILED)
         throw std::bad_alloc();
     auto* debut = static_cast<std::byte*>(memoire);

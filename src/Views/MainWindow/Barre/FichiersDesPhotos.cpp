@@ -8,8 +8,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent)
-    : QObject(parent), bibliotheque(b)
+FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
 {
     connect(&bibliotheque, &Bibliotheque::listeChangee, this, &FichiersDesPhotos::suivreLaListe);
     connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
