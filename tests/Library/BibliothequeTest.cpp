@@ -162,6 +162,8 @@ TEST_F(ALibraryList, reportsTheRemovedAndInsertedPositionsOfEachChange)
     ASSERT_EQ(changements.size(), 1);
     EXPECT_FALSE(changements[0].remplacee);
     EXPECT_EQ(changements[0].retirees, (QList<qsizetype>{2, 4}));
+    // The photos taken out come with their positions, so that no listener keeps the old list.
+    EXPECT_EQ(changements[0].parties, (QList<std::shared_ptr<Photo>>{avant[2], avant[4]}));
     EXPECT_EQ(changements[0].inserees, (QList<qsizetype>{1, 4, 5}));
     EXPECT_EQ(noms(bibliotheque.photos()).join(QString()), QStringLiteral("exdbyz"));
 

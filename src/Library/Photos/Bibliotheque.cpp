@@ -175,14 +175,17 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
     QSet<PersistentIdentifier> absentes(nouvelles.begin(), nouvelles.end());
     QList<std::shared_ptr<Photo>> copie;
     copie.reserve(photos_.size());
-    for (qsizetype i = 0; i < photos_.size(); ++i) {
-        const PersistentIdentifier id = photos_[i]->persistentModelID();
+    // Read only: the list is shared with the listeners, a write access would copy it whole.
+    const QList<std::shared_ptr<Photo>>& actuelles = photos_;
+    for (qsizetype i = 0; i < actuelles.size(); ++i) {
+        const PersistentIdentifier id = actuelles[i]->persistentModelID();
         if (enleves.contains(id)) {
             changement.retirees.push_back(i);
+            changement.parties.push_back(actuelles[i]);
             continue;
         }
         absentes.remove(id);
-        copie.push_back(photos_[i]);
+        copie.push_back(actuelles[i]);
     }
     nouvelles.removeIf([&](const PersistentIdentifier& id) { return !absentes.contains(id); });
     if (!nouvelles.isEmpty())
@@ -224,9 +227,11 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
     std::vector<qsizetype> places;
     places.reserve(size_t(ajoutees.size()));
     qsizetype i = 0;
+    // Read only until the list is known to be this call's alone.
+    const QList<std::shared_ptr<Photo>>& lue = liste;
     for (const auto& ajoutee : ajoutees) {
         const qint64 cle = ajoutee->importedAt().toMSecsSinceEpoch();
-        while (i < ancienne && liste[i]->importedAt().toMSecsSinceEpoch() >= cle)
+        while (i < ancienne && lue[i]->importedAt().toMSecsSinceEpoch() >= cle)
             ++i;
         places.push_back(i);
         // Each new photo lands after the old ones before its place and the new ones before it.
@@ -234,8 +239,12 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
             positions->push_back(i + qsizetype(places.size()) - 1);
     }
     if (liste.isDetached()) {
-        // The list is this call's alone: moved within itself, from the back.
-        liste.resize(ancienne + ajoutees.size());
+        // The list is this call's alone: moved within itself, from the back, into room that the
+        // next saves' photos find too.
+        const qsizetype taille = ancienne + ajoutees.size();
+        if (liste.capacity() < taille)
+            liste.reserve(taille + taille / 8 + 1024);
+        liste.resize(taille);
         qsizetype k = liste.size() - 1;
         i = ancienne - 1;
         for (qsizetype j = ajoutees.size() - 1; j >= 0; --j) {
@@ -245,11 +254,10 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
         }
         return liste;
     }
-    // Shared with the library's listeners (most often): one pass into a new list, where an edit in
+    // Still held elsewhere (a copy of photos() kept): one pass into a new list, where an edit in
     // place would first copy it whole.
     QList<std::shared_ptr<Photo>> fusionnee;
     fusionnee.reserve(ancienne + ajoutees.size());
-    const QList<std::shared_ptr<Photo>>& lue = liste;
     i = 0;
     for (qsizetype j = 0; j < ajoutees.size(); ++j) {
         for (; i < places[size_t(j)]; ++i)

@@ -22,6 +22,8 @@ struct NotificationDeSauvegarde;
 struct ChangementDeListe {
     // Positions in the list before the change, ascending.
     QList<qsizetype> retirees;
+    // The photos at those positions, in the same order: a listener needs not keep the list before.
+    QList<std::shared_ptr<Photo>> parties;
     // Positions in the list after the change, ascending. The photos kept stay in their order, so
     // the new list is the old one with `retirees` taken out, then `inserees` put in.
     QList<qsizetype> inserees;
@@ -70,7 +72,9 @@ public:
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
     // Both lists sorted as trierLesPhotos sorts: the same order as sorting `liste` followed by
-    // `ajoutees`. `positions`, when given, receives the places of `ajoutees` in the result.
+    // `ajoutees`. `positions`, when given, receives the places of `ajoutees` in the result. A list
+    // held by no one else is edited in place, with room to spare for the next ones: no photo's
+    // count of owners is touched.
     static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
         const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions = nullptr);
 

@@ -99,7 +99,6 @@ MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent) : QObject(pa
     connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
     connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &MemoListes::suivreLesRecords);
-    lireSansSuivre([this] { photosDeLaBibliotheque = biblio.photos(); });
 }
 
 MemoListes::~MemoListes() = default;
@@ -566,11 +565,11 @@ const LibraryStats& MemoListes::statistiques()
 
 LibraryStats MemoListes::calculerLesStatistiques()
 {
-    photosDesParts = biblio.photos();
+    const QList<std::shared_ptr<Photo>> photos = biblio.photos();
     parts.clear();
-    parts.reserve(photosDesParts.size());
+    parts.reserve(photos.size());
     LibraryStats stats;
-    for (const auto& photo : std::as_const(photosDesParts)) {
+    for (const auto& photo : photos) {
         const PartDesStatistiques part = PartDesStatistiques::de(photo);
         part.appliquer(stats, 1);
         parts.insert(photo.get(), part);
@@ -581,7 +580,6 @@ LibraryStats MemoListes::calculerLesStatistiques()
 void MemoListes::perimerLesStatistiques()
 {
     parts.clear();
-    photosDesParts.clear();
     if (!stats_.juste())
         return;
     stats_.invalider();
@@ -619,11 +617,11 @@ void compterLesTags(QHash<QString, qint64>& comptes, const QStringList& etiquett
 
 QHash<QString, qint64> MemoListes::calculerLesTags()
 {
-    photosDesTags = biblio.photos();
+    const QList<std::shared_ptr<Photo>> photos = biblio.photos();
     tagsDesPhotos.clear();
-    tagsDesPhotos.reserve(photosDesTags.size());
+    tagsDesPhotos.reserve(photos.size());
     QHash<QString, qint64> comptes;
-    for (const auto& photo : std::as_const(photosDesTags)) {
+    for (const auto& photo : photos) {
         const QStringList etiquettes = photo->etiquettes();
         for (const QString& etiquette : etiquettes)
             ++comptes[etiquette];
@@ -635,7 +633,6 @@ QHash<QString, qint64> MemoListes::calculerLesTags()
 void MemoListes::perimerLesTags()
 {
     tagsDesPhotos.clear();
-    photosDesTags.clear();
     if (!tags_.juste())
         return;
     tags_.invalider();
@@ -664,9 +661,8 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
     } else if (stats_.juste()) {
         // The shares of the photos that left come out, those of the new ones go in.
         stats_.ajuster([&](LibraryStats& stats) {
-            for (const qsizetype position : changement.retirees) {
-                const auto photo = photosDesParts.value(position);
-                if (const auto part = parts.constFind(photo.get()); photo && part != parts.cend()) {
+            for (const auto& photo : changement.parties) {
+                if (const auto part = parts.constFind(photo.get()); part != parts.cend()) {
                     part->appliquer(stats, -1);
                     parts.erase(part);
                 }
@@ -678,20 +674,17 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
                 parts.insert(photo.get(), part);
             }
         });
-        photosDesParts = changement.photos;
         Q_EMIT statistiquesPerimees();
     }
     if (!suivreLesVisibles(changement))
         perimerLesVisibles();
-    photosDeLaBibliotheque = changement.photos;
     if (changement.remplacee) {
         perimerLesTags();
     } else if (tags_.juste()) {
         // The tags of the photos that left come out, those of the new ones go in.
         tags_.ajuster([&](QHash<QString, qint64>& comptes) {
-            for (const qsizetype position : changement.retirees) {
-                const auto photo = photosDesTags.value(position);
-                if (const auto tags = tagsDesPhotos.constFind(photo.get()); photo && tags != tagsDesPhotos.cend()) {
+            for (const auto& photo : changement.parties) {
+                if (const auto tags = tagsDesPhotos.constFind(photo.get()); tags != tagsDesPhotos.cend()) {
                     compterLesTags(comptes, *tags, -1);
                     tagsDesPhotos.erase(tags);
                 }
@@ -703,7 +696,6 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
                 tagsDesPhotos.insert(photo.get(), etiquettes);
             }
         });
-        photosDesTags = changement.photos;
         Q_EMIT tagsPerimes();
     }
 }
@@ -721,11 +713,8 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
     if (avant.photos.size() != avant.ids.size())
         return false;
     QSet<const Photo*> parties;
-    for (const qsizetype position : changement.retirees) {
-        if (position < 0 || position >= photosDeLaBibliotheque.size())
-            return false;
-        parties.insert(photosDeLaBibliotheque[position].get());
-    }
+    for (const auto& photo : changement.parties)
+        parties.insert(photo.get());
     // The visible list is the library's filtered, newest first, or the reverse: walked in the
     // library's order, the kept photos come in the same order in both lists.
     const bool croissant = cle.croissant;

@@ -201,17 +201,14 @@ private:
     ValeurGardee<int, QHash<QString, qint64>> tags_;
     // What the kept visible list reads of each photo (by its key).
     ProprietesChangees lusParLesVisibles;
-    // The library's list as its last change left it (the positions of the next one's removals).
-    QList<std::shared_ptr<Photo>> photosDeLaBibliotheque;
     // The kept visible list followed the library's changes since it was computed: it stands for
     // the library's later revisions too.
     bool visiblesSuivies = false;
-    // Each photo's share of the kept counts, and the library list they were taken over.
+    // Each photo's share of the kept counts, and its tags as the kept tag counts took them: the
+    // photos of the library's list, which holds them (those that leave it are taken out as the
+    // change that takes them out is told, which holds them until then).
     QHash<const Photo*, PartDesStatistiques> parts;
-    QList<std::shared_ptr<Photo>> photosDesParts;
-    // Each photo's tags as the kept tag counts took them, and the library list they were taken over.
     QHash<const Photo*, QStringList> tagsDesPhotos;
-    QList<std::shared_ptr<Photo>> photosDesTags;
     // The search text of each photo already searched in `porteeDesTextes`; the photo is held so
     // that its address stays its own.
     struct TexteCherche {

@@ -298,12 +298,15 @@ void PhotoGridView::atterrir()
     enFondu_.clear();
     viewport()->update();
     atterrissage = horloge.programmer(0ms, [this, haut = a.haut] {
-        for (const auto& p : photos_)
-            if (atterries_.contains(p->identifier())) {
-                if (const auto y = suivi_.hautDeLigne(p->identifier()))
-                    suivi_.defilerDe(*y - haut);
-                break;
-            }
+        // The first landed photo in the grid's order, found by its row: the landed photos are read,
+        // not the whole list.
+        int premiere = -1;
+        for (const QUuid& id : std::as_const(atterries_))
+            if (const int ligne = ligneDe(id); ligne >= 0 && (premiere < 0 || ligne < premiere))
+                premiere = ligne;
+        if (premiere >= 0)
+            if (const auto y = suivi_.hautDeLigne(ids.at(premiere)))
+                suivi_.defilerDe(*y - haut);
     });
     finDAtterrissage = horloge.programmer(800ms, [this] {
         enFondu_ = std::exchange(atterries_, {});

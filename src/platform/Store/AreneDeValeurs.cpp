@@ -4,12 +4,15 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace {
 // Pieces grow from 64 KiB to 2 MiB: a read of ten records takes little, a read of the whole
-// library takes few pieces, each a whole huge page where the system allows them.
+// library takes few pieces, each a whole huge page where the system allows them. The small pieces
+// come from the heap, which gives back memory freed before (its pages already there) where fresh
+// pages from the system would cost more at their first touch than a read of a few records.
 constexpr size_t premierMorceau = size_t(64) << 10;
 constexpr size_t plusGrandMorceau = size_t(2) << 20;
 std::atomic<size_t> octetsEnTout{0};
@@ -35,7 +38,10 @@ AreneDeValeurs::~AreneDeValeurs()
     octetsEnTout.fetch_sub(reserves, std::memory_order_relaxed);
     while (dernier) {
         Morceau* precedent = dernier->precedent;
-        munmap(dernier, dernier->taille);
+        if (dernier->taille < plusGrandMorceau)
+            std::free(dernier);
+        else
+            munmap(dernier, dernier->taille);
         dernier = precedent;
     }
 }
@@ -52,11 +58,13 @@ void AreneDeValeurs::nouveauMorceau(size_t auMoins)
     const size_t arrondi = suivant >= plusGrandMorceau ? plusGrandMorceau : size_t(4096);
     size_t taille = std::max(suivant, auMoins + sizeof(Morceau) + 16);
     taille = (taille + arrondi - 1) / arrondi * arrondi;
-    // Fresh pages from the system come zeroed. Large pieces start on a huge page boundary: the
-    // mapping is taken larger, then trimmed at both ends.
-    const size_t marge = taille >= plusGrandMorceau ? plusGrandMorceau : 0;
-    void* memoire = mmap(nullptr, taille + marge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memoire == MAP_FAILED)
+    // Fresh pages from the system come zeroed; the heap's are zeroed by calloc. Large pieces start
+    // on a huge page boundary: the mapping is taken larger, then trimmed at both ends.
+    const bool petit = taille < plusGrandMorceau;
+    const size_t marge = petit ? 0 : plusGrandMorceau;
+    void* memoire = petit ? std::calloc(1, taille)
+                          : mmap(nullptr, taille + marge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memoire == nullptr || memoire == MAP_FAILED)
         throw std::bad_alloc();
     auto* debut = static_cast<std::byte*>(memoire);
     if (marge > 0) {

@@ -5,14 +5,11 @@
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
-#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent)
-    : QObject(parent), bibliotheque(b)
+FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
 {
-    lireSansSuivre([this] { liste = bibliotheque.photos(); });
     connect(&bibliotheque, &Bibliotheque::listeChangee, this, &FichiersDesPhotos::suivreLaListe);
     connect(&bibliotheque.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &FichiersDesPhotos::suivre);
@@ -40,11 +37,9 @@ void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
         entrees.clear();
         ++generation_;
     } else {
-        for (const qsizetype position : changement.retirees)
-            if (position >= 0 && position < liste.size())
-                entrees.remove(liste[position].get());
+        for (const auto& photo : changement.parties)
+            entrees.remove(photo.get());
     }
-    liste = changement.photos;
 }
 
 void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)

@@ -47,7 +47,5 @@ private:
     };
     Bibliotheque& bibliotheque;
     QHash<const Photo*, Entree> entrees;
-    // The library's list as the last change left it (the positions of the next one's removals).
-    QList<std::shared_ptr<Photo>> liste;
     qint64 generation_ = 0;
 };
