@@ -218,16 +218,21 @@ struct Course {
     double megaOctets = 0;
 };
 
+// The null-ended table of C strings that execve takes, pointing into `textes`.
+std::vector<char*> pointeursPourExec(const std::vector<std::string>& textes)
+{
+    std::vector<char*> pointeurs;
+    pointeurs.reserve(textes.size() + 1);
+    for (const auto& t : textes)
+        pointeurs.push_back(const_cast<char*>(t.c_str()));
+    pointeurs.push_back(nullptr);
+    return pointeurs;
+}
+
 Course courir(const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
 {
-    std::vector<char*> argv;
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : environnement)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> argv = pointeursPourExec(arguments);
+    std::vector<char*> envp = pointeursPourExec(environnement);
     const auto debut = std::chrono::steady_clock::now();
     const pid_t enfant = fork();
     if (enfant == 0) {
@@ -415,14 +420,8 @@ struct PremieresImages {
 PremieresImages courirJusquALaListe(
     const std::vector<std::string>& arguments, const std::vector<std::string>& environnement)
 {
-    std::vector<char*> argv;
-    for (const auto& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& e : environnement)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> argv = pointeursPourExec(arguments);
+    std::vector<char*> envp = pointeursPourExec(environnement);
     PremieresImages images;
     int tube[2];
     if (pipe(tube) != 0)

@@ -265,7 +265,7 @@ MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
     // Still in the library: the photo of the library with that identifier (a reload gives new
     // records for the same photos).
     QHash<QUuid, std::shared_ptr<Photo>> dansLaBibliotheque;
-    for (const auto& photo : biblio.photos())
+    for (const auto liste = biblio.photos(); const auto& photo : liste)
         if (const QUuid id = photo->identifier(); sorties.contains(id))
             dansLaBibliotheque.insert(id, photo);
     for (const auto& [photo, position] : std::as_const(candidates)) {

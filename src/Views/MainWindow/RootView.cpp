@@ -164,7 +164,7 @@ void RootView::setAvertissementsMasques(const QString& codes)
 void RootView::retirerLesExportees()
 {
     QList<std::shared_ptr<Photo>> exportees;
-    for (const auto& photo : biblio.photos()) {
+    for (const auto liste = biblio.photos(); const auto& photo : liste) {
         if (photo->statusRaw() == u"exporte"_s)
             exportees.append(photo);
     }

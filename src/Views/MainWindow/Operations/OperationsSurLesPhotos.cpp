@@ -272,7 +272,7 @@ void OperationsSurLesPhotos::etiqueter(const QList<QUuid>& photos, const QString
 {
     const QSet<QUuid> ids(photos.cbegin(), photos.cend());
     QList<std::shared_ptr<Photo>> choisies;
-    for (const auto& photo : env.etat.bibliotheque().photos())
+    for (const auto liste = env.etat.bibliotheque().photos(); const auto& photo : liste)
         if (ids.contains(photo->identifier()))
             choisies.push_back(photo);
     if (choisies.isEmpty())
@@ -337,7 +337,7 @@ void OperationsSurLesPhotos::demanderLEffacement(const QList<QUuid>& photos)
 {
     const QSet<QUuid> ids(photos.cbegin(), photos.cend());
     QList<std::shared_ptr<Photo>> choisies;
-    for (const auto& photo : env.etat.bibliotheque().photos())
+    for (const auto liste = env.etat.bibliotheque().photos(); const auto& photo : liste)
         if (ids.contains(photo->identifier()))
             choisies.push_back(photo);
     if (!choisies.isEmpty())

@@ -162,7 +162,7 @@ void SuiviDesFichiers::relireLesFichiersModifies()
     if (modifies.isEmpty())
         return;
     const QSet<QString> chemins(modifies.cbegin(), modifies.cend());
-    for (const auto& photo : etat.bibliotheque().photos()) {
+    for (const auto liste = etat.bibliotheque().photos(); const auto& photo : liste) {
         const QString image = photo->imageURL().toLocalFile();
         if (!chemins.contains(photo->filePath()) && !chemins.contains(image))
             continue;
@@ -197,8 +197,11 @@ void SuiviDesFichiers::balayerLesVignettes()
     urls.reserve(photos.size());
     for (const auto& photo : photos)
         urls.insert(photo->identifier(), photo->imageURL().toLocalFile());
-    lancer([this, fiches = std::move(fiches), urls = std::move(urls)](
-               std::stop_token jeton) { return rafraichirLesVignettesPerimees(fiches, urls, std::move(jeton)); });
+    // Moved down to the disk's thread, which lets the lists go there: a library's worth of them
+    // would take the main thread a stretch to free.
+    lancer([this, fiches = std::move(fiches), urls = std::move(urls)](std::stop_token jeton) mutable {
+        return rafraichirLesVignettesPerimees(std::move(fiches), std::move(urls), std::move(jeton));
+    });
 }
 
 QList<SuiviDesFichiers::Releve> SuiviDesFichiers::lireLesPerimees(
@@ -230,7 +233,7 @@ QCoro::Task<void> SuiviDesFichiers::rafraichirLesVignettesPerimees(
         QHash<QUuid, Releve> parId;
         for (const Releve& releve : releves)
             parId.insert(releve.id, releve);
-        for (const auto& photo : etat.bibliotheque().photos()) {
+        for (const auto liste = etat.bibliotheque().photos(); const auto& photo : liste) {
             const auto trouve = parId.constFind(photo->identifier());
             if (trouve == parId.cend())
                 continue;
