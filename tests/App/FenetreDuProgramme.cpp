@@ -43,6 +43,22 @@ namespace {
 
 constexpr const char* variablesDesDossiers[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
 
+// What holds the screen when an input went astray: the active window, the focused widget and
+// every window shown.
+QString fenetresAlEcran()
+{
+    const auto nom = [](const QWidget* w) {
+        return w == nullptr ? u"none"_s
+                            : QString::fromLatin1(w->metaObject()->className()) + u" «"_s + w->windowTitle() + u"»"_s;
+    };
+    QStringList montrees;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            montrees << nom(w);
+    return u"active window: "_s + nom(QApplication::activeWindow()) + u", focus: "_s + nom(QApplication::focusWidget())
+        + u", shown: "_s + montrees.join(u", "_s);
+}
+
 QString sansRaccourci(const QString& texte)
 {
     return texte.section(u'\t', 0, 0).remove(u'&');
@@ -239,7 +255,8 @@ void FenetreDuProgramme::cliquer(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     tourner();
     if (champ && vise && vise->isEnabled()) {
-        ASSERT_TRUE(attendre([vise] { return !vise || vise->hasFocus(); })) << "the click gave the field no focus";
+        ASSERT_TRUE(attendre([vise] { return !vise || vise->hasFocus(); }))
+            << "the click gave the field no focus; " << fenetresAlEcran().toStdString();
     }
 }
 
