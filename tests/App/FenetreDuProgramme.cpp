@@ -78,8 +78,10 @@ void FenetreDuProgramme::SetUp()
             qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::optional<QByteArray>()});
         qputenv(nom, racine.filePath(QString::fromLatin1(nom)).toUtf8());
     }
-    // A returning user: the welcome does not come over the window.
+    // A returning user: neither the welcome nor, 0.7 s after the start, the tutorial comes over the
+    // window (the tutorial's card would take the clicks and keys of a test that runs past it).
     UserDefaults::standard().set(PresenterBienvenue::cleBienvenueVue, true);
+    UserDefaults::standard().set(PresenterBienvenue::cleTutorielDejaVu, true);
 }
 
 void FenetreDuProgramme::TearDown()
