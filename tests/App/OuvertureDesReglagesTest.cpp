@@ -5,6 +5,7 @@
 
 #include "App/PictavoApp.h"
 #include "Service/Offre.h"
+#include "Runs/PlanDeTraduction.h"
 #include "Service/PVAccount.h"
 #include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
@@ -131,6 +132,9 @@ TEST_F(LesReglagesDuProgramme, reachesTheTabOfEachOpenerWithEveryPage)
                 // The account button stands in the notice of the credits the service offers.
                 Offre offre;
                 offre.welcomeCredits = 2;
+                // As the service announces it: every metadata language (the account is the
+                // process's, and an offer of none would leave later tests nothing to analyse in).
+                offre.langues = toutesLesLangues();
                 t.app().account().appliquerOffre(offre);
                 t.fenetre().bienvenue().setVisible(true);
                 ASSERT_TRUE(attendre([&t] { return t.fenetre().bienvenue().fenetre() != nullptr; }));
