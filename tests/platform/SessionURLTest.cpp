@@ -85,8 +85,11 @@ TEST_F(AURLSession, opensAtMostTwentyFourConnectionsToOneHostAndServesTheOthersA
     for (int i = 0; i < 30; ++i)
         envois.push_back(std::async(std::launch::async,
             [r = requete("GET", QStringLiteral("lent"))] { return SessionURL::partagee().executer(r); }));
-    for (auto& envoi : envois)
-        EXPECT_EQ(envoi.get().issue, Issue::reponse);
+    for (auto& envoi : envois) {
+        const ResultatDeTransfert resultat = envoi.get();
+        EXPECT_EQ(resultat.issue, Issue::reponse)
+            << resultat.description.toStdString() << " (library code " << resultat.codeCurl << ")";
+    }
     EXPECT_LE(serveur.concurrenceMaximale(), SessionURL::connexionsParHote);
     EXPECT_GT(serveur.concurrenceMaximale(), 1);
 }
