@@ -7,6 +7,7 @@
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/ListeAffichee.h"
 #include "Views/Browsing/PartDesStatistiques.h"
+#include "Views/Browsing/PlageDesVisibles.h"
 #include "Views/Browsing/ValeurGardee.h"
 
 #include <QCollatorSortKey>
@@ -128,6 +129,11 @@ public:
 Q_SIGNALS:
     // The visible list read something that changed: the window reads it again.
     void visiblesPerimees();
+    // The kept visible list, which visibles() gives, is about to gain or lose one run of rows,
+    // edited in place (the library's change followed): holders of its lists let go of them now, so
+    // that the edit copies none of them, and take the list again at visiblesRecalculees, which
+    // follows at once.
+    void visiblesVontChanger(const PlageDesVisibles& plage);
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
     // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).

@@ -145,6 +145,7 @@ bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeA
 ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
     : QAbstractListModel(parent), memo(m), lignes(m.visibles())
 {
+    connect(&memo, &MemoListes::visiblesVontChanger, this, &ModeleDeLaGrille::preparer);
     connect(&memo, &MemoListes::visiblesRecalculees, this, &ModeleDeLaGrille::afficher);
     connect(&memo, &MemoListes::visiblesDeplacees, this, &ModeleDeLaGrille::deplacer);
     connect(&memo.bibliotheque().container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
@@ -195,8 +196,41 @@ void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
     endResetModel();
 }
 
+void ModeleDeLaGrille::preparer(const PlageDesVisibles& plage)
+{
+    // Only rows that show the memo's list follow its edit; others compare the list that comes.
+    const ListeAffichee& liste = memo.visibles();
+    const qsizetype limite = plage.entree ? lignes.photos.size() : lignes.photos.size() - plage.nombre;
+    if (plageEnCours || plage.nombre <= 0 || plage.premiere < 0 || plage.premiere > limite
+        || !lignes.photos.isSharedWith(liste.photos) || !lignes.ids.isSharedWith(liste.ids)
+        || lignes.photos.size() != lignes.ids.size())
+        return;
+    const int premiere = int(plage.premiere);
+    const int derniere = int(plage.premiere + plage.nombre - 1);
+    if (plage.entree)
+        beginInsertRows({}, premiere, derniere);
+    else
+        beginRemoveRows({}, premiere, derniere);
+    plageEnCours = plage;
+    lignesAttendues = lignes.photos.size() + (plage.entree ? plage.nombre : -plage.nombre);
+    lignes = {};
+    indexAJour = false;
+}
+
 void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
 {
+    if (const auto plage = std::exchange(plageEnCours, std::nullopt)) {
+        // The rows announced end with the edited list; one of another length is shown afresh.
+        const bool attendue = nouvelle.photos.size() == lignesAttendues && nouvelle.ids.size() == lignesAttendues;
+        lignes = std::move(nouvelle);
+        if (plage->entree)
+            endInsertRows();
+        else
+            endRemoveRows();
+        if (!attendue)
+            reinitialiser(ListeAffichee(lignes));
+        return;
+    }
     const QList<QUuid>& avant = lignes.ids;
     const QList<QUuid>& apres = nouvelle.ids;
     if (avant.isEmpty() && apres.isEmpty())
@@ -292,9 +326,8 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
             endInsertRows();
         else
             endRemoveRows();
-        parPlages(remplacees, false, [&](qsizetype debut, qsizetype fin) {
-            Q_EMIT dataChanged(index(int(debut)), index(int(fin)));
-        });
+        parPlages(remplacees, false,
+            [&](qsizetype debut, qsizetype fin) { Q_EMIT dataChanged(index(int(debut)), index(int(fin))); });
         return;
     }
     parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
@@ -372,7 +405,8 @@ void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype 
     endMoveRows();
 }
 
-void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
+void ModeleDeLaGrille::deplacer(
+    const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
 {
     const auto& depuis = deplacement.depuis;
     const qsizetype vers = deplacement.vers;

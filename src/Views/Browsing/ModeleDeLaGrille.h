@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Views/Browsing/ListeAffichee.h"
+#include "Views/Browsing/PlageDesVisibles.h"
 
 #include <QAbstractListModel>
 #include <QHash>
+
+#include <optional>
 
 class MemoListes;
 struct DeplacementDeLignes;
@@ -14,7 +17,9 @@ struct ChangementsDesRecords;
 // The grid's photos as a list model, one row per photo of the visible list, in its order. It
 // follows the memo: each new visible list arrives as the rows it removes, moves and inserts (a
 // reset when most rows change, or when so many move that one by one would cost more), a reorder by
-// drop as the moves of its rows; each group of moves ends with lignesDeplacees. A photo of
+// drop as the moves of its rows; each group of moves ends with lignesDeplacees. One run of rows
+// that the memo edits in place in the list shown is announced before the edit, the rows letting
+// go of the list meanwhile, and ends when the edited list arrives. A photo of
 // the list changed in the main context (an edit, another context's save taken in) gets
 // dataChanged once per turn of the event loop. Main thread only; goes before its memo.
 class ModeleDeLaGrille : public QAbstractListModel {
@@ -50,6 +55,9 @@ public:
 
     // Makes the rows show `nouvelle`.
     void afficher(ListeAffichee nouvelle);
+    // The memo's list, which the rows show, is about to gain or lose the rows of `plage`, edited in
+    // place: the rows are announced and let go of the list until afficher() gives it back.
+    void preparer(const PlageDesVisibles& plage);
     // The rows showing `avant` show `apres`, which is `avant` after `deplacement`: moved as blocks,
     // each move announced (else shown as afficher() shows a list).
     void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
@@ -73,6 +81,9 @@ private:
     ListeAffichee lignes;
     // While deplacer() moves the rows: the place in `lignes` of each row's photo.
     QList<qsizetype> rangsEnCours;
+    // The run of rows announced by preparer(), which the next list ends.
+    std::optional<PlageDesVisibles> plageEnCours;
+    qsizetype lignesAttendues = 0;
     // Built at the first change of a record after the rows changed.
     mutable QHash<const ModelRecord*, int> index_;
     mutable bool indexAJour = false;

@@ -96,6 +96,10 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
             commencerRenommage(p);
     });
 
+    // Rows about to go in or out: the list shown may be edited in place, which a copy held here
+    // would make copy whole; it is taken again once the rows are in or out.
+    connect(&modele, &QAbstractItemModel::rowsAboutToBeInserted, this, &PhotoGridView::lacherLaListe);
+    connect(&modele, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PhotoGridView::lacherLaListe);
     connect(&modele, &QAbstractItemModel::modelReset, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsInserted, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsRemoved, this, &PhotoGridView::listeChangee);
@@ -251,6 +255,17 @@ bool PhotoGridView::deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid
             atterrir();
     }
     return deplace;
+}
+
+void PhotoGridView::lacherLaListe()
+{
+    photos_ = {};
+    ids = {};
+    indexer();
+    selection_->setPhotos({}, {});
+    suivi_.lignes = {};
+    zoneDesCadres.reset();
+    layout.lacher();
 }
 
 void PhotoGridView::listeChangee()

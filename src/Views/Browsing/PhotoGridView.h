@@ -127,6 +127,8 @@ protected:
     void changeEvent(QEvent* evenement) override;
 
 private:
+    // Lets go of the shown list until listeChangee() takes it again.
+    void lacherLaListe();
     void listeChangee();
     void lignesDeplacees(int premiere, int derniere);
     // What follows a new list: the selection's photos, the layout, the bar; with other identifiers,
