@@ -221,16 +221,26 @@ const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entr
 
 void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement)
 {
-    const ListeAffichee avant = *visibles_.gardee();
-    ListeAffichee deplacee{deplacement.appliquer(avant.photos), deplacement.appliquer(avant.ids), {}, {}};
-    if (avant.positions.size() == avant.photos.size()) {
-        deplacee.positions = deplacement.appliquer(avant.positions);
-        deplacee.bibliotheque = avant.bibliotheque;
-    }
-    visibles_.remplacer(cleDesVisibles(apres), std::move(deplacee));
+    if (!visibles_.juste())
+        return;
+    // Its holders let go of the kept list, whose rows then move in place: no list of every photo is
+    // made or freed.
+    Q_EMIT visiblesVontBouger();
+    visiblesDuPassage = {};
+    visibles_.reconduire(cleDesVisibles(apres));
+    visibles_.ajuster([&](ListeAffichee& liste) {
+        deplacement.appliquerSurPlace(liste.photos);
+        deplacement.appliquerSurPlace(liste.ids);
+        if (liste.positions.size() == liste.photos.size()) {
+            deplacement.appliquerSurPlace(liste.positions);
+        } else {
+            liste.positions = {};
+            liste.bibliotheque = {};
+        }
+    });
     // The evaluation under way reads the moved list too.
     visiblesDuPassage = *visibles_.gardee();
-    Q_EMIT visiblesDeplacees(avant, visiblesDuPassage, deplacement);
+    Q_EMIT visiblesDeplacees(visiblesDuPassage, deplacement);
 }
 
 MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(

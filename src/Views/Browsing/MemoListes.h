@@ -136,9 +136,11 @@ Q_SIGNALS:
     void visiblesVontChanger(const PlageDesVisibles& plage);
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
-    // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
-    void visiblesDeplacees(
-        const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    // The kept visible list is about to move its rows in place (deplacerLesVisibles): holders of its
+    // lists let go of them now, and take the list again at visiblesDeplacees, which follows at once.
+    void visiblesVontBouger();
+    // The kept visible list became `apres` by `deplacement`, a move of its rows.
+    void visiblesDeplacees(const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();

@@ -58,14 +58,20 @@ public:
     // The memo's list, which the rows show, is about to gain or lose the rows of `plage`, edited in
     // place: the rows are announced and let go of the list until afficher() gives it back.
     void preparer(const PlageDesVisibles& plage);
-    // The rows showing `avant` show `apres`, which is `avant` after `deplacement`: moved as blocks,
-    // each move announced (else shown as afficher() shows a list).
-    void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    // The memo's list, which the rows show, is about to move its rows in place: the rows let go of
+    // the list (and lignesALacher() tells the views) until deplacer() gives it back.
+    void preparerLeDeplacement();
+    // The rows show `apres`, which is the list before after `deplacement`: moved as blocks, each
+    // move announced (else shown as afficher() shows a list).
+    void deplacer(const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
 
 Q_SIGNALS:
     // A group of moves (rowsMoved) ended: the rows premiere to derniere hold other photos. A view
     // may wait for it rather than follow each move.
     void lignesDeplacees(int premiere, int derniere);
+    // The list shown is about to be edited in place: a view that keeps its own copy of its lists
+    // lets go of them until the next change of the rows (rows in, out, moved or reset).
+    void lignesALacher();
 
 private:
     // Moves the rows premiere..derniere before the row `vers` (rows as they are before the move).
@@ -84,6 +90,8 @@ private:
     // The run of rows announced by preparer(), which the next list ends.
     std::optional<PlageDesVisibles> plageEnCours;
     qsizetype lignesAttendues = 0;
+    // The number of rows before the move that preparerLeDeplacement() let go of the list for.
+    std::optional<qsizetype> lignesAvantLeDeplacement;
     // Built at the first change of a record after the rows changed.
     mutable QHash<const ModelRecord*, int> index_;
     mutable bool indexAJour = false;
