@@ -225,7 +225,8 @@ void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplac
         return;
     // Its holders let go of the kept list, whose rows then move in place: no list of every photo is
     // made or freed.
-    Q_EMIT visiblesVontBouger();
+    if (visiblesDuPassage.photos.isSharedWith(visibles_.gardee()->photos))
+        Q_EMIT visiblesVontBouger();
     visiblesDuPassage = {};
     visibles_.reconduire(cleDesVisibles(apres));
     visibles_.ajuster([&](ListeAffichee& liste) {
@@ -801,7 +802,9 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
     const auto unePlage = [](const QList<qsizetype>& places) {
         return places.isEmpty() || places.last() - places.first() + 1 == places.size();
     };
-    if (sorties.isEmpty() != entrees.isEmpty() && unePlage(sorties) && unePlage(entrees)) {
+    // The list the grid took (visibles()) is the kept one, as every evaluation leaves it.
+    const bool gardeeAffichee = visiblesDuPassage.photos.isSharedWith(avant.photos);
+    if (gardeeAffichee && sorties.isEmpty() != entrees.isEmpty() && unePlage(sorties) && unePlage(entrees)) {
         // One run in or out (a save's new photos at the top): the kept list is edited in place,
         // once its other holders let go of it, so that no list of every photo is made or freed.
         const bool entree = !entrees.isEmpty();
