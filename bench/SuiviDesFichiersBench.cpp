@@ -3,6 +3,8 @@
 // - the presence check of every photo (100 files gone since the last look, or back): its total
 //   time, and the longest the main thread went without turning meanwhile (goal: never over
 //   16 ms; the one save of the changed rows, a commit of the store, counts in it);
+// - the stale-thumbnail sweep over every photo: its total time until the refresh ended, and the
+//   longest the main thread went without turning meanwhile (goal: never over 16 ms);
 // - the inspector following a selection change of the main window, from the change to the
 //   inspector showing the photo (goal: 16 ms).
 #include "BancDeVues.h"
@@ -146,6 +148,30 @@ void BM_ControleDePresence(benchmark::State& state)
     state.counters["blocage_max_ms"] = std::max(blocage, appel);
 }
 BENCHMARK(BM_ControleDePresence)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
+
+void BM_BalayageDesVignettes(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& suivi = *banc.suivi;
+    int balayages = 0;
+    QObject::connect(&suivi, &SuiviDesFichiers::vignettesRafraichies, [&balayages] { ++balayages; });
+    double blocage = 0;
+    double appel = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        banc.horloge.instant += std::chrono::seconds(11);
+        const int avant = balayages;
+        state.ResumeTiming();
+        QElapsedTimer chrono;
+        chrono.start();
+        suivi.balayerLesVignettes();
+        appel = std::max(appel, double(chrono.nsecsElapsed()) / 1e6);
+        blocage = std::max(blocage, tournerJusquA([&] { return balayages > avant; }));
+    }
+    state.counters["appel_ms"] = appel;
+    state.counters["blocage_max_ms"] = std::max(blocage, appel);
+}
+BENCHMARK(BM_BalayageDesVignettes)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 void BM_SuiviDuPanneau(benchmark::State& state)
 {

@@ -60,6 +60,16 @@ TEST(ADeplacement, givesTheOrderOfTheDropAndNothingWhenTheRowsAreAlreadyInPlace)
             continue;
         }
         EXPECT_EQ(deplacement->appliquer(ordre), *attendu) << "essai " << essai;
+        // The same move made in place, on a list of its own and on a shared one (left as it was).
+        QList<QUuid> surPlace = ordre;
+        surPlace.detach();
+        deplacement->appliquerSurPlace(surPlace);
+        EXPECT_EQ(surPlace, *attendu) << "essai " << essai;
+        const QList<QUuid> partagee = ordre;
+        QList<QUuid> copie = partagee;
+        deplacement->appliquerSurPlace(copie);
+        EXPECT_EQ(copie, *attendu) << "essai " << essai;
+        EXPECT_EQ(partagee, ordre) << "essai " << essai;
         // Outside its span, no row changes.
         const auto apresLeDeplacement = deplacement->appliquer(ordre);
         for (qsizetype i = 0; i < ordre.size(); ++i) {

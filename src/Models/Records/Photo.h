@@ -140,6 +140,8 @@ public:
     // The file whose pixels are read: the companion when it is not a RAW file and exists on disk,
     // else the main file (which is not tested).
     [[nodiscard]] QUrl imageURL() const;
+    // The path of that file for a photo of these stored paths (the companion's presence is tested).
+    [[nodiscard]] static QString cheminDeLImage(const QString& fichier, const QString& compagnon);
     // A file exists at filePath (the companion is not looked at).
     [[nodiscard]] bool fileExists() const;
     // Points the photo at its main file again, found through its bookmark after the file was moved

@@ -74,12 +74,17 @@ bool Photo::hasCompanion() const
 
 QUrl Photo::imageURL() const
 {
-    if (const auto compagnon = companionURL()) {
-        const QString chemin = compagnon->toLocalFile();
+    return QUrl::fromLocalFile(cheminDeLImage(filePath(), companionPath()));
+}
+
+QString Photo::cheminDeLImage(const QString& fichier, const QString& compagnon)
+{
+    if (!compagnon.isEmpty()) {
+        const QString chemin = QUrl::fromLocalFile(compagnon).toLocalFile();
         if (!rawExtensions().contains(extensionDuChemin(chemin).toLower()) && QFileInfo::exists(chemin))
-            return *compagnon;
+            return chemin;
     }
-    return QUrl::fromLocalFile(filePath());
+    return fichier;
 }
 
 bool Photo::fileExists() const

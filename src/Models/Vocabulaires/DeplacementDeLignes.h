@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 // A reorder told as a move: the rows `depuis` of a list (increasing) leave it and land together, in
 // their order, before the row `vers` of the same list (its size: at the end). The rows outside
@@ -51,5 +52,44 @@ struct DeplacementDeLignes {
             placerLesDeplaces();
         resultat.append(liste.cbegin() + fin, liste.cend());
         return resultat;
+    }
+
+    // The same move made on `liste` itself: only the rows between premiere() and derniere() move,
+    // and a list held by no one else is not copied.
+    template <class T>
+    void appliquerSurPlace(QList<T>& liste) const
+    {
+        const qsizetype debut = premiere();
+        const qsizetype fin = derniere() + 1;
+        T* lignes = liste.data();
+        std::vector<T> deplaces;
+        deplaces.reserve(std::size_t(depuis.size()));
+        for (const qsizetype ligne : depuis)
+            deplaces.push_back(std::move(lignes[ligne]));
+        // The rows kept before `vers` close up towards the start, those after it towards the end;
+        // the moved ones fill the gap between.
+        qsizetype avant = debut;
+        qsizetype k = 0;
+        for (qsizetype i = debut; i < vers; ++i) {
+            if (k < depuis.size() && depuis[k] == i) {
+                ++k;
+                continue;
+            }
+            if (avant != i)
+                lignes[avant] = std::move(lignes[i]);
+            ++avant;
+        }
+        qsizetype apres = fin - 1;
+        k = depuis.size() - 1;
+        for (qsizetype i = fin - 1; i >= vers; --i) {
+            if (k >= 0 && depuis[k] == i) {
+                --k;
+                continue;
+            }
+            if (apres != i)
+                lignes[apres] = std::move(lignes[i]);
+            --apres;
+        }
+        std::move(deplaces.begin(), deplaces.end(), lignes + avant);
     }
 };

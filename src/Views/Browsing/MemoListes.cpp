@@ -221,16 +221,27 @@ const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entr
 
 void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement)
 {
-    const ListeAffichee avant = *visibles_.gardee();
-    ListeAffichee deplacee{deplacement.appliquer(avant.photos), deplacement.appliquer(avant.ids), {}, {}};
-    if (avant.positions.size() == avant.photos.size()) {
-        deplacee.positions = deplacement.appliquer(avant.positions);
-        deplacee.bibliotheque = avant.bibliotheque;
-    }
-    visibles_.remplacer(cleDesVisibles(apres), std::move(deplacee));
+    if (!visibles_.juste())
+        return;
+    // Its holders let go of the kept list, whose rows then move in place: no list of every photo is
+    // made or freed.
+    if (visiblesDuPassage.photos.isSharedWith(visibles_.gardee()->photos))
+        Q_EMIT visiblesVontBouger();
+    visiblesDuPassage = {};
+    visibles_.reconduire(cleDesVisibles(apres));
+    visibles_.ajuster([&](ListeAffichee& liste) {
+        deplacement.appliquerSurPlace(liste.photos);
+        deplacement.appliquerSurPlace(liste.ids);
+        if (liste.positions.size() == liste.photos.size()) {
+            deplacement.appliquerSurPlace(liste.positions);
+        } else {
+            liste.positions = {};
+            liste.bibliotheque = {};
+        }
+    });
     // The evaluation under way reads the moved list too.
     visiblesDuPassage = *visibles_.gardee();
-    Q_EMIT visiblesDeplacees(avant, visiblesDuPassage, deplacement);
+    Q_EMIT visiblesDeplacees(visiblesDuPassage, deplacement);
 }
 
 MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
@@ -716,50 +727,134 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
     for (const auto& photo : changement.parties)
         parties.insert(photo.get());
     // The visible list is the library's filtered, newest first, or the reverse: walked in the
-    // library's order, the kept photos come in the same order in both lists.
+    // library's order, the kept photos come in the same order in both lists. The walk ends with the
+    // library's changes: past them, the kept list goes on as it was.
     const bool croissant = cle.croissant;
     const qsizetype n = avant.photos.size();
     const auto visible = [&](qsizetype j) -> qsizetype { return croissant ? n - 1 - j : j; };
-    ListeAffichee nouvelle;
-    nouvelle.photos.reserve(n + changement.inserees.size());
-    nouvelle.ids.reserve(n + changement.inserees.size());
+    // In the library's order: the places in the kept list of the photos that leave it, and the
+    // places in the new list of those that come in, with them.
+    QList<qsizetype> sorties;
+    QList<qsizetype> entrees;
+    QList<std::shared_ptr<Photo>> photosEntrees;
+    QList<QUuid> idsEntrees;
     bool suivie = true;
     lireSansSuivre([&] {
         const TestDeFiltre passe(cle.filtre);
-        qsizetype j = 0;
-        qsizetype k = 0;
-        for (qsizetype i = 0; i < apres.size(); ++i) {
+        const QList<qsizetype>& inserees = changement.inserees;
+        const QList<qsizetype>& retirees = changement.retirees;
+        qsizetype j = 0; // in the kept list, in the library's order
+        qsizetype k = 0; // in `inserees`
+        qsizetype r = 0; // in `retirees`
+        // The place in the library's list before the change of the next photo kept.
+        qsizetype ancienne = 0;
+        // Removed photos come only in the kept list.
+        const auto passerLesSorties = [&](const Photo* jusquA) {
+            while (
+                j < n && avant.photos[visible(j)].get() != jusquA && parties.contains(avant.photos[visible(j)].get()))
+                sorties.append(j++);
+        };
+        qsizetype i = 0;
+        for (; i < apres.size(); ++i) {
             const std::shared_ptr<Photo>& photo = apres[i];
-            if (k < changement.inserees.size() && changement.inserees[k] == i) {
+            if (k < inserees.size() && inserees[k] == i) {
                 ++k;
                 if (passe(*photo)) {
-                    nouvelle.photos.append(photo);
-                    nouvelle.ids.append(photo->identifier());
+                    entrees.append(j - sorties.size() + entrees.size());
+                    photosEntrees.append(photo);
+                    idsEntrees.append(photo->identifier());
                 }
                 continue;
             }
-            // Kept photos the filter leaves out are in neither list; removed ones only in the kept.
-            while (j < n && avant.photos[visible(j)] != photo && parties.contains(avant.photos[visible(j)].get()))
+            for (; r < retirees.size() && retirees[r] <= ancienne; ++r)
+                ancienne += retirees[r] == ancienne;
+            if (k == inserees.size() && r == retirees.size())
+                break;
+            ++ancienne;
+            // Kept photos the filter leaves out are in neither list.
+            passerLesSorties(photo.get());
+            if (j < n && avant.photos[visible(j)] == photo)
                 ++j;
-            if (j < n && avant.photos[visible(j)] == photo) {
-                nouvelle.photos.append(photo);
-                nouvelle.ids.append(avant.ids[visible(j)]);
-                ++j;
-            }
         }
-        while (j < n && parties.contains(avant.photos[visible(j)].get()))
-            ++j;
+        passerLesSorties(nullptr);
         // A kept list that is not the library's filtered list (it cannot be, but a stale one would
-        // be shown for good): computed again.
-        suivie = j == n && k == changement.inserees.size();
+        // be shown for good): computed again. Where the walk ended early, the next photo of each
+        // list must be the same, unless the filter leaves the library's out.
+        if (i < apres.size())
+            suivie = j == n || avant.photos[visible(j)] == apres[i] || !passe(*apres[i]);
+        else
+            suivie = j == n && k == inserees.size();
     });
     if (!suivie)
         return false;
     if (croissant) {
-        std::reverse(nouvelle.photos.begin(), nouvelle.photos.end());
-        std::reverse(nouvelle.ids.begin(), nouvelle.ids.end());
+        // As shown, from the oldest: places counted from the other end.
+        const qsizetype m = n - sorties.size() + entrees.size();
+        for (qsizetype& place : sorties)
+            place = n - 1 - place;
+        for (qsizetype& place : entrees)
+            place = m - 1 - place;
+        std::reverse(sorties.begin(), sorties.end());
+        std::reverse(entrees.begin(), entrees.end());
+        std::reverse(photosEntrees.begin(), photosEntrees.end());
+        std::reverse(idsEntrees.begin(), idsEntrees.end());
     }
-    visibles_.remplacer(cle, std::move(nouvelle), true);
+    const auto unePlage = [](const QList<qsizetype>& places) {
+        return places.isEmpty() || places.last() - places.first() + 1 == places.size();
+    };
+    // The list the grid took (visibles()) is the kept one, as every evaluation leaves it.
+    const bool gardeeAffichee = visiblesDuPassage.photos.isSharedWith(avant.photos);
+    if (gardeeAffichee && sorties.isEmpty() != entrees.isEmpty() && unePlage(sorties) && unePlage(entrees)) {
+        // One run in or out (a save's new photos at the top): the kept list is edited in place,
+        // once its other holders let go of it, so that no list of every photo is made or freed.
+        const bool entree = !entrees.isEmpty();
+        const PlageDesVisibles plage{
+            entree ? entrees.first() : sorties.first(), entree ? entrees.size() : sorties.size(), entree};
+        Q_EMIT visiblesVontChanger(plage);
+        visiblesDuPassage = {};
+        visibles_.ajuster(
+            [&](ListeAffichee& liste) {
+                // The positions were those of the library's list before.
+                liste.positions = {};
+                liste.bibliotheque = {};
+                if (entree) {
+                    liste.photos.insert(plage.premiere, plage.nombre, nullptr);
+                    std::move(photosEntrees.begin(), photosEntrees.end(), liste.photos.begin() + plage.premiere);
+                    liste.ids.insert(plage.premiere, plage.nombre, QUuid());
+                    std::copy(idsEntrees.cbegin(), idsEntrees.cend(), liste.ids.begin() + plage.premiere);
+                } else {
+                    liste.photos.remove(plage.premiere, plage.nombre);
+                    liste.ids.remove(plage.premiere, plage.nombre);
+                }
+            },
+            true);
+    } else if (sorties.isEmpty() && entrees.isEmpty()) {
+        // The same rows: the list stands for the library's new list.
+        visibles_.ajuster([](ListeAffichee&) {}, true);
+    } else {
+        // Rows in and out in several places: the list made again in one pass.
+        ListeAffichee nouvelle;
+        const qsizetype m = n - sorties.size() + entrees.size();
+        nouvelle.photos.reserve(m);
+        nouvelle.ids.reserve(m);
+        qsizetype s = 0;
+        qsizetype e = 0;
+        for (qsizetype ligne = 0;; ++ligne) {
+            for (; e < entrees.size() && entrees[e] == nouvelle.photos.size(); ++e) {
+                nouvelle.photos.append(photosEntrees[e]);
+                nouvelle.ids.append(idsEntrees[e]);
+            }
+            if (ligne == n)
+                break;
+            if (s < sorties.size() && sorties[s] == ligne) {
+                ++s;
+                continue;
+            }
+            nouvelle.photos.append(avant.photos[ligne]);
+            nouvelle.ids.append(avant.ids[ligne]);
+        }
+        visibles_.remplacer(cle, std::move(nouvelle), true);
+    }
     visiblesSuivies = true;
     // The evaluation under way reads the new list too; the grid takes its rows, the window reads it.
     visiblesDuPassage = *visibles_.gardee();

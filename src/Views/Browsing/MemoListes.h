@@ -7,6 +7,7 @@
 #include "Views/Browsing/EntreesDeLaListe.h"
 #include "Views/Browsing/ListeAffichee.h"
 #include "Views/Browsing/PartDesStatistiques.h"
+#include "Views/Browsing/PlageDesVisibles.h"
 #include "Views/Browsing/ValeurGardee.h"
 
 #include <QCollatorSortKey>
@@ -128,11 +129,18 @@ public:
 Q_SIGNALS:
     // The visible list read something that changed: the window reads it again.
     void visiblesPerimees();
+    // The kept visible list, which visibles() gives, is about to gain or lose one run of rows,
+    // edited in place (the library's change followed): holders of its lists let go of them now, so
+    // that the edit copies none of them, and take the list again at visiblesRecalculees, which
+    // follows at once.
+    void visiblesVontChanger(const PlageDesVisibles& plage);
     // A new visible list was stored (a computation with search, from listeAffichee).
     void visiblesRecalculees(const ListeAffichee& liste);
-    // The kept visible list `avant` became `apres` by a move of its rows (deplacerLesVisibles).
-    void visiblesDeplacees(
-        const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    // The kept visible list is about to move its rows in place (deplacerLesVisibles): holders of its
+    // lists let go of them now, and take the list again at visiblesDeplacees, which follows at once.
+    void visiblesVontBouger();
+    // The kept visible list became `apres` by `deplacement`, a move of its rows.
+    void visiblesDeplacees(const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
     // The counts changed or went stale: read them again.
     void statistiquesPerimees();
     void tagsPerimes();

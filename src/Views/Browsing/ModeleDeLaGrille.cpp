@@ -145,7 +145,9 @@ bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeA
 ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
     : QAbstractListModel(parent), memo(m), lignes(m.visibles())
 {
+    connect(&memo, &MemoListes::visiblesVontChanger, this, &ModeleDeLaGrille::preparer);
     connect(&memo, &MemoListes::visiblesRecalculees, this, &ModeleDeLaGrille::afficher);
+    connect(&memo, &MemoListes::visiblesVontBouger, this, &ModeleDeLaGrille::preparerLeDeplacement);
     connect(&memo, &MemoListes::visiblesDeplacees, this, &ModeleDeLaGrille::deplacer);
     connect(&memo.bibliotheque().container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &ModeleDeLaGrille::suivreLesRecords);
@@ -195,8 +197,41 @@ void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
     endResetModel();
 }
 
+void ModeleDeLaGrille::preparer(const PlageDesVisibles& plage)
+{
+    // Only rows that show the memo's list follow its edit; others compare the list that comes.
+    const ListeAffichee& liste = memo.visibles();
+    const qsizetype limite = plage.entree ? lignes.photos.size() : lignes.photos.size() - plage.nombre;
+    if (plageEnCours || plage.nombre <= 0 || plage.premiere < 0 || plage.premiere > limite
+        || !lignes.photos.isSharedWith(liste.photos) || !lignes.ids.isSharedWith(liste.ids)
+        || lignes.photos.size() != lignes.ids.size())
+        return;
+    const int premiere = int(plage.premiere);
+    const int derniere = int(plage.premiere + plage.nombre - 1);
+    if (plage.entree)
+        beginInsertRows({}, premiere, derniere);
+    else
+        beginRemoveRows({}, premiere, derniere);
+    plageEnCours = plage;
+    lignesAttendues = lignes.photos.size() + (plage.entree ? plage.nombre : -plage.nombre);
+    lignes = {};
+    indexAJour = false;
+}
+
 void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
 {
+    if (const auto plage = std::exchange(plageEnCours, std::nullopt)) {
+        // The rows announced end with the edited list; one of another length is shown afresh.
+        const bool attendue = nouvelle.photos.size() == lignesAttendues && nouvelle.ids.size() == lignesAttendues;
+        lignes = std::move(nouvelle);
+        if (plage->entree)
+            endInsertRows();
+        else
+            endRemoveRows();
+        if (!attendue)
+            reinitialiser(ListeAffichee(lignes));
+        return;
+    }
     const QList<QUuid>& avant = lignes.ids;
     const QList<QUuid>& apres = nouvelle.ids;
     if (avant.isEmpty() && apres.isEmpty())
@@ -292,9 +327,8 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
             endInsertRows();
         else
             endRemoveRows();
-        parPlages(remplacees, false, [&](qsizetype debut, qsizetype fin) {
-            Q_EMIT dataChanged(index(int(debut)), index(int(fin)));
-        });
+        parPlages(remplacees, false,
+            [&](qsizetype debut, qsizetype fin) { Q_EMIT dataChanged(index(int(debut)), index(int(fin))); });
         return;
     }
     parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
@@ -372,20 +406,44 @@ void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype 
     endMoveRows();
 }
 
-void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
+void ModeleDeLaGrille::preparerLeDeplacement()
 {
+    // Only rows that show the memo's list follow its move; others compare the list that comes.
+    const ListeAffichee& liste = memo.visibles();
+    if (plageEnCours || lignesAvantLeDeplacement || !lignes.photos.isSharedWith(liste.photos)
+        || !lignes.ids.isSharedWith(liste.ids) || lignes.photos.size() != lignes.ids.size())
+        return;
+    lignesAvantLeDeplacement = lignes.photos.size();
+    lignes = {};
+    Q_EMIT lignesALacher();
+}
+
+void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
+{
+    const auto avant = std::exchange(lignesAvantLeDeplacement, std::nullopt);
+    if (!avant)
+        return afficher(apres);
     const auto& depuis = deplacement.depuis;
     const qsizetype vers = deplacement.vers;
-    if (lignes.ids != avant.ids || lignes.photos != avant.photos || avant.photos.size() != avant.ids.size()
-        || depuis.isEmpty() || depuis.first() < 0 || depuis.last() >= lignes.ids.size() || vers < 0
-        || vers > lignes.ids.size())
-        return afficher(apres);
+    const qsizetype n = *avant;
+    if (apres.photos.size() != n || apres.ids.size() != n || depuis.isEmpty() || depuis.first() < 0
+        || depuis.last() >= n || vers < 0 || vers > n)
+        return reinitialiser(apres);
+    lignes = apres;
     // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
     // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
     // crossed, each the length of that run and of the block. The rows move as places in the list
-    // before (no photo's count of owners is touched), which gives way to the list after at the end.
-    rangsEnCours.resize(lignes.ids.size());
+    // after, read through the place of each row's photo in it (no photo's count of owners is
+    // touched): until the moves, a row shows the photo it showed before the move.
+    rangsEnCours.resize(n);
     std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
+    {
+        QList<qsizetype> anciennes(n);
+        std::iota(anciennes.begin(), anciennes.end(), 0);
+        deplacement.appliquerSurPlace(anciennes);
+        for (qsizetype place = deplacement.premiere(); place <= deplacement.derniere(); ++place)
+            rangsEnCours[anciennes[place]] = place;
+    }
     const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
     for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {
         const qsizetype but = k > avantLaCible ? depuis[k - 1] + 1 : vers;
@@ -415,7 +473,6 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& avant, const ListeAffichee&
     // The rows that moved get their places in the index of records.
     const qsizetype premiere = deplacement.premiere();
     const qsizetype derniere = deplacement.derniere();
-    lignes = apres;
     if (indexAJour)
         for (qsizetype i = premiere; i <= derniere; ++i)
             index_[std::as_const(lignes.photos)[i].get()] = int(i);

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Views/Browsing/ListeAffichee.h"
+#include "Views/Browsing/PlageDesVisibles.h"
 
 #include <QAbstractListModel>
 #include <QHash>
+
+#include <optional>
 
 class MemoListes;
 struct DeplacementDeLignes;
@@ -14,7 +17,9 @@ struct ChangementsDesRecords;
 // The grid's photos as a list model, one row per photo of the visible list, in its order. It
 // follows the memo: each new visible list arrives as the rows it removes, moves and inserts (a
 // reset when most rows change, or when so many move that one by one would cost more), a reorder by
-// drop as the moves of its rows; each group of moves ends with lignesDeplacees. A photo of
+// drop as the moves of its rows; each group of moves ends with lignesDeplacees. One run of rows
+// that the memo edits in place in the list shown is announced before the edit, the rows letting
+// go of the list meanwhile, and ends when the edited list arrives. A photo of
 // the list changed in the main context (an edit, another context's save taken in) gets
 // dataChanged once per turn of the event loop. Main thread only; goes before its memo.
 class ModeleDeLaGrille : public QAbstractListModel {
@@ -50,14 +55,23 @@ public:
 
     // Makes the rows show `nouvelle`.
     void afficher(ListeAffichee nouvelle);
-    // The rows showing `avant` show `apres`, which is `avant` after `deplacement`: moved as blocks,
-    // each move announced (else shown as afficher() shows a list).
-    void deplacer(const ListeAffichee& avant, const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
+    // The memo's list, which the rows show, is about to gain or lose the rows of `plage`, edited in
+    // place: the rows are announced and let go of the list until afficher() gives it back.
+    void preparer(const PlageDesVisibles& plage);
+    // The memo's list, which the rows show, is about to move its rows in place: the rows let go of
+    // the list (and lignesALacher() tells the views) until deplacer() gives it back.
+    void preparerLeDeplacement();
+    // The rows show `apres`, which is the list before after `deplacement`: moved as blocks, each
+    // move announced (else shown as afficher() shows a list).
+    void deplacer(const ListeAffichee& apres, const DeplacementDeLignes& deplacement);
 
 Q_SIGNALS:
     // A group of moves (rowsMoved) ended: the rows premiere to derniere hold other photos. A view
     // may wait for it rather than follow each move.
     void lignesDeplacees(int premiere, int derniere);
+    // The list shown is about to be edited in place: a view that keeps its own copy of its lists
+    // lets go of them until the next change of the rows (rows in, out, moved or reset).
+    void lignesALacher();
 
 private:
     // Moves the rows premiere..derniere before the row `vers` (rows as they are before the move).
@@ -73,6 +87,11 @@ private:
     ListeAffichee lignes;
     // While deplacer() moves the rows: the place in `lignes` of each row's photo.
     QList<qsizetype> rangsEnCours;
+    // The run of rows announced by preparer(), which the next list ends.
+    std::optional<PlageDesVisibles> plageEnCours;
+    qsizetype lignesAttendues = 0;
+    // The number of rows before the move that preparerLeDeplacement() let go of the list for.
+    std::optional<qsizetype> lignesAvantLeDeplacement;
     // Built at the first change of a record after the rows changed.
     mutable QHash<const ModelRecord*, int> index_;
     mutable bool indexAJour = false;

@@ -96,6 +96,11 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
             commencerRenommage(p);
     });
 
+    // Rows about to go in or out: the list shown may be edited in place, which a copy held here
+    // would make copy whole; it is taken again once the rows are in or out.
+    connect(&modele, &QAbstractItemModel::rowsAboutToBeInserted, this, &PhotoGridView::lacherLaListe);
+    connect(&modele, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PhotoGridView::lacherLaListe);
+    connect(&modele, &ModeleDeLaGrille::lignesALacher, this, &PhotoGridView::lacherLaListe);
     connect(&modele, &QAbstractItemModel::modelReset, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsInserted, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsRemoved, this, &PhotoGridView::listeChangee);
@@ -242,21 +247,34 @@ void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
 bool PhotoGridView::deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres)
 {
     const auto haut = suivi_.hautDeLigne(cible);
-    const QList<QUuid> avant = ids;
+    // Counted rather than copied: a copy of the list would make the move copy it whole.
+    const qint64 avant = listesPrises;
     const bool deplace = onDeplacer && onDeplacer(photos, cible, apres);
     if (deplace && haut) {
         suivi_.atterrissage = SuiviDeLaGrille::Atterrissage{photos, *haut};
         // A list that already changed under the call lands now; else its change will.
-        if (ids != avant)
+        if (listesPrises != avant)
             atterrir();
     }
     return deplace;
+}
+
+void PhotoGridView::lacherLaListe()
+{
+    // The index of rows stays: a move brings the rows it changes up to date.
+    photos_ = {};
+    ids = {};
+    selection_->setPhotos({}, {});
+    suivi_.lignes = {};
+    zoneDesCadres.reset();
+    layout.lacher();
 }
 
 void PhotoGridView::listeChangee()
 {
     photos_ = modele.liste().photos;
     const bool autresIds = modele.liste().ids != ids;
+    listesPrises += autresIds;
     ids = modele.liste().ids;
     if (autresIds)
         indexer();
@@ -267,6 +285,7 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
 {
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
+    ++listesPrises;
     // Only the rows that moved have other places in the index.
     if (!lignesAJour || ids.size() != lignes.size()) {
         indexer();

@@ -127,6 +127,8 @@ protected:
     void changeEvent(QEvent* evenement) override;
 
 private:
+    // Lets go of the shown list until listeChangee() takes it again.
+    void lacherLaListe();
     void listeChangee();
     void lignesDeplacees(int premiere, int derniere);
     // What follows a new list: the selection's photos, the layout, the bar; with other identifiers,
@@ -162,6 +164,8 @@ private:
     VueDeLEtatVide* vide;
     QList<std::shared_ptr<Photo>> photos_;
     QList<QUuid> ids;
+    // The lists of other identifiers taken from the model so far.
+    qint64 listesPrises = 0;
     // The row of each shown identifier, built at the first look-up after the list changed.
     mutable QHash<QUuid, int> lignes;
     mutable bool lignesAJour = false;

@@ -21,6 +21,11 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
         ++prefixe;
     const bool avecPositions = positions.size() == apres && !bibliotheque.isEmpty();
     if (memesReglages && prefixe == avant && prefixe == apres) {
+        if (lachees) {
+            for (qsizetype r = 0; r < rows.size(); ++r)
+                rows[r].photos = TrancheDePhotos(photos, debuts[r], taille(r));
+            lachees = false;
+        }
         // The same photos: their positions in this library list stand for a later change.
         positionsDesCles = avecPositions ? positions : QList<qsizetype>();
         bibliothequeDesCles = avecPositions ? bibliotheque : QList<std::shared_ptr<Photo>>();
@@ -37,7 +42,25 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
         refaireEntre(photos, prefixe, apres - suffixe, apres - avant);
     else
         refaireTout(photos, largeur, cible);
+    lachees = false;
     return rows;
+}
+
+void RowLayoutCache::lacher()
+{
+    if (lachees || rows.isEmpty())
+        return;
+    finDesLignes = debuts.last() + rows.last().photos.size();
+    for (auto& ligne : rows)
+        ligne.photos = {};
+    lachees = true;
+}
+
+qsizetype RowLayoutCache::taille(qsizetype r) const
+{
+    if (!lachees)
+        return rows[r].photos.size();
+    return (r + 1 < debuts.size() ? debuts[r + 1] : finDesLignes) - debuts[r];
 }
 
 bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe,
@@ -154,7 +177,7 @@ void RowLayoutCache::refaireEntre(
     // `decalage` further after them, so that no former list stays held by a row.
     const auto reprendre = [&](qsizetype r, qsizetype debut) {
         const JustifiedRows::Row& ancienne = rows[r];
-        nouvelles.append(JustifiedRows::Row{TrancheDePhotos(photos, debut, ancienne.photos.size()), ancienne.height});
+        nouvelles.append(JustifiedRows::Row{TrancheDePhotos(photos, debut, taille(r)), ancienne.height});
         nouveauxDebuts.append(debut);
     };
     for (qsizetype r = 0; r < depart; ++r)

@@ -28,8 +28,13 @@ public:
     const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
         double targetHeight, const QList<qsizetype>& positions = {},
         const QList<std::shared_ptr<Photo>>& bibliotheque = {});
+    // The rows let go of the photo list they share (it is about to be edited in place), keeping
+    // their places and heights: the next lookup() gives them the list it gets.
+    void lacher();
 
 private:
+    // The number of photos of the row `r`.
+    [[nodiscard]] qsizetype taille(qsizetype r) const;
     void refaireTout(const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
     // The photos premiere..limite - 1 changed (the others are the former ones, same order, `decalage`
     // places further).
@@ -59,4 +64,7 @@ private:
     double targetHeight = -1;
     int generation = -1;
     QList<JustifiedRows::Row> rows;
+    // The rows let go of their photos (lacher()); `finDesLignes` is where the last one ended.
+    bool lachees = false;
+    qsizetype finDesLignes = 0;
 };

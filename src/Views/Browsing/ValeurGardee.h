@@ -70,14 +70,17 @@ public:
         signal_.avancer();
     }
 
-    // Changes the kept value in place (a derivation cheaper than a computation), for its key.
+    // Changes the kept value in place (a derivation cheaper than a computation), for its key;
+    // counted among the computations as remplacer() counts.
     template <class F>
-    void ajuster(F&& f)
+    void ajuster(F&& f, bool commeUnCalcul = false)
     {
         if (!juste_)
             return;
         lireSansSuivre([&] { std::forward<F>(f)(*gardee_); });
         ++version_;
+        if (commeUnCalcul)
+            ++calculs_;
         signal_.avancer();
     }
 

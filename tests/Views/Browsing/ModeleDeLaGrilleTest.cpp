@@ -316,3 +316,94 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         EXPECT_EQ(neuf.listeAffichee(entrees).ids, modele.liste().ids) << d.glissees;
     }
 }
+
+namespace {
+
+// A background save that adds two photos newer than all, or removes B and C, over the import order
+// (after a first save of one photo, W, as a window at work has seen): the rows of one run.
+struct SauvegardeDUnePlage {
+    const char* nom;
+    bool croissant;
+    bool retrait;
+    int premiere;
+    int derniere;
+    const char* attendues;
+};
+
+const SauvegardeDUnePlage sauvegardesDUnePlage[] = {
+    {"new photos, newest first", false, false, 0, 1, "??WFEDCBA"},
+    {"new photos, oldest first", true, false, 7, 8, "ABCDEFW??"},
+    {"a run removed, newest first", false, true, 4, 5, "WFEDA"},
+    {"a run removed, oldest first", true, true, 1, 2, "ADEFW"},
+};
+
+class UneSauvegardeDUnePlage : public UneGrille, public ::testing::WithParamInterface<SauvegardeDUnePlage> {
+protected:
+    void sauvegarder(const std::function<void(ModelContext&)>& faire)
+    {
+        auto fond = conteneur->nouveauContexte();
+        faire(*fond);
+        fond->save();
+        tourner();
+    }
+    static std::shared_ptr<Photo> nouvelle(const QString& nom, int ordre)
+    {
+        auto p = std::make_shared<Photo>(nom, u"/p/"_s + nom, u"jpg"_s);
+        p->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100 + ordre, Qt::UTC));
+        return p;
+    }
+};
+
+} // namespace
+
+// The memo edits its kept list in place and the grid announces the run: no second list of the
+// photos is made while the rows change (a photo kept is held by no more lists than at rest).
+TEST_P(UneSauvegardeDUnePlage, announcesTheRunAndEditsTheOneListShown)
+{
+    const SauvegardeDUnePlage& cas = GetParam();
+    EntreesDeLaListe entrees;
+    entrees.triCroissant = cas.croissant;
+    (void)visibles(entrees);
+    ModeleDeLaGrille modele(*memo);
+    QObject::connect(memo.get(), &MemoListes::visiblesPerimees, [&] { visibles(entrees); });
+    const auto w = nouvelle(u"W.jpg"_s, 0);
+    ids.insert(u"W"_s, w->identifier());
+    sauvegarder([&](ModelContext& fond) { fond.insert(w); });
+
+    EchecsDuTesteur echecs;
+    QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+    Annonces annonces(modele);
+    const std::weak_ptr<Photo> gardee = photo(u"D"_s);
+    const long auRepos = gardee.use_count();
+    QList<int> plages;
+    long pendant = 0;
+    const auto noter = [&](const QModelIndex&, int premiere, int derniere) {
+        plages << premiere << derniere;
+        pendant = std::max(pendant, gardee.use_count());
+    };
+    QObject::connect(&modele, &QAbstractItemModel::rowsAboutToBeInserted, noter);
+    QObject::connect(&modele, &QAbstractItemModel::rowsAboutToBeRemoved, noter);
+    const QSet<QUuid> retirees{ids.value(u"B"_s), ids.value(u"C"_s)};
+    sauvegarder([&](ModelContext& fond) {
+        if (cas.retrait) {
+            for (const auto& p : fond.fetch<Photo>(retirees))
+                fond.remove(p);
+        } else {
+            fond.insert(nouvelle(u"X.jpg"_s, 1));
+            fond.insert(nouvelle(u"Y.jpg"_s, 2));
+        }
+    });
+
+    EXPECT_EQ(lignes(modele), QString::fromLatin1(cas.attendues)) << cas.nom;
+    EXPECT_EQ(plages, (QList<int>{cas.premiere, cas.derniere})) << cas.nom;
+    EXPECT_EQ(annonces.structure(), 1) << cas.nom;
+    EXPECT_EQ(pendant, auRepos) << cas.nom;
+    EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(neuf.listeAffichee(entrees).ids, modele.liste().ids) << cas.nom;
+    EXPECT_EQ(memo->visibles().ids, modele.liste().ids) << cas.nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UneSauvegardeDUnePlage, ::testing::ValuesIn(sauvegardesDUnePlage),
+    [](const ::testing::TestParamInfo<SauvegardeDUnePlage>& info) { return "cas" + std::to_string(info.index); });

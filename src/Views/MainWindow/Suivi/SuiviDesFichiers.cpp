@@ -63,6 +63,13 @@ bool SuiviDesFichiers::occupe()
     return !taches.empty();
 }
 
+void SuiviDesFichiers::lancerLeLecteur()
+{
+    if (!lecteur)
+        lecteur = std::make_unique<ActeurDeModele>(
+            contexte.container().shared_from_this(), u"pictavo.presence-des-fichiers"_s, QThread::LowPriority);
+}
+
 void SuiviDesFichiers::lancer(std::function<QCoro::Task<void>(std::stop_token)> corps)
 {
     std::erase_if(taches, [](const TachePrincipale<void>& t) { return t.estFinie(); });
@@ -101,9 +108,7 @@ void SuiviDesFichiers::controlerLaPresence()
     dernierControleDePresence = maintenant;
     if (etat.bibliotheque().photos().isEmpty())
         return;
-    if (!lecteur)
-        lecteur = std::make_unique<ActeurDeModele>(
-            contexte.container().shared_from_this(), u"pictavo.presence-des-fichiers"_s, QThread::LowPriority);
+    lancerLeLecteur();
     lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
         // The three columns read on the worker, without a record made, and the disk asked there.
         auto travail = lecteur->executer(
@@ -180,28 +185,49 @@ void SuiviDesFichiers::balayerLesVignettes()
     if (!plusVieuxQue(dernierBalayageDesVignettes, maintenant, intervalleDeBalayage))
         return;
     dernierBalayageDesVignettes = maintenant;
-    const auto photos = etat.bibliotheque().photos();
-    QList<VignettesPerimees::Fiche> fiches;
-    for (const auto& photo : photos) {
-        if (photo->fileIsMissing())
+    if (etat.bibliotheque().photos().isEmpty())
+        return;
+    lancerLeLecteur();
+    lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
+        // The stored paths read on the worker, without a record made, and the files of every photo
+        // listed there: a library's worth of them would take the main thread a long stretch.
+        auto travail = lecteur->executer(
+            [](ModelContext& lecture, std::stop_token arret) { return fichesDuBalayage(lecture, arret); }, jeton);
+        FichesDuBalayage lues = co_await travail;
+        // The future lets go of its share: the lists are freed where they go next.
+        travail = {};
+        verifierLAnnulation(jeton);
+        if (lues.fiches.isEmpty())
+            co_return;
+        auto rafraichissement
+            = rafraichirLesVignettesPerimees(std::move(lues.fiches), std::move(lues.urls), std::move(jeton));
+        co_await rafraichissement;
+    });
+}
+
+SuiviDesFichiers::FichesDuBalayage SuiviDesFichiers::fichesDuBalayage(ModelContext& lecture, std::stop_token arret)
+{
+    const auto lignes
+        = lecture.fetchValues<Photo>({u"identifier"_s, u"filePath"_s, u"companionPath"_s, u"fileIsMissing"_s});
+    verifierLAnnulation(arret);
+    FichesDuBalayage lues;
+    lues.fiches.reserve(lignes.size());
+    lues.urls.reserve(lignes.size());
+    for (const auto& ligne : lignes) {
+        const QUuid id = ligne[0].toUuid();
+        const QString fichier = ligne[1].toString();
+        const QString compagnon = ligne[2].toString();
+        // The file whose pixels are read, as the photo's imageURL gives it.
+        lues.urls.insert(id, QUrl::fromLocalFile(Photo::cheminDeLImage(fichier, compagnon)).toLocalFile());
+        if (ligne[3].toBool())
             continue;
         QStringList fichiers;
-        for (const QString& chemin : {photo->filePath(), photo->companionPath()})
+        for (const QString& chemin : {fichier, compagnon})
             if (!chemin.isEmpty())
                 fichiers.push_back(chemin);
-        fiches.push_back({photo->identifier(), fichiers});
+        lues.fiches.push_back({id, fichiers});
     }
-    if (fiches.isEmpty())
-        return;
-    QHash<QUuid, QString> urls;
-    urls.reserve(photos.size());
-    for (const auto& photo : photos)
-        urls.insert(photo->identifier(), photo->imageURL().toLocalFile());
-    // Moved down to the disk's thread, which lets the lists go there: a library's worth of them
-    // would take the main thread a stretch to free.
-    lancer([this, fiches = std::move(fiches), urls = std::move(urls)](std::stop_token jeton) mutable {
-        return rafraichirLesVignettesPerimees(std::move(fiches), std::move(urls), std::move(jeton));
-    });
+    return lues;
 }
 
 QList<SuiviDesFichiers::Releve> SuiviDesFichiers::lireLesPerimees(

@@ -61,8 +61,8 @@ public:
     void controlerLaPresence();
     // Reads again the files handed to other applications that changed since.
     void relireLesFichiersModifies();
-    // Looks, off the main thread, for photos whose files are newer than their thumbnail, and reads
-    // those again; returns at once.
+    // Looks, off the main thread (the stored paths read there too), for photos whose files are newer
+    // than their thumbnail, and reads those again; returns at once.
     void balayerLesVignettes();
     // The refresh the sweep starts: `urls` gives each photo's image file path.
     QCoro::Task<void> rafraichirLesVignettesPerimees(
@@ -92,7 +92,15 @@ Q_SIGNALS:
     void vignettesRafraichies();
 
 private:
+    // What the sweep reads of every photo: the files of those not missing, and each one's image file.
+    struct FichesDuBalayage {
+        QList<VignettesPerimees::Fiche> fiches;
+        QHash<QUuid, QString> urls;
+    };
+    // On the worker, from its context's stored rows.
+    static FichesDuBalayage fichesDuBalayage(ModelContext& lecture, std::stop_token arret);
     void lancer(std::function<QCoro::Task<void>(std::stop_token)> corps);
+    void lancerLeLecteur();
 
     RootView& etat;
     ModelContext& contexte;

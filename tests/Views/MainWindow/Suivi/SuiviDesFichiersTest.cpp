@@ -110,6 +110,32 @@ TEST_F(DesFichiersSuivis, balaieLesVignettesPerimeesAuPlusUneFoisParDixSecondes)
     EXPECT_EQ(RevisionsDesVignettes::partage().numero(s->identifier()), avant + 1) << "11 s after it";
 }
 
+// The sweep reads the stored paths: a photo's twin counts among its files, and a twin that is not
+// a RAW file is the one read again, as the photo's image file.
+TEST_F(DesFichiersSuivis, balaieLesVignettesSelonLesCheminsEnregistresJumeauCompris)
+{
+    auto j = ajouter(u"j.jpg"_s, 60, 40);
+    ecrireJPEG(u"j-jumeau.jpg"_s, 30, 90);
+    j->setCompanionPath(chemin(u"j-jumeau.jpg"_s));
+    ASSERT_TRUE(Enregistrement::save(contexte()));
+    ouvrirEtMontrer();
+    const int revision = RevisionsDesVignettes::partage().numero(j->identifier());
+    ASSERT_TRUE(ecrireLaVignette(QByteArrayLiteral("jpeg"), j->identifier()));
+    toucher(cheminDeLaVignette(j->identifier()), u"2020-01-01 10:00"_s);
+    // Only the twin is newer than the thumbnail.
+    toucher(chemin(u"j.jpg"_s), u"2019-01-01 10:00"_s);
+    toucher(chemin(u"j-jumeau.jpg"_s), u"2035-06-01 10:00"_s);
+
+    const int avant = rafraichissements;
+    horloge.avancer(11s);
+    suivi().fichiers().balayerLesVignettes();
+    attendre([&] { return rafraichissements > avant; });
+    const auto relue = trouver(j->identifier());
+    EXPECT_EQ(relue->pixelWidth(), 30);
+    EXPECT_EQ(relue->pixelHeight(), 90);
+    EXPECT_EQ(RevisionsDesVignettes::partage().numero(j->identifier()), revision + 1);
+}
+
 TEST_F(DesFichiersSuivis, relitUnFichierTourneAilleursEtRedisposeLaGrille)
 {
     auto r = ajouter(u"r.jpg"_s, 60, 40);
