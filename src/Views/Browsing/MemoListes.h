@@ -16,11 +16,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class Bibliotheque;
 struct ChangementDeListe;
+class FileSerie;
+struct ConstructionDeLaListe;
 template <class T>
 class TachePrincipale;
 struct ChangementsDesRecords;
@@ -40,7 +43,10 @@ struct ChangementsDesRecords;
 // scope searched, each dropped when its photo changes a property of that scope; so are the keys
 // of their file names in the sort order, each dropped when its photo is renamed, and the ranks of
 // the library's names in that order, which a sort by name reads (dropped by any rename or any
-// change of the list). Main thread only.
+// change of the list). In a library of many photos (constructionEnArrierePlanDes()), a new visible
+// list is built off the main thread once the main thread chose its photos: the list shown stays
+// until the new one is built, then the window's next evaluation takes it if its key is still the
+// window's (else it is dropped and the list of the window's key is built). Main thread only.
 class MemoListes : public QObject {
     Q_OBJECT
 public:
@@ -71,10 +77,18 @@ public:
     // A library up to this many photos has its texts read at once.
     static constexpr qsizetype preparationImmediateAuPlus = 2'000;
 
+    // A library of at least this many photos has its new visible lists built off the main thread.
+    [[nodiscard]] qsizetype constructionEnArrierePlanDes() const { return constructionEnArrierePlanDes_; }
+    void setConstructionEnArrierePlanDes(qsizetype photos) { constructionEnArrierePlanDes_ = photos; }
+    static constexpr qsizetype constructionEnArrierePlanParDefaut = 20'000;
+    // A visible list is being built off the main thread, or was built and waits for an evaluation.
+    [[nodiscard]] bool constructionEnCours() const { return construction_.has_value(); }
+
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
     // The visible list of the current evaluation: computed at most once per evaluation, and only
-    // when the key changed or something it read changed.
+    // when the key changed or something it read changed (in a large library, the list shown
+    // until the new one is built: see above).
     const ListeAffichee& listeAffichee(const EntreesDeLaListe& entrees);
     // The photos of the library that pass the filter, in the grid's order. `avecRecherche`: the
     // search text applies and the kept-visible photos stay (the list of the grid); without it
@@ -164,6 +178,18 @@ private:
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.
+    ConstructionDeLaListe preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // Whether the new list for `entrees` is built off the main thread (a list to show meanwhile, a
+    // large library, no demo photos).
+    [[nodiscard]] bool construireEnArrierePlan(const EntreesDeLaListe& entrees) const;
+    // Builds the list of `cle` off the main thread; once built, it waits in construction_ and
+    // visiblesPerimees() is told.
+    void lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees);
+    // A construction that read what changed (`changees`, or anything) is dropped, and told: the
+    // next evaluation starts it again.
+    void perimerLaConstruction(const ProprietesChangees& changees);
+    void abandonnerLaConstruction();
     void oublierLesRangs()
     {
         rangsDesNoms_.clear();
@@ -201,6 +227,19 @@ private:
     ValeurGardee<int, QHash<QString, qint64>> tags_;
     // What the kept visible list reads of each photo (by its key).
     ProprietesChangees lusParLesVisibles;
+    // The thread that builds the visible lists off the main thread, one at a time (made at the
+    // first); it goes after them, so that one under way is told to stop first.
+    std::unique_ptr<FileSerie> fileDesConstructions;
+    // The visible list built off the main thread: its key, what it read of the photos, the task
+    // that awaits it, and the list once built.
+    struct Construction {
+        CleDesVisibles cle;
+        ProprietesChangees lus;
+        std::optional<ListeAffichee> liste;
+        std::unique_ptr<TachePrincipale<void>> tache;
+    };
+    std::optional<Construction> construction_;
+    qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The kept visible list followed the library's changes since it was computed: it stands for
     // the library's later revisions too.
     bool visiblesSuivies = false;
