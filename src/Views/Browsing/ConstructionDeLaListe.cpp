@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/ConstructionDeLaListe.h"
 
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotifCompose.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -61,9 +64,20 @@ QList<std::shared_ptr<Photo>> auxPositions(
     return photos;
 }
 
-ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton) const
+ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QList<qsizetype>* trouvees) const
 {
-    QList<qsizetype> positions = rangs.isEmpty() ? retenues : selonLesRangs(retenues, rangs, croissant);
+    QList<qsizetype> positions = retenues;
+    if (!requete.isEmpty()) {
+        positions.clear();
+        const MotifCompose motif(requete);
+        for (const qsizetype position : retenues)
+            if (contientTexteCompose(textes[position], motif))
+                positions.append(position);
+        if (trouvees)
+            *trouvees = positions;
+    }
+    if (!rangs.isEmpty())
+        positions = selonLesRangs(positions, rangs, croissant);
     if (ordre)
         positions = selonLOrdre(positions, ids, *ordre);
     if (jeton.stop_requested())

@@ -81,6 +81,9 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
         abandonnerLaConstruction();
     if (!gardee && construction_ && construction_->liste) {
         visibles_.remplacer(cle, std::move(*construction_->liste), true);
+        // The search it made is the one a longer text searches within.
+        if (construction_->recherche)
+            rechercheFaite = std::move(construction_->recherche);
         abandonnerLaConstruction();
     } else if (!gardee && (construction_ || construireEnArrierePlan(entrees))) {
         // The list shown stays until the new one is built.
@@ -121,16 +124,23 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
         fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
     // Held by the task, so that the photos it holds are let go on the main thread: the worker only
     // has their addresses, and is done with them when the task resumes.
-    auto aConstruire = std::make_shared<const ConstructionDeLaListe>(preparerLaListe(entrees, true));
+    auto aConstruire = std::make_shared<const ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
     construction_.emplace();
     construction_->cle = cle;
     construction_->lus = lusPar(cle);
+    if (!aConstruire->requete.isEmpty())
+        construction_->recherche = RechercheFaite{entrees.filtre(), entrees.porteeRecherche, aConstruire->requete,
+            aConstruire->toutes, {}, changementsDesPhotos};
     construction_->tache = std::make_unique<TachePrincipale<void>>(
         [this, aConstruire, file = fileDesConstructions.get()](std::stop_token jeton) -> QCoro::Task<void> {
-            auto construite = std::make_shared<ListeAffichee>();
+            struct Construite {
+                ListeAffichee liste;
+                QList<qsizetype> trouvees;
+            };
+            auto construite = std::make_shared<Construite>();
             QFuture<void> fin = file->executer(
                 [de = aConstruire.get(), vers = construite.get()](std::stop_token arret) {
-                    *vers = de->construire(arret);
+                    vers->liste = de->construire(arret, &vers->trouvees);
                     publierLePassage(vers);
                 },
                 jeton);
@@ -138,7 +148,9 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
             recevoirLePassage(construite.get());
             if (jeton.stop_requested())
                 co_return;
-            construction_->liste = std::move(*construite);
+            construction_->liste = std::move(construite->liste);
+            if (construction_->recherche)
+                construction_->recherche->trouvees = std::move(construite->trouvees);
             Q_EMIT visiblesPerimees();
         });
 }
@@ -166,7 +178,7 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
     return preparerLaListe(entrees, avecRecherche).construire();
 }
 
-ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche)
+ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche, bool horsDuFil)
 {
     ConstructionDeLaListe construction;
     lireSansSuivre([&] {
@@ -186,8 +198,19 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
         }
         PhotosAvecPositions collantes;
         if (avecRecherche) {
-            if (recherche) {
-                retenues = chercher(toutes, base ? *base : retenues, entrees.porteeRecherche, requete);
+            if (base)
+                retenues = std::move(*base);
+            // Off the main thread, a search whose texts are all read is made there too, unless the
+            // kept-visible photos or the sort read what it finds.
+            const bool triParPositions
+                = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
+            if (recherche && horsDuFil && entrees.selection.isEmpty() && triParPositions
+                && textesTousLus(toutes, retenues, entrees.porteeRecherche)) {
+                photosParcourues_ = retenues.size();
+                construction.requete = requete;
+                construction.textes = textesParPosition;
+            } else if (recherche) {
+                retenues = chercher(toutes, retenues, entrees.porteeRecherche, requete);
                 rechercheFaite = RechercheFaite{
                     entrees.filtre(), entrees.porteeRecherche, requete, toutes, retenues, changementsDesPhotos};
             }
@@ -410,6 +433,14 @@ const QString& MemoListes::texteCherche(
         textesLus[std::size_t(position)] = true;
     }
     return textesParPosition[position];
+}
+
+bool MemoListes::textesTousLus(
+    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee)
+{
+    garderLesTextesDe(portee, toutes);
+    return std::all_of(positions.cbegin(), positions.cend(),
+        [this](qsizetype position) { return bool(textesLus[std::size_t(position)]); });
 }
 
 QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,

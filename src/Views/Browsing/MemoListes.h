@@ -179,7 +179,9 @@ private:
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
     // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.
-    ConstructionDeLaListe preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // `horsDuFil`: the list is built off the main thread, which then makes a search whose texts are
+    // read (and that nothing else reads before it is built).
+    ConstructionDeLaListe preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche, bool horsDuFil = false);
     // Whether the new list for `entrees` is built off the main thread (a list to show meanwhile, a
     // large library, no demo photos).
     [[nodiscard]] bool construireEnArrierePlan(const EntreesDeLaListe& entrees) const;
@@ -199,6 +201,10 @@ private:
     // `requete` (lowercased, in composed form), in their order.
     QList<qsizetype> chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
         PorteeDeRecherche portee, const QString& requete);
+    // Whether the texts in `portee` of the photos of `toutes` at `positions` are all read and kept
+    // (by position, in textesParPosition).
+    bool textesTousLus(
+        const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee);
     // The photos the search for `requete` in `portee` walks: those the previous search found when it
     // was made over the same photos, filter and texts for a text that `requete` prolongs (they hold
     // every photo that can match); else none, and the search walks the filter's photos.
@@ -227,19 +233,6 @@ private:
     ValeurGardee<int, QHash<QString, qint64>> tags_;
     // What the kept visible list reads of each photo (by its key).
     ProprietesChangees lusParLesVisibles;
-    // The thread that builds the visible lists off the main thread, one at a time (made at the
-    // first); it goes after them, so that one under way is told to stop first.
-    std::unique_ptr<FileSerie> fileDesConstructions;
-    // The visible list built off the main thread: its key, what it read of the photos, the task
-    // that awaits it, and the list once built.
-    struct Construction {
-        CleDesVisibles cle;
-        ProprietesChangees lus;
-        std::optional<ListeAffichee> liste;
-        std::unique_ptr<TachePrincipale<void>> tache;
-    };
-    std::optional<Construction> construction_;
-    qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The kept visible list followed the library's changes since it was computed: it stands for
     // the library's later revisions too.
     bool visiblesSuivies = false;
@@ -272,6 +265,21 @@ private:
         qint64 changements;
     };
     std::optional<RechercheFaite> rechercheFaite;
+    // The thread that builds the visible lists off the main thread, one at a time (made at the
+    // first); it goes after them, so that one under way is told to stop first.
+    std::unique_ptr<FileSerie> fileDesConstructions;
+    // The visible list built off the main thread: its key, what it read of the photos, the task
+    // that awaits it, and the list once built.
+    struct Construction {
+        CleDesVisibles cle;
+        ProprietesChangees lus;
+        std::optional<ListeAffichee> liste;
+        // The search it makes, once made.
+        std::optional<RechercheFaite> recherche;
+        std::unique_ptr<TachePrincipale<void>> tache;
+    };
+    std::optional<Construction> construction_;
+    qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The texts let go (lacherLesTextes) not freed yet, and the task that frees them; declared
     // after them, the task goes first.
     std::vector<TexteCherche> textesLaches;
