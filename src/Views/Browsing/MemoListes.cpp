@@ -105,11 +105,48 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
         return demo;
     });
     lusParLesVisibles = lusPar(cle);
-    visiblesDuPassage = liste;
+    // Held while the grid takes the new list, so that the former is let go here last.
+    ListeAffichee precedente = std::exchange(visiblesDuPassage, liste);
     visiblesPassage = passage;
-    if (visibles_.version() != avant)
+    if (visibles_.version() != avant) {
         Q_EMIT visiblesRecalculees(visiblesDuPassage);
+        lacherLaListe(std::move(precedente));
+    }
     return visiblesDuPassage;
+}
+
+void MemoListes::lacherLaListe(ListeAffichee liste)
+{
+    // Held elsewhere, small, or with photos that are not all in its library list: let go here.
+    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached()
+        || liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty())
+        return;
+    if (!fileDesConstructions)
+        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
+    std::erase_if(liberationsDesListes, [](const auto& tache) { return tache->estFinie(); });
+    // The photos are let go on the worker only when each is one of the library list's, which the
+    // task holds meanwhile and lets go on the main thread: the worker never lets a photo's last
+    // hold go.
+    auto aLacher = std::make_shared<ListeAffichee>(std::move(liste));
+    liberationsDesListes.push_back(std::make_unique<TachePrincipale<void>>(
+        [aLacher, file = fileDesConstructions.get()](std::stop_token) -> QCoro::Task<void> {
+            QFuture<void> fin = file->executer([liste = aLacher.get()] {
+                const qsizetype taille = liste->bibliotheque.size();
+                const auto dansLaBibliotheque = [&](qsizetype i) {
+                    const qsizetype position = liste->positions[i];
+                    return position >= 0 && position < taille
+                        && liste->bibliotheque[position].get() == liste->photos[i].get();
+                };
+                bool toutes = true;
+                for (qsizetype i = 0; toutes && i < liste->photos.size(); ++i)
+                    toutes = dansLaBibliotheque(i);
+                if (toutes)
+                    liste->photos = {};
+                publierLePassage(liste);
+            });
+            co_await fin;
+            recevoirLePassage(aLacher.get());
+        }));
 }
 
 bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const

@@ -192,6 +192,8 @@ private:
     // next evaluation starts it again.
     void perimerLaConstruction(const ProprietesChangees& changees);
     void abandonnerLaConstruction();
+    // Lets go of a former visible list: a large one no one else holds off the main thread.
+    void lacherLaListe(ListeAffichee liste);
     void oublierLesRangs()
     {
         rangsDesNoms_.clear();
@@ -279,6 +281,8 @@ private:
         std::unique_ptr<TachePrincipale<void>> tache;
     };
     std::optional<Construction> construction_;
+    // The tasks that let former lists go (lacherLaListe).
+    std::vector<std::unique_ptr<TachePrincipale<void>>> liberationsDesListes;
     qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The texts let go (lacherLesTextes) not freed yet, and the task that frees them; declared
     // after them, the task goes first.

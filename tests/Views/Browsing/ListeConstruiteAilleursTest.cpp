@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,6 +95,24 @@ TEST_F(UneListeConstruiteAilleurs, montreLaPrecedenteJusquaCeQuElleSoitFaite)
     const ListeAffichee& attendue = neuf.listeAffichee(entrees);
     EXPECT_EQ(memo->visibles().ids, attendue.ids);
     EXPECT_EQ(memo->visibles().positions, attendue.positions);
+}
+
+// Texts already read are searched off the main thread, and a longer text then searches within what
+// that search found.
+TEST_F(UneListeConstruiteAilleurs, chercheDansLesTextesLusPuisDansCeQuElleATrouve)
+{
+    memo->preparerLesTextes(PorteeDeRecherche::tout);
+    ASSERT_FALSE(memo->preparationEnCours());
+    EntreesDeLaListe entrees;
+    for (const auto& [texte, attendue, parcourues] :
+        {std::tuple(u"rouge"_s, u"FDA"_s, 6), std::tuple(u"rouge h"_s, u"F"_s, 3), std::tuple(u"été"_s, u"EB"_s, 6)}) {
+        entrees.debouncedSearch = texte;
+        EXPECT_EQ(attendreLaListe(entrees), attendue) << texte.toStdString();
+        EXPECT_EQ(memo->photosParcourues(), parcourues) << texte.toStdString();
+    }
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(memo->visibles().ids, neuf.listeAffichee(entrees).ids);
 }
 
 namespace {
