@@ -131,15 +131,16 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
     liberationsDesListes.push_back(std::make_unique<TachePrincipale<void>>(
         [aLacher, file = fileDesConstructions.get()](std::stop_token) -> QCoro::Task<void> {
             QFuture<void> fin = file->executer([liste = aLacher.get()] {
-                const qsizetype taille = liste->bibliotheque.size();
-                const auto dansLaBibliotheque = [&](qsizetype i) {
-                    const qsizetype position = liste->positions[i];
-                    return position >= 0 && position < taille
-                        && liste->bibliotheque[position].get() == liste->photos[i].get();
-                };
+                // Read through const references: a write access to a shared list would copy it.
+                const QList<std::shared_ptr<Photo>>& photos = liste->photos;
+                const QList<std::shared_ptr<Photo>>& bibliotheque = liste->bibliotheque;
+                const QList<qsizetype>& positions = liste->positions;
                 bool toutes = true;
-                for (qsizetype i = 0; toutes && i < liste->photos.size(); ++i)
-                    toutes = dansLaBibliotheque(i);
+                for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
+                    const qsizetype position = positions[i];
+                    toutes = position >= 0 && position < bibliotheque.size()
+                        && bibliotheque[position].get() == photos[i].get();
+                }
                 if (toutes)
                     liste->photos = {};
                 publierLePassage(liste);
