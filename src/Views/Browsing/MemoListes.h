@@ -179,8 +179,8 @@ private:
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
     // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.
-    // `horsDuFil`: the list is built off the main thread, which then makes a search whose texts are
-    // read (and that nothing else reads before it is built).
+    // `horsDuFil`: the list is built off the main thread, which then makes the search too when its
+    // texts are all read and nothing chosen here reads what it finds.
     ConstructionDeLaListe preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche, bool horsDuFil = false);
     // Whether the new list for `entrees` is built off the main thread (a list to show meanwhile, a
     // large library, no demo photos).
@@ -188,8 +188,8 @@ private:
     // Builds the list of `cle` off the main thread; once built, it waits in construction_ and
     // visiblesPerimees() is told.
     void lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees);
-    // A construction that read what changed (`changees`, or anything) is dropped, and told: the
-    // next evaluation starts it again.
+    // A construction that read one of `changees` is dropped, and visiblesPerimees() told: the next
+    // evaluation starts it again.
     void perimerLaConstruction(const ProprietesChangees& changees);
     void abandonnerLaConstruction();
     // Lets go of a former visible list: a large one no one else holds off the main thread.
