@@ -16,6 +16,7 @@
 #include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <numeric>
@@ -92,6 +93,7 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
             lancerLaConstruction(cle, entrees);
         visiblesDuPassage = *visibles_.gardee();
         visiblesPassage = passage;
+        passageProvisoire = true;
         return visiblesDuPassage;
     }
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
@@ -108,9 +110,25 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     // Held while the grid takes the new list, so that the former is let go here last.
     ListeAffichee precedente = std::exchange(visiblesDuPassage, liste);
     visiblesPassage = passage;
+    passageProvisoire = false;
     if (visibles_.version() != avant) {
         Q_EMIT visiblesRecalculees(visiblesDuPassage);
         lacherLaListe(std::move(precedente));
+    }
+    return visiblesDuPassage;
+}
+
+const ListeAffichee& MemoListes::listeAfficheeAJour(const EntreesDeLaListe& entrees)
+{
+    surLeFilPrincipal = true;
+    const auto fin = qScopeGuard([this] { surLeFilPrincipal = false; });
+    (void)listeAffichee(entrees);
+    if (visiblesPassage == passage && passageProvisoire) {
+        // The new list is built here: one under way off the main thread is dropped, one built is taken.
+        if (construction_ && !construction_->liste)
+            abandonnerLaConstruction();
+        visiblesPassage = -1;
+        (void)listeAffichee(entrees);
     }
     return visiblesDuPassage;
 }
@@ -153,7 +171,8 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
 bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const
 {
     const qsizetype photos = biblio.photos().size();
-    return visibles_.gardee() && photos >= constructionEnArrierePlanDes_ && !(entrees.tutoriel && photos == 0);
+    return !surLeFilPrincipal && visibles_.gardee() && photos >= constructionEnArrierePlanDes_
+        && !(entrees.tutoriel && photos == 0);
 }
 
 void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees)

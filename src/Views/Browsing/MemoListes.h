@@ -90,6 +90,10 @@ public:
     // when the key changed or something it read changed (in a large library, the list shown
     // until the new one is built: see above).
     const ListeAffichee& listeAffichee(const EntreesDeLaListe& entrees);
+    // The visible list for the window's state as it is now, for a command that acts on the visible
+    // photos: a new list still being built off the main thread is built here instead, so that the
+    // command never acts on the former list shown meanwhile.
+    const ListeAffichee& listeAfficheeAJour(const EntreesDeLaListe& entrees);
     // The photos of the library that pass the filter, in the grid's order. `avecRecherche`: the
     // search text applies and the kept-visible photos stay (the list of the grid); without it
     // (a reorder by drop), only the filter, the sort and the custom order.
@@ -229,6 +233,10 @@ private:
 
     qint64 passage = 0;
     qint64 visiblesPassage = -1;
+    // The list of this passage is the former one, shown while the new one is built.
+    bool passageProvisoire = false;
+    // Set while listeAfficheeAJour() computes: no list is built off the main thread then.
+    bool surLeFilPrincipal = false;
     ListeAffichee visiblesDuPassage;
     ValeurGardee<CleDesVisibles, ListeAffichee> visibles_;
     ValeurGardee<int, LibraryStats> stats_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/PhotosDeLaListe.h"
 
+#include "Views/Browsing/CiblesDuTravail.h"
+
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
@@ -113,6 +115,31 @@ TEST_F(UneListeConstruiteAilleurs, chercheDansLesTextesLusPuisDansCeQuElleATrouv
     MemoListes neuf(*bibliotheque);
     neuf.nouveauPassage();
     EXPECT_EQ(memo->visibles().ids, neuf.listeAffichee(entrees).ids);
+}
+
+// A command on the visible photos (analyse, write) given while the new list is built acts on that
+// list, never on the former one shown meanwhile.
+TEST_F(UneListeConstruiteAilleurs, donneAUneCommandeLaListeDemandeeMemePendantQuElleSeConstruit)
+{
+    memo->preparerLesTextes(PorteeDeRecherche::tout);
+    ASSERT_FALSE(memo->preparationEnCours());
+    EntreesDeLaListe entrees;
+    entrees.debouncedSearch = u"rouge"_s;
+    EXPECT_EQ(visibles(entrees), u"FEDCBA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"FDA"_s);
+    EXPECT_FALSE(memo->constructionEnCours());
+    EXPECT_EQ(montrees.last(), u"FDA"_s);
+    // Asked again in the same evaluation, the same list, with no second computation.
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"FDA"_s);
+    EXPECT_EQ(montrees.size(), 2);
+
+    // A sort asked since: the command has the photos in the new order.
+    entrees.tri = TriGrille::nom;
+    EXPECT_EQ(visibles(entrees), u"FDA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"DAF"_s);
+    EXPECT_EQ(attendreLaListe(entrees), u"DAF"_s);
 }
 
 namespace {
