@@ -7,8 +7,10 @@
 
 QList<std::shared_ptr<Photo>> photosCibles(MemoListes& memo, const EntreesDeLaListe& entrees)
 {
+    // The list of the window's state as it is now, never the former one shown while a new one is built.
+    const ListeAffichee& visibles = memo.listeAfficheeAJour(entrees);
     const QList<std::shared_ptr<Photo>>& base
-        = entrees.selection.isEmpty() ? memo.listeAffichee(entrees).photos : memo.selectionAffichee(entrees);
+        = entrees.selection.isEmpty() ? visibles.photos : memo.selectionAffichee(entrees);
     QList<std::shared_ptr<Photo>> cibles;
     cibles.reserve(base.size());
     for (const auto& photo : base)

@@ -35,6 +35,13 @@ Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<doub
     if (width <= 0 || targetHeight <= 0 || debut < 0 || debut >= photos.size() || aspects.size() != photos.size())
         return suite;
 
+    // Room for the rows that the photos fill at the target height, and some more: a layout of
+    // 100,000 photos does not grow its list of rows again and again.
+    double largeurs = 0;
+    for (qsizetype i = debut; i < photos.size(); ++i)
+        largeurs += aspects[i] * targetHeight + 2 * inset + spacing;
+    rows.reserve(qsizetype(largeurs / (width + spacing) * 1.25) + 8);
+
     // The height at which n photos whose aspects sum to `somme` fill the width.
     const auto hauteur
         = [&](qsizetype n, double somme) { return (width - spacing * double(n - 1) - 2 * inset * double(n)) / somme; };

@@ -24,6 +24,14 @@ struct Row {
     [[nodiscard]] QUuid id() const;
 };
 
+} // namespace JustifiedRows
+
+// A row moves as its bytes (its run holds a shared list and two numbers): a list of 20,000 rows
+// that grows moves them as one block, not row by row.
+Q_DECLARE_TYPEINFO(JustifiedRows::Row, Q_RELOCATABLE_TYPE);
+
+namespace JustifiedRows {
+
 // The lowest height a row is given.
 inline constexpr double hauteurMinimale = 24;
 

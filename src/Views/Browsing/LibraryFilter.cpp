@@ -14,7 +14,7 @@ namespace {
 
 // `texte` equals `normalise` (already in NFC) as Unicode text. Texts made of characters below
 // U+0300 are their own NFC form and need no normalising.
-bool memeTexte(const QString& texte, const QString& normalise)
+bool memeTexteNormalise(const QString& texte, const QString& normalise)
 {
     if (texte == normalise)
         return true;
@@ -148,11 +148,11 @@ bool TestDeFiltre::operator()(const Photo& photo) const
     using Cas = LibraryFilter::Cas;
     switch (filtre.cas) {
     case Cas::status: return photo.status() == filtre.statut;
-    case Cas::batch: return memeTexte(photo.importBatchName(), filtre.nom);
+    case Cas::batch: return memeTexteNormalise(photo.importBatchName(), filtre.nom);
     case Cas::etiquette: {
         const QStringList etiquettes = photo.etiquettes();
         for (const QString& etiquette : etiquettes)
-            if (memeTexte(etiquette, filtre.nom))
+            if (memeTexteNormalise(etiquette, filtre.nom))
                 return true;
         return false;
     }

@@ -5,78 +5,32 @@
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
+#include "Views/Browsing/ConstructionDeLaListe.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/FileSerie.h"
 #include "platform/Threads/TachePrincipale.h"
 
+#include <QCoro/QCoroFuture>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-// `triees` (positions in the library's list, whose identifiers `ids` gives by position) in the
-// custom order: the photos `ordre` lists first, at their first listed place, then the others in
-// their current order.
-QList<qsizetype> selonLOrdre(const QList<qsizetype>& triees, const QList<QUuid>& ids, const QList<QUuid>& ordre)
+// What the visible list of `cle` reads of each photo.
+ProprietesChangees lusPar(const CleDesVisibles& cle)
 {
-    QHash<QUuid, qsizetype> places;
-    places.reserve(ordre.size());
-    // Backwards, so that an identifier listed twice keeps its first place.
-    for (qsizetype i = ordre.size() - 1; i >= 0; --i)
-        places.insert(ordre[i], i);
-    constexpr qsizetype absente = std::numeric_limits<qsizetype>::max();
-    QList<qsizetype> rangs(triees.size());
-    for (qsizetype i = 0; i < triees.size(); ++i)
-        rangs[i] = places.value(ids[triees[i]], absente);
-    QList<qsizetype> numeros(triees.size());
-    std::iota(numeros.begin(), numeros.end(), 0);
-    std::stable_sort(numeros.begin(), numeros.end(), [&](qsizetype a, qsizetype b) { return rangs[a] < rangs[b]; });
-    QList<qsizetype> resultat;
-    resultat.reserve(triees.size());
-    for (const qsizetype numero : std::as_const(numeros))
-        resultat.append(triees[numero]);
-    return resultat;
-}
-
-// The photos of `toutes` at `positions`, in that order.
-QList<std::shared_ptr<Photo>> auxPositions(
-    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
-{
-    QList<std::shared_ptr<Photo>> photos;
-    photos.reserve(positions.size());
-    for (const qsizetype position : positions)
-        photos.append(toutes[position]);
-    return photos;
-}
-
-// `positions` in the order of `rangs` (by position), ascending or descending; equal ranks keep
-// their order. A counting sort when the positions are many.
-QList<qsizetype> selonLesRangs(const QList<qsizetype>& positions, const QList<qint32>& rangs, bool croissant)
-{
-    const auto rang = [&](qsizetype position) {
-        return croissant ? qsizetype(rangs[position]) : rangs.size() - 1 - rangs[position];
-    };
-    QList<qsizetype> triees;
-    if (positions.size() < rangs.size() / 16) {
-        triees = positions;
-        std::stable_sort(triees.begin(), triees.end(), [&](qsizetype a, qsizetype b) { return rang(a) < rang(b); });
-        return triees;
-    }
-    std::vector<qsizetype> debuts(std::size_t(rangs.size()) + 1, 0);
-    for (const qsizetype position : positions)
-        ++debuts[rang(position) + 1];
-    std::partial_sum(debuts.begin(), debuts.end(), debuts.begin());
-    triees.resize(positions.size());
-    for (const qsizetype position : positions)
-        triees[debuts[rang(position)]++] = position;
-    return triees;
+    ProprietesChangees lus = cle.filtre.proprietesLues() | proprietesDuTri(cle.tri);
+    if (!cle.recherche.isEmpty())
+        lus |= proprietesDeLaRecherche(cle.portee);
+    return lus;
 }
 
 } // namespace
@@ -122,6 +76,26 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     }
     visiblesSuivies = false;
     const qint64 avant = visibles_.version();
+    const bool gardee = visibles_.juste() && visibles_.cle() == cle;
+    // A list built for another key is never shown.
+    if (gardee || (construction_ && construction_->cle != cle))
+        abandonnerLaConstruction();
+    if (!gardee && construction_ && construction_->liste) {
+        visibles_.remplacer(cle, std::move(*construction_->liste), true);
+        // The search it made is the one a longer text searches within.
+        if (construction_->recherche)
+            rechercheFaite = std::move(construction_->recherche);
+        abandonnerLaConstruction();
+    } else if (!gardee && (construction_ || construireEnArrierePlan(entrees))) {
+        // The list shown stays until the new one is built.
+        (void)visibles_.signal().tours();
+        if (!construction_)
+            lancerLaConstruction(cle, entrees);
+        visiblesDuPassage = *visibles_.gardee();
+        visiblesPassage = passage;
+        passageProvisoire = true;
+        return visiblesDuPassage;
+    }
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
         if (!(entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty()))
             return calculerLaListe(entrees, true);
@@ -132,14 +106,123 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
             demo.ids.append(photo->identifier());
         return demo;
     });
-    lusParLesVisibles = cle.filtre.proprietesLues() | proprietesDuTri(cle.tri);
-    if (!cle.recherche.isEmpty())
-        lusParLesVisibles |= proprietesDeLaRecherche(cle.portee);
-    visiblesDuPassage = liste;
+    lusParLesVisibles = lusPar(cle);
+    // Held while the grid takes the new list, so that the former is let go here last.
+    ListeAffichee precedente = std::exchange(visiblesDuPassage, liste);
     visiblesPassage = passage;
-    if (visibles_.version() != avant)
+    passageProvisoire = false;
+    if (visibles_.version() != avant) {
         Q_EMIT visiblesRecalculees(visiblesDuPassage);
+        lacherLaListe(std::move(precedente));
+    }
     return visiblesDuPassage;
+}
+
+const ListeAffichee& MemoListes::listeAfficheeAJour(const EntreesDeLaListe& entrees)
+{
+    surLeFilPrincipal = true;
+    const auto fin = qScopeGuard([this] { surLeFilPrincipal = false; });
+    (void)listeAffichee(entrees);
+    if (visiblesPassage == passage && passageProvisoire) {
+        // The new list is built here: one under way off the main thread is dropped, one built is taken.
+        if (construction_ && !construction_->liste)
+            abandonnerLaConstruction();
+        visiblesPassage = -1;
+        (void)listeAffichee(entrees);
+    }
+    return visiblesDuPassage;
+}
+
+void MemoListes::lacherLaListe(ListeAffichee liste)
+{
+    // Held elsewhere, small, or with photos that are not all in its library list: let go here.
+    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached()
+        || liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty())
+        return;
+    if (!fileDesConstructions)
+        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
+    std::erase_if(liberationsDesListes, [](const auto& tache) { return tache->estFinie(); });
+    // The photos are let go on the worker only when each is one of the library list's, which the
+    // task holds meanwhile and lets go on the main thread: the worker never lets a photo's last
+    // hold go.
+    auto aLacher = std::make_shared<ListeAffichee>(std::move(liste));
+    liberationsDesListes.push_back(std::make_unique<TachePrincipale<void>>(
+        [aLacher, file = fileDesConstructions.get()](std::stop_token) -> QCoro::Task<void> {
+            QFuture<void> fin = file->executer([liste = aLacher.get()] {
+                // Read through const references: a write access to a shared list would copy it.
+                const QList<std::shared_ptr<Photo>>& photos = liste->photos;
+                const QList<std::shared_ptr<Photo>>& bibliotheque = liste->bibliotheque;
+                const QList<qsizetype>& positions = liste->positions;
+                bool toutes = true;
+                for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
+                    const qsizetype position = positions[i];
+                    toutes = position >= 0 && position < bibliotheque.size()
+                        && bibliotheque[position].get() == photos[i].get();
+                }
+                if (toutes)
+                    liste->photos = {};
+                publierLePassage(liste);
+            });
+            co_await fin;
+            recevoirLePassage(aLacher.get());
+        }));
+}
+
+bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const
+{
+    const qsizetype photos = biblio.photos().size();
+    return !surLeFilPrincipal && visibles_.gardee() && photos >= constructionEnArrierePlanDes_
+        && !(entrees.tutoriel && photos == 0);
+}
+
+void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees)
+{
+    if (!fileDesConstructions)
+        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
+    // Held by the task, so that the photos it holds are let go on the main thread: the worker only
+    // has their addresses, and is done with them when the task resumes.
+    auto aConstruire = std::make_shared<const ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
+    construction_.emplace();
+    construction_->cle = cle;
+    construction_->lus = lusPar(cle);
+    if (!aConstruire->requete.isEmpty())
+        construction_->recherche = RechercheFaite{entrees.filtre(), entrees.porteeRecherche, aConstruire->requete,
+            aConstruire->toutes, {}, changementsDesPhotos};
+    construction_->tache = std::make_unique<TachePrincipale<void>>(
+        [this, aConstruire, file = fileDesConstructions.get()](std::stop_token jeton) -> QCoro::Task<void> {
+            struct Construite {
+                ListeAffichee liste;
+                QList<qsizetype> trouvees;
+            };
+            auto construite = std::make_shared<Construite>();
+            QFuture<void> fin = file->executer(
+                [de = aConstruire.get(), vers = construite.get()](std::stop_token arret) {
+                    vers->liste = de->construire(arret, &vers->trouvees);
+                    publierLePassage(vers);
+                },
+                jeton);
+            co_await fin;
+            recevoirLePassage(construite.get());
+            if (jeton.stop_requested())
+                co_return;
+            construction_->liste = std::move(construite->liste);
+            if (construction_->recherche)
+                construction_->recherche->trouvees = std::move(construite->trouvees);
+            Q_EMIT visiblesPerimees();
+        });
+}
+
+void MemoListes::abandonnerLaConstruction()
+{
+    construction_.reset();
+}
+
+void MemoListes::perimerLaConstruction(const ProprietesChangees& changees)
+{
+    if (!construction_ || (changees & construction_->lus).none())
+        return;
+    abandonnerLaConstruction();
+    Q_EMIT visiblesPerimees();
 }
 
 QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaListe& entrees, bool avecRecherche)
@@ -149,7 +232,12 @@ QList<std::shared_ptr<Photo>> MemoListes::calculerVisibles(const EntreesDeLaList
 
 ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche)
 {
-    ListeAffichee liste;
+    return preparerLaListe(entrees, avecRecherche).construire();
+}
+
+ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche, bool horsDuFil)
+{
+    ConstructionDeLaListe construction;
     lireSansSuivre([&] {
         const TestDeFiltre passe(entrees.filtre());
         const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
@@ -167,8 +255,19 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         }
         PhotosAvecPositions collantes;
         if (avecRecherche) {
-            if (recherche) {
-                retenues = chercher(toutes, base ? *base : retenues, entrees.porteeRecherche, requete);
+            if (base)
+                retenues = std::move(*base);
+            // Off the main thread, a search whose texts are all read is made there too, unless the
+            // kept-visible photos or the sort read what it finds.
+            const bool triParPositions
+                = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
+            if (recherche && horsDuFil && entrees.selection.isEmpty() && triParPositions
+                && textesTousLus(toutes, retenues, entrees.porteeRecherche)) {
+                photosParcourues_ = retenues.size();
+                construction.requete = requete;
+                construction.textes = textesParPosition;
+            } else if (recherche) {
+                retenues = chercher(toutes, retenues, entrees.porteeRecherche, requete);
                 rechercheFaite = RechercheFaite{
                     entrees.filtre(), entrees.porteeRecherche, requete, toutes, retenues, changementsDesPhotos};
             }
@@ -178,7 +277,8 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
         }
         garderLesClesDesNoms(toutes.size());
         if (entrees.tri == TriGrille::nom) {
-            retenues = selonLesRangs(retenues, rangsDesNoms(toutes), entrees.triCroissant);
+            construction.rangs = rangsDesNoms(toutes);
+            construction.croissant = entrees.triCroissant;
         } else if (entrees.tri != TriGrille::importe || entrees.triCroissant) {
             const QList<qsizetype> places = ordreDeTri(auxPositions(toutes, retenues), entrees.triCroissant,
                 entrees.tri, [this](const std::shared_ptr<Photo>& photo) { return cleDuNom(photo); });
@@ -188,27 +288,15 @@ ListeAffichee MemoListes::calculerLaListe(const EntreesDeLaListe& entrees, bool 
                 triees.append(retenues[place]);
             retenues = std::move(triees);
         }
-        const QList<QUuid>& ids = idsDesPhotos(toutes);
-        if (entrees.ordrePerso)
-            retenues = selonLOrdre(retenues, ids, *entrees.ordrePerso);
-        liste.photos = auxPositions(toutes, retenues);
-        liste.ids.reserve(retenues.size());
-        for (const qsizetype position : std::as_const(retenues))
-            liste.ids.append(ids[position]);
-        if (collantes.isEmpty()) {
-            liste.positions = std::move(retenues);
-            liste.bibliotheque = toutes;
-            return;
-        }
-        std::stable_sort(
-            collantes.begin(), collantes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (const auto& [photo, position] : std::as_const(collantes)) {
-            const qsizetype place = std::min(position, liste.photos.size());
-            liste.photos.insert(place, photo);
-            liste.ids.insert(place, photo->identifier());
-        }
+        construction.ids = idsDesPhotos(toutes);
+        construction.ordre = entrees.ordrePerso;
+        construction.retenues = std::move(retenues);
+        construction.toutes = toutes;
+        construction.collantes.reserve(collantes.size());
+        for (const auto& [photo, position] : std::as_const(collantes))
+            construction.collantes.append({photo, photo->identifier(), position});
     });
-    return liste;
+    return construction;
 }
 
 const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entrees) const
@@ -413,6 +501,14 @@ const QString& MemoListes::texteCherche(
         textesLus[std::size_t(position)] = true;
     }
     return textesParPosition[position];
+}
+
+bool MemoListes::textesTousLus(
+    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee)
+{
+    garderLesTextesDe(portee, toutes);
+    return std::all_of(positions.cbegin(), positions.cend(),
+        [this](qsizetype position) { return bool(textesLus[std::size_t(position)]); });
 }
 
 QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
@@ -661,6 +757,11 @@ void MemoListes::perimerLesVisibles()
 
 void MemoListes::suivreLaListe(const ChangementDeListe& changement)
 {
+    // A list under construction was chosen from the former list.
+    if (construction_) {
+        abandonnerLaConstruction();
+        Q_EMIT visiblesPerimees();
+    }
     oublierLesRangs();
     idsDesPhotos_.clear();
     photosDesIds.clear();
@@ -881,6 +982,7 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
         suivreLesPhotos(changements, lusParLaRecherche, pourLesStats);
     if ((changees & lusParLesVisibles).any())
         perimerLesVisibles();
+    perimerLaConstruction(changees);
     if (tags_.juste() && (changees & proprietesDesTags()).any()) {
         // Each changed photo's former tags come out and its new ones go in.
         ModelContext& contexte = biblio.container().mainContext();

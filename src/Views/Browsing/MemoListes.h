@@ -17,11 +17,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class Bibliotheque;
 struct ChangementDeListe;
+class FileSerie;
+struct ConstructionDeLaListe;
 template <class T>
 class TachePrincipale;
 struct ChangementsDesRecords;
@@ -41,7 +44,10 @@ struct ChangementsDesRecords;
 // scope searched, each dropped when its photo changes a property of that scope; so are the keys
 // of their file names in the sort order, each dropped when its photo is renamed, and the ranks of
 // the library's names in that order, which a sort by name reads (dropped by any rename or any
-// change of the list). Main thread only.
+// change of the list). In a library of many photos (constructionEnArrierePlanDes()), a new visible
+// list is built off the main thread once the main thread chose its photos: the list shown stays
+// until the new one is built, then the window's next evaluation takes it if its key is still the
+// window's (else it is dropped and the list of the window's key is built). Main thread only.
 class MemoListes : public QObject {
     Q_OBJECT
 public:
@@ -72,11 +78,23 @@ public:
     // A library up to this many photos has its texts read at once.
     static constexpr qsizetype preparationImmediateAuPlus = 2'000;
 
+    // A library of at least this many photos has its new visible lists built off the main thread.
+    [[nodiscard]] qsizetype constructionEnArrierePlanDes() const { return constructionEnArrierePlanDes_; }
+    void setConstructionEnArrierePlanDes(qsizetype photos) { constructionEnArrierePlanDes_ = photos; }
+    static constexpr qsizetype constructionEnArrierePlanParDefaut = 20'000;
+    // A visible list is being built off the main thread, or was built and waits for an evaluation.
+    [[nodiscard]] bool constructionEnCours() const { return construction_.has_value(); }
+
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
     // The visible list of the current evaluation: computed at most once per evaluation, and only
-    // when the key changed or something it read changed.
+    // when the key changed or something it read changed (in a large library, the list shown
+    // until the new one is built: see above).
     const ListeAffichee& listeAffichee(const EntreesDeLaListe& entrees);
+    // The visible list for the window's state as it is now, for a command that acts on the visible
+    // photos: a new list still being built off the main thread is built here instead, so that the
+    // command never acts on the former list shown meanwhile.
+    const ListeAffichee& listeAfficheeAJour(const EntreesDeLaListe& entrees);
     // The photos of the library that pass the filter, in the grid's order. `avecRecherche`: the
     // search text applies and the kept-visible photos stay (the list of the grid); without it
     // (a reorder by drop), only the filter, the sort and the custom order.
@@ -172,6 +190,22 @@ private:
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
+    // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.
+    // `horsDuFil`: the list is built off the main thread, which then makes the search too when its
+    // texts are all read and nothing chosen here reads what it finds.
+    ConstructionDeLaListe preparerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche, bool horsDuFil = false);
+    // Whether the new list for `entrees` is built off the main thread (a list to show meanwhile, a
+    // large library, no demo photos).
+    [[nodiscard]] bool construireEnArrierePlan(const EntreesDeLaListe& entrees) const;
+    // Builds the list of `cle` off the main thread; once built, it waits in construction_ and
+    // visiblesPerimees() is told.
+    void lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees);
+    // A construction that read one of `changees` is dropped, and visiblesPerimees() told: the next
+    // evaluation starts it again.
+    void perimerLaConstruction(const ProprietesChangees& changees);
+    void abandonnerLaConstruction();
+    // Lets go of a former visible list: a large one no one else holds off the main thread.
+    void lacherLaListe(ListeAffichee liste);
     void oublierLesRangs()
     {
         rangsDesNoms_.clear();
@@ -181,6 +215,10 @@ private:
     // `requete` (lowercased, in composed form), in their order.
     QList<qsizetype> chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
         PorteeDeRecherche portee, const QString& requete);
+    // Whether the texts in `portee` of the photos of `toutes` at `positions` are all read and kept
+    // (by position, in textesParPosition).
+    bool textesTousLus(
+        const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee);
     // The photos the search for `requete` in `portee` walks: those the previous search found when it
     // was made over the same photos, filter and texts for a text that `requete` prolongs (they hold
     // every photo that can match); else none, and the search walks the filter's photos.
@@ -203,6 +241,10 @@ private:
 
     qint64 passage = 0;
     qint64 visiblesPassage = -1;
+    // The list of this passage is the former one, shown while the new one is built.
+    bool passageProvisoire = false;
+    // Set while listeAfficheeAJour() computes: no list is built off the main thread then.
+    bool surLeFilPrincipal = false;
     ListeAffichee visiblesDuPassage;
     ValeurGardee<CleDesVisibles, ListeAffichee> visibles_;
     ValeurGardee<int, LibraryStats> stats_;
@@ -241,6 +283,23 @@ private:
         qint64 changements;
     };
     std::optional<RechercheFaite> rechercheFaite;
+    // The thread that builds the visible lists off the main thread, one at a time (made at the
+    // first); it goes after them, so that one under way is told to stop first.
+    std::unique_ptr<FileSerie> fileDesConstructions;
+    // The visible list built off the main thread: its key, what it read of the photos, the task
+    // that awaits it, and the list once built.
+    struct Construction {
+        CleDesVisibles cle;
+        ProprietesChangees lus;
+        std::optional<ListeAffichee> liste;
+        // The search it makes, once made.
+        std::optional<RechercheFaite> recherche;
+        std::unique_ptr<TachePrincipale<void>> tache;
+    };
+    std::optional<Construction> construction_;
+    // The tasks that let former lists go (lacherLaListe).
+    std::vector<std::unique_ptr<TachePrincipale<void>>> liberationsDesListes;
+    qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The texts let go (lacherLesTextes) not freed yet, and the task that frees them; declared
     // after them, the task goes first.
     std::vector<TexteCherche> textesLaches;

@@ -114,24 +114,25 @@ bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeA
     QList<qsizetype> retirees;
     QList<qsizetype> destinations;
     destinations.reserve(avant.positions.size());
+    // Each place where the new places go down holds a pair of rows of which one at least moves, and
+    // one pair in two at least shares no row with another: past twice the moves announced one by
+    // one, the list is shown afresh without looking for the rows that stay (a new order of many),
+    // as soon as the walk has met that many.
+    qsizetype descentes = 0;
     for (qsizetype i = 0; i < avant.positions.size(); ++i) {
         const qsizetype position = avant.positions[i];
         if (position < 0 || position >= taille || avantLa[position])
             return false;
         avantLa[position] = true;
-        if (placesApres[position] < 0)
+        if (placesApres[position] < 0) {
             retirees.append(i);
-        else
-            destinations.append(placesApres[position]);
+            continue;
+        }
+        if (!destinations.isEmpty() && placesApres[position] < std::as_const(destinations).last()
+            && (++descentes + 1) / 2 > ModeleDeLaGrille::deplacementsAuPlus)
+            return true;
+        destinations.append(placesApres[position]);
     }
-    // Each place where the new places go down holds a pair of rows of which one at least moves, and
-    // one pair in two at least shares no row with another: past twice the moves announced one by
-    // one, the list is shown afresh without looking for the rows that stay (a new order of many).
-    qsizetype descentes = 0;
-    for (qsizetype k = 1; k < destinations.size(); ++k)
-        descentes += destinations[k] < destinations[k - 1];
-    if ((descentes + 1) / 2 > ModeleDeLaGrille::deplacementsAuPlus)
-        return true;
     QList<qsizetype> inserees;
     for (qsizetype j = 0; j < apres.positions.size(); ++j)
         if (!avantLa[apres.positions[j]])

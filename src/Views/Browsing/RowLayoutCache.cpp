@@ -20,6 +20,8 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     while (prefixe < plusCourte && keys[prefixe] == photos[prefixe].get())
         ++prefixe;
     const bool avecPositions = positions.size() == apres && !bibliotheque.isEmpty();
+    if (!avecPositions || !bibliotheque.isSharedWith(bibliothequeDesCles))
+        oublierLesAspectsParPosition();
     if (memesReglages && prefixe == avant && prefixe == apres) {
         if (lachees) {
             for (qsizetype r = 0; r < rows.size(); ++r)
@@ -64,8 +66,8 @@ qsizetype RowLayoutCache::taille(qsizetype r) const
 }
 
 bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe,
-    qsizetype limite, qsizetype limiteAvant, const QList<qsizetype>& positions,
-    const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat) const
+    qsizetype limite, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
+    QList<double>& resultat)
 {
     if (positions.size() != photos.size() || positionsDesCles.size() != keys.size() || bibliotheque.isEmpty()
         || !bibliotheque.isSharedWith(bibliothequeDesCles))
@@ -76,17 +78,26 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     const auto nommee = [&](qsizetype position, const Photo* photo) {
         return position >= 0 && position < taille && bibliotheque[position].get() == photo;
     };
-    // 0 where unknown: an aspect is never below 0.2.
-    std::vector<double> parPosition(std::size_t(taille), 0.0);
-    for (qsizetype i = prefixe; i < limiteAvant; ++i)
-        if (nommee(positionsDesCles[i], keys[i]))
-            parPosition[std::size_t(positionsDesCles[i])] = aspects[i];
+    // Made once for this library list from the former photos (0 where unknown: an aspect is never
+    // below 0.2), then kept with the aspects read since.
+    if (aspectsParPosition.size() != std::size_t(taille)) {
+        aspectsParPosition.assign(std::size_t(taille), 0.0);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            if (nommee(positionsDesCles[i], keys[i]))
+                aspectsParPosition[std::size_t(positionsDesCles[i])] = aspects[i];
+    }
     resultat.clear();
     resultat.reserve(limite - prefixe);
     for (qsizetype i = prefixe; i < limite; ++i) {
         const Photo* photo = photos[i].get();
-        const double connu = nommee(positions[i], photo) ? parPosition[std::size_t(positions[i])] : 0.0;
-        resultat.append(connu > 0 ? connu : photo->aspectRatio());
+        if (!nommee(positions[i], photo)) {
+            resultat.append(photo->aspectRatio());
+            continue;
+        }
+        double& connu = aspectsParPosition[std::size_t(positions[i])];
+        if (connu <= 0)
+            connu = photo->aspectRatio();
+        resultat.append(connu);
     }
     return true;
 }
@@ -107,6 +118,7 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
             aspects.append(photo->aspectRatio());
         }
         generationDesAspects = dimensionsGeneration;
+        oublierLesAspectsParPosition();
         return;
     }
     // The photos between the shared start and end: those already known keep their aspect (a
@@ -116,8 +128,7 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
     milieu.reserve(apres - suffixe - prefixe);
     for (qsizetype i = prefixe; i < apres - suffixe; ++i)
         milieu.append(photos[i].get());
-    if (!aspectsParPositions(
-            photos, prefixe, apres - suffixe, avant - suffixe, positions, bibliotheque, aspectsDuMilieu)) {
+    if (!aspectsParPositions(photos, prefixe, apres - suffixe, positions, bibliotheque, aspectsDuMilieu)) {
         QHash<const Photo*, double> connus;
         connus.reserve(avant - suffixe - prefixe);
         for (qsizetype i = prefixe; i < avant - suffixe; ++i)

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 // The grid's last row layout and what it was made from: the layout is made again only when the
 // photo objects (by identity, in order), the width, the target height or dimensionsGeneration
@@ -47,8 +48,8 @@ private:
     // The aspects of photos[prefixe..limite - 1], those known found by their positions in `bibliotheque`
     // (the former photos' positions in it known too); false when the positions do not say.
     bool aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype limite,
-        qsizetype limiteAvant, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
-        QList<double>& resultat) const;
+        const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat);
+    void oublierLesAspectsParPosition() { aspectsParPosition = {}; }
     void noterLesDebuts();
 
     QList<const Photo*> keys;
@@ -58,6 +59,9 @@ private:
     // Where known, the position of each photo of `keys` in the library's list `bibliothequeDesCles`.
     QList<qsizetype> positionsDesCles;
     QList<std::shared_ptr<Photo>> bibliothequeDesCles;
+    // The aspect of each photo of `bibliothequeDesCles` by position where known (0 elsewhere), made
+    // at the first new order of the photos of that list and kept for the next ones.
+    std::vector<double> aspectsParPosition;
     // The index of each row's first photo.
     QList<qsizetype> debuts;
     double width = -1;

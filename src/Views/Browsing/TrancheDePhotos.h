@@ -66,3 +66,6 @@ private:
     qsizetype debut_ = 0;
     qsizetype nombre_ = 0;
 };
+
+// Moves as its bytes, as the list it holds does.
+Q_DECLARE_TYPEINFO(TrancheDePhotos, Q_RELOCATABLE_TYPE);

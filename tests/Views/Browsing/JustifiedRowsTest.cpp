@@ -235,4 +235,25 @@ TEST(ARowLayoutCacheOverALibraryList, givesTheRowsOfAWholeLayoutForEachListTaken
             EXPECT_TRUE(obtenues[r].photos.listePartagee() == photos) << liste.nom << ", row " << r;
         }
     }
+
+    // Photos of the same library list turned over: a new order reads their new aspects.
+    for (qsizetype p = 0; p < bibliotheque.size(); p += 2) {
+        const auto& photo = bibliotheque.at(p);
+        const qint64 largeur = photo->pixelWidth();
+        photo->setPixelWidth(photo->pixelHeight());
+        photo->setPixelHeight(largeur);
+    }
+    ++dimensionsGeneration;
+    for (const QList<qsizetype>& positions : {toutes, melangees}) {
+        QList<std::shared_ptr<Photo>> photos;
+        for (const qsizetype p : positions)
+            photos.append(bibliotheque.at(p));
+        const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+        const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160, positions, bibliotheque);
+        ASSERT_EQ(obtenues.size(), attendues.size());
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << "row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << "row " << r;
+        }
+    }
 }

@@ -19,7 +19,7 @@ QFont policeDuCompte()
     return police(StyleDeTexte::callout);
 }
 
-int coteDuSymbole()
+int coteDuSymboleDuSolde()
 {
     return coteDeSymbole(police(StyleDeTexte::caption));
 }
@@ -74,7 +74,7 @@ QColor SoldeDeCredits::couleur(int credits, const QWidget* widget)
 QSize SoldeDeCredits::sizeHint() const
 {
     const QFontMetrics fm(font());
-    const int cote = coteDuSymbole();
+    const int cote = coteDuSymboleDuSolde();
     return {cote + espacement + fm.horizontalAdvance(text()), qMax(cote, fm.height()) + 2 * margeVerticale};
 }
 
@@ -90,7 +90,7 @@ void SoldeDeCredits::paintEvent(QPaintEvent*)
     if (!isEnabled())
         p.setOpacity(opaciteInactive);
     const QFontMetrics fm(font());
-    const int cote = coteDuSymbole();
+    const int cote = coteDuSymboleDuSolde();
     const int largeur = cote + espacement + fm.horizontalAdvance(text());
     const int x = (width() - largeur) / 2;
     const QColor encre = couleur(credits_, this);

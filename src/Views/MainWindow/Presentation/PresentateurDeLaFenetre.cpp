@@ -216,9 +216,11 @@ QList<std::shared_ptr<Photo>> PresentateurDeLaFenetre::photosCibles() const
 QList<std::shared_ptr<Photo>> PresentateurDeLaFenetre::photosDEcriture() const
 {
     const auto entrees = etat.entrees();
+    // The list of the window's state as it is now, never the former one shown while a new one is built.
+    const auto& visibles = etat.memo().listeAfficheeAJour(entrees).photos;
     if (!etat.selection().isEmpty())
         return etat.memo().selectionAffichee(entrees);
-    return etat.memo().listeAffichee(entrees).photos;
+    return visibles;
 }
 
 void PresentateurDeLaFenetre::rafraichir()

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/ConstructionDeLaListe.h"
+
+#include "Models/Texte/ComparaisonDeTextes.h"
+#include "Models/Texte/MotifCompose.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+QList<qsizetype> selonLesRangs(const QList<qsizetype>& positions, const QList<qint32>& rangs, bool croissant)
+{
+    const auto rang = [&](qsizetype position) {
+        return croissant ? qsizetype(rangs[position]) : rangs.size() - 1 - rangs[position];
+    };
+    QList<qsizetype> triees;
+    // A counting sort when the positions are many.
+    if (positions.size() < rangs.size() / 16) {
+        triees = positions;
+        std::stable_sort(triees.begin(), triees.end(), [&](qsizetype a, qsizetype b) { return rang(a) < rang(b); });
+        return triees;
+    }
+    std::vector<qsizetype> debuts(std::size_t(rangs.size()) + 1, 0);
+    for (const qsizetype position : positions)
+        ++debuts[rang(position) + 1];
+    std::partial_sum(debuts.begin(), debuts.end(), debuts.begin());
+    triees.resize(positions.size());
+    for (const qsizetype position : positions)
+        triees[debuts[rang(position)]++] = position;
+    return triees;
+}
+
+QList<qsizetype> selonLOrdre(const QList<qsizetype>& triees, const QList<QUuid>& ids, const QList<QUuid>& ordre)
+{
+    QHash<QUuid, qsizetype> places;
+    places.reserve(ordre.size());
+    // Backwards, so that an identifier listed twice keeps its first place.
+    for (qsizetype i = ordre.size() - 1; i >= 0; --i)
+        places.insert(ordre[i], i);
+    constexpr qsizetype absente = std::numeric_limits<qsizetype>::max();
+    QList<qsizetype> rangs(triees.size());
+    for (qsizetype i = 0; i < triees.size(); ++i)
+        rangs[i] = places.value(ids[triees[i]], absente);
+    QList<qsizetype> numeros(triees.size());
+    std::iota(numeros.begin(), numeros.end(), 0);
+    std::stable_sort(numeros.begin(), numeros.end(), [&](qsizetype a, qsizetype b) { return rangs[a] < rangs[b]; });
+    QList<qsizetype> resultat;
+    resultat.reserve(triees.size());
+    for (const qsizetype numero : std::as_const(numeros))
+        resultat.append(triees[numero]);
+    return resultat;
+}
+
+QList<std::shared_ptr<Photo>> auxPositions(
+    const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    photos.reserve(positions.size());
+    for (const qsizetype position : positions)
+        photos.append(toutes[position]);
+    return photos;
+}
+
+ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QList<qsizetype>* trouvees) const
+{
+    QList<qsizetype> positions = retenues;
+    if (!requete.isEmpty()) {
+        positions.clear();
+        const MotifCompose motif(requete);
+        for (const qsizetype position : retenues)
+            if (contientTexteCompose(textes[position], motif))
+                positions.append(position);
+        if (trouvees)
+            *trouvees = positions;
+    }
+    if (!rangs.isEmpty())
+        positions = selonLesRangs(positions, rangs, croissant);
+    if (ordre)
+        positions = selonLOrdre(positions, ids, *ordre);
+    if (jeton.stop_requested())
+        return {};
+    ListeAffichee liste;
+    liste.photos = auxPositions(toutes, positions);
+    liste.ids.reserve(positions.size());
+    for (const qsizetype position : std::as_const(positions))
+        liste.ids.append(ids[position]);
+    if (collantes.isEmpty()) {
+        liste.positions = std::move(positions);
+        liste.bibliotheque = toutes;
+        return liste;
+    }
+    QList<Collante> aPlacer = collantes;
+    std::stable_sort(
+        aPlacer.begin(), aPlacer.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    for (const auto& collante : std::as_const(aPlacer)) {
+        const qsizetype place = std::min(collante.position, liste.photos.size());
+        liste.photos.insert(place, collante.photo);
+        liste.ids.insert(place, collante.id);
+    }
+    return liste;
+}

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Browsing/PhotosDeLaListe.h"
+
+#include "Views/Browsing/CiblesDuTravail.h"
+
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+
+#include <functional>
+#include <memory>
+#include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The six photos of PhotosDeLaListe in a library whose new visible lists are built off the main
+// thread, every list the memo hands to the grid noted in order.
+struct UneListeConstruiteAilleurs : PhotosDeLaListe {
+    QStringList montrees;
+    // The memo's word that its list is stale, given when a list is built (at once when it was built
+    // before the call that asked it returned).
+    std::unique_ptr<QSignalSpy> perimees;
+
+    void SetUp() override
+    {
+        PhotosDeLaListe::SetUp();
+        memo->setConstructionEnArrierePlanDes(1);
+        QObject::connect(memo.get(), &MemoListes::visiblesRecalculees,
+            [this](const ListeAffichee& liste) { montrees.append(lettres(liste.photos)); });
+        // The first list is computed at once: there is none to show meanwhile.
+        EXPECT_EQ(visibles({}), u"FEDCBA"_s);
+        EXPECT_FALSE(memo->constructionEnCours());
+        perimees = std::make_unique<QSignalSpy>(memo.get(), &MemoListes::visiblesPerimees);
+    }
+
+    void TearDown() override
+    {
+        attendreLaFinDesConstructions();
+        PhotosDeLaListe::TearDown();
+    }
+
+    // Waits until the list asked is built.
+    void attendreLaConstruction()
+    {
+        if (perimees->isEmpty()) {
+            ASSERT_TRUE(perimees->wait(120'000));
+        }
+    }
+
+    void attendreLaFinDesConstructions()
+    {
+        // A guard against a list that never comes, not a measure of its speed.
+        const QDeadlineTimer limite(120'000);
+        while (memo->constructionEnCours() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+
+    // Evaluates as the main window does (again when told the list is stale) until the list shown
+    // is that of `entrees`.
+    QString attendreLaListe(const EntreesDeLaListe& entrees)
+    {
+        const QDeadlineTimer limite(120'000);
+        QString liste = visibles(entrees);
+        while ((memo->constructionEnCours() || !memo->visiblesGardees().juste()
+                   || memo->visiblesGardees().cle() != memo->cleDesVisibles(entrees))
+            && !limite.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            liste = visibles(entrees);
+        }
+        return liste;
+    }
+
+    static EntreesDeLaListe parNom(bool croissant)
+    {
+        EntreesDeLaListe entrees;
+        entrees.tri = TriGrille::nom;
+        entrees.triCroissant = croissant;
+        return entrees;
+    }
+};
+
+} // namespace
+
+TEST_F(UneListeConstruiteAilleurs, montreLaPrecedenteJusquaCeQuElleSoitFaite)
+{
+    const EntreesDeLaListe entrees = parNom(true);
+    EXPECT_EQ(visibles(entrees), u"FEDCBA"_s);
+    EXPECT_TRUE(memo->constructionEnCours());
+    attendreLaConstruction();
+    EXPECT_EQ(visibles(entrees), u"FBACDE"_s);
+    EXPECT_FALSE(memo->constructionEnCours());
+    EXPECT_EQ(montrees, QStringList({u"FEDCBA"_s, u"FBACDE"_s}));
+    // Taken as computed, as a list of this key made on the main thread would be.
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    const ListeAffichee& attendue = neuf.listeAffichee(entrees);
+    EXPECT_EQ(memo->visibles().ids, attendue.ids);
+    EXPECT_EQ(memo->visibles().positions, attendue.positions);
+}
+
+// Texts already read are searched off the main thread, and a longer text then searches within what
+// that search found.
+TEST_F(UneListeConstruiteAilleurs, chercheDansLesTextesLusPuisDansCeQuElleATrouve)
+{
+    memo->preparerLesTextes(PorteeDeRecherche::tout);
+    ASSERT_FALSE(memo->preparationEnCours());
+    EntreesDeLaListe entrees;
+    for (const auto& [texte, attendue, parcourues] :
+        {std::tuple(u"rouge"_s, u"FDA"_s, 6), std::tuple(u"rouge h"_s, u"F"_s, 3), std::tuple(u"été"_s, u"EB"_s, 6)}) {
+        entrees.debouncedSearch = texte;
+        EXPECT_EQ(attendreLaListe(entrees), attendue) << texte.toStdString();
+        EXPECT_EQ(memo->photosParcourues(), parcourues) << texte.toStdString();
+    }
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(memo->visibles().ids, neuf.listeAffichee(entrees).ids);
+}
+
+// A command on the visible photos (analyse, write) given while the new list is built acts on that
+// list, never on the former one shown meanwhile.
+TEST_F(UneListeConstruiteAilleurs, donneAUneCommandeLaListeDemandeeMemePendantQuElleSeConstruit)
+{
+    memo->preparerLesTextes(PorteeDeRecherche::tout);
+    ASSERT_FALSE(memo->preparationEnCours());
+    EntreesDeLaListe entrees;
+    entrees.debouncedSearch = u"rouge"_s;
+    EXPECT_EQ(visibles(entrees), u"FEDCBA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"FDA"_s);
+    EXPECT_FALSE(memo->constructionEnCours());
+    EXPECT_EQ(montrees.last(), u"FDA"_s);
+    // Asked again in the same evaluation, the same list, with no second computation.
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"FDA"_s);
+    EXPECT_EQ(montrees.size(), 2);
+
+    // A sort asked since: the command has the photos in the new order.
+    entrees.tri = TriGrille::nom;
+    EXPECT_EQ(visibles(entrees), u"FDA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(lettres(photosCibles(*memo, entrees)), u"DAF"_s);
+    EXPECT_EQ(attendreLaListe(entrees), u"DAF"_s);
+}
+
+namespace {
+
+// A sort by name asked (its list under construction), then `pendant`: the list that ends shown
+// is `attendue`, and the list of the sort by name, never once it no longer is the one asked.
+struct Course {
+    const char* nom;
+    std::function<void(UneListeConstruiteAilleurs&, EntreesDeLaListe&)> pendant;
+    const char* attendue;
+};
+
+const Course courses[] = {
+    {"another sort asked while it is built",
+        [](UneListeConstruiteAilleurs& f, EntreesDeLaListe& e) {
+            e.triCroissant = false;
+            EXPECT_EQ(f.visibles(e), u"FEDCBA"_s);
+        },
+        "EDCABF"},
+    {"another sort asked once it is built",
+        [](UneListeConstruiteAilleurs& f, EntreesDeLaListe& e) {
+            f.attendreLaConstruction();
+            e.triCroissant = false;
+            EXPECT_EQ(f.visibles(e), u"FEDCBA"_s);
+        },
+        "EDCABF"},
+    {"the list shown asked again once it is built",
+        [](UneListeConstruiteAilleurs& f, EntreesDeLaListe& e) {
+            f.attendreLaConstruction();
+            e = {};
+            EXPECT_EQ(f.visibles(e), u"FEDCBA"_s);
+            EXPECT_FALSE(f.memo->constructionEnCours());
+        },
+        "FEDCBA"},
+    {"a name changed while it is built",
+        [](UneListeConstruiteAilleurs& f, EntreesDeLaListe&) {
+            f.photo(u"C"_s)->setFileName(u"aaa.jpg"_s);
+            PhotosDeLaListe::tourner();
+        },
+        "CFBADE"},
+    {"a photo saved while it is built",
+        [](UneListeConstruiteAilleurs& f, EntreesDeLaListe&) {
+            auto g = std::make_shared<Photo>(u"IMG_5.JPG"_s, u"/photos/IMG_5.JPG"_s, u"jpg"_s);
+            g->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+            f.ids.insert(u"G"_s, g->identifier());
+            f.contexte().insert(g);
+            f.contexte().save();
+            const QDeadlineTimer limite(120'000);
+            while (f.bibliotheque->photos().size() < 7 && !limite.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        },
+        "FGBACDE"},
+};
+
+class UneCourseDeListes : public UneListeConstruiteAilleurs, public ::testing::WithParamInterface<Course> {};
+
+} // namespace
+
+TEST_P(UneCourseDeListes, finitSurLaListeDemandeeEnDernier)
+{
+    const Course& course = GetParam();
+    EntreesDeLaListe entrees = parNom(true);
+    EXPECT_EQ(visibles(entrees), u"FEDCBA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    course.pendant(*this, entrees);
+    const QString attendue = QString::fromLatin1(course.attendue);
+    EXPECT_EQ(attendreLaListe(entrees), attendue);
+    ASSERT_FALSE(montrees.isEmpty());
+    EXPECT_EQ(montrees.last(), attendue);
+    EXPECT_FALSE(montrees.contains(u"FBACDE"_s)) << montrees.join(u' ').toStdString();
+    MemoListes neuf(*bibliotheque);
+    neuf.nouveauPassage();
+    EXPECT_EQ(lettres(neuf.listeAffichee(entrees).photos), attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, UneCourseDeListes, ::testing::ValuesIn(courses),
+    [](const ::testing::TestParamInfo<Course>& info) { return "cas" + std::to_string(info.index); });
