@@ -139,15 +139,13 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
     if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached()
         || liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty())
         return;
-    if (!fileDesConstructions)
-        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
     std::erase_if(liberationsDesListes, [](const auto& tache) { return tache->estFinie(); });
     // The photos are let go on the worker only when each is one of the library list's, which the
     // task holds meanwhile and lets go on the main thread: the worker never lets a photo's last
     // hold go.
     auto aLacher = std::make_shared<ListeAffichee>(std::move(liste));
     liberationsDesListes.push_back(std::make_unique<TachePrincipale<void>>(
-        [aLacher, file = fileDesConstructions.get()](std::stop_token) -> QCoro::Task<void> {
+        [aLacher, file = &fileDesListes()](std::stop_token) -> QCoro::Task<void> {
             QFuture<void> fin = file->executer([liste = aLacher.get()] {
                 // Read through const references: a write access to a shared list would copy it.
                 const QList<std::shared_ptr<Photo>>& photos = liste->photos;
@@ -168,6 +166,13 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
         }));
 }
 
+FileSerie& MemoListes::fileDesListes()
+{
+    if (!fileDesConstructions)
+        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
+    return *fileDesConstructions;
+}
+
 bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const
 {
     const qsizetype photos = biblio.photos().size();
@@ -177,8 +182,6 @@ bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const
 
 void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDeLaListe& entrees)
 {
-    if (!fileDesConstructions)
-        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
     // Held by the task, so that the photos it holds are let go on the main thread: the worker only
     // has their addresses, and is done with them when the task resumes.
     auto aConstruire = std::make_shared<const ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
@@ -189,7 +192,7 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
         construction_->recherche = RechercheFaite{entrees.filtre(), entrees.porteeRecherche, aConstruire->requete,
             aConstruire->toutes, {}, changementsDesPhotos};
     construction_->tache = std::make_unique<TachePrincipale<void>>(
-        [this, aConstruire, file = fileDesConstructions.get()](std::stop_token jeton) -> QCoro::Task<void> {
+        [this, aConstruire, file = &fileDesListes()](std::stop_token jeton) -> QCoro::Task<void> {
             struct Construite {
                 ListeAffichee liste;
                 QList<qsizetype> trouvees;

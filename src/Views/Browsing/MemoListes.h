@@ -206,6 +206,8 @@ private:
     void abandonnerLaConstruction();
     // Lets go of a former visible list: a large one no one else holds off the main thread.
     void lacherLaListe(ListeAffichee liste);
+    // The thread of fileDesConstructions, made at the first call.
+    FileSerie& fileDesListes();
     void oublierLesRangs()
     {
         rangsDesNoms_.clear();
