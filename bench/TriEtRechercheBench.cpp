@@ -10,8 +10,8 @@
 // - a text prolonged by one character at each turn, as typed (goal: 16 ms on the main thread).
 // Each reports the wall time to the painted grid (the benchmark's time), the process's CPU time,
 // the main thread's CPU time and its longest stretch without a return to the event loop. The paint
-// is the window's update of what changed (the grid, its bar, the sort button), as the program makes
-// it; the state a measure starts from is painted before the measure.
+// is the window's update of what changed (the grid and its bar), as the program makes it; the state
+// a measure starts from is painted before the measure.
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
 #include "Views/Browsing/MemoListes.h"
