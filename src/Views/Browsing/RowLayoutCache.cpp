@@ -195,6 +195,12 @@ void RowLayoutCache::refaireEntre(
     };
     auto suite = JustifiedRows::layoutDepuis(photos, aspects, debuts[depart], width, targetHeight, espacement, retrait,
         depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter);
+    // Every row made again (a new order): the new rows are the layout as it stands.
+    if (depart == 0 && reprise < 0) {
+        rows = std::move(suite.rows);
+        noterLesDebuts();
+        return;
+    }
     QList<JustifiedRows::Row> nouvelles;
     QList<qsizetype> nouveauxDebuts;
     const qsizetype gardeesALaFin = reprise < 0 ? 0 : rows.size() - reprise;
