@@ -14,8 +14,9 @@
 class FileSerie;
 
 // The user's preferences: a typed key-value store (flags, integers, doubles, texts, bytes, dates,
-// text lists, dictionaries) kept in one JSON file and rewritten atomically at each change. Values
-// keep their type across a restart: each one is stored as {"<type>": value}.
+// text lists, dictionaries) kept in one JSON file and rewritten atomically at each change (on a
+// thread of its own for setSansAttendre()). Values keep their type across a restart: each one is
+// stored as {"<type>": value}.
 //
 // The application uses standard(), a file under $XDG_CONFIG_HOME/Pictavo/; tests make their own
 // instance on a temporary file and may install it as the standard one.
@@ -58,7 +59,8 @@ public:
     // Stores a value as set() does, at once for every reader (the announcement included), but
     // writes the file on a thread of its own, so that a change made at a click (a sort) costs its
     // thread no write. The write is never lost: a later set() writes it as well, and
-    // attendreLesEcritures(), the destruction and the application's end wait for it.
+    // attendreLesEcritures(), the destruction and the application's end wait for it. From the
+    // thread the preferences belong to.
     void setSansAttendre(const QString& cle, const QVariant& valeur);
     // Returns once the file holds every change made so far (or the write failed: derniereErreur()).
     void attendreLesEcritures();
