@@ -9,7 +9,9 @@
 //   thread);
 // - a text prolonged by one character at each turn, as typed (goal: 16 ms on the main thread).
 // Each reports the wall time to the painted grid (the benchmark's time), the process's CPU time,
-// the main thread's CPU time and its longest stretch without a return to the event loop.
+// the main thread's CPU time and its longest stretch without a return to the event loop. The paint
+// is the window's update of what changed (the grid and its bar), as the program makes it; the state
+// a measure starts from is painted before the measure.
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
 #include "Views/Browsing/MemoListes.h"
@@ -23,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,23 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             && fenetre->panneauDeLaGrille().modele().liste().ids == gardee.gardee()->ids;
     }
 
+    // The window's update of what changed, as the update it posts to itself makes it: the widgets
+    // marked for repainting are painted, the others are not (a whole-window repaint would count
+    // widgets that a sort or a search leaves alone).
+    void peindre() const
+    {
+        QEvent demande(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(fenetre.get(), &demande);
+    }
+
+    // The list of the window's state shown and painted, outside a measure: the next measure then
+    // counts no paint left over from this state.
+    void attendreEtPeindre()
+    {
+        attendreLaListe();
+        peindre();
+    }
+
     // Runs `changer` (a change of the window's state), then the event loop until the grid shows
     // the list of the new state, then the screen update that paints it.
     template <class Changer, class Attente>
@@ -112,8 +130,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         attente(&mesure.plusLongTour);
         attendreLaListe(&mesure.plusLongTour);
         const double avantLaPeinture = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-        QEvent demande(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
+        peindre();
         const double fin = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
         mesure.plusLongTour = std::max(mesure.plusLongTour, fin - avantLaPeinture);
         mesure.mur = double(chrono.nsecsElapsed()) / 1e6;
@@ -180,17 +197,17 @@ void BM_TrierParNom(benchmark::State& state)
     etat.setDebouncedSearch({});
     // The name keys of every photo made once, as the first sort by name makes them.
     etat.setTri(TriGrille::nom);
-    banc.attendreLaListe();
+    banc.attendreEtPeindre();
     Mesure total;
     Mesure pire;
     bool croissant = false;
     for (auto _ : state) {
         state.PauseTiming();
         etat.setTri(TriGrille::importe);
-        banc.attendreLaListe();
+        banc.attendreEtPeindre();
         croissant = !croissant;
         etat.setTriCroissant(croissant);
-        banc.attendreLaListe();
+        banc.attendreEtPeindre();
         state.ResumeTiming();
         iteration(state, total, pire, [&] { etat.setTri(TriGrille::nom); });
     }
@@ -206,7 +223,7 @@ RootView& rechercheDansTout(Banc& banc)
     etat.setTri(TriGrille::importe);
     etat.setPorteeRecherche(PorteeDeRecherche::tout);
     etat.setDebouncedSearch(QStringLiteral("aube"));
-    banc.attendreLaListe();
+    banc.attendreEtPeindre();
     return etat;
 }
 
@@ -234,7 +251,7 @@ void BM_PremiereRechercheDUnePortee(benchmark::State& state)
     etat.setTri(TriGrille::importe);
     etat.setSearchText({});
     etat.setDebouncedSearch({});
-    banc.attendreLaListe();
+    banc.attendreEtPeindre();
     Mesure total;
     Mesure pire;
     int tour = 0;
@@ -243,9 +260,9 @@ void BM_PremiereRechercheDUnePortee(benchmark::State& state)
         state.PauseTiming();
         etat.setSearchText({});
         etat.setDebouncedSearch({});
-        banc.attendreLaListe();
+        banc.attendreEtPeindre();
         etat.setPorteeRecherche(tour++ % 2 ? PorteeDeRecherche::tout : PorteeDeRecherche::legende);
-        banc.attendreLaListe();
+        banc.attendreEtPeindre();
         state.ResumeTiming();
         const QString texte = QStringLiteral("aube 4");
         iteration(

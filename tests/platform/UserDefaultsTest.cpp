@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Defaults/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,61 @@ TEST_F(SomeUserDefaults, readNothingButARegularFileOfASaneSizeAndNeverWriteOverA
     UserDefaults defaults(chemin());
     EXPECT_FALSE(defaults.fichierRefuse());
     EXPECT_TRUE(defaults.contains(QStringLiteral("cle")));
+}
+
+// A change stored without waiting for its write reads at once, and the file ends with every change
+// made, through writes of either kind mixed, whatever ends the instance.
+TEST_F(SomeUserDefaults, writeEveryChangeMadeWithoutWaitingInTheOrderMade)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(std::unique_ptr<UserDefaults>&)> finir;
+    };
+    const Cas cas[] = {
+        {"destroyed at once", [](std::unique_ptr<UserDefaults>& d) { d.reset(); }},
+        {"waited for", [](std::unique_ptr<UserDefaults>& d) { d->attendreLesEcritures(); }},
+        {"at the application's end",
+            [](std::unique_ptr<UserDefaults>&) {
+                QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+                QCoreApplication::exec();
+            }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(chemin());
+        auto defaults = std::make_unique<UserDefaults>(chemin());
+        QSignalSpy espion(defaults.get(), &UserDefaults::changed);
+        defaults->setSansAttendre(QStringLiteral("tri"), QStringLiteral("nom"));
+        EXPECT_EQ(defaults->string(QStringLiteral("tri")), QStringLiteral("nom"));
+        ASSERT_EQ(espion.size(), 1);
+        EXPECT_EQ(espion[0][0].toString(), QStringLiteral("tri"));
+        for (int i = 0; i < 50; ++i) {
+            defaults->setSansAttendre(QStringLiteral("sansAttendre"), i);
+            defaults->set(QStringLiteral("aussitot"), i);
+        }
+        defaults->setSansAttendre(QStringLiteral("tri"), QStringLiteral("date"));
+        c.finir(defaults);
+        const UserDefaults relu(chemin());
+        EXPECT_EQ(relu.integer(QStringLiteral("sansAttendre")), 49);
+        EXPECT_EQ(relu.integer(QStringLiteral("aussitot")), 49);
+        EXPECT_EQ(relu.string(QStringLiteral("tri")), QStringLiteral("date"));
+        if (defaults) {
+            EXPECT_TRUE(defaults->derniereErreur().isEmpty());
+        }
+    }
+}
+
+// After the uninstall's removal, no write under way or queued brings the file back.
+TEST_F(SomeUserDefaults, writeNothingOnceEmptiedAndClosed)
+{
+    UserDefaults defaults(chemin());
+    defaults.set(QStringLiteral("a"), 1);
+    ASSERT_TRUE(QFile::exists(chemin()));
+    for (int i = 0; i < 20; ++i)
+        defaults.setSansAttendre(QStringLiteral("tri"), i);
+    defaults.effacerEtFermer();
+    defaults.setSansAttendre(QStringLiteral("tri"), 99);
+    defaults.attendreLesEcritures();
+    EXPECT_FALSE(QFile::exists(chemin()));
+    EXPECT_EQ(defaults.integer(QStringLiteral("tri")), 99);
 }

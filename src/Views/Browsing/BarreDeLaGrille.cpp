@@ -15,6 +15,7 @@
 #include <QSlider>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -91,17 +92,15 @@ void BarreDeLaGrille::contenuDeLaBarre()
     const bool e = etroite();
     const bool quelqueChose = contenu_.selection > 0;
     compte_->setText(texteDuCompte(contenu_, e));
-    aucun->setText(traduire(QStringLiteral("Tout désélectionner")));
-    tout->setText(traduire(QStringLiteral("Tout sélectionner")));
+    // A button's text set again, even the same, lays out the whole window again.
+    for (const auto& [bouton, texte] : {std::pair{aucun, traduire(QStringLiteral("Tout désélectionner"))},
+             std::pair{tout, traduire(QStringLiteral("Tout sélectionner"))}})
+        if (bouton->text() != texte)
+            bouton->setText(texte);
     aucun->setVisible(quelqueChose);
     tout->setVisible(!(quelqueChose && e));
     tout->setEnabled(contenu_.affichees > 0 && contenu_.selectionneesAffichees < contenu_.affichees);
-    const QColor tertiaire = Palette::texteTertiaire(palette());
-    const qreal ratio = devicePixelRatioF();
-    petit->setPixmap(Symboles::teinte(
-        QStringLiteral("photo"), QFontMetrics(police(StyleDeTexte::caption2)).height(), tertiaire, ratio));
-    grand->setPixmap(Symboles::teinte(
-        QStringLiteral("photo.fill"), QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, tertiaire, ratio));
+    poserLesSymboles();
     petit->setVisible(!e);
     grand->setVisible(!e);
     curseur_->setFixedWidth(e ? 80 : 110);
@@ -117,12 +116,19 @@ void BarreDeLaGrille::teinter()
         p.setColor(QPalette::ButtonText, accent);
         b->setPalette(p);
     }
-    const QColor tertiaire = Palette::texteTertiaire(palette());
-    const qreal ratio = devicePixelRatioF();
-    petit->setPixmap(Symboles::teinte(
-        QStringLiteral("photo"), QFontMetrics(police(StyleDeTexte::caption2)).height(), tertiaire, ratio));
-    grand->setPixmap(Symboles::teinte(
-        QStringLiteral("photo.fill"), QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, tertiaire, ratio));
+    poserLesSymboles();
+}
+
+void BarreDeLaGrille::poserLesSymboles()
+{
+    const SymbolesPoses voulus{Palette::texteTertiaire(palette()).rgba(), QFontMetrics(police(StyleDeTexte::caption2)).height(),
+        QFontMetrics(police(StyleDeTexte::footnote)).height() + 2, devicePixelRatioF()};
+    if (symbolesPoses == voulus)
+        return;
+    symbolesPoses = voulus;
+    const QColor tertiaire = QColor::fromRgba(voulus.couleur);
+    petit->setPixmap(Symboles::teinte(QStringLiteral("photo"), voulus.petit, tertiaire, voulus.ratio));
+    grand->setPixmap(Symboles::teinte(QStringLiteral("photo.fill"), voulus.grand, tertiaire, voulus.ratio));
 }
 
 void BarreDeLaGrille::resizeEvent(QResizeEvent* evenement)

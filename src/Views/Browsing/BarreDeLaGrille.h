@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <optional>
@@ -59,6 +60,18 @@ protected:
 private:
     void contenuDeLaBarre();
     void teinter();
+    // The size symbols beside the slider, in the tertiary text colour at the texts' sizes: drawn
+    // and set again only when one of these changed, as a new picture in a label lays out the whole
+    // window again.
+    void poserLesSymboles();
+    struct SymbolesPoses {
+        QRgb couleur = 0;
+        int petit = 0;
+        int grand = 0;
+        qreal ratio = 0;
+        bool operator==(const SymbolesPoses&) const = default;
+    };
+    std::optional<SymbolesPoses> symbolesPoses;
 
     Contenu contenu_;
     QLabel* compte_;

@@ -88,6 +88,15 @@ ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QL
     for (const qsizetype position : std::as_const(positions))
         liste.ids.append(ids[position]);
     if (collantes.isEmpty()) {
+        if (aspects.size() == toutes.size()) {
+            liste.aspects.reserve(positions.size());
+            liste.photosDesAspects.reserve(positions.size());
+            for (qsizetype i = 0; i < positions.size(); ++i) {
+                liste.aspects.append(aspects[positions[i]]);
+                liste.photosDesAspects.append(std::as_const(liste.photos)[i].get());
+            }
+            liste.generationDesAspects = generationDesAspects;
+        }
         liste.positions = std::move(positions);
         liste.bibliotheque = toutes;
         return liste;

@@ -36,6 +36,10 @@ struct ConstructionDeLaListe {
     // The user's own order, which goes over the sort.
     std::optional<QList<QUuid>> ordre;
     QList<Collante> collantes;
+    // When one per position of `toutes`, the aspect ratio of each photo, read at
+    // dimensionsGeneration `generationDesAspects`: the list built carries its photos' aspects.
+    QList<double> aspects;
+    int generationDesAspects = -1;
 
     // The list the grid shows; an empty one when `jeton` asks to stop before the end. `trouvees`,
     // when given, gets the positions the search found, in the library's order.

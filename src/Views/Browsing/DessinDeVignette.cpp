@@ -11,8 +11,11 @@
 #include <QList>
 #include <QPainter>
 #include <QPixmap>
+#include <QTransform>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -43,13 +46,37 @@ QPixmap symboleTeint(const QString& nom, int cote, const QColor& couleur, qreal 
 
 } // namespace
 
+void remplirParBandes(QPainter& peintre, const QRectF& zone, const QColor& couleur)
+{
+    // Cut at whole rows of the device, where the bands meet without a row filled twice; under a
+    // scale by a fraction (the edges of the bands would move the coverage of an edge pixel by a
+    // level), a rotation or a shear, in one fill.
+    const QTransform versLAppareil = peintre.deviceTransform();
+    const double echelle = versLAppareil.m22();
+    const double decalage = versLAppareil.dy();
+    if (versLAppareil.type() > QTransform::TxScale || echelle < 1 || echelle != std::floor(echelle)) {
+        peintre.fillRect(zone, couleur);
+        return;
+    }
+    constexpr double rangees = 16;
+    const QRectF r = zone.normalized();
+    for (double haut = r.top(); haut < r.bottom();) {
+        const double coupure = (std::floor((haut * echelle + decalage) / rangees) + 1) * rangees;
+        double bas = std::min(r.bottom(), (coupure - decalage) / echelle);
+        if (bas <= haut)
+            bas = r.bottom();
+        peintre.fillRect(QRectF(r.left(), haut, r.width(), bas - haut), couleur);
+        haut = bas;
+    }
+}
+
 void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue)
 {
     peintre.save();
     const auto image = vignette.shownImage();
     // An opaque image covers the whole frame: no background under it.
     if (!image || image->hasAlphaChannel())
-        peintre.fillRect(cadre, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
+        remplirParBandes(peintre, cadre, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
     if (image) {
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
         peintre.drawImage(cadre, *image);

@@ -2,6 +2,7 @@
 #pragma once
 
 class PhotoThumbnail;
+class QColor;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -12,3 +13,9 @@ class QWidget;
 // "photo", at the size of the title-3 text, in the accent colour at 35 %. `vue` gives the
 // appearance and the pixel ratio.
 void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue);
+
+// Fills `zone` with `couleur` as QPainter::fillRect does, pixel for pixel, in bands of at most 16
+// rows of the device cut at whole rows: under a clip path (a cell's rounded frame), one fill of a tall rectangle
+// is handed by the raster engine to threads of its own, whose start costs far more than such a
+// fill; a band never is.
+void remplirParBandes(QPainter& peintre, const QRectF& zone, const QColor& couleur);

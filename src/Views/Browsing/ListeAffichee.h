@@ -17,4 +17,11 @@ struct ListeAffichee {
     // by positions rather than by identifiers.
     QList<qsizetype> positions;
     QList<std::shared_ptr<Photo>> bibliotheque;
+    // Where known, the aspect ratio of each photo (Photo::aspectRatio, read at dimensionsGeneration
+    // `generationDesAspects`) and the photos they were read for, in the list's order when it was
+    // built: the grid lays out these photos without reading their aspects again (a list edited
+    // since no longer has its photos there and is laid out as any other).
+    QList<double> aspects;
+    QList<const Photo*> photosDesAspects;
+    int generationDesAspects = -1;
 };

@@ -6,6 +6,7 @@
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
 #include "Views/Browsing/ConstructionDeLaListe.h"
+#include "Views/Browsing/JustifiedRows.h"
 #include "Views/Browsing/ProprietesLues.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -292,6 +293,12 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
             retenues = std::move(triees);
         }
         construction.ids = idsDesPhotos(toutes);
+        // Off the main thread, the list takes its photos' aspects along, so that the grid lays it
+        // out without reading them one by one.
+        if (horsDuFil) {
+            construction.aspects = aspectsDesPhotos(toutes);
+            construction.generationDesAspects = dimensionsGeneration;
+        }
         construction.ordre = entrees.ordrePerso;
         construction.retenues = std::move(retenues);
         construction.toutes = toutes;
@@ -465,6 +472,20 @@ const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>
         idsDesPhotos_.append(photo->identifier());
     photosDesIds = toutes;
     return idsDesPhotos_;
+}
+
+const QList<double>& MemoListes::aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
+{
+    if (photosDesAspects.isSharedWith(toutes) && aspectsDesPhotos_.size() == toutes.size()
+        && generationDesAspects == dimensionsGeneration)
+        return aspectsDesPhotos_;
+    aspectsDesPhotos_.clear();
+    aspectsDesPhotos_.reserve(toutes.size());
+    for (const auto& photo : toutes)
+        aspectsDesPhotos_.append(photo->aspectRatio());
+    photosDesAspects = toutes;
+    generationDesAspects = dimensionsGeneration;
+    return aspectsDesPhotos_;
 }
 
 QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
@@ -768,6 +789,7 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
     oublierLesRangs();
     idsDesPhotos_.clear();
     photosDesIds.clear();
+    oublierLesAspects();
     oublierLesTextesParPosition();
     if (changement.remplacee) {
         textesCherches.clear();
@@ -977,6 +999,14 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
         return;
     // A search within the previous one's photos misses those that the change made match.
     ++changementsDesPhotos;
+    // A new pixel size: the aspects are read again for the next list, and a list under way, which
+    // carries the former ones, is built again.
+    const ProprietesChangees dimensions = proprietes({Photo::Cle::pixelWidth, Photo::Cle::pixelHeight});
+    if ((changees & dimensions).any()) {
+        oublierLesAspects();
+        if (construction_)
+            construction_->lus |= dimensions;
+    }
     // The kept search texts and counts are brought up to date before anyone is told.
     const ProprietesChangees lusParLaRecherche
         = porteeDesTextes ? proprietesDeLaRecherche(*porteeDesTextes) : ProprietesChangees();

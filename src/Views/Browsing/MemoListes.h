@@ -188,6 +188,14 @@ private:
     const QList<qint32>& rangsDesNoms(const QList<std::shared_ptr<Photo>>& toutes);
     // The identifier of each photo of `toutes` (the library's list), by position; kept for that list.
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
+    // The aspect ratio of each photo of `toutes`, by position; kept for that list and the current
+    // dimensionsGeneration until a photo's pixel size changes.
+    const QList<double>& aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
+    void oublierLesAspects()
+    {
+        aspectsDesPhotos_.clear();
+        photosDesAspects.clear();
+    }
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
     // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.
@@ -327,6 +335,11 @@ private:
     // The identifiers of the library's photos by position (idsDesPhotos), and that list.
     QList<QUuid> idsDesPhotos_;
     QList<std::shared_ptr<Photo>> photosDesIds;
+    // The aspects of the library's photos by position (aspectsDesPhotos), that list, and the
+    // dimensionsGeneration they were read at.
+    QList<double> aspectsDesPhotos_;
+    QList<std::shared_ptr<Photo>> photosDesAspects;
+    int generationDesAspects = -1;
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;

@@ -281,7 +281,7 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
     if (vignette)
         dessinerLaVignette(peintre, image, *vignette, vue);
     else
-        peintre.fillRect(image, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
+        remplirParBandes(peintre, image, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
     peintre.restore();
     if (!etat.selectionnee) {
         peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, vue), 0.5));

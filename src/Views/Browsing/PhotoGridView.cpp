@@ -367,7 +367,8 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     const ListeAffichee& liste = modele.liste();
-    suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque);
+    suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
+        {liste.aspects, liste.photosDesAspects, liste.generationDesAspects});
     zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();

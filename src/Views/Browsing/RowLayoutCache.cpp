@@ -9,7 +9,8 @@
 #include <vector>
 
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
-    double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque)
+    double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
+    const AspectsDonnes& donnes)
 {
     const bool memesReglages = largeur == width && cible == targetHeight && generation == dimensionsGeneration;
     const qsizetype avant = keys.size();
@@ -37,7 +38,8 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     while (suffixe < plusCourte - prefixe && keys[avant - 1 - suffixe] == photos[apres - 1 - suffixe].get())
         ++suffixe;
 
-    noterLesAspects(photos, prefixe, suffixe, positions, bibliotheque);
+    if (!prendreLesAspects(photos, donnes))
+        noterLesAspects(photos, prefixe, suffixe, positions, bibliotheque);
     positionsDesCles = avecPositions ? positions : QList<qsizetype>();
     bibliothequeDesCles = avecPositions ? bibliotheque : QList<std::shared_ptr<Photo>>();
     if (memesReglages && !rows.isEmpty() && prefixe < apres)
@@ -63,6 +65,20 @@ qsizetype RowLayoutCache::taille(qsizetype r) const
     if (!lachees)
         return rows[r].photos.size();
     return (r + 1 < debuts.size() ? debuts[r + 1] : finDesLignes) - debuts[r];
+}
+
+bool RowLayoutCache::prendreLesAspects(const QList<std::shared_ptr<Photo>>& photos, const AspectsDonnes& donnes)
+{
+    const qsizetype n = photos.size();
+    if (donnes.generation != dimensionsGeneration || donnes.aspects.size() != n || donnes.photos.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (photos[i].get() != donnes.photos[i])
+            return false;
+    keys = donnes.photos;
+    aspects = donnes.aspects;
+    generationDesAspects = dimensionsGeneration;
+    return true;
 }
 
 bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe,
@@ -179,6 +195,12 @@ void RowLayoutCache::refaireEntre(
     };
     auto suite = JustifiedRows::layoutDepuis(photos, aspects, debuts[depart], width, targetHeight, espacement, retrait,
         depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter);
+    // Every row made again (a new order): the new rows are the layout as it stands.
+    if (depart == 0 && reprise < 0) {
+        rows = std::move(suite.rows);
+        noterLesDebuts();
+        return;
+    }
     QList<JustifiedRows::Row> nouvelles;
     QList<qsizetype> nouveauxDebuts;
     const qsizetype gardeesALaFin = reprise < 0 ? 0 : rows.size() - reprise;

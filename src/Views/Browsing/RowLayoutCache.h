@@ -8,6 +8,14 @@
 #include <memory>
 #include <vector>
 
+// The photos' aspects as a list built elsewhere carries them (ListeAffichee): the aspect of each
+// photo, the photos they were read for and the dimensionsGeneration they were read at.
+struct AspectsDonnes {
+    QList<double> aspects;
+    QList<const Photo*> photos;
+    int generation = -1;
+};
+
 // The grid's last row layout and what it was made from: the layout is made again only when the
 // photo objects (by identity, in order), the width, the target height or dimensionsGeneration
 // changed. A change of a photo's other properties, its pixel size included, does not reach it.
@@ -25,10 +33,11 @@ public:
     // `positions`, when there is one per photo, tell where each photo stands in `bibliotheque`, the
     // library's list it was taken from: a new order of the photos of the same library list (a sort,
     // a search) then finds the aspects already read by these positions rather than by a table of
-    // every photo.
+    // every photo. `donnes`, when they are those of these very photos at the current
+    // dimensionsGeneration, are taken as they are: no aspect is looked for.
     const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
         double targetHeight, const QList<qsizetype>& positions = {},
-        const QList<std::shared_ptr<Photo>>& bibliotheque = {});
+        const QList<std::shared_ptr<Photo>>& bibliotheque = {}, const AspectsDonnes& donnes = {});
     // The rows let go of the photo list they share (it is about to be edited in place), keeping
     // their places and heights: the next lookup() gives them the list it gets.
     void lacher();
@@ -50,6 +59,8 @@ private:
     bool aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype limite,
         const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat);
     void oublierLesAspectsParPosition() { aspectsParPosition = {}; }
+    // Takes `donnes` as the keys and aspects when they are those of `photos`: false otherwise.
+    bool prendreLesAspects(const QList<std::shared_ptr<Photo>>& photos, const AspectsDonnes& donnes);
     void noterLesDebuts();
 
     QList<const Photo*> keys;

@@ -98,7 +98,8 @@ TriGrille RootView::tri() const
 
 void RootView::setTri(TriGrille tri)
 {
-    defauts_.set(cleTri, rawValue(tri));
+    // The file is written off the main thread: the new order is what the user waits for.
+    defauts_.setSansAttendre(cleTri, rawValue(tri));
 }
 
 bool RootView::triCroissant() const
@@ -108,7 +109,7 @@ bool RootView::triCroissant() const
 
 void RootView::setTriCroissant(bool croissant)
 {
-    defauts_.set(cleTriCroissant, croissant);
+    defauts_.setSansAttendre(cleTriCroissant, croissant);
 }
 
 PorteeDeRecherche RootView::porteeRecherche() const

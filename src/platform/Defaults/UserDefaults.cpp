@@ -2,7 +2,9 @@
 #include "platform/Defaults/UserDefaults.h"
 
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Threads/FileSerie.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +156,7 @@ UserDefaults::~UserDefaults()
 {
     UserDefaults* moi = this;
     installee.compare_exchange_strong(moi, nullptr);
+    attendreLesEcritures();
 }
 
 QString UserDefaults::cheminStandard()
@@ -227,23 +230,36 @@ void UserDefaults::charger()
     }
 }
 
-bool UserDefaults::ecrire()
+void UserDefaults::ecrire()
 {
-    // A file that was not read is never written over: the changes stay in memory.
-    if (ferme || refuse)
-        return true;
+    std::lock_guard fichier(verrouDuFichier);
+    QVariantMap copie;
+    quint64 aEcrire = 0;
+    {
+        std::lock_guard garde(verrou);
+        // A file that was not read is never written over: the changes stay in memory.
+        if (ferme || refuse || versionEcrite == version)
+            return;
+        copie = valeurs;
+        aEcrire = version;
+    }
+    // Encoded and written outside `verrou`: the readers of the values never wait for the disk.
     QJsonObject objet;
-    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it)
+    for (auto it = copie.cbegin(); it != copie.cend(); ++it)
         objet.insert(it.key(), encoder(it.value()));
-    QDir().mkpath(QFileInfo(chemin_).absolutePath());
-    QSaveFile fichier(chemin_);
     const QByteArray octets = QJsonDocument(objet).toJson(QJsonDocument::Indented);
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit()) {
-        erreur = fichier.errorString();
-        return false;
+    QDir().mkpath(QFileInfo(chemin_).absolutePath());
+    QSaveFile sauvegarde(chemin_);
+    const bool ecrit
+        = sauvegarde.open(QIODevice::WriteOnly) && sauvegarde.write(octets) == octets.size() && sauvegarde.commit();
+    std::lock_guard garde(verrou);
+    if (!ecrit) {
+        // Kept in memory, tried again at the next change.
+        erreur = sauvegarde.errorString();
+        return;
     }
     erreur.clear();
-    return true;
+    versionEcrite = aEcrire;
 }
 
 QVariant UserDefaults::object(const QString& cle) const
@@ -294,23 +310,55 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& cle) const
     return typee<QVariantMap>(object(cle), QMetaType::QVariantMap);
 }
 
+bool UserDefaults::ranger(const QString& cle, const QVariant& valeur)
+{
+    const QVariant normale = normaliser(valeur);
+    if (encoder(normale).isUndefined()) {
+        qWarning("UserDefaults: value of unsupported type for key %s", qPrintable(cle));
+        return false;
+    }
+    std::lock_guard garde(verrou);
+    valeurs.insert(cle, normale);
+    ++version;
+    return true;
+}
+
 void UserDefaults::set(const QString& cle, const QVariant& valeur)
 {
     if (!valeur.isValid()) {
         remove(cle);
         return;
     }
-    const QVariant normale = normaliser(valeur);
-    if (encoder(normale).isUndefined()) {
-        qWarning("UserDefaults: value of unsupported type for key %s", qPrintable(cle));
+    if (!ranger(cle, valeur))
+        return;
+    ecrire();
+    Q_EMIT changed(cle);
+}
+
+void UserDefaults::setSansAttendre(const QString& cle, const QVariant& valeur)
+{
+    if (!valeur.isValid()) {
+        remove(cle);
         return;
     }
-    {
-        std::lock_guard garde(verrou);
-        valeurs.insert(cle, normale);
-        ecrire();
+    if (!ranger(cle, valeur))
+        return;
+    if (!ecritures) {
+        ecritures = std::make_unique<FileSerie>(QStringLiteral("pictavo.preferences"));
+        // The application's own instance is never destroyed: its writes end with the application.
+        if (auto* application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this, &UserDefaults::attendreLesEcritures);
     }
+    // Changes made meanwhile are written by the same write: a burst of clicks costs one or two.
+    ecritures->ajouter([this] { ecrire(); });
     Q_EMIT changed(cle);
+}
+
+void UserDefaults::attendreLesEcritures()
+{
+    if (ecritures)
+        ecritures->attendre();
+    ecrire();
 }
 
 void UserDefaults::remove(const QString& cle)
@@ -319,13 +367,16 @@ void UserDefaults::remove(const QString& cle)
         std::lock_guard garde(verrou);
         if (!valeurs.remove(cle))
             return;
-        ecrire();
+        ++version;
     }
+    ecrire();
     Q_EMIT changed(cle);
 }
 
 void UserDefaults::effacerEtFermer()
 {
+    // After a write under way: none follows the removal.
+    std::lock_guard fichier(verrouDuFichier);
     std::lock_guard garde(verrou);
     ferme = true;
     valeurs.clear();

@@ -7,12 +7,16 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
+class FileSerie;
+
 // The user's preferences: a typed key-value store (flags, integers, doubles, texts, bytes, dates,
-// text lists, dictionaries) kept in one JSON file and rewritten atomically at each change. Values
-// keep their type across a restart: each one is stored as {"<type>": value}.
+// text lists, dictionaries) kept in one JSON file and rewritten atomically at each change (on a
+// thread of its own for setSansAttendre()). Values keep their type across a restart: each one is
+// stored as {"<type>": value}.
 //
 // The application uses standard(), a file under $XDG_CONFIG_HOME/Pictavo/; tests make their own
 // instance on a temporary file and may install it as the standard one.
@@ -52,6 +56,14 @@ public:
     // An invalid QVariant removes the key. Throws nothing: a failed write is kept in memory,
     // retried at the next change, and reported by derniereErreur().
     void set(const QString& cle, const QVariant& valeur);
+    // Stores a value as set() does, at once for every reader (the announcement included), but
+    // writes the file on a thread of its own, so that a change made at a click (a sort) costs its
+    // thread no write. The write is never lost: a later set() writes it as well, and
+    // attendreLesEcritures(), the destruction and the application's end wait for it. From the
+    // thread the preferences belong to.
+    void setSansAttendre(const QString& cle, const QVariant& valeur);
+    // Returns once the file holds every change made so far (or the write failed: derniereErreur()).
+    void attendreLesEcritures();
     void remove(const QString& cle);
     [[nodiscard]] QString derniereErreur() const;
     // The file is there but was not read: not a regular file (a link to a device, a FIFO, a
@@ -70,12 +82,24 @@ Q_SIGNALS:
 
 private:
     void charger();
-    bool ecrire();
+    // Stores the value under `verrou`: false when it is not of a supported type.
+    bool ranger(const QString& cle, const QVariant& valeur);
+    // Writes the values unless the file already holds their last version (or a file that was not
+    // read must not be written over).
+    void ecrire();
 
     QString chemin_;
+    // Taken before `verrou`, for the whole of a write: two writes never cross, and the file always
+    // ends with the last version.
+    std::mutex verrouDuFichier;
     mutable std::mutex verrou;
     QVariantMap valeurs;
+    // Raised at each change; the version the file holds.
+    quint64 version = 0;
+    quint64 versionEcrite = 0;
     QString erreur;
     bool ferme = false;
     bool refuse = false;
+    // The thread of setSansAttendre(), made at its first call; declared last, it goes first.
+    std::unique_ptr<FileSerie> ecritures;
 };

@@ -257,3 +257,41 @@ TEST(ARowLayoutCacheOverALibraryList, givesTheRowsOfAWholeLayoutForEachListTaken
         }
     }
 }
+
+// Aspects handed with the photos (a list built off the main thread carries them) are taken as they
+// are when they are those of these very photos at the current dimensions generation; otherwise the
+// photos' own are read.
+TEST(ARowLayoutCacheGivenAspects, takesThemOnlyForTheseVeryPhotosAtTheCurrentGeneration)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    for (int i = 0; i < 30; ++i)
+        photos.append(photoDe(3000, 2000));
+    QList<const Photo*> memes;
+    for (const auto& photo : std::as_const(photos))
+        memes.append(photo.get());
+    const QList<const Photo*> inverses(memes.crbegin(), memes.crend());
+    const QList<double> portraits(photos.size(), 0.5);
+    struct Cas {
+        const char* nom;
+        AspectsDonnes donnes;
+        bool prises;
+    };
+    const Cas cas[] = {
+        {"for these photos", {portraits, memes, dimensionsGeneration}, true},
+        {"for the photos in another order", {portraits, inverses, dimensionsGeneration}, false},
+        {"at a former generation", {portraits, memes, dimensionsGeneration - 1}, false},
+        {"one short", {portraits.first(29), memes.first(29), dimensionsGeneration}, false},
+    };
+    for (const Cas& c : cas) {
+        RowLayoutCache cache;
+        const QList<JustifiedRows::Row> attendues = c.prises
+            ? JustifiedRows::layoutDepuis(photos, portraits, 0, 1224, 160, 10, 5, std::nullopt, {}).rows
+            : JustifiedRows::layout(photos, 1224, 160, 10, 5);
+        const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160, {}, {}, c.donnes);
+        ASSERT_EQ(obtenues.size(), attendues.size()) << c.nom;
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << c.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << c.nom << ", row " << r;
+        }
+    }
+}

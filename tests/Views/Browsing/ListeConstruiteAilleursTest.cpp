@@ -2,6 +2,7 @@
 #include "Views/Browsing/PhotosDeLaListe.h"
 
 #include "Views/Browsing/CiblesDuTravail.h"
+#include "Views/Browsing/JustifiedRows.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
@@ -97,6 +98,33 @@ TEST_F(UneListeConstruiteAilleurs, montreLaPrecedenteJusquaCeQuElleSoitFaite)
     const ListeAffichee& attendue = neuf.listeAffichee(entrees);
     EXPECT_EQ(memo->visibles().ids, attendue.ids);
     EXPECT_EQ(memo->visibles().positions, attendue.positions);
+}
+
+// A list built off the main thread carries its photos' aspects in its order, so that the grid reads
+// none; a photo's new pixel size is in the next list built.
+TEST_F(UneListeConstruiteAilleurs, porteLesProportionsDeSesPhotosTellesQuEllesSont)
+{
+    const auto verifier = [this](const char* quand) {
+        const ListeAffichee& liste = memo->visibles();
+        QList<const Photo*> photos;
+        QList<double> proportions;
+        for (const auto& photo : liste.photos) {
+            photos.append(photo.get());
+            proportions.append(photo->aspectRatio());
+        }
+        EXPECT_EQ(liste.photosDesAspects, photos) << quand;
+        EXPECT_EQ(liste.aspects, proportions) << quand;
+        EXPECT_EQ(liste.generationDesAspects, dimensionsGeneration) << quand;
+    };
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    verifier("at first");
+    photo(u"C"_s)->setPixelWidth(4000);
+    photo(u"C"_s)->setPixelHeight(1000);
+    contexte().save();
+    tourner();
+    EXPECT_EQ(attendreLaListe(parNom(false)), u"EDCABF"_s);
+    EXPECT_EQ(memo->visibles().aspects.value(2), 4.0);
+    verifier("after a new pixel size");
 }
 
 // Texts already read are searched off the main thread, and a longer text then searches within what

@@ -763,6 +763,39 @@ TEST_F(UneGrilleDePhotos, offersSelectAllAndNoneAsTheBarAllows)
     EXPECT_FALSE(barre.boutonToutSelectionner()->isEnabled());
 }
 
+// A new order of the same photos leaves the bar's contents as they are: nothing in it asks its
+// window to lay out again (a window of many widgets takes milliseconds to lay out).
+TEST_F(UneGrilleDePhotos, asksNoLayoutOfItsWindowForANewOrderOfItsPhotos)
+{
+    struct Demandes : QObject {
+        int nombre = 0;
+        bool eventFilter(QObject*, QEvent* evenement) override
+        {
+            nombre += evenement->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } demandes;
+    ListeAffichee inverse;
+    for (qsizetype i = liste.photos.size() - 1; i >= 0; --i) {
+        inverse.photos.append(liste.photos[i]);
+        inverse.ids.append(liste.ids[i]);
+    }
+    // Every event of a change handled, those it posts included.
+    const auto tourner = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    modele->afficher(inverse);
+    tourner();
+    grille->installEventFilter(&demandes);
+    for (const ListeAffichee* ordre : {&liste, &inverse}) {
+        modele->afficher(*ordre);
+        tourner();
+        EXPECT_EQ(modele->liste().ids.first(), ordre->ids.first());
+    }
+    EXPECT_EQ(demandes.nombre, 0);
+}
+
 TEST_F(UneGrilleDePhotos, paintsSelectedCellsInTheAccentInBothAppearances)
 {
     grille->setSelection(ensemble({0, 1}));
