@@ -6,6 +6,7 @@
 //   reorder (the new order kept in the window's state), up to the window's repaint of what changed.
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "ListeMontree.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
@@ -14,6 +15,7 @@
 #include "Views/MainWindow/RootView.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -51,11 +53,17 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 
     [[nodiscard]] ModeleDeLaGrille& modele() const { return fenetre->panneauDeLaGrille().modele(); }
 
-    // The turns of the loop a change causes (the window's evaluation), then the repaint of what
-    // changed into the window's backing store (the platform would ask for it on its next frame).
+    // The turns of the loop a change causes (the window's evaluation, up to the grid showing the
+    // list of the window's state, which a library this size builds off the main thread), then the
+    // repaint of what changed into the window's backing store (the platform would ask for it on its
+    // next frame).
     void mettreAJour()
     {
+        // A guard against a list that never comes, not a measure of its speed.
+        const QDeadlineTimer limite(120'000);
         QCoreApplication::processEvents();
+        while (!listeMontree(*fenetre) && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QEvent demande(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
     }

@@ -14,6 +14,7 @@
 // a measure starts from is painted before the measure.
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "ListeMontree.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -89,15 +90,6 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
     }
 
-    // The grid shows the visible list of the window's present state.
-    [[nodiscard]] bool listeMontree() const
-    {
-        const MemoListes& memo = etat().memo();
-        const auto& gardee = memo.visiblesGardees();
-        return gardee.juste() && gardee.cle() == memo.cleDesVisibles(etat().entrees())
-            && fenetre->panneauDeLaGrille().modele().liste().ids == gardee.gardee()->ids;
-    }
-
     // The window's update of what changed, as the update it posts to itself makes it: the widgets
     // marked for repainting are painted, the others are not (a whole-window repaint would count
     // widgets that a sort or a search leaves alone).
@@ -153,7 +145,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         const QDeadlineTimer limite(120'000);
         do {
             unTour(false, plusLongTour);
-            if (listeMontree())
+            if (listeMontree(*fenetre))
                 return;
             unTour(true, plusLongTour);
         } while (!limite.hasExpired());
