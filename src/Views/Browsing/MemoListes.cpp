@@ -550,8 +550,9 @@ QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toute
 
 void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
 {
-    if (preparationEnCours() && porteeDesTextes == portee)
+    if (preparationEnCours() && porteeEnPreparation == portee)
         return;
+    porteeEnPreparation = portee;
     const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
     const auto lire = [this, portee](const QList<std::shared_ptr<Photo>>& photos, qsizetype debut, qsizetype fin) {
         lireSansSuivre([&] {
@@ -567,13 +568,21 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
             ensuite();
         return;
     }
-    garderLesTextesDe(portee, toutes);
     preparation
         = std::make_unique<TachePrincipale<void>>([this, lire, portee](std::stop_token jeton) -> QCoro::Task<void> {
+              // The keystroke that asks for the texts returns at once: the texts of another scope are
+              // let go at the next turn of the event loop, and the reading starts at the one after.
+              co_await ceder();
+              if (jeton.stop_requested())
+                  co_return;
+              garderLesTextesDe(portee, biblio.photos());
               // Slices of a few milliseconds; the list is read again at each (photos come and go). A
               // search of another scope in the meantime ends it.
               constexpr qint64 tranche = 4'000'000;
               for (qsizetype debut = 0;;) {
+                  co_await ceder();
+                  if (jeton.stop_requested())
+                      co_return;
                   const QList<std::shared_ptr<Photo>> photos = biblio.photos();
                   if (debut >= photos.size() || porteeDesTextes != portee)
                       break;
@@ -586,9 +595,6 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
                       fin = suivante;
                   }
                   debut = fin;
-                  co_await ceder();
-                  if (jeton.stop_requested())
-                      co_return;
               }
               for (auto& ensuite : std::exchange(apresPreparation, {}))
                   ensuite();
@@ -620,11 +626,9 @@ std::optional<QList<qsizetype>> MemoListes::baseDeLaRecherche(const LibraryFilte
 
 void MemoListes::lacherLesTextes()
 {
-    // Moved out, not freed: a text and a photo are moved without touching their data.
-    textesLaches.reserve(textesLaches.size() + std::size_t(textesCherches.size()));
-    for (auto& texte : textesCherches)
-        textesLaches.push_back(std::move(texte));
-    textesCherches.clear();
+    // Moved out whole, not freed: neither a text nor a photo is touched here.
+    if (!textesCherches.isEmpty())
+        textesLaches.push_back(std::exchange(textesCherches, {}));
     if (!textesParPosition.isEmpty())
         listesLachees.push_back(std::exchange(textesParPosition, {}));
     oublierLesTextesParPosition();
@@ -648,7 +652,17 @@ void MemoListes::lacherLesTextes()
                     if (liste.isEmpty())
                         listesLachees.pop_back();
                 } else {
-                    textesLaches.resize(textesLaches.size() - std::min(textesLaches.size(), std::size_t(morceau)));
+                    // The entries are emptied a piece at a time, where they stand (no entry moves),
+                    // then the table goes at once.
+                    auto& textes = textesLaches.front();
+                    if (!texteALacher)
+                        texteALacher = textes.begin();
+                    for (qsizetype n = 0; n < morceau && *texteALacher != textes.end(); ++n, ++*texteALacher)
+                        **texteALacher = {};
+                    if (*texteALacher == textes.end()) {
+                        texteALacher.reset();
+                        textesLaches.erase(textesLaches.begin());
+                    }
                 }
             }
         }

@@ -312,13 +312,16 @@ private:
     qsizetype constructionEnArrierePlanDes_ = constructionEnArrierePlanParDefaut;
     // The texts let go (lacherLesTextes) not freed yet, and the task that frees them; declared
     // after them, the task goes first.
-    std::vector<TexteCherche> textesLaches;
+    std::vector<QHash<const Photo*, TexteCherche>> textesLaches;
+    // The next entry of the first table let go to empty (none while it is not begun).
+    std::optional<QHash<const Photo*, TexteCherche>::iterator> texteALacher;
     std::vector<QList<QString>> listesLachees;
     std::unique_ptr<TachePrincipale<void>> liberation;
     qint64 changementsDesPhotos = 0;
     qint64 classementsDesNoms_ = 0;
-    // The read-ahead of texts and the calls for its end.
+    // The read-ahead of texts, its scope and the calls for its end.
     std::unique_ptr<TachePrincipale<void>> preparation;
+    PorteeDeRecherche porteeEnPreparation{};
     std::vector<std::function<void()>> apresPreparation;
     qsizetype photosParcourues_ = 0;
     // The key of each photo's file name already sorted, under the locale `localeDesCles`; the
