@@ -19,6 +19,7 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/ImagesDeTest.h"
+#include "support/MisesEnPageEnAttente.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -253,6 +254,13 @@ void FenetreDuProgramme::cliquer(QWidget* widget)
     if (champ) {
         ASSERT_TRUE(attendre([vise] { return !vise || vise->isVisible(); })) << "the field is not on screen";
     }
+    // A widget in a group that is opening takes its height only as the layouts the animation asks
+    // for are made, a turn of the loop per level later: the user clicks what is drawn, never a row
+    // of no height.
+    ASSERT_TRUE(attendre([vise] {
+        appliquerLesMisesEnPageEnAttente();
+        return !vise || !vise->isVisible() || !vise->rect().isEmpty();
+    })) << "the widget has no size to click";
     ASSERT_FALSE(vise.isNull());
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     tourner();

@@ -17,6 +17,7 @@
 #include "platform/Store/ModelContext.h"
 
 #include "support/BibliothequeTemporaire.h"
+#include "support/MisesEnPageEnAttente.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -50,6 +51,12 @@ void ecrire(QWidget* champ, const QString& texte)
 {
     for (const QChar c : texte)
         QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+bool aucunGroupeEnMouvement(const QWidget* formulaire)
+{
+    const auto groupes = formulaire->findChildren<GroupeInspecteur*>();
+    return std::none_of(groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
 }
 
 // A library on a temporary store, French settings of their own, a window's undo stack and the
@@ -101,14 +108,10 @@ struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
         for (const QString& suffixe : {u".classement"_s, u".lieu"_s, u".autorisations"_s, u".droits"_s})
             if (!champs()->ouvert(suffixe))
                 champs()->entete(suffixe)->click();
-        // The groups open in a short animation: their fields are where the pointer finds them after.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto groupes = champs()->findChildren<GroupeInspecteur*>();
-                return std::none_of(
-                    groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
-            },
-            60000));
+        // The groups open in a short animation: their fields are where the pointer finds them once
+        // it has ended and the layouts it asked for have been made.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aucunGroupeEnMouvement(champs()); }, 60000));
+        appliquerLesMisesEnPageEnAttente();
     }
 
     ChampsDuLot* champs() const { return inspecteur->champs(); }
@@ -368,16 +371,12 @@ struct BatchFields : ::testing::Test {
         validations = 0;
     }
     // The groups open and close in a short animation: their fields are where the pointer finds
-    // them after.
+    // them once it has ended and the layouts it asked for have been made (a field still at the
+    // height of an earlier frame of the animation, none under a loaded machine, takes no click).
     void attendreLesGroupes() const
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto groupes = champs->findChildren<GroupeInspecteur*>();
-                return std::none_of(
-                    groupes.begin(), groupes.end(), [](const GroupeInspecteur* g) { return g->enMouvement(); });
-            },
-            60000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aucunGroupeEnMouvement(champs); }, 60000));
+        appliquerLesMisesEnPageEnAttente();
     }
     QTemporaryDir reglages;
     UserDefaults defaults;
