@@ -38,6 +38,9 @@ QString raisonDeLaCopie(const ErreurDImage& erreur)
         return traduire(u"ce format d'image ne sait pas porter de métadonnées"_s);
     case ErreurDImage::Cause::metadonneesIllisibles:
         return traduire(u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s);
+    case ErreurDImage::Cause::imageAbimee:
+        return traduire(
+            u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié"_s);
     default:
         return erreur.description.isEmpty() ? traduire(u"copie refusée"_s)
                                             : messagePourErreur(ErreurSysteme::autre(erreur.description));

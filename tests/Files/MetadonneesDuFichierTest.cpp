@@ -226,10 +226,8 @@ TEST_F(LesTextesDUnFichier, comeFromItsXMPWhenItsIIMLacksThemAndStayInItsExport)
 TEST_F(LesTextesDUnFichier, keepTheTextsOfAnIIMRecordWrittenInTheWesternCharacterSetExact)
 {
     const Textes textes{
-        {u"IPTC:Caption-Abstract"_s, u"Terrasse du café, l’été – 5 €"_s},
-        {u"IPTC:Keywords"_s, u"été, Noël"_s},
-        {u"IPTC:City"_s, u"Besançon"_s},
-        {u"IPTC:By-line"_s, u"Zoé"_s},
+        {u"IPTC:Caption-Abstract"_s, u"Terrasse du café, l’été – 5 €"_s}, {u"IPTC:Keywords"_s, u"été, Noël"_s},
+        {u"IPTC:City"_s, u"Besançon"_s}, {u"IPTC:By-line"_s, u"Zoé"_s},
         {u"IPTC:Contact"_s, u"Chloé Müller"_s}, // a dataset the program does not write
     };
     QStringList etiquettes;
@@ -255,7 +253,7 @@ TEST_F(LesTextesDUnFichier, keepTheTextsOfAnIIMRecordWrittenInTheWesternCharacte
     const QByteArray octets = fichier.readAll();
     EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, u"jpg"_s, u"Iptc.Application2.Caption"_s),
         textes.value(u"IPTC:Caption-Abstract"_s));
-    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, u"jpg"_s, u"Iptc.Application2.Contact"_s),
-        textes.value(u"IPTC:Contact"_s));
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiv2(octets, u"jpg"_s, u"Iptc.Application2.Contact"_s), textes.value(u"IPTC:Contact"_s));
     EXPECT_EQ(atelier.exiftool(copie, u"XMP-dc:Description"_s), textes.value(u"IPTC:Caption-Abstract"_s));
 }

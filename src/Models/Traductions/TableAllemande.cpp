@@ -954,6 +954,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"la clé est protégée par une phrase secrète", u"der Schlüssel ist durch eine Passphrase geschützt"},
     {u"le dossier choisi est celui des originaux", u"der gewählte Ordner ist der Ordner der Originale"},
     {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"die vorhandene .xmp-Datei konnte nicht gelesen werden — sie wurde nicht geändert"},
+    {u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié", u"die Datei ist beschädigt: Ihr Aufbau erlaubt kein sicheres Schreiben von Metadaten — sie wurde nicht geändert"},
     {u"le nom d'utilisateur", u"den Benutzernamen"},
     {u"le nom du bucket", u"den Bucket-Namen"},
     {u"le service a refusé la demande", u"der Dienst hat die Anfrage abgelehnt"},

@@ -954,6 +954,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"la clé est protégée par une phrase secrète", u"the key is protected by a passphrase"},
     {u"le dossier choisi est celui des originaux", u"the chosen folder is the originals' folder"},
     {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"the existing .xmp file could not be read — it was not changed"},
+    {u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié", u"the file is damaged: its structure does not allow metadata to be written safely — it was not changed"},
     {u"le nom d'utilisateur", u"the user name"},
     {u"le nom du bucket", u"the bucket name"},
     {u"le service a refusé la demande", u"the service refused the request"},

@@ -954,6 +954,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"la clé est protégée par une phrase secrète", u"该密钥受密码短语保护"},
     {u"le dossier choisi est celui des originaux", u"所选文件夹就是原始文件所在的文件夹"},
     {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"无法读取现有的 .xmp 文件——该文件未被修改"},
+    {u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié", u"文件已损坏：其结构无法安全写入元数据——该文件未被修改"},
     {u"le nom d'utilisateur", u"用户名"},
     {u"le nom du bucket", u"存储桶名称"},
     {u"le service a refusé la demande", u"服务拒绝了该请求"},

@@ -954,6 +954,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"la clé est protégée par une phrase secrète", u"la clave está protegida por una frase de contraseña"},
     {u"le dossier choisi est celui des originaux", u"la carpeta elegida es la de los originales"},
     {u"le fichier .xmp existant n'a pas pu être lu — il n'a pas été modifié", u"no se ha podido leer el archivo .xmp existente — no se ha modificado"},
+    {u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié", u"el archivo está dañado: su estructura no permite escribir metadatos de forma segura — no se ha modificado"},
     {u"le nom d'utilisateur", u"el nombre de usuario"},
     {u"le nom du bucket", u"el nombre del bucket"},
     {u"le service a refusé la demande", u"el servicio rechazó la solicitud"},

@@ -267,4 +267,34 @@ ErreurDImage erreur(ErreurDImage::Cause cause, const std::exception& e)
     return {cause, QString::fromUtf8(e.what())};
 }
 
+ErreurDImage erreurDeReecriture(ErreurDImage::Cause cause, const std::exception& e)
+{
+    const auto* exiv2 = dynamic_cast<const Exiv2::AnyError*>(&e);
+    if (exiv2 == nullptr)
+        return erreur(cause, e);
+    switch (static_cast<Exiv2::ErrorCode>(exiv2->code())) {
+    case Exiv2::kerNotAnImage:
+    case Exiv2::kerFailedToReadImageData:
+    case Exiv2::kerNotAJpeg:
+    case Exiv2::kerInputDataReadFailed:
+    case Exiv2::kerNoImageInInputData:
+    case Exiv2::kerOffsetOutOfRange:
+    case Exiv2::kerCorruptedMetadata:
+    case Exiv2::kerTiffDirectoryTooLarge:
+    case Exiv2::kerTooManyTiffDirectoryEntries:
+    case Exiv2::kerMultipleTiffArrayElementTagsInDirectory:
+    case Exiv2::kerWrongTiffArrayElementTagType:
+    case Exiv2::kerInvalidMalloc:
+    case Exiv2::kerArithmeticOverflow:
+    case Exiv2::kerInvalidTypeValue:
+    case Exiv2::kerUnsupportedDataAreaOffsetType:
+    case Exiv2::kerDataAreaValueTooLarge:
+    case Exiv2::kerValueTooLarge:
+    case Exiv2::kerInvalidIccProfile:
+    case Exiv2::kerFileContainsUnknownImageType:
+    case Exiv2::kerMemoryContainsUnknownImageType: return erreur(ErreurDImage::Cause::imageAbimee, e);
+    default: return erreur(cause, e);
+    }
+}
+
 } // namespace Exiv2Prive

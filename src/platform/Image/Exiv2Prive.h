@@ -44,4 +44,8 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
 // The library's exception as a failure with the given cause.
 [[nodiscard]] ErreurDImage erreur(ErreurDImage::Cause cause, const std::exception& e);
 
+// The library's exception while it rewrites a file it has read: imageAbimee when it found the
+// file's structure damaged, else the given cause.
+[[nodiscard]] ErreurDImage erreurDeReecriture(ErreurDImage::Cause cause, const std::exception& e);
+
 } // namespace Exiv2Prive

@@ -9,6 +9,7 @@
 #include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "platform/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMPRoutes.h"
 
 #include <QSaveFile>
 
@@ -53,6 +54,23 @@ ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type, const
         return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"the JPEG file has no readable image data"_s};
     return ErreurDImage{
         ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
+}
+
+// A JPEG may carry more than one standard XMP segment; the library reads the first only and the
+// rewrite keeps that one alone. The properties that only a later segment holds join the first.
+Exiv2::XmpData avecLesSegmentsSuivants(Exiv2::XmpData xmp, const QByteArray& jpeg)
+{
+    const auto segments = PaquetXMP::segmentsXMPJPEG(jpeg);
+    if (!segments)
+        return xmp;
+    for (qsizetype i = 1; i < segments->size(); ++i) {
+        const PlageDOctets& plage = (*segments)[i].paquet;
+        Exiv2::XmpData suivant;
+        if (Exiv2::XmpParser::decode(suivant, jpeg.sliced(plage.debut, plage.taille()).toStdString()) != 0)
+            continue;
+        xmp = Exiv2Prive::fusionner(suivant, xmp);
+    }
+    return xmp;
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -112,7 +130,9 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
         if (!xmpPossible)
             return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
-        image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
+        const bool jpeg = image->imageType() == Exiv2::ImageType::jpeg;
+        const Exiv2::XmpData duFichier = jpeg ? avecLesSegmentsSuivants(image->xmpData(), contenu) : image->xmpData();
+        image->setXmpData(Exiv2Prive::fusionner(duFichier, metadonnees.interne().xmp));
         if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
             if (image->imageType() == Exiv2::ImageType::tiff)
@@ -133,11 +153,19 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
         io.munmap();
         io.close();
-        return avecLEmpreinteAJour(std::move(copie), image->imageType(), contenu);
+        auto aJour = avecLEmpreinteAJour(std::move(copie), image->imageType(), contenu);
+        if (!aJour || !jpeg)
+            return aJour;
+        // The library replaces the first XMP segment only.
+        auto seul = PaquetXMP::sansXMPEnDouble(*aJour);
+        if (!seul)
+            return ErreurDImage{
+                ErreurDImage::Cause::ecritureRefusee, u"the rewritten JPEG header does not read back"_s};
+        return std::move(*seul);
     } catch (const Exiv2::AnyError& e) {
-        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+        return Exiv2Prive::erreurDeReecriture(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
-        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+        return Exiv2Prive::erreurDeReecriture(ErreurDImage::Cause::ecritureRefusee, e);
     }
 }
 
