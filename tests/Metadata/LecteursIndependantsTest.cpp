@@ -10,8 +10,10 @@
 #include "support/CheminsDesTests.h"
 #include "support/ImagesDeTest.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,35 @@ std::unique_ptr<Photo> photoPourLesLecteurs(const QString& chemin)
 qsizetype paquetsDansLesOctets(const QByteArray& octets)
 {
     return octets.count("<x:xmpmeta") + octets.count("<x:xapmeta");
+}
+
+QByteArray segmentAPP1(const QByteArray& charge)
+{
+    const int longueur = int(charge.size()) + 2;
+    return QByteArray("\xff\xe1", 2) + char(longueur >> 8) + char(longueur & 0xFF) + charge;
+}
+
+// A JPEG whose standard XMP names extended XMP, as large packets are split.
+QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues)
+{
+    const QByteArray rdf
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+          R"(xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" xmlns:xmpNote="http://ns.adobe.com/xmp/note/")";
+    const QByteArray fin = "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    const QByteArray etendu = rdf + ">" + proprietesEtendues + fin;
+    const QByteArray guid = QCryptographicHash::hash(etendu, QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray standard = rdf + " xmpNote:HasExtendedXMP=\"" + guid
+        + "\"><dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Standard</rdf:li></rdf:Alt></dc:description>"
+        + fin;
+    QByteArray longueur(8, '\0');
+    qToBigEndian(quint32(etendu.size()), longueur.data());
+    QByteArray jpeg = ImagesDeTest::image(u"jpg"_s);
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    jpeg.insert(scan,
+        segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + standard)
+            + segmentAPP1(QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + longueur + etendu));
+    return jpeg;
 }
 
 } // namespace
@@ -144,4 +175,43 @@ TEST(AfterAWrite, aDamagedFileIsRefusedInTheInterfaceLanguage)
         EXPECT_EQ(SidecarsDeTest::lire(chemin), abime);
     }
     definirLangueCourante(avant);
+}
+
+// Extended XMP keeps what the new standard packet does not say, under the digest the standard
+// packet names: a reader of both packets then finds the values this program and exiv2 read.
+TEST(AfterAWrite, extendedXmpKeepsOnlyWhatTheStandardPacketDoesNotSay)
+{
+    const struct {
+        const char* nom;
+        QByteArray etendu;
+        QString instructions; // what exiftool reads after the write
+        bool resteEtendu;
+    } cas[]{
+        {"a property of its own",
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt>"
+            "</dc:description><photoshop:Instructions>Embargo</photoshop:Instructions>",
+            u"Embargo"_s, true},
+        {"only properties written now",
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt></dc:description>", {},
+            false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray avant = avecXMPEtendu(c.etendu);
+        ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-dc:Description"_s), u"Extended"_s);
+        QTemporaryDir dossier;
+        const QString chemin = SidecarsDeTest::ecrire(dossier, avant, u"photo.jpg"_s);
+        auto photo = photoPourLesLecteurs(chemin);
+        ASSERT_EQ(
+            MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+        const QByteArray apres = SidecarsDeTest::lire(chemin);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.description"_s),
+            u"lang=\"x-default\" Boats in the harbour"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), c.instructions);
+        EXPECT_EQ(apres.contains("http://ns.adobe.com/xmp/extension/"), c.resteEtendu);
+        const QString nomme = ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s);
+        EXPECT_EQ(nomme.isEmpty(), !c.resteEtendu);
+        EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
+    }
 }

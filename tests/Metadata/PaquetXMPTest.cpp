@@ -162,6 +162,32 @@ TEST(PaquetXMP, leavesAJpegTheFirstXmpSegmentAloneWithTheExtendedPartsItNames)
     EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(jpeg(exif + premier + sof)), jpeg(exif + premier + sof));
 }
 
+// Extended XMP is put together from parts in any order; a missing part gives nothing.
+TEST(PaquetXMP, putsExtendedJpegXmpTogetherFromItsParts)
+{
+    const QByteArray guid("0123456789ABCDEF0123456789ABCDEF");
+    const QByteArray etendu("<x:xmpmeta>une partie, puis une autre</x:xmpmeta>");
+    const auto partie = [&](qint64 debut, qint64 fin) {
+        return segment(0xE1,
+            QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + grandBoutiste(quint64(etendu.size()), 4)
+                + grandBoutiste(quint64(debut), 4) + etendu.sliced(debut, fin - debut));
+    };
+    const QByteArray standard = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s));
+    const qint64 milieu = 20;
+    EXPECT_EQ(
+        PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size()) + partie(0, milieu)), guid), etendu);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size())), guid), std::nullopt);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(0, etendu.size())), "FEDCBA9876543210FEDCBA9876543210"),
+        std::nullopt);
+
+    // Written back in parts after the standard segment, it reads the same.
+    const QByteArray grand(150000, 'x');
+    const auto avec = PaquetXMP::avecXMPEtendu(jpeg(standard), guid, grand);
+    ASSERT_TRUE(avec);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(*avec, guid), grand);
+    EXPECT_TRUE(avec->startsWith(QByteArray(jpeg(standard).first(2) + standard)));
+}
+
 TEST(PaquetXMP, storesAJpegPacketOfAtMost65504Bytes)
 {
     const QByteArray fichier = jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s)));

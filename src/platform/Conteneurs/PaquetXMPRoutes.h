@@ -58,6 +58,13 @@ struct ElementHEIF {
 [[nodiscard]] ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier);
 // Every standard XMP segment of a JPEG before its first scan, in file order.
 [[nodiscard]] ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier);
+// The extended XMP packet of a JPEG whose digest (32 hexadecimal digits) is `guid`, put together
+// from its parts; none when a part is missing or the parts disagree.
+[[nodiscard]] std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid);
+// The JPEG with the extended XMP packet `paquet`, of digest `guid`, in parts right after its first
+// standard XMP segment.
+[[nodiscard]] ResultatDeFormat<QByteArray> avecXMPEtendu(
+    const QByteArray& fichier, const QByteArray& guid, const QByteArray& paquet);
 [[nodiscard]] ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier);
 [[nodiscard]] ResultatDeFormat<RessourceXMP> ressourcePhotoshop(const QByteArray& fichier);
 [[nodiscard]] ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier);
