@@ -45,6 +45,17 @@ qsizetype paquetsDansLesOctets(const QByteArray& octets)
     return octets.count("<x:xmpmeta") + octets.count("<x:xapmeta");
 }
 
+// The bytes of a JPEG after the writer rewrote it with the described photo; empty on a failure.
+QByteArray apresEcriture(const QByteArray& jpeg)
+{
+    QTemporaryDir dossier;
+    const QString chemin = SidecarsDeTest::ecrire(dossier, jpeg, QStringLiteral("photo.jpg"));
+    auto photo = photoPourLesLecteurs(chemin);
+    const WriteResult resultat = MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut());
+    EXPECT_EQ(resultat, WriteResult::ecrit()) << resultat.valeur.toStdString();
+    return resultat == WriteResult::ecrit() ? SidecarsDeTest::lire(chemin) : QByteArray();
+}
+
 QByteArray segmentAPP1(const QByteArray& charge)
 {
     const int longueur = int(charge.size()) + 2;
@@ -133,16 +144,11 @@ TEST(AfterAWrite, aJpegKeepsWhatOnlyItsLaterXmpSegmentHeld)
     const QByteArray charge = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + paquet;
     const qsizetype scan = jpeg.indexOf("\xff\xda");
     ASSERT_GT(scan, 0);
-    jpeg.insert(
-        scan, QByteArray("\xff\xe1", 2) + char((charge.size() + 2) >> 8) + char((charge.size() + 2) & 0xFF) + charge);
+    jpeg.insert(scan, segmentAPP1(charge));
     ASSERT_EQ(ImagesDeTest::lireAvecExiftool(jpeg, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
 
-    QTemporaryDir dossier;
-    const QString chemin = SidecarsDeTest::ecrire(dossier, jpeg, u"photo.jpg"_s);
-    auto photo = photoPourLesLecteurs(chemin);
-    ASSERT_EQ(
-        MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
-    const QByteArray apres = SidecarsDeTest::lire(chemin);
+    const QByteArray apres = apresEcriture(jpeg);
+    ASSERT_FALSE(apres.isEmpty());
     EXPECT_EQ(paquetsDansLesOctets(apres), 1);
     EXPECT_EQ(
         ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
@@ -199,12 +205,8 @@ TEST(AfterAWrite, extendedXmpKeepsOnlyWhatTheStandardPacketDoesNotSay)
         SCOPED_TRACE(c.nom);
         const QByteArray avant = avecXMPEtendu(c.etendu);
         ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-dc:Description"_s), u"Extended"_s);
-        QTemporaryDir dossier;
-        const QString chemin = SidecarsDeTest::ecrire(dossier, avant, u"photo.jpg"_s);
-        auto photo = photoPourLesLecteurs(chemin);
-        ASSERT_EQ(
-            MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
-        const QByteArray apres = SidecarsDeTest::lire(chemin);
+        const QByteArray apres = apresEcriture(avant);
+        ASSERT_FALSE(apres.isEmpty());
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
         EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.description"_s),
             u"lang=\"x-default\" Boats in the harbour"_s);
