@@ -19,6 +19,7 @@ struct ErreurDImage {
                                // lose what was not read (the description names the part)
         imageAbimee,           // the file opened, but its structure is damaged where the rewrite
                                // has to go through it
+        sansPlace,             // the HEIF file's item table leaves no room for a larger XMP packet
         destinationEnEchec,    // the new file could not be written
     };
 

@@ -257,7 +257,11 @@ ResultatDImage<QByteArray> SourceDImage::reecrireHEIF(
         return paquet.echec();
     auto nouveau = PaquetXMP::ecrireHEIF(contenu, *paquet);
     if (!nouveau)
-        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, raison(nouveau.echec())};
+        return ErreurDImage{
+            nouveau.echec() == EchecDeFormat::nonExtensible || nouveau.echec() == EchecDeFormat::tropGrand
+                ? ErreurDImage::Cause::sansPlace
+                : ErreurDImage::Cause::ecritureRefusee,
+            raison(nouveau.echec())};
     // libheif must still find the same image and now the new packet.
     const auto relue = lireHEIF(*nouveau);
     if (!relue || relue->largeur != proprietes_.pixelWidth || relue->hauteur != proprietes_.pixelHeight
