@@ -10,6 +10,7 @@
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Image/SourceDImage.h"
 #include "platform/Image/TailleDuPaquetXMP.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include "platform/FileSystem/RemplacementDeFichier.h"
 #include "platform/Image/EnteteJPEG.h"
@@ -38,6 +39,17 @@ QString raisonDeLaCopie(const ErreurDImage& erreur)
         return traduire(u"ce format d'image ne sait pas porter de métadonnées"_s);
     case ErreurDImage::Cause::metadonneesIllisibles:
         return traduire(u"les métadonnées du fichier n'ont pas pu être lues en entier — il n'a pas été modifié"_s);
+    case ErreurDImage::Cause::imageAbimee:
+        return traduire(
+            u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié"_s);
+    case ErreurDImage::Cause::sansPlace:
+        return traduire(
+            u"ce fichier HEIF n'a pas de place pour des métadonnées plus longues — il n'a pas été modifié"_s);
+    case ErreurDImage::Cause::ecritureRefusee:
+        // The library's own words are for the log; the user reads the program's sentence.
+        if (!erreur.description.isEmpty())
+            JournalSysteme::avertissement(u"Pictavo — écriture des métadonnées refusée : "_s + erreur.description);
+        return traduire(u"les métadonnées n'ont pas pu être écrites dans ce fichier — il n'a pas été modifié"_s);
     default:
         return erreur.description.isEmpty() ? traduire(u"copie refusée"_s)
                                             : messagePourErreur(ErreurSysteme::autre(erreur.description));

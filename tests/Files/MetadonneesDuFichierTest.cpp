@@ -16,8 +16,10 @@
 #include "platform/Store/ModelContext.h"
 
 #include "support/FinDeTache.h"
+#include "support/ImagesDeTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -217,4 +219,41 @@ TEST_F(LesTextesDUnFichier, comeFromItsXMPWhenItsIIMLacksThemAndStayInItsExport)
             }
         }
     }
+}
+
+// A record without a declared character set, written in the legacy Western one as many tools do:
+// the export carries the same texts, now declared UTF-8, those the photo gives and those it left.
+TEST_F(LesTextesDUnFichier, keepTheTextsOfAnIIMRecordWrittenInTheWesternCharacterSetExact)
+{
+    const Textes textes{
+        {u"IPTC:Caption-Abstract"_s, u"Terrasse du café, l’été – 5 €"_s}, {u"IPTC:Keywords"_s, u"été, Noël"_s},
+        {u"IPTC:City"_s, u"Besançon"_s}, {u"IPTC:By-line"_s, u"Zoé"_s},
+        {u"IPTC:Contact"_s, u"Chloé Müller"_s}, // a dataset the program does not write
+    };
+    QStringList etiquettes;
+    for (const auto& [tag, valeur] : textes.asKeyValueRange()) {
+        for (const QString& v : tag == u"IPTC:Keywords" ? valeur.split(u", "_s) : QStringList{valeur})
+            etiquettes.append(u'-' + tag + u'=' + v);
+    }
+    const QString chemin = atelier.image(u"terrasse.jpg"_s, 60, 40, etiquettes);
+    ASSERT_EQ(atelier.exiftool(chemin, u"IPTC:CodedCharacterSet"_s), QString());
+    const auto photo = importer(chemin);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->city(), textes.value(u"IPTC:City"_s));
+    EXPECT_EQ(photo->pseudonym(), textes.value(u"IPTC:By-line"_s));
+
+    const QString copie = exporter(photo);
+    for (const auto& [tag, valeur] : textes.asKeyValueRange()) {
+        SCOPED_TRACE(tag.toStdString());
+        EXPECT_EQ(atelier.exiftool(copie, tag), valeur);
+    }
+    // exiv2 takes the bytes as they stand: UTF-8 ones, as the record now declares.
+    QFile fichier(copie);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray octets = fichier.readAll();
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(octets, u"jpg"_s, u"Iptc.Application2.Caption"_s),
+        textes.value(u"IPTC:Caption-Abstract"_s));
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiv2(octets, u"jpg"_s, u"Iptc.Application2.Contact"_s), textes.value(u"IPTC:Contact"_s));
+    EXPECT_EQ(atelier.exiftool(copie, u"XMP-dc:Description"_s), textes.value(u"IPTC:Caption-Abstract"_s));
 }

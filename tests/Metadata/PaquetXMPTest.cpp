@@ -127,6 +127,67 @@ TEST(PaquetXMP, findsTheJpegPacketOnlyInAnXmpSegmentBeforeTheScan)
     }
 }
 
+// After a rewrite a JPEG keeps one standard XMP segment, the first, and the parts of extended XMP
+// that its packet names.
+TEST(PaquetXMP, leavesAJpegTheFirstXmpSegmentAloneWithTheExtendedPartsItNames)
+{
+    const QByteArray guid("0123456789ABCDEF0123456789ABCDEF");
+    const QByteArray autreGuid("FEDCBA9876543210FEDCBA9876543210");
+    const auto etendu = [](const QByteArray& g, const QByteArray& partie) {
+        return segment(0xE1,
+            QByteArray("http://ns.adobe.com/xmp/extension/", 35) + g + grandBoutiste(quint64(partie.size()), 4)
+                + grandBoutiste(0, 4) + partie);
+    };
+    const QByteArray nommant = segment(0xE1,
+        PaquetXMP::enteteAPP1()
+            + paquet(u"Premier"_s)
+                  .replace(QByteArray("<rdf:Description "),
+                      QByteArray("<rdf:Description xmpNote:HasExtendedXMP=\"" + guid + "\" ")));
+    const QByteArray second = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Second"_s));
+    const QByteArray sof = segment(0xC0, QByteArray("\x08\x00\x10\x00\x10\x01\x01\x11\x00", 9));
+    const QByteArray exif = segment(0xE1, QByteArray("Exif\0\0", 6) + "MM\0*");
+    const QByteArray sien = etendu(guid, "<x:xmpmeta>etendu</x:xmpmeta>");
+    const QByteArray perime = etendu(autreGuid, "<x:xmpmeta>perime</x:xmpmeta>");
+
+    const QByteArray fichier = jpeg(exif + nommant + sien + sof + second + perime);
+    const auto seul = PaquetXMP::sansXMPEnDouble(fichier);
+    ASSERT_TRUE(seul);
+    EXPECT_EQ(*seul, jpeg(exif + nommant + sien + sof));
+    EXPECT_TRUE(PaquetXMP::texte(*seul, PaquetXMP::typeJPEG)->contains(u"Premier"_s));
+
+    // A first packet that names no extended XMP keeps none.
+    const QByteArray premier = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Premier"_s));
+    EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(jpeg(premier + sien + second)), jpeg(premier));
+    // A file with one segment stays as it was.
+    EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(jpeg(exif + premier + sof)), jpeg(exif + premier + sof));
+}
+
+// Extended XMP is put together from parts in any order; a missing part gives nothing.
+TEST(PaquetXMP, putsExtendedJpegXmpTogetherFromItsParts)
+{
+    const QByteArray guid("0123456789ABCDEF0123456789ABCDEF");
+    const QByteArray etendu("<x:xmpmeta>une partie, puis une autre</x:xmpmeta>");
+    const auto partie = [&](qint64 debut, qint64 fin) {
+        return segment(0xE1,
+            QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + grandBoutiste(quint64(etendu.size()), 4)
+                + grandBoutiste(quint64(debut), 4) + etendu.sliced(debut, fin - debut));
+    };
+    const QByteArray standard = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s));
+    const qint64 milieu = 20;
+    EXPECT_EQ(
+        PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size()) + partie(0, milieu)), guid), etendu);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size())), guid), std::nullopt);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(0, etendu.size())), "FEDCBA9876543210FEDCBA9876543210"),
+        std::nullopt);
+
+    // Written back in parts after the standard segment, it reads the same.
+    const QByteArray grand(150000, 'x');
+    const auto avec = PaquetXMP::avecXMPEtendu(jpeg(standard), guid, grand);
+    ASSERT_TRUE(avec);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(*avec, guid), grand);
+    EXPECT_TRUE(avec->startsWith(QByteArray(jpeg(standard).first(2) + standard)));
+}
+
 TEST(PaquetXMP, storesAJpegPacketOfAtMost65504Bytes)
 {
     const QByteArray fichier = jpeg(segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s)));
@@ -331,8 +392,36 @@ TEST(PaquetXMP, growsAHeifPacketInANewMdatAtTheEnd)
     EXPECT_EQ(apres->size(), avant.size() + nouveau.size() + 8);
     EXPECT_EQ(*PaquetXMP::localiser(*apres, PaquetXMP::typeHEIF), (PlageDOctets{avant.size() + 8, apres->size()}));
     EXPECT_EQ(apres->sliced(avant.size() + 4, 4), "mdat");
-    EXPECT_EQ(apres->sliced(ancien.debut, ancien.taille()), avant.sliced(ancien.debut, ancien.taille()));
+    // The former packet, which no item locates any more, is cleared.
+    EXPECT_EQ(apres->sliced(ancien.debut, ancien.taille()), QByteArray(ancien.taille(), ' '));
     EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, octetsPermis(avant, PaquetXMP::typeHEIC)), -1);
+}
+
+// An item placed through its base offset, its extent offset 0, as some cameras write it: the
+// new place goes into the base offset, which some readers take alone.
+TEST(PaquetXMP, growsAHeifPacketPlacedThroughItsBaseOffsetByMovingTheBase)
+{
+    for (const int largeurDecalage : {4, 0}) {
+        SCOPED_TRACE(largeurDecalage);
+        const qint64 debut
+            = PaquetXMP::elementHEIF(heif({.largeurDecalage = largeurDecalage, .largeurBase = 4}))->paquet.debut;
+        const QByteArray avant = heif({.largeurDecalage = largeurDecalage, .largeurBase = 4, .base = quint64(debut)});
+        const PaquetXMP::ElementHEIF element = *PaquetXMP::elementHEIF(avant);
+        ASSERT_NE(element.decalageDeBase, 0);
+        const QByteArray nouveau = paquet(u"Un titre bien plus long"_s, 100);
+        const auto apres = PaquetXMP::remplacer(avant, PaquetXMP::typeHEIF, nouveau);
+        ASSERT_TRUE(apres);
+        EXPECT_EQ(*PaquetXMP::localiser(*apres, PaquetXMP::typeHEIF), (PlageDOctets{avant.size() + 8, apres->size()}));
+        EXPECT_EQ(Octets::positionGrandBoutiste(*apres, element.champBase, 4), avant.size() + 8);
+        if (largeurDecalage > 0) {
+            EXPECT_EQ(Octets::positionGrandBoutiste(*apres, element.champDecalage, 4), 0);
+        }
+        EXPECT_EQ(
+            apres->sliced(element.paquet.debut, element.paquet.taille()), QByteArray(element.paquet.taille(), ' '));
+        Plages permis = octetsPermis(avant, PaquetXMP::typeHEIC);
+        permis.append({element.champBase, element.champBase + 4});
+        EXPECT_EQ(ImagesDeTest::premiereDifferenceHors(avant, *apres, permis), -1);
+    }
 }
 
 TEST(PaquetXMP, givesALastHeifBoxRunningToTheEndItsSizeBeforeAppending)
@@ -372,7 +461,8 @@ TEST(PaquetXMP, refusesAHeifPacketThatCannotGrowWhereItIs)
         {"with a 1-byte offset field", {.paquet = petit + QByteArray(100, ' '), .largeurDecalage = 1},
             EchecDeFormat::tropGrand}, // the file ends past offset 255
         {"with a 1-byte length field", {.paquet = petit, .largeurLongueur = 1}, EchecDeFormat::tropGrand},
-        {"with no offset field", {.paquet = petit, .largeurDecalage = 0, .largeurBase = 4}, EchecDeFormat::tropGrand},
+        {"with no offset field and a 1-byte base",
+            {.paquet = petit + QByteArray(100, ' '), .largeurDecalage = 0, .largeurBase = 1}, EchecDeFormat::tropGrand},
     };
     for (const Cas& c : cas) {
         const QByteArray fichier = heif(c.description);

@@ -53,6 +53,11 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 [[nodiscard]] ResultatDeFormat<QByteArray> remplacer(
     const QByteArray& fichier, QStringView type, const QByteArray& paquet);
 
+// JPEG only: the file with its first standard XMP segment alone, the later ones (which some
+// readers take over the first) removed, and with the segments of extended XMP only when the kept
+// packet names them. Every other byte stays as it was.
+[[nodiscard]] ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier);
+
 // HEIF only: the packet replaced as remplacer() does; when the file has no XMP item at all, the
 // file with a new item holding `paquet`, every other item's bytes unchanged and still located.
 [[nodiscard]] ResultatDeFormat<QByteArray> ecrireHEIF(const QByteArray& fichier, const QByteArray& paquet);

@@ -47,10 +47,24 @@ struct ElementHEIF {
     qint64 champLongueur = 0;
     int largeurLongueur = 0;
     qint64 decalageDeBase = 0;
+    qint64 champBase = 0;
+    int largeurBase = 0;
     bool dansLeFichier = true; // construction method 0; false for data inside `idat`
+    // The bytes of every other item, when the whole item table could be read: those the packet
+    // shares with none of them can be cleared once it has moved.
+    std::optional<QList<PlageDOctets>> autresElements;
 };
 
 [[nodiscard]] ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier);
+// Every standard XMP segment of a JPEG before its first scan, in file order.
+[[nodiscard]] ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier);
+// The extended XMP packet of a JPEG whose digest (32 hexadecimal digits) is `guid`, put together
+// from its parts; none when a part is missing or the parts disagree.
+[[nodiscard]] std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid);
+// The JPEG with the extended XMP packet `paquet`, of digest `guid`, in parts right after its first
+// standard XMP segment.
+[[nodiscard]] ResultatDeFormat<QByteArray> avecXMPEtendu(
+    const QByteArray& fichier, const QByteArray& guid, const QByteArray& paquet);
 [[nodiscard]] ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier);
 [[nodiscard]] ResultatDeFormat<RessourceXMP> ressourcePhotoshop(const QByteArray& fichier);
 [[nodiscard]] ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier);

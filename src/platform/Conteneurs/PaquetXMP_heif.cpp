@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace PaquetXMP {
 
@@ -31,6 +32,20 @@ bool aLEcart(
             return false;
     }
     return true;
+}
+
+// The bytes of the former packet that no item locates any more become spaces, so that no reader
+// that looks for packets in the bytes finds the old one. Nothing is cleared when another item's
+// bytes are not all known or lie among them.
+void effacer(QByteArray& fichier, const PlageDOctets& ancien, const ElementHEIF& element)
+{
+    if (ancien.taille() <= 0 || !element.autresElements)
+        return;
+    for (const PlageDOctets& autre : *element.autresElements) {
+        if (autre.chevauche(ancien))
+            return;
+    }
+    std::fill(fichier.begin() + ancien.debut, fichier.begin() + ancien.fin, ' ');
 }
 
 // The rebuilt file, once its packet is found again exactly where it was written.
@@ -155,33 +170,62 @@ ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
     if (*nombre == 0)
         return EchecDeFormat::introuvable;
 
+    const Boite* idat = premiere(enfants, QLatin1String("idat"));
+    std::optional<ElementHEIF> trouve;
+    QList<PlageDOctets> autres;
+    bool autresConnus = true;
     for (qint64 i = 0; i < *nombre; ++i) {
+        qint64 champBase = 0;
         const auto numero = lecteur.lire(largeurNumero);
         const auto methode = version == 0 ? std::optional<qint64>(0) : lecteur.lire(2);
         const auto reference = lecteur.lire(2);
-        const auto base = lecteur.lire(largeurBase);
+        const auto base = lecteur.lireChamp(largeurBase, champBase);
         const auto etendues = lecteur.lire(2);
-        if (!numero || !methode || !reference || !base || !etendues)
-            return EchecDeFormat::structureInvalide;
+        if (!numero || !methode || !reference || !base || !etendues) {
+            if (!trouve)
+                return EchecDeFormat::structureInvalide;
+            autresConnus = false;
+            break;
+        }
+        const int construction = int(*methode & 0x0F);
         ElementHEIF element;
         qint64 decalage = 0;
         qint64 longueur = 0;
-        for (qint64 e = 0; e < *etendues; ++e) {
+        bool lisible = true;
+        for (qint64 e = 0; e < *etendues && lisible; ++e) {
             const auto index = lecteur.lire(largeurIndex);
             const auto d = lecteur.lireChamp(largeurDecalage, element.champDecalage);
             const auto l = lecteur.lireChamp(largeurLongueur, element.champLongueur);
-            if (!index || !d || !l)
-                return EchecDeFormat::structureInvalide;
+            lisible = index && d && l;
+            if (!lisible)
+                break;
             decalage = *d;
             longueur = *l;
+            if (*numero == *numeroXMP && !trouve)
+                continue;
+            // Where another item's bytes lie; one of unknown place or length counts as the whole file.
+            const auto debut = construction == 0 ? Octets::somme(*base, decalage)
+                : construction == 1 && idat      ? Octets::somme(idat->corps + *base, decalage)
+                                                 : std::nullopt;
+            const auto fin = debut && longueur > 0 ? Octets::somme(*debut, longueur) : std::nullopt;
+            if (*reference != 0)
+                continue; // bytes of another file
+            if (fin)
+                autres.append({*debut, *fin});
+            else
+                autres.append({0, std::numeric_limits<qint64>::max()});
         }
-        if (*numero != *numeroXMP)
+        if (!lisible) {
+            if (!trouve)
+                return EchecDeFormat::structureInvalide;
+            autresConnus = false;
+            break;
+        }
+        if (*numero != *numeroXMP || trouve)
             continue;
 
         if (*reference != 0 || *etendues != 1 || largeurLongueur == 0 || longueur < 1)
             return EchecDeFormat::introuvable; // an item layout this route does not handle
-        const int construction = int(*methode & 0x0F);
-        const Boite* idat = premiere(enfants, QLatin1String("idat"));
         std::optional<qint64> debut;
         if (construction == 0) {
             debut = Octets::somme(*base, decalage);
@@ -201,10 +245,16 @@ ResultatDeFormat<ElementHEIF> elementHEIF(const QByteArray& fichier)
         element.largeurDecalage = largeurDecalage;
         element.largeurLongueur = largeurLongueur;
         element.decalageDeBase = *base;
+        element.champBase = champBase;
+        element.largeurBase = largeurBase;
         element.dansLeFichier = construction == 0;
-        return element;
+        trouve = element;
     }
-    return EchecDeFormat::introuvable;
+    if (!trouve)
+        return EchecDeFormat::introuvable;
+    if (autresConnus)
+        trouve->autresElements = autres;
+    return *trouve;
 }
 
 ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByteArray& paquet)
@@ -214,7 +264,9 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
         return trouve.echec();
     const ElementHEIF& element = *trouve;
     const qint64 n = paquet.size();
-    const auto tient = [](qint64 valeur, int largeur) { return largeur >= 8 || valeur < (qint64(1) << (8 * largeur)); };
+    const auto tient = [](qint64 valeur, int largeur) {
+        return valeur >= 0 && (largeur >= 8 || valeur < (qint64(1) << (8 * largeur)));
+    };
 
     if (n == 0)
         return EchecDeFormat::tropPetit; // an extent of length 0 would no longer locate the item
@@ -222,13 +274,19 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
     if (n <= element.paquet.taille()) {
         nouveau.replace(element.paquet.debut, n, paquet);
         Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
+        effacer(nouveau, {element.paquet.debut + n, element.paquet.fin}, element);
         return relu(nouveau, paquet);
     }
     if (!element.dansLeFichier)
         return EchecDeFormat::nonExtensible;
-    const qint64 nouveauDecalage = fichier.size() + 8 - element.decalageDeBase;
-    if (element.largeurDecalage < 1 || !tient(n, element.largeurLongueur) || n + 8 > maximum32 || nouveauDecalage < 0
-        || !tient(nouveauDecalage, element.largeurDecalage))
+    // The new place goes where the file keeps it: in the base offset when the item has one (other
+    // readers take it alone), else in the extent offset.
+    const qint64 nouveauDebut = fichier.size() + 8;
+    const bool parLaBase = element.largeurBase > 0 && element.decalageDeBase != 0;
+    const qint64 nouvelleBase = parLaBase ? nouveauDebut : element.decalageDeBase;
+    const qint64 nouveauDecalage = parLaBase ? 0 : nouveauDebut - element.decalageDeBase;
+    if ((!parLaBase && element.largeurDecalage < 1) || !tient(n, element.largeurLongueur) || n + 8 > maximum32
+        || !tient(nouveauDecalage, element.largeurDecalage) || !tient(nouvelleBase, element.largeurBase))
         return EchecDeFormat::tropGrand;
 
     // A last box that runs "to the end of the file" would take in the box appended after it:
@@ -241,8 +299,12 @@ ResultatDeFormat<QByteArray> remplacerHEIF(const QByteArray& fichier, const QByt
         Octets::ecrireEntier(nouveau, racine.last().debut, quint64(taille), 4, false);
     }
     nouveau.append(Octets::grandBoutiste32(quint32(n + 8))).append("mdat").append(paquet);
-    Octets::ecrireEntier(nouveau, element.champDecalage, quint64(nouveauDecalage), element.largeurDecalage, false);
+    if (element.largeurDecalage > 0)
+        Octets::ecrireEntier(nouveau, element.champDecalage, quint64(nouveauDecalage), element.largeurDecalage, false);
+    if (parLaBase)
+        Octets::ecrireEntier(nouveau, element.champBase, quint64(nouvelleBase), element.largeurBase, false);
     Octets::ecrireEntier(nouveau, element.champLongueur, quint64(n), element.largeurLongueur, false);
+    effacer(nouveau, element.paquet, element);
     return relu(nouveau, paquet);
 }
 

@@ -3,7 +3,189 @@
 
 #include "platform/Conteneurs/Octets.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace PaquetXMP {
+
+namespace {
+
+// The 35 bytes that open the payload of a segment of extended XMP, followed by the 32 hexadecimal
+// digits of the extended packet's digest, its full length and the offset of the part.
+const QByteArray& enteteEtendu()
+{
+    static const QByteArray entete("http://ns.adobe.com/xmp/extension/", 35);
+    return entete;
+}
+constexpr qint64 longueurDuGUID = 32;
+
+// The digest of the extended packet that a standard packet names, empty when it names none.
+QByteArray guidNomme(QByteArrayView paquet)
+{
+    static const QRegularExpression nom(QStringLiteral(R"(HasExtendedXMP(?:\s*=\s*["']|\s*>)\s*([0-9A-Fa-f]{32}))"));
+    const auto trouve = nom.match(QString::fromUtf8(paquet));
+    return trouve.hasMatch() ? trouve.captured(1).toLatin1() : QByteArray();
+}
+
+// The segments before the first scan, in file order.
+ResultatDeFormat<QList<SegmentJPEG>> segmentsAvantLeScan(const QByteArray& fichier)
+{
+    if (!commenceCommeUnJPEG(fichier))
+        return EchecDeFormat::formatInattendu;
+    QList<SegmentJPEG> liste;
+    qint64 p = 2;
+    while (true) {
+        const auto lu = marqueurSuivant(fichier, p);
+        if (!lu)
+            return lu.echec();
+        if (lu->marqueur == MarqueurJPEG::debutDuScan || lu->marqueur == MarqueurJPEG::finDImage)
+            return liste;
+        if (lu->fin > fichier.size())
+            return EchecDeFormat::structureInvalide;
+        liste.append(*lu);
+        p = lu->fin;
+    }
+}
+
+// A part of extended XMP: its digest, the length of the whole packet, its offset and its bytes.
+struct PartieEtendue {
+    QByteArrayView guid;
+    qint64 longueur = 0;
+    qint64 decalage = 0;
+    QByteArrayView octets;
+};
+
+std::optional<PartieEtendue> partieEtendue(const QByteArray& fichier, const SegmentJPEG& segment)
+{
+    const QByteArray& etendu = enteteEtendu();
+    const qint64 debut = segment.debut + 4;
+    if (segment.marqueur != MarqueurJPEG::app1 || segment.fin < debut + etendu.size() + longueurDuGUID + 8
+        || QByteArrayView(fichier).sliced(debut, etendu.size()) != etendu)
+        return std::nullopt;
+    const qint64 guid = debut + etendu.size();
+    const qint64 donnees = guid + longueurDuGUID + 8;
+    return PartieEtendue{QByteArrayView(fichier).sliced(guid, longueurDuGUID),
+        qint64(*Octets::entierGrandBoutiste(fichier, guid + longueurDuGUID, 4)),
+        qint64(*Octets::entierGrandBoutiste(fichier, guid + longueurDuGUID + 4, 4)),
+        QByteArrayView(fichier).sliced(donnees, segment.fin - donnees)};
+}
+
+} // namespace
+
+std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid)
+{
+    const auto segments = segmentsAvantLeScan(fichier);
+    if (!segments || guid.size() != longueurDuGUID)
+        return std::nullopt;
+    std::optional<QByteArray> paquet;
+    QList<std::pair<qint64, qint64>> couverts;
+    for (const SegmentJPEG& segment : *segments) {
+        const auto partie = partieEtendue(fichier, segment);
+        if (!partie || partie->guid.compare(guid, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!paquet) {
+            if (partie->longueur <= 0 || partie->longueur > fichier.size())
+                return std::nullopt;
+            paquet = QByteArray(partie->longueur, '\0');
+        }
+        if (partie->longueur != paquet->size() || partie->decalage < 0
+            || partie->decalage + partie->octets.size() > paquet->size())
+            return std::nullopt;
+        std::copy(partie->octets.begin(), partie->octets.end(), paquet->begin() + partie->decalage);
+        couverts.append({partie->decalage, partie->decalage + partie->octets.size()});
+    }
+    if (!paquet)
+        return std::nullopt;
+    // Every byte of the packet must come from a part.
+    std::sort(couverts.begin(), couverts.end());
+    qint64 jusquA = 0;
+    for (const auto& [debut, fin] : couverts) {
+        if (debut > jusquA)
+            return std::nullopt;
+        jusquA = std::max(jusquA, fin);
+    }
+    if (jusquA != paquet->size())
+        return std::nullopt;
+    return paquet;
+}
+
+ResultatDeFormat<QByteArray> avecXMPEtendu(const QByteArray& fichier, const QByteArray& guid, const QByteArray& paquet)
+{
+    const auto standards = segmentsXMPJPEG(fichier);
+    if (!standards)
+        return standards.echec();
+    if (standards->isEmpty())
+        return EchecDeFormat::introuvable;
+    if (guid.size() != longueurDuGUID || paquet.isEmpty() || paquet.size() > 0xFFFFFFFF)
+        return EchecDeFormat::tropGrand;
+    constexpr qint64 parPartie = 65400;
+    QByteArray parties;
+    for (qint64 decalage = 0; decalage < paquet.size(); decalage += parPartie) {
+        const QByteArray charge = enteteEtendu() + guid + Octets::grandBoutiste32(quint32(paquet.size()))
+            + Octets::grandBoutiste32(quint32(decalage)) + paquet.mid(decalage, parPartie);
+        parties.append(char(0xFF)).append(char(MarqueurJPEG::app1));
+        parties.append(Octets::grandBoutiste16(quint16(charge.size() + 2))).append(charge);
+    }
+    QByteArray nouveau = fichier;
+    nouveau.insert(standards->first().segment.fin, parties);
+    return nouveau;
+}
+
+ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier)
+{
+    const auto segments = segmentsAvantLeScan(fichier);
+    if (!segments)
+        return segments.echec();
+    const QByteArray& entete = enteteAPP1();
+    QList<SegmentXMP> liste;
+    for (const SegmentJPEG& segment : *segments) {
+        const qint64 debutDuPaquet = segment.debut + 4 + entete.size();
+        if (segment.marqueur == MarqueurJPEG::app1 && segment.fin >= debutDuPaquet
+            && QByteArrayView(fichier).sliced(segment.debut + 4, entete.size()) == entete)
+            liste.append(SegmentXMP{segment, {debutDuPaquet, segment.fin}});
+    }
+    return liste;
+}
+
+ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier)
+{
+    const auto segments = segmentsAvantLeScan(fichier);
+    const auto standards = segmentsXMPJPEG(fichier);
+    if (!segments || !standards)
+        return segments ? standards.echec() : segments.echec();
+    const QByteArray guid = standards->isEmpty()
+        ? QByteArray()
+        : guidNomme(
+            QByteArrayView(fichier).sliced(standards->first().paquet.debut, standards->first().paquet.taille()));
+    QList<SegmentJPEG> retires;
+    for (qsizetype i = 1; i < standards->size(); ++i)
+        retires.append((*standards)[i].segment);
+    // The parts of extended XMP that the kept packet does not name belong to a former one.
+    for (const SegmentJPEG& segment : *segments) {
+        const bool etendu = segment.marqueur == MarqueurJPEG::app1
+            && segment.fin >= segment.debut + 4 + enteteEtendu().size()
+            && QByteArrayView(fichier).sliced(segment.debut + 4, enteteEtendu().size()) == enteteEtendu();
+        if (!etendu)
+            continue;
+        const auto partie = partieEtendue(fichier, segment);
+        if (guid.isEmpty() || !partie || partie->guid.compare(guid, Qt::CaseInsensitive) != 0)
+            retires.append(segment);
+    }
+    if (retires.isEmpty())
+        return fichier;
+    std::sort(
+        retires.begin(), retires.end(), [](const SegmentJPEG& a, const SegmentJPEG& b) { return a.debut < b.debut; });
+    QByteArray nouveau;
+    nouveau.reserve(fichier.size());
+    qint64 depuis = 0;
+    for (const SegmentJPEG& segment : retires) {
+        nouveau.append(QByteArrayView(fichier).sliced(depuis, segment.debut - depuis));
+        depuis = segment.fin;
+    }
+    nouveau.append(QByteArrayView(fichier).sliced(depuis));
+    return nouveau;
+}
 
 ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier)
 {

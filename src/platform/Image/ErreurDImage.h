@@ -17,6 +17,9 @@ struct ErreurDImage {
         ecritureRefusee,       // the metadata could not be put into the image
         metadonneesIllisibles, // the file's metadata could not be read whole: a rewrite would
                                // lose what was not read (the description names the part)
+        imageAbimee,           // the file opened, but its structure is damaged where the rewrite
+                               // has to go through it
+        sansPlace,             // the HEIF file's item table leaves no room for a larger XMP packet
         destinationEnEchec,    // the new file could not be written
     };
 

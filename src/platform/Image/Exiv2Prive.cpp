@@ -2,9 +2,9 @@
 #include "platform/Image/Exiv2Prive.h"
 
 #include "platform/Conteneurs/EmpreinteIPTC.h"
+#include "platform/Image/TexteIIM.h"
 
 #include <QSet>
-#include <QStringDecoder>
 
 #include <exiv2/datasets.hpp>
 #include <exiv2/error.hpp>
@@ -20,12 +20,9 @@ namespace {
 const std::string marqueUtf8("\x1b%G");
 constexpr std::uint16_t recordApplication = 2;
 
-bool estDeLUtf8(const std::string& octets)
+QString texte(const std::string& octets, bool declareUtf8)
 {
-    QStringDecoder decodeur(QStringDecoder::Utf8);
-    // The decoding runs when its result becomes a string.
-    const QString texte = decodeur.decode(QByteArrayView(octets.data(), qsizetype(octets.size())));
-    return !decodeur.hasError();
+    return texteIIM(QByteArrayView(octets.data(), qsizetype(octets.size())), declareUtf8);
 }
 
 Exiv2::IptcData::iterator jeuDeCaracteres(Exiv2::IptcData& iptc)
@@ -149,8 +146,8 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
             if (d.typeId() != Exiv2::string)
                 continue;
             const std::string octets = d.toString();
-            if (!estDeLUtf8(octets))
-                d.setValue(QString::fromLatin1(octets.data(), qsizetype(octets.size())).toStdString());
+            if (!QByteArrayView(octets.data(), qsizetype(octets.size())).isValidUtf8())
+                d.setValue(texte(octets, false).toStdString());
         }
     }
     for (auto [cle, textes] : valeurs.asKeyValueRange()) {
@@ -212,9 +209,7 @@ std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc)
         const auto cle = cleIPTCDuDataset(d.tag());
         if (!cle)
             continue;
-        const std::string octets = d.toString();
-        valeurs[*cle].append(utf8 || estDeLUtf8(octets) ? QString::fromStdString(octets)
-                                                        : QString::fromLatin1(octets.data(), qsizetype(octets.size())));
+        valeurs[*cle].append(texte(d.toString(), utf8));
     }
     return valeurs;
 }
@@ -270,6 +265,36 @@ ResultatDImage<QByteArray> paquet(const Exiv2::XmpData& xmp)
 ErreurDImage erreur(ErreurDImage::Cause cause, const std::exception& e)
 {
     return {cause, QString::fromUtf8(e.what())};
+}
+
+ErreurDImage erreurDeReecriture(ErreurDImage::Cause cause, const std::exception& e)
+{
+    const auto* exiv2 = dynamic_cast<const Exiv2::AnyError*>(&e);
+    if (exiv2 == nullptr)
+        return erreur(cause, e);
+    switch (static_cast<Exiv2::ErrorCode>(exiv2->code())) {
+    case Exiv2::kerNotAnImage:
+    case Exiv2::kerFailedToReadImageData:
+    case Exiv2::kerNotAJpeg:
+    case Exiv2::kerInputDataReadFailed:
+    case Exiv2::kerNoImageInInputData:
+    case Exiv2::kerOffsetOutOfRange:
+    case Exiv2::kerCorruptedMetadata:
+    case Exiv2::kerTiffDirectoryTooLarge:
+    case Exiv2::kerTooManyTiffDirectoryEntries:
+    case Exiv2::kerMultipleTiffArrayElementTagsInDirectory:
+    case Exiv2::kerWrongTiffArrayElementTagType:
+    case Exiv2::kerInvalidMalloc:
+    case Exiv2::kerArithmeticOverflow:
+    case Exiv2::kerInvalidTypeValue:
+    case Exiv2::kerUnsupportedDataAreaOffsetType:
+    case Exiv2::kerDataAreaValueTooLarge:
+    case Exiv2::kerValueTooLarge:
+    case Exiv2::kerInvalidIccProfile:
+    case Exiv2::kerFileContainsUnknownImageType:
+    case Exiv2::kerMemoryContainsUnknownImageType: return erreur(ErreurDImage::Cause::imageAbimee, e);
+    default: return erreur(cause, e);
+    }
 }
 
 } // namespace Exiv2Prive

@@ -32,8 +32,7 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
 // library will write it. Resources that cannot be read are left as they are.
 void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
 
-// The datasets of CleIPTC, decoded (UTF-8 when the record says so or the bytes are valid UTF-8,
-// Latin-1 otherwise); none when the record is empty.
+// The datasets of CleIPTC, decoded by texteIIM(); none when the record is empty.
 [[nodiscard]] std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc);
 
 // The EXIF groups; the orientation only when `avecOrientation`.
@@ -44,5 +43,9 @@ void lireExif(const Exiv2::ExifData& exif, ProprietesDImage& proprietes, bool av
 
 // The library's exception as a failure with the given cause.
 [[nodiscard]] ErreurDImage erreur(ErreurDImage::Cause cause, const std::exception& e);
+
+// The library's exception while it rewrites a file it has read: imageAbimee when it found the
+// file's structure damaged, else the given cause.
+[[nodiscard]] ErreurDImage erreurDeReecriture(ErreurDImage::Cause cause, const std::exception& e);
 
 } // namespace Exiv2Prive

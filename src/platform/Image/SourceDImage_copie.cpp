@@ -9,7 +9,9 @@
 #include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "platform/Conteneurs/PaquetXMP.h"
+#include "platform/Conteneurs/PaquetXMPRoutes.h"
 
+#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <exiv2/basicio.hpp>
@@ -19,6 +21,7 @@
 #include <exiv2/psdimage.hpp>
 #include <exiv2/tiffimage.hpp>
 
+#include <set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +56,94 @@ ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type, const
         return ErreurDImage{ErreurDImage::Cause::formatIllisible, u"the JPEG file has no readable image data"_s};
     return ErreurDImage{
         ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
+}
+
+// A JPEG may carry more than one standard XMP segment; the library reads the first only and the
+// rewrite keeps that one alone. The properties that only a later segment holds join the first.
+Exiv2::XmpData avecLesSegmentsSuivants(Exiv2::XmpData xmp, const QByteArray& jpeg)
+{
+    const auto segments = PaquetXMP::segmentsXMPJPEG(jpeg);
+    if (!segments)
+        return xmp;
+    for (qsizetype i = 1; i < segments->size(); ++i) {
+        const PlageDOctets& plage = (*segments)[i].paquet;
+        Exiv2::XmpData suivant;
+        if (Exiv2::XmpParser::decode(suivant, jpeg.sliced(plage.debut, plage.taille()).toStdString()) != 0)
+            continue;
+        xmp = Exiv2Prive::fusionner(suivant, xmp);
+    }
+    return xmp;
+}
+
+// The extended XMP of a JPEG after the rewrite. A property of the standard packet takes precedence
+// over the same one in the extended packet for this program and exiv2, which read the standard
+// packet only, but not for readers that take the extended packet too: those properties leave it.
+struct EtenduAJour {
+    enum class Cas : std::uint8_t {
+        garde,    // the named parts stay as they are
+        aucun,    // no extended XMP is left, and the standard packet names none
+        remplace, // new parts, named by the standard packet
+    };
+    Cas cas = Cas::garde;
+    QByteArray guid;
+    QByteArray paquet;
+};
+
+// The prefix is known to the library only once a packet that declares it was read.
+const std::string cleDeLEtendu("Xmp.xmpNote.HasExtendedXMP");
+
+Exiv2::XmpData::iterator nomDeLEtendu(Exiv2::XmpData& xmp)
+{
+    return std::find_if(xmp.begin(), xmp.end(), [](const Exiv2::Xmpdatum& d) { return d.key() == cleDeLEtendu; });
+}
+
+std::string sommet(const std::string& cle)
+{
+    return cle.substr(0, cle.find_first_of("[/"));
+}
+
+EtenduAJour etenduAJour(Exiv2::XmpData& standard, const QByteArray& jpeg)
+{
+    const auto nom = nomDeLEtendu(standard);
+    if (nom == standard.end())
+        return {EtenduAJour::Cas::aucun, {}, {}};
+    const QByteArray guid = QByteArray::fromStdString(nom->toString());
+    const auto assemble = PaquetXMP::xmpEtenduJPEG(jpeg, guid);
+    if (!assemble) {
+        // A name that leads to no extended XMP.
+        standard.erase(nom);
+        return {EtenduAJour::Cas::aucun, {}, {}};
+    }
+    Exiv2::XmpData etendu;
+    if (Exiv2::XmpParser::decode(etendu, assemble->toStdString()) != 0)
+        return {};
+    std::set<std::string> dansLeStandard;
+    for (const auto& d : standard)
+        dansLeStandard.insert(sommet(d.key()));
+    bool retire = false;
+    for (auto it = etendu.begin(); it != etendu.end();) {
+        if (dansLeStandard.contains(sommet(it->key()))) {
+            it = etendu.erase(it);
+            retire = true;
+        } else {
+            ++it;
+        }
+    }
+    if (!retire)
+        return {};
+    if (etendu.empty()) {
+        standard.erase(nomDeLEtendu(standard));
+        return {EtenduAJour::Cas::aucun, {}, {}};
+    }
+    std::string texte;
+    if (Exiv2::XmpParser::encode(
+            texte, etendu, Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat)
+        != 0)
+        return {};
+    const QByteArray paquet = QByteArray::fromStdString(texte);
+    const QByteArray nouveauGuid = QCryptographicHash::hash(paquet, QCryptographicHash::Md5).toHex().toUpper();
+    nomDeLEtendu(standard)->setValue(nouveauGuid.toStdString());
+    return {EtenduAJour::Cas::remplace, nouveauGuid, paquet};
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -112,7 +203,11 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         const bool iptcPossible = (image->checkMode(Exiv2::mdIptc) & Exiv2::amWrite) != 0;
         if (!xmpPossible)
             return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
-        image->setXmpData(Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp));
+        const bool jpeg = image->imageType() == Exiv2::ImageType::jpeg;
+        const Exiv2::XmpData duFichier = jpeg ? avecLesSegmentsSuivants(image->xmpData(), contenu) : image->xmpData();
+        Exiv2::XmpData fusion = Exiv2Prive::fusionner(duFichier, metadonnees.interne().xmp);
+        const EtenduAJour etendu = jpeg ? etenduAJour(fusion, contenu) : EtenduAJour{};
+        image->setXmpData(fusion);
         if (iptcPossible) {
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
             if (image->imageType() == Exiv2::ImageType::tiff)
@@ -133,11 +228,21 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         QByteArray copie(reinterpret_cast<const char*>(donnees), qsizetype(taille));
         io.munmap();
         io.close();
-        return avecLEmpreinteAJour(std::move(copie), image->imageType(), contenu);
+        auto aJour = avecLEmpreinteAJour(std::move(copie), image->imageType(), contenu);
+        if (!aJour || !jpeg)
+            return aJour;
+        // The library replaces the first XMP segment only.
+        auto seul = PaquetXMP::sansXMPEnDouble(*aJour);
+        if (seul && etendu.cas == EtenduAJour::Cas::remplace)
+            seul = PaquetXMP::avecXMPEtendu(*seul, etendu.guid, etendu.paquet);
+        if (!seul)
+            return ErreurDImage{
+                ErreurDImage::Cause::ecritureRefusee, u"the rewritten JPEG header does not read back"_s};
+        return std::move(*seul);
     } catch (const Exiv2::AnyError& e) {
-        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+        return Exiv2Prive::erreurDeReecriture(ErreurDImage::Cause::ecritureRefusee, e);
     } catch (const std::exception& e) {
-        return Exiv2Prive::erreur(ErreurDImage::Cause::ecritureRefusee, e);
+        return Exiv2Prive::erreurDeReecriture(ErreurDImage::Cause::ecritureRefusee, e);
     }
 }
 
@@ -152,7 +257,11 @@ ResultatDImage<QByteArray> SourceDImage::reecrireHEIF(
         return paquet.echec();
     auto nouveau = PaquetXMP::ecrireHEIF(contenu, *paquet);
     if (!nouveau)
-        return ErreurDImage{ErreurDImage::Cause::ecritureRefusee, raison(nouveau.echec())};
+        return ErreurDImage{
+            nouveau.echec() == EchecDeFormat::nonExtensible || nouveau.echec() == EchecDeFormat::tropGrand
+                ? ErreurDImage::Cause::sansPlace
+                : ErreurDImage::Cause::ecritureRefusee,
+            raison(nouveau.echec())};
     // libheif must still find the same image and now the new packet.
     const auto relue = lireHEIF(*nouveau);
     if (!relue || relue->largeur != proprietes_.pixelWidth || relue->hauteur != proprietes_.pixelHeight

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What other programs read in a file after the writer rewrote it, in every container it writes.
+#include "Metadata/MetadataWriter.h"
+
+#include "Files/ImageFileService.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Models/Reglages/JeuDeChamps.h"
+#include "SidecarsDeTest.h"
+#include "support/CheminsDesTests.h"
+#include "support/ImagesDeTest.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using MetadataWriter::WriteResult;
+
+namespace {
+
+const ReglesDeTexte aucuneRegle{false, {}, false};
+
+QByteArray fichierDExiv2(const QString& nom)
+{
+    return SidecarsDeTest::lire(QString::fromUtf8(CheminsDesTests::fixtures()) + u"/exiv2/"_s + nom);
+}
+
+std::unique_ptr<Photo> photoPourLesLecteurs(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    auto photo = std::make_unique<Photo>(info.fileName(), chemin, info.suffix());
+    photo->enregistrerFiche({u"Harbour at dusk"_s, u"Boats in the harbour"_s, {u"boat"_s, u"sea"_s, u"harbour"_s}},
+        MetadataLanguage::anglais);
+    photo->setCity(u"Besançon"_s);
+    return photo;
+}
+
+// Packets of XMP anywhere in the bytes, as a reader that scans for them finds them.
+qsizetype paquetsDansLesOctets(const QByteArray& octets)
+{
+    return octets.count("<x:xmpmeta") + octets.count("<x:xapmeta");
+}
+
+// The bytes of a JPEG after the writer rewrote it with the described photo; empty on a failure.
+QByteArray apresEcriture(const QByteArray& jpeg)
+{
+    QTemporaryDir dossier;
+    const QString chemin = SidecarsDeTest::ecrire(dossier, jpeg, QStringLiteral("photo.jpg"));
+    auto photo = photoPourLesLecteurs(chemin);
+    const WriteResult resultat = MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut());
+    EXPECT_EQ(resultat, WriteResult::ecrit()) << resultat.valeur.toStdString();
+    return resultat == WriteResult::ecrit() ? SidecarsDeTest::lire(chemin) : QByteArray();
+}
+
+QByteArray segmentAPP1(const QByteArray& charge)
+{
+    const int longueur = int(charge.size()) + 2;
+    return QByteArray("\xff\xe1", 2) + char(longueur >> 8) + char(longueur & 0xFF) + charge;
+}
+
+// A JPEG whose standard XMP names extended XMP, as large packets are split.
+QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues)
+{
+    const QByteArray rdf
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+          R"(xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" xmlns:xmpNote="http://ns.adobe.com/xmp/note/")";
+    const QByteArray fin = "</rdf:Description></rdf:RDF></x:xmpmeta>";
+    const QByteArray etendu = rdf + ">" + proprietesEtendues + fin;
+    const QByteArray guid = QCryptographicHash::hash(etendu, QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray standard = rdf + " xmpNote:HasExtendedXMP=\"" + guid
+        + "\"><dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Standard</rdf:li></rdf:Alt></dc:description>"
+        + fin;
+    QByteArray longueur(8, '\0');
+    qToBigEndian(quint32(etendu.size()), longueur.data());
+    QByteArray jpeg = ImagesDeTest::image(u"jpg"_s);
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    jpeg.insert(scan,
+        segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + standard)
+            + segmentAPP1(QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + longueur + etendu));
+    return jpeg;
+}
+
+} // namespace
+
+TEST(AfterAWrite, exiftoolAndExiv2ReadWhatTheProgramReadsInEveryContainer)
+{
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        bool exiv2; // whether the exiv2 command reads the container at all
+    } cas[]{
+        {"photo.jpg", ImagesDeTest::image(u"jpg"_s, {u"-XMP-dc:Subject=old"_s}), true},
+        {"photo.tif", ImagesDeTest::image(u"tif"_s, {u"-XMP-dc:Subject=old"_s}), true},
+        {"photo.psd", ImagesDeTest::image(u"psd"_s, {u"-XMP-dc:Subject=old"_s}), true},
+        // libheif's layout of the item table is one the exiv2 command of this system misreads.
+        {"photo.heic", ImagesDeTest::image(u"heic"_s, {u"-XMP-dc:Subject=old"_s}), false},
+        // A camera's HEIF whose XMP item is placed through its base offset.
+        {"sony.HIF", fichierDExiv2(u"issue_9292_sony_1_top_left.HIF"_s), true},
+        // A JPEG with a second XMP segment after the frame header.
+        {"second-segment.jpg", fichierDExiv2(u"exiv2-bug1229.jpg"_s), true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QTemporaryDir dossier;
+        const QString chemin = SidecarsDeTest::ecrire(dossier, c.octets, QString::fromLatin1(c.nom));
+        auto photo = photoPourLesLecteurs(chemin);
+        ASSERT_EQ(
+            MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+
+        ImageFileService::FileFacts faits = ImageFileService::readFacts(chemin);
+        faits.normalize();
+        EXPECT_EQ(faits.existingCaption, u"Boats in the harbour"_s);
+        EXPECT_EQ(faits.existingKeywords, (QStringList{u"boat"_s, u"sea"_s, u"harbour"_s}));
+        EXPECT_EQ(faits.existingCity, u"Besançon"_s);
+
+        const auto exiftool = SidecarsDeTest::exiftool(chemin);
+        EXPECT_EQ(exiftool.value(u"XMP-dc:Description"_s), faits.existingCaption);
+        EXPECT_EQ(exiftool.value(u"XMP-dc:Subject"_s), faits.existingKeywords.join(u'|'));
+        EXPECT_EQ(exiftool.value(u"XMP-photoshop:City"_s), faits.existingCity);
+        if (c.exiv2) {
+            const auto exiv2 = SidecarsDeTest::exiv2(chemin);
+            EXPECT_EQ(exiv2.value(u"Xmp.dc.description"_s), u"lang=\"x-default\" "_s + faits.existingCaption);
+            EXPECT_EQ(exiv2.value(u"Xmp.dc.subject"_s), faits.existingKeywords.join(u", "_s));
+            EXPECT_EQ(exiv2.value(u"Xmp.photoshop.City"_s), faits.existingCity);
+        }
+        // No former packet is left for a reader that scans the bytes.
+        EXPECT_EQ(paquetsDansLesOctets(SidecarsDeTest::lire(chemin)), 1);
+    }
+}
+
+// What only a later XMP segment of a JPEG holds stays, now in the one packet left.
+TEST(AfterAWrite, aJpegKeepsWhatOnlyItsLaterXmpSegmentHeld)
+{
+    QByteArray jpeg = ImagesDeTest::image(u"jpg"_s, {u"-XMP-dc:Title=Titre"_s});
+    const QByteArray paquet
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" )"
+          R"(photoshop:Instructions="Embargo until noon"/></rdf:RDF></x:xmpmeta>)";
+    const QByteArray charge = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + paquet;
+    const qsizetype scan = jpeg.indexOf("\xff\xda");
+    ASSERT_GT(scan, 0);
+    jpeg.insert(scan, segmentAPP1(charge));
+    ASSERT_EQ(ImagesDeTest::lireAvecExiftool(jpeg, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
+
+    const QByteArray apres = apresEcriture(jpeg);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(paquetsDansLesOctets(apres), 1);
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.photoshop.Instructions"_s), u"Embargo until noon"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.subject"_s), u"boat, sea, harbour"_s);
+}
+
+// A damaged file that the program opens but cannot rewrite is refused in the program's own words,
+// in the interface language, and left as it was.
+TEST(AfterAWrite, aDamagedFileIsRefusedInTheInterfaceLanguage)
+{
+    const QByteArray abime = fichierDExiv2(u"IMGP0006-min.jpg"_s);
+    const LangueInterface avant = langueCourante();
+    const struct {
+        LangueInterface langue;
+        QString raison;
+    } cas[]{
+        {LangueInterface::francais,
+            u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié"_s},
+        {LangueInterface::anglais,
+            u"the file is damaged: its structure does not allow metadata to be written safely — it was not changed"_s},
+    };
+    for (const auto& c : cas) {
+        definirLangueCourante(c.langue);
+        QTemporaryDir dossier;
+        const QString chemin = SidecarsDeTest::ecrire(dossier, abime, u"IMGP0006.jpg"_s);
+        auto photo = photoPourLesLecteurs(chemin);
+        EXPECT_EQ(MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()),
+            WriteResult::echec(c.raison));
+        EXPECT_EQ(SidecarsDeTest::lire(chemin), abime);
+    }
+    definirLangueCourante(avant);
+}
+
+// Extended XMP keeps what the new standard packet does not say, under the digest the standard
+// packet names: a reader of both packets then finds the values this program and exiv2 read.
+TEST(AfterAWrite, extendedXmpKeepsOnlyWhatTheStandardPacketDoesNotSay)
+{
+    const struct {
+        const char* nom;
+        QByteArray etendu;
+        QString instructions; // what exiftool reads after the write
+        bool resteEtendu;
+    } cas[]{
+        {"a property of its own",
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt>"
+            "</dc:description><photoshop:Instructions>Embargo</photoshop:Instructions>",
+            u"Embargo"_s, true},
+        {"only properties written now",
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt></dc:description>", {},
+            false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray avant = avecXMPEtendu(c.etendu);
+        ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-dc:Description"_s), u"Extended"_s);
+        const QByteArray apres = apresEcriture(avant);
+        ASSERT_FALSE(apres.isEmpty());
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.description"_s),
+            u"lang=\"x-default\" Boats in the harbour"_s);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), c.instructions);
+        EXPECT_EQ(apres.contains("http://ns.adobe.com/xmp/extension/"), c.resteEtendu);
+        const QString nomme = ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s);
+        EXPECT_EQ(nomme.isEmpty(), !c.resteEtendu);
+        EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
+    }
+}
