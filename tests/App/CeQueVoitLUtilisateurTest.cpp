@@ -265,8 +265,8 @@ TEST_F(CeQueVoitLUtilisateur, theFirstFilterChosenAfterTheWindowOpensEndsTheCust
         ordre = ordreDeLaGrille();
         return ordre.size() == 2;
     }));
-    const QStringList tri = cochesDuTri();
-    ASSERT_FALSE(tri.isEmpty()) << "the sort menu ticks the sort of the grid";
+    const std::string tri = cochesDuTri().join(u" | "_s).toStdString();
+    ASSERT_FALSE(tri.empty()) << "the sort menu ticks the sort of the grid";
 
     // The second photo dropped before the first: the grid's order is the user's own, which the
     // sort menu ticks none of.
@@ -274,11 +274,13 @@ TEST_F(CeQueVoitLUtilisateur, theFirstFilterChosenAfterTheWindowOpensEndsTheCust
     ASSERT_TRUE(attendre([&] {
         return ordreDeLaGrille() == QList<QUuid>{ordre.at(1), ordre.at(0)};
     })) << "the drop did not reorder the grid";
-    EXPECT_EQ(cochesDuTri(), QStringList()) << "the sort menu ticks a sort while the order is the user's";
+    EXPECT_EQ(cochesDuTri().join(u" | "_s).toStdString(), "")
+        << "the sort menu ticks a sort while the order is the user's";
 
     cliquerLaLigne(LibraryFilter::status(PhotoStatus::aTraiter));
     ASSERT_EQ(contenu().etat().filter(), LibraryFilter::status(PhotoStatus::aTraiter));
-    EXPECT_EQ(cochesDuTri(), tri) << "the custom order outlived the first change of filter";
+    EXPECT_EQ(cochesDuTri().join(u" | "_s).toStdString(), tri)
+        << "the custom order outlived the first change of filter";
 }
 
 TEST_F(CeQueVoitLUtilisateur, duringATutorialStepOverAnEmptyLibraryTheLeftColumnCountsTheDemoPhotos)
