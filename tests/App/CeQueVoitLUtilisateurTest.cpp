@@ -9,14 +9,11 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Sending/ServeursDEnvoi.h"
-#include "Views/Bienvenue/FenetreDeBienvenue.h"
-#include "Views/Bienvenue/PresenterBienvenue.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/LibraryFilter.h"
-#include "Views/Browsing/MenuDesVignettes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
 #include "Views/Inspector/AvisFichierIntrouvable.h"
@@ -26,7 +23,6 @@
 #include "Views/MainWindow/EtapeTutoriel.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
@@ -35,7 +31,6 @@
 #include "Views/Sheets/Export/EnvoiEnCours.h"
 #include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "Views/Tutoriel/CarteDEtape.h"
-#include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QDrag>
@@ -150,23 +145,6 @@ struct CeQueVoitLUtilisateur : FenetreDuProgramme {
         QTest::mouseRelease(vue, Qt::LeftButton, {}, appui + QPoint(16, 0));
         tourner();
         EXPECT_TRUE(depose) << "the grid took no drop";
-    }
-
-    // The tutorial as a new user meets it: the welcome closed with « Commencer », the tutorial's
-    // first card once it shows.
-    CarteDEtape* commencerLeTutoriel()
-    {
-        demarrerPourLaPremiereFois();
-        if (HasFatalFailure())
-            return nullptr;
-        cliquer(fenetre().bienvenue().fenetre()->commencer());
-        revenirALaFenetre();
-        CarteDEtape* carte = nullptr;
-        EXPECT_TRUE(attendre([&] {
-            carte = fenetre().tutoriel().carte();
-            return carte != nullptr && carte->isVisible();
-        })) << "the tutorial did not start";
-        return carte;
     }
 
     // Clicks the row of `filtre` in the left column.

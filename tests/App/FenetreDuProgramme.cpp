@@ -21,6 +21,8 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Tutoriel/CarteDEtape.h"
+#include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Network/SessionURL.h"
 #include "platform/Store/ModelContainer.h"
@@ -193,6 +195,21 @@ void FenetreDuProgramme::demarrerPourLaPremiereFois()
     })) << "the welcome did not come; "
         << fenetresAlEcran().toStdString();
     tourner();
+}
+
+CarteDEtape* FenetreDuProgramme::commencerLeTutoriel()
+{
+    demarrerPourLaPremiereFois();
+    if (HasFatalFailure())
+        return nullptr;
+    cliquer(fenetre().bienvenue().fenetre()->commencer());
+    revenirALaFenetre();
+    CarteDEtape* carte = nullptr;
+    EXPECT_TRUE(attendre([&] {
+        carte = fenetre().tutoriel().carte();
+        return carte != nullptr && carte->isVisible();
+    })) << "the tutorial did not start";
+    return carte;
 }
 
 void FenetreDuProgramme::demarrer(LangueInterface langue)

@@ -20,6 +20,7 @@
 #include <optional>
 
 enum class MetadataLanguage : std::uint8_t;
+class CarteDEtape;
 class FenetreDeLApplication;
 class FenetrePrincipale;
 class ModelContainer;
@@ -120,6 +121,8 @@ struct FenetreDuProgramme : ::testing::Test {
     // The start of a user who never opened the program: the welcome comes over the window, and once
     // it is closed the tutorial starts. Returns once the welcome is on screen.
     void demarrerPourLaPremiereFois();
+    // That start, then « Commencer » in the welcome: the tutorial's first card once it shows.
+    CarteDEtape* commencerLeTutoriel();
 
     // The first key of the platform's binding, pressed on the open pop-up, else on the focus widget
     // of the active window.

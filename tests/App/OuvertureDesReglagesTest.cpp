@@ -103,27 +103,6 @@ struct LesReglagesDuProgramme : FenetreDuProgramme {
         revenirALaFenetre();
     }
 
-    // The tutorial of a new user, started by « Commencer » in the welcome; its card once it shows.
-    CarteDEtape* commencerLeTutoriel()
-    {
-        demarrerPourLaPremiereFois();
-        if (HasFatalFailure())
-            return nullptr;
-        cliquer(fenetre().bienvenue().fenetre()->commencer());
-        revenirALaFenetre();
-        return carteMontree();
-    }
-    // The tutorial's card once one is on screen.
-    CarteDEtape* carteMontree()
-    {
-        CarteDEtape* carte = nullptr;
-        EXPECT_TRUE(attendre([&] {
-            carte = fenetre().tutoriel().carte();
-            return carte != nullptr && carte->isVisible();
-        })) << "no step of the tutorial shows";
-        return carte;
-    }
-
     // Clicks the button « Acheter des crédits » of the sheet that comes over the window.
     void acheterDansLaFeuille()
     {
