@@ -6,6 +6,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/IssueDeConnexion.h"
 #include "Service/PVAccount.h"
 #include "Views/Bienvenue/FenetreDeBienvenue.h"
@@ -93,6 +94,7 @@ void FenetreDuProgramme::SetUp()
     // window (the tutorial's card would take the clicks and keys of a test that runs past it).
     UserDefaults::standard().set(PresenterBienvenue::cleBienvenueVue, true);
     UserDefaults::standard().set(PresenterBienvenue::cleTutorielDejaVu, true);
+    etiquettesAvant = ListeDesEtiquettes::shared().noms();
 }
 
 void FenetreDuProgramme::TearDown()
@@ -114,6 +116,9 @@ void FenetreDuProgramme::TearDown()
         delete app_;
         app_ = nullptr;
     }
+    for (const QString& tag : ListeDesEtiquettes::shared().noms())
+        if (!etiquettesAvant.contains(tag))
+            ListeDesEtiquettes::shared().supprimer(tag, {});
     if (langueAvant)
         AppSettings::shared().setLangueInterface(*langueAvant);
     if (langueDesMetadonneesAvant)

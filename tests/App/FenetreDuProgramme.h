@@ -171,6 +171,8 @@ private:
     // The settings live as long as the process; a test may change them as the program does (the
     // welcome sets the metadata language when it closes): put back for the next test.
     std::optional<MetadataLanguage> langueDesMetadonneesAvant;
+    // The user's tags live as long as the process too: those a test made go after it.
+    QStringList etiquettesAvant;
     PictavoApp* app_ = nullptr;
     std::unique_ptr<ModelContext> lecteur;
     std::optional<QString> adresseAvant;
