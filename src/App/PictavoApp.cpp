@@ -158,9 +158,9 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     if (UserDefaults::standard().fichierRefuse()) {
         const QString texte = QStringLiteral("Pictavo — ")
             + formaterTraduit(QStringLiteral("Le fichier des préférences %@ n'a pas été lu : ce n'est pas un fichier "
-                                             "ordinaire de 16 Mio au plus. Pictavo part des réglages par défaut et "
+                                             "ordinaire de %d Mio au plus. Pictavo part des réglages par défaut et "
                                              "ne l'écrase pas."),
-                {UserDefaults::standard().chemin()});
+                {UserDefaults::standard().chemin(), UserDefaults::tailleMaximaleDuFichier / (1024 * 1024)});
         JournalSysteme::avertissement(texte);
         QTextStream(stderr) << texte << '\n';
     }

@@ -10,7 +10,9 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
-#include "Views/Browsing/DialogueTag.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/LibraryFilter.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LignesDeLangue.h"
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -82,6 +85,19 @@ struct UnUsage : FenetreDuProgramme {
         contexte().save();
         tourner();
     }
+    // A right click on the tag's row in the left column, then the item `texte` of its menu.
+    void choisirDansLeMenuDuTag(const QString& tag, const QString& texte)
+    {
+        ColonneDeGauche& colonne = contenu().colonne();
+        int ligne = -1;
+        ASSERT_TRUE(attendre([&] {
+            ligne = colonne.modele().ligneDe(LibraryFilter::etiquette(tag));
+            return ligne >= 0;
+        })) << "the column shows no row for the tag";
+        clicDroit(colonne.vue()->viewport(), colonne.vue()->visualRect(colonne.modele().index(ligne)).center());
+        cliquerDansLeMenu(menuSurgi(), texte);
+        revenirALaFenetre();
+    }
     QStringList etiquettesEnBase() { return enBase(id())->etiquettes(); }
     bool dansLaListe(const QString& tag) const { return ListeDesEtiquettes::shared().noms().contains(tag); }
 };
@@ -124,9 +140,7 @@ const Operation operations[] = {
             u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s) << u.ajouterPhoto(u"IMG_2.jpg"_s);
             u.selectionner({u.id(0), u.id(1)});
         },
-        [](UnUsage& u) {
-            u.accorderAuLotLaPremiereAutorisation(2);
-        },
+        [](UnUsage& u) { u.accorderAuLotLaPremiereAutorisation(2); },
         [](UnUsage& u) {
             EXPECT_FALSE(u.enBase(u.id(0))->modelRelease());
             EXPECT_FALSE(u.enBase(u.id(1))->modelRelease());
@@ -138,7 +152,7 @@ const Operation operations[] = {
 
     {"tagMade", u"Ajout au tag"_s, [](UnUsage& u) { u.lesPhotos << u.ajouterPhoto(u"IMG_1.jpg"_s); },
         [](UnUsage& u) {
-            u.contenu().etat().setDialogueTag(DialogueTag::creer({u.id()}));
+            u.choisirDansLeMenuDeLaPhoto(u.id(), {u"Associer à un tag"_s, u"Nouveau tag…"_s});
             ASSERT_NE(u.ligneFocalisee(), nullptr);
             u.taper(u"Voyage"_s);
             u.cliquer(u"Créer"_s);
@@ -152,7 +166,7 @@ const Operation operations[] = {
             u.etiqueter(u"Mer"_s);
         },
         [](UnUsage& u) {
-            u.contenu().etat().setDialogueTag(DialogueTag::renommer(u"Mer"_s));
+            u.choisirDansLeMenuDuTag(u"Mer"_s, u"Renommer le tag…"_s);
             ASSERT_NE(u.ligneFocalisee(), nullptr);
             u.touche(QKeySequence::SelectAll);
             u.taper(u"Ocean"_s);
@@ -175,7 +189,7 @@ const Operation operations[] = {
             u.etiqueter(u"Montagne"_s);
         },
         [](UnUsage& u) {
-            u.contenu().etat().setDialogueTag(DialogueTag::supprimer(u"Montagne"_s));
+            u.choisirDansLeMenuDuTag(u"Montagne"_s, u"Supprimer le tag « Montagne »"_s);
             u.cliquer(u"Supprimer"_s);
         },
         [](UnUsage& u) {

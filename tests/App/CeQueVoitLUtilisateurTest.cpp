@@ -10,10 +10,10 @@
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/LibraryFilter.h"
-#include "Views/Browsing/MenuDesVignettes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
 #include "Views/Inspector/AvisFichierIntrouvable.h"
@@ -23,7 +23,6 @@
 #include "Views/MainWindow/EtapeTutoriel.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
@@ -31,9 +30,11 @@
 #include "Views/Sheets/Export/EcritureSheet.h"
 #include "Views/Sheets/Export/EnvoiEnCours.h"
 #include "Views/Sheets/Export/EnvoiProgressBar.h"
+#include "Views/Tutoriel/CarteDEtape.h"
 #include "platform/Store/ModelContext.h"
 
-#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -63,47 +64,87 @@ struct CeQueVoitLUtilisateur : FenetreDuProgramme {
         return avis;
     }
 
-    // The texts of the "Associer à un tag" submenu of a right click on the photo's thumbnail;
-    // `choisir`, when given, is then chosen there.
+    // The texts of the "Associer à un tag" submenu of a right click on the photo's thumbnail, as
+    // the menu shows them once it pops up; `choisir`, when given, is then clicked there.
     QStringList tagsDuMenu(const QUuid& photo, const QString& choisir = {})
     {
-        QStringList textes;
-        std::optional<QRectF> cadre;
-        EXPECT_TRUE(attendre([&] {
-            grille().suivi().montrer(photo);
-            for (const auto& c : grille().suivi().cadres())
-                if (c.photo == photo)
-                    cadre = c.rectangle.translated(0, -grille().zone().haut());
-            return cadre.has_value();
-        }));
-        if (!cadre)
-            return textes;
-        bool montre = false;
-        grille().menuDesVignettes().montrer = [&](QMenu& menu, const QPoint&) {
-            if (montre)
+        const auto textes = std::make_shared<QStringList>();
+        dansLeMenuDeLaPhoto(photo, [textes, choisir](QMenu* menu) {
+            QMenu* tags = cliquerDansLeMenu(menu, u"Associer à un tag"_s);
+            if (tags == nullptr)
                 return;
-            montre = true;
-            for (QAction* action : menu.actions()) {
-                if (action->menu() == nullptr || action->text() != u"Associer à un tag"_s)
-                    continue;
-                for (QAction* tag : action->menu()->actions())
-                    if (!tag->isSeparator())
-                        textes.append(tag->text());
-                if (QAction* choisi = item(action->menu(), choisir))
-                    choisi->trigger();
-            }
-        };
-        const QPoint point = cadre->adjusted(5, 5, -5, -5).center().toPoint();
+            for (QAction* tag : tags->actions())
+                if (!tag->isSeparator())
+                    textes->append(tag->text());
+            if (!choisir.isEmpty())
+                cliquerDansLeMenu(tags, choisir);
+        });
+        return *textes;
+    }
+
+    // The items ticked in Affichage > Trier par, opened with the mouse as the user reads it.
+    QStringList cochesDuTri()
+    {
+        BarreDesMenus& barre = fenetre().menus();
+        QMenu* affichage = barre.affichage();
+        QTest::mouseClick(&barre, Qt::LeftButton, {}, barre.actionGeometry(affichage->menuAction()).center());
+        EXPECT_TRUE(attendre([affichage] { return affichage->isVisible(); })) << "the menu did not open";
+        QStringList cochees;
+        if (QMenu* tri = cliquerDansLeMenu(affichage, u"Trier par"_s))
+            for (QAction* action : tri->actions())
+                if (action->isChecked())
+                    cochees << action->text();
+        while (QWidget* ouvert = QApplication::activePopupWidget())
+            ouvert->close();
+        revenirALaFenetre();
+        return cochees;
+    }
+
+    // The photos in the order of their cells in the grid, row by row.
+    QList<QUuid> ordreDeLaGrille()
+    {
+        QList<std::pair<QRectF, QUuid>> cases;
+        for (const auto& c : grille().suivi().cadres())
+            cases.append({c.rectangle, c.photo});
+        std::sort(cases.begin(), cases.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.first.top(), a.first.left()) < std::pair(b.first.top(), b.first.left());
+        });
+        QList<QUuid> ordre;
+        for (const auto& c : cases)
+            ordre << c.second;
+        return ordre;
+    }
+
+    // Drags `glissee` with the mouse onto the left quarter of the cell of `cible`, and drops it
+    // there. Offscreen, the window system has no drag of its own: the drag's events come to the
+    // grid as a window system delivers them while the mouse moves over the cell and is released.
+    void glisserAvant(const QUuid& glissee, const QUuid& cible)
+    {
+        const std::optional<QRectF> depart = caseDeLaPhoto(glissee);
+        const std::optional<QRectF> arrivee = caseDeLaPhoto(cible);
+        ASSERT_TRUE(depart && arrivee) << "the grid does not show both photos";
+        const QPoint point(qRound(arrivee->left() + arrivee->width() / 4), qRound(arrivee->center().y()));
         QWidget* vue = grille().viewport();
-        QTest::mouseClick(vue, Qt::RightButton, {}, point);
-        if (!montre) {
-            // The request the window system makes of a right click.
-            QContextMenuEvent demande(QContextMenuEvent::Mouse, point, vue->mapToGlobal(point));
-            QApplication::sendEvent(vue, &demande);
-        }
+        bool depose = false;
+        grille().departDuGlisser().executer = [vue, point, &depose](QDrag& glisser, Qt::DropActions actions) {
+            QDragEnterEvent entree(point, actions, glisser.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(vue, &entree);
+            QDragMoveEvent mouvement(point, actions, glisser.mimeData(), Qt::LeftButton, {});
+            QApplication::sendEvent(vue, &mouvement);
+            if (!mouvement.isAccepted())
+                return Qt::IgnoreAction;
+            QDropEvent depot(QPointF(point), actions, glisser.mimeData(), Qt::NoButton, {});
+            QApplication::sendEvent(vue, &depot);
+            depose = depot.isAccepted();
+            return depose ? depot.dropAction() : Qt::IgnoreAction;
+        };
+        const QPoint appui = depart->center().toPoint();
+        QTest::mousePress(vue, Qt::LeftButton, {}, appui);
+        QTest::mouseMove(vue, appui + QPoint(8, 0));
+        QTest::mouseMove(vue, appui + QPoint(16, 0));
+        QTest::mouseRelease(vue, Qt::LeftButton, {}, appui + QPoint(16, 0));
         tourner();
-        EXPECT_TRUE(montre) << "no menu came";
-        return textes;
+        EXPECT_TRUE(depose) << "the grid took no drop";
     }
 
     // Clicks the row of `filtre` in the left column.
@@ -197,30 +238,41 @@ TEST_F(CeQueVoitLUtilisateur, theFirstFilterChosenAfterTheWindowOpensEndsTheCust
     demarrer();
     const auto a = ajouterPhoto(u"A.jpg"_s);
     const auto b = ajouterPhoto(u"B.jpg"_s);
-    // A drop puts one before the other, whichever order the grid showed.
-    const bool avant = contenu().operations().deplacer({b->identifier()}, a->identifier(), false);
-    ASSERT_TRUE(avant || contenu().operations().deplacer({a->identifier()}, b->identifier(), false));
-    tourner();
-    ASSERT_TRUE(contenu().etat().ordrePerso().has_value());
+    QList<QUuid> ordre;
+    ASSERT_TRUE(attendre([&] {
+        ordre = ordreDeLaGrille();
+        return ordre.size() == 2;
+    }));
+    const std::string tri = cochesDuTri().join(u" | "_s).toStdString();
+    ASSERT_FALSE(tri.empty()) << "the sort menu ticks the sort of the grid";
+
+    // The second photo dropped before the first: the grid's order is the user's own, which the
+    // sort menu ticks none of.
+    glisserAvant(ordre.at(1), ordre.at(0));
+    ASSERT_TRUE(attendre([&] {
+        return ordreDeLaGrille() == QList<QUuid>{ordre.at(1), ordre.at(0)};
+    })) << "the drop did not reorder the grid";
+    EXPECT_EQ(cochesDuTri().join(u" | "_s).toStdString(), "")
+        << "the sort menu ticks a sort while the order is the user's";
 
     cliquerLaLigne(LibraryFilter::status(PhotoStatus::aTraiter));
     ASSERT_EQ(contenu().etat().filter(), LibraryFilter::status(PhotoStatus::aTraiter));
-    EXPECT_FALSE(contenu().etat().ordrePerso().has_value()) << "the custom order outlived the first change of filter";
+    EXPECT_EQ(cochesDuTri().join(u" | "_s).toStdString(), tri)
+        << "the custom order outlived the first change of filter";
 }
 
 TEST_F(CeQueVoitLUtilisateur, duringATutorialStepOverAnEmptyLibraryTheLeftColumnCountsTheDemoPhotos)
 {
-    demarrer();
-    ASSERT_EQ(compteDeLaLigne(LibraryFilter::all()), 0);
     const auto demo = DemoDuTutoriel::shared().photosDeDemo();
     ASSERT_FALSE(demo.isEmpty());
-
-    contenu().etat().setEtapeTutoriel(EtapeTutoriel::colonne);
+    CarteDEtape* carte = commencerLeTutoriel();
+    ASSERT_NE(carte, nullptr);
+    ASSERT_EQ(carte->etape(), EtapeTutoriel::colonne);
     EXPECT_TRUE(attendre([&] { return compteDeLaLigne(LibraryFilter::all()) == demo.size(); }))
         << "the column counts " << compteDeLaLigne(LibraryFilter::all()) << " photos, the grid shows " << demo.size();
 
-    // Once the tutorial ends, the library's own counts come back.
-    contenu().etat().setEtapeTutoriel(std::nullopt);
+    // Once the user leaves the tutorial, the library's own counts come back.
+    cliquer(carte->quitter());
     EXPECT_TRUE(attendre([&] { return compteDeLaLigne(LibraryFilter::all()) == 0; }));
 }
 

@@ -6,20 +6,32 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Service/IssueDeConnexion.h"
+#include "Service/PVAccount.h"
+#include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SuiviDeLaGrille.h"
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Tutoriel/CarteDEtape.h"
+#include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Network/SessionURL.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/ImagesDeTest.h"
 #include "support/MisesEnPageEnAttente.h"
+#include "support/StandInDuService.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -30,13 +42,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,10 +95,21 @@ void FenetreDuProgramme::SetUp()
     // window (the tutorial's card would take the clicks and keys of a test that runs past it).
     UserDefaults::standard().set(PresenterBienvenue::cleBienvenueVue, true);
     UserDefaults::standard().set(PresenterBienvenue::cleTutorielDejaVu, true);
+    etiquettesAvant = ListeDesEtiquettes::shared().noms();
 }
 
 void FenetreDuProgramme::TearDown()
 {
+    if (adresseAvant) {
+        // The account of the process goes back to signed out, the settings to their service.
+        PVAccount& compte = PVAccount::shared();
+        if (compte.isSignedIn()) {
+            auto sortie = compte.signOut();
+            attendre([&compte] { return !compte.isSignedIn(); });
+        }
+        AppSettings::shared().setServerAddress(*adresseAvant);
+        SessionURL::faireConfianceEnTest({});
+    }
     lecteur.reset();
     if (app_ != nullptr) {
         delete app_->fenetre();
@@ -94,6 +117,9 @@ void FenetreDuProgramme::TearDown()
         delete app_;
         app_ = nullptr;
     }
+    for (const QString& tag : ListeDesEtiquettes::shared().noms())
+        if (!etiquettesAvant.contains(tag))
+            ListeDesEtiquettes::shared().supprimer(tag, {});
     if (langueAvant)
         AppSettings::shared().setLangueInterface(*langueAvant);
     if (langueDesMetadonneesAvant)
@@ -104,6 +130,37 @@ void FenetreDuProgramme::TearDown()
         else
             qunsetenv(nom.constData());
     }
+}
+
+namespace {
+std::unique_ptr<StandInDuService>& standIn()
+{
+    static std::unique_ptr<StandInDuService> service;
+    return service;
+}
+} // namespace
+
+void FenetreDuProgramme::TearDownTestSuite()
+{
+    standIn().reset();
+}
+
+void FenetreDuProgramme::connecteAuStandIn(qint64 credits)
+{
+    if (!standIn())
+        standIn() = std::make_unique<StandInDuService>();
+    StandInDuService& service = *standIn();
+    ASSERT_TRUE(service.pret()) << service.erreur().toStdString();
+    SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
+    adresseAvant = AppSettings::shared().serverAddress();
+    AppSettings::shared().setServerAddress(service.adresse());
+    const QString email = u"fenetre-%1@example.org"_s.arg(QUuid::createUuid().toString(QUuid::Id128));
+    const auto reponse = service.envoyer(
+        "POST", u"test/accounts"_s, {{u"email"_s, email}, {u"credits"_s, credits}, {u"session"_s, true}});
+    ASSERT_EQ(reponse.statut, 200);
+    PVAccount::shared().ouvrirSession(
+        IssueDeConnexion{reponse.objet.value(u"token"_s).toString(), email, credits, std::nullopt});
+    ASSERT_TRUE(PVAccount::shared().isSignedIn());
 }
 
 void FenetreDuProgramme::lancer(LangueInterface langue)
@@ -118,17 +175,57 @@ void FenetreDuProgramme::lancer(LangueInterface langue)
     ASSERT_NE(app_->fenetre(), nullptr);
 }
 
-void FenetreDuProgramme::demarrer(LangueInterface langue)
+void FenetreDuProgramme::attendreLaListe()
 {
-    lancer(langue);
-    if (HasFatalFailure())
-        return;
     // The photo list is read apart and comes through the loop; the window takes input then.
     QSignalSpy migrations(app_, &PictavoApp::migrationsFinies);
     ASSERT_TRUE(attendre([&] { return app_->bibliotheque().estLue(); })) << "the photo list did not come";
     // The migrations run once the list has come: after them, nothing of the start writes into the
     // library any more.
     ASSERT_TRUE(attendre([&] { return migrations.count() > 0; }));
+}
+
+void FenetreDuProgramme::demarrerPourLaPremiereFois()
+{
+    UserDefaults::standard().remove(PresenterBienvenue::cleBienvenueVue);
+    UserDefaults::standard().remove(PresenterBienvenue::cleTutorielDejaVu);
+    lancer();
+    if (HasFatalFailure())
+        return;
+    attendreLaListe();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(attendre([this] {
+        const FenetreDeBienvenue* bienvenue = fenetre().bienvenue().fenetre();
+        return bienvenue != nullptr && bienvenue->isVisible() && QApplication::activeWindow() == bienvenue;
+    })) << "the welcome did not come; "
+        << fenetresAlEcran().toStdString();
+    tourner();
+}
+
+CarteDEtape* FenetreDuProgramme::commencerLeTutoriel()
+{
+    demarrerPourLaPremiereFois();
+    if (HasFatalFailure())
+        return nullptr;
+    cliquer(fenetre().bienvenue().fenetre()->commencer());
+    revenirALaFenetre();
+    CarteDEtape* carte = nullptr;
+    EXPECT_TRUE(attendre([&] {
+        carte = fenetre().tutoriel().carte();
+        return carte != nullptr && carte->isVisible();
+    })) << "the tutorial did not start";
+    return carte;
+}
+
+void FenetreDuProgramme::demarrer(LangueInterface langue)
+{
+    lancer(langue);
+    if (HasFatalFailure())
+        return;
+    attendreLaListe();
+    if (HasFatalFailure())
+        return;
     app_->fenetre()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));
     // The activation hands the focus to a widget of the window: that is over before the test
@@ -209,8 +306,123 @@ QStringList FenetreDuProgramme::dansLaCorbeille() const
 
 void FenetreDuProgramme::selectionner(const QList<QUuid>& choisies)
 {
-    contenu().etat().setSelection(QSet<QUuid>(choisies.cbegin(), choisies.cend()));
+    for (qsizetype i = 0; i < choisies.size(); ++i) {
+        cliquerSurLaPhoto(choisies.at(i), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        if (HasFatalFailure())
+            return;
+    }
+    const QSet<QUuid> voulue(choisies.cbegin(), choisies.cend());
+    ASSERT_TRUE(attendre([&] { return contenu().etat().selection() == voulue; }))
+        << "the clicks did not select the photos";
+}
+
+std::optional<QRectF> FenetreDuProgramme::caseDeLaPhoto(const QUuid& photo)
+{
+    PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
+    std::optional<QRectF> cadre;
+    attendre([&] {
+        for (const auto& c : grille.suivi().cadres())
+            if (c.photo == photo)
+                cadre = c.rectangle.translated(0, -grille.zone().haut());
+        return cadre.has_value();
+    });
+    return cadre;
+}
+
+void FenetreDuProgramme::cliquerSurLaPhoto(
+    const QUuid& photo, Qt::KeyboardModifiers modificateurs, Qt::MouseButton bouton)
+{
+    const std::optional<QRectF> cadre = caseDeLaPhoto(photo);
+    ASSERT_TRUE(cadre.has_value()) << "the grid shows no cell for the photo";
+    const QPoint point = cadre->adjusted(5, 5, -5, -5).center().toPoint();
+    QWidget* vue = contenu().panneauDeLaGrille().grille().viewport();
+    if (bouton == Qt::RightButton)
+        clicDroit(vue, point);
+    else
+        QTest::mouseClick(vue, bouton, modificateurs, point);
     tourner();
+}
+
+void FenetreDuProgramme::clicDroit(QWidget* vue, const QPoint& point)
+{
+    ASSERT_NE(vue, nullptr);
+    QTest::mouseClick(vue->window()->windowHandle(), Qt::RightButton, {}, vue->mapTo(vue->window(), point));
+}
+
+QMenu* FenetreDuProgramme::menuSurgi()
+{
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(attendre([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr && menu->isVisible();
+    })) << "no menu popped up";
+    return menu;
+}
+
+QMenu* FenetreDuProgramme::cliquerDansLeMenu(QMenu* menu, const QString& texte)
+{
+    if (menu == nullptr)
+        return nullptr;
+    QAction* action = item(menu, texte);
+    EXPECT_NE(action, nullptr) << "no item " << texte.toStdString();
+    if (action == nullptr || !action->isEnabled()) {
+        ADD_FAILURE() << "greyed: " << texte.toStdString();
+        return nullptr;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    tourner();
+    QMenu* sousMenu = action->menu();
+    if (sousMenu != nullptr) {
+        EXPECT_TRUE(attendre([sousMenu] { return sousMenu->isVisible(); })) << "the submenu did not open";
+    }
+    return sousMenu;
+}
+
+void FenetreDuProgramme::dansLeMenuDeLaPhoto(const QUuid& photo, const std::function<void(QMenu*)>& faire)
+{
+    // Outlives this call should the menu come after a failure made it return.
+    const auto fait = std::make_shared<bool>(false);
+    depuisSaBoucle([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        [faire, fait] {
+            faire(menuSurgi());
+            // What the path left open goes, as a click outside would close it.
+            while (QWidget* ouvert = QApplication::activePopupWidget())
+                ouvert->close();
+            *fait = true;
+        });
+    cliquerSurLaPhoto(photo, Qt::NoModifier, Qt::RightButton);
+    ASSERT_TRUE(attendre([fait] { return *fait; })) << "no menu came";
+    revenirALaFenetre();
+}
+
+void FenetreDuProgramme::choisirDansLeMenuDeLaPhoto(const QUuid& photo, const QStringList& chemin)
+{
+    dansLeMenuDeLaPhoto(photo, [chemin](QMenu* menu) {
+        for (const QString& texte : chemin)
+            menu = cliquerDansLeMenu(menu, texte);
+    });
+}
+
+namespace {
+
+void depuisSaBoucleAvant(std::function<bool()> pret, std::function<void()> faire,
+    QDeadlineTimer limite) // NOLINT(performance-unnecessary-value-param)
+{
+    FilPrincipal::plusTard([pret, faire, limite] {
+        if (pret())
+            faire();
+        else if (limite.hasExpired())
+            ADD_FAILURE() << "the window did not open";
+        else
+            depuisSaBoucleAvant(pret, faire, limite);
+    });
+}
+
+} // namespace
+
+void FenetreDuProgramme::depuisSaBoucle(std::function<bool()> pret, std::function<void()> faire)
+{
+    depuisSaBoucleAvant(std::move(pret), std::move(faire), QDeadlineTimer(60'000));
 }
 
 void FenetreDuProgramme::touche(QKeySequence::StandardKey touche)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -18,6 +20,7 @@
 #include <optional>
 
 enum class MetadataLanguage : std::uint8_t;
+class CarteDEtape;
 class FenetreDeLApplication;
 class FenetrePrincipale;
 class ModelContainer;
@@ -80,8 +83,46 @@ struct FenetreDuProgramme : ::testing::Test {
     // The paths the Trash of the test's data folder lists (from its ".trashinfo" records), sorted.
     [[nodiscard]] QStringList dansLaCorbeille() const;
 
-    // The selection of the grid, as a click would make it; the inspector follows.
+    // The selection of the grid as the user makes it: a click in the cell of the first photo, then
+    // Ctrl+click in the cells of the others; the inspector follows.
     void selectionner(const QList<QUuid>& photos);
+    // The photo's cell in the grid's viewport, the grid scrolled to it; none when the grid does not
+    // show it within a long bound.
+    std::optional<QRectF> caseDeLaPhoto(const QUuid& photo);
+    // A click in the photo's cell in the grid, with the modifiers held; a right click comes as the
+    // window system delivers it.
+    void cliquerSurLaPhoto(const QUuid& photo, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
+        Qt::MouseButton bouton = Qt::LeftButton);
+    // A right click at `point` of `vue`, as the window system delivers it: the press, then the
+    // request of a context menu.
+    static void clicDroit(QWidget* vue, const QPoint& point);
+
+    // The menu that pops up over the window, once it is shown.
+    static QMenu* menuSurgi();
+    // Clicks the item `texte` of a popped-up menu; for a submenu's item, returns the submenu once
+    // it is open.
+    static QMenu* cliquerDansLeMenu(QMenu* menu, const QString& texte);
+    // A right click on the photo, then `faire` on the menu that pops up; the menu runs a loop of its
+    // own, `faire` runs from it, and what `faire` leaves open is closed after it.
+    void dansLeMenuDeLaPhoto(const QUuid& photo, const std::function<void(QMenu*)>& faire);
+    // A right click on the photo, then the items `chemin` of its menu and submenus, chosen with the
+    // mouse.
+    void choisirDansLeMenuDeLaPhoto(const QUuid& photo, const QStringList& chemin);
+    // Calls `faire` from the loop of a window that runs one of its own (a panel, a menu), once
+    // `pret` holds there.
+    static void depuisSaBoucle(std::function<bool()> pret, std::function<void()> faire);
+
+    // The local stand-in of the service, once per test program, as the program's service, with the
+    // program's account signed in to an account of its own with `credits`; the account signed out
+    // and the service's address put back after the test.
+    void connecteAuStandIn(qint64 credits);
+    static void TearDownTestSuite();
+
+    // The start of a user who never opened the program: the welcome comes over the window, and once
+    // it is closed the tutorial starts. Returns once the welcome is on screen.
+    void demarrerPourLaPremiereFois();
+    // That start, then « Commencer » in the welcome: the tutorial's first card once it shows.
+    CarteDEtape* commencerLeTutoriel();
 
     // The first key of the platform's binding, pressed on the open pop-up, else on the focus widget
     // of the active window.
@@ -120,6 +161,9 @@ struct FenetreDuProgramme : ::testing::Test {
     static void tourner();
 
 private:
+    // Until the photo list has come and the start's migrations are done.
+    void attendreLaListe();
+
     QTemporaryDir racine;
     QTemporaryDir photos;
     QList<std::pair<QByteArray, std::optional<QByteArray>>> variablesAvant;
@@ -127,7 +171,10 @@ private:
     // The settings live as long as the process; a test may change them as the program does (the
     // welcome sets the metadata language when it closes): put back for the next test.
     std::optional<MetadataLanguage> langueDesMetadonneesAvant;
+    // The user's tags live as long as the process too: those a test made go after it.
+    QStringList etiquettesAvant;
     PictavoApp* app_ = nullptr;
     std::unique_ptr<ModelContext> lecteur;
+    std::optional<QString> adresseAvant;
     QByteArray jpeg;
 };

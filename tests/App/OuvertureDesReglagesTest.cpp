@@ -4,8 +4,9 @@
 #include "FenetreDuProgramme.h"
 
 #include "App/PictavoApp.h"
-#include "Service/Offre.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Runs/PlanDeTraduction.h"
+#include "Service/Offre.h"
 #include "Service/PVAccount.h"
 #include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
@@ -74,6 +75,34 @@ struct LesReglagesDuProgramme : FenetreDuProgramme {
         tourner();
     }
 
+    // The settings window shows the tab `onglet`, and every tab has its page.
+    static void verifierLesPages(SettingsView* vue, int onglet)
+    {
+        ASSERT_NE(vue, nullptr) << "the settings window comes forward";
+        EXPECT_EQ(vue->onglet(), onglet);
+        EXPECT_EQ(vue->onglets()->currentIndex(), indexDeLOnglet(onglet));
+        for (const OngletDesReglages& o : ongletsDesReglages) {
+            QWidget* page = vue->page(o.tag);
+            ASSERT_NE(page, nullptr) << o.tag;
+            EXPECT_EQ(qobject_cast<PageVideDesReglages*>(page), nullptr) << "tab " << o.tag << " has its page";
+        }
+        auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));
+        ASSERT_NE(interface, nullptr) << "the Interface tab holds the interface page";
+        ASSERT_NE(interface->reglagesMisesAJour(), nullptr);
+        EXPECT_EQ(interface->reglagesMisesAJour()->entete()->text(), u"Mises à jour"_s);
+        ASSERT_NE(interface->desinstallation(), nullptr);
+        EXPECT_EQ(interface->desinstallation()->entete()->text(), u"Désinstallation"_s);
+    }
+
+    // Escape in the settings window closes it; the main window is active again.
+    void fermerLesReglages()
+    {
+        touche(Qt::Key_Escape);
+        ASSERT_TRUE(attendre([] { return reglages() == nullptr || !reglages()->isVisible(); }));
+        attendre([] { return QApplication::activeModalWidget() == nullptr; });
+        revenirALaFenetre();
+    }
+
     // Clicks the button « Acheter des crédits » of the sheet that comes over the window.
     void acheterDansLaFeuille()
     {
@@ -115,67 +144,73 @@ TEST_F(LesReglagesDuProgramme, reachesTheTabOfEachOpenerWithEveryPage)
                 t.cliquer(bandeau->bouton());
             },
             compte},
-        {"the analysis sheet's « Acheter des crédits »",
-            [](LesReglagesDuProgramme& t) {
-                t.contenu().etat().setShowAnalysisSheet(true);
-                t.acheterDansLaFeuille();
-            },
-            compte},
-        {"the translation sheet's « Acheter des crédits »",
-            [](LesReglagesDuProgramme& t) {
-                t.contenu().etat().setShowTraduction(true);
-                t.acheterDansLaFeuille();
-            },
-            compte},
-        {"the welcome's « Créer mon compte »",
-            [](LesReglagesDuProgramme& t) {
-                // The account button stands in the notice of the credits the service offers.
-                Offre offre;
-                offre.welcomeCredits = 2;
-                // As the service announces it: every metadata language (the account is the
-                // process's, and an offer of none would leave later tests nothing to analyse in).
-                offre.langues = toutesLesLangues();
-                t.app().account().appliquerOffre(offre);
-                t.fenetre().bienvenue().setVisible(true);
-                ASSERT_TRUE(attendre([&t] { return t.fenetre().bienvenue().fenetre() != nullptr; }));
-                FenetreDeBienvenue* bienvenue = t.fenetre().bienvenue().fenetre();
-                ASSERT_TRUE(attendre([bienvenue] { return bienvenue->creerMonCompte()->isVisible(); }));
-                t.cliquer(bienvenue->creerMonCompte());
-            },
-            compte},
     };
     for (const Ouvreur& ouvreur : ouvreurs) {
         SCOPED_TRACE(ouvreur.nom);
         ouvrirSur(caracteres);
         ouvreur.ouvrir(*this);
-        SettingsView* vue = ouverts();
-        ASSERT_NE(vue, nullptr) << "the settings window comes forward";
-        EXPECT_EQ(vue->onglet(), ouvreur.onglet);
-        EXPECT_EQ(vue->onglets()->currentIndex(), indexDeLOnglet(ouvreur.onglet));
-        for (const OngletDesReglages& o : ongletsDesReglages) {
-            QWidget* page = vue->page(o.tag);
-            ASSERT_NE(page, nullptr) << o.tag;
-            EXPECT_EQ(qobject_cast<PageVideDesReglages*>(page), nullptr) << "tab " << o.tag << " has its page";
-        }
-        auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));
-        ASSERT_NE(interface, nullptr) << "the Interface tab holds the interface page";
-        ASSERT_NE(interface->reglagesMisesAJour(), nullptr);
-        EXPECT_EQ(interface->reglagesMisesAJour()->entete()->text(), u"Mises à jour"_s);
-        ASSERT_NE(interface->desinstallation(), nullptr);
-        EXPECT_EQ(interface->desinstallation()->entete()->text(), u"Désinstallation"_s);
+        verifierLesPages(ouverts(), ouvreur.onglet);
         // Escape closes it, for the next opener.
-        touche(Qt::Key_Escape);
-        ASSERT_TRUE(attendre([] { return reglages() == nullptr || !reglages()->isVisible(); }));
-        fenetre().bienvenue().setVisible(false);
-        attendre([] { return QApplication::activeModalWidget() == nullptr; });
-        revenirALaFenetre();
+        fermerLesReglages();
     }
 }
 
-// The tutorial's steps over the settings window show each tab's page, as the window holds it.
-TEST_F(LesReglagesDuProgramme, showsEachTabsPageInTheTutorialsPreviews)
+// Signed in without credits: « Acheter des crédits » in the analysis and the translation sheets,
+// opened from the Fichier menu over a photo chosen in the grid, brings the account's tab forward.
+TEST_F(LesReglagesDuProgramme, reachesTheAccountTabFromTheBuyButtonOfTheSheets)
 {
     demarrer();
+    connecteAuStandIn(0);
+    const auto photo = ajouterPhoto(u"IMG_1.jpg"_s, u"Phare"_s);
+    selectionner({photo->identifier()});
+    for (const QString& item : {u"Analyser…"_s, u"Traduire…"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        ouvrirSur(caracteres);
+        choisir(fenetre().menus().fichier(), item);
+        acheterDansLaFeuille();
+        verifierLesPages(ouverts(), compte);
+        fermerLesReglages();
+    }
+}
+
+// A tab asked for while the window is closed (the bar's settings button asks for the Interface tab
+// while an update waits) is the one the window opens on.
+TEST_F(LesReglagesDuProgramme, opensOnTheTabAskedForWhileItWasClosed)
+{
+    demarrer();
+    AppSettings::shared().setOngletReglagesDemande(5);
+    touche(Qt::Key_Comma, Qt::ControlModifier);
+    verifierLesPages(ouverts(), 5);
+    fermerLesReglages();
+}
+
+// The welcome of a new user, with the credits the service offers: « Créer mon compte » opens the
+// account's tab.
+TEST_F(LesReglagesDuProgramme, opensTheAccountTabFromTheWelcome)
+{
+    demarrerPourLaPremiereFois();
+    // The account button stands in the notice of the credits the service offers.
+    Offre offre;
+    offre.welcomeCredits = 2;
+    // As the service announces it: every metadata language (the account is the process's, and an
+    // offer of none would leave later tests nothing to analyse in).
+    offre.langues = toutesLesLangues();
+    app().account().appliquerOffre(offre);
+    FenetreDeBienvenue* bienvenue = fenetre().bienvenue().fenetre();
+    ASSERT_NE(bienvenue, nullptr);
+    ASSERT_TRUE(attendre([bienvenue] { return bienvenue->creerMonCompte()->isVisible(); }));
+    cliquer(bienvenue->creerMonCompte());
+    verifierLesPages(ouverts(), compte);
+    EXPECT_FALSE(fenetre().bienvenue().visible()) << "the welcome made way for the settings";
+    fermerLesReglages();
+}
+
+// The tutorial's steps over the settings window, reached with « Suivant » from its start, show
+// each tab's page as the window holds it.
+TEST_F(LesReglagesDuProgramme, showsEachTabsPageInTheTutorialsPreviews)
+{
+    CarteDEtape* carte = commencerLeTutoriel();
+    ASSERT_NE(carte, nullptr);
     struct Etape {
         EtapeTutoriel etape;
         const char* page; // the class of the tab's page
@@ -187,26 +222,37 @@ TEST_F(LesReglagesDuProgramme, showsEachTabsPageInTheTutorialsPreviews)
         {EtapeTutoriel::reglagesCaracteres, "CharacterSettings"},
         {EtapeTutoriel::reglagesInterface, "AppearanceSettings"},
     };
-    const TutorielOverlay& tutoriel = fenetre().tutoriel();
-    QPointer<QWidget> avant;
     for (const Etape& e : etapes) {
         SCOPED_TRACE(e.page);
-        contenu().etat().setEtapeTutoriel(e.etape);
+        // « Suivant », step after step, until the step's card shows.
+        for (int clics = 0; carte->etape() != e.etape; ++clics) {
+            ASSERT_LT(clics, 25) << "the tutorial never came to the step";
+            ASSERT_NE(carte->suivant(), nullptr);
+            const EtapeTutoriel avant = carte->etape();
+            cliquer(carte->suivant());
+            ASSERT_TRUE(attendre([&] {
+                CarteDEtape* montree = fenetre().tutoriel().carte();
+                return montree != nullptr && montree->isVisible() && montree->etape() != avant;
+            })) << "« Suivant » did not go on from step "
+                << int(avant);
+            carte = fenetre().tutoriel().carte();
+        }
+        ASSERT_NE(carte->apercu(), nullptr) << "the step shows no preview";
         QWidget* page = nullptr;
         ASSERT_TRUE(attendre([&] {
-            page = tutoriel.carte() != nullptr && tutoriel.carte()->apercu() != nullptr
-                ? tutoriel.carte()->apercu()->contenu()
-                : nullptr;
-            return page != nullptr && (avant.isNull() || page != avant.data());
+            page = carte->apercu()->contenu();
+            return page != nullptr && page->isVisible();
         })) << "the step shows its preview";
         EXPECT_STREQ(page->metaObject()->className(), e.page);
         if (auto* interface = qobject_cast<AppearanceSettings*>(page)) {
             EXPECT_NE(interface->reglagesMisesAJour(), nullptr);
             EXPECT_NE(interface->desinstallation(), nullptr);
         }
-        avant = page;
     }
-    contenu().etat().setEtapeTutoriel(std::nullopt);
+    cliquer(carte->quitter());
+    EXPECT_TRUE(attendre([this] {
+        return fenetre().tutoriel().carte() == nullptr || !fenetre().tutoriel().carte()->isVisible();
+    })) << "the tutorial stays";
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/MetadataLanguage.h"
 #include "Sending/EnvoiCoordinator.h"
+#include "Sending/FabriquesDeDestination.h"
+#include "Sending/Protocols/SFTP.h"
 #include "Sending/ServeursDEnvoi.h"
-#include "Service/IssueDeConnexion.h"
-#include "Service/PVAccount.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/PhotoGridView.h"
@@ -37,13 +37,11 @@
 #include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
-#include "platform/Network/SessionURL.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/ExiftoolOuvert.h"
 #include "support/ImagesDeTest.h"
 #include "support/ServeurSSHDeTest.h"
 #include "support/ServiceDeSecretsDeTest.h"
-#include "support/StandInDuService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -51,6 +49,7 @@
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -72,22 +71,12 @@ struct UnParcours : FenetreDuProgramme {
 
     void TearDown() override
     {
-        if (adresseAvant) {
-            // The account of the process goes back to signed out, the settings to their service.
-            PVAccount& compte = PVAccount::shared();
-            if (compte.isSignedIn()) {
-                auto sortie = compte.signOut();
-                attendre([&compte] { return !compte.isSignedIn(); });
-            }
-            AppSettings::shared().setServerAddress(*adresseAvant);
-            SessionURL::faireConfianceEnTest({});
-        }
         if (sshd)
             (void)ServeursDEnvoi::shared().remplacer({}, {});
+        if (delaisRemplaces)
+            SFTP::enregistrer();
         FenetreDuProgramme::TearDown();
     }
-
-    static void TearDownTestSuite() { standIn.reset(); }
 
     [[nodiscard]] QUuid id(qsizetype i = 0) const { return lesPhotos.at(i)->identifier(); }
     [[nodiscard]] QUndoStack& pile() const { return contenu().annulations(); }
@@ -113,25 +102,6 @@ struct UnParcours : FenetreDuProgramme {
             if (photo && !photo->fiche(langue).titre.isEmpty())
                 titres << photo->fiche(langue).titre;
         return titres;
-    }
-
-    // A click in the photo's cell in the grid, with the modifiers held.
-    void cliquerSurLaPhoto(const QUuid& photo, Qt::KeyboardModifiers modificateurs = Qt::NoModifier,
-        Qt::MouseButton bouton = Qt::LeftButton)
-    {
-        std::optional<QRectF> cadre;
-        for (const auto& c : grille().suivi().cadres())
-            if (c.photo == photo)
-                cadre = c.rectangle.translated(0, -grille().zone().haut());
-        ASSERT_TRUE(cadre.has_value()) << "the grid shows no cell for the photo";
-        const QPoint point = cadre->adjusted(5, 5, -5, -5).center().toPoint();
-        QWidget* vue = grille().viewport();
-        if (bouton == Qt::RightButton)
-            // As the window system delivers a right click: the press, then the context menu.
-            QTest::mouseClick(vue->window()->windowHandle(), bouton, modificateurs, vue->mapTo(vue->window(), point));
-        else
-            QTest::mouseClick(vue, bouton, modificateurs, point);
-        tourner();
     }
 
     // The inspector of one photo once it shows `photo`, and its title field.
@@ -166,37 +136,6 @@ struct UnParcours : FenetreDuProgramme {
         touche(Qt::Key_Tab);
     }
 
-    // The menu that pops up over the window, once it is shown.
-    QMenu* menuSurgi()
-    {
-        QMenu* menu = nullptr;
-        EXPECT_TRUE(attendre([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu != nullptr && menu->isVisible();
-        })) << "no menu popped up";
-        return menu;
-    }
-    // Clicks the item `texte` of a popped-up menu; for a submenu's item, the submenu once it is
-    // open.
-    QMenu* cliquerDansLeMenu(QMenu* menu, const QString& texte)
-    {
-        if (menu == nullptr)
-            return nullptr;
-        QAction* action = item(menu, texte);
-        EXPECT_NE(action, nullptr) << "no item " << texte.toStdString();
-        if (action == nullptr || !action->isEnabled()) {
-            ADD_FAILURE() << "greyed: " << texte.toStdString();
-            return nullptr;
-        }
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        tourner();
-        QMenu* sousMenu = action->menu();
-        if (sousMenu != nullptr) {
-            EXPECT_TRUE(attendre([sousMenu] { return sousMenu->isVisible(); })) << "the submenu did not open";
-        }
-        return sousMenu;
-    }
-
     // Fichier > Importer…, then the folder typed into the panel's name field and "Ouvrir". The
     // panel runs a loop of its own: what the user does in it is done from that loop.
     void importerLeDossier(const QString& dossier)
@@ -218,40 +157,6 @@ struct UnParcours : FenetreDuProgramme {
         choisir(fichier(), u"Importer…"_s);
         ASSERT_TRUE(attendre([&] { return fait; }));
     }
-    // A right click on the photo, then the items `chemin` of its menu and submenus, chosen with the
-    // mouse. The menu runs a loop of its own: the choice is made from that loop.
-    void choisirDansLeMenuDeLaPhoto(const QUuid& photo, const QStringList& chemin)
-    {
-        bool fait = false;
-        depuisSaBoucle([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
-            [this, chemin, &fait] {
-                QMenu* menu = menuSurgi();
-                for (const QString& texte : chemin)
-                    menu = cliquerDansLeMenu(menu, texte);
-                // A path that went wrong leaves no menu open behind it.
-                while (QWidget* ouvert = QApplication::activePopupWidget())
-                    ouvert->close();
-                fait = true;
-            });
-        cliquerSurLaPhoto(photo, Qt::NoModifier, Qt::RightButton);
-        ASSERT_TRUE(attendre([&] { return fait; }));
-        revenirALaFenetre();
-    }
-    // Calls `faire` from the loop of a window that runs one of its own (a panel, a menu), once
-    // `pret` holds there.
-    static void depuisSaBoucle(
-        std::function<bool()> pret, std::function<void()> faire, QDeadlineTimer limite = QDeadlineTimer(60'000))
-    {
-        FilPrincipal::plusTard([pret, faire, limite] {
-            if (pret())
-                faire();
-            else if (limite.hasExpired())
-                ADD_FAILURE() << "the window did not open";
-            else
-                depuisSaBoucle(pret, faire, limite);
-        });
-    }
-
     // The settings window once it is on screen and active.
     SettingsView* reglages()
     {
@@ -299,25 +204,6 @@ struct UnParcours : FenetreDuProgramme {
         return feuille;
     }
 
-    // The stand-in of the service, once per program, with the program's account signed in to an
-    // account of its own with `credits`.
-    void connecteAuStandIn(qint64 credits)
-    {
-        if (!standIn)
-            standIn = std::make_unique<StandInDuService>();
-        ASSERT_TRUE(standIn->pret()) << standIn->erreur().toStdString();
-        SessionURL::faireConfianceEnTest(StandInDuService::certificatDeLAutorite());
-        adresseAvant = AppSettings::shared().serverAddress();
-        AppSettings::shared().setServerAddress(standIn->adresse());
-        const QString email = u"parcours-%1@example.org"_s.arg(QUuid::createUuid().toString(QUuid::Id128));
-        const auto reponse = standIn->envoyer(
-            "POST", u"test/accounts"_s, {{u"email"_s, email}, {u"credits"_s, credits}, {u"session"_s, true}});
-        ASSERT_EQ(reponse.statut, 200);
-        PVAccount::shared().ouvrirSession(
-            IssueDeConnexion{reponse.objet.value(u"token"_s).toString(), email, credits, std::nullopt});
-        ASSERT_TRUE(PVAccount::shared().isSignedIn());
-    }
-
     // sshd on loopback as a saved server "Studio" of the program, its password in the keyring.
     void avecLeServeurSSH()
     {
@@ -336,6 +222,17 @@ struct UnParcours : FenetreDuProgramme {
             {serveur}, {{serveur.id, SecretsDuServeur{sshd->motDePasse(), {}, {}}}});
         ASSERT_TRUE(echecs.isEmpty());
         dossierDEnvoi = serveur.cheminDistant;
+    }
+    // The program's SFTP connections give a mute server `connexion` before they give up on it.
+    void avecUneLimiteDeConnexion(std::chrono::milliseconds connexion)
+    {
+        delaisRemplaces = true;
+        fabriquesDeDestination().enregistrer(
+            ProtocoleDEnvoi::sftp, [connexion](const ServeurDEnvoi& serveur, const SecretsDuServeur& secrets) {
+                DelaisSFTP delais;
+                delais.connexion = connexion;
+                return std::make_unique<SFTP>(serveur, secrets, delais);
+            });
     }
     [[nodiscard]] EnvoiCoordinator& envoi() const { return *contenu().etat().envoi(); }
     [[nodiscard]] QStringList envoyes() const { return QDir(dossierDEnvoi).entryList(QDir::Files); }
@@ -356,12 +253,29 @@ struct UnParcours : FenetreDuProgramme {
         return feuille;
     }
 
-    static inline std::unique_ptr<StandInDuService> standIn;
-    std::optional<QString> adresseAvant;
     std::unique_ptr<ServeurSSHDeTest> sshd;
+    bool delaisRemplaces = false;
     QString dossierDEnvoi;
     QTemporaryDir aImporter;
 };
+
+// The connections of this machine to `port` on 127.0.0.1 that are established, from the side
+// that opened them, as the system lists them.
+int connexionsEtabliesVers(int port)
+{
+    QFile table(u"/proc/net/tcp"_s);
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int nombre = 0;
+    const QByteArray distante = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& ligne : table.readAll().split('\n')) {
+        // "sl local_address rem_address st ...": 01 is ESTABLISHED.
+        const QList<QByteArray> champs = ligne.simplified().split(' ');
+        if (champs.size() > 3 && champs.at(2) == distante && champs.at(3) == "01")
+            ++nombre;
+    }
+    return nombre;
+}
 
 // One path of the user: what the library holds before it, the path as the user goes it, and what
 // the store, the files and the window show after it.
@@ -573,7 +487,8 @@ const Parcours parcours[] = {
             EXPECT_TRUE(u.attendre([&] { return u.titresTraduits().isEmpty(); })) << "Ctrl+Z left the translation";
             EXPECT_EQ(u.enBase(u.id())->titre(), u"Phare du Creac'h"_s);
             u.touche(QKeySequence::Redo);
-            EXPECT_TRUE(u.attendre([&] { return u.titresTraduits() == traduits; })) << "Ctrl+Shift+Z did not bring it back";
+            EXPECT_TRUE(u.attendre([&] { return u.titresTraduits() == traduits; }))
+                << "Ctrl+Shift+Z did not bring it back";
         },
         [](UnParcours&) {}},
 
@@ -623,6 +538,8 @@ const Parcours parcours[] = {
     {"stopASend",
         [](UnParcours& u) {
             u.avecLeServeurSSH();
+            // A limit far above the wait below: only the stop can end the connection in time.
+            u.avecUneLimiteDeConnexion(std::chrono::minutes(10));
             u.avecDesPhotos(1, u"Phare"_s);
         },
         [](UnParcours& u) {
@@ -634,10 +551,17 @@ const Parcours parcours[] = {
             const QPointer<EcritureSheet> ouverte = feuille;
             u.cliquer(feuille->boutonDAction());
             ASSERT_TRUE(u.attendre([&] { return ouverte && ouverte->boutonArreter()->isVisible(); }));
+            ASSERT_TRUE(u.attendre([&] { return connexionsEtabliesVers(u.sshd->port()) == 1; }))
+                << "the send did not connect";
             u.cliquer(ouverte->boutonArreter());
-            // The stop does not wait for the mute server.
-            ASSERT_TRUE(u.attendre([&] { return !u.envoi().isRunning(); }));
+            // The stop ends the send and its connection without waiting for the mute server.
+            ASSERT_TRUE(u.attendre([&] { return !u.envoi().isRunning(); })) << "the stop waits for the server";
+            EXPECT_TRUE(u.attendre([&] { return connexionsEtabliesVers(u.sshd->port()) == 0; }))
+                << "the stopped send keeps its connection to the mute server";
             u.sshd->reprendre();
+            // The server, running again, finds the connection closed and ends its session.
+            ASSERT_TRUE(u.attendre([&] { return u.sshd->journal().contains(u"Connection closed by"_s); }))
+                << u.sshd->journal().toStdString();
         },
         [](UnParcours& u) {
             EXPECT_EQ(u.envoyes(), QStringList()) << "nothing is sent once stopped";

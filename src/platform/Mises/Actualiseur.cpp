@@ -97,6 +97,14 @@ ErreurDeMiseAJour mauvaiseLongueur(qint64 longueur)
         QString::number(longueur), {}};
 }
 
+ErreurDeMiseAJour pasPlusRecente()
+{
+    return {Issue::pasPlusRecente,
+        QStringLiteral(
+            "Cette version n'est pas plus récente que celle qui est installée : elle n'a pas été téléchargée."),
+        {}, {}};
+}
+
 ErreurDeMiseAJour echecDEcriture(const QString& detail)
 {
     return {Issue::ecriture, QStringLiteral("La mise à jour n'a pas pu être enregistrée : %@"), detail, {}};
@@ -123,7 +131,7 @@ std::variant<QString, ErreurDeMiseAJour> telechargerEtVerifier(RequeteURL requet
     const ErreurDeMiseAJour refusee{Issue::signature,
         QStringLiteral("Le fichier téléchargé ne porte pas la signature de Pictavo : il a été écarté."), {}, {}};
     if (element.build <= buildActuel)
-        return refusee;
+        return pasPlusRecente();
     if (!QDir().mkpath(dossier)
         || !QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return echecDEcriture(dossier);
@@ -324,8 +332,11 @@ void Actualiseur::telecharger(const ElementDeMiseAJour& element)
         Q_EMIT telechargementEchoue(adresseNonSure(element.adresse));
         return;
     }
-    if (element.build <= configuration.buildActuel || element.longueur <= 0
-        || element.longueur > tailleMaximaleDUnTelechargement) {
+    if (element.build <= configuration.buildActuel) {
+        Q_EMIT telechargementEchoue(pasPlusRecente());
+        return;
+    }
+    if (element.longueur <= 0 || element.longueur > tailleMaximaleDUnTelechargement) {
         Q_EMIT telechargementEchoue(mauvaiseLongueur(element.longueur));
         return;
     }

@@ -13,6 +13,7 @@ struct ErreurDeMiseAJour {
         connexion,      // the feed or the file could not be fetched (transport failure, HTTP status)
         fluxIllisible,  // the feed is no update feed we can read
         adresseNonSure, // the feed or the file is not served over https
+        pasPlusRecente, // the build offered is not above the running one
         longueur,       // the file's size is not the announced one
         signature,      // the signature under the build's key does not cover this build, length and file
         ecriture,       // the verified file could not be written or put in place

@@ -126,13 +126,26 @@ void ConnexionSSH::etablir()
                 break;
             prise = fd;
         }
-        if (std::chrono::steady_clock::now() >= limite)
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (maintenant >= limite)
             break;
-        // Until the server sends something, or a short while for the library's own steps (the
-        // TCP connection being made).
-        if (fd >= 0) {
-            pollfd attente{fd, POLLIN, 0};
-            (void)::poll(&attente, 1, 10);
+        // Until the socket is ready the way the library waits for it: readable for the server's
+        // next message, writable while the TCP connection is being made or a message is only partly
+        // sent. interrompre() wakes the wait by shutting the socket; the bound is a safety net.
+        const int attendus = ssh_get_poll_flags(session);
+        short evenements = 0;
+        if ((attendus & SSH_READ_PENDING) != 0)
+            evenements |= POLLIN;
+        if ((attendus & SSH_WRITE_PENDING) != 0)
+            evenements |= POLLOUT;
+        if (fd >= 0 && evenements != 0) {
+            const auto reste = std::chrono::ceil<std::chrono::milliseconds>(limite - maintenant).count();
+            pollfd attente{fd, evenements, 0};
+            (void)::poll(&attente, 1, static_cast<int>(std::min<long long>(reste, 1000)));
+        } else {
+            // No socket yet, or the library waits for nothing on it: a short while before its next step.
+            pollfd rien{-1, 0, 0};
+            (void)::poll(&rien, 1, 10);
         }
     }
     ssh_set_blocking(session, 1);

@@ -7,35 +7,20 @@
 #include "Sending/TestDeConnexion.h"
 #include "Service/JetonDeSession.h"
 #include "Service/PVAccount.h"
-#include "Views/Bienvenue/FenetreDeBienvenue.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
-#include "Views/Browsing/ColonneDeGauche.h"
-#include "Views/Kit/Bandeaux/ManualModeBanner.h"
-#include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Base/TexteSecable.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
-#include "Views/Kit/Indicateurs/SoldeDeCredits.h"
-#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
-#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/MisesAJour.h"
-#include "Views/Settings/OngletsDesReglages.h"
-#include "Views/Settings/PageVideDesReglages.h"
-#include "Views/Settings/ReglagesMisesAJour.h"
-#include "Views/Settings/SectionDesinstallation.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/BrouillonDeServeur.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
 #include "Views/Sheets/Export/FicheServeur.h"
 #include "Views/Sheets/Export/ServeursSheet.h"
-#include "Views/Tutoriel/ApercuDeFenetre.h"
-#include "Views/Tutoriel/CarteDEtape.h"
-#include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Store/ModelContext.h"
@@ -160,99 +145,6 @@ protected:
     std::unique_ptr<FenetreDeLApplication> fenetre;
 };
 
-// Every page of the Interface tab holds the update settings and the uninstall section.
-void verifierLaPageInterface(QWidget* page)
-{
-    auto* interface = qobject_cast<AppearanceSettings*>(page);
-    ASSERT_NE(interface, nullptr) << "the Interface tab holds the interface page";
-    ASSERT_NE(interface->reglagesMisesAJour(), nullptr);
-    EXPECT_EQ(interface->reglagesMisesAJour()->entete()->text(), u"Mises à jour"_s);
-    ASSERT_NE(interface->desinstallation(), nullptr);
-    EXPECT_EQ(interface->desinstallation()->entete()->text(), u"Désinstallation"_s);
-}
-
-struct Ouverture {
-    const char* nom;
-    std::function<void(FenetreDeLApplication&)> ouvrir;
-    int onglet; // the tab the window opens on
-};
-
-TEST_F(LeProgramme, opensTheSettingsWindowWithEveryPageFromEachOfItsOpeners)
-{
-    const Ouverture ouvertures[] = {
-        {"the menu item Réglages…", [](FenetreDeLApplication& f) { f.menus().reglages()->trigger(); }, 0},
-        {"Ctrl+, in the main window",
-            [](FenetreDeLApplication& f) { QTest::keyClick(&f, Qt::Key_Comma, Qt::ControlModifier); }, 0},
-        {"the settings button of the bar",
-            [](FenetreDeLApplication& f) {
-                QTest::mouseClick(f.contenu().travaux().barre().boutonDesReglages(), Qt::LeftButton);
-            },
-            0},
-        {"the strip over the grid",
-            [](FenetreDeLApplication& f) {
-                auto* bandeau = f.contenu().panneauDeLaGrille().findChild<ManualModeBanner*>();
-                ASSERT_NE(bandeau, nullptr);
-                QTest::mouseClick(bandeau->bouton(), Qt::LeftButton);
-            },
-            0},
-        {"the balance of the column, after a request of the Interface tab",
-            [](FenetreDeLApplication& f) {
-                AppSettings::shared().setOngletReglagesDemande(5);
-                f.menus().reglages()->trigger();
-                ASSERT_NE(attendreLesReglages(), nullptr);
-                ASSERT_EQ(reglages()->onglet(), 5);
-                f.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-                SoldeDeCredits* solde = f.contenu().colonne().solde();
-                ASSERT_TRUE(solde->isVisible());
-                QTest::mouseClick(solde, Qt::LeftButton);
-            },
-            0},
-        {"the welcome's account button",
-            [](FenetreDeLApplication& f) {
-                f.bienvenue().setVisible(true);
-                ASSERT_TRUE(attendreQue([&f] { return f.bienvenue().fenetre() != nullptr; }));
-                QTest::mouseClick(f.bienvenue().fenetre()->creerMonCompte(), Qt::LeftButton);
-            },
-            0},
-        {"a request of the Interface tab",
-            [](FenetreDeLApplication& f) {
-                AppSettings::shared().setOngletReglagesDemande(5);
-                QTest::keyClick(&f, Qt::Key_Comma, Qt::ControlModifier);
-            },
-            5},
-    };
-    for (const Ouverture& ouverture : ouvertures) {
-        SCOPED_TRACE(ouverture.nom);
-        fermerLesReglages();
-        ASSERT_EQ(fenetreDesReglages(), nullptr);
-        fenetre->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
-        ouverture.ouvrir(*fenetre);
-        SettingsView* vue = attendreLesReglages();
-        ASSERT_NE(vue, nullptr) << "the settings window opens";
-        EXPECT_EQ(vue->onglet(), ouverture.onglet);
-        EXPECT_EQ(vue->onglets()->currentIndex(), indexDeLOnglet(ouverture.onglet));
-        for (const OngletDesReglages& o : ongletsDesReglages) {
-            QWidget* page = vue->page(o.tag);
-            ASSERT_NE(page, nullptr) << o.tag;
-            EXPECT_EQ(qobject_cast<PageVideDesReglages*>(page), nullptr) << "tab " << o.tag << " is not empty";
-        }
-        verifierLaPageInterface(vue->page(5));
-    }
-    enregistrerInstantanes(*reglages(), u"ReglagesDuProgramme-Interface"_s);
-}
-
-TEST_F(LeProgramme, showsTheInterfacePageInTheTutorialsPreview)
-{
-    fenetre->contenu().etat().setEtapeTutoriel(EtapeTutoriel::reglagesInterface);
-    const TutorielOverlay& tutoriel = fenetre->tutoriel();
-    ASSERT_TRUE(
-        attendreQue([&tutoriel] { return tutoriel.carte() != nullptr && tutoriel.carte()->apercu() != nullptr; }));
-    verifierLaPageInterface(tutoriel.carte()->apercu()->contenu());
-    fenetre->contenu().etat().setEtapeTutoriel(std::nullopt);
-}
-
 // The keys of the settings window, sent as the user types them, with the focus on the window or
 // in one of its fields.
 TEST_F(LeProgramme, closesTheSettingsWindowOnEscapeAndCtrlWAndQuitsOnCtrlQ)
@@ -276,6 +168,8 @@ TEST_F(LeProgramme, closesTheSettingsWindowOnEscapeAndCtrlWAndQuitsOnCtrlQ)
         fenetre->menus().reglages()->trigger();
         SettingsView* vue = attendreLesReglages();
         ASSERT_NE(vue, nullptr);
+        if (t.touche == Qt::Key_Escape && !t.dansUnChamp)
+            enregistrerInstantanes(*vue, u"ReglagesDuProgramme-Interface"_s);
         QWidget* cible = vue;
         if (t.dansUnChamp) {
             auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));

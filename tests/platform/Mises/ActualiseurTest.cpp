@@ -377,8 +377,16 @@ TEST_F(AnActualiseur, downloadsNothingOverHttpNorAtOrBelowItsBuild)
         42, QStringLiteral("2.4"), QUrl(QStringLiteral("http://127.0.0.1/Pictavo.AppImage")), 10, cle.signer("x")};
     EXPECT_EQ(telecharger(actualiseur, element).erreur->genre, Genre::adresseNonSure);
     element.adresse = serveur.adresse(QStringLiteral("Pictavo.AppImage"));
-    element.build = 10;
-    EXPECT_EQ(telecharger(actualiseur, element).sorte, Issue::Sorte::echecDuTelechargement);
+    // The running build and an older one: refused in a sentence of their own, not as a size.
+    for (const qint64 build : {10, 9}) {
+        SCOPED_TRACE(build);
+        element.build = build;
+        const Issue issue = telecharger(actualiseur, element);
+        ASSERT_EQ(issue.sorte, Issue::Sorte::echecDuTelechargement);
+        EXPECT_EQ(issue.erreur->genre, Genre::pasPlusRecente);
+        EXPECT_EQ(issue.erreur->format.toStdString(),
+            "Cette version n'est pas plus récente que celle qui est installée : elle n'a pas été téléchargée.");
+    }
     QTest::qWait(50);
     EXPECT_TRUE(serveur.requetes().empty());
 }

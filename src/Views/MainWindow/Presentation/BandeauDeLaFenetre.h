@@ -21,7 +21,7 @@ class VueDeSymbole;
 // gets one alarm of 6 s on the clock that then lowers `banner`; a new id replaces the alarm, an
 // equal banner keeps it, and the close button lowers `banner` at once. The card comes in from
 // the top edge while it fades in; when its 6 s are over it leaves the same way; the close button,
-// and any other Part that lowers `banner`, take it away at once. Main thread only.
+// and anything else that lowers `banner`, take it away at once. Main thread only.
 class BandeauDeLaFenetre : public QWidget {
     Q_OBJECT
 public:

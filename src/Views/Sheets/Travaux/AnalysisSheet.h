@@ -57,7 +57,7 @@ public:
     // The start button's action: the context stored, the sheet marked started, `onStart` called.
     void lancer();
 
-    // Parts, for the window and the tests.
+    // Its widgets, for the window and the tests.
     [[nodiscard]] QLabel* note() const { return note_; }
     [[nodiscard]] QWidget* options() const { return parties.reglage; }
     [[nodiscard]] QPlainTextEdit* champContexte() const { return champContexte_; }

@@ -22,7 +22,7 @@ class VueDeProgression;
 class FeuilleDeLancement : public FeuilleDeTravail {
     Q_OBJECT
 public:
-    // Parts, for the window and the tests.
+    // Its widgets, for the window and the tests.
     [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] LigneDeCout* cout() const { return boite->cout(); }
     [[nodiscard]] MenuDeroulant* menuDesLangues() const { return boite->menu(); }

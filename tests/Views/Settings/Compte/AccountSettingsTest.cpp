@@ -17,6 +17,7 @@
 #include "Views/Settings/Compte/ReglesDuCompte.h"
 #include "Views/Settings/Compte/TuileDePack.h"
 #include "Views/support/Instantanes.h"
+#include "platform/Observation/SuiviContinu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -249,10 +250,20 @@ TEST_F(AnAccountPage, offersToUnlockTheKeychainThatKeepsTheSessionAndThenShowsTh
         << "the block stands over the sign-in form";
     enregistrerInstantanes(vue, u"AccountSettings-trousseauVerrouille"_s);
 
-    // The prompt dismissed: the block stays.
+    // The prompt dismissed: once the block has taken the end of the attempt, it stays. The click
+    // marks the account working at once, so a run of the block's tracker that leaves its button
+    // usable is one that read the attempt's end.
+    const auto executions = [bloc] {
+        int n = 0;
+        for (const SuiviContinu* suivi : bloc->findChildren<SuiviContinu*>(Qt::FindDirectChildrenOnly))
+            n += suivi->executions();
+        return n;
+    };
+    const int avant = executions();
     QTest::mouseClick(bloc->deverrouiller(), Qt::LeftButton);
-    ASSERT_TRUE(attendreQue([this] { return trousseau.deverrouillagesDemandes() == 1 && !compte().isWorking(); }));
-    QTest::qWait(1);
+    ASSERT_TRUE(attendreQue([&] {
+        return trousseau.deverrouillagesDemandes() == 1 && executions() > avant && bloc->deverrouiller()->isEnabled();
+    })) << "the block did not take the end of the attempt";
     EXPECT_TRUE(bloc->isVisible());
 
     trousseau.verrouiller(false);
