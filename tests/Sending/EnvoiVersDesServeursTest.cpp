@@ -4,6 +4,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Sending/CheminsDistants.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
@@ -306,14 +307,14 @@ TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
             if (pair.depot.isEmpty()) {
                 // The object store: the object under its name, and under no other.
                 EXPECT_EQ(reussir(temoin->tailleDistante(nomDistant)), taille);
-                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/.p0.jpg.part"_s)), std::nullopt);
+                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/"_s + nomProvisoire(u"p0.jpg"_s))), std::nullopt);
                 reussir(temoin->supprimer(nomDistant));
                 reussir(temoin->deconnecter());
                 continue;
             }
             reussir(temoin->deconnecter());
             const QString ancien = pair.depot + u"/p0.jpg"_s;
-            const QString provisoire = pair.depot + u"/.p0.jpg.part"_s;
+            const QString provisoire = pair.depot + u"/"_s + nomProvisoire(u"p0.jpg"_s);
             if (c.fin == CasDEtat::envoye) {
                 const QByteArray recu = contenu(ancien);
                 EXPECT_EQ(recu.size(), taille) << "the older file is replaced";

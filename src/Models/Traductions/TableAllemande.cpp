@@ -1000,6 +1000,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… und %d weitere"},
     {u"… et %d autres", u"… und %d weitere"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d %% für ihn auf ein Credit-Paket und für Sie ab seinem ersten Kauf."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ diesen Namen, und ein Versand ersetzt nie einen Ordner."},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"„%@“ ist auf dem Server, aber unter dem verborgenen vorläufigen Namen „%@“: Der Server hat sich geweigert, ihr ihren Namen zu geben."},
 };
 // clang-format on
 } // namespace

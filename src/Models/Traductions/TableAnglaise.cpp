@@ -1000,6 +1000,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… and %d more"},
     {u"… et %d autres", u"… and %d more"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d%% for them on a credit pack, and for you from their first purchase."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server this name belongs to the folder “%@”, which a send never replaces."},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@” is on the server, but under the hidden temporary name “%@”: the server refused to give it its name."},
 };
 // clang-format on
 } // namespace

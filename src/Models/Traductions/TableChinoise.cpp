@@ -1000,6 +1000,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… 及另外 %d 个"},
     {u"… et %d autres", u"… 及另外 %d 个"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"对方购买积分包可享 −%d%%，您自其首次购买起也可享受此优惠。"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@”未发送：服务器上的文件夹“%@”使用了这个名称，发送绝不会替换文件夹。"},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@”已在服务器上，但使用的是隐藏的临时名称“%@”：服务器拒绝为它改回原名。"},
 };
 // clang-format on
 } // namespace

@@ -1000,6 +1000,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… y %d más"},
     {u"… et %d autres", u"… y %d más"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d %% para él en un pack de créditos, y para usted desde su primera compra."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"«%@» no se envía: en el servidor, ese nombre es el de la carpeta «%@», que un envío nunca reemplaza."},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"«%@» está en el servidor, pero con el nombre provisional oculto «%@»: el servidor se negó a darle su nombre."},
 };
 // clang-format on
 } // namespace
