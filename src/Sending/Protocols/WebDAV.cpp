@@ -118,7 +118,19 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
     for (const QString& niveau : cheminsSuccessifs(chemin)) {
         RequeteURL envoi = requete("MKCOL", urlDeDossier(niveau), {});
         const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
-        if (!reussi(reponse.statut) && reponse.statut != 405)
+        if (reussi(reponse.statut) || reponse.statut == 405)
+            continue;
+        // Another connection to the same server (a second worker of the send queue) may have made
+        // the level in the meantime, which a server refuses as it would any other MKCOL: then it
+        // exists, which is all that is asked.
+        RequeteURL propfind = requete("PROPFIND", urlDeDossier(niveau), {"Depth: 0"}, corpsPropfind);
+        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
+        bool faitAilleurs = false;
+        if (reussi(proprietes.statut)) {
+            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees)
+                faitAilleurs = faitAilleurs || entree.collection;
+        }
+        if (!faitAilleurs)
             throw erreurPourStatut(reponse.statut, niveau);
     }
 }

@@ -141,3 +141,4 @@ TEST_F(AnS3Bucket, sendsAFileOfExactlySixtyFourMebibytesInOnePutAndOneByteMoreIn
         }
     }
 }
+
