@@ -44,6 +44,13 @@ struct ServeurScripte {
     // are interrupted.
     std::optional<qsizetype> bloquesAPartirDe;
     Horloge* horloge = nullptr;
+    // Each entry fails one rename with its error, after removing the file of the new name when
+    // `ancienRetire` (as a server that cannot replace in one step).
+    struct RenommageRefuse {
+        ErreurDEnvoi erreur;
+        bool ancienRetire = false;
+    };
+    QList<RenommageRefuse> renommagesRefuses;
 
     // What happened.
     int connexions = 0;
@@ -145,6 +152,12 @@ public:
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override
     {
         serveur->renommages.append({chemin, nouveauChemin});
+        if (!serveur->renommagesRefuses.isEmpty()) {
+            const ServeurScripte::RenommageRefuse refus = serveur->renommagesRefuses.takeFirst();
+            if (refus.ancienRetire)
+                serveur->fichiers.remove(nouveauChemin);
+            throw refus.erreur;
+        }
         if (!serveur->fichiers.contains(chemin))
             throw ErreurDEnvoi::dossierIntrouvable(chemin);
         serveur->fichiers.insert(nouveauChemin, serveur->fichiers.take(chemin));

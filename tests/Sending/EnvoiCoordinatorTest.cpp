@@ -273,6 +273,57 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
     }
 }
 
+// A whole upload whose rename fails: only the rename is tried again; where the older photo is
+// gone, the user is told the photo waits under its provisional name; else that file goes.
+TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
+{
+    const QString final = u"/photos/a.jpg"_s;
+    const QString provisoire = u"/photos/"_s + nomProvisoire(u"a.jpg"_s);
+    using Refus = ServeurScripte::RenommageRefuse;
+    const ErreurDEnvoi perdue = ErreurDEnvoi::reseau(u"coupure"_s);
+    struct Cas {
+        const char* nom;
+        QList<Refus> refus;
+        std::optional<QString> texte; // none: sent
+        bool provisoireGarde;
+        bool ancienGarde;
+        int essais;
+    };
+    const QList<Cas> cas{
+        {"a rename cut once after the older file went", {{perdue, true}}, std::nullopt, false, false, 1},
+        {"a rename that never comes after the older file went", {{perdue, true}, {perdue}, {perdue}, {perdue}},
+            ErreurDEnvoi::sousUnNomProvisoire(final, provisoire).message(), true, false, 3},
+        {"a refused rename with the older file kept", {{ErreurDEnvoi::accesRefuse(provisoire)}},
+            ErreurDEnvoi::accesRefuse(final).message(), false, true, 0},
+        {"a folder of the photo's name", {{ErreurDEnvoi::nomPrisParUnDossier(final)}},
+            ErreurDEnvoi::nomPrisParUnDossier(final).message(), false, true, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        *distant = ServeurScripte{};
+        distant->horloge = &horloge;
+        distant->fichiers.insert(final, "ancienne");
+        distant->renommagesRefuses = c.refus;
+
+        envoi->start({photo(u"a.jpg"_s, QString::fromLatin1(c.nom))}, serveur(ProtocoleDEnvoi::sftp), reglages, jeu);
+        attendreLaFin();
+
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(distant->envois.size(), 1) << "the whole file is sent once";
+        EXPECT_EQ(element.essais, c.essais);
+        if (c.texte) {
+            EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::echec);
+            EXPECT_EQ(element.etat.texte(), *c.texte);
+        } else {
+            EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::envoye) << element.etat.texte().toStdString();
+            EXPECT_EQ(distant->fichiers.value(final), distant->envois.last().local);
+        }
+        EXPECT_EQ(distant->fichiers.contains(provisoire), c.provisoireGarde);
+        EXPECT_EQ(distant->fichiers.value(final) == "ancienne", c.ancienGarde);
+    }
+}
+
 TEST_F(ASendQueue, stopsTheWholeBatchOnARefusedLoginWithoutRetrying)
 {
     distant->refusALaConnexion = ErreurDEnvoi::identifiantsRefuses();

@@ -29,9 +29,9 @@ QString lire(const QString& chemin)
 
 } // namespace
 
-ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes)
+ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes, const QString& refusees)
 {
-    erreur_ = preparer(algorithmes);
+    erreur_ = preparer(algorithmes, refusees);
     if (!erreur_.isEmpty())
         return;
     const QString dossier = processus.dossier();
@@ -41,7 +41,7 @@ ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes)
     });
 }
 
-QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
+QString ServeurSSHDeTest::preparer(Algorithmes algorithmes, const QString& refusees)
 {
     const QString dossier = processus.dossier();
     if (dossier.isEmpty())
@@ -96,8 +96,10 @@ QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
           u"MaxStartups 100\n"
           u"MaxAuthTries 20\n"
           u"Subsystem sftp internal-sftp\n"
-          u"ForceCommand internal-sftp -d %5\n"
-          u"LogLevel INFO\n"_s.arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s, utilisateur_, depot)
+          u"ForceCommand internal-sftp -d %5%6\n"
+          u"LogLevel INFO\n"_s
+              .arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s, utilisateur_, depot,
+                  refusees.isEmpty() ? QString() : u" -P "_s + refusees)
               .toUtf8();
     if (anciens)
         configuration += "KexAlgorithms diffie-hellman-group14-sha1\nHostKeyAlgorithms ssh-rsa\nCiphers aes128-ctr\n";

@@ -23,6 +23,9 @@ namespace {
 
 // The SFTP status of a missing file.
 constexpr quint32 fichierAbsent = 2;
+// The SFTP statuses of a request the server does not allow or does not know.
+constexpr quint32 accesInterdit = 3;
+constexpr quint32 requeteInconnue = 8;
 // How many times a rename is asked for once the name it takes was freed.
 constexpr int essaisDuRenommageSeul = 3;
 
@@ -236,15 +239,24 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
         const std::optional<bool> dossier = co_await requete(connexion, delais.requete, std::move(regarder));
         if (dossier.value_or(false))
             throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-        // The server's own replace leaves no moment without a file of the new name. Without it, a
-        // free name takes the plain rename; a taken one needs the old file removed first.
+        // The server's own replace leaves no moment without a file of the new name. Without it (not
+        // offered, or refused by the server's configuration: a real lack of rights refuses the
+        // removal below as well), a free name takes the plain rename; a taken one needs the old
+        // file removed first.
         auto renommer = [chemin, nouveauChemin, libre = !dossier.has_value()](ConnexionSSH& c) {
-            if (c.remplaceEnUneFois())
-                c.renommerEnRemplacant(chemin, nouveauChemin);
-            else if (libre)
-                c.renommer(chemin, nouveauChemin);
-            else
+            if (c.remplaceEnUneFois()) {
+                try {
+                    c.renommerEnRemplacant(chemin, nouveauChemin);
+                    return true;
+                } catch (const ErreurSSH& erreur) {
+                    if (erreur.genre != ErreurSSH::Genre::statutSFTP
+                        || (erreur.code != int(accesInterdit) && erreur.code != int(requeteInconnue)))
+                        throw;
+                }
+            }
+            if (!libre)
                 return false;
+            c.renommer(chemin, nouveauChemin);
             return true;
         };
         remplacerEnDeuxTemps = !co_await requete(connexion, delais.requete, std::move(renommer));

@@ -57,16 +57,20 @@ QString fichier(const QTemporaryDir& dossier, const QString& nom, const QByteArr
 // A photo sent over an older one of its name goes under its provisional name, then takes the
 // older one's place: the servers whose replace is one step (sshd with posix-rename, vsftpd's RNTO)
 // show a file of that name at every look, from the start of the upload to its end, the older one
-// then the new one. Apache's MOVE removes the older file itself before it renames (its mod_dav does
-// so for every MOVE that overwrites), which no client request avoids: there only the end is checked.
+// then the new one. Without posix-rename the older file is removed first; Apache's MOVE removes it
+// itself before it renames (its mod_dav does so for every MOVE that overwrites), which no client
+// request avoids: there only the end is checked.
 TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the servers' throw-away accounts need root";
     ServeurSSHDeTest sshd;
+    // An administrator may refuse the replace in one step: the older file is removed first then.
+    ServeurSSHDeTest sansRemplacement(ServeurSSHDeTest::Algorithmes::actuels, u"posix-rename"_s);
     ServeurFTPDeTest vsftpd;
     ServeurWebDAVDeTest apache;
     ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
+    ASSERT_TRUE(sansRemplacement.pret()) << sansRemplacement.erreur().toStdString();
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
     ASSERT_TRUE(apache.echec().isEmpty()) << apache.echec().toStdString();
     SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
@@ -74,6 +78,9 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
     ServeurDEnvoi sftp = sshd.serveur();
     sftp.authentificationParCle = true;
     sftp.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
+    ServeurDEnvoi sftpSansRemplacement = sansRemplacement.serveur();
+    sftpSansRemplacement.empreinteDeLHote = sansRemplacement.empreinteSelonSshKeygen();
+    sftpSansRemplacement.authentificationParCle = true;
     ServeurDEnvoi webdav;
     webdav.protocole = ProtocoleDEnvoi::webdav;
     webdav.adresse = u"127.0.0.1"_s;
@@ -90,6 +97,10 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
     Pair pairs[] = {
         {"sftp", std::make_unique<SFTP>(sftp, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}}),
             sshd.depot() + u"/envois"_s, sshd.depot() + u"/envois"_s, true},
+        {"sftp without posix-rename",
+            std::make_unique<SFTP>(
+                sftpSansRemplacement, SecretsDuServeur{{}, sansRemplacement.nouvelleCle(u"ed25519"_s), {}}),
+            sansRemplacement.depot() + u"/envois"_s, sansRemplacement.depot() + u"/envois"_s, false},
         {"ftp", std::make_unique<FTP>(vsftpd.serveur(), vsftpd.secrets()), u"/envois"_s,
             vsftpd.depot() + u"/envois"_s, true},
         {"webdav",
