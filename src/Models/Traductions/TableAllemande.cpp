@@ -971,8 +971,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"resté sous un nom provisoire, remis en ordre au prochain lancement", u"unter einem vorläufigen Namen geblieben, wird beim nächsten Start in Ordnung gebracht"},
     {u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans le même dossier", u"eine Datei dieses Fotos hat denselben Namen wie eine Datei von „%@“, die in denselben Ordner gesendet wird"},
     {u"un port entre 1 et 65535", u"einen Port zwischen 1 und 65535"},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"„%@“ ist auf dem Server, aber unter dem verborgenen vorläufigen Namen „%@“: Der Server hat sich geweigert, ihr ihren Namen zu geben."},
     {u"« %@ » est verrouillé", u"„%@“ ist geschützt"},
     {u"« %@ » existe déjà", u"„%@“ existiert bereits"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ diesen Namen, und ein Versand ersetzt nie einen Ordner."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"„Originaldateien“ schreibt hinein; „In einen Ordner kopieren“ schreibt in Kopien."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"„Bereits ausgefüllte Felder ersetzen“: bei jedem Öffnen abgewählt."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"„Ersetzen“ legt die alten Dateien in den Papierkorb. „Hinzufügen“ behält sie und legt die neuen mit einem Suffix daneben."},
@@ -1000,8 +1002,6 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… und %d weitere"},
     {u"… et %d autres", u"… und %d weitere"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d %% für ihn auf ein Credit-Paket und für Sie ab seinem ersten Kauf."},
-    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ diesen Namen, und ein Versand ersetzt nie einen Ordner."},
-    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"„%@“ ist auf dem Server, aber unter dem verborgenen vorläufigen Namen „%@“: Der Server hat sich geweigert, ihr ihren Namen zu geben."},
 };
 // clang-format on
 } // namespace

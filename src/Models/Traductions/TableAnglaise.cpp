@@ -971,8 +971,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"resté sous un nom provisoire, remis en ordre au prochain lancement", u"left under a temporary name, put in order at the next launch"},
     {u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans le même dossier", u"a file of this photo has the same name as a file of “%@”, sent to the same folder"},
     {u"un port entre 1 et 65535", u"a port between 1 and 65535"},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@” is on the server, but under the hidden temporary name “%@”: the server refused to give it its name."},
     {u"« %@ » est verrouillé", u"“%@” is locked"},
     {u"« %@ » existe déjà", u"“%@” already exists"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server this name belongs to the folder “%@”, which a send never replaces."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"“Original files” writes into them; “Copy to a folder” writes into copies."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"“Replace fields already filled in”: unticked at each opening."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"“Replace” moves the old files to the Trash. “Add” keeps them, and puts the new ones beside them with a suffix."},
@@ -1000,8 +1002,6 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… and %d more"},
     {u"… et %d autres", u"… and %d more"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d%% for them on a credit pack, and for you from their first purchase."},
-    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server this name belongs to the folder “%@”, which a send never replaces."},
-    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@” is on the server, but under the hidden temporary name “%@”: the server refused to give it its name."},
 };
 // clang-format on
 } // namespace

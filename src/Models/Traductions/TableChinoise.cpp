@@ -971,8 +971,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"resté sous un nom provisoire, remis en ordre au prochain lancement", u"仍使用临时名称，将在下次启动时整理"},
     {u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans le même dossier", u"此照片的某个文件与“%@”的文件同名，且发送到同一文件夹"},
     {u"un port entre 1 et 65535", u"介于 1 和 65535 之间的端口"},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@”已在服务器上，但使用的是隐藏的临时名称“%@”：服务器拒绝为它改回原名。"},
     {u"« %@ » est verrouillé", u"“%@”已锁定"},
     {u"« %@ » existe déjà", u"“%@”已存在"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@”未发送：服务器上的文件夹“%@”使用了这个名称，发送绝不会替换文件夹。"},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"“原始文件”直接写入其中；“复制到文件夹”写入副本。"},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"“替换已填写的字段”：每次打开时都不勾选。"},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"“替换”会将旧文件移到回收站。“添加”会保留旧文件，并在旁边以后缀保存新文件。"},
@@ -1000,8 +1002,6 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… 及另外 %d 个"},
     {u"… et %d autres", u"… 及另外 %d 个"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"对方购买积分包可享 −%d%%，您自其首次购买起也可享受此优惠。"},
-    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@”未发送：服务器上的文件夹“%@”使用了这个名称，发送绝不会替换文件夹。"},
-    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"“%@”已在服务器上，但使用的是隐藏的临时名称“%@”：服务器拒绝为它改回原名。"},
 };
 // clang-format on
 } // namespace

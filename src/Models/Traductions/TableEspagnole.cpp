@@ -971,8 +971,10 @@ constexpr PaireDeTraduction lignes[] = {
     {u"resté sous un nom provisoire, remis en ordre au prochain lancement", u"quedó con un nombre provisional, se ordenará en el próximo inicio"},
     {u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans le même dossier", u"un archivo de esta foto tiene el mismo nombre que un archivo de «%@», enviado a la misma carpeta"},
     {u"un port entre 1 et 65535", u"un puerto entre 1 y 65535"},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"«%@» está en el servidor, pero con el nombre provisional oculto «%@»: el servidor se negó a darle su nombre."},
     {u"« %@ » est verrouillé", u"«%@» está bloqueado"},
     {u"« %@ » existe déjà", u"«%@» ya existe"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"«%@» no se envía: en el servidor, ese nombre es el de la carpeta «%@», que un envío nunca reemplaza."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"«Archivos originales» escribe en ellos; «Copiar en una carpeta» escribe en copias."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"«Reemplazar los campos ya rellenados»: desmarcada en cada apertura."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"«Reemplazar» mueve los archivos antiguos a la papelera. «Añadir» los conserva y coloca los nuevos al lado con un sufijo."},
@@ -1000,8 +1002,6 @@ constexpr PaireDeTraduction lignes[] = {
     {u"… et %d autre", u"… y %d más"},
     {u"… et %d autres", u"… y %d más"},
     {u"−%d %% pour lui sur un pack de crédits, et pour vous dès son premier achat.", u"−%d %% para él en un pack de créditos, y para usted desde su primera compra."},
-    {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"«%@» no se envía: en el servidor, ese nombre es el de la carpeta «%@», que un envío nunca reemplaza."},
-    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"«%@» está en el servidor, pero con el nombre provisional oculto «%@»: el servidor se negó a darle su nombre."},
 };
 // clang-format on
 } // namespace
