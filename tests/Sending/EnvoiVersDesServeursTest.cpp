@@ -244,12 +244,7 @@ struct QuatreServeurs {
         sftp.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
         ServeurDEnvoi ftp = vsftpd.serveur();
         ftp.cheminDistant = u"/envois"_s;
-        ServeurDEnvoi webdav;
-        webdav.protocole = ProtocoleDEnvoi::webdav;
-        webdav.adresse = u"127.0.0.1"_s;
-        webdav.port = apache.port();
-        webdav.utilisateur = ServeurWebDAVDeTest::utilisateur;
-        webdav.cheminDistant = u"/dav/envois"_s;
+        const ServeurDEnvoi webdav = apache.serveur(u"/dav/envois"_s);
         ServeurDEnvoi s3;
         s3.protocole = ProtocoleDEnvoi::s3;
         s3.adresse = u"127.0.0.1"_s;

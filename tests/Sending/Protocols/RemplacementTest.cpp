@@ -81,12 +81,6 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
     ServeurDEnvoi sftpSansRemplacement = sansRemplacement.serveur();
     sftpSansRemplacement.empreinteDeLHote = sansRemplacement.empreinteSelonSshKeygen();
     sftpSansRemplacement.authentificationParCle = true;
-    ServeurDEnvoi webdav;
-    webdav.protocole = ProtocoleDEnvoi::webdav;
-    webdav.adresse = u"127.0.0.1"_s;
-    webdav.port = apache.port();
-    webdav.utilisateur = ServeurWebDAVDeTest::utilisateur;
-    webdav.cheminDistant = u"/dav/envois"_s;
     struct Pair {
         const char* nom;
         std::unique_ptr<Destination> destination;
@@ -104,7 +98,8 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
         {"ftp", std::make_unique<FTP>(vsftpd.serveur(), vsftpd.secrets()), u"/envois"_s,
             vsftpd.depot() + u"/envois"_s, true},
         {"webdav",
-            std::make_unique<WebDAV>(webdav, SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}),
+            std::make_unique<WebDAV>(
+                apache.serveur(u"/dav/envois"_s), SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}),
             u"/dav/envois"_s, apache.racine() + u"/envois"_s, false},
     };
     QTemporaryDir local;
