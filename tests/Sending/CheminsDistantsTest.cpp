@@ -48,8 +48,8 @@ TEST(RemotePaths, joinAFileToItsFolderKeepingOnlyTheFoldersLeadingSlash)
 
 TEST(RemotePaths, giveAShortHiddenProvisionalNameOfTheirOwnToEveryName)
 {
-    const QStringList noms{u"a.jpg"_s, u"A.jpg"_s, u"a.jpg.part"_s, QString(251, u'b') + u".jpg"_s,
-        QString(125, u'é') + u"d.jpg"_s};
+    const QStringList noms{
+        u"a.jpg"_s, u"A.jpg"_s, u"a.jpg.part"_s, QString(251, u'b') + u".jpg"_s, QString(125, u'é') + u"d.jpg"_s};
     QStringList provisoires;
     for (const QString& nom : noms) {
         SCOPED_TRACE(nom.toStdString());

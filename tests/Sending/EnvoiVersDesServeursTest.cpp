@@ -341,7 +341,8 @@ TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
             if (pair.depot.isEmpty()) {
                 // The object store: the object under its name, and under no other.
                 EXPECT_EQ(reussir(temoin->tailleDistante(nomDistant)), taille);
-                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/"_s + nomProvisoire(u"p0.jpg"_s))), std::nullopt);
+                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/"_s + nomProvisoire(u"p0.jpg"_s))),
+                    std::nullopt);
                 reussir(temoin->supprimer(nomDistant));
                 reussir(temoin->deconnecter());
                 continue;
@@ -472,8 +473,9 @@ TEST_F(ASendQueueToARealServer, namesThePhotoInARefusalAndDoesNotRetryIt)
         reussir(temoin->creerDossier(pair.serveur.cheminDistant));
         reussir(temoin->deconnecter());
         // The server's account may no longer write in its folder.
-        ASSERT_TRUE(QFile::setPermissions(pair.depot, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(pair.depot,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                | QFile::ExeOther));
 
         envoyer({photo(u"refusée.jpg"_s, 0)}, pair.serveur, pair.secrets);
         ASSERT_EQ(envoi->elements().size(), 1);

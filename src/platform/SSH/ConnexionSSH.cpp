@@ -384,8 +384,8 @@ void ConnexionSSH::renommerEnRemplacant(const QString& chemin, const QString& no
     QByteArray paquet;
     ajouterTexte(paquet, corps);
     if (ssh_channel_write(sftp->channel, paquet.constData(), uint32_t(paquet.size())) != int(paquet.size()))
-        throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session),
-            QString::fromUtf8(ssh_get_error(session))};
+        throw ErreurSSH{
+            ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
     const quint32 longueur = entierA(lireDuCanal(4), 0);
     // Type, id and status code at least.
     if (longueur < 9 || longueur > longueurMaximaleDUnStatut) {

@@ -95,8 +95,8 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
             std::make_unique<SFTP>(
                 sftpSansRemplacement, SecretsDuServeur{{}, sansRemplacement.nouvelleCle(u"ed25519"_s), {}}),
             sansRemplacement.depot() + u"/envois"_s, sansRemplacement.depot() + u"/envois"_s, false},
-        {"ftp", std::make_unique<FTP>(vsftpd.serveur(), vsftpd.secrets()), u"/envois"_s,
-            vsftpd.depot() + u"/envois"_s, true},
+        {"ftp", std::make_unique<FTP>(vsftpd.serveur(), vsftpd.secrets()), u"/envois"_s, vsftpd.depot() + u"/envois"_s,
+            true},
         {"webdav",
             std::make_unique<WebDAV>(
                 apache.serveur(u"/dav/envois"_s), SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}),
@@ -117,9 +117,8 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
         reussir(d.envoyer(ancien, final, 0, {}));
 
         std::stop_source arret;
-        QFuture<Regards> regards = surUnFil(
-            [chemin = QFile::encodeName(pair.depot + u"/photo.jpg"_s)](
-                std::stop_token jeton) { return regarderSansCesse(chemin, jeton); },
+        QFuture<Regards> regards = surUnFil([chemin = QFile::encodeName(pair.depot + u"/photo.jpg"_s)](
+                                                std::stop_token jeton) { return regarderSansCesse(chemin, jeton); },
             arret.get_token());
         reussir(d.envoyer(nouveau, provisoire, 0, {}));
         reussir(d.renommer(provisoire, final));
