@@ -250,13 +250,27 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             co_return ErreurDEnvoi::annule();
         }
         if (arrive) {
-            // Only the rename failed: the whole file is not sent again while it is still there.
+            // Only the rename failed: the whole file is not sent again while it is still there (or
+            // while it cannot be looked at: the rename will tell). A rename whose answer was lost
+            // may have been done.
+            std::optional<qint64> sousLeProvisoire;
+            std::optional<qint64> sousSonNom;
+            bool vu = false;
             try {
                 auto mesure = destination.tailleDistante(distant);
-                arrive = co_await std::move(mesure) == taille;
+                sousLeProvisoire = co_await std::move(mesure);
+                if (!sousLeProvisoire) {
+                    auto autreMesure = destination.tailleDistante(final);
+                    sousSonNom = co_await std::move(autreMesure);
+                }
+                vu = true;
             } catch (...) {
-                arrive = false;
             }
+            if (vu && !sousLeProvisoire && sousSonNom == taille) {
+                compteur->definir(base + taille);
+                co_return std::nullopt;
+            }
+            arrive = !vu || sousLeProvisoire == taille;
             if (arrive)
                 continue;
         }

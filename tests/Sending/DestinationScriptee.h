@@ -45,10 +45,12 @@ struct ServeurScripte {
     std::optional<qsizetype> bloquesAPartirDe;
     Horloge* horloge = nullptr;
     // Each entry fails one rename with its error, after removing the file of the new name when
-    // `ancienRetire` (as a server that cannot replace in one step).
+    // `ancienRetire` (as a server that cannot replace in one step), or after renaming when `fait`
+    // (an answer lost on the way back).
     struct RenommageRefuse {
         ErreurDEnvoi erreur;
         bool ancienRetire = false;
+        bool fait = false;
     };
     QList<RenommageRefuse> renommagesRefuses;
 
@@ -156,6 +158,8 @@ public:
             const ServeurScripte::RenommageRefuse refus = serveur->renommagesRefuses.takeFirst();
             if (refus.ancienRetire)
                 serveur->fichiers.remove(nouveauChemin);
+            if (refus.fait)
+                serveur->fichiers.insert(nouveauChemin, serveur->fichiers.take(chemin));
             throw refus.erreur;
         }
         if (!serveur->fichiers.contains(chemin))
