@@ -307,8 +307,10 @@ QCoro::Task<ErreurDEnvoi> EnvoiCoordinator::apresLeRenommage(
         }
         // The older file of that name is gone (a server that cannot replace it in one step): the
         // photo is only under its provisional name, which is where the user will find it.
-        if (!vu || !sousSonNom)
-            co_return vu&& sousLeProvisoire == taille ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
+        if (!vu || !sousSonNom) {
+            const bool seulementSousLeProvisoire = vu && sousLeProvisoire == taille;
+            co_return seulementSousLeProvisoire ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
+        }
     }
     try {
         auto suppression = destination.supprimer(provisoire);
