@@ -971,7 +971,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"resté sous un nom provisoire, remis en ordre au prochain lancement", u"unter einem vorläufigen Namen geblieben, wird beim nächsten Start in Ordnung gebracht"},
     {u"un fichier de cette photo porte le même nom qu'un fichier de « %@ », envoyé dans le même dossier", u"eine Datei dieses Fotos hat denselben Namen wie eine Datei von „%@“, die in denselben Ordner gesendet wird"},
     {u"un port entre 1 et 65535", u"einen Port zwischen 1 und 65535"},
-    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"„%@“ ist auf dem Server, aber unter dem verborgenen vorläufigen Namen „%@“: Der Server hat sich geweigert, ihr ihren Namen zu geben."},
+    {u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a refusé de lui donner son nom.", u"„%@“ ist auf dem Server, aber unter dem verborgenen vorläufigen Namen „%@“: Der Server hat die Umbenennung verweigert."},
     {u"« %@ » est verrouillé", u"„%@“ ist geschützt"},
     {u"« %@ » existe déjà", u"„%@“ existiert bereits"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ diesen Namen, und ein Versand ersetzt nie einen Ordner."},
