@@ -47,6 +47,28 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
     }
 }
 
+// The sizes of a file under its provisional and its final name (none where nothing is).
+struct DeuxTailles {
+    std::optional<qint64> provisoire;
+    std::optional<qint64> finale;
+};
+
+// Both sizes; none when the server could not be asked.
+QCoro::Task<std::optional<DeuxTailles>> mesurerLesDeux(Destination& destination, QString provisoire, QString final)
+{
+    DeuxTailles tailles;
+    bool vu = false;
+    try {
+        auto mesure = destination.tailleDistante(provisoire);
+        tailles.provisoire = co_await std::move(mesure);
+        auto autreMesure = destination.tailleDistante(final);
+        tailles.finale = co_await std::move(autreMesure);
+        vu = true;
+    } catch (...) {
+    }
+    co_return vu ? std::optional(tailles) : std::nullopt;
+}
+
 ElementDEnvoi::Etat etatPour(const ErreurDEnvoi& erreur)
 {
     return erreur.cas() == Cas::annule ? ElementDEnvoi::Etat::annule() : ElementDEnvoi::Etat::echec(erreur.message());
@@ -253,24 +275,13 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             // Only the rename failed: the whole file is not sent again while it is still there (or
             // while it cannot be looked at: the rename will tell). A rename whose answer was lost
             // may have been done.
-            std::optional<qint64> sousLeProvisoire;
-            std::optional<qint64> sousSonNom;
-            bool vu = false;
-            try {
-                auto mesure = destination.tailleDistante(distant);
-                sousLeProvisoire = co_await std::move(mesure);
-                if (!sousLeProvisoire) {
-                    auto autreMesure = destination.tailleDistante(final);
-                    sousSonNom = co_await std::move(autreMesure);
-                }
-                vu = true;
-            } catch (...) {
-            }
-            if (vu && !sousLeProvisoire && sousSonNom == taille) {
+            auto mesure = mesurerLesDeux(destination, distant, final);
+            const std::optional<DeuxTailles> vu = co_await std::move(mesure);
+            if (vu && !vu->provisoire && vu->finale == taille) {
                 compteur->definir(base + taille);
                 co_return std::nullopt;
             }
-            arrive = !vu || sousLeProvisoire == taille;
+            arrive = !vu || vu->provisoire == taille;
             if (arrive)
                 continue;
         }
@@ -294,21 +305,12 @@ QCoro::Task<ErreurDEnvoi> EnvoiCoordinator::apresLeRenommage(
 {
     // A folder of the photo's name stays as it is, and the copy is not needed.
     if (echec != ErreurDEnvoi::nomPrisParUnDossier(final)) {
-        std::optional<qint64> sousSonNom;
-        std::optional<qint64> sousLeProvisoire;
-        bool vu = false;
-        try {
-            auto mesure = destination.tailleDistante(final);
-            sousSonNom = co_await std::move(mesure);
-            auto autreMesure = destination.tailleDistante(provisoire);
-            sousLeProvisoire = co_await std::move(autreMesure);
-            vu = true;
-        } catch (...) {
-        }
+        auto mesure = mesurerLesDeux(destination, provisoire, final);
+        const std::optional<DeuxTailles> vu = co_await std::move(mesure);
         // The older file of that name is gone (a server that cannot replace it in one step): the
         // photo is only under its provisional name, which is where the user will find it.
-        if (!vu || !sousSonNom) {
-            const bool seulementSousLeProvisoire = vu && sousLeProvisoire == taille;
+        if (!vu || !vu->finale) {
+            const bool seulementSousLeProvisoire = vu && vu->provisoire == taille;
             co_return seulementSousLeProvisoire ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
         }
     }
