@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/CheminsDistants.h"
 
+#include <QCryptographicHash>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,5 +37,6 @@ QString cheminJoint(const QString& base, const QString& relatif)
 
 QString nomProvisoire(const QString& nom)
 {
-    return u'.' + nom + QStringLiteral(".part");
+    const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256);
+    return u".pictavo-"_s + QString::fromLatin1(empreinte.first(8).toHex()) + u".part"_s;
 }

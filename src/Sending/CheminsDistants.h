@@ -19,5 +19,8 @@
 // `relatif` changes nothing ("/photos/" and "x.jpg" give /photos/x.jpg).
 [[nodiscard]] QString cheminJoint(const QString& base, const QString& relatif);
 
-// The hidden name a file is uploaded under before it takes its own (".x.jpg.part" for x.jpg).
+// The hidden name a file is uploaded under before it takes its own: ".pictavo-", 16 hexadecimal
+// digits drawn from the name, ".part" (30 bytes whatever the name, so that it fits wherever the
+// final name does). The same name always gives the same provisional name, so that a cut upload is
+// found again.
 [[nodiscard]] QString nomProvisoire(const QString& nom);

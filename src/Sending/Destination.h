@@ -40,7 +40,9 @@ public:
     // Removes one remote file.
     virtual QCoro::Task<> supprimer(QString chemin) = 0;
     // Gives the remote file `chemin` the path `nouveauChemin` in the same folder, replacing a file
-    // that has that name.
+    // that has that name, in one step where the server can. A folder of that name is never
+    // replaced: ErreurDEnvoi::nomPrisParUnDossier. When the server can only remove the older file
+    // first, a failure after that removal leaves `chemin` whole and `nouveauChemin` free.
     virtual QCoro::Task<> renommer(QString chemin, QString nouveauChemin) = 0;
     // Whether an upload shows at its remote path only once it is whole (an object store). Where it
     // does not, the send queue uploads under a provisional name and renames the file when complete,

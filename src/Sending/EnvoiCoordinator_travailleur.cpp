@@ -47,6 +47,28 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
     }
 }
 
+// The sizes of a file under its provisional and its final name (none where nothing is).
+struct DeuxTailles {
+    std::optional<qint64> provisoire;
+    std::optional<qint64> finale;
+};
+
+// Both sizes; none when the server could not be asked.
+QCoro::Task<std::optional<DeuxTailles>> mesurerLesDeux(Destination& destination, QString provisoire, QString final)
+{
+    DeuxTailles tailles;
+    bool vu = false;
+    try {
+        auto mesure = destination.tailleDistante(provisoire);
+        tailles.provisoire = co_await std::move(mesure);
+        auto autreMesure = destination.tailleDistante(final);
+        tailles.finale = co_await std::move(autreMesure);
+        vu = true;
+    } catch (...) {
+    }
+    co_return vu ? std::optional(tailles) : std::nullopt;
+}
+
 ElementDEnvoi::Etat etatPour(const ErreurDEnvoi& erreur)
 {
     return erreur.cas() == Cas::annule ? ElementDEnvoi::Etat::annule() : ElementDEnvoi::Etat::echec(erreur.message());
@@ -191,11 +213,17 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
     // what appears there would take it.
     const bool provisoire = !destination.envoiEntier();
     const QString distant = provisoire ? cheminJoint(lancement.serveur.cheminDistant, nomProvisoire(nom)) : final;
+    // The user knows the photo by its name: a failure about the provisional file names the photo.
+    const auto nommer = [&](const ErreurDEnvoi& erreur) {
+        return provisoire ? erreur.remplacer(distant, final).remplacer(nomProvisoire(nom), nom) : erreur;
+    };
     const bool reprenable
         = lancement.serveur.protocole == ProtocoleDEnvoi::sftp || lancement.serveur.protocole == ProtocoleDEnvoi::ftp;
     // Whether this batch has written into the remote file: only then is a shorter remote file
     // the start of ours. A file of that name left there earlier is written again from the start.
     const auto commence = std::make_shared<std::atomic<bool>>(false);
+    // Whether the provisional file is whole: then only its rename is left to do, and to retry.
+    bool arrive = false;
     qint64 decalage = 0;
     for (std::size_t tentative = 0;; ++tentative) {
         if (drapeauDuLot->leve())
@@ -203,16 +231,21 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
         std::optional<ErreurDEnvoi> echec;
         std::exception_ptr erreur;
         try {
-            std::function<void(qint64)> progression = [compteur, commence, debut = base + decalage](qint64 octets) {
-                if (octets > 0)
-                    commence->store(true);
-                compteur->definir(debut + octets);
-            };
-            auto envoi = destination.envoyer(copie, distant, decalage, std::move(progression));
-            co_await std::move(envoi);
-            auto mesure = destination.tailleDistante(distant);
-            const std::optional<qint64> distante = co_await std::move(mesure);
-            if (distante == taille) {
+            if (!arrive) {
+                std::function<void(qint64)> progression = [compteur, commence, debut = base + decalage](qint64 octets) {
+                    if (octets > 0)
+                        commence->store(true);
+                    compteur->definir(debut + octets);
+                };
+                auto envoi = destination.envoyer(copie, distant, decalage, std::move(progression));
+                co_await std::move(envoi);
+                auto mesure = destination.tailleDistante(distant);
+                const std::optional<qint64> distante = co_await std::move(mesure);
+                if (distante != taille)
+                    echec = ErreurDEnvoi::tailleDifferente(taille, distante.value_or(0));
+                arrive = !echec;
+            }
+            if (arrive) {
                 if (provisoire) {
                     auto renommage = destination.renommer(distant, final);
                     co_await std::move(renommage);
@@ -220,20 +253,37 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
                 compteur->definir(base + taille);
                 co_return std::nullopt;
             }
-            echec = ErreurDEnvoi::tailleDifferente(taille, distante.value_or(0));
         } catch (...) {
             erreur = std::current_exception();
         }
         if (erreur)
             echec = depuisErreur(erreur);
 
-        if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve())
-            co_return echec;
+        if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
+            if (!arrive || !provisoire || echec->cas() == Cas::annule)
+                co_return nommer(*echec);
+            auto conclusion = apresLeRenommage(destination, nommer(*echec), distant, final, taille);
+            co_return co_await std::move(conclusion);
+        }
         changerElement(index, [](ElementDEnvoi& e) { ++e.essais; });
         try {
             co_await dormir(delaisDesReprises.at(tentative), jeton, horloge);
         } catch (const TacheAnnulee&) {
             co_return ErreurDEnvoi::annule();
+        }
+        if (arrive) {
+            // Only the rename failed: the whole file is not sent again while it is still there (or
+            // while it cannot be looked at: the rename will tell). A rename whose answer was lost
+            // may have been done.
+            auto mesure = mesurerLesDeux(destination, distant, final);
+            const std::optional<DeuxTailles> vu = co_await std::move(mesure);
+            if (vu && !vu->provisoire && vu->finale == taille) {
+                compteur->definir(base + taille);
+                co_return std::nullopt;
+            }
+            arrive = !vu || vu->provisoire == taille;
+            if (arrive)
+                continue;
         }
         decalage = 0;
         if (reprenable && echec->cas() == Cas::reseau && commence->load()) {
@@ -248,6 +298,28 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
         }
         compteur->definir(base + decalage);
     }
+}
+
+QCoro::Task<ErreurDEnvoi> EnvoiCoordinator::apresLeRenommage(
+    Destination& destination, ErreurDEnvoi echec, QString provisoire, QString final, qint64 taille)
+{
+    // A folder of the photo's name stays as it is, and the copy is not needed.
+    if (echec != ErreurDEnvoi::nomPrisParUnDossier(final)) {
+        auto mesure = mesurerLesDeux(destination, provisoire, final);
+        const std::optional<DeuxTailles> vu = co_await std::move(mesure);
+        // The older file of that name is gone (a server that cannot replace it in one step): the
+        // photo is only under its provisional name, which is where the user will find it.
+        if (!vu || !vu->finale) {
+            const bool seulementSousLeProvisoire = vu && vu->provisoire == taille;
+            co_return seulementSousLeProvisoire ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
+        }
+    }
+    try {
+        auto suppression = destination.supprimer(provisoire);
+        co_await std::move(suppression);
+    } catch (...) {
+    }
+    co_return echec;
 }
 
 void EnvoiCoordinator::marquer(qsizetype index, const ElementDEnvoi::Etat& etat)

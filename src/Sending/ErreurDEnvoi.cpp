@@ -22,6 +22,35 @@ ErreurDEnvoi ErreurDEnvoi::protocoleIndisponible(ProtocoleDEnvoi protocole)
 }
 
 namespace {
+QString nomDansLeChemin(const QString& chemin)
+{
+    return chemin.mid(chemin.lastIndexOf(u'/') + 1);
+}
+} // namespace
+
+ErreurDEnvoi ErreurDEnvoi::nomPrisParUnDossier(const QString& chemin)
+{
+    return autre(formaterTraduit(
+        u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas."_s,
+        {nomDansLeChemin(chemin), chemin}));
+}
+
+ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QString& provisoire)
+{
+    return autre(formaterTraduit(u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a "
+                                 u"refusé de lui donner son nom."_s,
+        {nomDansLeChemin(chemin), nomDansLeChemin(provisoire)}));
+}
+
+ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
+{
+    ErreurDEnvoi erreur = *this;
+    if (!ancien.isEmpty())
+        erreur.texte_.replace(ancien, nouveau);
+    return erreur;
+}
+
+namespace {
 // The first text for an empty payload, the second filled with the payload otherwise.
 QString selonLeDetail(const QString& detail, const QString& sansDetail, const QString& avecDetail)
 {

@@ -41,11 +41,21 @@ public:
     static ErreurDEnvoi espaceInsuffisant() { return {Cas::espaceInsuffisant, {}}; }
     static ErreurDEnvoi annule() { return {Cas::annule, {}}; }
 
+    // A file sent to `chemin` finds a folder of that name on the server, which a send never
+    // replaces: `autre`, naming the file and the folder.
+    static ErreurDEnvoi nomPrisParUnDossier(const QString& chemin);
+    // The file sent to `chemin` is whole on the server, but only under the provisional path
+    // `provisoire`, the server having refused the rename: `autre`, naming both.
+    static ErreurDEnvoi sousUnNomProvisoire(const QString& chemin, const QString& provisoire);
+
     [[nodiscard]] Cas cas() const { return cas_; }
     [[nodiscard]] const QString& texte() const { return texte_; }
     [[nodiscard]] qint64 attendue() const { return attendue_; }
     [[nodiscard]] qint64 distante() const { return distante_; }
     [[nodiscard]] ProtocoleDEnvoi protocole() const { return protocole_; }
+
+    // The same error, `ancien` replaced by `nouveau` in its text (a path named in it).
+    [[nodiscard]] ErreurDEnvoi remplacer(const QString& ancien, const QString& nouveau) const;
 
     // The user text, in the interface language.
     [[nodiscard]] QString message() const;

@@ -46,4 +46,22 @@ TEST(RemotePaths, joinAFileToItsFolderKeepingOnlyTheFoldersLeadingSlash)
     }
 }
 
+TEST(RemotePaths, giveAShortHiddenProvisionalNameOfTheirOwnToEveryName)
+{
+    const QStringList noms{
+        u"a.jpg"_s, u"A.jpg"_s, u"a.jpg.part"_s, QString(251, u'b') + u".jpg"_s, QString(125, u'é') + u"d.jpg"_s};
+    QStringList provisoires;
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        const QString provisoire = nomProvisoire(nom);
+        EXPECT_TRUE(provisoire.startsWith(u'.')) << "hidden";
+        EXPECT_TRUE(provisoire.endsWith(u".part"_s));
+        EXPECT_EQ(provisoire.toUtf8().size(), 30) << "fits wherever a name of 30 bytes does";
+        EXPECT_EQ(nomProvisoire(nom), provisoire) << "found again for a resume";
+        provisoires.append(provisoire);
+    }
+    provisoires.removeDuplicates();
+    EXPECT_EQ(provisoires.size(), noms.size());
+}
+
 } // namespace

@@ -44,6 +44,15 @@ struct ServeurScripte {
     // are interrupted.
     std::optional<qsizetype> bloquesAPartirDe;
     Horloge* horloge = nullptr;
+    // Each entry fails one rename with its error, after removing the file of the new name when
+    // `ancienRetire` (as a server that cannot replace in one step), or after renaming when `fait`
+    // (an answer lost on the way back).
+    struct RenommageRefuse {
+        ErreurDEnvoi erreur;
+        bool ancienRetire = false;
+        bool fait = false;
+    };
+    QList<RenommageRefuse> renommagesRefuses;
 
     // What happened.
     int connexions = 0;
@@ -145,6 +154,14 @@ public:
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override
     {
         serveur->renommages.append({chemin, nouveauChemin});
+        if (!serveur->renommagesRefuses.isEmpty()) {
+            const ServeurScripte::RenommageRefuse refus = serveur->renommagesRefuses.takeFirst();
+            if (refus.ancienRetire)
+                serveur->fichiers.remove(nouveauChemin);
+            if (refus.fait)
+                serveur->fichiers.insert(nouveauChemin, serveur->fichiers.take(chemin));
+            throw refus.erreur;
+        }
         if (!serveur->fichiers.contains(chemin))
             throw ErreurDEnvoi::dossierIntrouvable(chemin);
         serveur->fichiers.insert(nouveauChemin, serveur->fichiers.take(chemin));

@@ -6,6 +6,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Sending/CheminsDistants.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/FichiersDEnvoi.h"
 #include "Sending/ServeursDEnvoi.h"
@@ -220,6 +221,7 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         {"a size mismatch is retried from 0 three times, then fails", ProtocoleDEnvoi::sftp, {}, 4, {}, {0, 0, 0, 0},
             ElementDEnvoi::Etat::Cas::echec, 3},
     };
+    const QString provisoire = u"/photos/"_s + nomProvisoire(u"a.jpg"_s);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         *distant = ServeurScripte{};
@@ -229,7 +231,7 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         // Left by an earlier batch, under the photo's name and under the provisional one.
         if (!c.ancienDistant.isEmpty()) {
             distant->fichiers.insert(u"/photos/a.jpg"_s, c.ancienDistant);
-            distant->fichiers.insert(u"/photos/.a.jpg.part"_s, c.ancienDistant);
+            distant->fichiers.insert(provisoire, c.ancienDistant);
         }
         const auto p = photo(u"a.jpg"_s, QString::fromLatin1(c.nom));
 
@@ -241,16 +243,16 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
             decalages.append(e.decalage);
             // Bytes only ever go under the provisional name, but into an object store, where an
             // object appears once whole.
-            EXPECT_EQ(e.chemin, c.protocole == ProtocoleDEnvoi::s3 ? u"/photos/a.jpg"_s : u"/photos/.a.jpg.part"_s);
+            EXPECT_EQ(e.chemin, c.protocole == ProtocoleDEnvoi::s3 ? u"/photos/a.jpg"_s : provisoire);
         }
         EXPECT_EQ(decalages, c.decalages);
         using Renommage = std::pair<QString, QString>;
         const QList<Renommage> renommages
             = c.protocole == ProtocoleDEnvoi::s3 || c.fin != ElementDEnvoi::Etat::Cas::envoye
             ? QList<Renommage>{}
-            : QList<Renommage>{{u"/photos/.a.jpg.part"_s, u"/photos/a.jpg"_s}};
+            : QList<Renommage>{{provisoire, u"/photos/a.jpg"_s}};
         EXPECT_EQ(distant->renommages, renommages) << "renamed once, when whole";
-        EXPECT_FALSE(distant->fichiers.contains(u"/photos/.a.jpg.part"_s) && c.fin == ElementDEnvoi::Etat::Cas::envoye);
+        EXPECT_FALSE(distant->fichiers.contains(provisoire) && c.fin == ElementDEnvoi::Etat::Cas::envoye);
         ASSERT_EQ(envoi->elements().size(), 1);
         EXPECT_EQ(envoi->elements().first().etat.cas(), c.fin);
         EXPECT_EQ(envoi->elements().first().essais, c.essais);
@@ -268,6 +270,58 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
                 envoi->elements().first().etat.texte(), ErreurDEnvoi::tailleDifferente(taille, taille - 1).message());
             EXPECT_EQ(envoi->fatalMessage(), std::nullopt) << "a failed file does not stop the batch";
         }
+    }
+}
+
+// A whole upload whose rename fails: only the rename is tried again; where the older photo is
+// gone, the user is told the photo waits under its provisional name; else that file goes.
+TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
+{
+    const QString final = u"/photos/a.jpg"_s;
+    const QString provisoire = u"/photos/"_s + nomProvisoire(u"a.jpg"_s);
+    using Refus = ServeurScripte::RenommageRefuse;
+    const ErreurDEnvoi perdue = ErreurDEnvoi::reseau(u"coupure"_s);
+    struct Cas {
+        const char* nom;
+        QList<Refus> refus;
+        std::optional<QString> texte; // none: sent
+        bool provisoireGarde;
+        bool ancienGarde;
+        int essais;
+    };
+    const QList<Cas> cas{
+        {"a rename cut once after the older file went", {{perdue, true}}, std::nullopt, false, false, 1},
+        {"a rename done whose answer was lost", {{perdue, false, true}}, std::nullopt, false, false, 1},
+        {"a rename that never comes after the older file went", {{perdue, true}, {perdue}, {perdue}, {perdue}},
+            ErreurDEnvoi::sousUnNomProvisoire(final, provisoire).message(), true, false, 3},
+        {"a refused rename with the older file kept", {{ErreurDEnvoi::accesRefuse(provisoire)}},
+            ErreurDEnvoi::accesRefuse(final).message(), false, true, 0},
+        {"a folder of the photo's name", {{ErreurDEnvoi::nomPrisParUnDossier(final)}},
+            ErreurDEnvoi::nomPrisParUnDossier(final).message(), false, true, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        *distant = ServeurScripte{};
+        distant->horloge = &horloge;
+        distant->fichiers.insert(final, "ancienne");
+        distant->renommagesRefuses = c.refus;
+
+        envoi->start({photo(u"a.jpg"_s, QString::fromLatin1(c.nom))}, serveur(ProtocoleDEnvoi::sftp), reglages, jeu);
+        attendreLaFin();
+
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(distant->envois.size(), 1) << "the whole file is sent once";
+        EXPECT_EQ(element.essais, c.essais);
+        if (c.texte) {
+            EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::echec);
+            EXPECT_EQ(element.etat.texte(), *c.texte);
+        } else {
+            EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::envoye) << element.etat.texte().toStdString();
+            EXPECT_EQ(distant->fichiers.value(final), distant->envois.last().local);
+        }
+        EXPECT_EQ(distant->fichiers.contains(provisoire), c.provisoireGarde);
+        EXPECT_EQ(distant->fichiers.value(final) == "ancienne", c.ancienGarde);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Sending/CheminsDistants.h"
 #include "Sending/CoffreEnMemoire.h"
 #include "Sending/Protocols/FTP.h"
 #include "Sending/Protocols/S3.h"
@@ -108,24 +109,38 @@ protected:
     std::shared_ptr<EnvoiCoordinator> envoi
         = std::make_shared<EnvoiCoordinator>(registre, serveurs, Horloge::systeme());
 
+    // A photo of the library whose file has that name.
+    std::shared_ptr<Photo> photo(const QString& nom, int numero)
+    {
+        const QString chemin = racine.filePath(u"originaux/"_s + nom);
+        QDir().mkpath(QFileInfo(chemin).absolutePath());
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(ImagesDeTest::image(u"jpg"_s));
+        fichier.close();
+        auto p = std::make_shared<Photo>(QFileInfo(chemin).fileName(), chemin, u"jpg"_s);
+        p->setTitre(u"Phare numéro %1"_s.arg(numero));
+        p->setStatusRaw(u"pret"_s);
+        conteneur->mainContext().insert(p);
+        conteneur->mainContext().save();
+        return p;
+    }
+
     QList<std::shared_ptr<Photo>> photos(int nombre)
     {
         QList<std::shared_ptr<Photo>> liste;
-        for (int i = 0; i < nombre; ++i) {
-            const QString chemin = racine.filePath(u"originaux/p%1.jpg"_s.arg(i));
-            QDir().mkpath(QFileInfo(chemin).absolutePath());
-            QFile fichier(chemin);
-            EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-            fichier.write(ImagesDeTest::image(u"jpg"_s));
-            fichier.close();
-            auto p = std::make_shared<Photo>(QFileInfo(chemin).fileName(), chemin, u"jpg"_s);
-            p->setTitre(u"Phare numéro %1"_s.arg(i));
-            p->setStatusRaw(u"pret"_s);
-            conteneur->mainContext().insert(p);
-            liste.append(p);
-        }
-        conteneur->mainContext().save();
+        for (int i = 0; i < nombre; ++i)
+            liste.append(photo(u"p%1.jpg"_s.arg(i), i));
         return liste;
+    }
+
+    // Sends the photos to the server and waits for the batch's end.
+    void envoyer(const QList<std::shared_ptr<Photo>>& liste, const ServeurDEnvoi& serveur, const SecretsDuServeur& s)
+    {
+        serveurs.setListe({serveur});
+        ASSERT_EQ(coffre.enregistrer(s, serveur.id, u"test"_s), std::nullopt);
+        envoi->start(liste, serveur, reglages, jeu);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !envoi->isRunning(); }, 120000));
     }
 
     // Sends the photos and checks what the server's folder `depot` then holds.
@@ -200,6 +215,61 @@ struct Peer {
     QString depot;
 };
 
+// The four servers on loopback, each with a record whose remote folder is "envois" (the bucket
+// "photos" for the object store).
+struct QuatreServeurs {
+    ServeurSSHDeTest sshd;
+    ServeurFTPDeTest vsftpd;
+    ServeurWebDAVDeTest apache;
+    ServeurS3DeTest moto;
+    QList<Peer> pairs;
+
+    // Empty when all run; else why not.
+    QString demarrer()
+    {
+        if (!sshd.pret())
+            return sshd.erreur();
+        if (!vsftpd.pret())
+            return vsftpd.erreur();
+        if (!apache.echec().isEmpty())
+            return apache.echec();
+        if (!moto.echec().isEmpty())
+            return moto.echec();
+        if (const QString echec = moto.creerBucket(u"photos"_s); !echec.isEmpty())
+            return echec;
+        SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+        ServeurDEnvoi sftp = sshd.serveur();
+        sftp.cheminDistant = sshd.depot() + u"/envois"_s;
+        sftp.authentificationParCle = true;
+        sftp.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
+        ServeurDEnvoi ftp = vsftpd.serveur();
+        ftp.cheminDistant = u"/envois"_s;
+        const ServeurDEnvoi webdav = apache.serveur(u"/dav/envois"_s);
+        ServeurDEnvoi s3;
+        s3.protocole = ProtocoleDEnvoi::s3;
+        s3.adresse = u"127.0.0.1"_s;
+        s3.port = moto.port();
+        s3.utilisateur = moto.cleDAcces();
+        s3.cheminDistant = u"/photos"_s;
+        pairs = {
+            {s3, SecretsDuServeur{moto.cleSecrete(), {}, {}}, {}},
+            {sftp, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}}, sftp.cheminDistant},
+            {ftp, vsftpd.secrets(), vsftpd.depot() + u"/envois"_s},
+            {webdav, SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}, apache.racine() + u"/envois"_s},
+        };
+        return {};
+    }
+
+    // Registers the real protocols.
+    static void enregistrer(RegistreDeDestinations& registre)
+    {
+        SFTP::enregistrer(registre);
+        FTP::enregistrer(registre);
+        WebDAV::enregistrer(registre);
+        S3::enregistrer(registre);
+    }
+};
+
 } // namespace
 
 // A photo appears under its name on the server only once it is there whole: a cut upload is
@@ -207,47 +277,12 @@ struct Peer {
 // over an older file of that name; a stopped one leaves nothing under the photo's name.
 TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
 {
-    ServeurSSHDeTest sshd;
-    ServeurFTPDeTest vsftpd;
-    ServeurWebDAVDeTest apache;
-    ServeurS3DeTest moto;
-    ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
-    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
-    ASSERT_TRUE(apache.echec().isEmpty()) << apache.echec().toStdString();
-    ASSERT_TRUE(moto.echec().isEmpty()) << moto.echec().toStdString();
-    ASSERT_EQ(moto.creerBucket(u"photos"_s), QString());
-    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
-
-    ServeurDEnvoi sftp = sshd.serveur();
-    sftp.cheminDistant = sshd.depot() + u"/envois"_s;
-    sftp.authentificationParCle = true;
-    sftp.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
-    ServeurDEnvoi ftp = vsftpd.serveur();
-    ftp.cheminDistant = u"/envois"_s;
-    ServeurDEnvoi webdav;
-    webdav.protocole = ProtocoleDEnvoi::webdav;
-    webdav.adresse = u"127.0.0.1"_s;
-    webdav.port = apache.port();
-    webdav.utilisateur = ServeurWebDAVDeTest::utilisateur;
-    webdav.cheminDistant = u"/dav/envois"_s;
-    ServeurDEnvoi s3;
-    s3.protocole = ProtocoleDEnvoi::s3;
-    s3.adresse = u"127.0.0.1"_s;
-    s3.port = moto.port();
-    s3.utilisateur = moto.cleDAcces();
-    s3.cheminDistant = u"/photos"_s;
-    const QList<Peer> pairs{
-        {s3, SecretsDuServeur{moto.cleSecrete(), {}, {}}, {}},
-        {sftp, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}}, sftp.cheminDistant},
-        {ftp, vsftpd.secrets(), vsftpd.depot() + u"/envois"_s},
-        {webdav, SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}}, apache.racine() + u"/envois"_s},
-    };
+    QuatreServeurs serveursDeTest;
+    ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
+    const QList<Peer>& pairs = serveursDeTest.pairs;
     // The queue's registry makes the real destinations, cut while `coupure` is set.
     RegistreDeDestinations reels;
-    SFTP::enregistrer(reels);
-    FTP::enregistrer(reels);
-    WebDAV::enregistrer(reels);
-    S3::enregistrer(reels);
+    QuatreServeurs::enregistrer(reels);
     std::optional<ErreurDEnvoi> coupure;
     QList<qint64> decalages;
     for (const Peer& pair : pairs) {
@@ -306,14 +341,15 @@ TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
             if (pair.depot.isEmpty()) {
                 // The object store: the object under its name, and under no other.
                 EXPECT_EQ(reussir(temoin->tailleDistante(nomDistant)), taille);
-                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/.p0.jpg.part"_s)), std::nullopt);
+                EXPECT_EQ(reussir(temoin->tailleDistante(serveur.cheminDistant + u"/"_s + nomProvisoire(u"p0.jpg"_s))),
+                    std::nullopt);
                 reussir(temoin->supprimer(nomDistant));
                 reussir(temoin->deconnecter());
                 continue;
             }
             reussir(temoin->deconnecter());
             const QString ancien = pair.depot + u"/p0.jpg"_s;
-            const QString provisoire = pair.depot + u"/.p0.jpg.part"_s;
+            const QString provisoire = pair.depot + u"/"_s + nomProvisoire(u"p0.jpg"_s);
             if (c.fin == CasDEtat::envoye) {
                 const QByteArray recu = contenu(ancien);
                 EXPECT_EQ(recu.size(), taille) << "the older file is replaced";
@@ -329,5 +365,125 @@ TEST_F(ASendQueueToARealServer, putsAPhotoUnderItsNameOnlyOnceWhole)
             }
             QDir(pair.depot).removeRecursively();
         }
+    }
+}
+
+// A server folder named like a photo keeps its content: the photo is refused with a sentence that
+// names both, and nothing is left under a provisional name. An object store has no folders: the
+// photo goes beside the objects whose keys begin with its name.
+TEST_F(ASendQueueToARealServer, neverReplacesAFolderNamedLikeThePhoto)
+{
+    QuatreServeurs serveursDeTest;
+    ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
+    QuatreServeurs::enregistrer(registre);
+    const QString aGarder = racine.filePath(u"a-garder.txt"_s);
+    {
+        QFile fichier(aGarder);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write("à garder");
+    }
+    for (const Peer& pair : serveursDeTest.pairs) {
+        SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString());
+        const QString dossier = pair.serveur.cheminDistant + u"/dossier.jpg"_s;
+        std::unique_ptr<Destination> temoin = registre.fabriquer(pair.serveur, pair.secrets);
+        reussir(temoin->connecter());
+        reussir(temoin->creerDossier(dossier));
+        reussir(temoin->envoyer(aGarder, dossier + u"/a-garder.txt"_s, 0, {}));
+
+        envoyer({photo(u"dossier.jpg"_s, 0)}, pair.serveur, pair.secrets);
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        if (pair.depot.isEmpty()) {
+            EXPECT_EQ(element.etat.cas(), CasDEtat::envoye) << element.etat.texte().toStdString();
+            EXPECT_EQ(reussir(temoin->tailleDistante(dossier)), element.taille);
+        } else {
+            EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+            EXPECT_EQ(element.etat.texte(), ErreurDEnvoi::nomPrisParUnDossier(dossier).message());
+            EXPECT_EQ(element.essais, 0) << "a refusal is not tried again";
+            EXPECT_EQ(reussir(temoin->lister(pair.serveur.cheminDistant)), QStringList{u"dossier.jpg"_s})
+                << "nothing is left beside the folder";
+        }
+        EXPECT_EQ(reussir(temoin->tailleDistante(dossier + u"/a-garder.txt"_s)), QFileInfo(aGarder).size());
+        reussir(temoin->deconnecter());
+    }
+    EXPECT_TRUE(ErreurDEnvoi::nomPrisParUnDossier(u"/envois/dossier.jpg"_s).message().contains(u"« dossier.jpg »"_s));
+}
+
+// Names up to the 255 bytes a file system allows, accented or not, reach every server under
+// themselves and nothing else.
+TEST_F(ASendQueueToARealServer, sendsNamesOf250To255Bytes)
+{
+    QuatreServeurs serveursDeTest;
+    ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
+    QuatreServeurs::enregistrer(registre);
+    const QStringList tousLesNoms{
+        QString(246, u'a') + u".jpg"_s,   // 250 bytes
+        QString(251, u'b') + u".jpg"_s,   // 255 bytes
+        QString(123, u'é') + u"cc.jpg"_s, // 252 bytes
+        QString(125, u'è') + u"d.jpg"_s,  // 255 bytes
+    };
+    for (const QString& nom : tousLesNoms)
+        ASSERT_LE(nom.toUtf8().size(), 255);
+    for (const Peer& pair : serveursDeTest.pairs) {
+        SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString());
+        // moto refuses the signature of any key outside ASCII, the reference client's as ours.
+        const QStringList noms = pair.depot.isEmpty() ? tousLesNoms.first(2) : tousLesNoms;
+        QList<std::shared_ptr<Photo>> liste;
+        for (qsizetype i = 0; i < noms.size(); ++i)
+            liste.append(photo(noms.at(i), int(i)));
+        envoyer(liste, pair.serveur, pair.secrets);
+        EXPECT_EQ(envoi->fatalMessage().value_or(QString()).toStdString(), "");
+        ASSERT_EQ(envoi->elements().size(), noms.size());
+        std::unique_ptr<Destination> temoin = registre.fabriquer(pair.serveur, pair.secrets);
+        reussir(temoin->connecter());
+        for (qsizetype i = 0; i < noms.size(); ++i) {
+            const ElementDEnvoi& element = envoi->elements().at(i);
+            EXPECT_EQ(element.etat.cas(), CasDEtat::envoye) << element.etat.texte().toStdString();
+            EXPECT_EQ(element.essais, 0);
+            EXPECT_EQ(reussir(temoin->tailleDistante(pair.serveur.cheminDistant + u'/' + noms.at(i))), element.taille);
+        }
+        // (moto refuses the signature of a listing, the reference client's as ours.)
+        if (!pair.depot.isEmpty()) {
+            QStringList recus = reussir(temoin->lister(pair.serveur.cheminDistant));
+            QStringList attendus = noms;
+            recus.sort();
+            attendus.sort();
+            EXPECT_EQ(recus, attendus) << "nothing is left under a provisional name";
+        }
+        reussir(temoin->deconnecter());
+        for (const std::shared_ptr<Photo>& p : liste)
+            QFile::remove(p->filePath());
+    }
+}
+
+// A server that refuses the write is told in a sentence that names the photo, never its hidden
+// provisional file, and is not asked again as if the connection had been lost. (Apache answers
+// such a write with a bare 500, a server error that is tried again.)
+TEST_F(ASendQueueToARealServer, namesThePhotoInARefusalAndDoesNotRetryIt)
+{
+    QuatreServeurs serveursDeTest;
+    ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
+    QuatreServeurs::enregistrer(registre);
+    for (const Peer& pair : serveursDeTest.pairs) {
+        if (pair.serveur.protocole != ProtocoleDEnvoi::sftp && pair.serveur.protocole != ProtocoleDEnvoi::ftp)
+            continue;
+        SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString());
+        std::unique_ptr<Destination> temoin = registre.fabriquer(pair.serveur, pair.secrets);
+        reussir(temoin->connecter());
+        reussir(temoin->creerDossier(pair.serveur.cheminDistant));
+        reussir(temoin->deconnecter());
+        // The server's account may no longer write in its folder.
+        ASSERT_TRUE(QFile::setPermissions(pair.depot,
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                | QFile::ExeOther));
+
+        envoyer({photo(u"refusée.jpg"_s, 0)}, pair.serveur, pair.secrets);
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+        EXPECT_EQ(element.essais, 0);
+        EXPECT_TRUE(element.etat.texte().contains(u"refusée.jpg"_s)) << element.etat.texte().toStdString();
+        EXPECT_FALSE(element.etat.texte().contains(u".part"_s)) << element.etat.texte().toStdString();
+        QFile::setPermissions(pair.depot, QFile::Permissions(0x7777));
     }
 }

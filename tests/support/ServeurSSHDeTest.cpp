@@ -29,9 +29,9 @@ QString lire(const QString& chemin)
 
 } // namespace
 
-ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes)
+ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes, const QString& refusees)
 {
-    erreur_ = preparer(algorithmes);
+    erreur_ = preparer(algorithmes, refusees);
     if (!erreur_.isEmpty())
         return;
     const QString dossier = processus.dossier();
@@ -41,7 +41,7 @@ ServeurSSHDeTest::ServeurSSHDeTest(Algorithmes algorithmes)
     });
 }
 
-QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
+QString ServeurSSHDeTest::preparer(Algorithmes algorithmes, const QString& refusees)
 {
     const QString dossier = processus.dossier();
     if (dossier.isEmpty())
@@ -82,23 +82,24 @@ QString ServeurSSHDeTest::preparer(Algorithmes algorithmes)
     if (!ecrire(dossier + u"/authorized_keys"_s, {}))
         return u"cannot write authorized_keys"_s;
 
-    QByteArray configuration
-        = u"ListenAddress 127.0.0.1\n"
-          u"HostKey %1\n"
-          u"PidFile none\n"
-          u"AuthorizedKeysFile %2/authorized_keys\n"
-          u"StrictModes no\n"
-          u"UsePAM no\n"
-          u"PasswordAuthentication %3\n"
-          u"KbdInteractiveAuthentication no\n"
-          u"PermitRootLogin no\n"
-          u"AllowUsers %4\n"
-          u"MaxStartups 100\n"
-          u"MaxAuthTries 20\n"
-          u"Subsystem sftp internal-sftp\n"
-          u"ForceCommand internal-sftp -d %5\n"
-          u"LogLevel INFO\n"_s.arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s, utilisateur_, depot)
-              .toUtf8();
+    QByteArray configuration = u"ListenAddress 127.0.0.1\n"
+                               u"HostKey %1\n"
+                               u"PidFile none\n"
+                               u"AuthorizedKeysFile %2/authorized_keys\n"
+                               u"StrictModes no\n"
+                               u"UsePAM no\n"
+                               u"PasswordAuthentication %3\n"
+                               u"KbdInteractiveAuthentication no\n"
+                               u"PermitRootLogin no\n"
+                               u"AllowUsers %4\n"
+                               u"MaxStartups 100\n"
+                               u"MaxAuthTries 20\n"
+                               u"Subsystem sftp internal-sftp\n"
+                               u"ForceCommand internal-sftp -d %5%6\n"
+                               u"LogLevel INFO\n"_s
+                                   .arg(cleDHote, dossier, motDePasse_.isEmpty() ? u"no"_s : u"yes"_s, utilisateur_,
+                                       depot, refusees.isEmpty() ? QString() : u" -P "_s + refusees)
+                                   .toUtf8();
     if (anciens)
         configuration += "KexAlgorithms diffie-hellman-group14-sha1\nHostKeyAlgorithms ssh-rsa\nCiphers aes128-ctr\n";
     if (!ecrire(dossier + u"/sshd_config"_s, configuration))

@@ -17,7 +17,9 @@ public:
         anciens, // only diffie-hellman-group14-sha1, "ssh-rsa" host-key signatures and aes128-ctr
     };
 
-    explicit ServeurSSHDeTest(Algorithmes algorithmes = Algorithmes::actuels);
+    // `refusees`: SFTP requests the server refuses, as named by "sftp-server -Q requests"
+    // (comma-separated), as an administrator may restrict them.
+    explicit ServeurSSHDeTest(Algorithmes algorithmes = Algorithmes::actuels, const QString& refusees = {});
 
     // Whether it runs; otherwise `erreur` says why.
     [[nodiscard]] bool pret() const { return erreur_.isEmpty(); }
@@ -49,7 +51,7 @@ public:
     void reprendre() { processus.reprendre(); }
 
 private:
-    QString preparer(Algorithmes algorithmes);
+    QString preparer(Algorithmes algorithmes, const QString& refusees);
 
     ProcessusDePair processus;
     QString utilisateur_;

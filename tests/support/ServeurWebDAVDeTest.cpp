@@ -27,6 +27,17 @@ QString ServeurWebDAVDeTest::racine() const
     return pair.dossier() + u"/dav"_s;
 }
 
+ServeurDEnvoi ServeurWebDAVDeTest::serveur(const QString& cheminDistant) const
+{
+    ServeurDEnvoi serveur;
+    serveur.protocole = ProtocoleDEnvoi::webdav;
+    serveur.adresse = u"127.0.0.1"_s;
+    serveur.port = port();
+    serveur.utilisateur = utilisateur;
+    serveur.cheminDistant = cheminDistant;
+    return serveur;
+}
+
 ServeurWebDAVDeTest::ServeurWebDAVDeTest()
 {
     const QString dossier = pair.dossier();

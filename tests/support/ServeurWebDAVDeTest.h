@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Sending/ServeurDEnvoi.h"
 #include "support/ProcessusDePair.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ public:
     [[nodiscard]] int port() const { return pair.port(); }
     // The local folder served at "/dav/".
     [[nodiscard]] QString racine() const;
+    // A WebDAV record of this server for its user, with that remote folder.
+    [[nodiscard]] ServeurDEnvoi serveur(const QString& cheminDistant) const;
 
 private:
     ProcessusDePair pair;

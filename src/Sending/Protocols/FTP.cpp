@@ -146,21 +146,45 @@ QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
 {
     verifierLeChemin(chemin);
     verifierLeChemin(nouveauChemin);
+    // RNTO replaces a file of the new name in one step where the server allows it.
     RequeteFTP rnto = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
     rnto.commandes = {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
     ResultatFTP resultat = co_await executer(std::move(rnto));
     if (resultat.code == CURLE_OK)
         co_return;
+    // Refused. A folder of that name is never replaced.
+    if (co_await estUnDossier(nouveauChemin))
+        throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
     // Some servers refuse a new name that is taken: the old file goes first.
     const std::optional<qint64> ancien = co_await tailleDistante(nouveauChemin);
     if (!ancien)
         throw erreur(resultat, chemin);
-    RequeteFTP remplacement = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
-    remplacement.commandes
-        = {"DELE " + nouveauChemin.toUtf8(), "RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
-    resultat = co_await executer(std::move(remplacement));
+    RequeteFTP dele = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    dele.commandes = {"DELE " + nouveauChemin.toUtf8()};
+    resultat = co_await executer(std::move(dele));
+    // The old file is still there: nothing changed.
     if (resultat.code != CURLE_OK)
-        throw erreur(resultat, chemin);
+        throw erreur(resultat, nouveauChemin);
+    // From here the new name is free and only the rename is missing: it alone is tried again.
+    constexpr int essaisDuRenommageSeul = 3;
+    for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
+        RequeteFTP encore = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+        encore.commandes = {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
+        resultat = co_await executer(std::move(encore));
+        if (resultat.code == CURLE_OK)
+            co_return;
+        if (resultat.code == CURLE_ABORTED_BY_CALLBACK)
+            break;
+    }
+    throw erreur(resultat, chemin);
+}
+
+QCoro::Task<bool> FTP::estUnDossier(QString chemin)
+{
+    // Listing "chemin/" enters it first: only a folder lets it.
+    RequeteFTP nlst = requete(urlDuChemin(serveur, chemin, true), RequeteFTP::Operation::lister);
+    const ResultatFTP resultat = co_await executer(std::move(nlst));
+    co_return resultat.code == CURLE_OK;
 }
 
 QCoro::Task<QStringList> FTP::lister(QString chemin)

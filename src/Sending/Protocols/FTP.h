@@ -70,6 +70,8 @@ public:
 private:
     // A request with the server's address and credentials and the limits.
     [[nodiscard]] RequeteFTP requete(QByteArray adresse, RequeteFTP::Operation operation) const;
+    // Whether the remote path is a folder (false when it cannot be entered).
+    QCoro::Task<bool> estUnDossier(QString chemin);
     // Runs the transfer on a new thread and waits for its end without blocking this one.
     QCoro::Task<ResultatFTP> executer(RequeteFTP requete);
 

@@ -34,6 +34,8 @@ void lireLaReponse(const XMLElement& reponse, LecteurPropfind::Entree& entree)
             entree.chemin = cheminDeLaReference(element.valeurTexte().trimmed());
         } else if (nom == u"getcontentlength"_s) {
             entree.taille = entierDecimal(element.valeurTexte().trimmed().toUtf8());
+        } else if (nom == u"collection"_s) {
+            entree.collection = true;
         } else {
             const QList<XMLElement> dessous = element.elementsEnfants();
             aVisiter.insert(aVisiter.end(), dessous.crbegin(), dessous.crend());

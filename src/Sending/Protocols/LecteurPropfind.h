@@ -15,6 +15,7 @@ struct LecteurPropfind {
     struct Entree {
         QString chemin;               // the path of the href, percent-decoded
         std::optional<qint64> taille; // from getcontentlength
+        bool collection = false;      // a folder: its resourcetype holds a collection element
     };
 
     explicit LecteurPropfind(const QByteArray& donnees);

@@ -44,11 +44,19 @@ ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
 {
     switch (erreur.genre) {
     case ErreurSSH::Genre::statutSFTP:
-        if (erreur.code == 2) // SSH_FX_NO_SUCH_FILE
-            return ErreurDEnvoi::dossierIntrouvable(chemin);
-        if (erreur.code == 3) // SSH_FX_PERMISSION_DENIED
-            return ErreurDEnvoi::accesRefuse(chemin);
-        return ErreurDEnvoi::reseau(erreur.description);
+        switch (erreur.code) {
+        case 2: return ErreurDEnvoi::dossierIntrouvable(chemin); // SSH_FX_NO_SUCH_FILE
+        case 3: return ErreurDEnvoi::accesRefuse(chemin);        // SSH_FX_PERMISSION_DENIED
+        case 6:                                                  // SSH_FX_NO_CONNECTION
+        case 7: return ErreurDEnvoi::reseau(erreur.description); // SSH_FX_CONNECTION_LOST
+        case 14:                                                 // SSH_FX_NO_SPACE_ON_FILESYSTEM
+        case 15: return ErreurDEnvoi::espaceInsuffisant();       // SSH_FX_QUOTA_EXCEEDED
+        default: break;
+        }
+        // Any other status is the server's refusal of this request (a name too long, a folder in
+        // the way...), which asking again does not change: never taken for a lost connection.
+        return ErreurDEnvoi::accesRefuse(
+            erreur.description.isEmpty() ? chemin : chemin + u" ("_s + erreur.description + u')');
     case ErreurSSH::Genre::authentificationRefusee: return ErreurDEnvoi::identifiantsRefuses();
     case ErreurSSH::Genre::canal:
     case ErreurSSH::Genre::connexionPerdue: return ErreurDEnvoi::reseau();

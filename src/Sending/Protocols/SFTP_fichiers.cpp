@@ -6,6 +6,7 @@
 #include "Sending/CheminsDistants.h"
 #include "Sending/Protocols/AvecDelai.h"
 #include "platform/SSH/ConnexionSSH.h"
+#include "platform/SSH/ErreurSSH.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,6 +23,11 @@ namespace {
 
 // The SFTP status of a missing file.
 constexpr quint32 fichierAbsent = 2;
+// The SFTP statuses of a request the server does not allow or does not know.
+constexpr quint32 accesInterdit = 3;
+constexpr quint32 requeteInconnue = 8;
+// How many times a rename is asked for once the name it takes was freed.
+constexpr int essaisDuRenommageSeul = 3;
 
 // The local file of an upload, read on the request threads at explicit offsets.
 class FichierLocal {
@@ -218,33 +224,75 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
 {
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
+    bool remplacerEnDeuxTemps = false;
     try {
-        auto renommer = [chemin, nouveauChemin](ConnexionSSH& c) { c.renommer(chemin, nouveauChemin); };
-        co_await requete(connexion, delais.requete, std::move(renommer));
-        co_return;
+        // What has the new name: nothing, a file, or a folder, which is never replaced.
+        auto regarder = [nouveauChemin](ConnexionSSH& c) -> std::optional<bool> {
+            try {
+                return c.estUnDossier(nouveauChemin);
+            } catch (const ErreurSSH& erreur) {
+                if (erreur.genre == ErreurSSH::Genre::statutSFTP && erreur.code == int(fichierAbsent))
+                    return std::nullopt;
+                throw;
+            }
+        };
+        const std::optional<bool> dossier = co_await requete(connexion, delais.requete, std::move(regarder));
+        if (dossier.value_or(false))
+            throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
+        // The server's own replace leaves no moment without a file of the new name. Without it (not
+        // offered, or refused by the server's configuration: a real lack of rights refuses the
+        // removal below as well), a free name takes the plain rename; a taken one needs the old
+        // file removed first.
+        auto renommer = [chemin, nouveauChemin, libre = !dossier.has_value()](ConnexionSSH& c) {
+            if (c.remplaceEnUneFois()) {
+                try {
+                    c.renommerEnRemplacant(chemin, nouveauChemin);
+                    return true;
+                } catch (const ErreurSSH& erreur) {
+                    if (erreur.genre != ErreurSSH::Genre::statutSFTP
+                        || (erreur.code != int(accesInterdit) && erreur.code != int(requeteInconnue)))
+                        throw;
+                }
+            }
+            if (!libre)
+                return false;
+            c.renommer(chemin, nouveauChemin);
+            return true;
+        };
+        remplacerEnDeuxTemps = !co_await requete(connexion, delais.requete, std::move(renommer));
     } catch (...) {
         echec = std::current_exception();
     }
-    // Servers of SFTP version 3 refuse a new name that is taken: the old file goes first. A
-    // failure that is no refusal (a time limit, a lost connection) is not tried again.
-    if (!codeDeStatut(echec))
+    if (echec)
         throw erreurDEnvoi(echec, chemin);
-    bool remplace = false;
+    if (!remplacerEnDeuxTemps)
+        co_return;
+
     try {
-        connexion = co_await sessionSFTP();
-        // Only a taken name is freed: when nothing has it, the attribute request fails and the
-        // first refusal stands.
-        auto remplacer = [chemin, nouveauChemin](ConnexionSSH& c) {
-            (void)c.taille(nouveauChemin);
-            c.supprimer(nouveauChemin);
-            c.renommer(chemin, nouveauChemin);
-        };
-        co_await requete(connexion, delais.requete, std::move(remplacer));
-        remplace = true;
+        auto supprimer = [nouveauChemin](ConnexionSSH& c) { c.supprimer(nouveauChemin); };
+        co_await requete(connexion, delais.requete, std::move(supprimer));
     } catch (...) {
+        echec = std::current_exception();
     }
-    if (!remplace)
-        throw erreurDEnvoi(echec, chemin);
+    // The old file is still there: nothing changed.
+    if (echec)
+        throw erreurDEnvoi(echec, nouveauChemin);
+    // From here the new name is free and only the rename is missing: it alone is tried again,
+    // over a new connection when the last one broke.
+    for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
+        echec = nullptr;
+        try {
+            connexion = co_await sessionSFTP();
+            auto renommer = [chemin, nouveauChemin](ConnexionSSH& c) { c.renommer(chemin, nouveauChemin); };
+            co_await requete(connexion, delais.requete, std::move(renommer));
+            co_return;
+        } catch (...) {
+            echec = std::current_exception();
+        }
+        if (erreurDEnvoi(echec, chemin).cas() == ErreurDEnvoi::Cas::annule)
+            break;
+    }
+    throw erreurDEnvoi(echec, chemin);
 }
 
 QCoro::Task<> SFTP::supprimer(QString chemin)

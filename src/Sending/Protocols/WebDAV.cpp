@@ -118,7 +118,19 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
     for (const QString& niveau : cheminsSuccessifs(chemin)) {
         RequeteURL envoi = requete("MKCOL", urlDeDossier(niveau), {});
         const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
-        if (!reussi(reponse.statut) && reponse.statut != 405)
+        if (reussi(reponse.statut) || reponse.statut == 405)
+            continue;
+        // Another connection to the same server (a second worker of the send queue) may have made
+        // the level in the meantime, which a server refuses as it would any other MKCOL: then it
+        // exists, which is all that is asked.
+        RequeteURL propfind = requete("PROPFIND", urlDeDossier(niveau), {"Depth: 0"}, corpsPropfind);
+        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
+        bool faitAilleurs = false;
+        if (reussi(proprietes.statut)) {
+            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees)
+                faitAilleurs = faitAilleurs || entree.collection;
+        }
+        if (!faitAilleurs)
             throw erreurPourStatut(reponse.statut, niveau);
     }
 }
@@ -184,11 +196,34 @@ void WebDAV::annuler()
 
 QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
 {
-    RequeteURL envoi = requete("MOVE", urlDElement(chemin),
-        {"Destination: " + urlDElement(nouveauChemin).toEncoded(), QByteArrayLiteral("Overwrite: T")});
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
-    if (!reussi(reponse.statut))
-        throw erreurPourStatut(reponse.statut, chemin);
+    // A MOVE allowed to overwrite would replace a folder with all it holds: the new name's kind is
+    // looked at first. A file is replaced by the server in the MOVE; a free name is taken only if
+    // it is still free when the MOVE arrives (412 otherwise, and the kind is looked at again).
+    constexpr int essais = 2;
+    ResultatDeTransfert reponse;
+    for (int essai = 0; essai < essais; ++essai) {
+        RequeteURL propfind = requete("PROPFIND", urlDElement(nouveauChemin), {"Depth: 0"}, corpsPropfind);
+        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
+        bool present = false;
+        if (reussi(proprietes.statut)) {
+            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees) {
+                if (entree.collection)
+                    throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
+            }
+            present = true;
+        } else if (proprietes.statut != 404) {
+            throw erreurPourStatut(proprietes.statut, nouveauChemin);
+        }
+        RequeteURL envoi = requete("MOVE", urlDElement(chemin),
+            {"Destination: " + urlDElement(nouveauChemin).toEncoded(),
+                present ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
+        reponse = co_await transfererHTTP(std::move(envoi), operations);
+        if (reussi(reponse.statut))
+            co_return;
+        if (reponse.statut != 412)
+            break;
+    }
+    throw erreurPourStatut(reponse.statut, chemin);
 }
 
 QCoro::Task<> WebDAV::supprimer(QString chemin)

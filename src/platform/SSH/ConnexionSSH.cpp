@@ -245,6 +245,18 @@ std::optional<quint64> ConnexionSSH::taille(const QString& chemin)
     return resultat;
 }
 
+bool ConnexionSSH::estUnDossier(const QString& chemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    sftp_attributes attributs = sftp_stat(sftp, chemin.toUtf8().constData());
+    if (attributs == nullptr)
+        throw erreurSFTP();
+    const bool dossier = attributs->type == SSH_FILEXFER_TYPE_DIRECTORY;
+    sftp_attributes_free(attributs);
+    return dossier;
+}
+
 void ConnexionSSH::creerDossier(const QString& chemin)
 {
     journalisationSSH();
@@ -319,6 +331,96 @@ void ConnexionSSH::renommer(const QString& chemin, const QString& nouveauChemin)
     remettreLeStatut();
     if (sftp_rename(sftp, chemin.toUtf8().constData(), nouveauChemin.toUtf8().constData()) != SSH_OK)
         throw erreurSFTP();
+}
+
+bool ConnexionSSH::remplaceEnUneFois() const
+{
+    return sftp_extension_supported(sftp, "posix-rename@openssh.com", "1") != 0;
+}
+
+namespace {
+
+constexpr const char* renommageQuiRemplace = "posix-rename@openssh.com";
+// Far above any status reply: a longer announced length is a broken stream.
+constexpr quint32 longueurMaximaleDUnStatut = 1 << 16;
+
+void ajouterEntier(QByteArray& paquet, quint32 valeur)
+{
+    const char octets[4]
+        = {char(valeur >> 24 & 0xff), char(valeur >> 16 & 0xff), char(valeur >> 8 & 0xff), char(valeur & 0xff)};
+    paquet.append(octets, 4);
+}
+
+void ajouterTexte(QByteArray& paquet, QByteArrayView texte)
+{
+    ajouterEntier(paquet, quint32(texte.size()));
+    paquet.append(texte);
+}
+
+quint32 entierA(const QByteArray& octets, qsizetype position)
+{
+    quint32 valeur = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        valeur = valeur << 8 | quint32(quint8(octets.at(position + i)));
+    return valeur;
+}
+
+} // namespace
+
+QByteArray ConnexionSSH::lireDuCanal(qsizetype taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < taille) {
+        const int n = ssh_channel_read(sftp->channel, octets.data() + lus, uint32_t(taille - lus), 0);
+        if (n <= 0)
+            throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session),
+                QString::fromUtf8(ssh_get_error(session))};
+        lus += n;
+    }
+    return octets;
+}
+
+void ConnexionSSH::renommerEnRemplacant(const QString& chemin, const QString& nouveauChemin)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    // The library sends no such request itself: it is written on the SFTP channel, between two of
+    // the library's own requests (none is pending: one call at a time), and its status read back.
+    const quint32 id = ++sftp->id_counter;
+    QByteArray corps;
+    corps.append(char(SSH_FXP_EXTENDED));
+    ajouterEntier(corps, id);
+    ajouterTexte(corps, renommageQuiRemplace);
+    ajouterTexte(corps, chemin.toUtf8());
+    ajouterTexte(corps, nouveauChemin.toUtf8());
+    QByteArray paquet;
+    ajouterTexte(paquet, corps);
+    if (ssh_channel_write(sftp->channel, paquet.constData(), uint32_t(paquet.size())) != int(paquet.size()))
+        throw ErreurSSH{
+            ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
+    const quint32 longueur = entierA(lireDuCanal(4), 0);
+    // Type, id and status code at least.
+    if (longueur < 9 || longueur > longueurMaximaleDUnStatut) {
+        interrompre();
+        throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a rename"_s};
+    }
+    const QByteArray reponse = lireDuCanal(qsizetype(longueur));
+    if (quint8(reponse.at(0)) != SSH_FXP_STATUS || entierA(reponse, 1) != id) {
+        // The stream no longer matches the requests: the connection cannot serve again.
+        interrompre();
+        throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a rename"_s};
+    }
+    const quint32 statut = entierA(reponse, 5);
+    if (statut == SSH_FX_OK)
+        return;
+    QString message;
+    if (reponse.size() >= 13) {
+        const quint32 taille = entierA(reponse, 9);
+        if (taille <= quint32(reponse.size() - 13))
+            message = QString::fromUtf8(reponse.mid(13, qsizetype(taille)));
+    }
+    throw ErreurSSH{ErreurSSH::Genre::statutSFTP, int(statut), message};
 }
 
 void ConnexionSSH::supprimer(const QString& chemin)

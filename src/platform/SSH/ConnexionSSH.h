@@ -57,6 +57,8 @@ public:
 
     // The size in the attributes of a path (SFTP stat), none when the server sends none.
     [[nodiscard]] std::optional<quint64> taille(const QString& chemin);
+    // Whether a path (links followed) is a folder.
+    [[nodiscard]] bool estUnDossier(const QString& chemin);
     void creerDossier(const QString& chemin);
     using Fichier = sftp_file_struct*;
     // Opens a remote file for writing, made when missing, emptied when `vider`.
@@ -69,12 +71,20 @@ public:
     void supprimer(const QString& chemin);
     // SFTP rename: servers of protocol version 3 refuse a new name that is taken.
     void renommer(const QString& chemin, const QString& nouveauChemin);
+    // Whether the server offers the rename that replaces a taken name in one step
+    // (posix-rename@openssh.com).
+    [[nodiscard]] bool remplaceEnUneFois() const;
+    // That rename, as POSIX rename(2): a file of the new name is replaced with no moment without
+    // one. Only when remplaceEnUneFois().
+    void renommerEnRemplacant(const QString& chemin, const QString& nouveauChemin);
 
 private:
     [[noreturn]] void echecDeSession(const char* etape) const;
     // What the last failed SFTP request met: a status, a lost connection, or else.
     [[nodiscard]] ErreurSSH erreurSFTP() const;
     void remettreLeStatut();
+    // Reads exactly `taille` bytes of the SFTP channel.
+    [[nodiscard]] QByteArray lireDuCanal(qsizetype taille);
 
     const QString hote;
     const std::chrono::seconds delaiDeConnexion;

@@ -31,8 +31,12 @@ TEST(SFTPFailures, becomeTheSendErrorOfWhatTheyMean)
         // Status replies: the path concerned, not the server's text, for the two that name one.
         {{Genre::statutSFTP, 2, u"No such file"_s}, ErreurDEnvoi::dossierIntrouvable(u"/photos/a.jpg"_s)},
         {{Genre::statutSFTP, 3, u"Permission denied"_s}, ErreurDEnvoi::accesRefuse(u"/photos/a.jpg"_s)},
-        {{Genre::statutSFTP, 4, u"Failure"_s}, ErreurDEnvoi::reseau(u"Failure"_s)},
-        {{Genre::statutSFTP, 14, u"No space left"_s}, ErreurDEnvoi::reseau(u"No space left"_s)},
+        // Other refusals are no lost connection (the queue would ask again): the path and their text.
+        {{Genre::statutSFTP, 4, u"Failure"_s}, ErreurDEnvoi::accesRefuse(u"/photos/a.jpg (Failure)"_s)},
+        {{Genre::statutSFTP, 5, u"Bad message"_s}, ErreurDEnvoi::accesRefuse(u"/photos/a.jpg (Bad message)"_s)},
+        {{Genre::statutSFTP, 8, {}}, ErreurDEnvoi::accesRefuse(u"/photos/a.jpg"_s)},
+        {{Genre::statutSFTP, 7, u"Connection lost"_s}, ErreurDEnvoi::reseau(u"Connection lost"_s)},
+        {{Genre::statutSFTP, 14, u"No space left"_s}, ErreurDEnvoi::espaceInsuffisant()},
         {{Genre::authentificationRefusee, 1, u"Access denied"_s}, ErreurDEnvoi::identifiantsRefuses()},
         {{Genre::canal, 0, u"Channel request subsystem failed"_s}, ErreurDEnvoi::reseau()},
         {{Genre::connexionPerdue, 2, u"Socket error: disconnected"_s}, ErreurDEnvoi::reseau()},

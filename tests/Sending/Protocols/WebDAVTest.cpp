@@ -103,6 +103,8 @@ TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
 </D:multistatus>)";
     const LecteurPropfind lecteur(corps);
     ASSERT_EQ(lecteur.entrees.size(), 3);
+    EXPECT_TRUE(lecteur.entrees[0].collection);
+    EXPECT_FALSE(lecteur.entrees[1].collection);
     EXPECT_EQ(lecteur.entrees[1].chemin, u"/photos/a b.jpg"_s);
     EXPECT_EQ(lecteur.entrees[1].taille, 1234);
     EXPECT_EQ(lecteur.entrees[2].chemin, u"/photos/sub/"_s);
@@ -223,6 +225,22 @@ TEST_F(AWebDAVFolder, makesFoldersUploadsListsSizesAndDeletes)
     reussir(dav.supprimer(u"/dav/photos/2024/a b é.jpg"_s));
     reussir(dav.supprimer(u"/dav/photos/2024/a b é.jpg"_s)); // already gone: success
     EXPECT_EQ(reussir(dav.lister(u"/dav/photos/2024"_s)), (QStringList{u"sous"_s}));
+}
+
+// The workers of a send queue make the same new folder at once, over connections of their own:
+// a level another one made meanwhile is made.
+TEST_F(AWebDAVFolder, makesTheSameNewFolderFromSeveralConnectionsAtOnce)
+{
+    WebDAV a = destination();
+    WebDAV b = destination();
+    WebDAV c = destination();
+    WebDAV d = destination();
+    std::vector<QCoro::Task<>> creations;
+    for (WebDAV* dav : {&a, &b, &c, &d})
+        creations.push_back(dav->creerDossier(u"/dav/ensemble/de/niveaux"_s));
+    for (QCoro::Task<>& creation : creations)
+        reussir(std::move(creation));
+    EXPECT_TRUE(QFileInfo(apache->racine() + u"/ensemble/de/niveaux"_s).isDir());
 }
 
 TEST_F(AWebDAVFolder, refusesAWrongPasswordAndAFolderWithoutParent)
