@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Aide/LienLegal.h"
 
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QPainter>
+
+namespace {
+
+// The room around the title for the focus ring.
+constexpr QMargins autourDuTitre(3, 2, 3, 2);
+
+} // namespace
 
 LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(parent)
 {
@@ -17,7 +25,7 @@ LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(pa
 QSize LienLegal::sizeHint() const
 {
     const QFontMetrics mesures(font());
-    return {mesures.horizontalAdvance(text()), mesures.height()};
+    return QSize(mesures.horizontalAdvance(text()), mesures.height()).grownBy(autourDuTitre);
 }
 
 void LienLegal::paintEvent(QPaintEvent*)
@@ -27,7 +35,8 @@ void LienLegal::paintEvent(QPaintEvent*)
     lettres.setUnderline(survol_);
     peintre.setFont(lettres);
     peintre.setPen(survol_ ? Palette::textePrincipal(palette()) : Palette::texteSecondaire(palette()));
-    peintre.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
+    peintre.drawText(rect().marginsRemoved(autourDuTitre), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
+    peindreAnneauDeFocus(peintre, *this, rect(), 4);
 }
 
 void LienLegal::enterEvent(QEnterEvent* evenement)

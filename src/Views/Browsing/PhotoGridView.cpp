@@ -10,6 +10,7 @@
 #include "Views/Browsing/PhotoThumbnail.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Browsing/VueDeLEtatVide.h"
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
@@ -699,4 +700,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
         peintre.setBrush(Qt::NoBrush);
         peintre.drawRect(bande.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    // The arrows move the selection while the grid has the keyboard's focus: it shows it.
+    peintre.resetTransform();
+    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), 4);
 }

@@ -4,12 +4,14 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/BoutonProeminent.h"
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Tutoriel/ApercuDeFenetre.h"
 #include "Views/Tutoriel/PlacementDuTutoriel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,11 +24,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A button of the card, with the kit's focus ring while the keyboard's focus is on it.
+class BoutonDeCarte final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override
+    {
+        QPushButton::paintEvent(evenement);
+        QPainter peintre(this);
+        peindreAnneauDeFocus(peintre, *this, QRectF(rect()), 6);
+    }
+};
+
 QPushButton* nouveauBouton(const QString& texte)
 {
-    auto* bouton = new QPushButton(texte);
+    auto* bouton = new BoutonDeCarte(texte);
     bouton->setAutoDefault(false);
-    bouton->setFocusPolicy(Qt::NoFocus);
+    bouton->setFocusPolicy(Qt::StrongFocus);
     return bouton;
 }
 
@@ -145,4 +161,24 @@ void CarteDEtape::paintEvent(QPaintEvent*)
 void CarteDEtape::mousePressEvent(QMouseEvent* evenement)
 {
     evenement->accept();
+}
+
+void CarteDEtape::prendreLeFocus()
+{
+    suivant_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CarteDEtape::focusNextPrevChild(bool versLAvant)
+{
+    QList<QPushButton*> boutons;
+    for (QPushButton* bouton : {quitter_, precedent_, suivant_})
+        if (bouton != nullptr && bouton->isVisibleTo(this) && bouton->isEnabled())
+            boutons.append(bouton);
+    if (boutons.isEmpty())
+        return false;
+    const qsizetype ici = boutons.indexOf(QApplication::focusWidget());
+    const qsizetype n = boutons.size();
+    const qsizetype suivant = ici < 0 ? (versLAvant ? 0 : n - 1) : (ici + (versLAvant ? 1 : n - 1)) % n;
+    boutons[suivant]->setFocus(versLAvant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
