@@ -7,13 +7,6 @@
 
 #include <QPainter>
 
-namespace {
-
-// The room around the title for the focus ring.
-constexpr QMargins autourDuTitre(3, 2, 3, 2);
-
-} // namespace
-
 LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(parent)
 {
     setText(titre);
@@ -25,18 +18,22 @@ LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(pa
 QSize LienLegal::sizeHint() const
 {
     const QFontMetrics mesures(font());
-    return QSize(mesures.horizontalAdvance(text()), mesures.height()).grownBy(autourDuTitre);
+    return {mesures.horizontalAdvance(text()), mesures.height()};
 }
 
 void LienLegal::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
+    // The link takes no more room than its title: the keyboard's focus shows in the title itself,
+    // underlined in the kit's focus colour.
+    const bool focus = focusAuClavier(*this);
     QFont lettres = font();
-    lettres.setUnderline(survol_);
+    lettres.setUnderline(survol_ || focus);
     peintre.setFont(lettres);
-    peintre.setPen(survol_ ? Palette::textePrincipal(palette()) : Palette::texteSecondaire(palette()));
-    peintre.drawText(rect().marginsRemoved(autourDuTitre), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
-    peindreAnneauDeFocus(peintre, *this, rect(), 4);
+    peintre.setPen(focus ? palette().color(QPalette::Highlight)
+            : survol_    ? Palette::textePrincipal(palette())
+                         : Palette::texteSecondaire(palette()));
+    peintre.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
 }
 
 void LienLegal::enterEvent(QEnterEvent* evenement)
