@@ -163,8 +163,9 @@ TEST_P(SurUnEcranPortable, showsTheWholeWindowWithItsThreeColumnsAndABarWhoseCon
     EXPECT_TRUE(chevauchements(colonnes).isEmpty()) << chevauchements(colonnes).join(u", "_s).toStdString();
     // The inspector's content takes the inspector's width, not more (it would be cut on the right).
     for (const QScrollArea* zone : contenu().inspecteur().findChildren<QScrollArea*>())
-        if (zone->isVisible() && zone->widget() != nullptr)
+        if (zone->isVisible() && zone->widget() != nullptr) {
             EXPECT_LE(zone->widget()->width(), zone->viewport()->width()) << "the inspector's content is cut";
+        }
 
     // The bar: every control inside the window, none over another.
     const QStringList auRepos = chevauchements(controlesDeLaBarre());
