@@ -430,7 +430,7 @@ TEST_F(SurUnEcran, keepsTheMainWindowAtLeast1100By700WhereTheScreenHoldsIt)
 }
 
 // A 1600 × 1000 screen at twice the scale (800 × 500 points), as a laptop shows it.
-TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsContent)
+TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenWhereTheMainWindowsColumnsNarrowToFit)
 {
     if (!surLEcran({1600, 1000}, 2))
         return;
@@ -446,7 +446,10 @@ TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsCon
     EXPECT_EQ(defilement->widget(), &fenetre->contenu());
     fenetre->resize(1, 1);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(defilement->horizontalScrollBar()->isVisible()) << "the content scrolls sideways";
+    // The columns narrow to the screen rather than hide the inspector behind a scroll bar; the
+    // content scrolls only below their least widths.
+    EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible()) << "the content scrolls sideways";
+    EXPECT_LE(fenetre->contenu().minimumWidth(), defilement->viewport()->width());
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-petitEcran"_s);
 
     // The settings window: 760 points wide and 540 high do not fit.
