@@ -15,13 +15,9 @@
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "support/CheminsDesTests.h"
+#include "support/EcranDeTest.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,37 +37,12 @@ struct Ecran {
 // scale (both are fixed when the platform starts).
 class SurUnEcranPortable : public FenetreDuProgramme, public ::testing::WithParamInterface<Ecran> {
 protected:
-    static bool dansLEnfant() { return qEnvironmentVariableIsSet("PICTAVO_ECRAN_PORTABLE"); }
+    static bool dansLEnfant() { return dansLEnfantDeLEcran("PICTAVO_ECRAN_PORTABLE"); }
 
     // False in this process: the case ran in the child.
     static bool surLEcran(const Ecran& ecran)
     {
-        if (dansLEnfant())
-            return true;
-        QTemporaryDir dossier;
-        QFile configuration(dossier.filePath(u"ecran.json"_s));
-        EXPECT_TRUE(configuration.open(QIODevice::WriteOnly));
-        const QJsonObject unEcran{{u"name"_s, u"portable"_s}, {u"x"_s, 0}, {u"y"_s, 0},
-            {u"width"_s, ecran.pixels.width()}, {u"height"_s, ecran.pixels.height()}, {u"logicalDpi"_s, 96},
-            {u"logicalBaseDpi"_s, 96}, {u"dpr"_s, 1}};
-        configuration.write(QJsonDocument(QJsonObject{{u"screens"_s, QJsonArray{unEcran}}}).toJson());
-        configuration.close();
-        const auto* cas = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess enfant;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"PICTAVO_ECRAN_PORTABLE"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + configuration.fileName());
-        env.insert(u"QT_SCALE_FACTOR"_s, QString::number(ecran.echelle));
-        enfant.setProcessEnvironment(env);
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        enfant.start(QCoreApplication::applicationFilePath(),
-            {u"--gtest_filter="_s + QString::fromUtf8(cas->test_suite_name()) + u"."_s
-                + QString::fromUtf8(cas->name())});
-        EXPECT_TRUE(enfant.waitForFinished(180000));
-        const QString sortie = QString::fromUtf8(enfant.readAll());
-        EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
-        EXPECT_TRUE(sortie.contains(u"[  PASSED  ] 1 test"_s)) << sortie.toStdString();
-        return false;
+        return surUnEcranDeTest("PICTAVO_ECRAN_PORTABLE", ecran.pixels, ecran.echelle);
     }
 
     // The rectangle of `w` in its window's coordinates.

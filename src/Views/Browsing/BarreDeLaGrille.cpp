@@ -2,7 +2,7 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 
 #include "Models/Langues/LangueInterface.h"
-#include "Views/Kit/Base/Dessin.h"
+#include "Views/Kit/Base/BoutonAvecAnneau.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -20,23 +20,10 @@
 
 namespace {
 
-// A flat button drawn as a link, with the kit's focus ring while the keyboard's focus is on it.
-class Lien final : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override
-    {
-        QPushButton::paintEvent(evenement);
-        QPainter peintre(this);
-        peindreAnneauDeFocus(peintre, *this, QRectF(rect()), 5);
-    }
-};
-
 QPushButton* lien(QWidget* parent)
 {
-    auto* b = new Lien(parent);
+    // Drawn as a link, with the kit's focus ring while the keyboard's focus is on it.
+    auto* b = new BoutonAvecAnneau({}, 5, parent);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(police(StyleDeTexte::callout));

@@ -3,8 +3,8 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/BoutonAvecAnneau.h"
 #include "Views/Kit/Base/BoutonProeminent.h"
-#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -24,23 +24,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A button of the card, with the kit's focus ring while the keyboard's focus is on it.
-class BoutonDeCarte final : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override
-    {
-        QPushButton::paintEvent(evenement);
-        QPainter peintre(this);
-        peindreAnneauDeFocus(peintre, *this, QRectF(rect()), 6);
-    }
-};
-
 QPushButton* nouveauBouton(const QString& texte)
 {
-    auto* bouton = new BoutonDeCarte(texte);
+    // With the kit's focus ring while the keyboard's focus is on it.
+    auto* bouton = new BoutonAvecAnneau(texte);
     bouton->setAutoDefault(false);
     bouton->setFocusPolicy(Qt::StrongFocus);
     return bouton;
