@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Aide/LienLegal.h"
 
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 
@@ -23,10 +24,15 @@ QSize LienLegal::sizeHint() const
 void LienLegal::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
+    // The link takes no more room than its title: the keyboard's focus shows in the title itself,
+    // underlined in the kit's focus colour.
+    const bool focus = focusAuClavier(*this);
     QFont lettres = font();
-    lettres.setUnderline(survol_);
+    lettres.setUnderline(survol_ || focus);
     peintre.setFont(lettres);
-    peintre.setPen(survol_ ? Palette::textePrincipal(palette()) : Palette::texteSecondaire(palette()));
+    peintre.setPen(focus ? palette().color(QPalette::Highlight)
+            : survol_    ? Palette::textePrincipal(palette())
+                         : Palette::texteSecondaire(palette()));
     peintre.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text());
 }
 

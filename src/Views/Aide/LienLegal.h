@@ -5,7 +5,8 @@
 
 // A footer link of the legal pages: its title (already translated) in caption 2, at its natural
 // size, in the secondary text colour; while the pointer is over it (survol), in the primary colour
-// and underlined. A click runs the button's `clicked`.
+// and underlined; while the keyboard's focus is on it, underlined in the kit's focus colour. A
+// click runs the button's `clicked`.
 class LienLegal : public QAbstractButton {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Base/BoutonAvecAnneau.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -21,7 +22,8 @@ namespace {
 
 QPushButton* lien(QWidget* parent)
 {
-    auto* b = new QPushButton(parent);
+    // Drawn as a link, with the kit's focus ring while the keyboard's focus is on it.
+    auto* b = new BoutonAvecAnneau({}, 5, parent);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(police(StyleDeTexte::callout));

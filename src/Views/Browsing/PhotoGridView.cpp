@@ -10,6 +10,7 @@
 #include "Views/Browsing/PhotoThumbnail.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Browsing/VueDeLEtatVide.h"
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
@@ -47,8 +48,16 @@ SelectionDeLaGrille::Modificateurs modificateursDe(Qt::KeyboardModifiers m)
 PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget* parent)
     : QWidget(parent), modele(modele), horloge(horloge), selection_(std::make_unique<SelectionDeLaGrille>(suivi_)),
       zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
-      fondu_(new QVariantAnimation(this))
+      fondu_(new QVariantAnimation(this)), arrivee_(new QVariantAnimation(this))
 {
+    arrivee_->setDuration(dureeDeLArriveeMs);
+    arrivee_->setEasingCurve(QEasingCurve::InOutQuad);
+    arrivee_->setStartValue(0.0);
+    arrivee_->setEndValue(1.0);
+    connect(arrivee_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valeur) {
+        opaciteDArrivee = valeur.toDouble();
+        viewport()->update();
+    });
     fondu_->setDuration(dureeDuFonduMs);
     fondu_->setEasingCurve(QEasingCurve::OutQuad);
     fondu_->setStartValue(1.0);
@@ -315,6 +324,9 @@ void PhotoGridView::atterrir()
     atterries_ = QSet<QUuid>(a.photos.begin(), a.photos.end());
     fondu_->stop();
     enFondu_.clear();
+    // The outline fades in as the photos land.
+    opaciteDArrivee = 0;
+    arrivee_->start();
     viewport()->update();
     atterrissage = horloge.programmer(0ms, [this, haut = a.haut] {
         // The first landed photo in the grid's order, found by its row: the landed photos are read,
@@ -329,7 +341,10 @@ void PhotoGridView::atterrir()
     });
     finDAtterrissage = horloge.programmer(800ms, [this] {
         enFondu_ = std::exchange(atterries_, {});
-        opaciteDuFondu = 1;
+        // From where the fade-in had come.
+        arrivee_->stop();
+        fondu_->setStartValue(opaciteDArrivee);
+        opaciteDuFondu = opaciteDArrivee;
         fondu_->start();
         viewport()->update();
     });
@@ -679,7 +694,8 @@ void PhotoGridView::peindre(const QRect& rectangle)
                 cellule, cellule, -cellule, -cellule - (etat.avecLegendes ? etat.legende : 0));
             const double r = std::min(h * 0.06, 8.0) + 3;
             peintre.setRenderHint(QPainter::Antialiasing);
-            peintre.setPen(QPen(atterrie ? accent : Palette::avecAlpha(accent, float(opaciteDuFondu)), 2.5));
+            peintre.setPen(
+                QPen(Palette::avecAlpha(accent, float(atterrie ? opaciteDArrivee : opaciteDuFondu)), 2.5));
             peintre.setBrush(Qt::NoBrush);
             peintre.drawRoundedRect(image.adjusted(-5 + 1.25, -5 + 1.25, 5 - 1.25, 5 - 1.25), r, r);
         }
@@ -699,4 +715,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
         peintre.setBrush(Qt::NoBrush);
         peintre.drawRect(bande.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+    // The arrows move the selection while the grid has the keyboard's focus: it shows it.
+    peintre.resetTransform();
+    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), 4);
 }

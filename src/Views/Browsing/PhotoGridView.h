@@ -84,8 +84,11 @@ public:
     [[nodiscard]] BarreDeLaGrille& barre() { return *barre_; }
     [[nodiscard]] QWidget* viewport() const;
     [[nodiscard]] const QSet<QUuid>& atterries() const { return atterries_; }
-    // The outline of the landed photos fades out over 0.6 s, eased out, once they are let go.
+    // The outline of the landed photos fades in over 0.35 s as they land, and out over 0.6 s,
+    // eased out, once they are let go.
+    static constexpr int dureeDeLArriveeMs = 350;
     static constexpr int dureeDuFonduMs = 600;
+    [[nodiscard]] QVariantAnimation* arriveeDesAtterries() const { return arrivee_; }
     [[nodiscard]] QVariantAnimation* fonduDesAtterries() const { return fondu_; }
     // The photos whose outline is fading.
     [[nodiscard]] const QSet<QUuid>& enFondu() const { return enFondu_; }
@@ -181,6 +184,8 @@ private:
     QSet<QUuid> enFondu_;
     double opaciteDuFondu = 0;
     QVariantAnimation* fondu_;
+    double opaciteDArrivee = 1;
+    QVariantAnimation* arrivee_;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
     std::optional<QRectF> zoneDesCadres;

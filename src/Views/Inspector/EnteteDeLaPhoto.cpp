@@ -197,6 +197,8 @@ EnteteDeLaPhoto::EnteteDeLaPhoto(
     ligneDuNom->addWidget(extension_, 0, Qt::AlignVCenter);
     ligneDuChamp->hide();
 
+    // In a narrow inspector the facts go on as many lines as they need.
+    faits_->setWordWrap(true);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(2);
     textes->addWidget(nom_);

@@ -58,6 +58,8 @@ FenetreDeLApplication::FenetreDeLApplication(
     defilement_ = new QScrollArea;
     defilement_->setObjectName(u"defilementDuContenu"_s);
     defilement_->setFrameShape(QFrame::NoFrame);
+    // Not a place of its own for the keyboard: Tab goes to what it holds.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     defilement_->setWidgetResizable(true);
     defilement_->setWidget(contenu_);
     setCentralWidget(defilement_);

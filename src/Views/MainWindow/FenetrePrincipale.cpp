@@ -348,17 +348,29 @@ void FenetrePrincipale::evaluer()
 void FenetrePrincipale::disposer()
 {
     const double minimumGauche = largeurMinimaleGauche();
-    const double gauche = largeurGauche(minimumGauche, etat_->largeurColonne());
-    colonne_->setFixedWidth(int(std::lround(gauche)));
+    const double poignees = poigneeGauche_->minimumWidth() + poigneeDroite_->minimumWidth();
+    // Under its least width the content scrolls as a whole; above it the columns share its width.
+    setMinimumWidth(int(std::ceil(largeurMinimaleDuContenu(poignees, minimumGauche))));
+    const double detail = etat_->largeurDuDetail();
+    const Repartition r
+        = repartir(detail > 0 ? width() : 0, poignees, minimumGauche, etat_->largeurColonne(), etat_->largeurDroite());
+    colonne_->setFixedWidth(int(std::lround(r.gauche)));
     poigneeGauche_->zone()->minimum = minimumGauche;
     poigneeGauche_->zone()->maximum = std::max(minimumGauche, largeurMaximaleGauche);
-    poigneeGauche_->setLargeur(gauche);
+    poigneeGauche_->setLargeur(r.gauche);
 
-    const double detail = etat_->largeurDuDetail();
-    const double droite = largeurDeLInspecteur(etat_->largeurDroite(), detail);
-    inspecteur_->setFixedWidth(int(std::lround(droite)));
+    inspecteur_->setFixedWidth(int(std::lround(r.droite)));
+    poigneeDroite_->zone()->minimum = std::min(largeurMinimaleDroite, r.droite);
     poigneeDroite_->zone()->maximum = largeurMaximaleDeLInspecteur(detail);
-    poigneeDroite_->setLargeur(droite);
+    poigneeDroite_->setLargeur(r.droite);
+    if (layout() != nullptr)
+        layout()->activate();
+}
+
+void FenetrePrincipale::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    disposer();
 }
 
 void FenetrePrincipale::changeEvent(QEvent* evenement)

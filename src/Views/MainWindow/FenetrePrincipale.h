@@ -87,6 +87,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:

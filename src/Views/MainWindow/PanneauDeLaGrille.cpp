@@ -22,6 +22,7 @@
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/MainWindow/AvisDuService.h"
+#include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "platform/Bureau/AfficherDansLeFinder.h"
@@ -108,7 +109,7 @@ PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelCon
     modele_ = new ModeleDeLaGrille(etat.memo(), this);
     grille_ = new GrilleInteractive(*modele_, horloge);
     pile->addWidget(grille_, 1);
-    setMinimumWidth(420);
+    setMinimumWidth(int(ColonnesDeLaFenetre::grilleReduite));
 
     connect(grille_, &PhotoGridView::selectionChangee, &etat, &RootView::setSelection);
     connect(&etat, &RootView::change, this, [this](RootView::Champ champ) {

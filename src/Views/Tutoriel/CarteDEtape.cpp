@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/BoutonAvecAnneau.h"
 #include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
@@ -10,6 +11,7 @@
 #include "Views/Tutoriel/ApercuDeFenetre.h"
 #include "Views/Tutoriel/PlacementDuTutoriel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,9 +26,10 @@ namespace {
 
 QPushButton* nouveauBouton(const QString& texte)
 {
-    auto* bouton = new QPushButton(texte);
+    // With the kit's focus ring while the keyboard's focus is on it.
+    auto* bouton = new BoutonAvecAnneau(texte);
     bouton->setAutoDefault(false);
-    bouton->setFocusPolicy(Qt::NoFocus);
+    bouton->setFocusPolicy(Qt::StrongFocus);
     return bouton;
 }
 
@@ -145,4 +148,24 @@ void CarteDEtape::paintEvent(QPaintEvent*)
 void CarteDEtape::mousePressEvent(QMouseEvent* evenement)
 {
     evenement->accept();
+}
+
+void CarteDEtape::prendreLeFocus()
+{
+    suivant_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CarteDEtape::focusNextPrevChild(bool versLAvant)
+{
+    QList<QPushButton*> boutons;
+    for (QPushButton* bouton : {quitter_, precedent_, suivant_})
+        if (bouton != nullptr && bouton->isVisibleTo(this) && bouton->isEnabled())
+            boutons.append(bouton);
+    if (boutons.isEmpty())
+        return false;
+    const qsizetype ici = boutons.indexOf(QApplication::focusWidget());
+    const qsizetype n = boutons.size();
+    const qsizetype suivant = ici < 0 ? (versLAvant ? 0 : n - 1) : (ici + (versLAvant ? 1 : n - 1)) % n;
+    boutons[suivant]->setFocus(versLAvant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

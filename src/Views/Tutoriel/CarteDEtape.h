@@ -13,8 +13,9 @@ class QPushButton;
 // points wide) for a step without a window preview, or the panel (the preview beside a column of
 // 340 points with the same header and text, the step's points and the buttons) for the eight
 // window steps. "Précédent" is on every panel and on every card but the first step's; the last
-// step's right button reads "Terminer". The buttons take no keyboard focus: Return belongs to the
-// overlay. Built anew for each step, texts translated at that moment.
+// step's right button reads "Terminer". Tab and Shift+Tab go round the buttons and never leave the
+// card; Space presses the button that has the focus, Return the default one ("Suivant", through
+// the overlay). Built anew for each step, texts translated at that moment.
 class CarteDEtape final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     [[nodiscard]] QPushButton* precedent() const { return precedent_; }
     [[nodiscard]] QPushButton* suivant() const { return suivant_; }
     [[nodiscard]] int rayon() const { return estUnPanneau() ? rayonDePanneau : rayonDeCarte; }
+    // Gives the keyboard's focus to "Suivant" (or "Terminer").
+    void prendreLeFocus();
 
 Q_SIGNALS:
     void quitterDemande();
@@ -47,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent* evenement) override;
     // Clicks on the card stay on it: only the dimming around advances.
     void mousePressEvent(QMouseEvent* evenement) override;
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     QWidget* colonne(QWidget* parent);

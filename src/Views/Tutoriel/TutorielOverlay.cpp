@@ -9,6 +9,7 @@
 #include "Views/Tutoriel/PlacementDuTutoriel.h"
 #include "Views/Tutoriel/RepereDeBarre.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 TutorielOverlay::TutorielOverlay(
     RootView& etat, QWidget* hote, QWidget* fenetre, AncresDuTutoriel* ancres, Horloge& horloge)
@@ -26,7 +28,8 @@ TutorielOverlay::TutorielOverlay(
 {
     setObjectName(QStringLiteral("tutorielOverlay"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // The keys go to the card's buttons; Return comes up to the overlay from them.
+    setFocusPolicy(Qt::NoFocus);
     fondu_->setDuration(dureeDeNavigation);
     fondu_->setEasingCurve(QEasingCurve::InOutQuad);
     fondu_->setStartValue(0.0);
@@ -44,6 +47,13 @@ TutorielOverlay::TutorielOverlay(
     connect(&etat, &RootView::change, this, [this](RootView::Champ champ) {
         if (champ == RootView::Champ::etapeTutoriel)
             appliquerEtape();
+    });
+    // While a step is shown, the focus stays in its card: what would take it in the dimmed window
+    // (a shortcut, a click on the bar) gives it back to the card.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
+        if (carte_ != nullptr && etape() && nouveau != nullptr && nouveau->window() == window()
+            && !carte_->isAncestorOf(nouveau))
+            carte_->prendreLeFocus();
     });
     appliquerEtape();
     raise();
@@ -97,13 +107,12 @@ std::optional<QRectF> TutorielOverlay::ancre(EtapeTutoriel etape) const
 void TutorielOverlay::appliquerEtape()
 {
     const auto courante = etape();
-    // The old card may be the sender of the click that changed the step: it goes later.
-    if (carte_ != nullptr) {
-        carte_->hide();
-        carte_->disconnect(this);
-        carte_->deleteLater();
-    }
-    carte_ = nullptr;
+    CarteDEtape* ancienne = std::exchange(carte_, nullptr);
+    if (ancienne != nullptr)
+        ancienne->disconnect(this);
+    else if (courante)
+        // The place the keyboard was in before the tutorial, given back at its end.
+        focusAvant = QApplication::focusWidget();
     opacite = nullptr;
     fondu_->stop();
     setAttribute(Qt::WA_TransparentForMouseEvents, !courante.has_value());
@@ -124,8 +133,17 @@ void TutorielOverlay::appliquerEtape()
         carte_->setGraphicsEffect(opacite);
         carte_->show();
         raise();
-        setFocus(Qt::OtherFocusReason);
+        carte_->prendreLeFocus();
         fondu_->start();
+    }
+    // The old card may be the sender of the click that changed the step: it goes later, once the
+    // focus has left it.
+    if (ancienne != nullptr) {
+        const bool avaitLeFocus = ancienne->isAncestorOf(QApplication::focusWidget());
+        ancienne->hide();
+        ancienne->deleteLater();
+        if (!courante && avaitLeFocus && focusAvant && focusAvant->isVisible() && focusAvant->window() == window())
+            focusAvant->setFocus(Qt::OtherFocusReason);
     }
     suivreLaCible();
     placerAnneau();

@@ -25,7 +25,9 @@ class RootView;
 // ring goes around the bar's element (RepereDeBarre) and the card 16 points below the content's
 // top, under the element. "Suivant", a click on the dimming (the hole included) and Return move
 // to the next step (none after the last); "Précédent" to the one before; "Quitter" and
-// "Terminer" end. The card and the panel fade in over 0.2 s. The ring is placed again at each
+// "Terminer" end. The keyboard's focus stays in the card while a step is shown ("Suivant" has it
+// at each step, Tab and Shift+Tab go round the card's buttons, Space presses the one that has
+// it); at the end it goes back where it was before the tutorial. The card and the panel fade in over 0.2 s. The ring is placed again at each
 // step change and, once the layouts have settled (a wait of 0 on the clock), after each resize or
 // change to and from full screen of `fenetre`; it goes when the tutorial ends or the overlay does.
 // The hole follows its element as the content's layout moves it.
@@ -85,5 +87,6 @@ private:
     Alarme attenteDeLAnneau;
     // The element of the spotlit step, followed as it moves, changes size, shows or hides.
     QPointer<QWidget> cibleSuivie;
+    QPointer<QWidget> focusAvant;
     bool dispositionProgrammee = false;
 };

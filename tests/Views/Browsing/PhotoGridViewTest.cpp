@@ -529,8 +529,8 @@ TEST_F(UneGrilleDePhotos, showsTheFileNameAndSummaryOfTheCellUnderThePointer)
     EXPECT_EQ(QString(), bulle(QPoint(20, grille->viewport()->height() - 20)));
 }
 
-// After a reorder the moved photos are outlined for 0.8 s, then their outline fades out over
-// 0.6 s, eased out, and is gone.
+// After a reorder the moved photos' outline fades in, they are outlined until 0.8 s, then their
+// outline fades out over 0.6 s, eased out, and is gone.
 TEST_F(UneGrilleDePhotos, fadesTheOutlineOfTheLandedPhotosOverSixTenthsOfASecond)
 {
     deplacerDansLaListe();
@@ -557,6 +557,12 @@ TEST_F(UneGrilleDePhotos, fadesTheOutlineOfTheLandedPhotosOverSixTenthsOfASecond
         }
         return plusProche;
     };
+    const QVariantAnimation* arrivee = grille->arriveeDesAtterries();
+    ASSERT_NE(nullptr, arrivee);
+    EXPECT_EQ(QAbstractAnimation::Running, arrivee->state()) << "the outline fades in";
+    EXPECT_EQ(PhotoGridView::dureeDeLArriveeMs, arrivee->duration());
+    EXPECT_FALSE(memeCouleur(accent, bord(), 24)) << "the outline is not there at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrivee->state() == QAbstractAnimation::Stopped; }, 60000));
     EXPECT_TRUE(memeCouleur(accent, bord(), 24));
 
     horloge.avancer(800ms);

@@ -155,7 +155,8 @@ TEST_F(LaFenetre, estUneFenetrePictavoDAuMoins1100Sur700AvecSonContenuEtSesMenus
     fenetre->ajouterBarreDOutils(barre);
     tourner();
     EXPECT_TRUE(barre->isVisible());
-    EXPECT_LE(barre->geometry().bottom(), fenetre->contenu().geometry().top());
+    // Both in the window's coordinates (the content lies in its scroll area).
+    EXPECT_LE(barre->geometry().bottom(), fenetre->contenu().mapTo(fenetre.get(), QPoint(0, 0)).y());
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication"_s);
 }
 

@@ -23,6 +23,7 @@
 #include "Views/Sheets/Export/ServeursSheet.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
+#include "support/EcranDeTest.h"
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
 
@@ -31,13 +32,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -253,37 +250,10 @@ TEST_F(LeProgramme, closesItsSheetsOnEscapeAndCtrlWAndQuitsFromThemOnCtrlQ)
 // offscreen screen of that size (the size of a screen is fixed when the platform starts).
 class SurUnEcran : public LeProgramme {
 protected:
-    static bool dansLEnfant() { return qEnvironmentVariableIsSet("PICTAVO_PETIT_ECRAN"); }
+    static bool dansLEnfant() { return dansLEnfantDeLEcran("PICTAVO_PETIT_ECRAN"); }
 
     // False in this process: the case ran in the child, on a screen of `ecran` pixels at `echelle`.
-    static bool surLEcran(QSize ecran, int echelle)
-    {
-        if (dansLEnfant())
-            return true;
-        QTemporaryDir dossier;
-        QFile configuration(dossier.filePath(u"ecran.json"_s));
-        EXPECT_TRUE(configuration.open(QIODevice::WriteOnly));
-        const QJsonObject unEcran{{u"name"_s, u"petit"_s}, {u"x"_s, 0}, {u"y"_s, 0}, {u"width"_s, ecran.width()},
-            {u"height"_s, ecran.height()}, {u"logicalDpi"_s, 96}, {u"logicalBaseDpi"_s, 96}, {u"dpr"_s, 1}};
-        configuration.write(QJsonDocument(QJsonObject{{u"screens"_s, QJsonArray{unEcran}}}).toJson());
-        configuration.close();
-        const auto* cas = ::testing::UnitTest::GetInstance()->current_test_info();
-        QProcess enfant;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"PICTAVO_PETIT_ECRAN"_s, u"1"_s);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen:configfile="_s + configuration.fileName());
-        env.insert(u"QT_SCALE_FACTOR"_s, QString::number(echelle));
-        enfant.setProcessEnvironment(env);
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        enfant.start(QCoreApplication::applicationFilePath(),
-            {u"--gtest_filter="_s + QString::fromUtf8(cas->test_suite_name()) + u"."_s
-                + QString::fromUtf8(cas->name())});
-        EXPECT_TRUE(enfant.waitForFinished(180000));
-        const QString sortie = QString::fromUtf8(enfant.readAll());
-        EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
-        EXPECT_TRUE(sortie.contains(u"[  PASSED  ] 1 test"_s)) << sortie.toStdString();
-        return false;
-    }
+    static bool surLEcran(QSize ecran, int echelle) { return surUnEcranDeTest("PICTAVO_PETIT_ECRAN", ecran, echelle); }
 
     void SetUp() override
     {
@@ -324,7 +294,7 @@ TEST_F(SurUnEcran, keepsTheMainWindowAtLeast1100By700WhereTheScreenHoldsIt)
 }
 
 // A 1600 × 1000 screen at twice the scale (800 × 500 points), as a laptop shows it.
-TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsContent)
+TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenWhereTheMainWindowsColumnsNarrowToFit)
 {
     if (!surLEcran({1600, 1000}, 2))
         return;
@@ -340,7 +310,10 @@ TEST_F(SurUnEcran, keepsEveryWindowInsideASmallScreenAndScrollsTheMainWindowsCon
     EXPECT_EQ(defilement->widget(), &fenetre->contenu());
     fenetre->resize(1, 1);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(defilement->horizontalScrollBar()->isVisible()) << "the content scrolls sideways";
+    // The columns narrow to the screen rather than hide the inspector behind a scroll bar; the
+    // content scrolls only below their least widths.
+    EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible()) << "the content scrolls sideways";
+    EXPECT_LE(fenetre->contenu().minimumWidth(), defilement->viewport()->width());
     enregistrerInstantanes(*fenetre, u"FenetreDeLApplication-petitEcran"_s);
 
     // The settings window: 760 points wide and 540 high do not fit.

@@ -79,7 +79,8 @@ TEST_F(LeTutoriel, walksTheTwentyOneStepsBySuivantReturnAndAClickOnTheDimming)
         switch (raw % 3) {
         case 0: QTest::mouseClick(carte->suivant(), Qt::LeftButton); break;
         case 1:
-            ASSERT_EQ(overlay, QApplication::focusWidget());
+            // The card keeps the keyboard's focus; Return there goes on.
+            ASSERT_TRUE(carte->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             break;
         default: cliquer(surLOmbre(*overlay)); break;

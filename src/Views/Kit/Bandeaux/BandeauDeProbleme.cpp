@@ -35,6 +35,8 @@ BandeauDeProbleme::BandeauDeProbleme(const QString& titre, const QString& detail
 
     auto* textes = new QVBoxLayout;
     textes->setSpacing(1);
+    // In a narrow pane the title wraps too, rather than pushing the actions over each other.
+    titre_->setWordWrap(true);
     detail_->setWordWrap(true);
     textes->addWidget(titre_);
     textes->addWidget(detail_);

@@ -84,12 +84,20 @@ void peindreEtatDeBouton(QPainter& peintre, const QAbstractButton& bouton, const
         chemin.addRoundedRect(forme, rayon, rayon);
         peintre.fillPath(chemin, fond);
     }
-    if (focusAuClavier(bouton)) {
-        peintre.setPen(QPen(bouton.palette().color(QPalette::Highlight), 2.0));
-        peintre.setBrush(Qt::NoBrush);
-        const QRectF anneau = forme.adjusted(1, 1, -1, -1);
-        peintre.drawRoundedRect(anneau, qMax<qreal>(0, rayon - 1), qMax<qreal>(0, rayon - 1));
-    }
+    peindreAnneauDeFocus(peintre, bouton, forme, rayon);
+    peintre.restore();
+}
+
+void peindreAnneauDeFocus(QPainter& peintre, const QWidget& widget, const QRectF& forme, qreal rayon)
+{
+    if (!focusAuClavier(widget))
+        return;
+    peintre.save();
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(QPen(widget.palette().color(QPalette::Highlight), 2.0));
+    peintre.setBrush(Qt::NoBrush);
+    const QRectF anneau = forme.adjusted(1, 1, -1, -1);
+    peintre.drawRoundedRect(anneau, qMax<qreal>(0, rayon - 1), qMax<qreal>(0, rayon - 1));
     peintre.restore();
 }
 

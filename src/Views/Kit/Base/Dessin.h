@@ -31,6 +31,9 @@ void peindreChevrons(QPainter& peintre, const QRectF& boite, const QColor& coule
 // palette's focus colour (its highlight, as the platform's style draws it) while the keyboard's
 // focus is on it. A disabled button draws none of them; its content is drawn at `opaciteInactive`.
 void peindreEtatDeBouton(QPainter& peintre, const QAbstractButton& bouton, const QRectF& forme, qreal rayon);
+// The kit's focus ring alone: 2 points in the palette's focus colour just inside `forme` (rounded
+// by `rayon`), drawn only while the keyboard's focus is on `widget`.
+void peindreAnneauDeFocus(QPainter& peintre, const QWidget& widget, const QRectF& forme, qreal rayon);
 inline constexpr qreal opaciteInactive = 0.4;
 // Repaints the widget when the pointer enters or leaves it (its hover look).
 void repeindreAuSurvol(QWidget* widget);

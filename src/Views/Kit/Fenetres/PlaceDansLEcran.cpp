@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -45,6 +46,15 @@ QMargins cadreDe(const QWidget* widget)
             return fenetre->frameMargins();
     }
     return {};
+}
+
+int largeurPourLeTitre(const QWidget* widget, const QString& titre)
+{
+    QFont grasse = QApplication::font();
+    grasse.setBold(true);
+    const int voulue = QFontMetrics(grasse).horizontalAdvance(titre) + placeDesBoutonsDuCadre;
+    const auto zone = zoneDe(widget);
+    return zone ? std::min(voulue, zone->width() - cadreDe(widget).left() - cadreDe(widget).right()) : voulue;
 }
 
 QSize pour(const QWidget* widget, QSize voulue)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QString;
 class QWidget;
 
 // The sizes of windows kept inside the available area of the screen they open on (the screen
@@ -30,6 +31,12 @@ namespace PlaceDansLEcran {
 
 // `voulue` bounded for the window of `widget`: borner with its screen's area and its frame.
 [[nodiscard]] QSize pour(const QWidget* widget, QSize voulue);
+
+// The width a dialog of `widget` takes so that the desktop's title bar shows `titre` whole: the
+// title in the application's font made bold, with room for the frame's icon and buttons, kept
+// within the available area of its screen.
+inline constexpr int placeDesBoutonsDuCadre = 128;
+[[nodiscard]] int largeurPourLeTitre(const QWidget* widget, const QString& titre);
 
 // Where the frame rectangle `cadre` goes to lie inside `zone`: moved the least, the left and the top
 // edge winning when it is larger than the area.

@@ -16,18 +16,19 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 constexpr int hauteurDeLaBarre = 44;
-constexpr int espacement = 10;
-// The room the search group keeps beside the field for the sort button, and their gap.
-constexpr int placeDuTri = 36;
-constexpr int ecartDuTri = 2;
+constexpr int espacement = int(MesuresDeBarre::espacement);
+constexpr int placeDuTri = int(MesuresDeBarre::placeDuTri);
+constexpr int ecartDuTri = int(MesuresDeBarre::ecartDuTri);
 constexpr int largeurDuCadreDuSymbole = 58;
 constexpr double hauteurDuSymbole = 22;
 
@@ -98,6 +99,7 @@ BarreDeLaFenetre::BarreDeLaFenetre(CommandesDeLaBarre commandesDonnees, QWidget*
     droite = new QWidget;
     ligne->addWidget(droite, 0, Qt::AlignVCenter);
     addWidget(contenu);
+    contenu->installEventFilter(this);
 
     auto* troisParties = rangee(travail, espacement);
     gauche = new QWidget;
@@ -273,24 +275,67 @@ void BarreDeLaFenetre::setLargeurs(double fenetre, double cote)
     disposer();
 }
 
+MesuresDeBarre::Groupes BarreDeLaFenetre::groupesMinimaux() const
+{
+    // Each group: its buttons rolled up, and room for the widest of their titles unrolled.
+    const auto groupe = [](std::initializer_list<BoutonDeBarre*> boutonsDuGroupe) {
+        double replies = 0;
+        double titre = 0;
+        for (const BoutonDeBarre* b : boutonsDuGroupe) {
+            if (b == nullptr)
+                continue;
+            replies += std::max(b->icone()->sizeHint().width(), b->icone()->minimumWidth());
+            titre = std::max(titre, std::ceil(b->largeurTexte()));
+        }
+        return replies + titre;
+    };
+    return {groupe({boutons[0], boutons[1], boutons[2], boutons[3], boutons[4]}), groupe({boutons[5]})};
+}
+
+double BarreDeLaFenetre::largeurMinimale() const
+{
+    const double g = largeurCote > 0 ? largeurCote : largeurDeCoteDeBarre();
+    const double cote = reglages->sizeHint().width() + largeurDuCadreDuSymbole;
+    return MesuresDeBarre::largeurOccupee(
+        MesuresDeBarre::disposer(0, largeurFenetre, g, cote, largeurDuCadreDuSymbole, groupesMinimaux()), cote,
+        largeurDuCadreDuSymbole);
+}
+
 void BarreDeLaFenetre::disposer()
 {
     const double g = largeurCote > 0 ? largeurCote : largeurDeCoteDeBarre();
-    largeurRecherche = MesuresDeBarre::largeurDeRecherche(largeurFenetre, g);
-    const double b = MesuresDeBarre::largeurDeLaBarre(g, largeurRecherche);
     marge = MesuresDeBarre::margeDuSymbole(largeurFenetre);
-    const int gi = int(std::lround(g));
-    const int si = int(std::lround(largeurRecherche));
-    gauche->setFixedWidth(gi - espacement);
+    // As wide on the left as the settings and the symbol on the right, so that the work bar stays
+    // in the middle of the window, as long as the bar's width allows; then the parts narrow.
+    const double cote = reglages->sizeHint().width() + largeurDuCadreDuSymbole;
+    const double place = contenu->width() > 0 ? contenu->width() : std::numeric_limits<double>::max();
+    const MesuresDeBarre::Disposition d
+        = MesuresDeBarre::disposer(place, largeurFenetre, g, cote, largeurDuCadreDuSymbole, groupesMinimaux());
+    largeurRecherche = d.recherche;
+    const int gi = int(std::floor(d.gauche));
+    const int si = int(std::floor(d.recherche));
+    const int fi = int(std::floor(d.fin));
+    gauche->setFixedWidth(gi);
     recherche->setFixedWidth(si + ecartDuTri + placeDuTri);
-    fin->setFixedWidth(int(std::lround(b)) - gi - si - ecartDuTri - placeDuTri - espacement);
-    travail->setFixedWidth(int(std::lround(b)));
+    fin->setFixedWidth(fi);
+    travail->setFixedWidth(gi + espacement + si + ecartDuTri + placeDuTri + espacement + fi);
     // The search field's centre is the bar's centre.
     setCentreDeLaRecherche(*recherche, largeurRecherche / 2);
     cadreDuSymbole->layout()->setContentsMargins(0, 0, int(std::lround(marge)), 0);
-    // As wide on the left as the settings and the symbol on the right, so that the work bar
-    // stays in the middle of the window.
-    espaceGauche->setFixedWidth(droite->sizeHint().width());
+    cadreDuSymbole->setVisible(d.avecSymbole);
+    espaceGauche->setFixedWidth(int(std::floor(d.espaceGauche)));
+    // The bar never asks the window for more than its least width: under the width it would like,
+    // its parts narrow instead of running into each other.
+    contenu->setMinimumWidth(int(std::ceil(largeurMinimale())));
+}
+
+bool BarreDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == contenu && evenement->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(evenement)->size().width()
+            != static_cast<QResizeEvent*>(evenement)->oldSize().width())
+        disposer();
+    return QToolBar::eventFilter(objet, evenement);
 }
 
 void BarreDeLaFenetre::inscrireLesAncres(AncresDuTutoriel& ancres) const

@@ -3,6 +3,7 @@
 
 #include "Models/Vocabulaires/PorteeDeRecherche.h"
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
+#include "Views/MainWindow/Barre/MesuresDeBarre.h"
 
 #include <QToolBar>
 
@@ -33,7 +34,8 @@ struct CommandesDeLaBarre {
 // field and the sort button; Supprimer), its search field centred on the bar's centre, then the
 // settings button and the product symbol. It keeps no state: the window hands it the buttons'
 // state, the sort title, the search and the window's width, and it rebuilds a button whose title
-// or colour changed (the anchors are then filed again: `boutonsRefaits`). Main thread only.
+// or colour changed (the anchors are then filed again: `boutonsRefaits`). In a bar narrower than
+// it would like, its parts narrow (MesuresDeBarre::disposer) and never overlap. Main thread only.
 class BarreDeLaFenetre : public QToolBar {
     Q_OBJECT
 public:
@@ -60,14 +62,18 @@ public:
     // Files every work button, the search field, the sort button and the settings button under
     // their tutorial steps.
     void inscrireLesAncres(AncresDuTutoriel& ancres) const;
+    // The least width the bar's parts keep side by side, the symbol left out.
+    [[nodiscard]] double largeurMinimale() const;
 
 Q_SIGNALS:
     void boutonsRefaits();
 
 protected:
     void changeEvent(QEvent* evenement) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    [[nodiscard]] MesuresDeBarre::Groupes groupesMinimaux() const;
     void construireLesBoutons();
     void refaireAnalyser();
     void refaireLeTri();

@@ -6,11 +6,14 @@
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +22,8 @@ ConfirmationDestructive::ConfirmationDestructive(const QString& titre, const QSt
     : QDialog(parent), confirmer(std::move(confirmer))
 {
     setWindowTitle(titre);
-    setFixedWidth(420);
+    // Wide enough for the desktop's title bar to show the question whole; inside, it wraps.
+    setFixedWidth(std::max(420, PlaceDansLEcran::largeurPourLeTitre(parent, titre)));
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(20, 20, 20, 20);
     pile->setSpacing(12);

@@ -14,6 +14,7 @@
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/Presentation/ApercuDesPhotos.h"
 #include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
@@ -31,6 +32,7 @@
 #include "platform/Store/ModelContainer.h"
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -420,6 +422,11 @@ QDialog* PresentateurDeLaFenetre::confirmationDuRetrait()
     auto* annuler = confirmation->addButton(traduire(u"Annuler"_s), QMessageBox::RejectRole);
     confirmation->setDefaultButton(annuler);
     confirmation->setEscapeButton(annuler);
+    // Wide enough for the desktop's title bar to show the question whole: a row of that width
+    // under the message box's own (it sizes itself to its layout when shown).
+    if (auto* grille = qobject_cast<QGridLayout*>(confirmation->layout()))
+        grille->addItem(new QSpacerItem(PlaceDansLEcran::largeurPourLeTitre(fenetre, titre), 0), grille->rowCount(), 0,
+            1, grille->columnCount());
     // The removal runs before the confirmation finishes and empties `pendingRemoval`.
     connect(confirmation, &QMessageBox::buttonClicked, this, [this, retirer](QAbstractButton* bouton) {
         if (bouton == retirer && actions.retirerLesPhotos)

@@ -61,8 +61,8 @@ protected:
 
 } // namespace
 
-// The counter's digits take one width, so the text stays put as they change; a new count of the
-// same length rolls its changed digits up to the new value, anything else shows at once.
+// The counter's digits take one width, so the text stays put as they change; a new count rolls its
+// changed digits up to the new value, also when it gains digits; another text shows at once.
 TEST(ARollingCounter, rollsTheChangedDigitsOfANewCountAndKeepsItsWidth)
 {
     CompteurRoulant compteur;
@@ -76,8 +76,13 @@ TEST(ARollingCounter, rollsTheChangedDigitsOfANewCountAndKeepsItsWidth)
         {u"0 sur 130"_s, false},           // another length
         {u"1 sur 130"_s, true},
         {u"2 sur 130"_s, true},
-        {u"10 sur 130"_s, false},
+        {u"10 sur 130"_s, true},           // one digit more
         {u"11 sur 130"_s, true},
+        {u"99 sur 130"_s, true},
+        {u"100 sur 130"_s, true},
+        {u"Lecture du dossier…"_s, false}, // other words
+        {u"0 sur 40"_s, false},
+        {u"40 sur 40"_s, true},
     };
     QString avant;
     for (const auto& c : cas) {
@@ -102,6 +107,29 @@ TEST(ARollingCounter, rollsTheChangedDigitsOfANewCountAndKeepsItsWidth)
 
 // "Lecture du dossier…" until the files are counted, then the counter; the stop button asks once
 // and the photos imported so far stay.
+// Each character of the new count and the one it rolls from: the numbers matched from their last
+// digit, the words between them kept.
+TEST(ARollingCounter, matchesTheNumbersOfTwoCountsFromTheirLastDigit)
+{
+    const QString millier = u"1\u202F000 sur 1\u202F200"_s;
+    const struct {
+        QString ancien;
+        QString nouveau;
+        QList<qsizetype> attendu;
+    } cas[] = {
+        {u"1 sur 40"_s, u"2 sur 40"_s, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {u"0 sur 40"_s, u"40 sur 40"_s, {-1, 0, 1, 2, 3, 4, 5, 6, 7}},
+        {u"99 sur 120"_s, u"100 sur 120"_s, {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {u"100 sur 120"_s, u"99 sur 120"_s, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {u"999 sur 1\u202F200"_s, millier, {-1, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {u"Lecture du dossier…"_s, u"0 sur 40"_s, {}},
+        {u"3 of 40"_s, u"4 sur 40"_s, {}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(CompteurRoulant::appariement(c.ancien, c.nouveau), c.attendu)
+            << c.ancien.toStdString() << " → " << c.nouveau.toStdString();
+}
+
 TEST_F(AnImportInProgress, countsTheImportAndStopsItAfterTheSliceItReads)
 {
     const SousLInterface francais(LangueInterface::francais);

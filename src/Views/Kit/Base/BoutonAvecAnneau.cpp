@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/Base/BoutonAvecAnneau.h"
+
+#include "Views/Kit/Base/Dessin.h"
+
+#include <QPainter>
+
+BoutonAvecAnneau::BoutonAvecAnneau(const QString& texte, qreal rayon, QWidget* parent)
+    : QPushButton(texte, parent), rayon(rayon)
+{
+}
+
+void BoutonAvecAnneau::paintEvent(QPaintEvent* evenement)
+{
+    QPushButton::paintEvent(evenement);
+    QPainter peintre(this);
+    peindreAnneauDeFocus(peintre, *this, QRectF(rect()), rayon);
+}
