@@ -16,6 +16,8 @@
 #include <QCoro/QCoroFuture>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString nomDe(const QString& chemin)
@@ -50,6 +52,23 @@ QStringList ImportService::skippedDuplicates() const
 QStringList ImportService::skippedUnreadable() const
 {
     return champs.lire(cleSkippedUnreadable, skippedUnreadable_);
+}
+
+QStringList ImportService::skippedTooLarge() const
+{
+    return champs.lire(cleSkippedTooLarge, skippedTooLarge_);
+}
+
+QStringList ImportService::skippedUnnamable() const
+{
+    return champs.lire(cleSkippedUnnamable, skippedUnnamable_);
+}
+
+qsizetype ImportService::laissesParLArret() const
+{
+    if (!arretDemande())
+        return 0;
+    return std::max<qsizetype>(totalToImport() - importedCount(), 0);
 }
 
 QString ImportService::currentFileName() const
@@ -96,6 +115,8 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
     champs.changer(cleTotalToImport, totalToImport_, qsizetype(0));
     champs.changer(cleSkippedDuplicates, skippedDuplicates_, QStringList());
     champs.changer(cleSkippedUnreadable, skippedUnreadable_, QStringList());
+    champs.changer(cleSkippedTooLarge, skippedTooLarge_, QStringList());
+    champs.changer(cleSkippedUnnamable, skippedUnnamable_, QStringList());
     champs.changer(cleLastImportedIDs, lastImportedIDs_, QSet<QUuid>());
     champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, false);
 
@@ -140,13 +161,21 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
             break; // stopped before any of the chunk was read
         QList<ScannedFile> lisibles;
         QStringList illisibles = skippedUnreadable_;
+        QStringList tropGrands = skippedTooLarge_;
+        QStringList sansNom = skippedUnnamable_;
         for (const ScannedFile& lu : lus) {
             if (lu.estLisible())
                 lisibles.push_back(lu);
+            else if (lu.ecart == Ecart::tropGrand)
+                tropGrands.push_back(nomDe(lu.url));
+            else if (lu.ecart == Ecart::nomIndecodable)
+                sansNom.push_back(nomDe(lu.url));
             else
                 illisibles.push_back(nomDe(lu.url));
         }
         champs.changer(cleSkippedUnreadable, skippedUnreadable_, illisibles);
+        champs.changer(cleSkippedTooLarge, skippedTooLarge_, tropGrands);
+        champs.changer(cleSkippedUnnamable, skippedUnnamable_, sansNom);
 
         auto creation = importeur.creerLesPhotos(lisibles, valeurs, nomDuLot, defauts);
         const QList<PhotoCreee> paires = co_await creation;
