@@ -469,6 +469,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications sont gardées en mémoire : elles seront enregistrées au prochain essai.", u"图库正被另一项任务占用，未能保存。最近的更改保留在内存中：将在下次尝试时保存。"},
     {u"La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.", u"无法再保存图库（磁盘已满？）。最近的更改仅保留在内存中：请释放启动磁盘上的空间。"},
     {u"La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). Les dernières modifications ne sont gardées qu'en mémoire.", u"无法再保存图库（磁盘写入错误）。最近的更改仅保留在内存中。"},
+    {u"La bibliothèque se lit mais ne peut pas être écrite : son disque ou son dossier est en lecture seule (%@).", u"图库可以读取但无法写入：其磁盘或文件夹为只读（%@）。"},
     {u"La clé SSH ne se lit pas : %@", u"无法读取 SSH 密钥：%@"},
     {u"La clé SSH ne se lit pas. Vérifiez le fichier et sa phrase secrète.", u"无法读取 SSH 密钥。请检查文件及其密码短语。"},
     {u"La clé de ce serveur a changé depuis la dernière connexion (%@). Si le changement est voulu, oubliez l'empreinte dans la fiche du serveur.", u"此服务器的密钥自上次连接以来已更改（%@）。如果这是预期的更改，请在服务器设置中忘记该指纹。"},

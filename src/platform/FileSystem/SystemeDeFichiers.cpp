@@ -67,4 +67,19 @@ bool sansPlace(const QString& chemin, qint64 octets)
     return qint64(volume.f_bavail) * qint64(volume.f_frsize) < octets;
 }
 
+bool nonInscriptible(const QString& chemin)
+{
+    QString lieu = QFileInfo(chemin).absoluteFilePath();
+    while (!lieu.isEmpty() && !existe(lieu) && lieu != QStringLiteral("/"))
+        lieu = QFileInfo(lieu).path();
+    const QByteArray octets = QFile::encodeName(lieu);
+    struct statvfs volume {};
+    if (::statvfs(octets.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return true;
+    if (::access(octets.constData(), W_OK) != 0)
+        return true;
+    const QFileInfo info(lieu);
+    return !info.isDir() && ::access(QFile::encodeName(info.path()).constData(), W_OK) != 0;
+}
+
 } // namespace SystemeDeFichiers

@@ -31,4 +31,9 @@ QString dossierDeLApplication();
 // asked) has fewer than `octets` bytes left for this user.
 bool sansPlace(const QString& chemin, qint64 octets = 1);
 
+// Whether nothing can be written at `chemin` (a file, or a folder where a file would be made):
+// its volume is mounted read-only, or the user may not write there. A file also needs its folder
+// writable, where its side files are made. The nearest existing parent is asked for what is missing.
+bool nonInscriptible(const QString& chemin);
+
 } // namespace SystemeDeFichiers
