@@ -5,6 +5,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/FichierDeMagasin.h"
@@ -28,9 +29,18 @@ QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
     switch (erreur.genre) {
     case ErreurDeStockage::Genre::abimee:
     case ErreurDeStockage::Genre::pasUneBase: return traduire(Enregistrement::texteDeLaBibliothequeAbimee());
-    case ErreurDeStockage::Genre::baseEtrangere:
     case ErreurDeStockage::Genre::ouverture:
     case ErreurDeStockage::Genre::lecture:
+        // Files that read well but cannot be written, or a volume with no room left, are not
+        // "files that could not be read".
+        if (SystemeDeFichiers::sansPlace(chemin))
+            return texteDuDisquePlein();
+        if (SystemeDeFichiers::nonInscriptible(chemin))
+            return formaterTraduit(QStringLiteral("La bibliothèque se lit mais ne peut pas être écrite : son disque ou "
+                                                  "son dossier est en lecture seule (%@)."),
+                {chemin});
+        [[fallthrough]];
+    case ErreurDeStockage::Genre::baseEtrangere:
         return formaterTraduit(QStringLiteral("Les fichiers de la bibliothèque n'ont pas pu être lus : %@"), {chemin});
     case ErreurDeStockage::Genre::enregistrement:
     case ErreurDeStockage::Genre::disparu: break;

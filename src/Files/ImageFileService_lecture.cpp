@@ -2,6 +2,7 @@
 #include "Files/ImageFileService.h"
 
 #include "platform/FileSystem/SystemeDeFichiers.h"
+#include "platform/Image/ExamenAvantDecodage.h"
 #include "platform/Image/LectureRAW.h"
 #include "platform/Image/SourceDImage.h"
 
@@ -175,6 +176,10 @@ FileFacts readFacts(const QString& chemin)
         return facts;
     lireLeFichier(chemin, facts);
     lireLeSidecar(chemin, facts);
+    // A file too large to be a photo, or a JPEG whose first segments are not a JPEG's, is not
+    // handed to the readers, which would read it whole before giving up.
+    if (ExamenAvantDecodage::examiner(chemin) != ExamenAvantDecodage::Verdict::lisible)
+        return facts;
 
     const auto source = SourceDImage::ouvrir(chemin);
     // A camera raw file of which the metadata library gives nothing (an X3F it does not know, a

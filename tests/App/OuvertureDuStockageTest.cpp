@@ -11,6 +11,7 @@
 #include "support/DisquePleinDeTest.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -83,6 +84,35 @@ TEST_F(TheLibraryStore, givesTheReasonWhenTheStoreInMemoryFailsToo)
 
 // A new library on a full disk: the program's own sentence in the interface's language, not the
 // store's step and SQLite's English text; the same when even the store in memory finds no room.
+// A library on a volume mounted read-only reads well: it is said to be unwritable, not unreadable.
+// One on a volume with no room left is said to be on a full disk, though it was made there before.
+TEST_F(TheLibraryStore, saysALibraryOnAReadOnlyOrFullVolumeCannotBeWrittenRatherThanRead)
+{
+    for (const bool lectureSeule : {true, false}) {
+        SCOPED_TRACE(lectureSeule ? "read-only" : "full");
+        DisquePleinDeTest disque(dossier.filePath(lectureSeule ? u"seule"_s : u"pleine"_s), 1024 * 1024);
+        if (!disque.pret())
+            GTEST_SKIP() << disque.erreur().toStdString();
+        const QString store = disque.dossier() + u"/Pictavo/default.store"_s;
+        {
+            auto premiere = OuvertureDuStockage::ouvrir(store);
+            ASSERT_TRUE(std::get_if<StockageOuvert>(&premiere));
+        }
+        ASSERT_TRUE(lectureSeule ? disque.passerEnLectureSeule() : disque.remplir());
+        const LangueInterface avant = langueCourante();
+        definirLangueCourante(LangueInterface::anglais);
+        const auto remettre = qScopeGuard([avant] { definirLangueCourante(avant); });
+
+        auto ouverture = OuvertureDuStockage::ouvrir(store);
+        auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
+        ASSERT_TRUE(ouvert);
+        EXPECT_EQ(ouvert->erreur.value_or(QString()),
+            lectureSeule ? u"The library can be read but not written: its disk or folder is read-only (%1)."_s.arg(store)
+                         : traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
+                                    u"Libérez de la place sur le disque, puis relancez Pictavo."_s));
+    }
+}
+
 TEST_F(TheLibraryStore, saysTheDiskIsFullWhenANewLibraryCannotBeMadeThere)
 {
     DisquePleinDeTest disque(dossier.filePath(u"plein"_s), 256 * 1024);

@@ -20,6 +20,7 @@
 #include "support/FinDeTache.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -312,8 +313,8 @@ TEST_F(AnImport, missingFilePassMarksPhotosWhoseFileIsGoneAndUnmarksThemWhenItIs
 
 // Files that are not plain photos never hold the import up: a named pipe (opening it would wait
 // for a writer for ever), a huge sparse file that only bears the extension, a folder named like a
-// photo. Each is reported as unreadable, and the photos around them are imported; so is a photo
-// whose name is not valid UTF-8.
+// photo. Each is reported, and the photos around them are imported; a photo whose name is not
+// valid UTF-8 is reported as such, not as unreadable.
 TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
 {
     image(u"bon.jpg"_s);
@@ -334,14 +335,50 @@ TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
     QStringList illisibles = service.skippedUnreadable();
     illisibles.sort();
     EXPECT_TRUE(noms.contains(u"bon.jpg"_s)) << noms.join(u", "_s).toStdString();
-    EXPECT_TRUE(illisibles.contains(u"tube.jpg"_s)) << illisibles.join(u", "_s).toStdString();
-    EXPECT_TRUE(illisibles.contains(u"creux.jpg"_s)) << illisibles.join(u", "_s).toStdString();
-    EXPECT_EQ(importees + illisibles.size(), service.totalToImport())
-        << "every candidate is imported or reported: " << noms.join(u", "_s).toStdString() << " / "
-        << illisibles.join(u", "_s).toStdString();
-    EXPECT_TRUE(illisibles.contains(u"dossier.jpg"_s)) << illisibles.join(u", "_s).toStdString();
+    EXPECT_EQ(illisibles, (QStringList{u"dossier.jpg"_s, u"tube.jpg"_s}));
+    EXPECT_EQ(service.skippedTooLarge(), QStringList{u"creux.jpg"_s});
+    EXPECT_EQ(service.skippedUnnamable(), QStringList{u"caf\uFFFD.jpg"_s});
+    EXPECT_EQ(importees + illisibles.size() + service.skippedTooLarge().size() + service.skippedUnnamable().size(),
+        service.totalToImport())
+        << "every candidate is imported or reported: " << noms.join(u", "_s).toStdString();
     EXPECT_EQ(service.totalToImport(), 5) << "bon, café, tube, creux, dossier";
     ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
+}
+
+// A sparse file of 2 GB that begins as a JPEG, beside a good photo: it is set aside from its size
+// and its first segments, before any reader runs, and the good photo does not wait. The bound
+// catches a reading of the whole file (several seconds), not a slow machine.
+TEST_F(AnImport, setsAsideASparseFileFromItsSizeAndFirstSegmentsWithoutReadingIt)
+{
+    image(u"bon.jpg"_s);
+    const QByteArray debutDeJPEG("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    for (const auto& [nom, taille] : {std::pair{u"creux.jpg"_s, qint64{2} << 30}, std::pair{u"trou.jpg"_s, qint64{600} << 20}}) {
+        QFile creux(chemin(nom));
+        ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
+        ASSERT_EQ(creux.write(debutDeJPEG), debutDeJPEG.size());
+        ASSERT_TRUE(creux.resize(taille));
+    }
+    QElapsedTimer duree;
+    duree.start();
+    EXPECT_EQ(importer({racine}), 1);
+    EXPECT_LT(duree.elapsed(), 5000) << "the sparse files were read";
+    EXPECT_EQ(photos().keys(), QStringList{u"bon.jpg"_s});
+    EXPECT_EQ(service.skippedTooLarge(), QStringList{u"creux.jpg"_s});
+    // Below the bound, its first segments lead into zeros: not a JPEG.
+    EXPECT_EQ(service.skippedUnreadable(), QStringList{u"trou.jpg"_s});
+}
+
+// A stopped import tells how many candidates it left unread; one that ran to its end, none.
+TEST_F(AnImport, thatIsStoppedCountsTheFilesItLeft)
+{
+    const QString modele = image(u"lot/p00.jpg"_s);
+    for (int n = 1; n < 45; ++n)
+        ASSERT_TRUE(QFile::copy(modele, chemin(u"lot/p%1.jpg"_s.arg(n, 2, 10, QChar(u'0')))));
+    suivreLesChangements([&] { (void)service.currentFileName(); }, [&] { service.setArretDemande(true); });
+    EXPECT_EQ(importer({chemin(u"lot"_s)}), 40);
+    EXPECT_EQ(service.laissesParLArret(), 5);
+    EXPECT_EQ(importer({chemin(u"lot"_s)}), 5);
+    EXPECT_EQ(service.laissesParLArret(), 0);
 }
 
 // Importing into a library on a full disk imports nothing, and says why with the program's own

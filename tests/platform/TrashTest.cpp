@@ -119,7 +119,9 @@ TEST(TheTrash, recordsTheOriginalPathEscapedSoThatAFileManagerRestoresIt)
 {
     for (const QString& nom :
         {QStringLiteral("plain.jpg"), QStringLiteral("with two  spaces.jpg"), QStringLiteral("Élodie à l'été.jpg"),
-            QStringLiteral("100% sûr.jpg"), QStringLiteral("a%20b%zz.jpg"), QStringLiteral("日本 #1?.jpg")}) {
+            QStringLiteral("100% sûr.jpg"), QStringLiteral("a%20b%zz.jpg"), QStringLiteral("日本 #1?.jpg"),
+            QStringLiteral("two\nlines.jpg"), QStringLiteral("a\ttab.jpg"), QStringLiteral("\nPath=x\nDeletionDate=y.jpg"),
+            QStringLiteral("[Trash Info]=\r\n.jpg")}) {
         SCOPED_TRACE(nom.toStdString());
         QTemporaryDir dossier;
         AutreEnvironnement environnement((dossier.path() + QStringLiteral("/data")).toUtf8(), dossier.path());
@@ -137,6 +139,13 @@ TEST(TheTrash, recordsTheOriginalPathEscapedSoThatAFileManagerRestoresIt)
         EXPECT_TRUE(texte.startsWith("[Trash Info]\n")) << texte.toStdString();
         EXPECT_TRUE(texte.contains("\nDeletionDate=")) << texte.toStdString();
         EXPECT_EQ(cheminLuParGLib(record), photo);
+        // Outside the unreserved bytes and "/", nothing is written as it is.
+        const qsizetype debut = texte.indexOf("\nPath=") + 6;
+        const QByteArray ecrit = texte.mid(debut, texte.indexOf('\n', debut) - debut);
+        for (const char octet : ecrit)
+            EXPECT_TRUE(QByteArray("/%-._~").contains(octet) || (octet >= 'a' && octet <= 'z')
+                || (octet >= 'A' && octet <= 'Z') || (octet >= '0' && octet <= '9'))
+                << "byte " << int(uchar(octet)) << " written as it is in " << ecrit.toStdString();
 
         // Our own putting back still finds its place and removes the record.
         EXPECT_EQ(Trash::remettre(mise.dansLaCorbeille, photo), Trash::Remise::remise);

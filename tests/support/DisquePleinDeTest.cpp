@@ -34,6 +34,14 @@ DisquePleinDeTest::~DisquePleinDeTest()
         ::umount2(QFile::encodeName(dossier_).constData(), MNT_DETACH);
 }
 
+bool DisquePleinDeTest::passerEnLectureSeule() const
+{
+    return monte
+        && ::mount(nullptr, QFile::encodeName(dossier_).constData(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+               nullptr)
+        == 0;
+}
+
 bool DisquePleinDeTest::remplir() const
 {
     const int descripteur = ::open(QFile::encodeName(dossier_ + QStringLiteral("/remplissage")).constData(),

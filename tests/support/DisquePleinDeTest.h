@@ -19,6 +19,9 @@ public:
     [[nodiscard]] const QString& erreur() const { return erreur_; }
     [[nodiscard]] const QString& dossier() const { return dossier_; }
 
+    // Mounts the volume again read-only; true on success.
+    [[nodiscard]] bool passerEnLectureSeule() const;
+
     // Takes every byte still free with one file; true when the disk is then full.
     [[nodiscard]] bool remplir() const;
 

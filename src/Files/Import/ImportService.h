@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -41,6 +42,12 @@ public:
         friend bool operator==(const Candidate&, const Candidate&) = default;
     };
 
+    // Why a candidate was set aside without being read.
+    enum class Ecart : std::uint8_t {
+        tropGrand,      // its file is larger than any photo read here (ExamenAvantDecodage)
+        nomIndecodable, // its file name is not valid UTF-8: the library could not keep it
+    };
+
     // What the reading of a candidate gave: the main file's facts completed from the companion's,
     // and a JPEG thumbnail (none when no picture could be made of either file).
     struct ScannedFile {
@@ -50,6 +57,8 @@ public:
         std::optional<QByteArray> thumbnail;
         bool isRaw = false;
         QString dossier;
+        // Set when the main file was set aside before any reading (and no companion stood in).
+        std::optional<Ecart> ecart;
         // A pixel size of at least 1 × 1, or a thumbnail.
         [[nodiscard]] bool estLisible() const;
     };
@@ -94,7 +103,9 @@ public:
     // first other file as companion; without a RAW file the first and the second file.
     static std::optional<Candidate> makeCandidate(
         const QString& cle, const QHash<QString, QStringList>& fichiers, const QHash<QString, QString>& dossiers);
-    // Facts and thumbnail of a candidate. Never fails; safe on several threads at once.
+    // Facts and thumbnail of a candidate, each file read once at most; a file too large to be a
+    // photo, or whose name is not valid UTF-8, is not read at all. Never fails; safe on several
+    // threads at once.
     static ScannedFile readCandidate(const Candidate& candidat);
     // The candidates read in parallel, one scanned file each, in the same order. Once `arret` is
     // raised no further candidate is begun, and those not begun are left out of the list.
@@ -140,6 +151,8 @@ public:
         cleEchecDEnregistrement,
         cleLastImportedIDs,
         cleArretDemande,
+        cleSkippedTooLarge,
+        cleSkippedUnnamable,
     };
 
     [[nodiscard]] bool isImporting() const;
@@ -148,6 +161,12 @@ public:
     [[nodiscard]] qsizetype totalToImport() const;
     [[nodiscard]] QStringList skippedDuplicates() const;
     [[nodiscard]] QStringList skippedUnreadable() const;
+    // Files set aside without being read, larger than any photo (ExamenAvantDecodage::tailleMaximale).
+    [[nodiscard]] QStringList skippedTooLarge() const;
+    // Files set aside because their name is not valid UTF-8 and could not be kept.
+    [[nodiscard]] QStringList skippedUnnamable() const;
+    // Candidates of the run left unread when it was stopped; 0 when it ran to its end.
+    [[nodiscard]] qsizetype laissesParLArret() const;
     // The main file's name of the last candidate of the chunk just finished; empty outside a run.
     [[nodiscard]] QString currentFileName() const;
     [[nodiscard]] bool echecDEnregistrement() const;
@@ -167,6 +186,8 @@ private:
     qsizetype totalToImport_ = 0;
     QStringList skippedDuplicates_;
     QStringList skippedUnreadable_;
+    QStringList skippedTooLarge_;
+    QStringList skippedUnnamable_;
     QString currentFileName_;
     bool echecDEnregistrement_ = false;
     QSet<QUuid> lastImportedIDs_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Files/Import/ImportService.h"
 
+#include "platform/Image/ExamenAvantDecodage.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCollator>
@@ -68,6 +69,16 @@ ImageFileService::FileFacts faitsDe(const QString& chemin)
     ImageFileService::FileFacts faits = ImageFileService::readFacts(chemin);
     faits.normalize();
     return faits;
+}
+
+std::optional<ImportService::Ecart> ecartDe(const QString& chemin)
+{
+    // A name collected under its decoded form (nomsIndecodables) is not found under it.
+    if (QFileInfo(chemin).fileName().contains(QChar::ReplacementCharacter) && !QFileInfo::exists(chemin))
+        return ImportService::Ecart::nomIndecodable;
+    if (ExamenAvantDecodage::examiner(chemin) == ExamenAvantDecodage::Verdict::tropGrand)
+        return ImportService::Ecart::tropGrand;
+    return std::nullopt;
 }
 
 } // namespace
@@ -173,12 +184,18 @@ std::optional<ImportService::Candidate> ImportService::makeCandidate(
 
 ImportService::ScannedFile ImportService::readCandidate(const Candidate& candidat)
 {
-    ScannedFile lu{candidat.url, candidat.companion, faitsDe(candidat.url), vignetteDe(candidat.url),
-        ImageFileService::estUnFichierRAW(candidat.url), candidat.dossier};
-    if (candidat.companion) {
+    ScannedFile lu{candidat.url, candidat.companion, {}, std::nullopt, ImageFileService::estUnFichierRAW(candidat.url),
+        candidat.dossier, ecartDe(candidat.url)};
+    if (!lu.ecart) {
+        lu.facts = faitsDe(candidat.url);
+        lu.thumbnail = vignetteDe(candidat.url);
+    }
+    if (candidat.companion && !ecartDe(*candidat.companion)) {
         lu.facts = lu.facts.completee(faitsDe(*candidat.companion));
         if (!lu.thumbnail)
             lu.thumbnail = vignetteDe(*candidat.companion);
+        if (lu.estLisible())
+            lu.ecart.reset();
     }
     return lu;
 }

@@ -5,6 +5,7 @@
 #include "Library/Vignettes/Vignettes.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContext.h"
@@ -19,6 +20,9 @@ QString nomDe(const QString& chemin)
 {
     return QFileInfo(chemin).fileName();
 }
+
+// SQLite's result code of a full disk, which the save problem turns into the user's sentence.
+constexpr int codeDuDisquePlein = 13;
 
 QString description(const std::exception& erreur)
 {
@@ -95,7 +99,7 @@ QFuture<Importeur::Tri> Importeur::ecarterLesDoublons(QList<ImportService::Candi
 }
 
 std::shared_ptr<Photo> Importeur::nouvellePhoto(const ImportService::ScannedFile& lu, const BatchValues& valeurs,
-    const std::optional<QString>& nomDuLot, const ValeursParDefaut& defauts)
+    const std::optional<QString>& nomDuLot, const ValeursParDefaut& defauts, bool* vignetteEcrite)
 {
     const QFileInfo fichier(lu.url);
     auto photo = std::make_shared<Photo>(fichier.fileName(), lu.url, fichier.suffix().toLower());
@@ -107,8 +111,9 @@ std::shared_ptr<Photo> Importeur::nouvellePhoto(const ImportService::ScannedFile
     photo->setSource(defauts.source);
     photo->setCopyright(defauts.copyright);
     photo->setLicenseType(defauts.licence);
-    if (lu.thumbnail)
-        ecrireLaVignette(*lu.thumbnail, photo->identifier()); // a photo may live without one
+    const bool ecrite = !lu.thumbnail || ecrireLaVignette(*lu.thumbnail, photo->identifier());
+    if (vignetteEcrite)
+        *vignetteEcrite = ecrite; // a photo may live without one, but not for want of room
     remplirDepuisLesFaits(lu.facts, fichier.fileName(), *photo);
     if (photo->hasCompleteDescription())
         photo->setStatus(PhotoStatus::pret);
@@ -116,18 +121,34 @@ std::shared_ptr<Photo> Importeur::nouvellePhoto(const ImportService::ScannedFile
     return photo;
 }
 
-QFuture<QList<ImportService::PhotoCreee>> Importeur::creerLesPhotos(QList<ImportService::ScannedFile> lus,
-    BatchValues valeurs, std::optional<QString> nomDuLot, ValeursParDefaut defauts)
+QFuture<Importeur::Creation> Importeur::creerLesPhotos(QList<ImportService::ScannedFile> lus, BatchValues valeurs,
+    std::optional<QString> nomDuLot, ValeursParDefaut defauts)
 {
     return acteur.executer([lus = std::move(lus), valeurs = std::move(valeurs), nomDuLot = std::move(nomDuLot),
                                defauts = std::move(defauts)](ModelContext& contexte) {
-        QList<ImportService::PhotoCreee> creees;
+        Creation creation;
+        QList<std::shared_ptr<Photo>> inserees;
         for (const ImportService::ScannedFile& lu : lus) {
-            const auto photo = nouvellePhoto(lu, valeurs, nomDuLot, defauts);
+            bool vignetteEcrite = true;
+            const auto photo = nouvellePhoto(lu, valeurs, nomDuLot, defauts, &vignetteEcrite);
+            if (!vignetteEcrite && SystemeDeFichiers::sansPlace(dossierDesVignettes(), lu.thumbnail->size())) {
+                JournalSysteme::erreur(
+                    QStringLiteral("Pictavo — import : disque plein, vignette impossible à écrire : ") + nomDe(lu.url));
+                QList<QUuid> vignettes;
+                for (const auto& inseree : std::as_const(inserees)) {
+                    contexte.remove(inseree);
+                    vignettes.push_back(inseree->identifier());
+                }
+                supprimerLesVignettes(vignettes);
+                creation.creees.clear();
+                creation.echec = codeDuDisquePlein;
+                return creation;
+            }
             contexte.insert(photo);
-            creees.push_back({photo->identifier(), lu.url});
+            inserees.push_back(photo);
+            creation.creees.push_back({photo->identifier(), lu.url});
         }
-        return creees;
+        return creation;
     });
 }
 

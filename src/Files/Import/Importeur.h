@@ -25,6 +25,14 @@ public:
         QList<ImportService::PaireDeCompletion> paires;
     };
 
+    // The records a chunk made, or why it made none.
+    struct Creation {
+        QList<ImportService::PhotoCreee> creees; // in input order
+        // SQLite's result code of a full disk when a thumbnail found no room: the chunk's records
+        // and thumbnails were taken back, so that no photo is saved without its thumbnail.
+        std::optional<int> echec;
+    };
+
     // The settings' defaults a new photo starts with.
     struct ValeursParDefaut {
         QString pseudonyme;
@@ -42,8 +50,9 @@ public:
     // of the library counts it as empty (and is logged).
     QFuture<Tri> ecarterLesDoublons(QList<ImportService::Candidate> candidats);
     // The records of the readable scanned files, each with its thumbnail file written; nothing is
-    // saved. One (identifier, main file) pair per record, in input order.
-    QFuture<QList<ImportService::PhotoCreee>> creerLesPhotos(QList<ImportService::ScannedFile> lus, BatchValues valeurs,
+    // saved. One (identifier, main file) pair per record, in input order. When the disk has no room
+    // left for a thumbnail, none of the chunk's records stays.
+    QFuture<Creation> creerLesPhotos(QList<ImportService::ScannedFile> lus, BatchValues valeurs,
         std::optional<QString> nomDuLot, ValeursParDefaut defauts);
     // Saves the actor's context: none on success; on failure (logged) the SQLite result code of
     // the store's error, 0 when the failure did not come from SQLite.
@@ -52,9 +61,11 @@ public:
     // The duplicate test itself, against the library's files.
     [[nodiscard]] static Tri trier(
         const QList<ImportService::Candidate>& candidats, const QList<CheminsDUnePhoto>& bibliotheque);
-    // One new record from a scanned file, before insertion.
+    // One new record from a scanned file, before insertion, with its thumbnail file written;
+    // `vignetteEcrite`, when given, tells whether that file was written (true without thumbnail).
     [[nodiscard]] static std::shared_ptr<Photo> nouvellePhoto(const ImportService::ScannedFile& lu,
-        const BatchValues& valeurs, const std::optional<QString>& nomDuLot, const ValeursParDefaut& defauts);
+        const BatchValues& valeurs, const std::optional<QString>& nomDuLot, const ValeursParDefaut& defauts,
+        bool* vignetteEcrite = nullptr);
 
 private:
     ActeurDeModele acteur;

@@ -94,7 +94,9 @@ bool ecrireLaVignette(const QByteArray& jpeg, const QUuid& identifiant)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly))
         return false;
-    if (fichier.write(jpeg) != jpeg.size()) {
+    // The bytes reach the disk at the flush: on a full disk the write is taken into the buffer and
+    // only the flush fails, which the commit would not see (it would leave an empty file).
+    if (fichier.write(jpeg) != jpeg.size() || !fichier.flush()) {
         fichier.cancelWriting();
         return false;
     }

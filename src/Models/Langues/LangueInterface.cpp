@@ -219,6 +219,22 @@ QString formaterTraduit(const QString& formatFrancais, const QList<ArgumentDeFor
     return remplirFormat(traduireEn(langue, formatFrancais), arguments, langue);
 }
 
+QString nombreGroupe(qint64 nombre)
+{
+    // Grouped by threes with the language's separator. Spanish leaves four digits ungrouped and
+    // groups all the threes of a longer number ("1000", "10.000", "1.000.003"), where Qt 6.4 would
+    // write "1000.003".
+    const LangueInterface langue = langueCourante();
+    const QLocale locale(Langues::nomDeLocale(langue));
+    const QString chiffres = QString::number(nombre).remove(u'-');
+    QString groupe = chiffres;
+    if (!(langue == LangueInterface::espagnol && chiffres.size() <= 4)) {
+        for (qsizetype place = chiffres.size() - 3; place > 0; place -= 3)
+            groupe.insert(place, locale.groupSeparator());
+    }
+    return nombre < 0 ? locale.negativeSign() + groupe : groupe;
+}
+
 const QString& selonLeNombre(qint64 nombre, const QString& singulier, const QString& pluriel)
 {
     const bool plurielle = langueCourante() == LangueInterface::francais ? nombre > 1 : nombre != 1;

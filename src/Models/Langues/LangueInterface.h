@@ -72,6 +72,11 @@ QString formaterTraduit(const QString& formatFrancais, const QList<ArgumentDeFor
 // comes back untouched.
 QString remplirFormat(const QString& format, const QList<ArgumentDeFormat>& arguments, LangueInterface langue);
 
+// An integer as the interface language writes it in a sentence, its digits grouped as that
+// language groups them ("1 000 001" in French, "1,000,001" in English, "1.000.001" in German),
+// to be given to formaterTraduit as a text.
+QString nombreGroupe(qint64 nombre);
+
 // Picks the singular or the plural French key for a count, by the rule of the interface language:
 // French takes the plural above 1 (0 and 1 are singular), the other languages whenever the count
 // is not 1.

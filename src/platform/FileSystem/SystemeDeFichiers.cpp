@@ -2,6 +2,7 @@
 #include "platform/FileSystem/SystemeDeFichiers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace SystemeDeFichiers {
@@ -52,6 +54,32 @@ bool deplacerSansEcraser(const QString& source, const QString& destination)
 QString dossierDeLApplication()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pictavo");
+}
+
+bool sansPlace(const QString& chemin, qint64 octets)
+{
+    QString lieu = QFileInfo(chemin).absoluteFilePath();
+    while (!lieu.isEmpty() && !existe(lieu) && lieu != QStringLiteral("/"))
+        lieu = QFileInfo(lieu).path();
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(lieu).constData(), &volume) != 0)
+        return false;
+    return qint64(volume.f_bavail) * qint64(volume.f_frsize) < octets;
+}
+
+bool nonInscriptible(const QString& chemin)
+{
+    QString lieu = QFileInfo(chemin).absoluteFilePath();
+    while (!lieu.isEmpty() && !existe(lieu) && lieu != QStringLiteral("/"))
+        lieu = QFileInfo(lieu).path();
+    const QByteArray octets = QFile::encodeName(lieu);
+    struct statvfs volume {};
+    if (::statvfs(octets.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
+        return true;
+    if (::access(octets.constData(), W_OK) != 0)
+        return true;
+    const QFileInfo info(lieu);
+    return !info.isDir() && ::access(QFile::encodeName(info.path()).constData(), W_OK) != 0;
 }
 
 } // namespace SystemeDeFichiers

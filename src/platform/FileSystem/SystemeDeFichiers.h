@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtGlobal>
+
 class QString;
 
 // File operations the Qt calls do not offer as such.
@@ -24,5 +26,14 @@ bool deplacerSansEcraser(const QString& source, const QString& destination);
 // The application's own folder, $XDG_DATA_HOME/Pictavo: it holds the library store, the
 // thumbnails and the rename journals. Not created here.
 QString dossierDeLApplication();
+
+// Whether the volume that holds `chemin` (a folder or a file; the nearest existing parent is
+// asked) has fewer than `octets` bytes left for this user.
+bool sansPlace(const QString& chemin, qint64 octets = 1);
+
+// Whether nothing can be written at `chemin` (a file, or a folder where a file would be made):
+// its volume is mounted read-only, or the user may not write there. A file also needs its folder
+// writable, where its side files are made. The nearest existing parent is asked for what is missing.
+bool nonInscriptible(const QString& chemin);
 
 } // namespace SystemeDeFichiers

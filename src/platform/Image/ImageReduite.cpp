@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/ImageReduite.h"
 
+#include "platform/Image/ExamenAvantDecodage.h"
+
 #include "platform/Image/InitialisationExiv2.h"
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
@@ -265,7 +267,7 @@ std::optional<QImage> parPhotoshop(const QString& chemin, int cotemax, OrigineDe
 
 std::optional<QImage> imageReduite(const QString& chemin, int cotemax, OrigineDeLImage origine, bool fichierRAW)
 {
-    if (cotemax <= 0)
+    if (cotemax <= 0 || ExamenAvantDecodage::examiner(chemin) != ExamenAvantDecodage::Verdict::lisible)
         return std::nullopt;
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))

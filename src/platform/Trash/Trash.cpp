@@ -26,36 +26,33 @@ QString recordDe(const QString& dansLaCorbeille)
         + QStringLiteral(".trashinfo");
 }
 
-// The record's "Path=" escaped as in URLs, as file managers read it: a name with a space, an
-// accent or a "%" would otherwise be restored under another name, or not at all. The path is the
-// item's original one (absolute, or relative to the volume of a volume's Trash); one already
-// escaped is left as it is.
+// The record's "Path=" escaped as in URLs, as file managers read it: every byte of the path but
+// the unreserved ones and the "/" is written as "%XX". A name with a space, an accent, a "%", a
+// line break or a tab would otherwise be restored under another name, or not at all (a line break
+// written as it is ends the key). The path is the item's original one (absolute, or relative to
+// the volume of a volume's Trash) and runs up to the record's last "DeletionDate=" line, which
+// the Trash writes after it; one already escaped is left as it is.
 void echapperLeChemin(const QString& record, const QString& origine)
 {
     QFile lu(record);
     if (!lu.open(QIODevice::ReadOnly))
         return;
-    QList<QByteArray> lignes = lu.readAll().split('\n');
+    const QByteArray texte = lu.readAll();
     lu.close();
-    const QString absolu = QFileInfo(origine).absoluteFilePath();
-    bool change = false;
-    for (QByteArray& ligne : lignes) {
-        if (!ligne.startsWith("Path="))
-            continue;
-        const QByteArray brut = ligne.mid(5);
-        const QByteArray echappe = brut.toPercentEncoding("/");
-        if (echappe == brut || !absolu.endsWith(QFile::decodeName(brut)))
-            return;
-        ligne = "Path=" + echappe;
-        change = true;
-        break;
-    }
-    if (!change)
+    const QByteArray cle = "\nPath=";
+    const qsizetype cleEnTete = texte.indexOf(cle);
+    const qsizetype debut = cleEnTete < 0 ? -1 : cleEnTete + cle.size();
+    const qsizetype fin = texte.lastIndexOf("\nDeletionDate=");
+    if (debut < 0 || fin < debut)
+        return;
+    const QByteArray brut = texte.mid(debut, fin - debut);
+    const QByteArray echappe = brut.toPercentEncoding("/");
+    if (echappe == brut || !QFileInfo(origine).absoluteFilePath().endsWith(QFile::decodeName(brut)))
         return;
     QSaveFile ecrit(record);
     if (!ecrit.open(QIODevice::WriteOnly))
         return;
-    ecrit.write(lignes.join('\n'));
+    ecrit.write(texte.left(debut) + echappe + texte.mid(fin));
     ecrit.commit();
 }
 

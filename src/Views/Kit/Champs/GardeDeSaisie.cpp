@@ -95,7 +95,7 @@ QString GardeDeSaisie::phraseDuRefus(qsizetype longueur)
 {
     return formaterTraduit(
         QStringLiteral("Ce texte n'a pas été pris : le champ aurait fait %d caractères, il en prend au plus %d."),
-        {longueur, longueurMaximale});
+        {nombreGroupe(longueur), nombreGroupe(longueurMaximale)});
 }
 
 bool GardeDeSaisie::eventFilter(QObject* objet, QEvent* evenement)

@@ -6,7 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons, const QStringList& illisibles,
-    const std::optional<QString>& probleme)
+    const std::optional<QString>& probleme, const AutresEcartsDImport& autres)
 {
     if (probleme)
         return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s), *probleme, true};
@@ -18,16 +18,25 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
         phrases << formaterSelonLeNombre(doublons.size(), u"%d déjà présente dans la bibliothèque, ignorée."_s,
             u"%d déjà présentes dans la bibliothèque, ignorées."_s);
     }
-    if (!illisibles.isEmpty()) {
-        QString liste = illisibles.mid(0, 3).join(chinois ? u"、"_s : u", "_s);
-        if (illisibles.size() > 3)
+    // "%d ... (%@).": the count and the first three names.
+    const auto ecartes = [&](const QStringList& noms, const QString& singulier, const QString& pluriel) {
+        if (noms.isEmpty())
+            return;
+        QString liste = noms.mid(0, 3).join(chinois ? u"、"_s : u", "_s);
+        if (noms.size() > 3)
             liste += u"…"_s;
-        const qsizetype u = illisibles.size();
-        phrases << formaterTraduit(
-            selonLeNombre(u, u"%d fichier illisible écarté (%@)."_s, u"%d fichiers illisibles écartés (%@)."_s),
-            {u, liste});
+        phrases << formaterTraduit(selonLeNombre(noms.size(), singulier, pluriel), {noms.size(), liste});
+    };
+    ecartes(illisibles, u"%d fichier illisible écarté (%@)."_s, u"%d fichiers illisibles écartés (%@)."_s);
+    ecartes(autres.tropGrands, u"%d fichier de plus de 1 Go écarté sans être lu (%@)."_s,
+        u"%d fichiers de plus de 1 Go écartés sans être lus (%@)."_s);
+    ecartes(autres.sansNom, u"%d photo écartée : son nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s,
+        u"%d photos écartées : leur nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s);
+    if (autres.laissesParLArret > 0) {
+        phrases << formaterSelonLeNombre(autres.laissesParLArret, u"Import arrêté : %d fichier n'a pas été importé."_s,
+            u"Import arrêté : %d fichiers n'ont pas été importés."_s);
     }
     banniere.message = phrases.join(chinois ? QString() : u" "_s);
-    banniere.isError = !illisibles.isEmpty();
+    banniere.isError = !illisibles.isEmpty() || !autres.tropGrands.isEmpty() || !autres.sansNom.isEmpty();
     return banniere;
 }

@@ -75,7 +75,10 @@ void ImportDeLaFenetre::lancer(QList<QUrl> urls)
         std::optional<QString> probleme;
         if (service.echecDEnregistrement())
             probleme = Enregistrement::shared().probleme();
-        etat.setBanner(banniereDImport(importees, service.skippedDuplicates(), service.skippedUnreadable(), probleme));
+        const AutresEcartsDImport autres{
+            service.skippedTooLarge(), service.skippedUnnamable(), service.laissesParLArret()};
+        etat.setBanner(
+            banniereDImport(importees, service.skippedDuplicates(), service.skippedUnreadable(), probleme, autres));
         tacheEnCours = false;
         Q_EMIT importTermine(importees);
         // What arrived meanwhile follows.

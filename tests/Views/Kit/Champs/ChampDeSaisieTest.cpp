@@ -2,6 +2,7 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Library/Annulations/Annulations.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Champs/GardeDeSaisie.h"
 #include "Views/support/Instantanes.h"
 
@@ -393,4 +394,28 @@ TEST_F(AnInlineField, takesAPasteWholeWithoutItsControlCharactersOrRefusesItWith
         EXPECT_FALSE(champ->avis()->isVisible());
         delete champ;
     }
+}
+
+// The numbers of the refusal are grouped as the interface language groups them.
+TEST(TheRefusalOfAPaste, groupsItsNumbersAsTheInterfaceLanguageDoes)
+{
+    const LangueInterface avant = langueCourante();
+    const struct {
+        LangueInterface langue;
+        QString phrase;
+    } cas[] = {
+        {LangueInterface::francais,
+            u"Ce texte n'a pas été pris : le champ aurait fait 1\u202F000\u202F003 caractères, il en prend au plus "
+            u"1\u202F000\u202F000."_qs},
+        {LangueInterface::anglais, u"1,000,003"_qs},
+        {LangueInterface::allemand, u"1.000.003"_qs},
+        {LangueInterface::espagnol, u"1.000.003"_qs},
+        {LangueInterface::chinois, u"1,000,003"_qs},
+    };
+    for (const auto& c : cas) {
+        definirLangueCourante(c.langue);
+        const QString phrase = GardeDeSaisie::phraseDuRefus(GardeDeSaisie::longueurMaximale + 3);
+        EXPECT_TRUE(phrase.contains(c.phrase)) << phrase.toStdString();
+    }
+    definirLangueCourante(avant);
 }

@@ -187,6 +187,7 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
         QString titre, message;
         bool erreur;
         std::optional<QString> probleme = std::nullopt; // the library's, when the import could not save
+        AutresEcartsDImport autres = {};
     };
     const QStringList cinq{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
     const Cas cas[] = {
@@ -205,10 +206,22 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
             u"1 张已在图库中，已跳过。已略过 5 个无法读取的文件（a、b、c…）。"_s, true},
         {LangueInterface::anglais, 0, {}, {}, u"Library not saved"_s, u"The disk is full."_s, true,
             u"The disk is full."_s},
+        // Set aside without being read, and a stopped import.
+        {LangueInterface::francais, 1, {}, {}, u"1 photo importée"_s,
+            u"1 fichier de plus de 1 Go écarté sans être lu (creux.jpg)."_s, true, std::nullopt,
+            {{u"creux.jpg"_s}, {}, 0}},
+        {LangueInterface::anglais, 0, {}, {u"a"_s}, u"0 photos imported"_s,
+            u"1 unreadable file left out (a). 2 photos left out: their names are not valid UTF-8 and cannot be "
+            u"kept (b\uFFFD.jpg, c\uFFFD.jpg)."_s,
+            true, std::nullopt, {{}, {u"b\uFFFD.jpg"_s, u"c\uFFFD.jpg"_s}, 0}},
+        {LangueInterface::francais, 240, {}, {}, u"240 photos importées"_s,
+            u"Import arrêté : 160 fichiers n'ont pas été importés."_s, false, std::nullopt, {{}, {}, 160}},
+        {LangueInterface::allemand, 1, {}, {}, u"1 Foto importiert"_s, u"Import angehalten: 1 Datei wurde nicht importiert."_s,
+            false, std::nullopt, {{}, {}, 1}},
     };
     for (const auto& c : cas) {
         EnLangue langue(c.langue);
-        const auto banniere = banniereDImport(c.n, c.doublons, c.illisibles, c.probleme);
+        const auto banniere = banniereDImport(c.n, c.doublons, c.illisibles, c.probleme, c.autres);
         EXPECT_EQ(banniere.title, c.titre);
         EXPECT_EQ(banniere.message, c.message);
         EXPECT_EQ(banniere.isError, c.erreur) << c.titre.toStdString();
