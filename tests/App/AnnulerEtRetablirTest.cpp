@@ -21,6 +21,8 @@
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
+#include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "platform/Store/ModelContext.h"
@@ -28,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -309,6 +312,59 @@ TEST_P(UneOperation, isUndoneByCtrlZAndRedoneByCtrlShiftZ)
 }
 
 INSTANTIATE_TEST_SUITE_P(, UneOperation, ::testing::ValuesIn(operations),
+    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.nom); });
+
+namespace {
+
+// The operations that report in the window's banner.
+std::vector<Operation> operationsAnnoncees()
+{
+    std::vector<Operation> annoncees;
+    for (const Operation& operation : operations)
+        if (std::string_view(operation.nom) == "remove" || std::string_view(operation.nom) == "trash"
+            || std::string_view(operation.nom) == "erase" || std::string_view(operation.nom) == "inlineRename")
+            annoncees.push_back(operation);
+    return annoncees;
+}
+
+struct UneOperationAnnoncee : UnUsage, ::testing::WithParamInterface<Operation> {};
+
+} // namespace
+
+// The banner that reports the operation goes as Ctrl+Z undoes its step; the redo does not bring it
+// back, and a banner that has come since stays through an undo.
+TEST_P(UneOperationAnnoncee, takesItsBannerAwayWhenItsStepIsUndone)
+{
+    const Operation& operation = GetParam();
+    demarrer();
+    operation.preparer(*this);
+    operation.faire(*this);
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &fenetre() && pile().count() == 1; }));
+    BandeauDeLaFenetre& bandeau = contenu().presentateur().bandeau();
+    ASSERT_TRUE(attendre([&] { return bandeau.isVisible(); })) << "the operation's banner";
+    const QString titre = bandeau.titre()->text();
+
+    // At once, well before the banner's own 6 s are over.
+    touche(QKeySequence::Undo);
+    operation.avant(*this);
+    tourner();
+    EXPECT_FALSE(bandeau.isVisible()) << "still shown: " << titre.toStdString();
+    EXPECT_FALSE(contenu().etat().banner().has_value());
+
+    touche(QKeySequence::Redo);
+    operation.apres(*this);
+    tourner();
+    EXPECT_FALSE(bandeau.isVisible());
+
+    // Another banner shown meanwhile stays through the undo.
+    const RootView::Banner autre{QUuid::createUuid(), u"Analyse terminée"_s, {}, false};
+    contenu().etat().setBanner(autre);
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(pile().index(), 0);
+    EXPECT_EQ(contenu().etat().banner(), std::optional(autre));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UneOperationAnnoncee, ::testing::ValuesIn(operationsAnnoncees()),
     [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.nom); });
 
 namespace {
