@@ -279,6 +279,26 @@ struct UnParcours : FenetreDuProgramme {
         tourner();
         ASSERT_EQ(vue->onglet(), tag);
     }
+    // The second photo picked in the grid, then the settings' Interface tab; none when it does
+    // not show.
+    AppearanceSettings* interfaceApresUnChoix()
+    {
+        cliquerSurLaPhoto(id(1));
+        if (champDuTitre(id(1)) == nullptr)
+            return nullptr;
+        ouvrirLOnglet(5);
+        SettingsView* vue = reglages();
+        return vue != nullptr ? vue->findChild<AppearanceSettings*>() : nullptr;
+    }
+    // The second photo is still the one picked, and the inspector shows it.
+    void constaterLeChoix()
+    {
+        EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{id(1)});
+        SinglePhotoInspector* inspecteur = contenu().inspecteur().inspecteurDUnePhoto();
+        ASSERT_NE(inspecteur, nullptr) << "the inspector lost the photo";
+        ASSERT_TRUE(inspecteur->photo());
+        EXPECT_EQ(inspecteur->photo()->identifier(), id(1));
+    }
     // The window system's close of a window.
     void fermerParLeSysteme(QWidget* fenetre)
     {
@@ -517,10 +537,7 @@ const Parcours parcours[] = {
     // grid picked and shown in the inspector.
     {"appearanceKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
         [](UnParcours& u) {
-            u.cliquerSurLaPhoto(u.id(1));
-            ASSERT_NE(u.champDuTitre(u.id(1)), nullptr);
-            u.ouvrirLOnglet(5);
-            auto* page = u.reglages()->findChild<AppearanceSettings*>();
+            AppearanceSettings* page = u.interfaceApresUnChoix();
             ASSERT_NE(page, nullptr);
             // A click on the choice "Sombre" (its button, at the left of its label).
             QRadioButton* sombre = page->themes().at(2);
@@ -533,19 +550,12 @@ const Parcours parcours[] = {
         },
         [](UnParcours& u) {
             AppSettings::shared().setAppearance(u"system"_s);
-            EXPECT_EQ(u.contenu().etat().selection(), QSet<QUuid>{u.id(1)});
-            SinglePhotoInspector* inspecteur = u.contenu().inspecteur().inspecteurDUnePhoto();
-            ASSERT_NE(inspecteur, nullptr) << "the inspector lost the photo";
-            ASSERT_TRUE(inspecteur->photo());
-            EXPECT_EQ(inspecteur->photo()->identifier(), u.id(1));
+            u.constaterLeChoix();
         }},
 
     {"languageKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
         [](UnParcours& u) {
-            u.cliquerSurLaPhoto(u.id(1));
-            ASSERT_NE(u.champDuTitre(u.id(1)), nullptr);
-            u.ouvrirLOnglet(5);
-            auto* page = u.reglages()->findChild<AppearanceSettings*>();
+            AppearanceSettings* page = u.interfaceApresUnChoix();
             ASSERT_NE(page, nullptr);
             u.cliquer(page->menuDeLangue());
             QMenu* menu = nullptr;
@@ -562,11 +572,7 @@ const Parcours parcours[] = {
         },
         [](UnParcours& u) {
             EXPECT_EQ(u.fenetre().menus().edition()->title(), u"Edit"_s);
-            EXPECT_EQ(u.contenu().etat().selection(), QSet<QUuid>{u.id(1)});
-            SinglePhotoInspector* inspecteur = u.contenu().inspecteur().inspecteurDUnePhoto();
-            ASSERT_NE(inspecteur, nullptr) << "the inspector lost the photo";
-            ASSERT_TRUE(inspecteur->photo());
-            EXPECT_EQ(inspecteur->photo()->identifier(), u.id(1));
+            u.constaterLeChoix();
         }},
 
     {"settingsFromTheBarWhileSignedOut",
