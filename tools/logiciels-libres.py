@@ -72,6 +72,20 @@ PRECISIONS = {
         "titulaires": "1991-2015 Free Software Foundation, Inc.",
         "textes": ["LGPL-2.1"],
     },
+    "libxcb": {
+        "nom": "libxcb",
+        "adresse": "https://gitlab.freedesktop.org/xorg/lib/libxcb",
+        "licence": "X11",
+        "titulaires": "2001-2006 Bart Massey, Jamey Sharp, and Josh Triplett",
+        "textes": [
+            (
+                "extrait",
+                "/usr/share/doc/libxcb1/copyright",
+                "Copyright (C) 2001-2006 Bart Massey",
+                "authors.",
+            ),
+        ],
+    },
     "gcc-12": {
         "nom": "GCC runtime libraries",
         "adresse": "https://gcc.gnu.org/git/gcc.git",

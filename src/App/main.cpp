@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/FabriqueDeLaFenetre.h"
+#include "App/LigneDeCommande.h"
 #include "App/PictavoApp.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTextStream>
 
 #include <memory>
 
@@ -22,7 +24,19 @@ int main(int argc, char** argv)
                                                               : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pictavo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.pictavo.Pictavo"));
-    const int statut = PictavoApp::lancer(QCoreApplication::arguments().mid(1), fenetrePrincipale);
+    // The options come first: asking for the usage, or giving one the program does not know,
+    // touches no library, settings or running copy.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const LigneDeCommande ligne = LigneDeCommande::lire(arguments);
+    if (ligne.suite == LigneDeCommande::Suite::aide) {
+        QTextStream(stdout) << LigneDeCommande::usage();
+        return 0;
+    }
+    if (ligne.suite == LigneDeCommande::Suite::erreur) {
+        QTextStream(stderr) << ligne.erreur();
+        return LigneDeCommande::statutDErreur;
+    }
+    const int statut = PictavoApp::lancer(arguments, fenetrePrincipale);
     PictavoApp::laisserLaBibliothequeALaFinDuProcessus();
     return statut;
 }

@@ -14,15 +14,20 @@
 #include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
+#include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LignesDeLangue.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
+#include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "platform/Store/ModelContext.h"
@@ -30,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -327,6 +333,59 @@ INSTANTIATE_TEST_SUITE_P(, UneOperation, ::testing::ValuesIn(operations),
 
 namespace {
 
+// The operations that report in the window's banner.
+std::vector<Operation> operationsAnnoncees()
+{
+    std::vector<Operation> annoncees;
+    for (const Operation& operation : operations)
+        if (std::string_view(operation.nom) == "remove" || std::string_view(operation.nom) == "trash"
+            || std::string_view(operation.nom) == "erase" || std::string_view(operation.nom) == "inlineRename")
+            annoncees.push_back(operation);
+    return annoncees;
+}
+
+struct UneOperationAnnoncee : UnUsage, ::testing::WithParamInterface<Operation> {};
+
+} // namespace
+
+// The banner that reports the operation goes as Ctrl+Z undoes its step; the redo does not bring it
+// back, and a banner that has come since stays through an undo.
+TEST_P(UneOperationAnnoncee, takesItsBannerAwayWhenItsStepIsUndone)
+{
+    const Operation& operation = GetParam();
+    demarrer();
+    operation.preparer(*this);
+    operation.faire(*this);
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &fenetre() && pile().count() == 1; }));
+    BandeauDeLaFenetre& bandeau = contenu().presentateur().bandeau();
+    ASSERT_TRUE(attendre([&] { return bandeau.isVisible(); })) << "the operation's banner";
+    const QString titre = bandeau.titre()->text();
+
+    // At once, well before the banner's own 6 s are over.
+    touche(QKeySequence::Undo);
+    operation.avant(*this);
+    tourner();
+    EXPECT_FALSE(bandeau.isVisible()) << "still shown: " << titre.toStdString();
+    EXPECT_FALSE(contenu().etat().banner().has_value());
+
+    touche(QKeySequence::Redo);
+    operation.apres(*this);
+    tourner();
+    EXPECT_FALSE(bandeau.isVisible());
+
+    // Another banner shown meanwhile stays through the undo.
+    const RootView::Banner autre{QUuid::createUuid(), u"Analyse terminée"_s, {}, false};
+    contenu().etat().setBanner(autre);
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(pile().index(), 0);
+    EXPECT_EQ(contenu().etat().banner(), std::optional(autre));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UneOperationAnnoncee, ::testing::ValuesIn(operationsAnnoncees()),
+    [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.nom); });
+
+namespace {
+
 // The menu's items in one interface language: with a step to undo, then to redo.
 struct Langue {
     LangueInterface langue;
@@ -458,3 +517,116 @@ TEST_F(UnUsage, leavesTheStepsOfTheMainWindowToItWhileAnotherWindowIsActive)
     EXPECT_EQ(pile().index(), 0);
     EXPECT_EQ(enBase(id())->titre(), u"Phare"_s);
 }
+
+namespace {
+
+// A field being typed in while the window has a step to redo: the title of the photo's inspector,
+// or the caption of the batch's.
+struct ChampEnCours {
+    const char* nom;
+    bool duLot;
+};
+
+void PrintTo(const ChampEnCours& champ, std::ostream* sortie)
+{
+    *sortie << champ.nom;
+}
+
+struct UneSaisie : UnUsage, ::testing::WithParamInterface<ChampEnCours> {
+    // The items at the top of the Édition menu and whether they can be chosen, as the menu shows
+    // them opened with the mouse; the menu is then closed with Escape.
+    struct Items {
+        QString annuler;
+        bool annulerActif;
+        QString retablir;
+        bool retablirActif;
+    };
+    Items ouvrirEtFermerLeMenu()
+    {
+        QTest::mouseClick(&fenetre().menus(), Qt::LeftButton, {},
+            fenetre().menus().actionGeometry(edition()->menuAction()).center());
+        EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
+        const auto [annuler, retablir] = items();
+        const Items lus{annuler, edition()->actions().at(0)->isEnabled(), retablir,
+            edition()->actions().at(1)->isEnabled()};
+        touche(Qt::Key_Escape);
+        EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
+        revenirALaFenetre();
+        return lus;
+    }
+    static QString texte(QWidget* editeur)
+    {
+        if (auto* zone = qobject_cast<QPlainTextEdit*>(editeur))
+            return zone->toPlainText();
+        return qobject_cast<QLineEdit*>(editeur)->text();
+    }
+};
+
+} // namespace
+
+// Opening the Édition menu while typing in a field leaves the field's edit open: the menu offers
+// to undo the typing and nothing to redo (the typing, once committed, would end what was undone),
+// and once the menu is closed one Ctrl+Z takes back the typing alone.
+TEST_P(UneSaisie, staysOpenWhileTheEditMenuShowsWhatItsItemsWouldDo)
+{
+    demarrer();
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s) << ajouterPhoto(u"IMG_2.jpg"_s);
+    selectionner({id(0), id(1)});
+    accorderAuLotLaPremiereAutorisation(2);
+    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    touche(QKeySequence::Undo);
+    ASSERT_EQ(pile().index(), 0);
+    ASSERT_EQ(items(), std::pair(u"Annuler"_s, u"Rétablir Application au lot"_s));
+
+    QWidget* editeur = nullptr;
+    if (GetParam().duLot) {
+        auto* lot = contenu().inspecteur().findChild<MultiPhotoInspector*>();
+        ASSERT_NE(lot, nullptr);
+        ChampDeSaisie* legende = lot->champs()->champ(u"Légende (français)"_s);
+        ASSERT_NE(legende, nullptr);
+        editeur = legende->editeur();
+    } else {
+        selectionner({id(0)});
+        ChampDeSaisie* titre = champDuTitre();
+        ASSERT_NE(titre, nullptr);
+        editeur = titre->editeur();
+    }
+    cliquer(editeur);
+    taper(u"Phare"_s);
+    ASSERT_EQ(texte(editeur), u"Phare"_s);
+
+    const Items pendant = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(pendant.annuler, u"Annuler Saisie"_s);
+    EXPECT_TRUE(pendant.annulerActif);
+    EXPECT_EQ(pendant.retablir, u"Rétablir"_s) << "the typing would end what is to redo";
+    EXPECT_FALSE(pendant.retablirActif);
+    EXPECT_TRUE(qobject_cast<ChampDeSaisie*>(editeur->parentWidget())->enEdition()) << "the field keeps its edit";
+    EXPECT_EQ(pile().count(), 1) << "nothing committed";
+    EXPECT_EQ(pile().index(), 0);
+
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(texte(editeur), QString()) << "the typing goes";
+    EXPECT_TRUE(editeur->hasFocus());
+    EXPECT_EQ(pile().count(), 1);
+    EXPECT_EQ(pile().index(), 0) << "and nothing else";
+    EXPECT_EQ(pile().undoText(), QString());
+    EXPECT_EQ(pile().redoText(), u"Application au lot"_s);
+    EXPECT_FALSE(enBase(id(0))->modelRelease());
+
+    // With the typing taken back, the field would commit nothing: the window's step is to redo.
+    const Items apres = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(apres.annuler, u"Annuler"_s);
+    EXPECT_FALSE(apres.annulerActif);
+    EXPECT_TRUE(apres.retablirActif);
+
+    // Leaving the field from the menu bar ends the edit: with the value as it began, no step.
+    touche(Qt::Key_Escape);
+    cliquer(contenu().travaux().barre().champ());
+    EXPECT_FALSE(qobject_cast<ChampDeSaisie*>(editeur->parentWidget())->enEdition());
+    EXPECT_EQ(pile().count(), 1);
+    EXPECT_EQ(pile().redoText(), u"Application au lot"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UneSaisie,
+    ::testing::Values(ChampEnCours{"photoTitle", false}, ChampEnCours{"batchCaption", true}),
+    [](const ::testing::TestParamInfo<ChampEnCours>& info) { return std::string(info.param.nom); });

@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,12 @@ struct TheProgram : ::testing::Test {
     Course lancer(const QStringList& arguments, const QString& adresseDuBus, const QString& jeton = {},
         const QList<std::pair<QString, QString>>& variables = {})
     {
+        return executer(QString::fromUtf8(CheminsDesTests::programme()), arguments, adresseDuBus, jeton, variables);
+    }
+    // The same with another program of the build.
+    Course executer(const QString& chemin, const QStringList& arguments, const QString& adresseDuBus,
+        const QString& jeton = {}, const QList<std::pair<QString, QString>>& variables = {})
+    {
         QDir().mkpath(temporaire());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"XDG_DATA_HOME"_s, donnees());
@@ -88,7 +95,7 @@ struct TheProgram : ::testing::Test {
         programme.setProcessEnvironment(env);
         programme.setWorkingDirectory(racine.filePath(u"photos"_s));
         QSignalSpy fin(&programme, &QProcess::finished);
-        programme.start(QString::fromUtf8(CheminsDesTests::programme()), arguments);
+        programme.start(chemin, arguments);
         if (!fin.wait(60000)) {
             programme.kill();
             programme.waitForFinished();
@@ -235,6 +242,61 @@ TEST_F(TheProgram, startsOnTheDefaultsWhenThePreferencesFileIsNoRegularFile)
     EXPECT_TRUE(course.erreurs.contains(preferences()) && course.erreurs.contains(u"16 Mi"_s))
         << course.erreurs.toStdString();
     EXPECT_EQ(QFileInfo(preferences()).symLinkTarget(), u"/dev/zero"_s);
+}
+
+// What the test's folders hold, every file and folder below them (the launch's own temporary
+// folder left out).
+QStringList contenu(const QString& racine)
+{
+    QStringList chemins;
+    QDirIterator it(racine, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = QDir(racine).relativeFilePath(it.next());
+        if (chemin != u"tmp"_s && !chemin.startsWith(u"tmp/"_s))
+            chemins.append(chemin);
+    }
+    chemins.sort();
+    return chemins;
+}
+
+// Asking for the usage prints it and ends with status 0; an option not known is an error that
+// shows the usage, status 2. Neither makes a library, settings or a folder.
+TEST_F(TheProgram, printsItsUsageForHelpAndRefusesAnUnknownOptionTouchingNothing)
+{
+    struct Cas {
+        QString programme;
+        QStringList arguments;
+        int statut;
+        bool usageSurLaSortie;
+    };
+    const QString pictavo = QString::fromUtf8(CheminsDesTests::programme());
+    const QString demo = QString::fromUtf8(CheminsDesTests::photosDeDemo());
+    const Cas cas[] = {
+        {pictavo, {u"--help"_s}, 0, true},
+        {pictavo, {u"-h"_s}, 0, true},
+        {pictavo, {u"a.jpg"_s, u"--help"_s}, 0, true},
+        {pictavo, {u"--verbose"_s}, 2, false},
+        {pictavo, {u"a.jpg"_s, u"-x"_s}, 2, false},
+        {demo, {u"--help"_s}, 0, true},
+        {demo, {u"-h"_s}, 0, true},
+        {demo, {u"--taille=2"_s}, 2, false},
+        {demo, {u"--taille"_s, u"sortie"_s}, 2, false},
+    };
+    const QStringList avant = contenu(racine.path());
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString(QFileInfo(c.programme).fileName() + u' ' + c.arguments.join(u' ')).toStdString());
+        const Course course = executer(c.programme, c.arguments, sansBus());
+        EXPECT_EQ(course.statut, c.statut) << course.erreurs.toStdString();
+        const QString& usage = c.usageSurLaSortie ? course.sortie : course.erreurs;
+        EXPECT_TRUE(usage.contains(u"Usage: "_s + QFileInfo(c.programme).fileName())) << usage.toStdString();
+        if (!c.usageSurLaSortie) {
+            EXPECT_TRUE(course.erreurs.contains(c.arguments.back().startsWith(u'-') ? c.arguments.back()
+                                                                                     : c.arguments.front()))
+                << course.erreurs.toStdString();
+            EXPECT_TRUE(course.sortie.isEmpty()) << course.sortie.toStdString();
+        }
+        EXPECT_EQ(contenu(racine.path()).join(u' '), avant.join(u' '));
+    }
 }
 
 } // namespace

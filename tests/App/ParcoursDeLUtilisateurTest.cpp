@@ -24,6 +24,8 @@
 #include "Views/Inspector/LignesDeLangue.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
+#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Indicateurs/SoldeDeCredits.h"
@@ -54,6 +56,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -180,6 +183,26 @@ struct UnParcours : FenetreDuProgramme {
         QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(tag)).center());
         tourner();
         ASSERT_EQ(vue->onglet(), tag);
+    }
+    // The second photo picked in the grid, then the settings' Interface tab; none when it does
+    // not show.
+    AppearanceSettings* interfaceApresUnChoix()
+    {
+        cliquerSurLaPhoto(id(1));
+        if (champDuTitre(id(1)) == nullptr)
+            return nullptr;
+        ouvrirLOnglet(5);
+        SettingsView* vue = reglages();
+        return vue != nullptr ? vue->findChild<AppearanceSettings*>() : nullptr;
+    }
+    // The second photo is still the one picked, and the inspector shows it.
+    void constaterLeChoix()
+    {
+        EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{id(1)});
+        SinglePhotoInspector* inspecteur = contenu().inspecteur().inspecteurDUnePhoto();
+        ASSERT_NE(inspecteur, nullptr) << "the inspector lost the photo";
+        ASSERT_TRUE(inspecteur->photo());
+        EXPECT_EQ(inspecteur->photo()->identifier(), id(1));
     }
     // The window system's close of a window.
     void fermerParLeSysteme(QWidget* fenetre)
@@ -423,6 +446,48 @@ const Parcours parcours[] = {
     ongletDesReglages("settingsCategoriesTab", 2, "CategorySettings"),
     ongletDesReglages("settingsCharactersTab", 3, "CharacterSettings"),
     ongletDesReglages("settingsInterfaceTab", 5, "AppearanceSettings"),
+
+    // The interface's theme and language, changed in the settings, leave the photo picked in the
+    // grid picked and shown in the inspector.
+    {"appearanceKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
+        [](UnParcours& u) {
+            AppearanceSettings* page = u.interfaceApresUnChoix();
+            ASSERT_NE(page, nullptr);
+            // A click on the choice "Sombre" (its button, at the left of its label).
+            QRadioButton* sombre = page->themes().at(2);
+            ASSERT_TRUE(u.attendre([sombre] { return sombre->isVisible(); }));
+            QTest::mouseClick(sombre, Qt::LeftButton, {}, QPoint(sombre->height() / 2, sombre->height() / 2));
+            u.tourner();
+            EXPECT_EQ(AppSettings::shared().appearance(), u"dark"_s);
+            u.fermerParLeSysteme(u.reglages());
+            u.revenirALaFenetre();
+        },
+        [](UnParcours& u) {
+            AppSettings::shared().setAppearance(u"system"_s);
+            u.constaterLeChoix();
+        }},
+
+    {"languageKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
+        [](UnParcours& u) {
+            AppearanceSettings* page = u.interfaceApresUnChoix();
+            ASSERT_NE(page, nullptr);
+            u.cliquer(page->menuDeLangue());
+            QMenu* menu = nullptr;
+            ASSERT_TRUE(u.attendre([&] {
+                menu = page->menuDeLangue()->menuOuvert();
+                return menu != nullptr && menu->isVisible();
+            })) << "the language menu did not open";
+            QAction* anglais = FenetreDuProgramme::item(menu, u"English"_s);
+            ASSERT_NE(anglais, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(anglais).center());
+            ASSERT_TRUE(u.attendre([] { return AppSettings::shared().langueInterface() == LangueInterface::anglais; }));
+            u.fermerParLeSysteme(u.reglages());
+            u.revenirALaFenetre();
+        },
+        [](UnParcours& u) {
+            EXPECT_EQ(u.fenetre().menus().edition()->title(), u"Edit"_s);
+            u.constaterLeChoix();
+        }},
 
     {"settingsFromTheBarWhileSignedOut",
         [](UnParcours& u) {

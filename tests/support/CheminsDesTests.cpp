@@ -30,6 +30,10 @@ const char* CheminsDesTests::programme()
 {
     return PICTAVO_PROGRAMME;
 }
+const char* CheminsDesTests::photosDeDemo()
+{
+    return PICTAVO_DEMO_PHOTOS;
+}
 const char* CheminsDesTests::entreeDeBureau()
 {
     return PICTAVO_ENTREE_DE_BUREAU;

@@ -12,5 +12,6 @@ const char* scriptDesComptes();   // tests/peers/test-user.sh
 const char* fixtures();           // tests/fixtures
 const char* instantanes();        // the folder where widget tests save what they show
 const char* programme();          // the program itself
+const char* photosDeDemo();       // the tool that draws the demo photos
 const char* entreeDeBureau();     // the desktop entry of the program
 } // namespace CheminsDesTests

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QStringList>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -317,13 +318,33 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: pictavo-demo-photos <output folder>\n";
+    const QString usage = QStringLiteral(
+        "Usage: pictavo-demo-photos OUTPUT-FOLDER\n"
+        "Draws the seven photos of the tutorial's demo library into OUTPUT-FOLDER (made when missing).\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help    print this help and exit\n");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // The usage asked for, or an option not known, makes no folder.
+    if (arguments.contains(QStringLiteral("-h")) || arguments.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(u'-')) {
+            QTextStream(stderr) << "pictavo-demo-photos: unknown option '" << argument << "'\n" << usage;
+            return 2;
+        }
+    }
+    if (arguments.size() != 1) {
+        QTextStream(stderr) << usage;
         return 2;
     }
-    const QDir sortie(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(sortie.path()))
+    const QDir sortie(arguments.front());
+    if (!QDir().mkpath(sortie.path())) {
+        QTextStream(stderr) << "pictavo-demo-photos: cannot make the folder " << sortie.path() << '\n';
         return 1;
+    }
     const QSize paysage(1500, 1000), portrait(1200, 1500); // 3:2 and 4:5
     const Scene scenes[] = {
         {"brulage", paysage, brulage},

@@ -21,6 +21,7 @@ const QList<LogicielLibre>& LogicielsLibres::enregistres()
         {u"LibRaw"_s, u"0.20.2"_s, u"https://github.com/LibRaw/LibRaw"_s, u"LGPL-2.1 or CDDL-1.0"_s, u"2008-2010, LibRaw LLC"_s, {u"libraw_r.so.20"_s}},
         {u"libsecret"_s, u"0.20.5"_s, u"https://gitlab.gnome.org/GNOME/libsecret"_s, u"LGPL-2.1+"_s, u"Collabora Ltd; Red Hat Inc and others"_s, {u"libsecret-1.so.0"_s}},
         {u"libssh"_s, u"0.10.6"_s, u"https://git.libssh.org/projects/libssh.git"_s, u"LGPL-2.1+~OpenSSL"_s, u"2003-2021, Aris Adamantiadis; 2008-2018 Andreas Schneider and others"_s, {u"libssh.so.4"_s}},
+        {u"libxcb"_s, u"1.15"_s, u"https://gitlab.freedesktop.org/xorg/lib/libxcb"_s, u"X11"_s, u"2001-2006 Bart Massey, Jamey Sharp, and Josh Triplett"_s, {u"libxcb.so.1"_s}},
         {u"OpenSSL"_s, u"3.0.19"_s, u"https://github.com/openssl/openssl"_s, u"Apache-2.0"_s, u"1995-2020, The OpenSSL Project Authors; 1995-1998, Eric A. Young, Tim J. Hudson and others"_s, {u"libcrypto.so.3"_s}},
         {u"pugixml"_s, u"1.13"_s, u"https://github.com/zeux/pugixml"_s, u"Expat"_s, u"2006-2022, Arseny Kapoulkine <arseny.kapoulkine@gmail.com>"_s, {u"libpugixml.so.1"_s}},
         {u"QCoro"_s, u"0.8.0"_s, u"https://github.com/danvratil/qcoro"_s, u"MIT"_s, u"2021-2022, Daniel Vrátil <dvratil@kde.org>"_s, {}},
@@ -2950,6 +2951,38 @@ const QList<EntreeDeLicence>& LogicielsLibres::licences()
             u"  Ty Coon, President of Vice\n"
             u"\n"
             u"That's all there is to it!")},
+        {u"libxcb"_s,
+            QString::fromUtf16(
+            u"Copyright (C) 2001-2006 Bart Massey, Jamey Sharp, and Josh Triplett.\n"
+            u"All Rights Reserved.\n"
+            u"\n"
+            u"Permission is hereby granted, free of charge, to any person\n"
+            u"obtaining a copy of this software and associated\n"
+            u"documentation files (the \"Software\"), to deal in the\n"
+            u"Software without restriction, including without limitation\n"
+            u"the rights to use, copy, modify, merge, publish, distribute,\n"
+            u"sublicense, and/or sell copies of the Software, and to\n"
+            u"permit persons to whom the Software is furnished to do so,\n"
+            u"subject to the following conditions:\n"
+            u"\n"
+            u"The above copyright notice and this permission notice shall\n"
+            u"be included in all copies or substantial portions of the\n"
+            u"Software.\n"
+            u"\n"
+            u"THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY\n"
+            u"KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE\n"
+            u"WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR\n"
+            u"PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS\n"
+            u"BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER\n"
+            u"IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,\n"
+            u"OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR\n"
+            u"OTHER DEALINGS IN THE SOFTWARE.\n"
+            u"\n"
+            u"Except as contained in this notice, the names of the authors\n"
+            u"or their institutions shall not be used in advertising or\n"
+            u"otherwise to promote the sale, use or other dealings in this\n"
+            u"Software without prior written authorization from the\n"
+            u"authors.")},
         {u"pugixml"_s,
             QString::fromUtf16(
             u"Permission is hereby granted, free of charge, to any person obtaining a\n"

@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QToolButton>
@@ -467,7 +469,26 @@ void ChampsDuLot::surFocus(QWidget* ancien, QWidget* nouveau)
 {
     // A window made inactive leaves no focus widget: the edit goes on and nothing is validated.
     // Another window made active keeps it too.
-    if (nouveau == nullptr || !estUnDeNosChamps(ancien) || nouveau->window() != ancien->window())
+    if (nouveau == nullptr)
+        return;
+    // The menu bar lends the focus back (a menu closed with Escape, the Alt key): the edit goes
+    // on until the focus leaves the menu bar for anything but the field.
+    const auto estDuMenu
+        = [](const QWidget* w) { return qobject_cast<const QMenuBar*>(w) != nullptr || qobject_cast<const QMenu*>(w); };
+    if (estUnDeNosChamps(ancien) && qobject_cast<QMenuBar*>(nouveau) != nullptr) {
+        pretALaBarre = ancien;
+        return;
+    }
+    if (pretALaBarre && estDuMenu(ancien)) {
+        if (estDuMenu(nouveau))
+            return;
+        const QPointer<QWidget> prete = std::exchange(pretALaBarre, nullptr);
+        if (prete && nouveau != prete && nouveau->window() == prete->window())
+            appelerValider();
+        return;
+    }
+    pretALaBarre = nullptr;
+    if (!estUnDeNosChamps(ancien) || nouveau->window() != ancien->window())
         return;
     appelerValider();
 }

@@ -135,4 +135,6 @@ private:
     QDateEdit* date_ = nullptr;
     QList<QList<QToolButton*>> troisEtats;
     bool relecture = false;
+    // Our field that lent the keyboard focus to the menu bar, its entry not yet validated.
+    QPointer<QWidget> pretALaBarre;
 };

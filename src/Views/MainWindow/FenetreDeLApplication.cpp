@@ -3,11 +3,15 @@
 
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Files/Import/ImportService.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/JetonDeSession.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Kit/Fenetres/FermetureDuSysteme.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
+#include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
@@ -20,6 +24,7 @@
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
+#include "Views/Sheets/Travaux/ImportEnCours.h"
 #include "Views/Tutoriel/AncresDuContenu.h"
 #include "Views/Tutoriel/ContenuDesApercus.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
@@ -27,7 +32,11 @@
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
@@ -93,10 +102,28 @@ FenetreDeLApplication::FenetreDeLApplication(
         auto* ecriture = qobject_cast<EcritureSheet*>(contenu_->presentateur().dialogue());
         return ecriture && ecriture->isWorking();
     };
+    // No quit while an import runs; once the import asked to stop has ended, the close or the quit
+    // the user asked for goes on.
+    TouchesDeFenetre::setGardeDeSortie([this] { return !refuserPendantLImport(Fin::quitter); });
+    suivreEnContinu(this, [this] {
+        if (contenu_->etat().importService().isImporting() || apresLImport == Fin::aucune)
+            return;
+        const Fin fin = std::exchange(apresLImport, Fin::aucune);
+        QMetaObject::invokeMethod(
+            this,
+            [this, fin] {
+                if (fin == Fin::quitter)
+                    TouchesDeFenetre::quitterSiPermis();
+                else
+                    close();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 FenetreDeLApplication::~FenetreDeLApplication()
 {
+    TouchesDeFenetre::setGardeDeSortie({});
     // The welcome and the content go first, while the window, its menus and the place of the
     // records are whole; then the menus see no record.
     delete bienvenue_;
@@ -154,6 +181,70 @@ void FenetreDeLApplication::showEvent(QShowEvent* evenement)
     }
     if (!evenement->spontaneous())
         bienvenue_->quandLaFenetreApparait();
+}
+
+QMessageBox* FenetreDeLApplication::explicationDuRefus() const
+{
+    return qobject_cast<QMessageBox*>(explication_.data());
+}
+
+void FenetreDeLApplication::closeEvent(QCloseEvent* evenement)
+{
+    if (refuserPendantLImport(Fin::fermer)) {
+        evenement->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(evenement);
+}
+
+bool FenetreDeLApplication::nativeEvent(const QByteArray& type, void* message, qintptr* resultat)
+{
+    // A sheet blocks the window: the window system's close would be dropped unseen.
+    if (QGuiApplication::modalWindow() != nullptr && FermetureDuSysteme::estDemandee(*this, type, message)) {
+        if (refuserPendantLImport(Fin::fermer))
+            return true;
+    }
+    return QMainWindow::nativeEvent(type, message, resultat);
+}
+
+bool FenetreDeLApplication::refuserPendantLImport(Fin fin)
+{
+    ImportService& import = contenu_->etat().importService();
+    if (!import.isImporting())
+        return false;
+    if (explication_) {
+        explication_->raise();
+        explication_->activateWindow();
+        return true;
+    }
+    // Over the import's sheet, which holds the window.
+    QWidget* hote = contenu_->presentateur().dialogue();
+    auto* feuille = qobject_cast<ImportEnCours*>(hote);
+    auto* boite = new QMessageBox(hote != nullptr ? hote : this);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->setWindowModality(Qt::WindowModal);
+    boite->setIcon(QMessageBox::Information);
+    boite->setWindowTitle(traduire(u"Un import est en cours"_s));
+    boite->setText(traduire(u"Un import est en cours"_s));
+    boite->setInformativeText(traduire(
+        u"Pictavo ne se ferme pas pendant un import. Arrêtez-le d'abord : les photos déjà importées restent dans la bibliothèque."_s));
+    auto* continuer = boite->addButton(traduire(u"Continuer l'import"_s), QMessageBox::RejectRole);
+    auto* arreter = boite->addButton(traduire(u"Arrêter l'import et quitter"_s), QMessageBox::AcceptRole);
+    boite->setDefaultButton(continuer);
+    boite->setEscapeButton(continuer);
+    connect(arreter, &QPushButton::clicked, this, [this, fin, feuille = QPointer<ImportEnCours>(feuille)] {
+        if (!contenu_->etat().importService().isImporting())
+            return;
+        apresLImport = fin;
+        // As the sheet's own stop button does, so that it shows the stop under way.
+        if (feuille && feuille->arreter()->isEnabled())
+            feuille->arreter()->click();
+        else
+            contenu_->etat().importService().setArretDemande(true);
+    });
+    explication_ = boite;
+    boite->open();
+    return true;
 }
 
 void FenetreDeLApplication::quandLaLangueChange()

@@ -18,6 +18,7 @@ class ModelContext;
 class PVAccount;
 class PresenterBienvenue;
 class PublicationDesActions;
+class QMessageBox;
 class QScrollArea;
 class QToolBar;
 class TutorielOverlay;
@@ -29,8 +30,8 @@ class QWidget;
 // 1100 × 700 where the available area of its screen holds that (else at least that area, the
 // content scrolling), with the menu bar, the main window's content (FenetrePrincipale) in its middle and
 // the welcome presenter beside it. A change of interface language retranslates the window in
-// place and empties its transient state (apresChangementDeLangue); the content, its state and the
-// objects that run work stay. Main thread only.
+// place and drops its pending dialogs (apresChangementDeLangue); the content, its state, the
+// selection and the objects that run work stay. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
     Q_OBJECT
 public:
@@ -56,10 +57,19 @@ public:
     // Tells whether the export sheet's write runs, so that a change of language leaves it open.
     void setEcritureEnCours(std::function<bool()> enCours) { ecritureEnCours = std::move(enCours); }
 
+    // The explanation shown when a close or a quit was refused (an import runs); none otherwise.
+    [[nodiscard]] QMessageBox* explicationDuRefus() const;
+
 protected:
     void showEvent(QShowEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* resultat) override;
 
 private:
+    enum class Fin : std::uint8_t { aucune, fermer, quitter };
+    // While an import runs, the window neither closes nor lets the program quit: it says why and
+    // offers to stop the import, after which the close or the quit goes on. True when refused.
+    bool refuserPendantLImport(Fin fin);
     void quandLaLangueChange();
     // The least size for the screen the window is on, and the size kept inside its area.
     void ajusterALEcran();
@@ -76,6 +86,8 @@ private:
     PresenterBienvenue* bienvenue_;
     std::function<bool()> ecritureEnCours;
     std::optional<int> langueVue;
+    Fin apresLImport = Fin::aucune;
+    QPointer<QWidget> explication_;
 };
 
 // The program's main window over the standard user defaults, the user's tags and the system

@@ -85,8 +85,7 @@ BarreDesMenus::BarreDesMenus(
     for (const auto& e : travail.fichier())
         ajouter(fichier_, e, false);
     fichier_->addSeparator();
-    quitter_ = fichier_->addAction(
-        QString(), TouchesDeFenetre::quitter, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    quitter_ = fichier_->addAction(QString(), TouchesDeFenetre::quitter, this, &TouchesDeFenetre::quitterSiPermis);
     // Ctrl+Q quits from every window of the program, the settings window included.
     quitter_->setShortcutContext(Qt::ApplicationShortcut);
 

@@ -2,6 +2,7 @@
 #include "Views/Scenes/CommandesDAnnulation.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,18 +16,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// What a text field can undo or redo of its own typing.
+// What a text field can undo or redo of its own typing, and whether leaving it would register a
+// step of the window (an inline field whose value changed since its edit began).
 struct HistoireDuChamp {
     bool annulable = false;
     bool retablissable = false;
+    bool changement = false;
 };
+
+bool changementEnCours(const QWidget* champ)
+{
+    const auto* enLigne = champ != nullptr ? qobject_cast<const ChampDeSaisie*>(champ->parentWidget()) : nullptr;
+    return enLigne != nullptr && enLigne->editeur() == champ && enLigne->changementEnCours();
+}
 
 std::optional<HistoireDuChamp> histoire(const QWidget* champ)
 {
     if (const auto* ligne = qobject_cast<const QLineEdit*>(champ)) {
         if (ligne->isReadOnly())
             return std::nullopt;
-        return HistoireDuChamp{ligne->isUndoAvailable(), ligne->isRedoAvailable()};
+        return HistoireDuChamp{ligne->isUndoAvailable(), ligne->isRedoAvailable(), changementEnCours(champ)};
     }
     const QTextDocument* document = nullptr;
     if (const auto* zone = qobject_cast<const QPlainTextEdit*>(champ); zone && !zone->isReadOnly())
@@ -35,7 +44,7 @@ std::optional<HistoireDuChamp> histoire(const QWidget* champ)
         document = texte->document();
     if (document == nullptr)
         return std::nullopt;
-    return HistoireDuChamp{document->isUndoAvailable(), document->isRedoAvailable()};
+    return HistoireDuChamp{document->isUndoAvailable(), document->isRedoAvailable(), changementEnCours(champ)};
 }
 
 void rejouerDansLeChamp(QWidget* champ, bool arriere)
@@ -67,14 +76,14 @@ CommandesDAnnulation::CommandesDAnnulation(QWidget& ancre, QObject* parent)
     retablir_->setShortcuts(QKeySequence::Redo);
     connect(annuler_, &QAction::triggered, this, [this] { executer(Sens::arriere); });
     connect(retablir_, &QAction::triggered, this, [this] { executer(Sens::avant); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
-        suivreLeChamp(maintenant);
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        suivreLeChamp(champFocalise());
         actualiser();
     });
     // A text field takes the undo and redo keys for itself; in this window they come to the
     // commands, which hand them to the field while it has typing of its own.
     qApp->installEventFilter(this);
-    suivreLeChamp(QApplication::focusWidget());
+    suivreLeChamp(champFocalise());
     actualiser();
 }
 
@@ -102,7 +111,13 @@ void CommandesDAnnulation::setPile(QUndoStack* nouvelle)
 QWidget* CommandesDAnnulation::champFocalise() const
 {
     QWidget* focalise = QApplication::focusWidget();
-    if (focalise == nullptr || focalise->window() != ancre.window() || !histoire(focalise))
+    if (focalise == nullptr || focalise->window() != ancre.window())
+        return nullptr;
+    // While the menu bar holds the keyboard, the field that lent it the focus is still the one
+    // being typed in.
+    if (ChampDeSaisie* prete = ChampDeSaisie::preteALaBarre(&ancre); prete != nullptr && prete->editeur()->isVisible())
+        return prete->editeur();
+    if (!histoire(focalise))
         return nullptr;
     return focalise;
 }
@@ -121,8 +136,10 @@ void CommandesDAnnulation::suivreLeChamp(QWidget* champ)
         // A line edit says nothing of its history: each change of its text may change it.
         connexionsDuChamp << connect(ligne, &QLineEdit::textChanged, this, suivre);
     } else if (auto* zone = qobject_cast<QPlainTextEdit*>(champ)) {
+        // The text also tells whether the edit has changed the value.
         connexionsDuChamp << connect(zone, &QPlainTextEdit::undoAvailable, this, suivre)
-                          << connect(zone, &QPlainTextEdit::redoAvailable, this, suivre);
+                          << connect(zone, &QPlainTextEdit::redoAvailable, this, suivre)
+                          << connect(zone, &QPlainTextEdit::textChanged, this, suivre);
     } else if (auto* texte = qobject_cast<QTextEdit*>(champ)) {
         connexionsDuChamp << connect(texte, &QTextEdit::undoAvailable, this, suivre)
                           << connect(texte, &QTextEdit::redoAvailable, this, suivre);
@@ -133,35 +150,56 @@ void CommandesDAnnulation::actualiser()
 {
     const std::optional<HistoireDuChamp> duChamp = histoire(champFocalise());
     const QString saisie = traduire(u"Saisie"_s);
+    // Each item names what it would do. A field whose edit changed the value registers that edit
+    // as a step as it ends: undoing past the field's own typing takes that edit back, and there
+    // is nothing of the window's left to redo.
+    const bool changement = duChamp && duChamp->changement;
     QString nomArriere;
     QString nomAvant;
-    if (duChamp && duChamp->annulable)
+    bool arriere = false;
+    bool avant = false;
+    if (duChamp && (duChamp->annulable || changement)) {
         nomArriere = saisie;
-    else if (pile && pile->canUndo())
+        arriere = true;
+    } else if (pile && pile->canUndo()) {
         nomArriere = pile->undoText();
-    if (duChamp && duChamp->retablissable)
+        arriere = true;
+    }
+    if (duChamp && duChamp->retablissable) {
         nomAvant = saisie;
-    else if (pile && pile->canRedo())
+        avant = true;
+    } else if (!changement && pile && pile->canRedo()) {
         nomAvant = pile->redoText();
+        avant = true;
+    }
     annuler_->setText(titre(u"Annuler %@"_s, nomArriere));
-    annuler_->setEnabled((duChamp && duChamp->annulable) || (pile && pile->canUndo()));
+    annuler_->setEnabled(arriere);
     retablir_->setText(titre(u"Rétablir %@"_s, nomAvant));
-    retablir_->setEnabled((duChamp && duChamp->retablissable) || (pile && pile->canRedo()));
+    retablir_->setEnabled(avant);
 }
 
 void CommandesDAnnulation::executer(Sens sens)
 {
     const bool arriere = sens == Sens::arriere;
     QPointer<QWidget> champ = champFocalise();
-    if (const auto duChamp = histoire(champ); duChamp && (arriere ? duChamp->annulable : duChamp->retablissable)) {
+    const auto duChamp = histoire(champ);
+    // A field that lent the focus to the menu bar takes it back.
+    const auto reprendreLeFocus = [&champ] {
+        if (champ && !champ->hasFocus() && champ->isVisible() && champ->window()->isActiveWindow())
+            champ->setFocus(Qt::OtherFocusReason);
+    };
+    if (duChamp && (arriere ? duChamp->annulable : duChamp->retablissable)) {
         rejouerDansLeChamp(champ, arriere);
+        reprendreLeFocus();
         actualiser();
         return;
     }
-    if (!pile)
+    // The edit, committed, would end what is to redo.
+    if (!pile || (!arriere && duChamp && duChamp->changement))
         return;
     // The field's edit ends before the step is replayed, so that what it typed is a step of its
     // own, behind the one undone, and not an edit that would outlive the replay.
+    reprendreLeFocus();
     if (champ)
         champ->clearFocus();
     arriere ? pile->undo() : pile->redo();

@@ -6,9 +6,12 @@
 #include "Views/Kit/Champs/StyleDeChamp.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -23,6 +26,10 @@ namespace {
 
 // Marks the multi-line editor of a field, a text field as much as a line edit is.
 constexpr char proprieteMultiligne[] = "pictavoChampMultiligne";
+
+// The field whose open edit has lent the keyboard focus to a menu bar (one at a time: the focus
+// is one).
+QPointer<ChampDeSaisie> champPrete;
 
 } // namespace
 
@@ -88,6 +95,7 @@ ChampDeSaisie::ChampDeSaisie(Liaison<QString> valeur, std::optional<int> lignes,
 ChampDeSaisie::~ChampDeSaisie()
 {
     editeur()->removeEventFilter(this);
+    disconnect(suiviDuPret);
     if (actif || auDebut) {
         actif = false;
         fermerLEdition();
@@ -150,6 +158,45 @@ bool ChampDeSaisie::enEdition() const
     return auDebut.has_value();
 }
 
+bool ChampDeSaisie::changementEnCours() const
+{
+    if (!auDebut)
+        return false;
+    return (enCours ? enCours->valeur.lire() : valeur.lire()) != *auDebut;
+}
+
+ChampDeSaisie* ChampDeSaisie::preteALaBarre(const QWidget* fenetre)
+{
+    if (!champPrete || fenetre == nullptr || champPrete->window() != fenetre->window())
+        return nullptr;
+    return champPrete;
+}
+
+void ChampDeSaisie::preter()
+{
+    champPrete = this;
+    disconnect(suiviDuPret);
+    // The focus goes on from the menu bar: back to the field, to a menu (still lent), or to
+    // anything else, which ends the edit as a loss of focus would.
+    suiviDuPret = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
+        if (maintenant == nullptr || qobject_cast<QMenuBar*>(maintenant) != nullptr
+            || qobject_cast<QMenu*>(maintenant) != nullptr)
+            return;
+        reprendre();
+        if (maintenant != editeur() && actif) {
+            actif = false;
+            fermerLEdition();
+        }
+    });
+}
+
+void ChampDeSaisie::reprendre()
+{
+    disconnect(suiviDuPret);
+    if (champPrete == this)
+        champPrete = nullptr;
+}
+
 QWidget* ChampDeSaisie::editeur() const
 {
     return ligne != nullptr ? static_cast<QWidget*>(ligne) : zone;
@@ -163,14 +210,21 @@ QLabel* ChampDeSaisie::avis() const
 bool ChampDeSaisie::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet == editeur()) {
-        if (evenement->type() == QEvent::FocusIn && !actif) {
-            actif = true;
-            ouvrirLEdition();
+        if (evenement->type() == QEvent::FocusIn) {
+            reprendre();
+            if (!actif) {
+                actif = true;
+                ouvrirLEdition();
+            }
         } else if (evenement->type() == QEvent::FocusOut && actif) {
             // A context menu over the field, or another window made active, keeps the edit open
-            // (the focus comes back to the field); any other loss of focus ends it.
+            // (the focus comes back to the field); so does the menu bar, which lends it back. Any
+            // other loss of focus ends it.
             const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
-            if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason) {
+            if (raison == Qt::MenuBarFocusReason && qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr) {
+                preter();
+            } else if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason) {
+                reprendre();
                 actif = false;
                 fermerLEdition();
             }
@@ -182,6 +236,7 @@ bool ChampDeSaisie::eventFilter(QObject* objet, QEvent* evenement)
 void ChampDeSaisie::hideEvent(QHideEvent* evenement)
 {
     if (!evenement->spontaneous() && (actif || auDebut)) {
+        reprendre();
         actif = false;
         fermerLEdition();
     }
@@ -270,6 +325,15 @@ void terminerLaSaisie()
     if (!fenetrePrincipale)
         return;
     QWidget* focalise = fenetrePrincipale->focusWidget();
+    // A field that lent the focus to the menu bar ends its edit where it is.
+    if (ChampDeSaisie* prete = ChampDeSaisie::preteALaBarre(fenetrePrincipale); prete != nullptr) {
+        prete->reprendre();
+        if (prete->actif) {
+            prete->actif = false;
+            prete->fermerLEdition();
+        }
+        return;
+    }
     // A search field being typed in keeps the focus.
     if (focalise == nullptr || !estUnChampDeTexte(focalise) || qobject_cast<ChampDeRecherche*>(focalise) != nullptr)
         return;

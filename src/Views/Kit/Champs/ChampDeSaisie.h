@@ -27,7 +27,9 @@ class QPlainTextEdit;
 // what is stored. Typing exactly the default text stores "". What an edit may bring in is watched
 // by a GardeDeSaisie: no control character, and no text beyond its bound, a paste above it being
 // refused whole with a sentence under the field rather than cut. Switching to another window and back,
-// or a context menu, does not end the edit. Main thread only.
+// a context menu, or the menu bar taking the keyboard (a menu closed with Escape, the Alt key) does
+// not end the edit: the menu bar lends the focus back, and the edit ends only once the focus goes
+// on to anything else. Main thread only.
 class ChampDeSaisie final : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +66,12 @@ public:
     // The working text: what the field shows and edits.
     [[nodiscard]] QString brouillon() const;
     [[nodiscard]] bool enEdition() const;
+    // An edit is open and the value differs from where it began: leaving the field would register
+    // a step.
+    [[nodiscard]] bool changementEnCours() const;
+    // The field of this window whose open edit has lent the keyboard focus to the menu bar; none
+    // while no field has.
+    [[nodiscard]] static ChampDeSaisie* preteALaBarre(const QWidget* fenetre);
     // The text control inside (a line edit, or a plain-text edit when `lignes` is given).
     [[nodiscard]] QWidget* editeur() const;
     // A field of several lines grows up to `nombre` lines, then scrolls (no bound by default).
@@ -84,6 +92,10 @@ private:
     void ouvrirLEdition();
     void fermerLEdition();
     void ajusterLaHauteur();
+    // The menu bar has taken the focus from the open edit (or given it back).
+    void preter();
+    void reprendre();
+    friend void terminerLaSaisie();
 
     Liaison<QString> valeur;
     std::optional<int> lignes;
@@ -101,6 +113,8 @@ private:
     // The value last seen, to tell an outside change from a refresh with nothing new.
     QString valeurVue;
     bool miseAJourInterne = false;
+
+    QMetaObject::Connection suiviDuPret;
 
     QLineEdit* ligne = nullptr;
     QPlainTextEdit* zone = nullptr;

@@ -7,12 +7,32 @@
 
 namespace TouchesDeFenetre {
 
+namespace {
+std::function<bool()>& gardeDeSortie()
+{
+    static std::function<bool()> garde;
+    return garde;
+}
+} // namespace
+
+void quitterSiPermis()
+{
+    if (const auto& garde = gardeDeSortie(); garde && !garde())
+        return;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void setGardeDeSortie(std::function<bool()> garde)
+{
+    gardeDeSortie() = std::move(garde);
+}
+
 void pourUneFeuille(QDialog* feuille)
 {
     auto* fermeture = new QShortcut(fermer, feuille);
     QObject::connect(fermeture, &QShortcut::activated, feuille, &QDialog::reject);
     auto* fin = new QShortcut(quitter, feuille);
-    QObject::connect(fin, &QShortcut::activated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(fin, &QShortcut::activated, qApp, &quitterSiPermis);
 }
 
 void pourUneFenetre(QWidget* fenetre)

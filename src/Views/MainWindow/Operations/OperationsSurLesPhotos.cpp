@@ -19,6 +19,7 @@
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/MainWindow/DialoguesContribues.h"
+#include "Views/MainWindow/Operations/BanniereDEtape.h"
 #include "Views/MainWindow/Operations/DeplacementsVersLaCorbeille.h"
 #include "Views/MainWindow/Operations/DialogueEffacement.h"
 #include "Views/MainWindow/Operations/DialogueSuppression.h"
@@ -135,7 +136,7 @@ RootView::Banner banniere(QString titre, QString message, bool erreur = false)
 } // namespace
 
 OperationsSurLesPhotos::OperationsSurLesPhotos(Environnement environnement, QObject* parent)
-    : QObject(parent), env(std::move(environnement))
+    : QObject(parent), env(std::move(environnement)), annonce(new BanniereDEtape(env.etat, env.annulations, this))
 {
     if (env.disque == nullptr)
         env.disque = &AccesAuDisque::reel();
@@ -173,8 +174,9 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
         [ordre, contexte] { retirerDeLaBibliotheque(chercher(ordre, *contexte), *contexte); });
 
     filtreApresRetrait();
-    env.etat.setBanner(banniere(n < 2 ? traduire(u"Photo retirée"_s) : formaterTraduit(u"%d photos retirées"_s, {n}),
-        traduire(u"Les fichiers d'origine sont intacts sur le disque."_s)));
+    annonce->annoncer(banniere(n < 2 ? traduire(u"Photo retirée"_s) : formaterTraduit(u"%d photos retirées"_s, {n}),
+                          traduire(u"Les fichiers d'origine sont intacts sur le disque."_s)),
+        true);
 }
 
 void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos)
@@ -212,13 +214,15 @@ void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Phot
 
     filtreApresRetrait();
     if (!bilan.echecs.isEmpty()) {
-        env.etat.setBanner(
-            banniere(traduire(u"Suppression incomplète"_s), MiseDesFichiers::messageDesEchecs(bilan.echecs), true));
+        annonce->annoncer(
+            banniere(traduire(u"Suppression incomplète"_s), MiseDesFichiers::messageDesEchecs(bilan.echecs), true),
+            n > 0);
         return;
     }
-    env.etat.setBanner(
+    annonce->annoncer(
         banniere(n < 2 ? traduire(u"Photo supprimée"_s) : formaterTraduit(u"%d photos supprimées"_s, {n}),
-            traduire(u"Les fichiers sont dans la Corbeille ; Ctrl+Z les remet."_s)));
+            traduire(u"Les fichiers sont dans la Corbeille ; Ctrl+Z les remet."_s)),
+        n > 0);
 }
 
 void OperationsSurLesPhotos::effacerLesMetadonnees(const QList<std::shared_ptr<Photo>>& photos)
@@ -262,10 +266,11 @@ void OperationsSurLesPhotos::effacerLesMetadonnees(const QList<std::shared_ptr<P
         });
 
     const auto n = photos.size();
-    env.etat.setBanner(banniere(
-        n < 2 ? traduire(u"Métadonnées effacées"_s) : formaterTraduit(u"Métadonnées de %d photos effacées"_s, {n}),
-        traduire(
-            selonLeNombre(n, u"Elle est de nouveau « À traiter »."_s, u"Elles sont de nouveau « À traiter »."_s))));
+    annonce->annoncer(banniere(n < 2 ? traduire(u"Métadonnées effacées"_s)
+                                     : formaterTraduit(u"Métadonnées de %d photos effacées"_s, {n}),
+                          traduire(selonLeNombre(
+                              n, u"Elle est de nouveau « À traiter »."_s, u"Elles sont de nouveau « À traiter »."_s))),
+        true);
 }
 
 void OperationsSurLesPhotos::etiqueter(const QList<QUuid>& photos, const QString& nom, bool ajouter)

@@ -15,6 +15,7 @@
 
 class AccesAuDisque;
 class AppSettings;
+class BanniereDEtape;
 class ListeDesEtiquettes;
 class ModelContext;
 class Photo;
@@ -77,5 +78,7 @@ private:
     void filtreApresRetrait();
 
     Environnement env;
+    // The banners of the operations, which go when their step is undone.
+    BanniereDEtape* annonce;
     std::vector<TachePrincipale<void>> chargements;
 };

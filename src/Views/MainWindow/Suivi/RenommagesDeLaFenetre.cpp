@@ -7,6 +7,7 @@
 #include "Models/Calculs/LibraryStats.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Views/MainWindow/Operations/BanniereDEtape.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/BannieresDuSuivi.h"
 
@@ -27,7 +28,8 @@ QString nomSansExtension(const Photo& photo)
 
 RenommagesDeLaFenetre::RenommagesDeLaFenetre(
     RootView& etat, ModelContext& contexte, QUndoStack* annulations, QObject* parent)
-    : QObject(parent), etat(etat), contexte(contexte), annulations(annulations)
+    : QObject(parent), etat(etat), contexte(contexte), annulations(annulations),
+      annonce(new BanniereDEtape(etat, annulations, this))
 {
 }
 
@@ -76,7 +78,8 @@ void RenommagesDeLaFenetre::appliquerLesRenommages(const QList<RenameService::Pr
         if (ancien != avant.cend() && nomSansExtension(*projet.photo) != *ancien)
             apres.insert(projet.photo->identifier(), projet.base);
     }
-    if (!apres.isEmpty() && annulations) {
+    const bool etape = !apres.isEmpty() && annulations;
+    if (etape) {
         QHash<QUuid, QString> retour;
         for (auto it = apres.cbegin(); it != apres.cend(); ++it)
             retour.insert(it.key(), avant.value(it.key()));
@@ -85,7 +88,7 @@ void RenommagesDeLaFenetre::appliquerLesRenommages(const QList<RenameService::Pr
             traduire(u"Renommage"_s), annulations, [retour, ctx] { remettreLesNoms(retour, *ctx); },
             [apres, ctx] { remettreLesNoms(apres, *ctx); });
     }
-    etat.setBanner(BannieresDuSuivi::renommage(bilan));
+    annonce->annoncer(BannieresDuSuivi::renommage(bilan), etape);
 }
 
 void RenommagesDeLaFenetre::remettreLesNoms(const QHash<QUuid, QString>& noms, ModelContext& contexte)

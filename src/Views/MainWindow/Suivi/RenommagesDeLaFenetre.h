@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QUuid>
 
+class BanniereDEtape;
 class ModelContext;
 class QUndoStack;
 class RootView;
@@ -36,4 +37,6 @@ private:
     RootView& etat;
     ModelContext& contexte;
     QPointer<QUndoStack> annulations;
+    // The banner of a rename, which goes when its step is undone.
+    BanniereDEtape* annonce;
 };

@@ -6,12 +6,16 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/Libelles.h"
+#include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Sheets/Travaux/CompteurRoulant.h"
 #include "Views/Sheets/Travaux/Teintes.h"
 #include "platform/Observation/SuiviContinu.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +30,10 @@ ImportEnCours::ImportEnCours(ImportService& progression, QWidget* parent)
 {
     compteur_->setFont(police(StyleDeTexte::callout));
     setFixedWidth(largeur);
+    // A sheet of its window, not a window of its own with buttons that would do nothing.
+    setWindowFlag(Qt::FramelessWindowHint);
+    if (parent != nullptr)
+        parent->window()->installEventFilter(this);
     // A busy indicator: a bar without range.
     roue_->setRange(0, 0);
     roue_->setTextVisible(false);
@@ -55,6 +63,41 @@ ImportEnCours::ImportEnCours(ImportService& progression, QWidget* parent)
         rafraichir();
     });
     suivreEnContinu(this, [this] { rafraichir(); });
+}
+
+bool ImportEnCours::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (isVisible() && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize))
+        placer();
+    return FeuilleDeTravail::eventFilter(objet, evenement);
+}
+
+void ImportEnCours::showEvent(QShowEvent* evenement)
+{
+    FeuilleDeTravail::showEvent(evenement);
+    placer();
+}
+
+void ImportEnCours::paintEvent(QPaintEvent* evenement)
+{
+    FeuilleDeTravail::paintEvent(evenement);
+    QPainter peintre(this);
+    peintre.setPen(Palette::couleur(CouleurDePalette::bordure, this));
+    peintre.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ImportEnCours::placer()
+{
+    QWidget* hote = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (hote == nullptr)
+        return;
+    adjustSize();
+    // Below the menu bar and the tool bar: from the top of the window's content.
+    int haut = 0;
+    if (auto* principale = qobject_cast<QMainWindow*>(hote); principale && principale->centralWidget())
+        haut = principale->centralWidget()->y();
+    const QPoint origine = hote->mapToGlobal(QPoint((hote->width() - width()) / 2, haut));
+    move(origine);
 }
 
 QString ImportEnCours::texteDuCompteur(qsizetype importes, qsizetype total)

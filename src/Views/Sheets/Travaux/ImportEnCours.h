@@ -16,7 +16,9 @@ class QPushButton;
 // cannot be closed by the user; it follows the import through the change feeds.
 //
 // The main window shows it window-modal, 420 points wide, for as long as its ImportService's
-// `isImporting` is true, and closes it when the import ends.
+// `isImporting` is true, and closes it when the import ends. It is a sheet of that window: no frame
+// or title bar of its own, drawn with a border, hanging from the top of the window's content,
+// centred, and following the window as it moves or changes size.
 class ImportEnCours : public FeuilleDeTravail {
     Q_OBJECT
 public:
@@ -34,8 +36,15 @@ public:
     // The counter's text for these counts.
     [[nodiscard]] static QString texteDuCompteur(qsizetype importes, qsizetype total);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
+
 private:
     void rafraichir();
+    // Hangs the sheet from the top of its window's content, centred.
+    void placer();
 
     ImportService& progression;
     bool arretDemande_ = false;
