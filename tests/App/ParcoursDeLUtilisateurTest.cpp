@@ -447,8 +447,8 @@ const Parcours parcours[] = {
     ongletDesReglages("settingsCharactersTab", 3, "CharacterSettings"),
     ongletDesReglages("settingsInterfaceTab", 5, "AppearanceSettings"),
 
-    // The interface's theme and language, changed in the settings, leave the photo picked in the
-    // grid picked and shown in the inspector.
+    // The interface's theme, changed in the settings, leaves the photo picked in the grid picked
+    // and shown in the inspector.
     {"appearanceKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
         [](UnParcours& u) {
             AppearanceSettings* page = u.interfaceApresUnChoix();
@@ -467,7 +467,9 @@ const Parcours parcours[] = {
             u.constaterLeChoix();
         }},
 
-    {"languageKeepsTheSelection", [](UnParcours& u) { u.avecDesPhotos(2); },
+    // A new interface language builds the window's content again: its texts in that language, its
+    // passing state (the selection among it) started over.
+    {"languageRetranslatesTheWindowAndStartsItsSelectionAgain", [](UnParcours& u) { u.avecDesPhotos(2); },
         [](UnParcours& u) {
             AppearanceSettings* page = u.interfaceApresUnChoix();
             ASSERT_NE(page, nullptr);
@@ -486,7 +488,7 @@ const Parcours parcours[] = {
         },
         [](UnParcours& u) {
             EXPECT_EQ(u.fenetre().menus().edition()->title(), u"Edit"_s);
-            u.constaterLeChoix();
+            EXPECT_TRUE(u.contenu().etat().selection().isEmpty());
         }},
 
     {"settingsFromTheBarWhileSignedOut",

@@ -30,8 +30,8 @@ class QWidget;
 // 1100 × 700 where the available area of its screen holds that (else at least that area, the
 // content scrolling), with the menu bar, the main window's content (FenetrePrincipale) in its middle and
 // the welcome presenter beside it. A change of interface language retranslates the window in
-// place and drops its pending dialogs (apresChangementDeLangue); the content, its state, the
-// selection and the objects that run work stay. Main thread only.
+// place and empties its transient state (apresChangementDeLangue); the content, its state and the
+// objects that run work stay. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
     Q_OBJECT
 public:

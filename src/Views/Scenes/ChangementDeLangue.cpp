@@ -13,6 +13,8 @@ TravauxQuiTournent travauxEnCours(const RootView& etat, bool ecritureEnCours)
 
 void apresChangementDeLangue(RootView& etat, const TravauxQuiTournent& travaux)
 {
+    etat.setSelection({});
+    etat.setSelectionDuPanneau({});
     etat.setPendingRename({});
     etat.setPendingEffacement({});
     etat.setPendingRemoval({});

@@ -16,9 +16,8 @@ struct TravauxQuiTournent {
 // coordinators. `ecritureEnCours`: the export sheet's write runs.
 [[nodiscard]] TravauxQuiTournent travauxEnCours(const RootView& etat, bool ecritureEnCours);
 
-// The effect of a change of interface language on the main window's state: pending confirmations
-// and dialogs dropped, the sheets closed save the one whose work runs (the analysis, the
-// translation or the export). The selection, and the inspector showing it, stay; so do what runs
-// the work (coordinators, import service, send queue) and the banners, so no progress, failure or
-// end is lost.
+// The effect of a change of interface language on the main window's state: the selection emptied,
+// pending confirmations and dialogs dropped, the sheets closed save the one whose work runs (the
+// analysis, the translation or the export). What runs the work (coordinators, import service,
+// send queue) and the banners are kept, so no progress, failure or end is lost.
 void apresChangementDeLangue(RootView& etat, const TravauxQuiTournent& travaux);

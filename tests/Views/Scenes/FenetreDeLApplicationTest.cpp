@@ -265,7 +265,7 @@ TEST_F(LaFenetre, leMenuBibliothequePosteSesDeuxDemandes)
     EXPECT_EQ(etat().pendingRemoval().size(), 6);
 }
 
-TEST_F(LaFenetre, unChangementDeLangueGardeLaSelectionEtLAnalyseEnCours)
+TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
 {
     const std::shared_ptr<AnalysisCoordinator> analyse = etat().analysis();
     const std::shared_ptr<TraductionCoordinator> traduction = etat().traduction();
@@ -281,7 +281,7 @@ TEST_F(LaFenetre, unChangementDeLangueGardeLaSelectionEtLAnalyseEnCours)
     reglages->setLangueInterface(LangueInterface::anglais);
     tourner();
 
-    EXPECT_EQ(etat().selection(), (QSet<QUuid>{ids[u"A"_s], ids[u"B"_s]})) << "the selection stays";
+    EXPECT_TRUE(etat().selection().isEmpty());
     EXPECT_TRUE(etat().pendingRename().isEmpty());
     EXPECT_FALSE(etat().showTraduction());
     EXPECT_TRUE(etat().showAnalysisSheet()) << "the sheet of the running analysis stays";
