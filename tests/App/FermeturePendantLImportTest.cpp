@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
@@ -133,4 +134,26 @@ TEST_F(UnImportEnCours, refusesToCloseSayingWhyAndClosesOnceTheImportIsStopped)
     EXPECT_TRUE(attendre([&] { return !import().isImporting(); }));
     EXPECT_LT(import().importedCount(), nombreDePhotos) << "the import went on to its end";
     EXPECT_TRUE(attendre([&] { return !fenetre().isVisible(); })) << "the window did not close after the import";
+}
+
+// Ctrl+Q during the import, from the sheet or from the window it blocks (a click on the window
+// gives the keyboard back to the window): the quit is refused with the reason, never dropped.
+TEST_F(UnImportEnCours, refusesCtrlQSayingWhyFromTheSheetAndFromTheWindowItBlocks)
+{
+    demarrer();
+    ImportEnCours* feuille = importerLeDossier();
+    ASSERT_NE(feuille, nullptr);
+    for (QWidget* cible : {static_cast<QWidget*>(feuille), static_cast<QWidget*>(&fenetre())}) {
+        SCOPED_TRACE(cible == feuille ? "from the sheet" : "from the window");
+        cible->activateWindow();
+        ASSERT_TRUE(attendre([cible] { return cible->isActiveWindow(); }));
+        QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+        QMessageBox* boite = explication();
+        ASSERT_NE(boite, nullptr) << "Ctrl+Q did nothing and said nothing";
+        EXPECT_TRUE(boite->informativeText().contains(u"ne se ferme pas pendant un import"_s));
+        cliquer(u"Continuer l'import"_s);
+        ASSERT_TRUE(attendre([&] { return fenetre().explicationDuRefus() == nullptr; }));
+        EXPECT_TRUE(import().isImporting());
+        EXPECT_TRUE(fenetre().isVisible());
+    }
 }

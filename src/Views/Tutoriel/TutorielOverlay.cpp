@@ -50,7 +50,7 @@ TutorielOverlay::TutorielOverlay(
     });
     // While a step is shown, the focus stays in its card: what would take it in the dimmed window
     // (a shortcut, a click on the bar) gives it back to the card.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
+    suiviDuFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* nouveau) {
         if (carte_ != nullptr && etape() && nouveau != nullptr && nouveau->window() == window()
             && !carte_->isAncestorOf(nouveau))
             carte_->prendreLeFocus();
@@ -64,6 +64,9 @@ TutorielOverlay::~TutorielOverlay()
     // The filters go with this object; the host and the window may be going already.
     attenteDeLAnneau.desarmer();
     RepereDeBarre::retirerAnneau();
+    // The widget's own destruction, after this, moves the focus away from the card: no longer ours
+    // to follow.
+    disconnect(suiviDuFocus);
 }
 
 void TutorielOverlay::setEnvironnementDesApercus(EnvironnementDesApercus environnement)

@@ -64,6 +64,7 @@ protected:
     void changeEvent(QEvent* evenement) override;
 
 private:
+    QMetaObject::Connection suiviDuFocus;
     void appliquerEtape();
     void placerAnneau();
     void programmerAnneau();

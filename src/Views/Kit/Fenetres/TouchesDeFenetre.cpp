@@ -31,7 +31,10 @@ void pourUneFeuille(QDialog* feuille)
 {
     auto* fermeture = new QShortcut(fermer, feuille);
     QObject::connect(fermeture, &QShortcut::activated, feuille, &QDialog::reject);
+    // The window the sheet blocks takes no shortcut of its own, and may hold the keyboard (a click
+    // on it gives it back): the sheet's quit answers from there too.
     auto* fin = new QShortcut(quitter, feuille);
+    fin->setContext(Qt::ApplicationShortcut);
     QObject::connect(fin, &QShortcut::activated, qApp, &quitterSiPermis);
 }
 

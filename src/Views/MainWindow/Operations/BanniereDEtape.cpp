@@ -6,8 +6,17 @@
 BanniereDEtape::BanniereDEtape(RootView& etat, QUndoStack* pile, QObject* parent)
     : QObject(parent), etat(etat), pile(pile)
 {
-    if (pile != nullptr)
-        connect(pile, &QUndoStack::indexChanged, this, &BanniereDEtape::suivreLaPile);
+    if (pile == nullptr)
+        return;
+    connect(pile, &QUndoStack::indexChanged, this, &BanniereDEtape::suivreLaPile);
+    // The window's state may go before its undo stack, which empties itself as it goes: from then
+    // on there is no banner left to follow.
+    connect(&etat, &QObject::destroyed, this, [this] {
+        if (this->pile)
+            disconnect(this->pile, nullptr, this, nullptr);
+        this->pile = nullptr;
+        etape = nullptr;
+    });
 }
 
 void BanniereDEtape::annoncer(RootView::Banner banniere, bool etapeInscrite)
