@@ -58,16 +58,18 @@ std::optional<QImage> thumbnail(const QString& chemin, int maxPixelSize)
         return std::nullopt;
     const bool raw = estUnFichierRAW(chemin);
     auto premiere = imageReduite(chemin, maxPixelSize, OrigineDeLImage::apercuStocke, raw);
-    if (premiere) {
-        const int cote = longCote(*premiere);
-        if (cote + toleranceDeLApercu >= maxPixelSize)
+    // Without a stored preview each reader decodes the whole image: nothing read means that this
+    // failed too, and a second decode would read the whole file again to fail the same way.
+    if (!premiere)
+        return std::nullopt;
+    const int cote = longCote(*premiere);
+    if (cote + toleranceDeLApercu >= maxPixelSize)
+        return premiere;
+    // The whole image may be no larger than what was read.
+    if (const auto source = SourceDImage::ouvrir(chemin)) {
+        const auto& p = source->proprietes();
+        if (p.pixelWidth && p.pixelHeight && cote >= std::max(*p.pixelWidth, *p.pixelHeight))
             return premiere;
-        // The whole image may be no larger than what was read.
-        if (const auto source = SourceDImage::ouvrir(chemin)) {
-            const auto& p = source->proprietes();
-            if (p.pixelWidth && p.pixelHeight && cote >= std::max(*p.pixelWidth, *p.pixelHeight))
-                return premiere;
-        }
     }
     if (auto seconde = imageReduite(chemin, maxPixelSize, OrigineDeLImage::imageEntiere, raw))
         return seconde;
