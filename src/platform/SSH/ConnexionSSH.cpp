@@ -232,29 +232,25 @@ void ConnexionSSH::interrompre()
         ::shutdown(prise, SHUT_RDWR);
 }
 
-std::optional<quint64> ConnexionSSH::taille(const QString& chemin)
+ConnexionSSH::Attributs ConnexionSSH::attributsDe(const QString& chemin)
 {
     journalisationSSH();
     remettreLeStatut();
-    sftp_attributes attributs = sftp_stat(sftp, chemin.toUtf8().constData());
-    if (attributs == nullptr)
+    Attributs attributs(sftp_stat(sftp, chemin.toUtf8().constData()), &sftp_attributes_free);
+    if (!attributs)
         throw erreurSFTP();
-    const std::optional<quint64> resultat
-        = (attributs->flags & SSH_FILEXFER_ATTR_SIZE) != 0 ? std::optional<quint64>(attributs->size) : std::nullopt;
-    sftp_attributes_free(attributs);
-    return resultat;
+    return attributs;
+}
+
+std::optional<quint64> ConnexionSSH::taille(const QString& chemin)
+{
+    const Attributs attributs = attributsDe(chemin);
+    return (attributs->flags & SSH_FILEXFER_ATTR_SIZE) != 0 ? std::optional<quint64>(attributs->size) : std::nullopt;
 }
 
 bool ConnexionSSH::estUnDossier(const QString& chemin)
 {
-    journalisationSSH();
-    remettreLeStatut();
-    sftp_attributes attributs = sftp_stat(sftp, chemin.toUtf8().constData());
-    if (attributs == nullptr)
-        throw erreurSFTP();
-    const bool dossier = attributs->type == SSH_FILEXFER_TYPE_DIRECTORY;
-    sftp_attributes_free(attributs);
-    return dossier;
+    return attributsDe(chemin)->type == SSH_FILEXFER_TYPE_DIRECTORY;
 }
 
 void ConnexionSSH::creerDossier(const QString& chemin)

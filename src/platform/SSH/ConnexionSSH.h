@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ struct ErreurSSH;
 struct ssh_session_struct;
 struct sftp_session_struct;
 struct sftp_file_struct;
+struct sftp_attributes_struct;
 
 // What a connection is opened with.
 struct ParametresSSH {
@@ -83,6 +85,10 @@ private:
     // What the last failed SFTP request met: a status, a lost connection, or else.
     [[nodiscard]] ErreurSSH erreurSFTP() const;
     void remettreLeStatut();
+    // What the server says of a path (its size, its kind), freed with the reply; throws as any
+    // failed request does.
+    using Attributs = std::unique_ptr<sftp_attributes_struct, void (*)(sftp_attributes_struct*)>;
+    [[nodiscard]] Attributs attributsDe(const QString& chemin);
     // Reads exactly `taille` bytes of the SFTP channel.
     [[nodiscard]] QByteArray lireDuCanal(qsizetype taille);
 
