@@ -15,6 +15,7 @@
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
@@ -296,6 +297,25 @@ void BM_PeindreLaFenetre(benchmark::State& state)
         banc.peindre();
 }
 BENCHMARK(BM_PeindreLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same paint asked as the window asks it (an update), timed until it is over.
+void BM_RepeindreJusquALaFin(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    std::vector<MesureJusquALaPeinture> mesures;
+    for (auto _ : state) {
+        const MesureJusquALaPeinture mesure
+            = mesurerJusquALaPeinture(*banc.fenetre, [&] { banc.fenetre->update(); }, [] { return true; });
+        if (!mesure.reussie) {
+            state.SkipWithError("the window did not paint");
+            break;
+        }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
+    }
+    rapporterJusquALaPeinture(state, std::move(mesures));
+}
+BENCHMARK(BM_RepeindreJusquALaFin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

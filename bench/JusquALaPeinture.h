@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+// What the user waits for after an action in a window: the time until the window has painted the
+// result, the main thread's processor time over it, and its longest stretch without a return to
+// the event loop (the time the window could not answer a key or a click).
+struct MesureJusquALaPeinture {
+    double peinteMs = -1;        // from the action to the end of the first paint that shows the result
+    double filPrincipalMs = -1;  // main thread's processor time over the same span
+    double plusLongueTrancheMs = 0; // longest span the main thread held its event loop (1 ms grain)
+    bool reussie = false;
+};
+
+namespace jusquALaPeinture {
+
+inline double processeurDuFilMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Delivers what is pending (events, layouts, paints) until the loop has nothing left to do.
+inline void laisserLaFenetreAuRepos(QWidget& fenetre)
+{
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        fenetre.repaint();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Follows the paints of a window and the main thread's stretches while it is alive.
+class Observateur : public QObject {
+public:
+    Observateur(QWidget& fenetre, std::function<bool()> montre, QEventLoop& boucle)
+        : fenetre(&fenetre), montre(std::move(montre)), boucle(boucle)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        // A beat every millisecond while the loop is free: the gap between two beats is the
+        // longest the loop was held, less that millisecond.
+        battement.setTimerType(Qt::PreciseTimer);
+        battement.setInterval(1);
+        connect(&battement, &QTimer::timeout, this, [this] { finirLaTranche(); });
+        horloge.start();
+        battement.start();
+    }
+    ~Observateur() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void finirLaTranche()
+    {
+        const qint64 maintenant = horloge.nsecsElapsed();
+        plusLongue = std::max(plusLongue, double(maintenant - dernierBattement) / 1e6 - 1.0);
+        dernierBattement = maintenant;
+    }
+
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Paint && !vue && fenetre) {
+            const auto* widget = qobject_cast<const QWidget*>(objet);
+            if (widget != nullptr && widget->window() == fenetre && montre()) {
+                vue = true;
+                // The paint is over once the loop turns again.
+                QTimer::singleShot(0, this, [this] {
+                    peinteNs = horloge.nsecsElapsed();
+                    boucle.quit();
+                });
+            }
+        }
+        return false;
+    }
+
+    QPointer<QWidget> fenetre;
+    std::function<bool()> montre;
+    QEventLoop& boucle;
+    QElapsedTimer horloge;
+    QTimer battement;
+    qint64 dernierBattement = 0; // the action's own stretch starts with the measure
+    double plusLongue = 0;
+    bool vue = false;
+    qint64 peinteNs = -1;
+};
+
+} // namespace jusquALaPeinture
+
+// Runs `action` on the main thread with the window at rest, then lets the loop turn until a paint
+// of `fenetre` happens while `montre()` holds (a minute at most). `montre` says the window shows
+// the result (read it from the widgets, not from the model: what is painted is what counts).
+inline MesureJusquALaPeinture mesurerJusquALaPeinture(
+    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+{
+    using namespace jusquALaPeinture;
+    laisserLaFenetreAuRepos(fenetre);
+    MesureJusquALaPeinture mesure;
+    QEventLoop boucle;
+    Observateur observateur(fenetre, std::move(montre), boucle);
+    const double processeur = processeurDuFilMs();
+    action();
+    // The action asked for its paints: the loop delivers them (a paint already due is seen too).
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    limite.start(limiteMs);
+    if (!observateur.vue || observateur.peinteNs < 0)
+        boucle.exec();
+    observateur.finirLaTranche();
+    mesure.filPrincipalMs = processeurDuFilMs() - processeur;
+    mesure.plusLongueTrancheMs = observateur.plusLongue;
+    mesure.reussie = observateur.peinteNs >= 0;
+    mesure.peinteMs = mesure.reussie ? double(observateur.peinteNs) / 1e6 : -1;
+    return mesure;
+}
+
+// The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's
+// wait), `fil_principal_ms` (main thread's processor time) and `tranche_max_ms` (the longest
+// stretch of all runs, against the 16 ms of one frame). The iteration time is set by the caller.
+inline void rapporterJusquALaPeinture(benchmark::State& state, std::vector<MesureJusquALaPeinture> mesures)
+{
+    const auto mediane = [&](auto champ) {
+        std::vector<double> valeurs;
+        for (const auto& m : mesures)
+            valeurs.push_back(m.*champ);
+        std::sort(valeurs.begin(), valeurs.end());
+        return valeurs.empty() ? 0.0 : valeurs[valeurs.size() / 2];
+    };
+    double pire = 0;
+    for (const auto& m : mesures)
+        pire = std::max(pire, m.plusLongueTrancheMs);
+    state.counters["peinte_ms"] = mediane(&MesureJusquALaPeinture::peinteMs);
+    state.counters["fil_principal_ms"] = mediane(&MesureJusquALaPeinture::filPrincipalMs);
+    state.counters["tranche_med_ms"] = mediane(&MesureJusquALaPeinture::plusLongueTrancheMs);
+    state.counters["tranche_max_ms"] = pire;
+}
