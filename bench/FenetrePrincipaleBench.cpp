@@ -60,8 +60,9 @@ constexpr int enMemoire = 2'000;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::vector<QUuid> ids;
-    double listeMs = 0;             // from the opening to the window painted with the list
-    double filPrincipalListeMs = 0; // the main thread's processor time over the same span
+    // From the opening to the window painted with its first photos, then with the whole list.
+    MesureJusquALaPeinture premieres;
+    MesureJusquALaPeinture liste;
     // The thumbnails in memory.
     int gardees = 0;
     // The next photo number of the photos a background save adds.
@@ -104,11 +105,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
-    // The start from a closed store to the window's first paint, as the program makes it on the
-    // first launch over this library: the store opened, the photo list set to read on its own
-    // thread, the window shown and painted over its empty grid.
-    QElapsedTimer depuisLOuverture;
-    qint64 processeurAuDepart = 0;
+    // The start from a closed store, as the program makes it on the first launch over this
+    // library: the store opened, the photo list set to read on its own thread, the window shown;
+    // timed until the window has painted its first photos, then until it has painted the whole
+    // list (`premieres`, `liste`).
     std::function<void()> attendreLesPasses = [] {};
     void demarrer()
     {
@@ -118,27 +118,29 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         for (const QString& drapeau :
             {MigrationsDeLangue::drapeau167, MigrationsDeLangue::drapeau183, MigrationsDeLangue::drapeau17})
             defauts.remove(drapeau);
-        depuisLOuverture.start();
-        processeurAuDepart = processeurDuFil();
-        magasin.conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), magasin.configuration);
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur, Bibliotheque::Lecture::aPart);
-        montrer();
-        QCoreApplication::processEvents();
+        const auto laFenetre = [this]() -> QWidget* { return fenetre.get(); };
+        const auto grilleMontre = [this](qsizetype photos) {
+            const auto& grille = fenetre->panneauDeLaGrille().grille();
+            return grille.photos().size() >= photos && !grille.photos().isEmpty();
+        };
+        premieres = mesurerDepuisMaintenant(
+            laFenetre,
+            [this] {
+                magasin.conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), magasin.configuration);
+                bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur, Bibliotheque::Lecture::aPart);
+                montrer();
+            },
+            [&] { return grilleMontre(1); }, 600'000);
+        liste = mesurerDepuisMaintenant(
+            laFenetre, [] {}, [&] { return bibliotheque->estLue() && grilleMontre(bibliotheque->photos().size()); },
+            600'000);
+        if (!premieres.reussie || !liste.reussie)
+            qFatal("The window did not show the library within ten minutes");
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
-        peindre();
     }
-    // The list come and painted in the window; then the language passes start, as the program
-    // starts them, and run on to their end.
+    // Then the language passes start, as the program starts them, and run on to their end.
     void attendreLaListe()
     {
-        // A guard against a read that never ends, not a measure of its speed.
-        const QDeadlineTimer limite(600'000);
-        while (!bibliotheque->estLue() && !limite.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        QCoreApplication::processEvents();
-        peindre();
-        listeMs = double(depuisLOuverture.nsecsElapsed()) / 1e6;
-        filPrincipalListeMs = double(processeurDuFil() - processeurAuDepart) / 1e6;
         auto finies = std::make_shared<bool>(false);
         MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
         attendreLesPasses = [finies] {
@@ -146,13 +148,6 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             while (!*finies && !limite.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         };
-    }
-    // The processor time of the calling thread, in nanoseconds.
-    static qint64 processeurDuFil()
-    {
-        timespec temps{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &temps);
-        return qint64(temps.tv_sec) * 1'000'000'000 + temps.tv_nsec;
     }
 };
 
@@ -162,27 +157,37 @@ double mediane(std::vector<double> valeurs)
     return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
 }
 
-// The start to the first paint, again at every iteration (and repetition); the list's arrival and
-// the language passes are awaited outside the timing, and reported: `liste_ms` from the opening to
-// the window painted with the list, `fil_principal_ms` the main thread's processor time over it.
+// The start until the window shows photos, again at every iteration (and repetition), timed to its
+// first photos painted (premieres_ms: the user's wait once the store is open, against a goal of one
+// second); liste_ms to the whole list painted (from the opening too). fil_principal_ms and
+// fil_principal_liste_ms are the main thread's processor time over each, tranche_max_ms its longest
+// stretch away from the event loop by the whole list. The language passes run outside the timing.
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.attendreLesPasses();
-    std::vector<double> listes, filPrincipal;
+    std::vector<MesureJusquALaPeinture> premieres;
+    std::vector<double> listes, filPrincipalListe, tranches;
     for (auto _ : state) {
         banc.demarrer();
+        state.SetIterationTime(banc.premieres.peinteMs / 1e3);
+        premieres.push_back(banc.premieres);
+        listes.push_back(banc.premieres.peinteMs + banc.liste.peinteMs);
+        filPrincipalListe.push_back(banc.premieres.filPrincipalMs + banc.liste.filPrincipalMs);
+        tranches.push_back(std::max(banc.premieres.plusLongueTrancheMs, banc.liste.plusLongueTrancheMs));
         state.PauseTiming();
         banc.attendreLaListe();
-        listes.push_back(banc.listeMs);
-        filPrincipal.push_back(banc.filPrincipalListeMs);
         banc.attendreLesPasses();
         state.ResumeTiming();
     }
+    rapporterJusquALaPeinture(state, premieres);
+    state.counters["premieres_ms"] = state.counters["peinte_ms"];
+    state.counters.erase("peinte_ms");
     state.counters["liste_ms"] = mediane(listes);
-    state.counters["fil_principal_ms"] = mediane(filPrincipal);
+    state.counters["fil_principal_liste_ms"] = mediane(filPrincipalListe);
+    state.counters["tranche_max_ms"] = *std::max_element(tranches.begin(), tranches.end());
 }
-BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ChangerLaSelection(benchmark::State& state)
 {

@@ -50,8 +50,8 @@ inline void laisserLaFenetreAuRepos(QWidget& fenetre)
 // Follows the paints of a window and the main thread's stretches while it is alive.
 class Observateur : public QObject {
 public:
-    Observateur(QWidget& fenetre, std::function<bool()> montre, QEventLoop& boucle)
-        : fenetre(&fenetre), montre(std::move(montre)), boucle(boucle)
+    Observateur(std::function<QWidget*()> fenetre, std::function<bool()> montre, QEventLoop& boucle)
+        : fenetre(std::move(fenetre)), montre(std::move(montre)), boucle(boucle)
     {
         QCoreApplication::instance()->installEventFilter(this);
         // A beat every millisecond while the loop is free: the gap between two beats is the
@@ -73,9 +73,9 @@ public:
 
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (evenement->type() == QEvent::Paint && !vue && fenetre) {
+        if (evenement->type() == QEvent::Paint && !vue) {
             const auto* widget = qobject_cast<const QWidget*>(objet);
-            if (widget != nullptr && widget->window() == fenetre && montre()) {
+            if (widget != nullptr && widget->window() == fenetre() && montre()) {
                 vue = true;
                 // The paint is over once the loop turns again.
                 QTimer::singleShot(0, this, [this] {
@@ -87,7 +87,7 @@ public:
         return false;
     }
 
-    QPointer<QWidget> fenetre;
+    std::function<QWidget*()> fenetre;
     std::function<bool()> montre;
     QEventLoop& boucle;
     QElapsedTimer horloge;
@@ -100,17 +100,17 @@ public:
 
 } // namespace jusquALaPeinture
 
-// Runs `action` on the main thread with the window at rest, then lets the loop turn until a paint
-// of `fenetre` happens while `montre()` holds (a minute at most). `montre` says the window shows
-// the result (read it from the widgets, not from the model: what is painted is what counts).
-inline MesureJusquALaPeinture mesurerJusquALaPeinture(
-    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+// Runs `action` on the main thread now, then lets the loop turn until a paint of the window that
+// `fenetre()` gives (the action may make it) happens while `montre()` holds (a minute at most).
+// `montre` says the window shows the result (read it from the widgets, not from the model: what is
+// painted is what counts).
+inline MesureJusquALaPeinture mesurerDepuisMaintenant(std::function<QWidget*()> fenetre,
+    const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
 {
     using namespace jusquALaPeinture;
-    laisserLaFenetreAuRepos(fenetre);
     MesureJusquALaPeinture mesure;
     QEventLoop boucle;
-    Observateur observateur(fenetre, std::move(montre), boucle);
+    Observateur observateur(std::move(fenetre), std::move(montre), boucle);
     const double processeur = processeurDuFilMs();
     action();
     // The action asked for its paints: the loop delivers them (a paint already due is seen too).
@@ -126,6 +126,15 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(
     mesure.reussie = observateur.peinteNs >= 0;
     mesure.peinteMs = mesure.reussie ? double(observateur.peinteNs) / 1e6 : -1;
     return mesure;
+}
+
+// The same with the window at rest first: what it had pending is delivered before the action.
+inline MesureJusquALaPeinture mesurerJusquALaPeinture(
+    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+{
+    jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
+    return mesurerDepuisMaintenant([f = QPointer<QWidget>(&fenetre)] { return f.data(); }, action, std::move(montre),
+        limiteMs);
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's

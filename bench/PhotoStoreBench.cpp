@@ -406,12 +406,15 @@ double processeurMs(pid_t processus)
     return double(champs[11].toLongLong() + champs[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
-// The two moments the program marks when asked (PICTAVO_MARQUES_DE_LANCEMENT), in milliseconds
-// after the launch, and the processor time used by then; negative when not reached.
+// The moments the program marks when asked (PICTAVO_MARQUES_DE_LANCEMENT), in milliseconds after
+// the launch, and the processor time used by the whole list's frame; negative when not reached.
 struct PremieresImages {
-    double imageMs = -1;
-    double listeMs = -1;
+    double magasinMs = -1; // the store open
+    double imageMs = -1;   // the window's first frame
+    double photosMs = -1;  // the first frame with photos
+    double listeMs = -1;   // the first frame with the whole list
     double processeurMs = -1;
+    double processeurPhotosMs = -1;
     std::string sortie; // what else the program wrote to its standard error, its end only
 };
 
@@ -464,9 +467,14 @@ PremieresImages courirJusquALaListe(
                 continue;
             }
             const double ms = double(mots[2].toLongLong() - debut) / 1e6;
-            if (mots[1] == "premiere-image")
+            if (mots[1] == "magasin-ouvert")
+                images.magasinMs = ms;
+            else if (mots[1] == "premiere-image")
                 images.imageMs = ms;
-            else if (mots[1] == "liste-peinte") {
+            else if (mots[1] == "premieres-photos") {
+                images.photosMs = ms;
+                images.processeurPhotosMs = processeurMs(enfant);
+            } else if (mots[1] == "liste-peinte") {
                 images.listeMs = ms;
                 images.processeurMs = processeurMs(enfant);
             }
@@ -478,9 +486,12 @@ PremieresImages courirJusquALaListe(
     return images;
 }
 
-// The program's own window on the library of 100,000 photos, under an X server of its own: from
-// the launch to its first drawn frame (the timed figure) and to the first frame that shows the
-// photo list, as the program marks them; cpu_ms is its processor time by the list's frame. The
+// The program's own window on the library of 100,000 photos, under an X server of its own, as the
+// program marks its moments: the first frame with photos after the store opened (photos_ms, the
+// timed figure: what the user waits for once the library is there, against a goal of one second),
+// and from the launch: the store open (magasin_ms), the window's first frame (image_ms), the first
+// photos (premieres_ms) and the whole list (liste_ms); cpu_ms and cpu_photos_ms are its processor
+// time by the whole list's frame and by the first photos' frame. The
 // returning user's start (0) comes after a first start that did the one-time chores; the first
 // start over an existing library (1) runs them, each iteration over a fresh copy and settings.
 void BM_PremiereImageDuProgramme(benchmark::State& state)
@@ -502,7 +513,7 @@ void BM_PremiereImageDuProgramme(benchmark::State& state)
             (void)lancer(
                 QStringLiteral("cp"), {QStringLiteral("-a"), maison->maison.path() + QStringLiteral("/."), copie});
     }
-    std::vector<double> images, listes, processeurs;
+    std::vector<double> magasins, images, premieres, apresLeMagasin, listes, processeurs, processeursPhotos;
     for (auto _ : state) {
         if (premierLancement) {
             state.PauseTiming();
@@ -510,18 +521,27 @@ void BM_PremiereImageDuProgramme(benchmark::State& state)
             state.ResumeTiming();
         }
         const PremieresImages mesure = courirJusquALaListe(nous, maison->environnement(ecran.affichage));
-        if (mesure.imageMs < 0 || mesure.listeMs < 0) {
+        if (mesure.magasinMs < 0 || mesure.imageMs < 0 || mesure.photosMs < 0 || mesure.listeMs < 0) {
             state.SkipWithError(
-                ("the program marked no first frame or no list within a minute: " + mesure.sortie).c_str());
+                ("the program marked no store, first frame, photos or list within a minute: " + mesure.sortie)
+                    .c_str());
             break;
         }
-        state.SetIterationTime(mesure.imageMs / 1e3);
+        state.SetIterationTime((mesure.photosMs - mesure.magasinMs) / 1e3);
+        magasins.push_back(mesure.magasinMs);
         images.push_back(mesure.imageMs);
+        premieres.push_back(mesure.photosMs);
+        apresLeMagasin.push_back(mesure.photosMs - mesure.magasinMs);
         listes.push_back(mesure.listeMs);
         processeurs.push_back(mesure.processeurMs);
+        processeursPhotos.push_back(mesure.processeurPhotosMs);
     }
+    state.counters["photos_ms"] = mediane(apresLeMagasin);
+    state.counters["magasin_ms"] = mediane(magasins);
     state.counters["image_ms"] = mediane(images);
+    state.counters["premieres_ms"] = mediane(premieres);
     state.counters["liste_ms"] = mediane(listes);
+    state.counters["cpu_photos_ms"] = mediane(processeursPhotos);
     state.counters["cpu_ms"] = mediane(processeurs);
 }
 BENCHMARK(BM_PremiereImageDuProgramme)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""How long the user waits for the program's window, from the launch to its first drawn frame and
-to the first frame that shows the photo list, on a library of 100,000 photos.
+"""How long the user waits for the program's window, from the launch to its first drawn frame, to
+the first frame with photos (and from the store's opening to it) and to the first frame that shows
+the whole photo list, on a library of 100,000 photos.
 
   scripts/premiere-image.py bench [--build DIR] [--cores 2,3]
       Runs BM_PremiereImageDuProgramme (bench/PhotoStoreBench.cpp) pinned on two cores: the
@@ -124,10 +125,14 @@ def capture(args):
             processus.kill()
             processus.wait()
             image = marques.get("premiere-image", float("nan"))
+            magasin = marques.get("magasin-ouvert", float("nan"))
+            photos = marques.get("premieres-photos", float("nan"))
             liste = marques.get("liste-peinte", float("nan"))
             une = statistics.median(duree_une) * 1e3 if duree_une else float("nan")
-            print(f"first frame (program) {image:7.0f} ms   list painted {liste:7.0f} ms   "
-                  f"first frame (capture) {vue or float('nan'):7.0f} ms   one capture {une:5.0f} ms", flush=True)
+            print(f"store open {magasin:7.0f} ms   first frame (program) {image:7.0f} ms   "
+                  f"first photos {photos:7.0f} ms ({photos - magasin:5.0f} after the store)   "
+                  f"list painted {liste:7.0f} ms   first frame (capture) {vue or float('nan'):7.0f} ms   "
+                  f"one capture {une:5.0f} ms", flush=True)
             images.append(image)
             if vue is not None:
                 captures.append(vue)

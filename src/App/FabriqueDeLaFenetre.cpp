@@ -34,11 +34,14 @@ QWidget* fenetreDuProgramme(PictavoApp& app)
         prendre();
         travaux.tutoriel().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
         contenu->etat().memo().setPhotosDeDemo([] { return DemoDuTutoriel::shared().photosDeDemo(); });
-        // The moments of the start that a launcher may ask for: the first frame, the list shown.
+        // The moments of the start that a launcher may ask for: the first frame, the first photos
+        // shown, the whole list shown.
         const PhotoGridView& grille = contenu->panneauDeLaGrille().grille();
-        MarquesDuLancement::suivre(*fenetre, *grille.viewport(), [&grille, &bibliotheque = app.bibliotheque()] {
-            return bibliotheque.estLue() && (!grille.photos().isEmpty() || bibliotheque.photos().isEmpty());
-        });
+        MarquesDuLancement::suivre(
+            *fenetre, *grille.viewport(), [&grille] { return !grille.photos().isEmpty(); },
+            [&grille, &bibliotheque = app.bibliotheque()] {
+                return bibliotheque.estLue() && (!grille.photos().isEmpty() || bibliotheque.photos().isEmpty());
+            });
     }
     if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
         principale->setDemoDuTutoriel([] {

@@ -9,19 +9,41 @@
 #include <cstdio>
 #include <ctime>
 
-void MarquesDuLancement::suivre(QWidget& fenetre, QWidget& grille, std::function<bool()> listeVenue)
+namespace {
+bool marquesDemandees()
 {
-    if (!qEnvironmentVariableIsSet("PICTAVO_MARQUES_DE_LANCEMENT"))
-        return;
-    // Lives with the window.
-    (void)new MarquesDuLancement(fenetre, grille, std::move(listeVenue));
+    return qEnvironmentVariableIsSet("PICTAVO_MARQUES_DE_LANCEMENT");
 }
 
-MarquesDuLancement::MarquesDuLancement(QWidget& fenetre, QWidget& grille, std::function<bool()> listeVenue)
-    : QObject(&fenetre), fenetre(&fenetre), grille(&grille), listeVenue(std::move(listeVenue))
+void ecrire(const QByteArray& texte)
+{
+    std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+void MarquesDuLancement::suivre(
+    QWidget& fenetre, QWidget& grille, std::function<bool()> photosVenues, std::function<bool()> listeVenue)
+{
+    if (!marquesDemandees())
+        return;
+    // Lives with the window.
+    (void)new MarquesDuLancement(fenetre, grille, std::move(photosVenues), std::move(listeVenue));
+}
+
+void MarquesDuLancement::noter(const char* moment)
+{
+    if (marquesDemandees())
+        ecrire(ligne(moment, maintenant()));
+}
+
+MarquesDuLancement::MarquesDuLancement(
+    QWidget& fenetre, QWidget& grille, std::function<bool()> photosVenues, std::function<bool()> listeVenue)
+    : QObject(&fenetre), fenetre(&fenetre), grille(&grille), photosVenues(std::move(photosVenues)),
+      listeVenue(std::move(listeVenue))
 {
     // The window's first frame may paint only its children, which cover it: every paint of the
-    // application is seen until both marks are written.
+    // application is seen until every mark is written.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -47,20 +69,20 @@ bool MarquesDuLancement::eventFilter(QObject* objet, QEvent* evenement)
         imageMarquee = true;
         marquerApresLaPeinture("premiere-image");
     }
+    if (!photosMarquees && objet == grille && photosVenues()) {
+        photosMarquees = true;
+        marquerApresLaPeinture("premieres-photos");
+    }
     if (!listeMarquee && objet == grille && listeVenue()) {
         listeMarquee = true;
         marquerApresLaPeinture("liste-peinte");
     }
-    if (imageMarquee && listeMarquee)
+    if (imageMarquee && photosMarquees && listeMarquee)
         QCoreApplication::instance()->removeEventFilter(this);
     return false;
 }
 
 void MarquesDuLancement::marquerApresLaPeinture(const char* moment)
 {
-    QTimer::singleShot(0, this, [moment] {
-        const QByteArray texte = ligne(moment, maintenant());
-        std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stderr);
-        std::fflush(stderr);
-    });
+    QTimer::singleShot(0, this, [moment] { ecrire(ligne(moment, maintenant())); });
 }

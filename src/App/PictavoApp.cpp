@@ -4,6 +4,7 @@
 #include "App/ArgumentsDeLancement.h"
 #include "App/BarrageDesEntrees.h"
 #include "App/DelegueDeLApp.h"
+#include "App/MarquesDuLancement.h"
 #include "App/OuvertureDuStockage.h"
 #include "Files/Renommage/RenameService.h"
 #include "Library/Ouverture/Demenageur.h"
@@ -191,6 +192,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
         QTextStream(stderr) << texte << '\n';
         return 1;
     }
+    MarquesDuLancement::noter("magasin-ouvert");
     app->prendreLeStockage(std::get<StockageOuvert>(ouverture));
     configurerLeDossierDesVignettes(*app->container_);
     app->arguments_ = arguments;

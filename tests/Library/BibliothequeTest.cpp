@@ -330,3 +330,39 @@ TEST_F(ALibraryList, mergesNewPhotosAtTheirPlacesIntoAListItOwnsOrShares)
         }
     }
 }
+
+// A list read apart sends its first photos before the whole: the same records as the first rows of
+// the whole list, in the same order, even where photos share an import time across the cut.
+TEST_F(ALibraryList, sendsTheFirstRowsOfAListReadApartBeforeTheWhole)
+{
+    const qsizetype nombre = Bibliotheque::premieresALire + 150;
+    auto& contexte = conteneur->mainContext();
+    for (qsizetype i = 0; i < nombre; ++i) {
+        // Groups of seven photos imported at once, stored in no order of time.
+        const qint64 secondes = ((i * 7919) % nombre) / 7;
+        contexte.insert(photo(QByteArray::number(i).constData(), secondes));
+    }
+    contexte.save();
+
+    Bibliotheque bibliotheque(conteneur, Bibliotheque::Lecture::aPart);
+    QList<std::shared_ptr<Photo>> premieres;
+    int revisionDesPremieres = 0;
+    bool lueAvant = true;
+    QObject::connect(&bibliotheque, &Bibliotheque::premieresLues, [&] {
+        premieres = bibliotheque.premieres();
+        revisionDesPremieres = bibliotheque.revision();
+        lueAvant = bibliotheque.estLue();
+    });
+    const QDeadlineTimer limite(60'000);
+    while (!bibliotheque.estLue() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(bibliotheque.estLue());
+    ASSERT_EQ(premieres.size(), Bibliotheque::premieresALire);
+    EXPECT_FALSE(lueAvant);
+    const auto toutes = bibliotheque.photos();
+    ASSERT_EQ(toutes.size(), nombre);
+    for (qsizetype i = 0; i < premieres.size(); ++i)
+        ASSERT_EQ(premieres[i].get(), toutes[i].get()) << "row " << i;
+    EXPECT_GT(bibliotheque.revision(), revisionDesPremieres);
+    EXPECT_TRUE(bibliotheque.premieres().isEmpty());
+}

@@ -58,6 +58,12 @@ bool Bibliotheque::estLue() const
     return lue_;
 }
 
+QList<std::shared_ptr<Photo>> Bibliotheque::premieres() const
+{
+    observation.acces(clePremieres);
+    return premieres_;
+}
+
 void Bibliotheque::lireAPart()
 {
     lue_ = false;
@@ -67,25 +73,56 @@ void Bibliotheque::lireAPart()
         = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
     lectureAPart->attente.emplace([this, lecteur = lectureAPart->lecteur.get()](
                                       std::stop_token jeton) -> QCoro::Task<void> {
+        // The first photos, then the whole list, one after the other on the reader: the whole
+        // read goes on while the main thread takes the first ones in.
+        const TriDeRecherche tri{QStringLiteral("importedAt"), false};
+        auto premieres = lecteur->executer(
+            [tri](ModelContext& contexte) { return contexte.lireDetachee(Photo::entite(), tri, premieresALire); },
+            jeton);
+        auto toutes = lecteur->executer(
+            [tri](ModelContext& contexte) { return contexte.lireDetachee(Photo::entite(), tri); }, jeton);
         std::optional<LectureDetachee> lecture;
         std::optional<ErreurDeStockage> erreur;
         try {
-            auto travail = lecteur->executer(
-                [](ModelContext& contexte) {
-                    return contexte.lireDetachee(Photo::entite(), TriDeRecherche{QStringLiteral("importedAt"), false});
-                },
-                jeton);
-            lecture = co_await travail;
-        } catch (const ErreurDeStockage& e) {
-            erreur = e;
+            lecture = co_await premieres;
+        } catch (const ErreurDeStockage&) {
+            // The whole read meets the same failure and tells it.
         }
         // Through the loop even when the read was over before the await: never within the
         // constructor, before anyone could listen.
         co_await ceder();
         if (jeton.stop_requested())
             co_return;
+        if (lecture)
+            recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
+        try {
+            lecture = co_await toutes;
+        } catch (const ErreurDeStockage& e) {
+            erreur = e;
+        }
+        co_await ceder();
+        if (jeton.stop_requested())
+            co_return;
         recevoir(std::move(lecture), std::move(erreur));
     });
+}
+
+void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
+{
+    // A save came since the read began: they may no longer be the first, and the whole list,
+    // read again with it, comes soon.
+    if (conteneur->nombreDeLivraisons() != lectureAPart->livraisons)
+        return;
+    const auto records = conteneur->mainContext().adopter(std::move(lecture));
+    QList<std::shared_ptr<Photo>> photos;
+    photos.reserve(records.size());
+    for (const auto& record : records)
+        photos.push_back(std::static_pointer_cast<Photo>(record));
+    if (photos.isEmpty())
+        return;
+    observation.modifier(clePremieres, [&] { premieres_ = std::move(photos); });
+    leverRevision();
+    Q_EMIT premieresLues();
 }
 
 void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur)
@@ -94,6 +131,8 @@ void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optiona
     // The reader's work is over: its thread and connection go now.
     lectureAPart->lecteur.reset();
     observation.modifier(cleLue, [&] { lue_ = true; });
+    if (!premieres_.isEmpty())
+        observation.modifier(clePremieres, [&] { premieres_.clear(); });
     if (perimee) {
         // A save came between the read and now: the list is read again here, with it.
         recharger();

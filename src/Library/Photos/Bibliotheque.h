@@ -42,10 +42,12 @@ struct ChangementDeListe {
 // goes on: until it comes, photos() is empty, estLue() false and the saves of the store wait; it
 // then comes whole, through the main loop, with one listeChangee (the list replaced) and lue(). A
 // save delivered before then makes it read again on the main thread, so that none is missed.
+// Before the whole list, its first photos come (premieres(), premieresLues()): the first rows of
+// the list, read first, so that a window can show them while the rest is read.
 class Bibliotheque : public QObject {
     Q_OBJECT
 public:
-    enum Cle : int { clePhotos, cleRevision, cleLue };
+    enum Cle : int { clePhotos, cleRevision, cleLue, clePremieres };
     enum class Lecture { maintenant, aPart };
 
     explicit Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture = Lecture::maintenant);
@@ -54,10 +56,17 @@ public:
     Bibliotheque& operator=(const Bibliotheque&) = delete;
 
     [[nodiscard]] QList<std::shared_ptr<Photo>> photos() const;
-    // Raised after each full load and after each save by a context other than the main one.
+    // Raised after each full load, after each save by a context other than the main one, and when
+    // the first photos of a list read apart come.
     [[nodiscard]] int revision() const;
     // Whether the list has come: false only while a read apart runs.
     [[nodiscard]] bool estLue() const;
+    // While a read apart runs, the first photos of the list once they have come (the first
+    // premieresALire of the list, in its order, as the same records the list will hold); empty
+    // before, and once the whole list has come.
+    [[nodiscard]] QList<std::shared_ptr<Photo>> premieres() const;
+    // More than a screen of photos on any display.
+    static constexpr qsizetype premieresALire = 1'000;
     [[nodiscard]] ModelContainer& container() const { return *conteneur; }
     // The user text, translated, when the last full read failed on a damaged store: the list then
     // stays as it was rather than reading as an empty library, and nothing must be saved into the
@@ -87,11 +96,14 @@ Q_SIGNALS:
     void listeChangee(const ChangementDeListe& changement);
     // The list read apart has come (or its read failed: abimee() then tells a damaged store).
     void lue();
+    // The first photos of the list read apart have come (premieres()); the list follows with lue().
+    void premieresLues();
 
 private:
     struct LectureAPart;
     void lireAPart();
     void recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur);
+    void recevoirLesPremieres(LectureDetachee lecture);
     void noterLEchec(const ErreurDeStockage& erreur);
     // The photos of rows, read in one batch, sorted.
     QList<std::shared_ptr<Photo>> lirePhotos(const QList<PersistentIdentifier>& ids);
@@ -102,6 +114,7 @@ private:
 
     std::shared_ptr<ModelContainer> conteneur;
     QList<std::shared_ptr<Photo>> photos_;
+    QList<std::shared_ptr<Photo>> premieres_;
     int revision_ = 0;
     std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;

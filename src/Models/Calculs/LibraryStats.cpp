@@ -24,25 +24,33 @@ QString dossierStandard(QStandardPaths::StandardLocation emplacement)
 }
 } // namespace
 
+LibraryStats::Compte LibraryStats::compteDe(const Photo& photo)
+{
+    Compte compte;
+    compte.statut = photo.statusRaw();
+    compte.lot = photo.importBatchName();
+    compte.sansLieu = !photo.hasLocation();
+    compte.sansDate = !photo.dateTaken() || photo.dateIsUncertain();
+    compte.fichierManquant = photo.fileIsMissing();
+    compte.visage = photo.visageIdentifiable();
+    compte.plaque = photo.plaqueIdentifiable();
+    return compte;
+}
+
 LibraryStats LibraryStats::compute(const QList<std::shared_ptr<Photo>>& photos)
 {
     LibraryStats stats;
     for (const auto& photo : photos) {
+        const Compte compte = compteDe(*photo);
         ++stats.total;
-        ++stats.byStatus[photo->statusRaw()];
-        if (!photo->hasLocation())
-            ++stats.missingLocation;
-        if (!photo->dateTaken() || photo->dateIsUncertain())
-            ++stats.missingDate;
-        if (photo->fileIsMissing())
-            ++stats.missingFile;
-        if (photo->visageIdentifiable())
-            ++stats.visages;
-        if (photo->plaqueIdentifiable())
-            ++stats.plaques;
-        const QString lot = photo->importBatchName();
-        if (!lot.isEmpty())
-            ++stats.batches[lot];
+        ++stats.byStatus[compte.statut];
+        stats.missingLocation += compte.sansLieu ? 1 : 0;
+        stats.missingDate += compte.sansDate ? 1 : 0;
+        stats.missingFile += compte.fichierManquant ? 1 : 0;
+        stats.visages += compte.visage ? 1 : 0;
+        stats.plaques += compte.plaque ? 1 : 0;
+        if (!compte.lot.isEmpty())
+            ++stats.batches[compte.lot];
     }
     return stats;
 }

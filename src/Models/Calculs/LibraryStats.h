@@ -29,6 +29,18 @@ struct LibraryStats {
 
     friend bool operator==(const LibraryStats&, const LibraryStats&) = default;
 
+    // What one photo counts for: its status, its batch (empty: none), and the checks it fails.
+    struct Compte {
+        QString statut;
+        QString lot;
+        bool sansLieu = false;
+        bool sansDate = false;
+        bool fichierManquant = false;
+        bool visage = false;
+        bool plaque = false;
+    };
+    [[nodiscard]] static Compte compteDe(const Photo& photo);
+
     [[nodiscard]] static LibraryStats compute(const QList<std::shared_ptr<Photo>>& photos);
 };
 

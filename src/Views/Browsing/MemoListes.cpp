@@ -244,7 +244,7 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
     ConstructionDeLaListe construction;
     lireSansSuivre([&] {
         const TestDeFiltre passe(entrees.filtre());
-        const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+        const QList<std::shared_ptr<Photo>> toutes = photosDeLaListe(entrees);
         const bool recherche = avecRecherche && !entrees.debouncedSearch.isEmpty();
         const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
         auto base
@@ -307,6 +307,18 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
             construction.collantes.append({photo, photo->identifier(), position});
     });
     return construction;
+}
+
+QList<std::shared_ptr<Photo>> MemoListes::photosDeLaListe(const EntreesDeLaListe& entrees) const
+{
+    if (biblio.estLue())
+        return biblio.photos();
+    // The first photos of a list still being read are the first rows of a list in the library's
+    // own order, filtered or not; any other list waits for the whole.
+    if (entrees.tri == TriGrille::importe && !entrees.triCroissant && !entrees.ordrePerso
+        && entrees.debouncedSearch.isEmpty() && !entrees.tutoriel)
+        return biblio.premieres();
+    return {};
 }
 
 const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entrees) const

@@ -196,6 +196,9 @@ private:
         aspectsDesPhotos_.clear();
         photosDesAspects.clear();
     }
+    // The library's list that the visible list for `entrees` is made from: while the list is read
+    // apart, its first photos when they are the first rows of that visible list, else none.
+    [[nodiscard]] QList<std::shared_ptr<Photo>> photosDeLaListe(const EntreesDeLaListe& entrees) const;
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
     // What calculerLaListe() reads of the photos, on the main thread: what is left builds the list.

@@ -19,17 +19,16 @@ void compter(QHash<QString, qint64>& table, const QString& cle, int signe)
 
 PartDesStatistiques PartDesStatistiques::de(const std::shared_ptr<Photo>& photo)
 {
-    const LibraryStats seule = LibraryStats::compute({photo});
+    // Read field by field: a LibraryStats of one photo would build two tables for each.
+    LibraryStats::Compte compte = LibraryStats::compteDe(*photo);
     PartDesStatistiques part;
-    if (!seule.byStatus.isEmpty())
-        part.statut = seule.byStatus.cbegin().key();
-    if (!seule.batches.isEmpty())
-        part.lot = seule.batches.cbegin().key();
-    part.sansLieu = seule.missingLocation > 0;
-    part.sansDate = seule.missingDate > 0;
-    part.fichierManquant = seule.missingFile > 0;
-    part.visage = seule.visages > 0;
-    part.plaque = seule.plaques > 0;
+    part.statut = std::move(compte.statut);
+    part.lot = std::move(compte.lot);
+    part.sansLieu = compte.sansLieu;
+    part.sansDate = compte.sansDate;
+    part.fichierManquant = compte.fichierManquant;
+    part.visage = compte.visage;
+    part.plaque = compte.plaque;
     return part;
 }
 

@@ -270,6 +270,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         }
         programmerEvaluation();
     });
+    // The first photos of a list being read: the grid shows them until the whole list comes.
+    connect(&env.bibliotheque, &Bibliotheque::premieresLues, this, [this] { programmerEvaluation(); });
     // The list read whole after the window was shown: every tag found on it joins the list.
     connect(&env.bibliotheque, &Bibliotheque::lue, this, [this] {
         toutesAjoutees = true;

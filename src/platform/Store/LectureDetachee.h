@@ -11,7 +11,7 @@
 
 class ModelRecord;
 
-// Every record of a type, read by a context of another thread for the context that takes them in
+// Every record of a type (or the first ones of an order), read by a context of another thread for the context that takes them in
 // (ModelContext::adopter): no context holds them yet, and nothing reads or writes them on the way.
 // Handed over whole; the records' values live in the read's arena.
 struct LectureDetachee {

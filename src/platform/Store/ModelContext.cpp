@@ -537,7 +537,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(
     return fetch(type, descripteur);
 }
 
-LectureDetachee ModelContext::lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri)
+LectureDetachee ModelContext::lireDetachee(
+    const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri, std::optional<qsizetype> premieres)
 {
     verifierLeFil();
     DescripteurDeRecherche descripteur;
@@ -549,10 +550,23 @@ LectureDetachee ModelContext::lireDetachee(const DescriptionDeType& type, const 
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
                 QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
     LectureDetachee lecture{&type, conteneur->identite(), tri, {}};
-    lecture.records.reserve(nombreDeLignes(type));
-    auto requete = preparer(
-        QStringLiteral("SELECT Z_PK, %1 FROM %2 ORDER BY Z_PK").arg(type.disposition().colonnesChargees, type.table()));
-    lire(type, requete, {}, lecture.records, false);
+    QString sql
+        = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
+    if (premieres) {
+        // The first rows of the order, found by the sort's column and the row alone; their whole
+        // rows only are read, then sorted below as the whole read would be.
+        const qsizetype nombre = std::max<qsizetype>(0, *premieres);
+        lecture.records.reserve(nombre);
+        sql += QStringLiteral(" WHERE Z_PK IN (SELECT Z_PK FROM %1%2 LIMIT ?)")
+                   .arg(type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
+        auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
+        sqlite3_bind_int64(requete, 1, nombre);
+        lire(type, requete, {}, lecture.records, false);
+    } else {
+        lecture.records.reserve(nombreDeLignes(type));
+        auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
+        lire(type, requete, {}, lecture.records, false);
+    }
     if (recherche.aDesTris())
         trier<std::shared_ptr<ModelRecord>>(
             lecture.records, recherche.tris,

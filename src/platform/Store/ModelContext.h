@@ -81,8 +81,11 @@ public:
     // Every stored record of a type, in the order of `tri`, made for the context of another
     // thread and registered nowhere: the context of the main thread takes them in with adopter()
     // while this one reads on. Throws ErreurDeStockage as fetches do, and (lecture) for a sort on
-    // a deferred property, which a record without a context cannot read.
-    LectureDetachee lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {});
+    // a deferred property, which a record without a context cannot read. With `premieres`, only
+    // that many records, the first ones of that order (ties by row): the store picks them from the
+    // sort's column alone, then reads their rows.
+    LectureDetachee lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {},
+        std::optional<qsizetype> premieres = {});
     // Takes in a detached read of this context's container: the records, as a fetch of every
     // record of that type with the read's sort would give them here. A record this context holds
     // already stands for its row (with its pending changes), rows it deletes are left out, records

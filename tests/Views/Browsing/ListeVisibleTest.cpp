@@ -352,3 +352,54 @@ TEST(UneBibliothequeVide, donneUneListeVideEtAucunePhoto)
     EXPECT_TRUE(memo.listeAffichee({}).photos.isEmpty());
     EXPECT_EQ(memo.statistiques().total, 0);
 }
+
+// While the library's list is read apart, its first photos stand for it in a list whose first rows
+// they are (the library's own order, filtered or not); any other list waits for the whole.
+TEST_F(PhotosDeLaListe, showsTheFirstPhotosOfAListReadApartOnlyWhereTheyAreItsFirstRows)
+{
+    struct Cas {
+        const char* nom;
+        LibraryFilter filtre;
+        QString recherche;
+        TriGrille tri;
+        bool croissant;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"newest import first", F::all(), {}, T::importe, false, "FEDCBA"},
+        {"newest import first, filtered", F::status(PhotoStatus::aTraiter), {}, T::importe, false, "DB"},
+        {"oldest import first", F::all(), {}, T::importe, true, ""},
+        {"by name", F::all(), {}, T::nom, true, ""},
+        {"with a search", F::all(), u"rouge"_s, T::importe, false, ""},
+    };
+    memo.reset();
+    bibliotheque = std::make_unique<Bibliotheque>(conteneur, Bibliotheque::Lecture::aPart);
+    memo = std::make_unique<MemoListes>(*bibliotheque);
+    QStringList pendantLaLecture;
+    QObject::connect(bibliotheque.get(), &Bibliotheque::premieresLues, [&] {
+        for (const Cas& c : cas) {
+            EntreesDeLaListe entrees;
+            entrees.filter = c.filtre;
+            entrees.debouncedSearch = c.recherche;
+            entrees.tri = c.tri;
+            entrees.triCroissant = c.croissant;
+            pendantLaLecture.append(visibles(entrees));
+        }
+        EntreesDeLaListe ordonnee;
+        ordonnee.ordrePerso = QList<QUuid>{ids.value(u"A"_s)};
+        pendantLaLecture.append(visibles(ordonnee));
+    });
+    const QDeadlineTimer limite(60'000);
+    while (!bibliotheque->estLue() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(bibliotheque->estLue());
+    ASSERT_EQ(pendantLaLecture.size(), std::size(cas) + 1);
+    for (size_t i = 0; i < std::size(cas); ++i)
+        EXPECT_EQ(pendantLaLecture[qsizetype(i)], QString::fromLatin1(cas[i].attendu)) << cas[i].nom;
+    EXPECT_EQ(pendantLaLecture.back(), QString()) << "a custom order";
+    // Once the whole list has come, every list is made from it.
+    EntreesDeLaListe parNom;
+    parNom.tri = T::nom;
+    parNom.triCroissant = true;
+    EXPECT_EQ(visibles(parNom), u"FBACDE"_s);
+}
