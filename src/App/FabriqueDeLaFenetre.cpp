@@ -39,8 +39,9 @@ QWidget* fenetreDuProgramme(PictavoApp& app)
         const PhotoGridView& grille = contenu->panneauDeLaGrille().grille();
         MarquesDuLancement::suivre(
             *fenetre, *grille.viewport(), [&grille] { return !grille.photos().isEmpty(); },
-            [&grille, &bibliotheque = app.bibliotheque()] {
-                return bibliotheque.estLue() && (!grille.photos().isEmpty() || bibliotheque.photos().isEmpty());
+            [&grille, &bibliotheque = app.bibliotheque(), &memo = contenu->etat().memo()] {
+                return bibliotheque.estLue() && !memo.visiblesDesPremieres()
+                    && (!grille.photos().isEmpty() || bibliotheque.photos().isEmpty());
             });
     }
     if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))

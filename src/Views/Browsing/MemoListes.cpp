@@ -83,6 +83,7 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
         abandonnerLaConstruction();
     if (!gardee && construction_ && construction_->liste) {
         visibles_.remplacer(cle, std::move(*construction_->liste), true);
+        desPremieres_ = false;
         // The search it made is the one a longer text searches within.
         if (construction_->recherche)
             rechercheFaite = std::move(construction_->recherche);
@@ -98,6 +99,7 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
         return visiblesDuPassage;
     }
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
+        desPremieres_ = !biblio.estLue();
         if (!(entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty()))
             return calculerLaListe(entrees, true);
         ListeAffichee demo;

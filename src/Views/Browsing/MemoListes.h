@@ -137,6 +137,9 @@ public:
     [[nodiscard]] const ValeurGardee<int, LibraryStats>& statsGardees() const { return stats_; }
     [[nodiscard]] const ValeurGardee<int, QHash<QString, qint64>>& tagsGardes() const { return tags_; }
     [[nodiscard]] const ListeAffichee& visibles() const { return visiblesDuPassage; }
+    // The kept visible list was made from the first photos of a list still being read then: it
+    // stands until the list made from the whole is shown.
+    [[nodiscard]] bool visiblesDesPremieres() const { return desPremieres_; }
     [[nodiscard]] const QSet<QUuid>& collantes() const { return collantes_; }
     // How many times the ranks of the library's names were made, and how many photos the last
     // search walked.
@@ -267,6 +270,7 @@ private:
     // The kept visible list followed the library's changes since it was computed: it stands for
     // the library's later revisions too.
     bool visiblesSuivies = false;
+    bool desPremieres_ = false;
     // Each photo's share of the kept counts, and its tags as the kept tag counts took them: the
     // photos of the library's list, which holds them (those that leave it are taken out as the
     // change that takes them out is told, which holds them until then).

@@ -340,7 +340,7 @@ void FenetrePrincipale::evaluer()
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
     // Along with the list it has just been given, so that the bar never counts the list's absence.
-    panneau_->grille().setEnChargement(!env.bibliotheque.estLue());
+    panneau_->grille().setEnChargement(!env.bibliotheque.estLue() || memo.visiblesDesPremieres());
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),
         [this](const QList<std::shared_ptr<Photo>>& photos) { suivi_->fichiers().retrouverLesFichiers(photos); });

@@ -388,6 +388,7 @@ TEST_F(PhotosDeLaListe, showsTheFirstPhotosOfAListReadApartOnlyWhereTheyAreItsFi
         EntreesDeLaListe ordonnee;
         ordonnee.ordrePerso = QList<QUuid>{ids.value(u"A"_s)};
         pendantLaLecture.append(visibles(ordonnee));
+        EXPECT_TRUE(memo->visiblesDesPremieres());
     });
     const QDeadlineTimer limite(60'000);
     while (!bibliotheque->estLue() && !limite.hasExpired())
@@ -402,4 +403,5 @@ TEST_F(PhotosDeLaListe, showsTheFirstPhotosOfAListReadApartOnlyWhereTheyAreItsFi
     parNom.tri = T::nom;
     parNom.triCroissant = true;
     EXPECT_EQ(visibles(parNom), u"FBACDE"_s);
+    EXPECT_FALSE(memo->visiblesDesPremieres());
 }
