@@ -2,12 +2,16 @@
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 
 #include "Library/Photos/Bibliotheque.h"
+#include "Views/Browsing/MemoListes.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/Suivi/BadgeDesTravaux.h"
 #include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
 #include "Views/MainWindow/Suivi/SuiviDuPanneau.h"
 
+#include "platform/Threads/TachePrincipale.h"
+
+#include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QWidget>
 
@@ -71,5 +75,17 @@ void SuiviDeLaFenetre::demarrerLesCorvees()
             &bibliotheque, &Bibliotheque::lue, this, &SuiviDeLaFenetre::demarrerLesCorvees, Qt::SingleShotConnection);
         return;
     }
-    demarrage.emplace([this](std::stop_token jeton) { return travaux_.executer(std::move(jeton)); });
+    // Nor do they hold up the whole list while the grid still shows the first photos of it: they
+    // start once the list made from the whole is kept, after the next turn paints it.
+    MemoListes& memo = travaux_.etat.memo();
+    if (memo.visiblesDesPremieres()) {
+        connect(&memo, &MemoListes::visiblesRecalculees, this, &SuiviDeLaFenetre::demarrerLesCorvees,
+            Qt::SingleShotConnection);
+        return;
+    }
+    demarrage.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
+        co_await ceder();
+        auto corvees = travaux_.executer(std::move(jeton));
+        co_await corvees;
+    });
 }
