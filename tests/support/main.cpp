@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
         return 2;
     redirigerLesDossiers(home);
     QCoreApplication app(argc, argv);
+    // The shared pool's threads live as long as the program: a thread that expires puts itself on
+    // the pool's list under the pool's own lock, which ThreadSanitizer does not see, and the list
+    // freed at exit would read as a race with it.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     ::testing::InitGoogleTest(&argc, argv);
     installerLEtatDeDepartParTest();
     return RUN_ALL_TESTS();
