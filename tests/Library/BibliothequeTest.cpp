@@ -332,7 +332,8 @@ TEST_F(ALibraryList, mergesNewPhotosAtTheirPlacesIntoAListItOwnsOrShares)
 }
 
 // A list read apart sends its first photos before the whole: the same records as the first rows of
-// the whole list, in the same order, even where photos share an import time across the cut.
+// the whole list, in the same order, even where photos share an import time across the cut; the
+// whole comes in the order of one sorted read.
 TEST_F(ALibraryList, sendsTheFirstRowsOfAListReadApartBeforeTheWhole)
 {
     const qsizetype nombre = Bibliotheque::premieresALire + 150;
@@ -363,6 +364,11 @@ TEST_F(ALibraryList, sendsTheFirstRowsOfAListReadApartBeforeTheWhole)
     ASSERT_EQ(toutes.size(), nombre);
     for (qsizetype i = 0; i < premieres.size(); ++i)
         ASSERT_EQ(premieres[i].get(), toutes[i].get()) << "row " << i;
+    // The whole list, read in parts side by side, in the order of one sorted fetch.
+    const auto uneLecture = contexte.fetch<Photo>(TriDeRecherche{u"importedAt"_s, false});
+    ASSERT_EQ(uneLecture.size(), nombre);
+    for (qsizetype i = 0; i < nombre; ++i)
+        ASSERT_EQ(uneLecture[i].get(), toutes[i].get()) << "row " << i;
     EXPECT_GT(bibliotheque.revision(), revisionDesPremieres);
     EXPECT_TRUE(bibliotheque.premieres().isEmpty());
 }

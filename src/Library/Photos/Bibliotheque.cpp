@@ -21,7 +21,9 @@
 // (stopped first when the library goes: the reader then ends its read, which comes to no one).
 struct Bibliotheque::LectureAPart {
     quint64 livraisons = 0; // the store's deliveries when the read started
+    // Two readers: the first reads the first photos, then both read half of the list each.
     std::unique_ptr<ActeurDeModele> lecteur;
+    std::unique_ptr<ActeurDeModele> second;
     std::optional<TachePrincipale<void>> attente;
 };
 
@@ -73,14 +75,20 @@ void Bibliotheque::lireAPart()
         = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
     lectureAPart->attente.emplace([this, lecteur = lectureAPart->lecteur.get()](
                                       std::stop_token jeton) -> QCoro::Task<void> {
-        // The first photos, then the whole list, one after the other on the reader: the whole
-        // read goes on while the main thread takes the first ones in.
+        // The first photos, then the whole list in two halves read side by side: the first half
+        // goes on while the main thread takes the first photos in, the second once they are in.
         const TriDeRecherche tri{QStringLiteral("importedAt"), false};
         auto premieres = lecteur->executer(
-            [tri](ModelContext& contexte) { return contexte.lireDetachee(Photo::entite(), tri, premieresALire); },
+            [tri](ModelContext& contexte) {
+                return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{premieresALire});
+            },
             jeton);
-        auto toutes = lecteur->executer(
-            [tri](ModelContext& contexte) { return contexte.lireDetachee(Photo::entite(), tri); }, jeton);
+        const auto moitie = [tri](int partie) {
+            return [tri, partie](ModelContext& contexte) {
+                return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2});
+            };
+        };
+        auto premiereMoitie = lecteur->executer(moitie(0), jeton);
         std::optional<LectureDetachee> lecture;
         std::optional<ErreurDeStockage> erreur;
         try {
@@ -95,8 +103,16 @@ void Bibliotheque::lireAPart()
             co_return;
         if (lecture)
             recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
+        lectureAPart->second
+            = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
+        auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
         try {
-            lecture = co_await toutes;
+            QList<LectureDetachee> moities;
+            moities.push_back(co_await premiereMoitie);
+            moities.push_back(co_await secondeMoitie);
+            auto reunion = lecteur->executer(
+                [moities = std::move(moities)](ModelContext&) mutable { return ModelContext::reunir(std::move(moities)); }, jeton);
+            lecture = co_await reunion;
         } catch (const ErreurDeStockage& e) {
             erreur = e;
         }
@@ -128,8 +144,9 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
 void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur)
 {
     const bool perimee = conteneur->nombreDeLivraisons() != lectureAPart->livraisons;
-    // The reader's work is over: its thread and connection go now.
+    // The readers' work is over: their threads and connections go now.
     lectureAPart->lecteur.reset();
+    lectureAPart->second.reset();
     observation.modifier(cleLue, [&] { lue_ = true; });
     if (!premieres_.isEmpty())
         observation.modifier(clePremieres, [&] { premieres_.clear(); });

@@ -11,7 +11,16 @@
 
 class ModelRecord;
 
-// Every record of a type (or the first ones of an order), read by a context of another thread for the context that takes them in
+// Which records of a type a detached read takes: every one; the first `premieres` of its order
+// (ties by row); or one part of `parts`, the rows whose number leaves `partie` when divided by
+// `parts`, so that several contexts read the type side by side.
+struct PortionDeLecture {
+    std::optional<qsizetype> premieres;
+    int partie = 0;
+    int parts = 1;
+};
+
+// Every record of a type (or a portion of them), read by a context of another thread for the context that takes them in
 // (ModelContext::adopter): no context holds them yet, and nothing reads or writes them on the way.
 // Handed over whole; the records' values live in the read's arena.
 struct LectureDetachee {

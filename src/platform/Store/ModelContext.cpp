@@ -538,7 +538,7 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::fetchAll(
 }
 
 LectureDetachee ModelContext::lireDetachee(
-    const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri, std::optional<qsizetype> premieres)
+    const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri, PortionDeLecture portion)
 {
     verifierLeFil();
     DescripteurDeRecherche descripteur;
@@ -552,15 +552,22 @@ LectureDetachee ModelContext::lireDetachee(
     LectureDetachee lecture{&type, conteneur->identite(), tri, {}};
     QString sql
         = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
-    if (premieres) {
+    const int parts = std::max(1, portion.parts);
+    if (portion.premieres) {
         // The first rows of the order, found by the sort's column and the row alone; their whole
         // rows only are read, then sorted below as the whole read would be.
-        const qsizetype nombre = std::max<qsizetype>(0, *premieres);
+        const qsizetype nombre = std::max<qsizetype>(0, *portion.premieres);
         lecture.records.reserve(nombre);
         sql += QStringLiteral(" WHERE Z_PK IN (SELECT Z_PK FROM %1%2 LIMIT ?)")
                    .arg(type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, nombre);
+        lire(type, requete, {}, lecture.records, false);
+    } else if (parts > 1) {
+        lecture.records.reserve(nombreDeLignes(type) / parts + 1);
+        auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK % ? = ? ORDER BY Z_PK"));
+        sqlite3_bind_int64(requete, 1, parts);
+        sqlite3_bind_int64(requete, 2, std::clamp(portion.partie, 0, parts - 1));
         lire(type, requete, {}, lecture.records, false);
     } else {
         lecture.records.reserve(nombreDeLignes(type));
@@ -573,6 +580,61 @@ LectureDetachee ModelContext::lireDetachee(
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
             [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
     return lecture;
+}
+
+LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
+{
+    if (parties.isEmpty())
+        return {};
+    LectureDetachee reunie{parties.front().type, parties.front().conteneur, parties.front().tri, {}};
+    qsizetype total = 0;
+    for (const auto& partie : std::as_const(parties)) {
+        if (partie.type != reunie.type || !(partie.conteneur == reunie.conteneur))
+            qFatal("Parts of different reads cannot be made one");
+        total += partie.records.size();
+    }
+    reunie.records.reserve(total);
+    if (reunie.type == nullptr)
+        return reunie;
+    // Each part is in the read's order already: a merge by the same keys, ties by row.
+    const RechercheCompilee recherche(
+        *reunie.type, {{}, reunie.tri ? QList<TriDeRecherche>{*reunie.tri} : QList<TriDeRecherche>{}, {}});
+    struct Tete {
+        qsizetype partie;
+        qsizetype position;
+    };
+    std::vector<std::vector<CleDeTri>> cles(size_t(parties.size()));
+    for (qsizetype p = 0; p < parties.size(); ++p) {
+        cles[size_t(p)].reserve(size_t(parties[p].records.size()) * size_t(recherche.tris.size()));
+        for (const auto& record : std::as_const(parties[p].records))
+            for (const auto& t : recherche.tris)
+                cles[size_t(p)].emplace_back(record->brute(t.index), t.genre);
+    }
+    const qsizetype parRecord = recherche.tris.size();
+    const auto avant = [&](const Tete& a, const Tete& b) {
+        for (qsizetype k = 0; k < parRecord; ++k) {
+            const int c = cles[size_t(a.partie)][size_t(a.position * parRecord + k)].comparer(
+                cles[size_t(b.partie)][size_t(b.position * parRecord + k)]);
+            if (c != 0)
+                return recherche.tris[k].croissant ? c < 0 : c > 0;
+        }
+        return ordreDe(parties[a.partie].records[a.position]->ligne)
+            < ordreDe(parties[b.partie].records[b.position]->ligne);
+    };
+    std::vector<qsizetype> positions(size_t(parties.size()), 0);
+    for (;;) {
+        std::optional<Tete> suivante;
+        for (qsizetype p = 0; p < parties.size(); ++p) {
+            const Tete tete{p, positions[size_t(p)]};
+            if (tete.position < parties[p].records.size() && (!suivante || avant(tete, *suivante)))
+                suivante = tete;
+        }
+        if (!suivante)
+            break;
+        reunie.records.push_back(std::move(parties[suivante->partie].records[suivante->position]));
+        ++positions[size_t(suivante->partie)];
+    }
+    return reunie;
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::adopter(LectureDetachee lecture)

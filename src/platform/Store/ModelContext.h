@@ -81,11 +81,14 @@ public:
     // Every stored record of a type, in the order of `tri`, made for the context of another
     // thread and registered nowhere: the context of the main thread takes them in with adopter()
     // while this one reads on. Throws ErreurDeStockage as fetches do, and (lecture) for a sort on
-    // a deferred property, which a record without a context cannot read. With `premieres`, only
-    // that many records, the first ones of that order (ties by row): the store picks them from the
-    // sort's column alone, then reads their rows.
-    LectureDetachee lireDetachee(const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {},
-        std::optional<qsizetype> premieres = {});
+    // a deferred property, which a record without a context cannot read. `portion` takes fewer
+    // records (see PortionDeLecture).
+    LectureDetachee lireDetachee(
+        const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {}, PortionDeLecture portion = {});
+    // The parts of one read (lireDetachee over each part of the same number of parts, with the same
+    // sort), made one: the records in the order of the whole read. On any thread, the parts handed
+    // over whole.
+    [[nodiscard]] static LectureDetachee reunir(QList<LectureDetachee> parties);
     // Takes in a detached read of this context's container: the records, as a fetch of every
     // record of that type with the read's sort would give them here. A record this context holds
     // already stands for its row (with its pending changes), rows it deletes are left out, records
