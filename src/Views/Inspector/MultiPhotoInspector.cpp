@@ -145,6 +145,10 @@ MultiPhotoInspector::~MultiPhotoInspector()
 void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 {
     photos_ = std::move(photos);
+    ordre.clear();
+    ordre.reserve(photos_.size());
+    for (const std::shared_ptr<Photo>& photo : photos_)
+        ordre.append(photo.get());
     if (suivi == nullptr)
         suivi = suivreEnContinu(this, [this] { surChangement(); });
     else
@@ -153,12 +157,7 @@ void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 
 MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
 {
-    CleDuLot cle;
-    cle.ordre.reserve(photos_.size());
-    for (const std::shared_ptr<Photo>& photo : photos_)
-        cle.ordre.append(photo.get());
-    cle.revision = bibliotheque != nullptr ? bibliotheque->revision() : 0;
-    return cle;
+    return CleDuLot{ordre, bibliotheque != nullptr ? bibliotheque->revision() : 0};
 }
 
 void MultiPhotoInspector::garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur)

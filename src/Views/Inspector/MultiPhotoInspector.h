@@ -130,6 +130,8 @@ private:
     AppSettings& settings;
     const Bibliotheque* bibliotheque;
     QList<std::shared_ptr<Photo>> photos_;
+    // The selected records in selection order, the key's own list.
+    QList<const Photo*> ordre;
     // The memo: its key, its summary, whether it still holds, and the change counter of the main
     // context when it was made.
     std::optional<CleDuLot> cleGardee;
