@@ -13,6 +13,10 @@ ResumeEnTranches::ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::fu
 {
     tache = std::make_unique<TachePrincipale<void>>(
         [photos = std::move(photos), fini = std::move(fini)](std::stop_token jeton) -> QCoro::Task<void> {
+            // Never at once: the caller holds the object before `fini` can come.
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
             if (photos.isEmpty()) {
                 fini(ResumeDuLot());
                 co_return;
