@@ -224,6 +224,23 @@ const ResumeDuLot* MultiPhotoInspector::resumePret()
     return nullptr;
 }
 
+bool MultiPhotoInspector::selectionGardee() const
+{
+    if (!gardee || !cleGardee || cleGardee->ordre.size() != ordre.size())
+        return false;
+    if (cleGardee->ordre == ordre)
+        return true;
+    bool memes = true;
+    lireSansSuivre([&] {
+        for (const std::shared_ptr<Photo>& photo : photos_)
+            if (!gardee->ids.contains(photo->identifier())) {
+                memes = false;
+                break;
+            }
+    });
+    return memes;
+}
+
 void MultiPhotoInspector::surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume)
 {
     bool touche = false;
@@ -347,9 +364,10 @@ void MultiPhotoInspector::reagir()
 {
     entete_->setText(formaterTraduit(QStringLiteral("%d photos sélectionnées"), {static_cast<qint64>(photos_.size())}));
     if (resumePret() == nullptr) {
-        // The summary is made in slices: a pending edit goes first to the photos it was typed for,
-        // then the form holds the user's input until it shows the new summary.
-        appliquerLaSaisie();
+        // The summary is made in slices. Another selection: a pending edit goes first to the photos
+        // it was typed for. Then the form holds the user's input until it shows the new summary.
+        if (!selectionGardee())
+            appliquerLaSaisie();
         retenues->retenir();
         return;
     }

@@ -122,6 +122,8 @@ private:
     // computation in slices is under way.
     [[nodiscard]] const ResumeDuLot* resumePret();
     void garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur);
+    // Whether the selection holds the photos of the kept summary (in any order).
+    [[nodiscard]] bool selectionGardee() const;
     void surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume);
     void arreterLesTranches();
 

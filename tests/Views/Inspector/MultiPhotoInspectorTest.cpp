@@ -415,6 +415,24 @@ TEST_F(AMultiPhotoInspector, AppliesAnEditPendingBeforeASelectionMadeInSlicesToI
     EXPECT_EQ(texte(editeur(u"Région"_s)), QString());
 }
 
+// A change of a selected photo makes the summary again in slices: an edit pending for the same
+// photos stays pending meanwhile, and after.
+TEST_F(AMultiPhotoInspector, KeepsAnEditPendingWhileTheSummaryOfTheSamePhotosIsMadeAgainInSlices)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    inspecteur->setCalculImmediatAuPlus(1);
+    taper(u"Région"_s, u"Rhône"_s);
+    const qint64 calculs = inspecteur->calculs();
+    photos[1]->setCity(u"Lyon"_s);
+    contexte().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inspecteur->calculs() > calculs && !inspecteur->enAttenteDuResume(); }, 60000));
+    EXPECT_EQ(pile.count(), 0);
+    EXPECT_EQ(inspecteur->saisie().region, u"Rhône"_s);
+    EXPECT_EQ(texte(editeur(u"Région"_s)), u"Rhône"_s);
+    EXPECT_EQ(enBase(photos[0])->region(), QString());
+}
+
 // Whichever order the slices and the changes come in, the form ends on the summary of the latest
 // selection, with the photos as they are.
 TEST_F(AMultiPhotoInspector, EndsOnTheSummaryOfTheLatestSelectionAndOfThePhotosAsTheyAre)
