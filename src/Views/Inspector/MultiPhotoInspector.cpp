@@ -147,7 +147,7 @@ void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
     photos_ = std::move(photos);
     ordre.clear();
     ordre.reserve(photos_.size());
-    for (const std::shared_ptr<Photo>& photo : photos_)
+    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
         ordre.append(photo.get());
     if (suivi == nullptr)
         suivi = suivreEnContinu(this, [this] { surChangement(); });
@@ -232,7 +232,7 @@ bool MultiPhotoInspector::selectionGardee() const
         return true;
     bool memes = true;
     lireSansSuivre([&] {
-        for (const std::shared_ptr<Photo>& photo : photos_)
+        for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
             if (!gardee->ids.contains(photo->identifier())) {
                 memes = false;
                 break;
@@ -343,7 +343,7 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
     QList<std::shared_ptr<Photo>> liste;
     if (resume.introuvables.isEmpty())
         return liste;
-    for (const std::shared_ptr<Photo>& photo : photos_)
+    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
         if (resume.introuvables.contains(photo.get()))
             liste.append(photo);
     return liste;

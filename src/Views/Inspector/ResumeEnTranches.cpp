@@ -3,6 +3,7 @@
 
 #include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Threads/Sommeil.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QElapsedTimer>
@@ -38,7 +39,9 @@ ResumeEnTranches::ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::fu
                     } while (suivante < photos.size() && (suivante % 16 != 0 || chrono.elapsed() < tranche));
                 });
                 if (suivante < photos.size()) {
-                    co_await ceder();
+                    // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
+                    // between two slices too (they wait while calls are queued).
+                    co_await dormir(Horloge::Duree(1), jeton);
                     if (jeton.stop_requested())
                         co_return;
                 }

@@ -18,7 +18,7 @@ class TachePrincipale;
 // event loop; destroying the object first stops the slices and nothing is called. Main thread.
 class ResumeEnTranches {
 public:
-    static constexpr qint64 tranche = 4;
+    static constexpr qint64 tranche = 3;
 
     ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::function<void(ResumeDuLot)> fini);
     ~ResumeEnTranches();

@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Barre/FichiersDeLaSelection.h"
 
 #include "Views/MainWindow/Barre/FichiersDesPhotos.h"
+#include "platform/Threads/Sommeil.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QElapsedTimer>
@@ -11,7 +12,7 @@
 namespace {
 
 // The longest a slice holds the event loop, in milliseconds.
-constexpr qint64 tranche = 4;
+constexpr qint64 tranche = 3;
 
 } // namespace
 
@@ -65,7 +66,9 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
                 suivante = fin;
             } while (suivante < photos.size() && chrono.elapsed() < tranche);
             if (suivante < photos.size()) {
-                co_await ceder();
+                // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
+                // between two slices too (they wait while calls are queued).
+                co_await dormir(Horloge::Duree(1), jeton);
                 if (jeton.stop_requested())
                     co_return;
                 // A file changed meanwhile: the selection is read again when asked.
