@@ -135,7 +135,6 @@ void BM_ToutSelectionner(benchmark::State& state)
             state.SkipWithError("the window did not show every photo selected");
             break;
         }
-        if (qEnvironmentVariableIsSet("BANC_DETAIL")) fprintf(stderr, "peinte %.1f fil %.1f tranche %.1f\n", mesure.peinteMs, mesure.filPrincipalMs, mesure.plusLongueTrancheMs);
         state.SetIterationTime(mesure.peinteMs / 1e3);
         mesures.push_back(mesure);
     }
