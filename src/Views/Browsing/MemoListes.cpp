@@ -415,7 +415,17 @@ const QList<std::shared_ptr<Photo>>& MemoListes::selectionAffichee(const Entrees
     const ListeAffichee& liste = listeAffichee(entrees);
     if (selectionVersion == visibles_.version() && selectionCle == entrees.selection)
         return selectionnees;
-    selectionnees = photosSelectionnees(entrees.selection, liste.photos, liste.ids);
+    // A selection already found to hold every visible photo (Select All again, the set handed out
+    // shared) takes the visible list without a walk.
+    if (selectionCompleteVersion == visibles_.version() && entrees.selection == selectionComplete) {
+        selectionnees = liste.photos;
+    } else {
+        selectionnees = photosSelectionnees(entrees.selection, liste.photos, liste.ids);
+        if (!liste.photos.isEmpty() && selectionnees.isSharedWith(liste.photos)) {
+            selectionComplete = entrees.selection;
+            selectionCompleteVersion = visibles_.version();
+        }
+    }
     selectionCle = entrees.selection;
     selectionVersion = visibles_.version();
     return selectionnees;
