@@ -4,7 +4,8 @@
 // - the first paint of the grid after the store is open (goal: under 1 s), reported;
 // - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms),
 //   and the same beyond the thumbnails in memory, where the cells show their symbols (reported);
-// - a selection change by one click, and Select All, with their screen updates (goal: 16 ms each);
+// - a selection change by one click, with its screen update (goal: 16 ms; Select All is timed in
+//   the whole window by ToutSelectionnerBench);
 // - a full layout of the justified rows (reported).
 #include "BancDeVues.h"
 #include "Library/Photos/Bibliotheque.h"
@@ -121,21 +122,6 @@ void BM_UnClic(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UnClic)->Unit(benchmark::kMillisecond)->Iterations(100);
-
-void BM_ToutSelectionner(benchmark::State& state)
-{
-    Banc& banc = Banc::partage();
-    auto& selection = banc.grille->selectionDeLaGrille();
-    for (auto _ : state) {
-        selection.toutSelectionner();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        selection.toutDeselectionner();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MiseEnPageComplete(benchmark::State& state)
 {

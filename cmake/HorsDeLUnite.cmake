@@ -40,6 +40,7 @@ set(PICTAVO_HORS_UNITE
   src/Views/Inspector/SinglePhotoInspector.cpp
   src/Views/Kit/Base/Palette.cpp
   src/Views/MainWindow/Barre/IconeDesReglages.cpp
+  src/Views/Sheets/Export/SectionServeurs.cpp
   src/platform/Conteneurs/PaquetXMP_heif.cpp
   src/platform/Conteneurs/PaquetXMP_heif_insertion.cpp
   src/platform/Image/Exiv2Prive.cpp
@@ -115,7 +116,8 @@ set(PICTAVO_LOTS_A_PART
    src/Views/Inspector/AvisFichierIntrouvable.cpp
    src/Views/Inspector/SinglePhotoInspector.cpp
    src/Views/Kit/Base/Palette.cpp
-   src/Views/MainWindow/Barre/IconeDesReglages.cpp"
+   src/Views/MainWindow/Barre/IconeDesReglages.cpp
+   src/Views/Sheets/Export/SectionServeurs.cpp"
   "src/platform/Image/Exiv2Prive.cpp
    src/platform/Image/ImageReduite.cpp
    src/platform/Image/LectureHEIF.cpp"

@@ -43,7 +43,16 @@ QList<std::shared_ptr<Photo>> photosSelectionnees(
     if (selection.isEmpty())
         return resultat;
     const qsizetype n = std::min(photos.size(), ids.size());
-    for (qsizetype i = 0; i < n; ++i)
+    // The photos up to the first one left out are all taken: when none is (Select All), the list
+    // itself is shared rather than copied.
+    qsizetype i = 0;
+    while (i < n && selection.contains(ids[i]))
+        ++i;
+    if (i == n && n == photos.size())
+        return photos;
+    resultat.reserve(std::min(selection.size(), n));
+    resultat.append(photos.cbegin(), photos.cbegin() + i);
+    for (; i < n; ++i)
         if (selection.contains(ids[i]))
             resultat.append(photos[i]);
     return resultat;
@@ -420,7 +429,17 @@ const QList<std::shared_ptr<Photo>>& MemoListes::selectionAffichee(const Entrees
     const ListeAffichee& liste = listeAffichee(entrees);
     if (selectionVersion == visibles_.version() && selectionCle == entrees.selection)
         return selectionnees;
-    selectionnees = photosSelectionnees(entrees.selection, liste.photos, liste.ids);
+    // A selection already found to hold every visible photo (Select All again, the set handed out
+    // shared) takes the visible list without a walk.
+    if (selectionCompleteVersion == visibles_.version() && entrees.selection == selectionComplete) {
+        selectionnees = liste.photos;
+    } else {
+        selectionnees = photosSelectionnees(entrees.selection, liste.photos, liste.ids);
+        if (!liste.photos.isEmpty() && selectionnees.isSharedWith(liste.photos)) {
+            selectionComplete = entrees.selection;
+            selectionCompleteVersion = visibles_.version();
+        }
+    }
     selectionCle = entrees.selection;
     selectionVersion = visibles_.version();
     return selectionnees;

@@ -353,6 +353,9 @@ private:
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;
+    // The last selection found to hold every photo of the visible list of that version.
+    QSet<QUuid> selectionComplete;
+    qint64 selectionCompleteVersion = -1;
     QList<std::shared_ptr<Photo>> selectionnees;
     qint64 panneauVersion = -1;
     QSet<QUuid> panneauCle;

@@ -99,35 +99,56 @@ MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* ann
     pile->addWidget(separateur);
     pile->addStretch(1);
     defilement->setWidget(contenu);
+    retenues = new SaisiesRetenues(*champs_, this);
 
     connect(&contexte.changements(), &FluxDeChangements::recordsChanges, this,
-        [this](const ChangementsDesRecords& changements) {
-            QSet<PersistentIdentifier> touches = changements.supprimes;
-            for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
-                touches.insert(it.key());
-            surChangementsDesRecords(touches);
-        });
+        [this](const ChangementsDesRecords& changements) { surChangementsDesRecords(changements); });
 }
 
-void MultiPhotoInspector::surChangementsDesRecords(const QSet<PersistentIdentifier>& touches)
+bool MultiPhotoInspector::touchent(const ChangementsDesRecords& changements, const QSet<QUuid>& ids) const
 {
+    const DescriptionDeType* photo = &Photo::entite();
+    for (const PersistentIdentifier& id : changements.supprimes)
+        if (id.type == photo)
+            return true;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
+        if (it.key().type != photo)
+            continue;
+        const std::shared_ptr<ModelRecord> record = contexte.model(it.key());
+        if (!record || ids.contains(static_cast<const Photo*>(record.get())->identifier()))
+            return true;
+    }
+    return false;
+}
+
+void MultiPhotoInspector::surChangementsDesRecords(const ChangementsDesRecords& changements)
+{
+    // The slices may have read a photo before it changed: they start again once done.
+    if (tranches)
+        touchesPendantLesTranches.push_back(changements);
     // Changes made before the kept summary was computed are already in it.
-    if (!juste || contexte.changements().compteur() == compteurGarde || !touches.intersects(selection))
+    if (!juste || contexte.changements().compteur() == compteurGarde || !gardee
+        || !touchent(changements, gardee->ids))
         return;
     juste = false;
     if (suivi != nullptr)
         reagir();
 }
 
-MultiPhotoInspector::~MultiPhotoInspector() = default;
+MultiPhotoInspector::~MultiPhotoInspector()
+{
+    // The form goes before the object that holds its input.
+    retenues->abandonner();
+    arreterLesTranches();
+}
 
 void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 {
     photos_ = std::move(photos);
-    selection.clear();
-    selection.reserve(photos_.size());
-    for (const std::shared_ptr<Photo>& photo : photos_)
-        selection.insert(photo->persistentModelID());
+    ordre.clear();
+    ordre.reserve(photos_.size());
+    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
+        ordre.append(photo.get());
     if (suivi == nullptr)
         suivi = suivreEnContinu(this, [this] { surChangement(); });
     else
@@ -136,12 +157,21 @@ void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 
 MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
 {
-    CleDuLot cle;
-    cle.ordre.reserve(photos_.size());
-    for (const std::shared_ptr<Photo>& photo : photos_)
-        cle.ordre.append(photo.get());
-    cle.revision = bibliotheque != nullptr ? bibliotheque->revision() : 0;
-    return cle;
+    return CleDuLot{ordre, bibliotheque != nullptr ? bibliotheque->revision() : 0};
+}
+
+void MultiPhotoInspector::garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur)
+{
+    gardee = std::move(resume);
+    cleGardee = cle;
+    juste = true;
+    compteurGarde = compteur;
+}
+
+void MultiPhotoInspector::arreterLesTranches()
+{
+    tranches.reset();
+    touchesPendantLesTranches.clear();
 }
 
 const ResumeDuLot& MultiPhotoInspector::resumeCourant()
@@ -149,6 +179,7 @@ const ResumeDuLot& MultiPhotoInspector::resumeCourant()
     const CleDuLot cle = cleCourante();
     if (juste && gardee && cleGardee == cle)
         return *gardee;
+    arreterLesTranches();
     lireSansSuivre([&] {
         std::optional<ResumeDuLot> derive;
         if (juste && gardee && cleGardee)
@@ -165,6 +196,65 @@ const ResumeDuLot& MultiPhotoInspector::resumeCourant()
     juste = true;
     compteurGarde = contexte.changements().compteur();
     return *gardee;
+}
+
+const ResumeDuLot* MultiPhotoInspector::resumePret()
+{
+    const CleDuLot cle = cleCourante();
+    if (juste && gardee && cleGardee == cle)
+        return &*gardee;
+    if (photos_.size() <= calculImmediatAuPlus_)
+        return &resumeCourant();
+    if (juste && gardee && cleGardee) {
+        std::optional<ResumeDuLot> derive;
+        lireSansSuivre([&] { derive = avecUnePhotoDePlus(*cleGardee, *gardee, cle, photos_); });
+        if (derive) {
+            ++increments_;
+            garder(cle, std::move(*derive), contexte.changements().compteur());
+            return &*gardee;
+        }
+    }
+    if (tranches && cleDesTranches == cle)
+        return nullptr;
+    arreterLesTranches();
+    cleDesTranches = cle;
+    const quint64 compteur = contexte.changements().compteur();
+    tranches = std::make_unique<ResumeEnTranches>(
+        photos_, [this, cle, compteur](ResumeDuLot resume) { surResumeEnTranches(cle, compteur, std::move(resume)); });
+    return nullptr;
+}
+
+bool MultiPhotoInspector::selectionGardee() const
+{
+    if (!gardee || !cleGardee || cleGardee->ordre.size() != ordre.size())
+        return false;
+    if (cleGardee->ordre == ordre)
+        return true;
+    bool memes = true;
+    lireSansSuivre([&] {
+        for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
+            if (!gardee->ids.contains(photo->identifier())) {
+                memes = false;
+                break;
+            }
+    });
+    return memes;
+}
+
+void MultiPhotoInspector::surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume)
+{
+    bool touche = false;
+    for (const ChangementsDesRecords& changements : touchesPendantLesTranches)
+        touche = touche || touchent(changements, resume.ids);
+    // The slices' task ends as this call returns: letting go of it only asks it to stop.
+    arreterLesTranches();
+    ++calculs_;
+    // Kept with the change counter of its start: a change met during the slices, told later, makes
+    // it stale.
+    garder(cle, std::move(resume), compteur);
+    if (touche)
+        juste = false;
+    reagir();
 }
 
 std::pair<QList<MetadataLanguage>, int> MultiPhotoInspector::languesDecrites()
@@ -197,9 +287,16 @@ void MultiPhotoInspector::appliquerLaSaisie()
     if (enApplication || saisie_ == initiale_)
         return;
     BatchValues valeurs = saisie_.valeurs(initiale_);
-    const bool pourLaSelection = resumeCourant().ids == idsDeLaSaisie_;
-    if (pourLaSelection)
-        sansEffet(valeurs, resumeCourant());
+    // While the selection's summary is made in slices, the entry goes to the photos it was made
+    // for, whose summary is the one kept.
+    const ResumeDuLot* resume = nullptr;
+    if (!tranches)
+        resume = &resumeCourant();
+    else if (gardee && gardee->ids == idsDeLaSaisie_)
+        resume = &*gardee;
+    const bool pourLaSelection = !tranches && resume->ids == idsDeLaSaisie_;
+    if (resume != nullptr && resume->ids == idsDeLaSaisie_)
+        sansEffet(valeurs, *resume);
     if (valeurs.isEmpty()) {
         initiale_ = saisie_;
         return;
@@ -219,9 +316,14 @@ void MultiPhotoInspector::appliquerLaSaisie()
         valeurs.apply(*photo);
     Enregistrement::save(contexte);
     juste = false;
-    const ResumeDuLot& resume = resumeCourant();
-    rechargerLaSaisie(resume);
-    signatureVue = resume.commune.signature();
+    if (tranches) {
+        // The form shows the selection's summary once made.
+        initiale_ = saisie_;
+    } else {
+        const ResumeDuLot& apres = resumeCourant();
+        rechargerLaSaisie(apres);
+        signatureVue = apres.commune.signature();
+    }
     QHash<QUuid, EtatAvantLot> apres;
     apres.reserve(lot.size());
     for (const std::shared_ptr<Photo>& photo : lot)
@@ -241,7 +343,7 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
     QList<std::shared_ptr<Photo>> liste;
     if (resume.introuvables.isEmpty())
         return liste;
-    for (const std::shared_ptr<Photo>& photo : photos_)
+    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
         if (resume.introuvables.contains(photo.get()))
             liste.append(photo);
     return liste;
@@ -260,6 +362,15 @@ void MultiPhotoInspector::surChangement()
 
 void MultiPhotoInspector::reagir()
 {
+    entete_->setText(formaterTraduit(QStringLiteral("%d photos sélectionnées"), {static_cast<qint64>(photos_.size())}));
+    if (resumePret() == nullptr) {
+        // The summary is made in slices. Another selection: a pending edit goes first to the photos
+        // it was typed for. Then the form holds the user's input until it shows the new summary.
+        if (!selectionGardee())
+            appliquerLaSaisie();
+        retenues->retenir();
+        return;
+    }
     const ResumeDuLot& resume = resumeCourant();
     if (!idsVus) {
         // Shown: the entry starts from the selection's common values.
@@ -281,10 +392,11 @@ void MultiPhotoInspector::reagir()
         || dejaMontrees.langues != QSet<MetadataLanguage>(langues.cbegin(), langues.cend()))
         dejaMontrees.retenir(moment);
 
-    entete_->setText(formaterTraduit(QStringLiteral("%d photos sélectionnées"), {static_cast<qint64>(photos_.size())}));
     champs_->mettreAJour(
         photos_, std::make_shared<const ResumeDuLot>(courant), ChampsDuLot::Description{langues, limite});
     Q_EMIT resumeRelu();
+    // What the user typed meanwhile goes to the form as it is now.
+    retenues->relacher();
 }
 
 void MultiPhotoInspector::setAvisFichierIntrouvable(QWidget* nouvel)

@@ -3,8 +3,9 @@
 
 #include "Views/Inspector/LanguesDejaMontrees.h"
 #include "Views/Inspector/ResumeDuLot.h"
+#include "Views/Inspector/ResumeEnTranches.h"
+#include "Views/Inspector/SaisiesRetenues.h"
 #include "Views/Inspector/SaisieDuLot.h"
-#include "platform/Store/PersistentIdentifier.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AppSettings;
 class Bibliotheque;
@@ -26,6 +28,7 @@ class QLabel;
 class QUndoStack;
 class QVBoxLayout;
 class SuiviContinu;
+struct ChangementsDesRecords;
 
 // The inspector of two or more selected photos: one batch entry, started from the values the
 // photos share (their summary), edited in ChampsDuLot and applied to every photo of the batch as
@@ -34,7 +37,12 @@ class SuiviContinu;
 // selected records and the library's revision, computed without observing each photo: the main
 // context's change feed marks it stale when a selected photo changes (or leaves) after it was
 // made. Adding one photo anywhere but first folds it into the kept summary; any other new key, or
-// a stale summary, computes it again. The entry follows the
+// a stale summary, computes it again: at once for a selection of up to calculImmediatAuPlus()
+// photos, else a slice at a time between turns of the event loop (ResumeEnTranches). Meanwhile the
+// header counts the new selection, the form keeps what it showed and holds the user's input
+// (SaisiesRetenues), which it delivers once it shows the new summary: an edit never goes to a
+// selection whose summary is not read yet. A newer selection, or a change of a selected photo
+// during the slices, starts them again. The entry follows the
 // common values while the user has no pending edit. A pending edit is applied when the selection
 // changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
 // host calls appliquerLaSaisie() itself before it deletes the inspector without hiding it.
@@ -63,7 +71,14 @@ public:
     void setPhotos(QList<std::shared_ptr<Photo>> photos);
     [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return photos_; }
 
+    // The summary of the selection, computed now if it is not at hand (a computation in slices
+    // under way is overtaken).
     [[nodiscard]] const ResumeDuLot& resumeCourant();
+    // Whether the form waits for the summary of the selection, computed in slices.
+    [[nodiscard]] bool enAttenteDuResume() const { return tranches != nullptr; }
+    static constexpr qsizetype calculImmediatParDefaut = 2'000;
+    [[nodiscard]] qsizetype calculImmediatAuPlus() const { return calculImmediatAuPlus_; }
+    void setCalculImmediatAuPlus(qsizetype photos) { calculImmediatAuPlus_ = photos; }
     // The languages whose rows the form shows, and the caption limit.
     [[nodiscard]] std::pair<QList<MetadataLanguage>, int> languesDecrites();
     void rechargerLaSaisie(const ResumeDuLot& resume);
@@ -99,21 +114,38 @@ protected:
 private:
     void surChangement();
     void reagir();
-    void surChangementsDesRecords(const QSet<PersistentIdentifier>& touches);
+    void surChangementsDesRecords(const ChangementsDesRecords& changements);
+    // Whether the changes touch a photo of `ids`: a photo that left the context may have been one.
+    [[nodiscard]] bool touchent(const ChangementsDesRecords& changements, const QSet<QUuid>& ids) const;
     [[nodiscard]] CleDuLot cleCourante() const;
+    // The summary of the selection when it is at hand or quick to make; else none, and its
+    // computation in slices is under way.
+    [[nodiscard]] const ResumeDuLot* resumePret();
+    void garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur);
+    // Whether the selection holds the photos of the kept summary (in any order).
+    [[nodiscard]] bool selectionGardee() const;
+    void surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume);
+    void arreterLesTranches();
 
     ModelContext& contexte;
     QUndoStack* annulation;
     AppSettings& settings;
     const Bibliotheque* bibliotheque;
     QList<std::shared_ptr<Photo>> photos_;
-    QSet<PersistentIdentifier> selection;
+    // The selected records in selection order, the key's own list.
+    QList<const Photo*> ordre;
     // The memo: its key, its summary, whether it still holds, and the change counter of the main
     // context when it was made.
     std::optional<CleDuLot> cleGardee;
     std::optional<ResumeDuLot> gardee;
     bool juste = false;
     quint64 compteurGarde = 0;
+    // The summary being made in slices, its key, the change counter when it started and the records
+    // changed since.
+    std::unique_ptr<ResumeEnTranches> tranches;
+    CleDuLot cleDesTranches;
+    std::vector<ChangementsDesRecords> touchesPendantLesTranches;
+    qsizetype calculImmediatAuPlus_ = calculImmediatParDefaut;
     qint64 calculs_ = 0;
     qint64 increments_ = 0;
     SaisieDuLot saisie_ = SaisieDuLot::vide();
@@ -130,4 +162,5 @@ private:
     QPointer<QWidget> boutonEffacer;
     ChampsDuLot* champs_;
     SuiviContinu* suivi = nullptr;
+    SaisiesRetenues* retenues;
 };

@@ -72,10 +72,18 @@ std::optional<QDateTime> ResumeDuLot::jourDe(const Photo& photo)
 
 ResumeDuLot ResumeDuLot::resumer(const QList<std::shared_ptr<Photo>>& photos)
 {
-    ResumeDuLot resume;
     if (photos.isEmpty())
-        return resume;
-    const Photo& premiere = *photos.front();
+        return ResumeDuLot();
+    ResumeDuLot resume = commencer(*photos.front());
+    for (qsizetype i = 1; i < photos.size(); ++i)
+        resume.ajouter(*photos.at(i));
+    resume.terminer(*photos.front());
+    return resume;
+}
+
+ResumeDuLot ResumeDuLot::commencer(const Photo& premiere)
+{
+    ResumeDuLot resume;
     resume.textes.reserve(champsTexte().size());
     for (const ChampTexte& champ : champsTexte())
         resume.textes.append((premiere.*champ.propriete)());
@@ -85,19 +93,26 @@ ResumeDuLot ResumeDuLot::resumer(const QList<std::shared_ptr<Photo>>& photos)
     resume.premiereDate = premiere.dateTaken();
     resume.motsClesEN = premiere.tagsEN();
     resume.motsClesFR = premiere.tagsFR();
-    const QByteArray donnees = premiere.autresLangues();
-    const QMap<MetadataLanguage, FicheDeLangue> fiches
-        = donnees.isEmpty() ? QMap<MetadataLanguage, FicheDeLangue>() : FicheDeLangue::decoderAutresLangues(donnees);
+    const QMap<MetadataLanguage, FicheDeLangue> fiches = fichesDe(premiere);
     for (const MetadataLanguage langue : languesSupplementaires) {
         const FicheDeLangue fiche = fiches.value(langue);
         resume.autres.insert(langue, AutreLangue{fiche.titre, fiche.legende, fiche.motsCles});
     }
     resume.autresSansRien = fiches.isEmpty();
-    for (qsizetype i = 1; i < photos.size(); ++i)
-        resume.ajouter(*photos.at(i));
-    resume.noterLaPhoto(premiere, fiches);
-    resume.commune = resume.calculerCommune();
     return resume;
+}
+
+void ResumeDuLot::terminer(const Photo& premiere)
+{
+    // The first photo's languages are noted last, as they were before the others were merged.
+    noterLaPhoto(premiere, fichesDe(premiere));
+    commune = calculerCommune();
+}
+
+QMap<MetadataLanguage, FicheDeLangue> ResumeDuLot::fichesDe(const Photo& photo)
+{
+    const QByteArray donnees = photo.autresLangues();
+    return donnees.isEmpty() ? QMap<MetadataLanguage, FicheDeLangue>() : FicheDeLangue::decoderAutresLangues(donnees);
 }
 
 void ResumeDuLot::ajouter(const Photo& photo)

@@ -74,6 +74,10 @@ struct ResumeDuLot {
     SaisieDuLot commune = SaisieDuLot::vide();
 
     [[nodiscard]] static ResumeDuLot resumer(const QList<std::shared_ptr<Photo>>& photos);
+    // The same a part at a time: commencer() from the first photo, ajouter() each later one in
+    // order, then terminer() with the first photo again gives what resumer() gives.
+    [[nodiscard]] static ResumeDuLot commencer(const Photo& premiere);
+    void terminer(const Photo& premiere);
     // Merges one more photo, in place; `commune` is left as it was.
     void ajouter(const Photo& photo);
     [[nodiscard]] SaisieDuLot calculerCommune() const;
@@ -87,6 +91,7 @@ struct ResumeDuLot {
     [[nodiscard]] bool memesValeurs(const ResumeDuLot& autre) const;
 
 private:
+    [[nodiscard]] static QMap<MetadataLanguage, FicheDeLangue> fichesDe(const Photo& photo);
     void noterLesLangues(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
     void noterLaPhoto(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
 };

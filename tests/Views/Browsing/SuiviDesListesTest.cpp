@@ -96,6 +96,35 @@ TEST_F(PhotosDeLaListe, keepsASelectedPhotoThatNoLongerMatchesTheSearchAtItsPlac
     EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), QStringLiteral("D"));
 }
 
+// Every visible photo selected: the selection's list is the visible list itself, and the same set
+// selected again, after another selection or once the list changed, lists what is visible then.
+TEST_F(PhotosDeLaListe, listsASelectionOfEveryVisiblePhotoAsTheListShownThenFollowsTheList)
+{
+    EntreesDeLaListe entrees;
+    entrees.filter = LibraryFilter::missingLocation();
+    const QString tout = visibles(entrees);
+    ASSERT_GE(tout.size(), 2);
+    const ListeAffichee& liste = memo->listeAffichee(entrees);
+    const QSet<QUuid> toutes(liste.ids.cbegin(), liste.ids.cend());
+    entrees.selection = toutes;
+    EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), tout);
+    EXPECT_TRUE(memo->selectionAffichee(entrees).isSharedWith(liste.photos));
+
+    entrees.selection = {ids.value(tout.right(1))};
+    EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), tout.right(1));
+    entrees.selection = toutes;
+    EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), tout);
+
+    entrees.filter = LibraryFilter::all();
+    const QString autre = visibles(entrees);
+    ASSERT_GT(autre.size(), tout.size());
+    QString attendu;
+    for (const QChar lettre : autre)
+        if (tout.contains(lettre))
+            attendu += lettre;
+    EXPECT_EQ(lettres(memo->selectionAffichee(entrees)), attendu);
+}
+
 namespace {
 
 // After the first reading of the list and the counts, one photo property is written in the main

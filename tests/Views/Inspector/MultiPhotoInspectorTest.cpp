@@ -348,6 +348,139 @@ TEST_F(AMultiPhotoInspector, FoldsAPhotoAddedAfterTheFirstAndRebuildsOtherwise)
     EXPECT_EQ(inspecteur->calculs(), calculs + 1);
 }
 
+// A selection whose summary is made in slices (every selection of more than one photo here): the
+// header counts it at once, the form shows the summary once every photo is read.
+TEST_F(AMultiPhotoInspector, ShowsTheSummaryMadeInSlicesOnceEveryPhotoIsRead)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s, u"Lyon"_s});
+    montrer({photos[0], photos[1]});
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Lyon"_s);
+    inspecteur->setCalculImmediatAuPlus(1);
+    const qint64 calculs = inspecteur->calculs();
+
+    inspecteur->setPhotos(photos);
+    EXPECT_TRUE(inspecteur->enAttenteDuResume());
+    EXPECT_EQ(inspecteur->entete()->text(), u"4 photos sélectionnées"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+    EXPECT_EQ(inspecteur->calculs(), calculs + 1);
+    EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(photos)));
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), QString());
+    EXPECT_EQ(invite(editeur(u"Ville"_s)), u"Valeurs multiples"_s);
+    EXPECT_EQ(texte(editeur(u"Crédit"_s)), u"AFP"_s);
+    EXPECT_EQ(invite(editeur(u"Crédit"_s)), QString());
+}
+
+// Keys typed into a batch field while the new selection's summary is made wait for it, then go to
+// the field as it shows the new selection: Return applies them to every photo of that selection.
+TEST_F(AMultiPhotoInspector, HoldsKeysTypedWhileTheSummaryIsMadeThenAppliesThemToTheWholeNewSelection)
+{
+    const Photos anciennes = villes({u"Lyon"_s, u"Paris"_s});
+    const Photos nouvelles = villes({u"Nice"_s, u"Nice"_s, u"Nice"_s});
+    montrer(anciennes);
+    inspecteur->setCalculImmediatAuPlus(1);
+    inspecteur->setPhotos(anciennes + nouvelles);
+    ASSERT_TRUE(inspecteur->enAttenteDuResume());
+
+    QWidget* region = editeur(u"Région"_s);
+    region->setFocus(Qt::MouseFocusReason);
+    ecrire(region, u"Provence"_s);
+    QTest::keyClick(region, Qt::Key_Return);
+    EXPECT_TRUE(inspecteur->enAttenteDuResume());
+    EXPECT_EQ(texte(region), QString());
+    EXPECT_EQ(pile.count(), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : anciennes + nouvelles)
+        EXPECT_EQ(enBase(p)->region(), u"Provence"_s);
+    EXPECT_EQ(texte(editeur(u"Région"_s)), u"Provence"_s);
+}
+
+// An edit pending when the selection changes goes to the photos it was typed for before the wait.
+TEST_F(AMultiPhotoInspector, AppliesAnEditPendingBeforeASelectionMadeInSlicesToItsOwnPhotos)
+{
+    const Photos anciennes = villes({u"Lyon"_s, u"Paris"_s});
+    const Photos nouvelles = villes({u"Nice"_s, u"Nice"_s, u"Nice"_s});
+    montrer(anciennes);
+    taper(u"Région"_s, u"Rhône"_s);
+    inspecteur->setCalculImmediatAuPlus(1);
+    inspecteur->setPhotos(nouvelles);
+    EXPECT_EQ(pile.count(), 1);
+    for (const auto& p : anciennes)
+        EXPECT_EQ(enBase(p)->region(), u"Rhône"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+    for (const auto& p : nouvelles)
+        EXPECT_EQ(enBase(p)->region(), QString());
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Nice"_s);
+    EXPECT_EQ(texte(editeur(u"Région"_s)), QString());
+}
+
+// A change of a selected photo makes the summary again in slices: an edit pending for the same
+// photos stays pending meanwhile, and after.
+TEST_F(AMultiPhotoInspector, KeepsAnEditPendingWhileTheSummaryOfTheSamePhotosIsMadeAgainInSlices)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s});
+    montrer(photos);
+    inspecteur->setCalculImmediatAuPlus(1);
+    taper(u"Région"_s, u"Rhône"_s);
+    const qint64 calculs = inspecteur->calculs();
+    photos[1]->setCity(u"Lyon"_s);
+    contexte().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inspecteur->calculs() > calculs && !inspecteur->enAttenteDuResume(); }, 60000));
+    EXPECT_EQ(pile.count(), 0);
+    EXPECT_EQ(inspecteur->saisie().region, u"Rhône"_s);
+    EXPECT_EQ(texte(editeur(u"Région"_s)), u"Rhône"_s);
+    EXPECT_EQ(enBase(photos[0])->region(), QString());
+}
+
+// Whichever order the slices and the changes come in, the form ends on the summary of the latest
+// selection, with the photos as they are.
+TEST_F(AMultiPhotoInspector, EndsOnTheSummaryOfTheLatestSelectionAndOfThePhotosAsTheyAre)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Paris"_s, u"Nice"_s, u"Nice"_s, u"Nice"_s, u"Brest"_s});
+    montrer({photos[0], photos[1]});
+    inspecteur->setCalculImmediatAuPlus(1);
+    const Photos premiere{photos[0], photos[1], photos[2], photos[5]};
+    const Photos derniere{photos[2], photos[3], photos[4]};
+    struct Cas {
+        const char* nom;
+        int toursAvantLaDerniere;
+    };
+    for (const Cas& cas : {Cas{"before the first slice", 0}, Cas{"after the first summary", 3}}) {
+        SCOPED_TRACE(cas.nom);
+        inspecteur->setPhotos(premiere);
+        for (int i = 0; i < cas.toursAvantLaDerniere; ++i)
+            QCoreApplication::processEvents();
+        inspecteur->setPhotos(derniere);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+        laisserPasser();
+        EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(derniere)));
+        EXPECT_EQ(inspecteur->entete()->text(), u"3 photos sélectionnées"_s);
+        EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Nice"_s);
+        EXPECT_EQ(invite(editeur(u"Ville"_s)), QString());
+    }
+
+    // A selected photo changed while the slices read the selection.
+    inspecteur->setPhotos(premiere);
+    photos[5]->setCity(u"Lyon"_s);
+    contexte().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        laisserPasser();
+        return !inspecteur->enAttenteDuResume();
+    }, 60000));
+    laisserPasser();
+    ASSERT_FALSE(inspecteur->enAttenteDuResume());
+    EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(premiere)));
+    photos[1]->setCity(u"Lyon"_s);
+    photos[2]->setCity(u"Lyon"_s);
+    contexte().save();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        laisserPasser();
+        return !inspecteur->enAttenteDuResume() && texte(editeur(u"Ville"_s)) == u"Lyon"_s;
+    }, 60000));
+    EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(premiere)));
+}
+
 // The form alone, over an entry of its own, counting its validations.
 struct BatchFields : ::testing::Test {
     BatchFields() : defaults(reglages.filePath(u"reglages.json"_s))

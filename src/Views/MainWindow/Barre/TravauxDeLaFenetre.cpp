@@ -19,6 +19,7 @@
 #include "Views/MainWindow/Barre/ChoixDesPhotos.h"
 #include "Views/MainWindow/Barre/CibleDuDepot.h"
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
+#include "Views/MainWindow/Barre/FichiersDeLaSelection.h"
 #include "Views/MainWindow/Barre/FichiersDesPhotos.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 #include "Views/MainWindow/Barre/MenuDeTri.h"
@@ -44,7 +45,8 @@ constexpr double pasDesVignettes = 30.0;
 TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const EnvironnementDeLaFenetre& environnement)
     : QObject(&fenetreDonnee), choisir([this] { return choisirDesPhotos(&fenetre); }),
       montrerLeMenu(afficherMenuSurgissant), fenetre(fenetreDonnee), env(environnement),
-      publication_(new PublicationDesActions(this)), fichiers(new FichiersDesPhotos(env.bibliotheque, this))
+      publication_(new PublicationDesActions(this)), fichiers(new FichiersDesPhotos(env.bibliotheque, this)),
+      fichiersDeLaSelection(new FichiersDeLaSelection(*fichiers, this))
 {
     RootView& etat = fenetre.etat();
     commandes
@@ -88,6 +90,7 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
     connect(&etat, &RootView::reglageChange, this, &TravauxDeLaFenetre::programmer);
     connect(&etat.memo(), &MemoListes::visiblesPerimees, this, &TravauxDeLaFenetre::programmer);
     connect(fichiers, &FichiersDesPhotos::perimes, this, &TravauxDeLaFenetre::programmer);
+    connect(fichiersDeLaSelection, &FichiersDeLaSelection::lus, this, &TravauxDeLaFenetre::programmer);
     // A file gone missing or back among photos whose files were not read (none was missing).
     connect(&etat.memo(), &MemoListes::statistiquesPerimees, this, [this] {
         if (fenetre.etat().memo().statistiques().missingFile != std::get<2>(cleDesCibles))
@@ -171,20 +174,21 @@ void TravauxDeLaFenetre::actualiser()
         cibles = liste.size();
         ciblesVisibles = cibles;
         cleDesCibles = cleDesVisibles;
-    } else if (!entrees.selection.isEmpty() || cleDesCibles != cleDesVisibles) {
-        adresses.reserve(entrees.selection.isEmpty() ? 0 : base.size());
-        for (const auto& photo : base) {
-            const auto& fichier = fichiers->de(photo);
-            if (fichier.manquant)
-                continue;
-            ++cibles;
-            if (!entrees.selection.isEmpty())
-                adresses.append(fichier.url);
+    } else if (!entrees.selection.isEmpty()) {
+        if (const FichiersDeLaSelection::Lecture* lus = fichiersDeLaSelection->de(selectionnees)) {
+            cibles = lus->cibles;
+            adresses = lus->adresses;
+        } else {
+            // A large selection is being read: the commands on its files wait for it (`lus`
+            // evaluates again), its count is known at once when no file of the library is missing.
+            cibles = manquantes == 0 ? selectionnees.size() : 0;
         }
-        if (entrees.selection.isEmpty()) {
-            ciblesVisibles = cibles;
-            cleDesCibles = cleDesVisibles;
-        }
+    } else if (cleDesCibles != cleDesVisibles) {
+        for (const auto& photo : base)
+            if (!fichiers->de(photo).manquant)
+                ++cibles;
+        ciblesVisibles = cibles;
+        cleDesCibles = cleDesVisibles;
     } else {
         cibles = ciblesVisibles;
     }

@@ -18,6 +18,7 @@
 class BarreDeLaFenetre;
 class CibleDuDepot;
 class DemandeDAnalyse;
+class FichiersDeLaSelection;
 class FichiersDesPhotos;
 class FenetrePrincipale;
 class HoteDuTutoriel;
@@ -98,6 +99,7 @@ private:
     ImportDeLaFenetre* import_;
     CibleDuDepot* cible_;
     FichiersDesPhotos* fichiers;
+    FichiersDeLaSelection* fichiersDeLaSelection;
     // The count of visible photos with their file, and what it was counted for (the visible list's
     // computation, the files' generation, the library's count of missing files).
     qsizetype ciblesVisibles = 0;

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Select All in the main window over 100,000 photos, offscreen, 1600 × 1000: from the key Ctrl+A
+// sent where the menu's item sends it (the widget that holds the focus, the grid) until the window
+// has painted the grid with every cell selected and the inspector with the summary of the batch
+// (its count and its "Valeurs multiples" on the captions the photos do not share). Goal: no
+// stretch of the main thread over one frame (16 ms) on the way; reported: the wait until painted,
+// the main thread's processor time and its longest stretch.
+#include "BancDeVues.h"
+#include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/LanguesAffichees.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
+#include "platform/Defaults/UserDefaults.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int nombreDePhotos = 100'000;
+
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
+    Banc()
+    {
+        magasin.remplir(nombreDePhotos, BancDeVues::photo);
+        UserDefaults::setStandard(&defauts);
+        settings.setLangueInterface(LangueInterface::francais);
+        definirLangueCourante(LangueInterface::francais);
+        ouvrir();
+        fenetre->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    ~Banc() { UserDefaults::setStandard(nullptr); }
+
+    // One photo selected as a click selects it, and its inspector shown; the grid holds the focus.
+    bool choisirUnePhoto(const QUuid& id)
+    {
+        grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun);
+        grille().viewport()->setFocus(Qt::MouseFocusReason);
+        // A guard against an inspector that never follows, not a measure of its speed.
+        const QDeadlineTimer limite(60'000);
+        const InspectorView& inspecteur = fenetre->inspecteur();
+        // The inspector follows once the loop is about to wait: the beat wakes it.
+        QTimer battement;
+        battement.start(10);
+        while (!limite.hasExpired()
+            && (inspecteur.inspecteurDUnePhoto() == nullptr
+                || inspecteur.currentWidget() != static_cast<QWidget*>(inspecteur.inspecteurDUnePhoto())))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return inspecteur.currentWidget() == static_cast<QWidget*>(inspecteur.inspecteurDUnePhoto());
+    }
+
+    PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
+
+    // What the Édition menu's item does: the key of the command typed where the focus is.
+    void toucheToutSelectionner()
+    {
+        QWidget* cible = QApplication::focusWidget();
+        if (cible == nullptr)
+            cible = grille().viewport();
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(cible, &appui);
+        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(cible, &relache);
+    }
+
+    // The placeholder of the field under `libelle` of the batch form shown, if any.
+    static QString invite(const ChampsDuLot& champs, const QString& libelle)
+    {
+        const ChampDeSaisie* champ = champs.champ(libelle);
+        if (champ == nullptr)
+            return QString();
+        if (const auto* ligne = qobject_cast<const QLineEdit*>(champ->editeur()))
+            return ligne->placeholderText();
+        if (const auto* zone = qobject_cast<const QPlainTextEdit*>(champ->editeur()))
+            return zone->placeholderText();
+        return QString();
+    }
+
+    // The window shows every photo selected: the grid draws its first and last cells selected with
+    // all of them in its selection, and the batch page shown counts them and marks the captions
+    // that differ from one photo to the next.
+    bool toutAffiche() const
+    {
+        const auto& ids = fenetre->panneauDeLaGrille().modele().liste().ids;
+        const SelectionDeLaGrille& selection = grille().selectionDeLaGrille();
+        if (ids.size() != nombreDePhotos || selection.selection().size() != nombreDePhotos
+            || !selection.estAffichee(ids.first()) || !selection.estAffichee(ids.last()))
+            return false;
+        const auto* lot = qobject_cast<const MultiPhotoInspector*>(fenetre->inspecteur().currentWidget());
+        if (lot == nullptr || !lot->isVisible()
+            || lot->entete()->text() != formaterTraduit(QStringLiteral("%d photos sélectionnées"), {qint64(nombreDePhotos)}))
+            return false;
+        return invite(*lot->champs(), libelleLegende(MetadataLanguage::francais)) == QStringLiteral("Valeurs multiples")
+            && lot->champs()->isEnabled();
+    }
+};
+
+// From one photo selected (its inspector shown) to all of them.
+void BM_ToutSelectionner(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
+    std::vector<MesureJusquALaPeinture> mesures;
+    int tour = 0;
+    for (auto _ : state) {
+        if (!banc.choisirUnePhoto(ids[tour++ % 12])) {
+            state.SkipWithError("the inspector did not show the photo clicked");
+            break;
+        }
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); });
+        if (!mesure.reussie) {
+            state.SkipWithError("the window did not show every photo selected");
+            break;
+        }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
+    }
+    rapporterJusquALaPeinture(state, std::move(mesures));
+}
+BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BancDeVues::executer<Banc>(argc, argv);
+}

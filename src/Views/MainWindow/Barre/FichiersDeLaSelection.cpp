@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/MainWindow/Barre/FichiersDeLaSelection.h"
+
+#include "Views/MainWindow/Barre/FichiersDesPhotos.h"
+#include "platform/Threads/Sommeil.h"
+#include "platform/Threads/TachePrincipale.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The longest a slice holds the event loop, in milliseconds.
+constexpr qint64 tranche = 3;
+
+} // namespace
+
+FichiersDeLaSelection::FichiersDeLaSelection(FichiersDesPhotos& f, QObject* parent) : QObject(parent), fichiers(f) {}
+
+FichiersDeLaSelection::~FichiersDeLaSelection() = default;
+
+void FichiersDeLaSelection::lire(
+    const QList<std::shared_ptr<Photo>>& photos, qsizetype debut, qsizetype fin, Lecture& resultat)
+{
+    for (qsizetype i = debut; i < fin; ++i) {
+        const FichiersDesPhotos::Fichier& fichier = fichiers.de(photos[i]);
+        if (fichier.manquant)
+            continue;
+        ++resultat.cibles;
+        resultat.adresses.append(fichier.url);
+    }
+}
+
+const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std::shared_ptr<Photo>>& photos)
+{
+    const qint64 generation = fichiers.generation();
+    // Lists are compared by their shared data first: the same list is not walked again.
+    if (generation == generationLue && photos == photosLues) {
+        if (lecture)
+            return &*lecture;
+        if (tranches)
+            return nullptr;
+    }
+    tranches.reset();
+    photosLues = photos;
+    generationLue = generation;
+    lecture.reset();
+    if (photos.size() <= immediateAuPlus) {
+        Lecture resultat;
+        resultat.adresses.reserve(photos.size());
+        lire(photos, 0, photos.size(), resultat);
+        lecture = std::move(resultat);
+        return &*lecture;
+    }
+    tranches = std::make_unique<TachePrincipale<void>>([this, photos, generation](std::stop_token jeton) -> QCoro::Task<void> {
+        Lecture resultat;
+        resultat.adresses.reserve(photos.size());
+        qsizetype suivante = 0;
+        QElapsedTimer chrono;
+        while (suivante < photos.size()) {
+            chrono.start();
+            do {
+                const qsizetype fin = std::min(photos.size(), suivante + 64);
+                lire(photos, suivante, fin, resultat);
+                suivante = fin;
+            } while (suivante < photos.size() && chrono.elapsed() < tranche);
+            if (suivante < photos.size()) {
+                // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
+                // between two slices too (they wait while calls are queued).
+                co_await dormir(Horloge::Duree(1), jeton);
+                if (jeton.stop_requested())
+                    co_return;
+                // A file changed meanwhile: the selection is read again when asked.
+                if (fichiers.generation() != generation) {
+                    generationLue = -1;
+                    Q_EMIT lus();
+                    co_return;
+                }
+            }
+        }
+        lecture = std::move(resultat);
+        Q_EMIT lus();
+    });
+    return nullptr;
+}
