@@ -100,14 +100,15 @@ public:
 
 } // namespace jusquALaPeinture
 
-// Runs `action` on the main thread with the window at rest, then lets the loop turn until a paint
-// of `fenetre` happens while `montre()` holds (a minute at most). `montre` says the window shows
-// the result (read it from the widgets, not from the model: what is painted is what counts).
-inline MesureJusquALaPeinture mesurerJusquALaPeinture(
-    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+namespace jusquALaPeinture {
+
+// mesurerJusquALaPeinture, with `avant` run once the window is at rest, outside the measure.
+inline MesureJusquALaPeinture mesurer(QWidget& fenetre, const std::function<void()>& avant,
+    const std::function<void()>& action, std::function<bool()> montre, int limiteMs)
 {
-    using namespace jusquALaPeinture;
     laisserLaFenetreAuRepos(fenetre);
+    if (avant)
+        avant();
     MesureJusquALaPeinture mesure;
     QEventLoop boucle;
     Observateur observateur(fenetre, std::move(montre), boucle);
@@ -126,6 +127,26 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(
     mesure.reussie = observateur.peinteNs >= 0;
     mesure.peinteMs = mesure.reussie ? double(observateur.peinteNs) / 1e6 : -1;
     return mesure;
+}
+
+} // namespace jusquALaPeinture
+
+// Runs `action` on the main thread with the window at rest, then lets the loop turn until a paint
+// of `fenetre` happens while `montre()` holds (a minute at most). `montre` says the window shows
+// the result (read it from the widgets, not from the model: what is painted is what counts).
+inline MesureJusquALaPeinture mesurerJusquALaPeinture(
+    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+{
+    return jusquALaPeinture::mesurer(fenetre, {}, action, std::move(montre), limiteMs);
+}
+
+// The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
+// measure, and posts what the main thread then takes in (another thread's save, made and joined
+// there); the measure runs from the loop's first turn until the window has painted the result.
+inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
+    QWidget& fenetre, const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000)
+{
+    return jusquALaPeinture::mesurer(fenetre, livrer, [] {}, std::move(montre), limiteMs);
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's
