@@ -249,9 +249,20 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
         const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
         auto base
             = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes) : std::nullopt;
+        const bool triParPositions
+            = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
+        // Off the main thread, the filter is applied there too on the values the counts keep of
+        // each photo, unless the search, the kept-visible photos or the sort read what it chooses.
+        const bool filtreHorsDuFil = horsDuFil && !base && entrees.filtre().cas != LibraryFilter::Cas::all
+            && triParPositions && !(avecRecherche && collantesPossibles(entrees)) && valeursDesFiltresSuivies(toutes)
+            && (!recherche || (entrees.selection.isEmpty() && textesTousLus(toutes, entrees.porteeRecherche)));
         // Positions in the library's list.
         QList<qsizetype> retenues;
-        if (!base) {
+        if (filtreHorsDuFil) {
+            construction.filtre = entrees.filtre();
+            construction.parts = parts;
+            construction.etiquettes = tagsDesPhotos;
+        } else if (!base) {
             retenues.reserve(toutes.size());
             for (qsizetype i = 0; i < toutes.size(); ++i)
                 if (passe(*toutes[i]))
@@ -263,10 +274,8 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
                 retenues = std::move(*base);
             // Off the main thread, a search whose texts are all read is made there too, unless the
             // kept-visible photos or the sort read what it finds.
-            const bool triParPositions
-                = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
             if (recherche && horsDuFil && entrees.selection.isEmpty() && triParPositions
-                && textesTousLus(toutes, retenues, entrees.porteeRecherche)) {
+                && (filtreHorsDuFil || textesTousLus(toutes, retenues, entrees.porteeRecherche))) {
                 photosParcourues_ = retenues.size();
                 construction.requete = requete;
                 construction.textes = textesParPosition;
@@ -346,11 +355,10 @@ MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
     const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees)
 {
     PhotosAvecPositions resultat;
-    const bool memesEntrees
-        = visiblesFiltre && *visiblesFiltre == entrees.filtre() && visiblesRecherche == entrees.debouncedSearch;
+    const bool possibles = collantesPossibles(entrees);
     noterFiltreEtRecherche(entrees);
     collantes_.clear();
-    if (entrees.selection.isEmpty() || !memesEntrees)
+    if (!possibles)
         return resultat;
     // The selected photos of the previous list, then those that left it.
     const ListeAffichee& precedente = visiblesDuPassage;
@@ -385,6 +393,12 @@ MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
         collantes_.insert(trouvee.key());
     }
     return resultat;
+}
+
+bool MemoListes::collantesPossibles(const EntreesDeLaListe& entrees) const
+{
+    return !entrees.selection.isEmpty() && visiblesFiltre && *visiblesFiltre == entrees.filtre()
+        && visiblesRecherche == entrees.debouncedSearch;
 }
 
 void MemoListes::noterFiltreEtRecherche(const EntreesDeLaListe& entrees)
@@ -533,6 +547,18 @@ bool MemoListes::textesTousLus(
     garderLesTextesDe(portee, toutes);
     return std::all_of(positions.cbegin(), positions.cend(),
         [this](qsizetype position) { return bool(textesLus[std::size_t(position)]); });
+}
+
+bool MemoListes::textesTousLus(const QList<std::shared_ptr<Photo>>& toutes, PorteeDeRecherche portee)
+{
+    garderLesTextesDe(portee, toutes);
+    return std::all_of(textesLus.cbegin(), textesLus.cend(), [](bool lu) { return lu; });
+}
+
+bool MemoListes::valeursDesFiltresSuivies(const QList<std::shared_ptr<Photo>>& toutes) const
+{
+    // Both tables hold the photos of the library's list alone: as many entries, one per photo.
+    return stats_.juste() && tags_.juste() && parts.size() == toutes.size() && tagsDesPhotos.size() == toutes.size();
 }
 
 QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,

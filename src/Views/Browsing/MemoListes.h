@@ -45,7 +45,8 @@ struct ChangementsDesRecords;
 // of their file names in the sort order, each dropped when its photo is renamed, and the ranks of
 // the library's names in that order, which a sort by name reads (dropped by any rename or any
 // change of the list). In a library of many photos (constructionEnArrierePlanDes()), a new visible
-// list is built off the main thread once the main thread chose its photos: the list shown stays
+// list is built off the main thread once the main thread chose its photos (or, while the counts are
+// kept, with the filter applied there too on what the counts keep of each photo): the list shown stays
 // until the new one is built, then the window's next evaluation takes it if its key is still the
 // window's (else it is dropped and the list of the window's key is built). Main thread only.
 class MemoListes : public QObject {
@@ -112,6 +113,9 @@ public:
     PhotosAvecPositions calculerCollantes(
         const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees);
     void noterFiltreEtRecherche(const EntreesDeLaListe& entrees);
+    // Whether calculerCollantes() may find kept-visible photos for `entrees`: a selection, and the
+    // filter and the search of the previous computation with search.
+    [[nodiscard]] bool collantesPossibles(const EntreesDeLaListe& entrees) const;
     // The selection changed to `nouvelle`: when a kept-visible photo is no longer in it, raises
     // colle() so that the list is computed again without it. True when raised.
     bool apresChangementDeSelection(const QSet<QUuid>& nouvelle);
@@ -229,6 +233,11 @@ private:
     // (by position, in textesParPosition).
     bool textesTousLus(
         const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee);
+    // The same for every photo of `toutes`.
+    bool textesTousLus(const QList<std::shared_ptr<Photo>>& toutes, PorteeDeRecherche portee);
+    // Whether the kept counts' share of each photo of `toutes` and its tags (parts, tagsDesPhotos)
+    // follow the library, so that a filter can be tested on them off the main thread.
+    [[nodiscard]] bool valeursDesFiltresSuivies(const QList<std::shared_ptr<Photo>>& toutes) const;
     // The photos the search for `requete` in `portee` walks: those the previous search found when it
     // was made over the same photos, filter and texts for a text that `requete` prolongs (they hold
     // every photo that can match); else none, and the search walks the filter's photos.

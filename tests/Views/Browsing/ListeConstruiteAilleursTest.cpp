@@ -245,3 +245,106 @@ TEST_P(UneCourseDeListes, finitSurLaListeDemandeeEnDernier)
 
 INSTANTIATE_TEST_SUITE_P(Cas, UneCourseDeListes, ::testing::ValuesIn(courses),
     [](const ::testing::TestParamInfo<Course>& info) { return "cas" + std::to_string(info.index); });
+
+namespace {
+
+// The same library with its counts and tag counts kept, as the left column keeps them: a new
+// filter's photos are then chosen off the main thread, on what the counts keep of each photo.
+struct UnFiltreChoisiAilleurs : UneListeConstruiteAilleurs {
+    void SetUp() override
+    {
+        UneListeConstruiteAilleurs::SetUp();
+        garderLesComptes();
+    }
+
+    void garderLesComptes()
+    {
+        (void)memo->statistiques();
+        (void)memo->comptesDesTags();
+    }
+
+    static EntreesDeLaListe filtre(const LibraryFilter& filtre)
+    {
+        EntreesDeLaListe entrees;
+        entrees.filter = filtre;
+        return entrees;
+    }
+
+    // The list of `entrees` as the main thread alone computes it, in a memo of its own.
+    QString surLeFilPrincipal(const EntreesDeLaListe& entrees)
+    {
+        MemoListes neuf(*bibliotheque);
+        neuf.nouveauPassage();
+        return lettres(neuf.listeAffichee(entrees).photos);
+    }
+};
+
+} // namespace
+
+TEST_F(UnFiltreChoisiAilleurs, donneLesPhotosDeChaqueFiltreCommeLeFilPrincipal)
+{
+    const std::pair<LibraryFilter, const char*> cas[] = {
+        {LibraryFilter::status(PhotoStatus::aTraiter), "DB"}, // an unknown stored status counts as aTraiter
+        {LibraryFilter::status(PhotoStatus::exporte), "C"},
+        {LibraryFilter::batch(u"Mariage"_s), "A"},
+        {LibraryFilter::etiquette(u"Favoris"_s), "DA"},
+        {LibraryFilter::etiquette(u"E\u0301te\u0301"_s), "E"}, // the same name in another Unicode form
+        {LibraryFilter::missingLocation(), "FB"},
+        {LibraryFilter::missingDate(), "FCB"},
+        {LibraryFilter::missingFile(), "C"},
+        {LibraryFilter::visageIdentifiable(), "C"},
+        {LibraryFilter::plaqueIdentifiable(), "D"},
+        {LibraryFilter::all(), "FEDCBA"},
+    };
+    for (const auto& [filtre, attendue] : cas) {
+        const EntreesDeLaListe entrees = UnFiltreChoisiAilleurs::filtre(filtre);
+        EXPECT_EQ(attendreLaListe(entrees), QString::fromUtf8(attendue)) << filtre.description().toStdString();
+        EXPECT_EQ(memo->visibles().ids.size(), memo->visibles().photos.size());
+        EXPECT_EQ(surLeFilPrincipal(entrees), QString::fromUtf8(attendue)) << filtre.description().toStdString();
+    }
+}
+
+// The kept values follow the photos: a status, a tag or a new photo changed while a filter's list is
+// built, or before the next one, is in the list that ends shown.
+TEST_F(UnFiltreChoisiAilleurs, suitLesPhotosChangeesPendantEtEntreLesConstructions)
+{
+    const EntreesDeLaListe exportees = filtre(LibraryFilter::status(PhotoStatus::exporte));
+    const EntreesDeLaListe favoris = filtre(LibraryFilter::etiquette(u"Favoris"_s));
+    EXPECT_EQ(visibles(exportees), u"FEDCBA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    photo(u"E"_s)->setStatus(PhotoStatus::exporte);
+    tourner();
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(exportees), u"EC"_s);
+
+    // Another row chosen while the list of the first is built: the second ends shown.
+    EXPECT_EQ(visibles(favoris), u"EC"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(visibles(exportees), u"EC"_s);
+    EXPECT_EQ(visibles(favoris), u"EC"_s);
+    photo(u"F"_s)->setEtiquettes({u"Favoris"_s});
+    contexte().save();
+    tourner();
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(favoris), u"FDA"_s);
+    EXPECT_EQ(montrees.last(), u"FDA"_s);
+
+    // A photo saved by another context, with the tag.
+    auto g = std::make_shared<Photo>(u"IMG_5.JPG"_s, u"/photos/IMG_5.JPG"_s, u"jpg"_s);
+    g->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+    g->setEtiquettes({u"Favoris"_s});
+    g->setStatus(PhotoStatus::exporte);
+    ids.insert(u"G"_s, g->identifier());
+    {
+        auto fond = conteneur->nouveauContexte();
+        fond->insert(g);
+        fond->save();
+    }
+    const QDeadlineTimer limite(120'000);
+    while (bibliotheque->photos().size() < 7 && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(exportees), u"GEC"_s);
+    EXPECT_EQ(attendreLaListe(favoris), u"GFDA"_s);
+    EXPECT_EQ(surLeFilPrincipal(favoris), u"GFDA"_s);
+}
