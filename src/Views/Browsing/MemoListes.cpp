@@ -34,6 +34,52 @@ ProprietesChangees lusPar(const CleDesVisibles& cle)
     return lus;
 }
 
+// `valeurs`, one per photo of `avant`, made one per photo of the list after `changement` (when
+// `avant` is the list before it): those of the photos that left go, those of the new ones are read
+// by `lire`, the others are moved. False, with nothing changed, when `avant` is not that list.
+template <class T, class Lecture>
+bool suivreParPosition(QList<T>& valeurs, QList<std::shared_ptr<Photo>>& avant, const ChangementDeListe& changement,
+    const Lecture& lire)
+{
+    const QList<std::shared_ptr<Photo>>& apres = changement.photos;
+    const QList<qsizetype>& retirees = changement.retirees;
+    const QList<qsizetype>& inserees = changement.inserees;
+    if (valeurs.size() != avant.size() || avant.isEmpty()
+        || avant.size() - retirees.size() + inserees.size() != apres.size())
+        return false;
+    QList<T> nouvelles;
+    nouvelles.reserve(apres.size());
+    qsizetype ancienne = 0;
+    qsizetype r = 0;
+    qsizetype k = 0;
+    const auto passerLesRetirees = [&] {
+        for (; r < retirees.size() && retirees[r] == ancienne; ++r)
+            ++ancienne;
+    };
+    bool suivie = true;
+    lireSansSuivre([&] {
+        for (qsizetype i = 0; i < apres.size(); ++i) {
+            if (k < inserees.size() && inserees[k] == i) {
+                ++k;
+                nouvelles.append(lire(*apres[i]));
+                continue;
+            }
+            passerLesRetirees();
+            if (ancienne >= avant.size() || avant[ancienne].get() != apres[i].get()) {
+                suivie = false;
+                return;
+            }
+            nouvelles.append(std::as_const(valeurs)[ancienne++]);
+        }
+        passerLesRetirees();
+    });
+    if (!suivie || ancienne != avant.size() || k != inserees.size())
+        return false;
+    valeurs = std::move(nouvelles);
+    avant = apres;
+    return true;
+}
+
 } // namespace
 
 QList<std::shared_ptr<Photo>> photosSelectionnees(
@@ -827,9 +873,17 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         Q_EMIT visiblesPerimees();
     }
     oublierLesRangs();
-    idsDesPhotos_.clear();
-    photosDesIds.clear();
-    oublierLesAspects();
+    // The identifiers and aspects by position follow the change, so that the next list built off
+    // the main thread reads those of the new photos alone.
+    if (changement.remplacee
+        || !suivreParPosition(idsDesPhotos_, photosDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
+        idsDesPhotos_.clear();
+        photosDesIds.clear();
+    }
+    if (changement.remplacee || generationDesAspects != dimensionsGeneration
+        || !suivreParPosition(
+            aspectsDesPhotos_, photosDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
+        oublierLesAspects();
     oublierLesTextesParPosition();
     if (changement.remplacee) {
         textesCherches.clear();

@@ -2,6 +2,7 @@
 #include "Views/Browsing/PartDesStatistiques.h"
 
 #include "Models/Calculs/LibraryStats.h"
+#include "Models/Records/Photo.h"
 
 namespace {
 
@@ -19,17 +20,16 @@ void compter(QHash<QString, qint64>& table, const QString& cle, int signe)
 
 PartDesStatistiques PartDesStatistiques::de(const std::shared_ptr<Photo>& photo)
 {
-    const LibraryStats seule = LibraryStats::compute({photo});
+    // What LibraryStats::compute counts of one photo, read without making its tables (a save of
+    // 500 photos takes the shares of 500 photos in on the main thread).
     PartDesStatistiques part;
-    if (!seule.byStatus.isEmpty())
-        part.statut = seule.byStatus.cbegin().key();
-    if (!seule.batches.isEmpty())
-        part.lot = seule.batches.cbegin().key();
-    part.sansLieu = seule.missingLocation > 0;
-    part.sansDate = seule.missingDate > 0;
-    part.fichierManquant = seule.missingFile > 0;
-    part.visage = seule.visages > 0;
-    part.plaque = seule.plaques > 0;
+    part.statut = photo->statusRaw();
+    part.lot = photo->importBatchName();
+    part.sansLieu = !photo->hasLocation();
+    part.sansDate = !photo->dateTaken() || photo->dateIsUncertain();
+    part.fichierManquant = photo->fileIsMissing();
+    part.visage = photo->visageIdentifiable();
+    part.plaque = photo->plaqueIdentifiable();
     return part;
 }
 

@@ -127,6 +127,46 @@ TEST_F(UneListeConstruiteAilleurs, porteLesProportionsDeSesPhotosTellesQuEllesSo
     verifier("after a new pixel size");
 }
 
+// The identifiers and aspects the lists built off the main thread carry follow the library's
+// changes photo by photo: after another context's save that removes a photo and inserts two, the
+// next list carries those of the photos it shows.
+TEST_F(UneListeConstruiteAilleurs, porteLesIdentifiantsEtProportionsApresUnEnregistrementDeFond)
+{
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    {
+        auto fond = conteneur->nouveauContexte();
+        for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(u"C"_s)}))
+            fond->remove(p);
+        for (const auto& [lettre, nom, largeur, ordre] :
+            {std::tuple(u"G"_s, u"IMG_5.JPG"_s, 1000, 100), std::tuple(u"H"_s, u"a.jpg"_s, 3000, -1)}) {
+            auto nouvelle = std::make_shared<Photo>(nom, u"/photos/"_s + nom, u"jpg"_s);
+            nouvelle->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + ordre, Qt::UTC));
+            nouvelle->setPixelWidth(largeur);
+            nouvelle->setPixelHeight(2000);
+            ids.insert(lettre, nouvelle->identifier());
+            fond->insert(nouvelle);
+        }
+        fond->save();
+    }
+    const QDeadlineTimer limite(120'000);
+    while (bibliotheque->photos().size() != 7 && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(attendreLaListe(parNom(false)), u"EDABGFH"_s);
+    const ListeAffichee& liste = memo->visibles();
+    QList<QUuid> identifiants;
+    QList<const Photo*> photos;
+    QList<double> proportions;
+    for (const auto& photo : liste.photos) {
+        identifiants.append(photo->identifier());
+        photos.append(photo.get());
+        proportions.append(photo->aspectRatio());
+    }
+    EXPECT_EQ(liste.ids, identifiants);
+    EXPECT_EQ(liste.photosDesAspects, photos);
+    EXPECT_EQ(liste.aspects, proportions);
+    EXPECT_EQ(liste.aspects.value(4), 0.5);
+}
+
 // Texts already read are searched off the main thread, and a longer text then searches within what
 // that search found.
 TEST_F(UneListeConstruiteAilleurs, chercheDansLesTextesLusPuisDansCeQuElleATrouve)
