@@ -34,49 +34,36 @@ ProprietesChangees lusPar(const CleDesVisibles& cle)
     return lus;
 }
 
-// `valeurs`, one per photo of `avant`, made one per photo of the list after `changement` (when
-// `avant` is the list before it): those of the photos that left go, those of the new ones are read
-// by `lire`, the others are moved. False, with nothing changed, when `avant` is not that list.
+// `valeurs`, one per photo of the library's list numbered `numero`, made one per photo of the list
+// after `changement` when that list is the one before it: those of the photos that left go, those
+// of the new ones are read by `lire`, the others are moved. False, with nothing changed, otherwise.
 template <class T, class Lecture>
-bool suivreParPosition(QList<T>& valeurs, QList<std::shared_ptr<Photo>>& avant, const ChangementDeListe& changement,
-    const Lecture& lire)
+bool suivreParPosition(QList<T>& valeurs, qint64& numero, const ChangementDeListe& changement, const Lecture& lire)
 {
     const QList<std::shared_ptr<Photo>>& apres = changement.photos;
     const QList<qsizetype>& retirees = changement.retirees;
     const QList<qsizetype>& inserees = changement.inserees;
-    if (valeurs.size() != avant.size() || avant.isEmpty()
-        || avant.size() - retirees.size() + inserees.size() != apres.size())
+    if (numero < 0 || numero != changement.numero - 1
+        || valeurs.size() - retirees.size() + inserees.size() != apres.size())
         return false;
-    QList<T> nouvelles;
-    nouvelles.reserve(apres.size());
+    QList<T> nouvelles(apres.size());
     qsizetype ancienne = 0;
     qsizetype r = 0;
     qsizetype k = 0;
-    const auto passerLesRetirees = [&] {
-        for (; r < retirees.size() && retirees[r] == ancienne; ++r)
-            ++ancienne;
-    };
-    bool suivie = true;
     lireSansSuivre([&] {
         for (qsizetype i = 0; i < apres.size(); ++i) {
             if (k < inserees.size() && inserees[k] == i) {
                 ++k;
-                nouvelles.append(lire(*apres[i]));
+                nouvelles[i] = lire(*apres[i]);
                 continue;
             }
-            passerLesRetirees();
-            if (ancienne >= avant.size() || avant[ancienne].get() != apres[i].get()) {
-                suivie = false;
-                return;
-            }
-            nouvelles.append(std::as_const(valeurs)[ancienne++]);
+            for (; r < retirees.size() && retirees[r] == ancienne; ++r)
+                ++ancienne;
+            nouvelles[i] = std::as_const(valeurs)[ancienne++];
         }
-        passerLesRetirees();
     });
-    if (!suivie || ancienne != avant.size() || k != inserees.size())
-        return false;
     valeurs = std::move(nouvelles);
-    avant = apres;
+    numero = changement.numero;
     return true;
 }
 
@@ -524,26 +511,26 @@ const QList<qint32>& MemoListes::rangsDesNoms(const QList<std::shared_ptr<Photo>
 
 const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
 {
-    if (photosDesIds.isSharedWith(toutes) && idsDesPhotos_.size() == toutes.size())
+    if (listeDesIds == biblio.numeroDeLaListe() && idsDesPhotos_.size() == toutes.size())
         return idsDesPhotos_;
     idsDesPhotos_.clear();
     idsDesPhotos_.reserve(toutes.size());
     for (const auto& photo : toutes)
         idsDesPhotos_.append(photo->identifier());
-    photosDesIds = toutes;
+    listeDesIds = biblio.numeroDeLaListe();
     return idsDesPhotos_;
 }
 
 const QList<double>& MemoListes::aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
 {
-    if (photosDesAspects.isSharedWith(toutes) && aspectsDesPhotos_.size() == toutes.size()
+    if (listeDesAspects == biblio.numeroDeLaListe() && aspectsDesPhotos_.size() == toutes.size()
         && generationDesAspects == dimensionsGeneration)
         return aspectsDesPhotos_;
     aspectsDesPhotos_.clear();
     aspectsDesPhotos_.reserve(toutes.size());
     for (const auto& photo : toutes)
         aspectsDesPhotos_.append(photo->aspectRatio());
-    photosDesAspects = toutes;
+    listeDesAspects = biblio.numeroDeLaListe();
     generationDesAspects = dimensionsGeneration;
     return aspectsDesPhotos_;
 }
@@ -876,13 +863,13 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
     // The identifiers and aspects by position follow the change, so that the next list built off
     // the main thread reads those of the new photos alone.
     if (changement.remplacee
-        || !suivreParPosition(idsDesPhotos_, photosDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
+        || !suivreParPosition(idsDesPhotos_, listeDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
         idsDesPhotos_.clear();
-        photosDesIds.clear();
+        listeDesIds = -1;
     }
     if (changement.remplacee || generationDesAspects != dimensionsGeneration
         || !suivreParPosition(
-            aspectsDesPhotos_, photosDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
+            aspectsDesPhotos_, listeDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
         oublierLesAspects();
     oublierLesTextesParPosition();
     if (changement.remplacee) {

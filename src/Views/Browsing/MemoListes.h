@@ -190,15 +190,17 @@ private:
     // The rank of each photo of `toutes` (the library's list) in the order of file names, by
     // position; photos of equal names share one rank. Kept for that list until a name changes.
     const QList<qint32>& rangsDesNoms(const QList<std::shared_ptr<Photo>>& toutes);
-    // The identifier of each photo of `toutes` (the library's list), by position; kept for that list.
+    // The identifier of each photo of `toutes` (the library's list as photos() gives it now), by
+    // position; kept for that list, and followed through its changes.
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
-    // The aspect ratio of each photo of `toutes`, by position; kept for that list and the current
-    // dimensionsGeneration until a photo's pixel size changes.
+    // The aspect ratio of each photo of `toutes` (as above), by position; kept for that list and the
+    // current dimensionsGeneration until a photo's pixel size changes, and followed through the
+    // list's changes.
     const QList<double>& aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
     void oublierLesAspects()
     {
         aspectsDesPhotos_.clear();
-        photosDesAspects.clear();
+        listeDesAspects = -1;
     }
     // The visible list (see calculerVisibles) with its identifiers and library positions.
     ListeAffichee calculerLaListe(const EntreesDeLaListe& entrees, bool avecRecherche);
@@ -344,13 +346,14 @@ private:
     // The ranks of the names (rangsDesNoms) and the library list they were made for.
     QList<qint32> rangsDesNoms_;
     QList<std::shared_ptr<Photo>> photosDesRangs;
-    // The identifiers of the library's photos by position (idsDesPhotos), and that list.
+    // The identifiers of the library's photos by position (idsDesPhotos), and the number of that
+    // list (Bibliotheque::numeroDeLaListe): the list is not held, so that a save edits it in place.
     QList<QUuid> idsDesPhotos_;
-    QList<std::shared_ptr<Photo>> photosDesIds;
-    // The aspects of the library's photos by position (aspectsDesPhotos), that list, and the
-    // dimensionsGeneration they were read at.
+    qint64 listeDesIds = -1;
+    // The aspects of the library's photos by position (aspectsDesPhotos), the number of that list,
+    // and the dimensionsGeneration they were read at.
     QList<double> aspectsDesPhotos_;
-    QList<std::shared_ptr<Photo>> photosDesAspects;
+    qint64 listeDesAspects = -1;
     int generationDesAspects = -1;
 
     qint64 selectionVersion = -1;
