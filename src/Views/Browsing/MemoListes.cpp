@@ -46,22 +46,61 @@ bool suivreParPosition(QList<T>& valeurs, qint64& numero, const ChangementDeList
     if (numero < 0 || numero != changement.numero - 1
         || valeurs.size() - retirees.size() + inserees.size() != apres.size())
         return false;
-    QList<T> nouvelles(apres.size());
-    qsizetype ancienne = 0;
-    qsizetype r = 0;
-    qsizetype k = 0;
-    lireSansSuivre([&] {
-        for (qsizetype i = 0; i < apres.size(); ++i) {
-            if (k < inserees.size() && inserees[k] == i) {
-                ++k;
-                nouvelles[i] = lire(*apres[i]);
-                continue;
+    if (retirees.isEmpty()) {
+        // New photos alone (a save's imports): the values are moved within their list, from the
+        // back, into room that the next saves find too, so that no list of every photo is made.
+        const qsizetype avant = valeurs.size();
+        if (valeurs.capacity() < apres.size())
+            valeurs.reserve(apres.size() + apres.size() / 8 + 1024);
+        valeurs.resize(apres.size());
+        const auto debut = valeurs.begin();
+        qsizetype lue = avant;     // past the last value not moved yet
+        qsizetype ecrite = apres.size(); // past the last place not written yet
+        lireSansSuivre([&] {
+            for (qsizetype k = inserees.size() - 1; k >= 0; --k) {
+                const qsizetype place = inserees[k];
+                const qsizetype n = ecrite - 1 - place;
+                std::move_backward(debut + (lue - n), debut + lue, debut + ecrite);
+                lue -= n;
+                ecrite = place;
+                debut[place] = lire(*apres[place]);
             }
+        });
+        numero = changement.numero;
+        return true;
+    }
+    QList<T> nouvelles(apres.size());
+    qsizetype ancienne = 0; // in the list before
+    qsizetype i = 0;        // in the list after
+    qsizetype r = 0;
+    // The kept values up to the place `jusquA` of the list after, moved run by run.
+    const auto garder = [&](qsizetype jusquA) {
+        while (i < jusquA) {
             for (; r < retirees.size() && retirees[r] == ancienne; ++r)
                 ++ancienne;
-            nouvelles[i] = std::as_const(valeurs)[ancienne++];
+            const qsizetype suivante = r < retirees.size() ? retirees[r] : valeurs.size();
+            const qsizetype n = std::min(jusquA - i, suivante - ancienne);
+            if (n <= 0)
+                return false;
+            std::copy_n(std::as_const(valeurs).cbegin() + ancienne, n, nouvelles.begin() + i);
+            i += n;
+            ancienne += n;
         }
+        return true;
+    };
+    bool suivie = true;
+    lireSansSuivre([&] {
+        for (const qsizetype place : inserees) {
+            if (!garder(place) || i != place) {
+                suivie = false;
+                return;
+            }
+            nouvelles[i++] = lire(*apres[place]);
+        }
+        suivie = garder(apres.size());
     });
+    if (!suivie)
+        return false;
     valeurs = std::move(nouvelles);
     numero = changement.numero;
     return true;

@@ -128,17 +128,18 @@ TEST_F(UneListeConstruiteAilleurs, porteLesProportionsDeSesPhotosTellesQuEllesSo
 }
 
 // The identifiers and aspects the lists built off the main thread carry follow the library's
-// changes photo by photo: after another context's save that removes a photo and inserts two, the
-// next list carries those of the photos it shows.
-TEST_F(UneListeConstruiteAilleurs, porteLesIdentifiantsEtProportionsApresUnEnregistrementDeFond)
+// changes photo by photo: after another context's save that inserts two photos, then one that
+// removes a photo and inserts another, the next list carries those of the photos it shows.
+TEST_F(UneListeConstruiteAilleurs, porteLesIdentifiantsEtProportionsApresDesEnregistrementsDeFond)
 {
     EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
-    {
+    const auto enregistrer = [this](const QList<std::tuple<QString, QString, int, int>>& nouvelles,
+                                 const QString& retiree) {
         auto fond = conteneur->nouveauContexte();
-        for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(u"C"_s)}))
-            fond->remove(p);
-        for (const auto& [lettre, nom, largeur, ordre] :
-            {std::tuple(u"G"_s, u"IMG_5.JPG"_s, 1000, 100), std::tuple(u"H"_s, u"a.jpg"_s, 3000, -1)}) {
+        if (!retiree.isEmpty())
+            for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(retiree)}))
+                fond->remove(p);
+        for (const auto& [lettre, nom, largeur, ordre] : nouvelles) {
             auto nouvelle = std::make_shared<Photo>(nom, u"/photos/"_s + nom, u"jpg"_s);
             nouvelle->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + ordre, Qt::UTC));
             nouvelle->setPixelWidth(largeur);
@@ -147,24 +148,33 @@ TEST_F(UneListeConstruiteAilleurs, porteLesIdentifiantsEtProportionsApresUnEnreg
             fond->insert(nouvelle);
         }
         fond->save();
-    }
-    const QDeadlineTimer limite(120'000);
-    while (bibliotheque->photos().size() != 7 && !limite.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(attendreLaListe(parNom(false)), u"EDABGFH"_s);
-    const ListeAffichee& liste = memo->visibles();
-    QList<QUuid> identifiants;
-    QList<const Photo*> photos;
-    QList<double> proportions;
-    for (const auto& photo : liste.photos) {
-        identifiants.append(photo->identifier());
-        photos.append(photo.get());
-        proportions.append(photo->aspectRatio());
-    }
-    EXPECT_EQ(liste.ids, identifiants);
-    EXPECT_EQ(liste.photosDesAspects, photos);
-    EXPECT_EQ(liste.aspects, proportions);
-    EXPECT_EQ(liste.aspects.value(4), 0.5);
+    };
+    const auto verifier = [this](const EntreesDeLaListe& entrees, const QString& attendue, int photos) {
+        const QDeadlineTimer limite(120'000);
+        while (bibliotheque->photos().size() != photos && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(attendreLaListe(entrees), attendue);
+        const ListeAffichee& liste = memo->visibles();
+        QList<QUuid> identifiants;
+        QList<const Photo*> adresses;
+        QList<double> proportions;
+        for (const auto& photo : liste.photos) {
+            identifiants.append(photo->identifier());
+            adresses.append(photo.get());
+            proportions.append(photo->aspectRatio());
+        }
+        EXPECT_EQ(liste.ids, identifiants) << attendue.toStdString();
+        EXPECT_EQ(liste.photosDesAspects, adresses) << attendue.toStdString();
+        EXPECT_EQ(liste.aspects, proportions) << attendue.toStdString();
+    };
+    // New photos alone, one first and one last of the library's list.
+    enregistrer({{u"G"_s, u"IMG_5.JPG"_s, 1000, 100}, {u"H"_s, u"a.jpg"_s, 3000, -1}}, {});
+    verifier(parNom(false), u"EDCABGFH"_s, 8);
+    EXPECT_EQ(memo->visibles().aspects.value(5), 0.5);
+    // A photo removed and one inserted in the middle.
+    enregistrer({{u"I"_s, u"b.jpg"_s, 4000, 3}}, u"C"_s);
+    verifier(parNom(true), u"HIFGBADE"_s, 8);
+    EXPECT_EQ(memo->visibles().aspects.value(1), 2.0);
 }
 
 // Texts already read are searched off the main thread, and a longer text then searches within what
