@@ -1,149 +1,193 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The left column over 100,000 photos, its counts in step with the library (goal: one frame,
-// 16 ms, on the main thread):
-// - after one photo's status changed in the main context;
-// - after a background context saved 500 new photos.
+// The left column in the main window over 100,000 photos, each case timed until the window has
+// painted its result (goal: no stretch of the main thread over one frame, 16 ms):
+// - a click on a status row: the grid shows that status's photos and the row shows selected;
+// - a click on a tag row: the same for a tag;
+// - one photo's status changed in the main context: the column paints the new count;
+// - a background context saved 500 new photos, with tags: from the save's delivery to the main
+//   thread until the column paints the new counts.
 #include "BancDeVues.h"
-#include "Library/Photos/Bibliotheque.h"
-#include "MagasinTemporaire.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/ColonneDeGauche.h"
-#include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Store/ModelContainer.h"
-#include "platform/Store/ModelContext.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QRunnable>
-#include <QTemporaryDir>
-#include <QThreadPool>
+#include <QListView>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <thread>
 
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
+// Photo `i`: a status in turn, one of nine import batches, and tags ("Port" one in four, "Filets"
+// one in three, "Aube" one in two).
 std::shared_ptr<Photo> unePhoto(int i)
 {
-    auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
-        QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
+    auto photo = BancDeVues::photo(i);
     photo->setStatus(PhotoStatus(i % 6));
     photo->setImportBatchName(QStringLiteral("Import du 2026-0%1-01").arg(1 + i % 9));
-    photo->setEtiquettes({QStringLiteral("Port"), i % 2 ? QStringLiteral("Filets") : QStringLiteral("Aube")});
-    photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
+    QStringList tags;
+    if (i % 4 == 0)
+        tags.append(QStringLiteral("Port"));
+    if (i % 3 == 0)
+        tags.append(QStringLiteral("Filets"));
+    if (i % 2 == 1)
+        tags.append(QStringLiteral("Aube"));
+    photo->setEtiquettes(tags);
     return photo;
 }
 
-struct Banc {
-    MagasinTemporaire magasin;
-    QTemporaryDir dossier;
-    std::unique_ptr<UserDefaults> defauts;
-    std::unique_ptr<ListeDesEtiquettes> liste;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<MemoListes> memo;
-    std::unique_ptr<ColonneDeGauche> colonne;
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     int suivantes = nombreDePhotos;
 
     Banc()
     {
         magasin.remplir(nombreDePhotos, unePhoto);
-        defauts = std::make_unique<UserDefaults>(dossier.path() + QStringLiteral("/preferences.json"));
-        liste = std::make_unique<ListeDesEtiquettes>(defauts.get());
         for (const char* tag : {"Port", "Filets", "Aube"})
-            liste->ajouter(QString::fromUtf8(tag));
-        bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur);
-        memo = std::make_unique<MemoListes>(*bibliotheque);
-        // SANS_COLONNE: the memo alone, to tell its share from the column's.
-        if (!qEnvironmentVariableIsSet("SANS_COLONNE"))
-            colonne = std::make_unique<ColonneDeGauche>(*memo, *liste, *defauts);
-        (void)memo->statistiques();
-        (void)memo->comptesDesTags();
-        QCoreApplication::processEvents();
+            etiquettes.ajouter(QString::fromUtf8(tag));
+        ouvrir();
+        jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
     }
 
-    [[nodiscard]] qint64 total() const { return colonne ? colonne->modele().entrees().value(0).compte : 0; }
+    ColonneDeGauche& colonne() const { return fenetre->colonne(); }
+    const ModeleDeLaGrille& grille() const { return fenetre->panneauDeLaGrille().modele(); }
 
-    static Banc& partage()
+    // The count the row of `filtre` shows; -1 when the column has no such row.
+    qint64 compte(const LibraryFilter& filtre) const
     {
-        static Banc banc;
-        return banc;
+        const ModeleDeLaColonne& modele = colonne().modele();
+        const int ligne = modele.ligneDe(filtre);
+        return ligne < 0 ? -1 : modele.entrees().value(ligne).compte;
+    }
+
+    // A real click on the row of `filtre`, scrolled into view first (outside any timing).
+    QPoint centreDeLaLigne(const LibraryFilter& filtre) const
+    {
+        QListView& vue = *colonne().vue();
+        const QModelIndex index = colonne().modele().index(colonne().modele().ligneDe(filtre));
+        vue.scrollTo(index);
+        return vue.visualRect(index).center();
+    }
+
+    // The window shows `filtre`: its row painted selected, the grid with as many rows as the
+    // row's count, the first of them a photo that passes.
+    bool montre(const LibraryFilter& filtre) const
+    {
+        const ModeleDeLaColonne& modele = colonne().modele();
+        const int ligne = modele.ligneDe(filtre);
+        if (ligne < 0 || !modele.index(ligne).data(ModeleDeLaColonne::roleSelectionnee).toBool())
+            return false;
+        const auto premiere = grille().photo(0);
+        return grille().rowCount() == compte(filtre) && premiere && TestDeFiltre(filtre)(*premiere);
     }
 };
+
+// Clicks on the rows of `filtres` in turn, each timed until the window shows its photos.
+void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>& filtres)
+{
+    Banc& banc = Banc::partage();
+    std::vector<MesureJusquALaPeinture> mesures;
+    std::size_t tour = 0;
+    for (auto _ : state) {
+        const LibraryFilter filtre = filtres[tour++ % filtres.size()];
+        const QPoint centre = banc.centreDeLaLigne(filtre);
+        QWidget* viewport = banc.colonne().vue()->viewport();
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
+            [&] { return banc.montre(filtre); });
+        if (!mesure.reussie) {
+            state.SkipWithError("the window did not show the filter clicked");
+            break;
+        }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
+    }
+    rapporterJusquALaPeinture(state, std::move(mesures));
+}
+
+void BM_ClicSurUnStatut(benchmark::State& state)
+{
+    cliquerTourATour(state, {LibraryFilter::status(PhotoStatus::exporte), LibraryFilter::status(PhotoStatus::pret)});
+}
+BENCHMARK(BM_ClicSurUnStatut)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_ClicSurUnTag(benchmark::State& state)
+{
+    cliquerTourATour(state,
+        {LibraryFilter::etiquette(QStringLiteral("Filets")), LibraryFilter::etiquette(QStringLiteral("Aube"))});
+}
+BENCHMARK(BM_ClicSurUnTag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_ComptesApresUnStatut(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     const auto photo = banc.bibliotheque->photos().value(nombreDePhotos / 3);
-    const int ligne = banc.colonne->modele().ligneDe(LibraryFilter::status(PhotoStatus::exporte));
+    const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
+    std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
-    qint64 avant = -1;
     for (auto _ : state) {
-        photo->setStatus(tour++ % 2 ? PhotoStatus::pret : PhotoStatus::exporte);
-        QCoreApplication::processEvents();
-        const qint64 compte = banc.colonne->modele().entrees().value(ligne).compte;
-        if (compte == avant)
+        const bool versExportee = tour++ % 2 == 0;
+        const qint64 attendu = banc.compte(exportees) + (photo->status() == PhotoStatus::exporte ? -1 : 0)
+            + (versExportee ? 1 : 0);
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { photo->setStatus(versExportee ? PhotoStatus::exporte : PhotoStatus::pret); },
+            [&] { return banc.compte(exportees) == attendu; });
+        if (!mesure.reussie) {
             state.SkipWithError("the count row did not follow");
-        avant = compte;
+            break;
+        }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
     }
+    rapporterJusquALaPeinture(state, std::move(mesures));
 }
-BENCHMARK(BM_ComptesApresUnStatut)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ComptesApresUnStatut)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    qint64 statistiques = 0;
-    qint64 tags = 0;
+    std::vector<MesureJusquALaPeinture> mesures;
     for (auto _ : state) {
-        state.PauseTiming();
-        const qint64 avant = banc.total();
-        // A background context on a pool thread saves 500 new photos; what it announces reaches
-        // the main thread as a queued delivery, timed from here.
+        const qint64 total = banc.compte(LibraryFilter::all()) + 500;
+        const qint64 aube = banc.compte(LibraryFilter::etiquette(QStringLiteral("Aube"))) + 250;
         const int premiere = banc.suivantes;
         banc.suivantes += 500;
-        auto* tache = QRunnable::create([&banc, premiere] {
-            auto fond = banc.magasin.conteneur->nouveauContexte();
-            for (int i = 0; i < 500; ++i)
-                fond->insert(unePhoto(premiere + i));
-            fond->save();
+        // A background context saves 500 new photos on a thread of its own; its delivery waits in
+        // the main thread's queue, the measure's start.
+        const auto sauver = [&] {
+            std::thread([&] {
+                auto fond = banc.magasin.conteneur->nouveauContexte();
+                for (int i = premiere; i < premiere + 500; ++i)
+                    fond->insert(unePhoto(i));
+                fond->save();
+            }).join();
+        };
+        const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(*banc.fenetre, sauver, [&] {
+            return banc.compte(LibraryFilter::all()) == total
+                && banc.compte(LibraryFilter::etiquette(QStringLiteral("Aube"))) == aube;
         });
-        QThreadPool pool;
-        pool.start(tache);
-        pool.waitForDone();
-        state.ResumeTiming();
-        // The delivery, then the column's reading, each a turn of the loop.
-        for (int tour = 0; tour < 4 && (!banc.colonne || banc.total() != avant + 500); ++tour)
-            QCoreApplication::processEvents();
-        QElapsedTimer chrono;
-        if (!banc.colonne) {
-            // The memo alone, its parts apart.
-            chrono.start();
-            (void)banc.memo->statistiques();
-            statistiques += chrono.nsecsElapsed();
-            chrono.restart();
-            (void)banc.memo->comptesDesTags();
-            tags += chrono.nsecsElapsed();
-            continue;
-        }
-        if (banc.total() != avant + 500) {
-            state.SkipWithError("the total did not follow");
+        if (!mesure.reussie) {
+            state.SkipWithError("the counts did not follow");
             break;
         }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
     }
-    const auto ms = [&](qint64 ns) { return double(ns) / 1e6 / double(state.iterations()); };
-    if (!banc.colonne) {
-        state.counters["statistiques_ms"] = ms(statistiques);
-        state.counters["tags_ms"] = ms(tags);
-    }
+    rapporterJusquALaPeinture(state, std::move(mesures));
 }
-BENCHMARK(BM_ComptesApresUnEnregistrementDeFond)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComptesApresUnEnregistrementDeFond)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return BancDeVues::executer(argc, argv);
+    return BancDeVues::executer<Banc>(argc, argv);
 }

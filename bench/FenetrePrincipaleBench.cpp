@@ -9,9 +9,9 @@
 //   what changed (goal: one frame, 16 ms);
 // - scrolling the grid by a full screen among photos whose thumbnails are in memory, with its
 //   repaint (goal: 16 ms);
-// - a background context's save of 500 photos, changed or new, taken in by the window on the main
-//   thread: the grid's rows, the left column's counts and the repaint (goal: 16 ms each); its CPU
-//   figure is the main thread's alone;
+// - a background context's save of 500 photos, changed or new, timed from its delivery to the
+//   main thread until the window has painted it: the grid's rows and the left column's counts
+//   (goal: no stretch of the main thread over 16 ms);
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
@@ -228,26 +228,30 @@ qint64 compteDeLaColonne(Banc& banc, const LibraryFilter& filtre)
     return ligne < 0 ? -1 : modele.entrees().value(ligne).compte;
 }
 
-// A save of another context, made on a thread of its own (outside the timing), then the main
-// thread's work until the window shows it: the delivery of the save, the grid's rows and the left
-// column's counts as `prise()` sees them, then the screen update.
+// A save of another context, made on a thread of its own (outside the timing), then timed from
+// its delivery to the main thread until the window has painted it: the grid's rows and the left
+// column's counts as `prise()` reads them.
 template <class Sauvegarde, class Prise>
-void prendreUneSauvegarde(benchmark::State& state, Banc& banc, Sauvegarde&& sauvegarde, Prise&& prise)
+bool prendreUneSauvegarde(benchmark::State& state, Banc& banc, std::vector<MesureJusquALaPeinture>& mesures,
+    Sauvegarde&& sauvegarde, Prise&& prise)
 {
-    state.PauseTiming();
-    std::thread([&] {
-        auto fond = banc.magasin.conteneur->nouveauContexte();
-        sauvegarde(*fond);
-        fond->save();
-    }).join();
-    state.ResumeTiming();
-    // A guard against a save never taken in, not a measure of its speed.
-    const QDeadlineTimer limite(60'000);
-    while (!prise() && !limite.hasExpired())
-        QCoreApplication::processEvents();
-    banc.mettreAJour();
-    if (!prise())
+    const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(
+        *banc.fenetre,
+        [&] {
+            std::thread([&] {
+                auto fond = banc.magasin.conteneur->nouveauContexte();
+                sauvegarde(*fond);
+                fond->save();
+            }).join();
+        },
+        prise);
+    if (!mesure.reussie) {
         state.SkipWithError("the window did not take the save in");
+        return false;
+    }
+    state.SetIterationTime(mesure.peinteMs / 1e3);
+    mesures.push_back(mesure);
+    return true;
 }
 
 // 500 photos spread over the library change their status (to "exported" and back, in turns).
@@ -258,41 +262,49 @@ void BM_SauvegardeDeFondModifiees(benchmark::State& state)
     for (int i = 0; i < 500; ++i)
         aChanger.insert(banc.ids[size_t(i) * (nombreDePhotos / 500) + 7]);
     const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
-    const qint64 avant = compteDeLaColonne(banc, exportees);
+    const qint64 avant = std::max<qint64>(compteDeLaColonne(banc, exportees), 0);
+    std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
     for (auto _ : state) {
         const bool versExportees = tour++ % 2 == 0;
         const qint64 attendu = avant + (versExportees ? 500 : 0);
-        prendreUneSauvegarde(
-            state, banc,
+        const bool prise = prendreUneSauvegarde(
+            state, banc, mesures,
             [&](ModelContext& fond) {
                 for (const auto& photo : fond.fetch<Photo>(aChanger))
                     photo->setStatus(versExportees ? PhotoStatus::exporte : PhotoStatus::aTraiter);
             },
-            [&] { return compteDeLaColonne(banc, exportees) == attendu; });
+            [&] { return std::max<qint64>(compteDeLaColonne(banc, exportees), 0) == attendu; });
+        if (!prise)
+            break;
     }
+    rapporterJusquALaPeinture(state, std::move(mesures));
 }
-BENCHMARK(BM_SauvegardeDeFondModifiees)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SauvegardeDeFondModifiees)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // 500 new photos, imported after all the others: they come first in the grid.
 void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     const auto& grille = banc.fenetre->panneauDeLaGrille().modele();
+    std::vector<MesureJusquALaPeinture> mesures;
     for (auto _ : state) {
         const int premiere = banc.suivantes;
         banc.suivantes += 500;
         const qint64 total = banc.suivantes;
-        prendreUneSauvegarde(
-            state, banc,
+        const bool prise = prendreUneSauvegarde(
+            state, banc, mesures,
             [&](ModelContext& fond) {
                 for (int i = premiere; i < premiere + 500; ++i)
                     fond.insert(BancDeVues::photo(i));
             },
             [&] { return grille.rowCount() == total && compteDeLaColonne(banc, LibraryFilter::all()) == total; });
+        if (!prise)
+            break;
     }
+    rapporterJusquALaPeinture(state, std::move(mesures));
 }
-BENCHMARK(BM_SauvegardeDeFondNouvelles)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SauvegardeDeFondNouvelles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The share of the figures above that painting the whole window takes, for comparison.
 void BM_PeindreLaFenetre(benchmark::State& state)

@@ -137,6 +137,19 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(
         limiteMs);
 }
 
+// The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
+// measure, and posts what the main thread then takes in (another thread's save, made and joined
+// there); the measure runs from the loop's first turn until the window has painted the result.
+inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
+    QWidget& fenetre, const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000)
+{
+    jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
+    if (livrer)
+        livrer();
+    return mesurerDepuisMaintenant([f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre),
+        limiteMs);
+}
+
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's
 // wait), `fil_principal_ms` (main thread's processor time) and `tranche_max_ms` (the longest
 // stretch of all runs, against the 16 ms of one frame). The iteration time is set by the caller.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees of the main window at once, the program started as it starts: the
 // inspector's notice of missing files, the grid's tag menu, the end of a custom order, the
-// counts of the left column during the tutorial, and file names drawn as names.
+// counts of the left column during the tutorial and after a background save, the grid after
+// clicks on its rows, and file names drawn as names.
 #include "FenetreDuProgramme.h"
 
 #include "App/DemoDuTutoriel.h"
@@ -14,7 +15,9 @@
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/LibraryFilter.h"
+#include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
 #include "Views/Inspector/AvisFichierIntrouvable.h"
 #include "Views/Inspector/EnteteDeLaPhoto.h"
@@ -31,6 +34,7 @@
 #include "Views/Sheets/Export/EnvoiEnCours.h"
 #include "Views/Sheets/Export/EnvoiProgressBar.h"
 #include "Views/Tutoriel/CarteDEtape.h"
+#include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QDrag>
@@ -158,6 +162,21 @@ struct CeQueVoitLUtilisateur : FenetreDuProgramme {
         tourner();
     }
 
+    // The photos of the grid's rows, in any order.
+    QSet<QUuid> photosDeLaGrille() const
+    {
+        const QList<QUuid>& ids = contenu().panneauDeLaGrille().modele().liste().ids;
+        return QSet<QUuid>(ids.cbegin(), ids.cend());
+    }
+
+    // Whether the row of `filtre` is shown selected.
+    bool ligneChoisie(const LibraryFilter& filtre) const
+    {
+        ModeleDeLaColonne& modele = contenu().colonne().modele();
+        const int ligne = modele.ligneDe(filtre);
+        return ligne >= 0 && modele.index(ligne).data(ModeleDeLaColonne::roleSelectionnee).toBool();
+    }
+
     qint64 compteDeLaLigne(const LibraryFilter& filtre) const
     {
         ModeleDeLaColonne& modele = contenu().colonne().modele();
@@ -274,6 +293,75 @@ TEST_F(CeQueVoitLUtilisateur, duringATutorialStepOverAnEmptyLibraryTheLeftColumn
     // Once the user leaves the tutorial, the library's own counts come back.
     cliquer(carte->quitter());
     EXPECT_TRUE(attendre([&] { return compteDeLaLigne(LibraryFilter::all()) == 0; }));
+}
+
+// The rows of a library whose visible lists are built off the main thread, as a large library's
+// are: a row clicked while the list of the row clicked before is built ends showing its own
+// photos, and a background save that changes statuses and tags moves the counts and the grid.
+TEST_F(CeQueVoitLUtilisateur, theGridAndTheCountsFollowTheRowsClickedAndABackgroundSave)
+{
+    demarrer();
+    contenu().etat().memo().setConstructionEnArrierePlanDes(1);
+    ASSERT_TRUE(ListeDesEtiquettes::shared().ajouter(u"Mer"_s).has_value());
+    const QUuid a = ajouterPhoto(u"A.jpg"_s)->identifier();
+    const QUuid b = ajouterPhoto(u"B.jpg"_s)->identifier();
+    const QUuid c = ajouterPhoto(u"C.jpg"_s)->identifier();
+    const QUuid d = ajouterPhoto(u"D.jpg"_s)->identifier();
+    const auto changer = [](const std::shared_ptr<Photo>& photo, PhotoStatus statut, const QStringList& tags) {
+        photo->setStatus(statut);
+        photo->setEtiquettes(tags);
+    };
+    changer(dansLaFenetre(a), PhotoStatus::pret, {u"Mer"_s});
+    changer(dansLaFenetre(b), PhotoStatus::pret, {});
+    changer(dansLaFenetre(c), PhotoStatus::exporte, {u"Mer"_s});
+    contexte().save();
+    const LibraryFilter prets = LibraryFilter::status(PhotoStatus::pret);
+    const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
+    const LibraryFilter mer = LibraryFilter::etiquette(u"Mer"_s);
+    ASSERT_TRUE(attendre([&] { return compteDeLaLigne(mer) == 2; }));
+
+    cliquerLaLigne(prets);
+    EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{a, b}; }));
+    EXPECT_TRUE(ligneChoisie(prets));
+
+    // Another row clicked while the list of the first is built.
+    ColonneDeGauche& colonne = contenu().colonne();
+    const QPoint exporteesAuCentre
+        = colonne.vue()->visualRect(colonne.modele().index(colonne.modele().ligneDe(exportees))).center();
+    QTest::mouseClick(colonne.vue()->viewport(), Qt::LeftButton, {}, exporteesAuCentre);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(contenu().etat().memo().constructionEnCours());
+    cliquerLaLigne(mer);
+    EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{a, c}; }));
+    EXPECT_TRUE(ligneChoisie(mer));
+    EXPECT_FALSE(ligneChoisie(exportees));
+    tourner();
+    EXPECT_EQ(photosDeLaGrille(), (QSet<QUuid>{a, c})) << "a list of a former row came after";
+
+    // Another context saves new statuses and tags.
+    {
+        auto fond = app().container()->nouveauContexte();
+        for (const auto& photo : fond->fetch<Photo>(QSet<QUuid>{b, d})) {
+            if (photo->identifier() == b)
+                changer(photo, PhotoStatus::exporte, {u"Mer"_s});
+            else
+                changer(photo, PhotoStatus::pret, {u"Mer"_s, u"Mer"_s});
+        }
+        for (const auto& photo : fond->fetch<Photo>(QSet<QUuid>{a}))
+            photo->setEtiquettes({});
+        fond->save();
+    }
+    EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{b, c, d}; }));
+    EXPECT_TRUE(attendre([&] {
+        return compteDeLaLigne(prets) == 2 && compteDeLaLigne(exportees) == 2 && compteDeLaLigne(mer) == 4
+            && compteDeLaLigne(LibraryFilter::status(PhotoStatus::aTraiter)) == 0;
+    })) << compteDeLaLigne(prets) << " " << compteDeLaLigne(exportees) << " " << compteDeLaLigne(mer);
+
+    // The rows clicked then show the saved values.
+    cliquerLaLigne(prets);
+    EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{a, d}; }));
+    cliquerLaLigne(exportees);
+    EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{b, c}; }));
 }
 
 TEST_F(CeQueVoitLUtilisateur, drawsFileNamesAsNamesNeverAsTextThatActsOnTheLine)

@@ -269,8 +269,10 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
     if (ajoutees.isEmpty())
         return;
     ChangementDeListe changement;
-    observation.modifier(
-        clePhotos, [&] { photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees); });
+    observation.modifier(clePhotos, [&] {
+        photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees);
+        ++numero_;
+    });
     annoncer(std::move(changement));
 }
 
@@ -340,13 +342,17 @@ void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const 
 {
     if (nouvelles == photos_)
         return;
-    observation.modifier(clePhotos, [&] { photos_ = std::move(nouvelles); });
+    observation.modifier(clePhotos, [&] {
+        photos_ = std::move(nouvelles);
+        ++numero_;
+    });
     annoncer(changement);
 }
 
 void Bibliotheque::annoncer(ChangementDeListe changement)
 {
     changement.photos = photos_;
+    changement.numero = numero_;
     enAttente.push_back(std::move(changement));
     // A listener that changes the list again (a save from its slot) has that change told after
     // this one, so that every listener sees the same lists in the same order.

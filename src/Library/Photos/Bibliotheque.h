@@ -32,6 +32,9 @@ struct ChangementDeListe {
     // The list after the change. photos() gives the newest one, which is further on while changes
     // made by listeners during this change's delivery wait their turn.
     QList<std::shared_ptr<Photo>> photos;
+    // The number of that list (Bibliotheque::numeroDeLaListe): a listener that keeps values by
+    // position for the list numbered one less follows them by the positions above.
+    qint64 numero = 0;
 };
 
 // Every photo of the library, most recently imported first, kept in step with each save of the
@@ -56,6 +59,9 @@ public:
     Bibliotheque& operator=(const Bibliotheque&) = delete;
 
     [[nodiscard]] QList<std::shared_ptr<Photo>> photos() const;
+    // The number of the list photos() gives, raised with each change of it, so that values kept for
+    // a list need not hold the list to know it.
+    [[nodiscard]] qint64 numeroDeLaListe() const { return numero_; }
     // Raised after each full load, after each save by a context other than the main one, and when
     // the first photos of a list read apart come.
     [[nodiscard]] int revision() const;
@@ -115,6 +121,7 @@ private:
     std::shared_ptr<ModelContainer> conteneur;
     QList<std::shared_ptr<Photo>> photos_;
     QList<std::shared_ptr<Photo>> premieres_;
+    qint64 numero_ = 0;
     int revision_ = 0;
     std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;

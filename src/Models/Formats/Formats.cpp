@@ -8,6 +8,8 @@
 #include <unicode/numberformatter.h>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -50,9 +52,13 @@ QString nombreFormate(qint64 nombre)
 {
     // ICU rather than QLocale: Qt 6.4 misplaces the separators of locales that group only from
     // five digits on (es_ES gives 1234.567 for a million and more).
+    // The formatter of the language is kept, one per thread: making it costs far more than a number
+    // (the left column formats a count per row at each paint).
+    thread_local std::optional<std::pair<LangueInterface, icu::number::LocalizedNumberFormatter>> formateur;
+    if (const LangueInterface langue = langueCourante(); !formateur || formateur->first != langue)
+        formateur.emplace(langue, icu::number::NumberFormatter::withLocale(localeIcu(langue)));
     UErrorCode statut = U_ZERO_ERROR;
-    const icu::number::FormattedNumber resultat
-        = icu::number::NumberFormatter::withLocale(localeIcu(langueCourante())).formatInt(nombre, statut);
+    const icu::number::FormattedNumber resultat = formateur->second.formatInt(nombre, statut);
     const icu::UnicodeString texte = resultat.toString(statut);
     if (U_FAILURE(statut) || texte.isEmpty())
         return QString::number(nombre);

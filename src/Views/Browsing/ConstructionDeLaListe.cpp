@@ -11,6 +11,22 @@
 #include <numeric>
 #include <vector>
 
+QList<qsizetype> positionsFiltrees(const QList<std::shared_ptr<Photo>>& toutes, const LibraryFilter& filtre,
+    const QHash<const Photo*, PartDesStatistiques>& parts, const QHash<const Photo*, QStringList>& etiquettes)
+{
+    const TestDeFiltre passe(filtre);
+    QList<qsizetype> positions;
+    positions.reserve(toutes.size());
+    for (qsizetype i = 0; i < toutes.size(); ++i) {
+        const Photo* photo = toutes[i].get();
+        const auto part = parts.constFind(photo);
+        const auto tags = etiquettes.constFind(photo);
+        if (part != parts.cend() && tags != etiquettes.cend() && passe(*part, *tags))
+            positions.append(i);
+    }
+    return positions;
+}
+
 QList<qsizetype> selonLesRangs(const QList<qsizetype>& positions, const QList<qint32>& rangs, bool croissant)
 {
     const auto rang = [&](qsizetype position) {
@@ -66,11 +82,12 @@ QList<std::shared_ptr<Photo>> auxPositions(
 
 ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QList<qsizetype>* trouvees) const
 {
-    QList<qsizetype> positions = retenues;
+    const QList<qsizetype> choisies = filtre ? positionsFiltrees(toutes, *filtre, parts, etiquettes) : retenues;
+    QList<qsizetype> positions = choisies;
     if (!requete.isEmpty()) {
         positions.clear();
         const MotifCompose motif(requete);
-        for (const qsizetype position : retenues)
+        for (const qsizetype position : choisies)
             if (contientTexteCompose(textes[position], motif))
                 positions.append(position);
         if (trouvees)

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ListeAffichee.h"
+#include "Views/Browsing/PartDesStatistiques.h"
+
+#include <QHash>
+#include <QStringList>
 
 #include <optional>
 #include <stop_token>
 
 // A visible list once the main thread chose its photos (filter, any sort that reads the photos):
-// their positions in the library's list, the search still to make in texts already read, the
-// ranks that sort them (a sort by file name), the custom order and the kept-visible photos.
+// their positions in the library's list, or the filter still to apply on what the main thread
+// keeps of each photo, the search still to make in texts already read, the ranks that sort them (a
+// sort by file name), the custom order and the kept-visible photos.
 // construire() reads no record, so that a large library's list is built off the main thread;
 // whoever holds this lets go of its photos on the main thread.
 struct ConstructionDeLaListe {
@@ -24,8 +30,14 @@ struct ConstructionDeLaListe {
     QList<QUuid> ids;
     // The positions in `toutes` of the photos shown, in their order unless `rangs` sorts them.
     QList<qsizetype> retenues;
-    // When not empty, a search still to make: of `retenues`, only the photos whose text in
-    // `textes` (by position, each of `retenues` read) holds `requete` (lowercased, in composed
+    // When set, `retenues` is still to choose: the positions of `toutes` whose photo passes the
+    // filter, tested on its share of the library counts (`parts`) and its tags (`etiquettes`), both
+    // kept by the photo's address, which is all that is read of it. Each photo of `toutes` has both.
+    std::optional<LibraryFilter> filtre;
+    QHash<const Photo*, PartDesStatistiques> parts;
+    QHash<const Photo*, QStringList> etiquettes;
+    // When not empty, a search still to make: of the photos chosen, only those whose text in
+    // `textes` (by position, each of those chosen read) holds `requete` (lowercased, in composed
     // form) are shown.
     QString requete;
     QList<QString> textes;
@@ -46,6 +58,12 @@ struct ConstructionDeLaListe {
     [[nodiscard]] ListeAffichee construire(
         const std::stop_token& jeton = {}, QList<qsizetype>* trouvees = nullptr) const;
 };
+
+// The positions of `toutes` whose photo passes `filtre`, tested on the values kept by its address
+// (a photo missing from either table does not pass).
+[[nodiscard]] QList<qsizetype> positionsFiltrees(const QList<std::shared_ptr<Photo>>& toutes,
+    const LibraryFilter& filtre, const QHash<const Photo*, PartDesStatistiques>& parts,
+    const QHash<const Photo*, QStringList>& etiquettes);
 
 // `positions` in the order of `rangs` (by position), ascending or descending; equal ranks keep
 // their order.

@@ -4,6 +4,7 @@
 #include "Models/Calculs/LibraryStats.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Views/Browsing/PartDesStatistiques.h"
 #include "Views/Browsing/ProprietesLues.h"
 
 #include <QHashFunctions>
@@ -162,6 +163,27 @@ bool TestDeFiltre::operator()(const Photo& photo) const
     case Cas::missingFile: return photo.fileIsMissing();
     case Cas::visageIdentifiable: return photo.visageIdentifiable();
     case Cas::plaqueIdentifiable: return photo.plaqueIdentifiable();
+    }
+    return false;
+}
+
+bool TestDeFiltre::operator()(const PartDesStatistiques& part, const QStringList& etiquettes) const
+{
+    using Cas = LibraryFilter::Cas;
+    switch (filtre.cas) {
+    case Cas::status: return depuisRawValue<PhotoStatus>(part.statut).value_or(PhotoStatus::aTraiter) == filtre.statut;
+    case Cas::batch: return memeTexteNormalise(part.lot, filtre.nom);
+    case Cas::etiquette:
+        for (const QString& etiquette : etiquettes)
+            if (memeTexteNormalise(etiquette, filtre.nom))
+                return true;
+        return false;
+    case Cas::all: return true;
+    case Cas::missingLocation: return part.sansLieu;
+    case Cas::missingDate: return part.sansDate;
+    case Cas::missingFile: return part.fichierManquant;
+    case Cas::visageIdentifiable: return part.visage;
+    case Cas::plaqueIdentifiable: return part.plaque;
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Photo;
+struct PartDesStatistiques;
 
 // A row of the left column: which photos of the library the grid shows. Two filters are equal
 // when they are the same case with the same payload (the status, or the name as exact text).
@@ -65,6 +66,9 @@ class TestDeFiltre {
 public:
     explicit TestDeFiltre(const LibraryFilter& filtre);
     [[nodiscard]] bool operator()(const Photo& photo) const;
+    // The same test on what is kept of a photo: its share of the library counts and its tags.
+    // Reads no record, on any thread.
+    [[nodiscard]] bool operator()(const PartDesStatistiques& part, const QStringList& etiquettes) const;
 
 private:
     LibraryFilter filtre;

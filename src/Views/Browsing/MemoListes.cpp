@@ -34,6 +34,78 @@ ProprietesChangees lusPar(const CleDesVisibles& cle)
     return lus;
 }
 
+// `valeurs`, one per photo of the library's list numbered `numero`, made one per photo of the list
+// after `changement` when that list is the one before it: those of the photos that left go, those
+// of the new ones are read by `lire`, the others are moved. False, with nothing changed, otherwise.
+template <class T, class Lecture>
+bool suivreParPosition(QList<T>& valeurs, qint64& numero, const ChangementDeListe& changement, const Lecture& lire)
+{
+    const QList<std::shared_ptr<Photo>>& apres = changement.photos;
+    const QList<qsizetype>& retirees = changement.retirees;
+    const QList<qsizetype>& inserees = changement.inserees;
+    if (numero < 0 || numero != changement.numero - 1
+        || valeurs.size() - retirees.size() + inserees.size() != apres.size())
+        return false;
+    if (retirees.isEmpty()) {
+        // New photos alone (a save's imports): the values are moved within their list, from the
+        // back, into room that the next saves find too, so that no list of every photo is made.
+        const qsizetype avant = valeurs.size();
+        if (valeurs.capacity() < apres.size())
+            valeurs.reserve(apres.size() + apres.size() / 8 + 1024);
+        valeurs.resize(apres.size());
+        const auto debut = valeurs.begin();
+        qsizetype lue = avant;     // past the last value not moved yet
+        qsizetype ecrite = apres.size(); // past the last place not written yet
+        lireSansSuivre([&] {
+            for (qsizetype k = inserees.size() - 1; k >= 0; --k) {
+                const qsizetype place = inserees[k];
+                const qsizetype n = ecrite - 1 - place;
+                std::move_backward(debut + (lue - n), debut + lue, debut + ecrite);
+                lue -= n;
+                ecrite = place;
+                debut[place] = lire(*apres[place]);
+            }
+        });
+        numero = changement.numero;
+        return true;
+    }
+    QList<T> nouvelles(apres.size());
+    qsizetype ancienne = 0; // in the list before
+    qsizetype i = 0;        // in the list after
+    qsizetype r = 0;
+    // The kept values up to the place `jusquA` of the list after, moved run by run.
+    const auto garder = [&](qsizetype jusquA) {
+        while (i < jusquA) {
+            for (; r < retirees.size() && retirees[r] == ancienne; ++r)
+                ++ancienne;
+            const qsizetype suivante = r < retirees.size() ? retirees[r] : valeurs.size();
+            const qsizetype n = std::min(jusquA - i, suivante - ancienne);
+            if (n <= 0)
+                return false;
+            std::copy_n(std::as_const(valeurs).cbegin() + ancienne, n, nouvelles.begin() + i);
+            i += n;
+            ancienne += n;
+        }
+        return true;
+    };
+    bool suivie = true;
+    lireSansSuivre([&] {
+        for (const qsizetype place : inserees) {
+            if (!garder(place) || i != place) {
+                suivie = false;
+                return;
+            }
+            nouvelles[i++] = lire(*apres[place]);
+        }
+        suivie = garder(apres.size());
+    });
+    if (!suivie)
+        return false;
+    valeurs = std::move(nouvelles);
+    numero = changement.numero;
+    return true;
+}
+
 } // namespace
 
 QList<std::shared_ptr<Photo>> photosSelectionnees(
@@ -260,9 +332,20 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
         const QString requete = recherche ? enFormeComposee(entrees.debouncedSearch.toLower()) : QString();
         auto base
             = recherche ? baseDeLaRecherche(entrees.filtre(), entrees.porteeRecherche, requete, toutes) : std::nullopt;
+        const bool triParPositions
+            = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
+        // Off the main thread, the filter is applied there too on the values the counts keep of
+        // each photo, unless the search, the kept-visible photos or the sort read what it chooses.
+        const bool filtreHorsDuFil = horsDuFil && !base && entrees.filtre().cas != LibraryFilter::Cas::all
+            && triParPositions && !(avecRecherche && collantesPossibles(entrees)) && valeursDesFiltresSuivies(toutes)
+            && (!recherche || (entrees.selection.isEmpty() && textesTousLus(toutes, entrees.porteeRecherche)));
         // Positions in the library's list.
         QList<qsizetype> retenues;
-        if (!base) {
+        if (filtreHorsDuFil) {
+            construction.filtre = entrees.filtre();
+            construction.parts = parts;
+            construction.etiquettes = tagsDesPhotos;
+        } else if (!base) {
             retenues.reserve(toutes.size());
             for (qsizetype i = 0; i < toutes.size(); ++i)
                 if (passe(*toutes[i]))
@@ -274,10 +357,8 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
                 retenues = std::move(*base);
             // Off the main thread, a search whose texts are all read is made there too, unless the
             // kept-visible photos or the sort read what it finds.
-            const bool triParPositions
-                = entrees.tri == TriGrille::nom || (entrees.tri == TriGrille::importe && !entrees.triCroissant);
             if (recherche && horsDuFil && entrees.selection.isEmpty() && triParPositions
-                && textesTousLus(toutes, retenues, entrees.porteeRecherche)) {
+                && (filtreHorsDuFil || textesTousLus(toutes, retenues, entrees.porteeRecherche))) {
                 photosParcourues_ = retenues.size();
                 construction.requete = requete;
                 construction.textes = textesParPosition;
@@ -369,11 +450,10 @@ MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
     const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees)
 {
     PhotosAvecPositions resultat;
-    const bool memesEntrees
-        = visiblesFiltre && *visiblesFiltre == entrees.filtre() && visiblesRecherche == entrees.debouncedSearch;
+    const bool possibles = collantesPossibles(entrees);
     noterFiltreEtRecherche(entrees);
     collantes_.clear();
-    if (entrees.selection.isEmpty() || !memesEntrees)
+    if (!possibles)
         return resultat;
     // The selected photos of the previous list, then those that left it.
     const ListeAffichee& precedente = visiblesDuPassage;
@@ -408,6 +488,12 @@ MemoListes::PhotosAvecPositions MemoListes::calculerCollantes(
         collantes_.insert(trouvee.key());
     }
     return resultat;
+}
+
+bool MemoListes::collantesPossibles(const EntreesDeLaListe& entrees) const
+{
+    return !entrees.selection.isEmpty() && visiblesFiltre && *visiblesFiltre == entrees.filtre()
+        && visiblesRecherche == entrees.debouncedSearch;
 }
 
 void MemoListes::noterFiltreEtRecherche(const EntreesDeLaListe& entrees)
@@ -497,26 +583,26 @@ const QList<qint32>& MemoListes::rangsDesNoms(const QList<std::shared_ptr<Photo>
 
 const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
 {
-    if (photosDesIds.isSharedWith(toutes) && idsDesPhotos_.size() == toutes.size())
+    if (listeDesIds == biblio.numeroDeLaListe() && idsDesPhotos_.size() == toutes.size())
         return idsDesPhotos_;
     idsDesPhotos_.clear();
     idsDesPhotos_.reserve(toutes.size());
     for (const auto& photo : toutes)
         idsDesPhotos_.append(photo->identifier());
-    photosDesIds = toutes;
+    listeDesIds = biblio.numeroDeLaListe();
     return idsDesPhotos_;
 }
 
 const QList<double>& MemoListes::aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
 {
-    if (photosDesAspects.isSharedWith(toutes) && aspectsDesPhotos_.size() == toutes.size()
+    if (listeDesAspects == biblio.numeroDeLaListe() && aspectsDesPhotos_.size() == toutes.size()
         && generationDesAspects == dimensionsGeneration)
         return aspectsDesPhotos_;
     aspectsDesPhotos_.clear();
     aspectsDesPhotos_.reserve(toutes.size());
     for (const auto& photo : toutes)
         aspectsDesPhotos_.append(photo->aspectRatio());
-    photosDesAspects = toutes;
+    listeDesAspects = biblio.numeroDeLaListe();
     generationDesAspects = dimensionsGeneration;
     return aspectsDesPhotos_;
 }
@@ -566,6 +652,18 @@ bool MemoListes::textesTousLus(
     garderLesTextesDe(portee, toutes);
     return std::all_of(positions.cbegin(), positions.cend(),
         [this](qsizetype position) { return bool(textesLus[std::size_t(position)]); });
+}
+
+bool MemoListes::textesTousLus(const QList<std::shared_ptr<Photo>>& toutes, PorteeDeRecherche portee)
+{
+    garderLesTextesDe(portee, toutes);
+    return std::all_of(textesLus.cbegin(), textesLus.cend(), [](bool lu) { return lu; });
+}
+
+bool MemoListes::valeursDesFiltresSuivies(const QList<std::shared_ptr<Photo>>& toutes) const
+{
+    // Both tables hold the photos of the library's list alone: as many entries, one per photo.
+    return stats_.juste() && tags_.juste() && parts.size() == toutes.size() && tagsDesPhotos.size() == toutes.size();
 }
 
 QList<qsizetype> MemoListes::chercher(const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions,
@@ -834,9 +932,17 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         Q_EMIT visiblesPerimees();
     }
     oublierLesRangs();
-    idsDesPhotos_.clear();
-    photosDesIds.clear();
-    oublierLesAspects();
+    // The identifiers and aspects by position follow the change, so that the next list built off
+    // the main thread reads those of the new photos alone.
+    if (changement.remplacee
+        || !suivreParPosition(idsDesPhotos_, listeDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
+        idsDesPhotos_.clear();
+        listeDesIds = -1;
+    }
+    if (changement.remplacee || generationDesAspects != dimensionsGeneration
+        || !suivreParPosition(
+            aspectsDesPhotos_, listeDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
+        oublierLesAspects();
     oublierLesTextesParPosition();
     if (changement.remplacee) {
         textesCherches.clear();

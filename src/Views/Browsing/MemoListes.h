@@ -45,7 +45,8 @@ struct ChangementsDesRecords;
 // of their file names in the sort order, each dropped when its photo is renamed, and the ranks of
 // the library's names in that order, which a sort by name reads (dropped by any rename or any
 // change of the list). In a library of many photos (constructionEnArrierePlanDes()), a new visible
-// list is built off the main thread once the main thread chose its photos: the list shown stays
+// list is built off the main thread once the main thread chose its photos (or, while the counts are
+// kept, with the filter applied there too on what the counts keep of each photo): the list shown stays
 // until the new one is built, then the window's next evaluation takes it if its key is still the
 // window's (else it is dropped and the list of the window's key is built). Main thread only.
 class MemoListes : public QObject {
@@ -112,6 +113,9 @@ public:
     PhotosAvecPositions calculerCollantes(
         const EntreesDeLaListe& entrees, const QList<std::shared_ptr<Photo>>& filtreesEtCherchees);
     void noterFiltreEtRecherche(const EntreesDeLaListe& entrees);
+    // Whether calculerCollantes() may find kept-visible photos for `entrees`: a selection, and the
+    // filter and the search of the previous computation with search.
+    [[nodiscard]] bool collantesPossibles(const EntreesDeLaListe& entrees) const;
     // The selection changed to `nouvelle`: when a kept-visible photo is no longer in it, raises
     // colle() so that the list is computed again without it. True when raised.
     bool apresChangementDeSelection(const QSet<QUuid>& nouvelle);
@@ -189,15 +193,17 @@ private:
     // The rank of each photo of `toutes` (the library's list) in the order of file names, by
     // position; photos of equal names share one rank. Kept for that list until a name changes.
     const QList<qint32>& rangsDesNoms(const QList<std::shared_ptr<Photo>>& toutes);
-    // The identifier of each photo of `toutes` (the library's list), by position; kept for that list.
+    // The identifier of each photo of `toutes` (the library's list as photos() gives it now), by
+    // position; kept for that list, and followed through its changes.
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
-    // The aspect ratio of each photo of `toutes`, by position; kept for that list and the current
-    // dimensionsGeneration until a photo's pixel size changes.
+    // The aspect ratio of each photo of `toutes` (as above), by position; kept for that list and the
+    // current dimensionsGeneration until a photo's pixel size changes, and followed through the
+    // list's changes.
     const QList<double>& aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
     void oublierLesAspects()
     {
         aspectsDesPhotos_.clear();
-        photosDesAspects.clear();
+        listeDesAspects = -1;
     }
     // The library's list that the visible list for `entrees` is made from: while the list is read
     // apart, its first photos when they are the first rows of that visible list, else none.
@@ -235,6 +241,11 @@ private:
     // (by position, in textesParPosition).
     bool textesTousLus(
         const QList<std::shared_ptr<Photo>>& toutes, const QList<qsizetype>& positions, PorteeDeRecherche portee);
+    // The same for every photo of `toutes`.
+    bool textesTousLus(const QList<std::shared_ptr<Photo>>& toutes, PorteeDeRecherche portee);
+    // Whether the kept counts' share of each photo of `toutes` and its tags (parts, tagsDesPhotos)
+    // follow the library, so that a filter can be tested on them off the main thread.
+    [[nodiscard]] bool valeursDesFiltresSuivies(const QList<std::shared_ptr<Photo>>& toutes) const;
     // The photos the search for `requete` in `portee` walks: those the previous search found when it
     // was made over the same photos, filter and texts for a text that `requete` prolongs (they hold
     // every photo that can match); else none, and the search walks the filter's photos.
@@ -342,13 +353,14 @@ private:
     // The ranks of the names (rangsDesNoms) and the library list they were made for.
     QList<qint32> rangsDesNoms_;
     QList<std::shared_ptr<Photo>> photosDesRangs;
-    // The identifiers of the library's photos by position (idsDesPhotos), and that list.
+    // The identifiers of the library's photos by position (idsDesPhotos), and the number of that
+    // list (Bibliotheque::numeroDeLaListe): the list is not held, so that a save edits it in place.
     QList<QUuid> idsDesPhotos_;
-    QList<std::shared_ptr<Photo>> photosDesIds;
-    // The aspects of the library's photos by position (aspectsDesPhotos), that list, and the
-    // dimensionsGeneration they were read at.
+    qint64 listeDesIds = -1;
+    // The aspects of the library's photos by position (aspectsDesPhotos), the number of that list,
+    // and the dimensionsGeneration they were read at.
     QList<double> aspectsDesPhotos_;
-    QList<std::shared_ptr<Photo>> photosDesAspects;
+    qint64 listeDesAspects = -1;
     int generationDesAspects = -1;
 
     qint64 selectionVersion = -1;

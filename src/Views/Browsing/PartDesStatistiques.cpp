@@ -2,6 +2,7 @@
 #include "Views/Browsing/PartDesStatistiques.h"
 
 #include "Models/Calculs/LibraryStats.h"
+#include "Models/Records/Photo.h"
 
 namespace {
 

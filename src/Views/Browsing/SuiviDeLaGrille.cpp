@@ -89,9 +89,22 @@ double SuiviDeLaGrille::hauteurTotale() const
 
 std::optional<QRectF> SuiviDeLaGrille::cadreDe(const QUuid& photo) const
 {
-    for (const auto& cadre : cadres())
-        if (cadre.photo == photo)
-            return cadre.rectangle;
+    // The photo's row first, then the cells of that row alone: the aspects of the other photos
+    // are not read.
+    const double L = legende();
+    double y = marges.marge;
+    for (const auto& ligne : lignes) {
+        const double H = ligne.height + 2 * marges.cellule + L;
+        for (qsizetype i = 0; i < ligne.photos.size(); ++i) {
+            if (ligne.photos[i]->identifier() != photo)
+                continue;
+            double x = marges.marge;
+            for (qsizetype j = 0; j < i; ++j)
+                x += marges.espacement + 2 * marges.cellule + ligne.height * ligne.photos[j]->aspectRatio();
+            return QRectF(x, y, 2 * marges.cellule + ligne.height * ligne.photos[i]->aspectRatio(), H);
+        }
+        y += marges.espacement + H;
+    }
     return std::nullopt;
 }
 

@@ -127,6 +127,56 @@ TEST_F(UneListeConstruiteAilleurs, porteLesProportionsDeSesPhotosTellesQuEllesSo
     verifier("after a new pixel size");
 }
 
+// The identifiers and aspects the lists built off the main thread carry follow the library's
+// changes photo by photo: after another context's save that inserts two photos, then one that
+// removes a photo and inserts another, the next list carries those of the photos it shows.
+TEST_F(UneListeConstruiteAilleurs, porteLesIdentifiantsEtProportionsApresDesEnregistrementsDeFond)
+{
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    const auto enregistrer = [this](const QList<std::tuple<QString, QString, int, int>>& nouvelles,
+                                 const QString& retiree) {
+        auto fond = conteneur->nouveauContexte();
+        if (!retiree.isEmpty())
+            for (const auto& p : fond->fetch<Photo>(QSet<QUuid>{ids.value(retiree)}))
+                fond->remove(p);
+        for (const auto& [lettre, nom, largeur, ordre] : nouvelles) {
+            auto nouvelle = std::make_shared<Photo>(nom, u"/photos/"_s + nom, u"jpg"_s);
+            nouvelle->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + ordre, Qt::UTC));
+            nouvelle->setPixelWidth(largeur);
+            nouvelle->setPixelHeight(2000);
+            ids.insert(lettre, nouvelle->identifier());
+            fond->insert(nouvelle);
+        }
+        fond->save();
+    };
+    const auto verifier = [this](const EntreesDeLaListe& entrees, const QString& attendue, int photos) {
+        const QDeadlineTimer limite(120'000);
+        while (bibliotheque->photos().size() != photos && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(attendreLaListe(entrees), attendue);
+        const ListeAffichee& liste = memo->visibles();
+        QList<QUuid> identifiants;
+        QList<const Photo*> adresses;
+        QList<double> proportions;
+        for (const auto& photo : liste.photos) {
+            identifiants.append(photo->identifier());
+            adresses.append(photo.get());
+            proportions.append(photo->aspectRatio());
+        }
+        EXPECT_EQ(liste.ids, identifiants) << attendue.toStdString();
+        EXPECT_EQ(liste.photosDesAspects, adresses) << attendue.toStdString();
+        EXPECT_EQ(liste.aspects, proportions) << attendue.toStdString();
+    };
+    // New photos alone, one first and one last of the library's list.
+    enregistrer({{u"G"_s, u"IMG_5.JPG"_s, 1000, 100}, {u"H"_s, u"a.jpg"_s, 3000, -1}}, {});
+    verifier(parNom(false), u"EDCABGFH"_s, 8);
+    EXPECT_EQ(memo->visibles().aspects.value(5), 0.5);
+    // A photo removed and one inserted in the middle.
+    enregistrer({{u"I"_s, u"b.jpg"_s, 4000, 3}}, u"C"_s);
+    verifier(parNom(true), u"HIFGBADE"_s, 8);
+    EXPECT_EQ(memo->visibles().aspects.value(1), 2.0);
+}
+
 // Texts already read are searched off the main thread, and a longer text then searches within what
 // that search found.
 TEST_F(UneListeConstruiteAilleurs, chercheDansLesTextesLusPuisDansCeQuElleATrouve)
@@ -245,3 +295,106 @@ TEST_P(UneCourseDeListes, finitSurLaListeDemandeeEnDernier)
 
 INSTANTIATE_TEST_SUITE_P(Cas, UneCourseDeListes, ::testing::ValuesIn(courses),
     [](const ::testing::TestParamInfo<Course>& info) { return "cas" + std::to_string(info.index); });
+
+namespace {
+
+// The same library with its counts and tag counts kept, as the left column keeps them: a new
+// filter's photos are then chosen off the main thread, on what the counts keep of each photo.
+struct UnFiltreChoisiAilleurs : UneListeConstruiteAilleurs {
+    void SetUp() override
+    {
+        UneListeConstruiteAilleurs::SetUp();
+        garderLesComptes();
+    }
+
+    void garderLesComptes()
+    {
+        (void)memo->statistiques();
+        (void)memo->comptesDesTags();
+    }
+
+    static EntreesDeLaListe filtre(const LibraryFilter& filtre)
+    {
+        EntreesDeLaListe entrees;
+        entrees.filter = filtre;
+        return entrees;
+    }
+
+    // The list of `entrees` as the main thread alone computes it, in a memo of its own.
+    QString surLeFilPrincipal(const EntreesDeLaListe& entrees)
+    {
+        MemoListes neuf(*bibliotheque);
+        neuf.nouveauPassage();
+        return lettres(neuf.listeAffichee(entrees).photos);
+    }
+};
+
+} // namespace
+
+TEST_F(UnFiltreChoisiAilleurs, donneLesPhotosDeChaqueFiltreCommeLeFilPrincipal)
+{
+    const std::pair<LibraryFilter, const char*> cas[] = {
+        {LibraryFilter::status(PhotoStatus::aTraiter), "DB"}, // an unknown stored status counts as aTraiter
+        {LibraryFilter::status(PhotoStatus::exporte), "C"},
+        {LibraryFilter::batch(u"Mariage"_s), "A"},
+        {LibraryFilter::etiquette(u"Favoris"_s), "DA"},
+        {LibraryFilter::etiquette(u"E\u0301te\u0301"_s), "E"}, // the same name in another Unicode form
+        {LibraryFilter::missingLocation(), "FB"},
+        {LibraryFilter::missingDate(), "FCB"},
+        {LibraryFilter::missingFile(), "C"},
+        {LibraryFilter::visageIdentifiable(), "C"},
+        {LibraryFilter::plaqueIdentifiable(), "D"},
+        {LibraryFilter::all(), "FEDCBA"},
+    };
+    for (const auto& [filtre, attendue] : cas) {
+        const EntreesDeLaListe entrees = UnFiltreChoisiAilleurs::filtre(filtre);
+        EXPECT_EQ(attendreLaListe(entrees), QString::fromUtf8(attendue)) << filtre.description().toStdString();
+        EXPECT_EQ(memo->visibles().ids.size(), memo->visibles().photos.size());
+        EXPECT_EQ(surLeFilPrincipal(entrees), QString::fromUtf8(attendue)) << filtre.description().toStdString();
+    }
+}
+
+// The kept values follow the photos: a status, a tag or a new photo changed while a filter's list is
+// built, or before the next one, is in the list that ends shown.
+TEST_F(UnFiltreChoisiAilleurs, suitLesPhotosChangeesPendantEtEntreLesConstructions)
+{
+    const EntreesDeLaListe exportees = filtre(LibraryFilter::status(PhotoStatus::exporte));
+    const EntreesDeLaListe favoris = filtre(LibraryFilter::etiquette(u"Favoris"_s));
+    EXPECT_EQ(visibles(exportees), u"FEDCBA"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    photo(u"E"_s)->setStatus(PhotoStatus::exporte);
+    tourner();
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(exportees), u"EC"_s);
+
+    // Another row chosen while the list of the first is built: the second ends shown.
+    EXPECT_EQ(visibles(favoris), u"EC"_s);
+    ASSERT_TRUE(memo->constructionEnCours());
+    EXPECT_EQ(visibles(exportees), u"EC"_s);
+    EXPECT_EQ(visibles(favoris), u"EC"_s);
+    photo(u"F"_s)->setEtiquettes({u"Favoris"_s});
+    contexte().save();
+    tourner();
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(favoris), u"FDA"_s);
+    EXPECT_EQ(montrees.last(), u"FDA"_s);
+
+    // A photo saved by another context, with the tag.
+    auto g = std::make_shared<Photo>(u"IMG_5.JPG"_s, u"/photos/IMG_5.JPG"_s, u"jpg"_s);
+    g->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'100, Qt::UTC));
+    g->setEtiquettes({u"Favoris"_s});
+    g->setStatus(PhotoStatus::exporte);
+    ids.insert(u"G"_s, g->identifier());
+    {
+        auto fond = conteneur->nouveauContexte();
+        fond->insert(g);
+        fond->save();
+    }
+    const QDeadlineTimer limite(120'000);
+    while (bibliotheque->photos().size() < 7 && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    garderLesComptes();
+    EXPECT_EQ(attendreLaListe(exportees), u"GEC"_s);
+    EXPECT_EQ(attendreLaListe(favoris), u"GFDA"_s);
+    EXPECT_EQ(surLeFilPrincipal(favoris), u"GFDA"_s);
+}
