@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/PartDesStatistiques.h"
 
-#include "Models/Calculs/LibraryStats.h"
 #include "Models/Records/Photo.h"
 
 namespace {
@@ -21,16 +20,7 @@ void compter(QHash<QString, qint64>& table, const QString& cle, int signe)
 PartDesStatistiques PartDesStatistiques::de(const std::shared_ptr<Photo>& photo)
 {
     // Read field by field: a LibraryStats of one photo would build two tables for each.
-    LibraryStats::Compte compte = LibraryStats::compteDe(*photo);
-    PartDesStatistiques part;
-    part.statut = std::move(compte.statut);
-    part.lot = std::move(compte.lot);
-    part.sansLieu = compte.sansLieu;
-    part.sansDate = compte.sansDate;
-    part.fichierManquant = compte.fichierManquant;
-    part.visage = compte.visage;
-    part.plaque = compte.plaque;
-    return part;
+    return {LibraryStats::compteDe(*photo)};
 }
 
 void PartDesStatistiques::appliquer(LibraryStats& stats, int signe) const
