@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -134,12 +135,23 @@ const ListeAffichee& MemoListes::listeAfficheeAJour(const EntreesDeLaListe& entr
     return visiblesDuPassage;
 }
 
+void MemoListes::lacherDesPhotos(QList<std::shared_ptr<Photo>> photos)
+{
+    ListeAffichee liste;
+    liste.photos = std::move(photos);
+    lacherLaListe(std::move(liste));
+}
+
 void MemoListes::lacherLaListe(ListeAffichee liste)
 {
-    // Held elsewhere, small, or with photos that are not all in its library list: let go here.
-    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached()
-        || liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty())
+    // Held elsewhere or small: let go here.
+    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached())
         return;
+    // Without positions, its photos are looked for in the library's list of the moment.
+    if (liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty()) {
+        liste.positions = {};
+        liste.bibliotheque = biblio.photos();
+    }
     std::erase_if(liberationsDesListes, [](const auto& tache) { return tache->estFinie(); });
     // The photos are let go on the worker only when each is one of the library list's, which the
     // task holds meanwhile and lets go on the main thread: the worker never lets a photo's last
@@ -153,10 +165,20 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
                 const QList<std::shared_ptr<Photo>>& bibliotheque = liste->bibliotheque;
                 const QList<qsizetype>& positions = liste->positions;
                 bool toutes = true;
-                for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
-                    const qsizetype position = positions[i];
-                    toutes = position >= 0 && position < bibliotheque.size()
-                        && bibliotheque[position].get() == photos[i].get();
+                if (positions.size() == photos.size()) {
+                    for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
+                        const qsizetype position = positions[i];
+                        toutes = position >= 0 && position < bibliotheque.size()
+                            && bibliotheque[position].get() == photos[i].get();
+                    }
+                } else {
+                    // Without their positions, the photos are looked up among the library's by address.
+                    std::unordered_set<const Photo*> dansLaBibliotheque;
+                    dansLaBibliotheque.reserve(std::size_t(bibliotheque.size()));
+                    for (const auto& photo : bibliotheque)
+                        dansLaBibliotheque.insert(photo.get());
+                    for (qsizetype i = 0; toutes && i < photos.size(); ++i)
+                        toutes = dansLaBibliotheque.contains(photos[i].get());
                 }
                 if (toutes)
                     liste->photos = {};
@@ -576,9 +598,10 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
               if (jeton.stop_requested())
                   co_return;
               garderLesTextesDe(portee, biblio.photos());
-              // Slices of a few milliseconds; the list is read again at each (photos come and go). A
-              // search of another scope in the meantime ends it.
-              constexpr qint64 tranche = 4'000'000;
+              // Slices of two milliseconds, so that the timers and paints that wait between two of
+              // them (the loop hands them one turn in two) never wait a frame; the list is read again
+              // at each (photos come and go). A search of another scope in the meantime ends it.
+              constexpr qint64 tranche = 2'000'000;
               for (qsizetype debut = 0;;) {
                   co_await ceder();
                   if (jeton.stop_requested())

@@ -84,6 +84,9 @@ public:
     static constexpr qsizetype constructionEnArrierePlanParDefaut = 20'000;
     // A visible list is being built off the main thread, or was built and waits for an evaluation.
     [[nodiscard]] bool constructionEnCours() const { return construction_.has_value(); }
+    // Lets go of a list of photos that a view of the visible list held: a large one no one else
+    // holds, whose photos are all the library's, is freed off the main thread (else here).
+    void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -212,7 +215,8 @@ private:
     // evaluation starts it again.
     void perimerLaConstruction(const ProprietesChangees& changees);
     void abandonnerLaConstruction();
-    // Lets go of a former visible list: a large one no one else holds off the main thread.
+    // Lets go of a former visible list: a large one no one else holds off the main thread, when
+    // each of its photos is one of its library list's (by its positions, else by address).
     void lacherLaListe(ListeAffichee liste);
     // The thread of fileDesConstructions, made at the first call.
     FileSerie& fileDesListes();
