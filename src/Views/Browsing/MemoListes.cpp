@@ -518,7 +518,8 @@ QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
     return cle->cle;
 }
 
-void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes)
+void MemoListes::garderLesTextesDe(
+    PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes, PlaceDesTextes* place)
 {
     // Texts of photos gone from the library are dropped when they pile up.
     if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
@@ -526,10 +527,16 @@ void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::sh
         porteeDesTextes = portee;
         // Room for every photo's text at once: a table grown as the texts are read ahead would be
         // copied whole in the middle of a slice (tens of milliseconds at 100,000 photos).
-        textesCherches.reserve(toutes.size());
+        if (place && place->table.isEmpty() && place->table.capacity() >= toutes.size())
+            textesCherches = std::move(place->table);
+        else
+            textesCherches.reserve(toutes.size());
     }
     if (!photosDesTextes.isSharedWith(toutes) || textesParPosition.size() != toutes.size()) {
-        textesParPosition = QList<QString>(toutes.size());
+        if (place && place->textes.size() == toutes.size())
+            textesParPosition = std::move(place->textes);
+        else
+            textesParPosition = QList<QString>(toutes.size());
         textesLus.assign(std::size_t(toutes.size()), false);
         photosDesTextes = toutes;
     }
@@ -597,6 +604,24 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
               co_await ceder();
               if (jeton.stop_requested())
                   co_return;
+              {
+                  // The room for the texts is made off the main thread when they are not kept yet.
+                  const QList<std::shared_ptr<Photo>> photos = biblio.photos();
+                  if (porteeDesTextes != portee || !photosDesTextes.isSharedWith(photos)
+                      || textesParPosition.size() != photos.size()) {
+                      auto place = std::make_shared<PlaceDesTextes>();
+                      QFuture<void> faite = surUnFil([place, n = photos.size()] {
+                          place->table.reserve(n);
+                          place->textes = QList<QString>(n);
+                          publierLePassage(place.get());
+                      });
+                      co_await faite;
+                      recevoirLePassage(place.get());
+                      if (jeton.stop_requested())
+                          co_return;
+                      garderLesTextesDe(portee, biblio.photos(), place.get());
+                  }
+              }
               garderLesTextesDe(portee, biblio.photos());
               // Slices of two milliseconds, so that the timers and paints that wait between two of
               // them (the loop hands them one turn in two) never wait a frame; the list is read again

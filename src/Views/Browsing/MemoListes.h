@@ -245,7 +245,11 @@ private:
     // that changed the scope.
     void lacherLesTextes();
     // The kept texts are those of `portee` and the positional copy that of `toutes`.
-    void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
+    // `place`, when given, holds room made off the main thread for the texts of `toutes`, taken
+    // rather than made here.
+    struct PlaceDesTextes;
+    void garderLesTextesDe(
+        PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes, PlaceDesTextes* place = nullptr);
     // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
     // first).
     const QString& texteCherche(
@@ -280,6 +284,12 @@ private:
         QString texte;
     };
     QHash<const Photo*, TexteCherche> textesCherches;
+    // Room for the texts of every photo: a table with a bucket for each and a list of empty texts,
+    // which take milliseconds to allocate at 100,000 photos.
+    struct PlaceDesTextes {
+        QHash<const Photo*, TexteCherche> table;
+        QList<QString> textes;
+    };
     std::optional<PorteeDeRecherche> porteeDesTextes;
     // The same texts by position in the library's list `photosDesTextes`, in composed form (empty
     // where not read yet, `textesLus` telling which are).
