@@ -110,7 +110,10 @@ void BM_DeposerMillePhotos(benchmark::State& state)
     std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
     for (auto _ : state) {
-        const QList<QUuid> ids = banc.modele().liste().ids;
+        // A copy of its own: a list shared with the window's would be copied by the move, which
+        // edits the window's list in place when no one else holds it.
+        const QList<QUuid>& liste = banc.modele().liste().ids;
+        const QList<QUuid> ids(liste.cbegin(), liste.cend());
         // Every 50th photo of the list moves before or after the first shown cell.
         QList<QUuid> glisses;
         for (int i = 1 + tour % 7; glisses.size() < deplacees; i += 50)
