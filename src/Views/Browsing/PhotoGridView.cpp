@@ -336,8 +336,8 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
     // index is made of them and the list still says them, in the same library list.
     const bool memesPositions = parPositions && listeAvecPositions()
         && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == positionsDesIds.size();
+    bibliotheque_ = modele.liste().bibliotheque;
     if (!lignesAJour || (parPositions ? !memesPositions : ids.size() != lignes.size())) {
-        bibliotheque_ = modele.liste().bibliotheque;
         indexer();
     } else if (parPositions) {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
