@@ -246,6 +246,14 @@ bool PhotoGridView::listeAvecPositions() const
     return positions_.size() == ids.size() && !bibliotheque_.isEmpty();
 }
 
+bool PhotoGridView::positionDe(qsizetype ligne, qsizetype position) const
+{
+    // The positions of a list that the model edits row by row stay those of the list before until
+    // the edit ends: a row whose position holds another photo says none.
+    return position >= 0 && position < bibliotheque_.size() && ligne < photos_.size()
+        && bibliotheque_[position].get() == photos_[ligne].get();
+}
+
 int PhotoGridView::ligneDe(const QUuid& id) const
 {
     if (!lignesAJour) {
@@ -255,7 +263,7 @@ int PhotoGridView::ligneDe(const QUuid& id) const
             positionsDesIds.reserve(ids.size());
             for (int i = 0; i < ids.size() && parPositions; ++i) {
                 const qsizetype position = positions_[i];
-                parPositions = position >= 0 && position < lignesDesPositions.size();
+                parPositions = positionDe(i, position);
                 if (parPositions) {
                     positionsDesIds.insert(ids[i], position);
                     lignesDesPositions[position] = i;
@@ -342,7 +350,7 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
     } else if (parPositions) {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
             const qsizetype position = positions_[i];
-            if (position < 0 || position >= lignesDesPositions.size()) {
+            if (!positionDe(i, position)) {
                 indexer();
                 break;
             }

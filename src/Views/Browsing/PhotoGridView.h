@@ -182,6 +182,8 @@ private:
     mutable bool lignesAJour = false;
     mutable bool parPositions = false;
     [[nodiscard]] bool listeAvecPositions() const;
+    // Whether `position` in the library's list holds the photo of row `ligne`.
+    [[nodiscard]] bool positionDe(qsizetype ligne, qsizetype position) const;
     [[nodiscard]] int ligneDe(const QUuid& id) const;
     QString rubrique_;
     QStringList etiquettes_;

@@ -287,4 +287,30 @@ TEST_F(UneGrandeFenetre, deposeBeaucoupDePhotosDansLOrdreEtRevientAuTri)
     EXPECT_TRUE(chaqueLigneRetrouvee());
 }
 
+// A drop while a search shows some photos: the new order of the search's photos comes as rows that
+// the grid moves one at a time; every photo is then found at its row.
+TEST_F(UneGrandeFenetre, deposeDesPhotosTrouveesEtRetrouveChacuneASaLigne)
+{
+    etat().setPorteeRecherche(PorteeDeRecherche::legende);
+    attendreLaListe();
+    QTest::keyClicks(champ(), u"aube 1"_s);
+    laisserLaRechercheSAppliquer();
+    etat().setOrdrePerso(modele().liste().ids);
+    attendreLaListe();
+    const QList<QUuid> avant = modele().liste().ids;
+    ASSERT_GT(avant.size(), 400);
+    ASSERT_TRUE(chaqueLigneRetrouvee());
+    QList<QUuid> glissees;
+    for (qsizetype i = 10; glissees.size() < 40; i += 9)
+        glissees.append(avant[i]);
+    ASSERT_TRUE(deposer(glissees, avant[0], false));
+    attendreLaListe();
+    const QList<QUuid> apres = modele().liste().ids;
+    EXPECT_EQ(apres, attendue());
+    EXPECT_EQ(apres.mid(0, glissees.size()), glissees);
+    EXPECT_EQ(apres.size(), avant.size());
+    EXPECT_TRUE(chaqueLigneRetrouvee());
+    EXPECT_EQ(cellules(), apres.mid(0, cellules().size()));
+}
+
 } // namespace
