@@ -15,6 +15,9 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
+#include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TachePrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +32,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -239,6 +243,66 @@ void PhotoGridView::indexer()
     positionsDesIds.clear();
     lignesDesPositions.clear();
     lignesAJour = false;
+    ++generationDeLIndex;
+    indexation.reset();
+    if (ids.size() >= indexationAPartDes && listeAvecPositions())
+        indexerAPart();
+}
+
+void PhotoGridView::indexerAPart()
+{
+    // What the index reads, held by the task so that the library list is let go on the main thread;
+    // the worker reads it through a pointer and compares addresses only. The shown lists are copied
+    // (their values, the photos' addresses): a list shared with the memo's would be copied whole by
+    // a move of its rows.
+    struct Index {
+        QList<QUuid> ids;
+        QList<qsizetype> positions;
+        std::vector<const Photo*> photos;
+        QList<std::shared_ptr<Photo>> bibliotheque;
+        QHash<QUuid, qsizetype> positionsDesIds;
+        QList<int> lignesDesPositions;
+        bool juste = true;
+    };
+    auto index = std::make_shared<Index>();
+    index->ids = QList<QUuid>(ids.cbegin(), ids.cend());
+    index->positions = QList<qsizetype>(positions_.cbegin(), positions_.cend());
+    index->photos.reserve(std::size_t(photos_.size()));
+    for (const auto& photo : std::as_const(photos_))
+        index->photos.push_back(photo.get());
+    index->bibliotheque = bibliotheque_;
+    indexation = std::make_unique<TachePrincipale<void>>(
+        [this, index, generation = generationDeLIndex](std::stop_token jeton) -> QCoro::Task<void> {
+            Index* i = index.get();
+            QFuture<void> fait = surUnFil(
+                [i] {
+                    const QList<qsizetype>& positions = i->positions;
+                    const std::vector<const Photo*>& photos = i->photos;
+                    const QList<std::shared_ptr<Photo>>& bibliotheque = i->bibliotheque;
+                    i->lignesDesPositions = QList<int>(bibliotheque.size(), -1);
+                    i->positionsDesIds.reserve(i->ids.size());
+                    for (qsizetype k = 0; k < i->ids.size() && i->juste; ++k) {
+                        const qsizetype position = positions[k];
+                        i->juste = position >= 0 && position < bibliotheque.size()
+                            && std::size_t(k) < photos.size() && bibliotheque[position].get() == photos[std::size_t(k)];
+                        if (i->juste) {
+                            i->positionsDesIds.insert(i->ids[k], position);
+                            i->lignesDesPositions[position] = int(k);
+                        }
+                    }
+                    publierLePassage(i);
+                },
+                jeton);
+            co_await fait;
+            recevoirLePassage(i);
+            // The grid may be gone (its handle asked to stop), or have another list.
+            if (jeton.stop_requested() || generation != generationDeLIndex || lignesAJour || !i->juste)
+                co_return;
+            positionsDesIds = std::move(i->positionsDesIds);
+            lignesDesPositions = std::move(i->lignesDesPositions);
+            parPositions = true;
+            lignesAJour = true;
+        });
 }
 
 bool PhotoGridView::listeAvecPositions() const
@@ -328,9 +392,10 @@ void PhotoGridView::listeChangee()
     listesPrises += autresIds;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    if (autresIds || !bibliotheque_.isSharedWith(modele.liste().bibliotheque))
-        indexer();
+    const bool autreBibliotheque = !bibliotheque_.isSharedWith(modele.liste().bibliotheque);
     bibliotheque_ = modele.liste().bibliotheque;
+    if (autresIds || autreBibliotheque)
+        indexer();
     apresChangement(autresIds);
 }
 
