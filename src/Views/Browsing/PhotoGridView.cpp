@@ -16,6 +16,7 @@
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/Sommeil.h"
 #include "platform/Threads/SurUnFil.h"
 #include "platform/Threads/TachePrincipale.h"
 
@@ -264,15 +265,19 @@ void PhotoGridView::indexerAPart()
         QList<int> lignesDesPositions;
         bool juste = true;
     };
-    auto index = std::make_shared<Index>();
-    index->ids = QList<QUuid>(ids.cbegin(), ids.cend());
-    index->positions = QList<qsizetype>(positions_.cbegin(), positions_.cend());
-    index->photos.reserve(std::size_t(photos_.size()));
-    for (const auto& photo : std::as_const(photos_))
-        index->photos.push_back(photo.get());
-    index->bibliotheque = bibliotheque_;
     indexation = std::make_unique<TachePrincipale<void>>(
-        [this, index, generation = generationDeLIndex](std::stop_token jeton) -> QCoro::Task<void> {
+        [this, generation = generationDeLIndex](std::stop_token jeton) -> QCoro::Task<void> {
+            // Once the list is shown: the worker then does not take a processor from the paint.
+            co_await dormir(delaiDeLIndexation, jeton, horloge);
+            if (generation != generationDeLIndex || lignesAJour || !listeAvecPositions())
+                co_return;
+            auto index = std::make_shared<Index>();
+            index->ids = QList<QUuid>(ids.cbegin(), ids.cend());
+            index->positions = QList<qsizetype>(positions_.cbegin(), positions_.cend());
+            index->photos.reserve(std::size_t(photos_.size()));
+            for (const auto& photo : std::as_const(photos_))
+                index->photos.push_back(photo.get());
+            index->bibliotheque = bibliotheque_;
             Index* i = index.get();
             QFuture<void> fait = surUnFil(
                 [i] {

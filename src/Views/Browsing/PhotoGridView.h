@@ -188,6 +188,7 @@ private:
     std::unique_ptr<TachePrincipale<void>> indexation;
     qint64 generationDeLIndex = 0;
     static constexpr qsizetype indexationAPartDes = 2'000;
+    static constexpr Horloge::Duree delaiDeLIndexation{150};
     void indexerAPart();
     [[nodiscard]] bool listeAvecPositions() const;
     // Whether `position` in the library's list holds the photo of row `ligne`.
