@@ -15,10 +15,6 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/FinDuGlisser.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
-#include "platform/Threads/PassageEntreFils.h"
-#include "platform/Threads/Sommeil.h"
-#include "platform/Threads/SurUnFil.h"
-#include "platform/Threads/TachePrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,7 +29,6 @@
 
 #include <cmath>
 #include <utility>
-#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -244,70 +239,6 @@ void PhotoGridView::indexer()
     positionsDesIds.clear();
     lignesDesPositions.clear();
     lignesAJour = false;
-    ++generationDeLIndex;
-    indexation.reset();
-    if (ids.size() >= indexationAPartDes && listeAvecPositions())
-        indexerAPart();
-}
-
-void PhotoGridView::indexerAPart()
-{
-    // What the index reads, held by the task so that the library list is let go on the main thread;
-    // the worker reads it through a pointer and compares addresses only. The shown lists are copied
-    // (their values, the photos' addresses): a list shared with the memo's would be copied whole by
-    // a move of its rows.
-    struct Index {
-        QList<QUuid> ids;
-        QList<qsizetype> positions;
-        std::vector<const Photo*> photos;
-        QList<std::shared_ptr<Photo>> bibliotheque;
-        QHash<QUuid, qsizetype> positionsDesIds;
-        QList<int> lignesDesPositions;
-        bool juste = true;
-    };
-    indexation = std::make_unique<TachePrincipale<void>>(
-        [this, generation = generationDeLIndex](std::stop_token jeton) -> QCoro::Task<void> {
-            // Once the list is shown: the worker then does not take a processor from the paint.
-            co_await dormir(delaiDeLIndexation, jeton, horloge);
-            if (generation != generationDeLIndex || lignesAJour || !listeAvecPositions())
-                co_return;
-            auto index = std::make_shared<Index>();
-            index->ids = QList<QUuid>(ids.cbegin(), ids.cend());
-            index->positions = QList<qsizetype>(positions_.cbegin(), positions_.cend());
-            index->photos.reserve(std::size_t(photos_.size()));
-            for (const auto& photo : std::as_const(photos_))
-                index->photos.push_back(photo.get());
-            index->bibliotheque = bibliotheque_;
-            Index* i = index.get();
-            QFuture<void> fait = surUnFil(
-                [i] {
-                    const QList<qsizetype>& positions = i->positions;
-                    const std::vector<const Photo*>& photos = i->photos;
-                    const QList<std::shared_ptr<Photo>>& bibliotheque = i->bibliotheque;
-                    i->lignesDesPositions = QList<int>(bibliotheque.size(), -1);
-                    i->positionsDesIds.reserve(i->ids.size());
-                    for (qsizetype k = 0; k < i->ids.size() && i->juste; ++k) {
-                        const qsizetype position = positions[k];
-                        i->juste = position >= 0 && position < bibliotheque.size()
-                            && std::size_t(k) < photos.size() && bibliotheque[position].get() == photos[std::size_t(k)];
-                        if (i->juste) {
-                            i->positionsDesIds.insert(i->ids[k], position);
-                            i->lignesDesPositions[position] = int(k);
-                        }
-                    }
-                    publierLePassage(i);
-                },
-                jeton);
-            co_await fait;
-            recevoirLePassage(i);
-            // The grid may be gone (its handle asked to stop), or have another list.
-            if (jeton.stop_requested() || generation != generationDeLIndex || lignesAJour || !i->juste)
-                co_return;
-            positionsDesIds = std::move(i->positionsDesIds);
-            lignesDesPositions = std::move(i->lignesDesPositions);
-            parPositions = true;
-            lignesAJour = true;
-        });
 }
 
 bool PhotoGridView::listeAvecPositions() const
@@ -397,10 +328,9 @@ void PhotoGridView::listeChangee()
     listesPrises += autresIds;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    const bool autreBibliotheque = !bibliotheque_.isSharedWith(modele.liste().bibliotheque);
-    bibliotheque_ = modele.liste().bibliotheque;
-    if (autresIds || autreBibliotheque)
+    if (autresIds || !bibliotheque_.isSharedWith(modele.liste().bibliotheque))
         indexer();
+    bibliotheque_ = modele.liste().bibliotheque;
     apresChangement(autresIds);
 }
 

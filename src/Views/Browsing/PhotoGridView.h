@@ -28,8 +28,6 @@ class QMouseEvent;
 class QKeyEvent;
 class QVariantAnimation;
 class SelectionDeLaGrille;
-template <class T>
-class TachePrincipale;
 class VueDeLEtatVide;
 
 // The centre pane of the main window: the shown photos as justified rows of painted cells in a
@@ -183,13 +181,6 @@ private:
     mutable QList<int> lignesDesPositions;
     mutable bool lignesAJour = false;
     mutable bool parPositions = false;
-    // A large list that says its positions has its index made off the main thread as it comes (a
-    // look-up before it is made makes it here); each new index asked counts one generation.
-    std::unique_ptr<TachePrincipale<void>> indexation;
-    qint64 generationDeLIndex = 0;
-    static constexpr qsizetype indexationAPartDes = 2'000;
-    static constexpr Horloge::Duree delaiDeLIndexation{150};
-    void indexerAPart();
     [[nodiscard]] bool listeAvecPositions() const;
     // Whether `position` in the library's list holds the photo of row `ligne`.
     [[nodiscard]] bool positionDe(qsizetype ligne, qsizetype position) const;

@@ -249,10 +249,6 @@ TEST_F(UneGrandeFenetre, deposeBeaucoupDePhotosDansLOrdreEtRevientAuTri)
 {
     etat().setOrdrePerso(modele().liste().ids);
     attendreLaListe();
-    // The grid's index of rows, made off the main thread a while after the list came.
-    horloge.avancer(1s);
-    for (int tour = 0; tour < 20; ++tour)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QList<QUuid> depart = modele().liste().ids;
     ASSERT_EQ(depart.size(), nombre);
     ASSERT_TRUE(chaqueLigneRetrouvee());
