@@ -3,10 +3,15 @@
 // - the context menu of a photo among 10,000 selected ones, the Open with lookup of their
 //   extension included (asked of the desktop on the first menu, then kept);
 // - a drop that moves 1,000 photos within a custom order of the 100,000, through the window's own
-//   reorder (the new order kept in the window's state), up to the window's repaint of what changed.
+//   reorder (the new order kept in the window's state), from the drop until the window has painted
+//   the grid in the new order (peinte_ms, the benchmark's time), with the main thread's processor
+//   time over it (fil_principal_ms) and its longest stretch away from the event loop
+//   (tranche_max_ms, over every iteration; goal: no stretch over 16 ms).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
 #include "ListeMontree.h"
+#include "Models/Vocabulaires/DeplacementDeLignes.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/GrilleInteractive.h"
@@ -82,6 +87,18 @@ void BM_MenuDeDixMillePhotos(benchmark::State& state)
 }
 BENCHMARK(BM_MenuDeDixMillePhotos)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The cells in view of the grid, as laid out for the paint.
+QList<QUuid> enVue(Banc& banc)
+{
+    QList<QUuid> ids;
+    for (const auto& cadre : banc.grille->suivi().cadres(banc.grille->zone().zoneVisible()))
+        ids.append(cadre.photo);
+    return ids;
+}
+
+// From the drop (the drag already over the grid) until the window has painted the grid with the
+// moved photos in view where they landed: the cells in view are a run of the new order, other than
+// before the drop.
 void BM_DeposerMillePhotos(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
@@ -90,10 +107,13 @@ void BM_DeposerMillePhotos(benchmark::State& state)
     etat.setOrdrePerso(banc.modele().liste().ids);
     banc.grille->zone().placerLeHaut(0);
     banc.mettreAJour();
+    std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const QList<QUuid> ids = banc.modele().liste().ids;
+        // A copy of its own: a list shared with the window's would be copied by the move, which
+        // edits the window's list in place when no one else holds it.
+        const QList<QUuid>& liste = banc.modele().liste().ids;
+        const QList<QUuid> ids(liste.cbegin(), liste.cend());
         // Every 50th photo of the list moves before or after the first shown cell.
         QList<QUuid> glisses;
         for (int i = 1 + tour % 7; glisses.size() < deplacees; i += 50)
@@ -101,26 +121,40 @@ void BM_DeposerMillePhotos(benchmark::State& state)
         QMimeData donnees;
         donnees.setText(encoderPhotosGlissees(glisses));
         DepartDuGlisser::noterLeDepart(Horloge::systeme().maintenant());
-        const auto cadre = banc.grille->suivi().cadres(banc.grille->zone().zoneVisible()).first().rectangle;
-        const QPointF point(tour % 2 ? cadre.right() - 4 : cadre.left() + 4, cadre.center().y());
+        const auto premier = banc.grille->suivi().cadres(banc.grille->zone().zoneVisible()).first();
+        const auto& cadre = premier.rectangle;
+        const bool apres = tour % 2 != 0;
+        const QPointF point(apres ? cadre.right() - 4 : cadre.left() + 4, cadre.center().y());
+        const auto deplacement = DeplacementDeLignes::de(ids, glisses, premier.photo, apres);
+        if (!deplacement) {
+            state.SkipWithError("the drop would move nothing");
+            break;
+        }
+        const QList<QUuid> attendu = deplacement->appliquer(ids);
+        const QList<QUuid> avant = enVue(banc);
+        const auto montre = [&] {
+            const QList<QUuid> vues = enVue(banc);
+            const qsizetype debut = vues.isEmpty() ? -1 : attendu.indexOf(vues.first());
+            return debut >= 0 && vues != avant && attendu.mid(debut, vues.size()) == vues;
+        };
         QDragEnterEvent entree(point.toPoint(), Qt::CopyAction, &donnees, Qt::LeftButton, {});
         QApplication::sendEvent(banc.grille->viewport(), &entree);
         QDropEvent depot(point, Qt::CopyAction, &donnees, Qt::LeftButton, {});
         ++tour;
-        state.ResumeTiming();
-        QApplication::sendEvent(banc.grille->viewport(), &depot);
-        banc.mettreAJour();
-        state.PauseTiming();
-        const bool deplace = depot.isAccepted() && etat.ordrePerso() && banc.modele().liste().ids != ids
-            && banc.modele().liste().ids == *etat.ordrePerso();
-        state.ResumeTiming();
-        if (!deplace) {
-            state.SkipWithError("the drop did not reorder the grid");
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { QApplication::sendEvent(banc.grille->viewport(), &depot); }, montre);
+        const bool deplace = depot.isAccepted() && etat.ordrePerso() && banc.modele().liste().ids == attendu
+            && *etat.ordrePerso() == attendu;
+        if (!mesure.reussie || !deplace) {
+            state.SkipWithError("the drop did not reorder the grid, or the window did not paint it");
             break;
         }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
     }
+    rapporterJusquALaPeinture(state, std::move(mesures));
 }
-BENCHMARK(BM_DeposerMillePhotos)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DeposerMillePhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

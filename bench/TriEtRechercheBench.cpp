@@ -1,56 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sorting and searching in the main window over 100,000 photos in a real store, offscreen,
-// 1600 × 1000, from the change of the window's state to the grid painted with the new list:
-// - a sort by file name, from the import order (the name keys already made; goal: 16 ms on the
-//   main thread);
-// - a new search text, as the search field applies it (goal: 16 ms on the main thread);
-// - the first text typed in the search field for a scope whose texts are not kept yet, from the
-//   keystroke through the field's wait of 0.22 s (goal: 16 ms at most at a time on the main
-//   thread);
-// - a text prolonged by one character at each turn, as typed (goal: 16 ms on the main thread).
-// Each reports the wall time to the painted grid (the benchmark's time), the process's CPU time,
-// the main thread's CPU time and its longest stretch without a return to the event loop. The paint
-// is the window's update of what changed (the grid and its bar), as the program makes it; the state
-// a measure starts from is painted before the measure.
+// Sorting and searching in the whole main window over 100,000 photos in a real store, offscreen,
+// 1600 × 1000, through the window's own controls, from the user's input until the window has
+// painted the grid with the result (goal: no stretch of the main thread over 16 ms):
+// - a sort by file name, chosen with a click in the sort menu, from the import order (the name
+//   keys already made);
+// - a new search text typed over the former one (select all, then the keys of the text);
+// - the first key typed in the search field for a scope whose texts are not kept yet (those of
+//   the other scope are);
+// - a text prolonged by one key at each turn, as typed (the scope's texts kept).
+// The search field waits 0.22 s after the last key before it applies its text: that wait is part
+// of the time until painted (`peinte_ms`, the benchmark's time, on the system's clock), and
+// `apres_le_delai_ms` is the same figure less that wait. Each also reports the main thread's
+// processor time from the input until painted (`fil_principal_ms`) and its longest stretch without
+// a return to the event loop (`tranche_max_ms`, over every iteration). "Painted" is the first paint
+// of the window in which the grid's cells in view are those the window shows for that state at
+// rest (read from the grid's layout, once before the measures).
 #include "BancDeVues.h"
 #include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
 #include "ListeMontree.h"
-#include "Views/Browsing/MemoListes.h"
-#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Threads/FilPrincipal.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEvent>
-#include <QTimer>
+#include <QMenu>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
+#include <optional>
 
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
-
-double horlogeMs(clockid_t horloge)
-{
-    timespec t{};
-    clock_gettime(horloge, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// What one change cost: wall time to the painted grid, CPU of the process and of the main thread,
-// and the main thread's longest turn of the event loop.
-struct Mesure {
-    double mur = 0;
-    double cpu = 0;
-    double principal = 0;
-    double plusLongTour = 0;
-};
+// The search field's wait after the last key (RootView's delaiDeRecherche).
+constexpr double delaiDeRechercheMs = 220;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     Banc()
@@ -67,219 +61,220 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             return photo;
         });
         UserDefaults::setStandard(&defauts);
-        // Wakes a wait for events at least every 20 ms, so that the waits read their guard.
-        reveil.start(20);
         ouvrir();
-        QCoreApplication::processEvents();
-        attendreLaListe();
+        auRepos();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
     RootView& etat() const { return fenetre->etat(); }
+    PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
+    ChampDeRecherche& champ() const { return *fenetre->travaux().barre().champ(); }
 
-    QTimer reveil;
-
-    // One round of the event loop (what it had ready, dispatched once), waiting for an event when
-    // `attendre`: its CPU time is one stretch without a return to the event loop. (A call with a
-    // maximal time would turn the loop for up to that time and count many rounds as one.)
-    static void unTour(bool attendre, double* plusLongTour)
+    // The photos of the grid's cells in view, as laid out for the paint.
+    QList<QUuid> enVue() const
     {
-        const double avant = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-        QCoreApplication::processEvents(attendre ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-        if (plusLongTour)
-            *plusLongTour = std::max(*plusLongTour, horlogeMs(CLOCK_THREAD_CPUTIME_ID) - avant);
+        QList<QUuid> ids;
+        for (const auto& cadre : grille().suivi().cadres(grille().zone().zoneVisible()))
+            ids.append(cadre.photo);
+        return ids;
     }
 
-    // The window's update of what changed, as the update it posts to itself makes it: the widgets
-    // marked for repainting are painted, the others are not (a whole-window repaint would count
-    // widgets that a sort or a search leaves alone).
-    void peindre() const
-    {
-        QEvent demande(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(fenetre.get(), &demande);
-    }
-
-    // The list of the window's state shown and painted, outside a measure: the next measure then
-    // counts no paint left over from this state.
-    void attendreEtPeindre()
-    {
-        attendreLaListe();
-        peindre();
-    }
-
-    // Runs `changer` (a change of the window's state), then the event loop until the grid shows
-    // the list of the new state, then the screen update that paints it.
-    template <class Changer, class Attente>
-    Mesure mesurer(Changer&& changer, Attente&& attente)
-    {
-        Mesure mesure;
-        QElapsedTimer chrono;
-        chrono.start();
-        const double cpu = horlogeMs(CLOCK_PROCESS_CPUTIME_ID);
-        const double debut = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-        changer();
-        mesure.plusLongTour = horlogeMs(CLOCK_THREAD_CPUTIME_ID) - debut;
-        attente(&mesure.plusLongTour);
-        attendreLaListe(&mesure.plusLongTour);
-        const double avantLaPeinture = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-        peindre();
-        const double fin = horlogeMs(CLOCK_THREAD_CPUTIME_ID);
-        mesure.plusLongTour = std::max(mesure.plusLongTour, fin - avantLaPeinture);
-        mesure.mur = double(chrono.nsecsElapsed()) / 1e6;
-        mesure.cpu = horlogeMs(CLOCK_PROCESS_CPUTIME_ID) - cpu;
-        mesure.principal = fin - debut;
-        return mesure;
-    }
-
-    // Turns the event loop until the search field's text applies.
-    void attendreLeTexte(const QString& texte, double* plusLongTour = nullptr)
+    // The window at rest: the list of its state shown (a guard against a list that never comes,
+    // not a measure of its speed), its read-ahead over, everything painted.
+    void auRepos()
     {
         const QDeadlineTimer limite(120'000);
-        while (etat().debouncedSearch() != texte && !limite.hasExpired())
-            unTour(true, plusLongTour);
+        while (!limite.hasExpired()
+            && (!listeMontree(*fenetre) || etat().debouncedSearch() != etat().searchText()
+                || etat().memo().preparationEnCours()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
     }
 
-    void attendreLaListe(double* plusLongTour = nullptr)
+    // Measures `action` until the cells in view are `attendues`, which must not be in view before
+    // (else the measure fails).
+    MesureJusquALaPeinture mesurer(const std::function<void()>& action, const QList<QUuid>& attendues)
     {
-        // A guard against a list that never comes, not a measure of its speed.
-        const QDeadlineTimer limite(120'000);
-        do {
-            unTour(false, plusLongTour);
-            if (listeMontree(*fenetre))
+        if (enVue() == attendues)
+            return {};
+        return mesurerJusquALaPeinture(*fenetre, action, [this, attendues] { return enVue() == attendues; });
+    }
+
+    // Types `texte` in the search field over its whole text (a select all first when `remplacer`).
+    void taper(const QString& texte, bool remplacer = false)
+    {
+        if (remplacer)
+            QTest::keyClick(&champ(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&champ(), texte);
+    }
+    void effacerLaRecherche()
+    {
+        QTest::keyClick(&champ(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&champ(), Qt::Key_Backspace);
+        auRepos();
+    }
+
+    // Opens the sort menu with a click on its button, then, the menu shown, runs `dansLeMenu` with
+    // the point of the entry of `tri`.
+    void dansLeMenuDeTri(TriGrille tri, const std::function<void(QMenu&, QPoint)>& dansLeMenu)
+    {
+        FilPrincipal::plusTard([titre = libelle(tri), dansLeMenu] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
                 return;
-            unTour(true, plusLongTour);
-        } while (!limite.hasExpired());
+            for (QAction* action : menu->actions())
+                if (action->text() == titre) {
+                    dansLeMenu(*menu, menu->actionGeometry(action).center());
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mouseClick(fenetre->travaux().barre().boutonDeTri(), Qt::LeftButton);
+    }
+    // Chooses the entry of `tri` in the sort menu, outside a measure.
+    void trier(TriGrille tri)
+    {
+        dansLeMenuDeTri(
+            tri, [](QMenu& menu, QPoint point) { QTest::mouseClick(&menu, Qt::LeftButton, {}, point); });
+        auRepos();
     }
 };
 
-// Reports the means of `mesures` beside the wall time the benchmark gives.
-void rapporter(benchmark::State& state, const Mesure& total, const Mesure& pire)
+// A measure that failed ends the benchmark with an error; else its time is the iteration's.
+bool retenir(benchmark::State& state, std::vector<MesureJusquALaPeinture>& mesures, const MesureJusquALaPeinture& m)
 {
-    const double n = double(state.iterations());
-    state.counters["cpu_ms"] = total.cpu / n;
-    state.counters["principal_ms"] = total.principal / n;
-    state.counters["plus_long_tour_ms"] = pire.plusLongTour;
-    state.counters["lignes"] = double(Banc::partage().fenetre->panneauDeLaGrille().modele().rowCount());
+    if (!m.reussie) {
+        state.SkipWithError("the result was already shown, or the window did not paint it");
+        return false;
+    }
+    state.SetIterationTime(m.peinteMs / 1e3);
+    mesures.push_back(m);
+    return true;
 }
 
-template <class Changer>
-void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer);
-
-template <class Changer, class Attente>
-void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer, Attente&& attente)
+void rapporterLaRecherche(benchmark::State& state, std::vector<MesureJusquALaPeinture> mesures)
 {
-    const Mesure mesure = Banc::partage().mesurer(changer, attente);
-    state.SetIterationTime(mesure.mur / 1e3);
-    total.mur += mesure.mur;
-    total.cpu += mesure.cpu;
-    total.principal += mesure.principal;
-    pire.plusLongTour = std::max(pire.plusLongTour, mesure.plusLongTour);
-}
-
-template <class Changer>
-void iteration(benchmark::State& state, Mesure& total, Mesure& pire, Changer&& changer)
-{
-    iteration(state, total, pire, changer, [](double*) {});
+    std::vector<double> apres;
+    for (const auto& m : mesures)
+        apres.push_back(m.peinteMs - delaiDeRechercheMs);
+    std::sort(apres.begin(), apres.end());
+    rapporterJusquALaPeinture(state, std::move(mesures));
+    state.counters["apres_le_delai_ms"] = apres.empty() ? 0.0 : apres[apres.size() / 2];
 }
 
 void BM_TrierParNom(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    RootView& etat = banc.etat();
-    etat.setDebouncedSearch({});
-    // The name keys of every photo made once, as the first sort by name makes them.
-    etat.setTri(TriGrille::nom);
-    banc.attendreEtPeindre();
-    Mesure total;
-    Mesure pire;
-    bool croissant = false;
+    banc.effacerLaRecherche();
+    // The name keys of every photo made once, as the first sort by name makes them; the cells the
+    // sort shows.
+    banc.trier(TriGrille::nom);
+    const QList<QUuid> parNom = banc.enVue();
+    std::vector<MesureJusquALaPeinture> mesures;
     for (auto _ : state) {
-        state.PauseTiming();
-        etat.setTri(TriGrille::importe);
-        banc.attendreEtPeindre();
-        croissant = !croissant;
-        etat.setTriCroissant(croissant);
-        banc.attendreEtPeindre();
-        state.ResumeTiming();
-        iteration(state, total, pire, [&] { etat.setTri(TriGrille::nom); });
+        banc.trier(TriGrille::importe);
+        std::optional<MesureJusquALaPeinture> mesure;
+        banc.dansLeMenuDeTri(TriGrille::nom, [&](QMenu& menu, QPoint point) {
+            mesure = banc.mesurer([&] { QTest::mouseClick(&menu, Qt::LeftButton, {}, point); }, parNom);
+        });
+        if (!mesure) {
+            state.SkipWithError("the sort menu did not open");
+            break;
+        }
+        if (!retenir(state, mesures, *mesure))
+            break;
     }
-    rapporter(state, total, pire);
+    rapporterJusquALaPeinture(state, std::move(mesures));
+    banc.trier(TriGrille::importe);
 }
 BENCHMARK(BM_TrierParNom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The window in import order searching every field, the scope's texts kept as its first search
 // keeps them.
-RootView& rechercheDansTout(Banc& banc)
+void rechercheDansTout(Banc& banc)
 {
-    RootView& etat = banc.etat();
-    etat.setTri(TriGrille::importe);
-    etat.setPorteeRecherche(PorteeDeRecherche::tout);
-    etat.setDebouncedSearch(QStringLiteral("aube"));
-    banc.attendreEtPeindre();
-    return etat;
+    banc.etat().setPorteeRecherche(PorteeDeRecherche::tout);
+    banc.taper(QStringLiteral("aube"), true);
+    banc.auRepos();
 }
 
 void BM_NouvelleRecherche(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    RootView& etat = rechercheDansTout(banc);
-    Mesure total;
-    Mesure pire;
+    rechercheDansTout(banc);
+    const QString textes[] = {QStringLiteral("aube 4"), QStringLiteral("aube 12")};
+    QList<QUuid> attendues[2];
+    for (int i : {0, 1}) {
+        banc.taper(textes[i], true);
+        banc.auRepos();
+        attendues[i] = banc.enVue();
+    }
+    std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
     for (auto _ : state) {
-        const QString texte = tour++ % 2 ? QStringLiteral("aube 12") : QStringLiteral("aube 4");
-        iteration(state, total, pire, [&] { etat.setDebouncedSearch(texte); });
+        const int i = tour++ % 2;
+        QTest::keyClick(&banc.champ(), Qt::Key_A, Qt::ControlModifier);
+        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(textes[i]); }, attendues[i])))
+            break;
     }
-    rapporter(state, total, pire);
+    rapporterLaRecherche(state, std::move(mesures));
 }
 BENCHMARK(BM_NouvelleRecherche)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// A text typed in the search field over photos whose texts in the scope are not read yet: from the
-// keystroke, through the field's wait, to the grid painted.
+// One key typed in the empty search field, in a scope whose texts are not read yet: its texts are
+// read ahead while the field waits, the search made, the grid painted.
 void BM_PremiereRechercheDUnePortee(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    RootView& etat = banc.etat();
-    etat.setTri(TriGrille::importe);
-    etat.setSearchText({});
-    etat.setDebouncedSearch({});
-    banc.attendreEtPeindre();
-    Mesure total;
-    Mesure pire;
+    const PorteeDeRecherche portees[] = {PorteeDeRecherche::legende, PorteeDeRecherche::tout};
+    const QString texte = QStringLiteral("7");
+    // The cells that the search shows in each scope.
+    QList<QUuid> attendues[2];
+    for (int i : {0, 1}) {
+        banc.effacerLaRecherche();
+        banc.etat().setPorteeRecherche(portees[i]);
+        banc.taper(texte);
+        banc.auRepos();
+        attendues[i] = banc.enVue();
+    }
+    std::vector<MesureJusquALaPeinture> mesures;
     int tour = 0;
     for (auto _ : state) {
-        // Another scope at each turn: its texts were dropped when the previous one was searched.
-        state.PauseTiming();
-        etat.setSearchText({});
-        etat.setDebouncedSearch({});
-        banc.attendreEtPeindre();
-        etat.setPorteeRecherche(tour++ % 2 ? PorteeDeRecherche::tout : PorteeDeRecherche::legende);
-        banc.attendreEtPeindre();
-        state.ResumeTiming();
-        const QString texte = QStringLiteral("aube 4");
-        iteration(
-            state, total, pire, [&] { etat.setSearchText(texte); },
-            [&](double* plusLongTour) { banc.attendreLeTexte(texte, plusLongTour); });
+        // The other scope at each turn: the texts of this one were let go when the other was read.
+        const int i = tour++ % 2;
+        banc.effacerLaRecherche();
+        banc.etat().setPorteeRecherche(portees[i]);
+        banc.auRepos();
+        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(texte); }, attendues[i])))
+            break;
     }
-    rapporter(state, total, pire);
+    rapporterLaRecherche(state, std::move(mesures));
 }
-BENCHMARK(BM_PremiereRechercheDUnePortee)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_PremiereRechercheDUnePortee)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
-// A text that one more character prolongs at each turn, as typed (the scope's texts kept).
+// A text that one more key prolongs at each turn, as typed (the scope's texts kept).
 void BM_RechercheQuiSAllonge(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    RootView& etat = rechercheDansTout(banc);
-    Mesure total;
-    Mesure pire;
-    const QString textes[] = {QStringLiteral("a"), QStringLiteral("au"), QStringLiteral("aub"), QStringLiteral("aube"),
-        QStringLiteral("aube "), QStringLiteral("aube 1"), QStringLiteral("aube 12"), QStringLiteral("aube 123")};
-    int tour = 0;
-    for (auto _ : state) {
-        const QString& texte = textes[tour++ % std::size(textes)];
-        iteration(state, total, pire, [&] { etat.setDebouncedSearch(texte); });
+    rechercheDansTout(banc);
+    const QString texte = QStringLiteral("4321");
+    QList<QList<QUuid>> attendues;
+    banc.effacerLaRecherche();
+    for (const QChar c : texte) {
+        banc.taper(QString(c));
+        banc.auRepos();
+        attendues.append(banc.enVue());
     }
-    rapporter(state, total, pire);
+    std::vector<MesureJusquALaPeinture> mesures;
+    qsizetype tour = 0;
+    for (auto _ : state) {
+        const qsizetype i = tour++ % texte.size();
+        if (i == 0)
+            banc.effacerLaRecherche();
+        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(texte.mid(i, 1)); }, attendues[i])))
+            break;
+    }
+    rapporterLaRecherche(state, std::move(mesures));
 }
 BENCHMARK(BM_RechercheQuiSAllonge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(16);
 

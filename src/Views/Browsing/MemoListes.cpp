@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -217,12 +218,23 @@ const ListeAffichee& MemoListes::listeAfficheeAJour(const EntreesDeLaListe& entr
     return visiblesDuPassage;
 }
 
+void MemoListes::lacherDesPhotos(QList<std::shared_ptr<Photo>> photos)
+{
+    ListeAffichee liste;
+    liste.photos = std::move(photos);
+    lacherLaListe(std::move(liste));
+}
+
 void MemoListes::lacherLaListe(ListeAffichee liste)
 {
-    // Held elsewhere, small, or with photos that are not all in its library list: let go here.
-    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached()
-        || liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty())
+    // Held elsewhere or small: let go here.
+    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached())
         return;
+    // Without positions, its photos are looked for in the library's list of the moment.
+    if (liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty()) {
+        liste.positions = {};
+        liste.bibliotheque = biblio.photos();
+    }
     std::erase_if(liberationsDesListes, [](const auto& tache) { return tache->estFinie(); });
     // The photos are let go on the worker only when each is one of the library list's, which the
     // task holds meanwhile and lets go on the main thread: the worker never lets a photo's last
@@ -236,10 +248,20 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
                 const QList<std::shared_ptr<Photo>>& bibliotheque = liste->bibliotheque;
                 const QList<qsizetype>& positions = liste->positions;
                 bool toutes = true;
-                for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
-                    const qsizetype position = positions[i];
-                    toutes = position >= 0 && position < bibliotheque.size()
-                        && bibliotheque[position].get() == photos[i].get();
+                if (positions.size() == photos.size()) {
+                    for (qsizetype i = 0; toutes && i < photos.size(); ++i) {
+                        const qsizetype position = positions[i];
+                        toutes = position >= 0 && position < bibliotheque.size()
+                            && bibliotheque[position].get() == photos[i].get();
+                    }
+                } else {
+                    // Without their positions, the photos are looked up among the library's by address.
+                    std::unordered_set<const Photo*> dansLaBibliotheque;
+                    dansLaBibliotheque.reserve(std::size_t(bibliotheque.size()));
+                    for (const auto& photo : bibliotheque)
+                        dansLaBibliotheque.insert(photo.get());
+                    for (qsizetype i = 0; toutes && i < photos.size(); ++i)
+                        toutes = dansLaBibliotheque.contains(photos[i].get());
                 }
                 if (toutes)
                     liste->photos = {};
@@ -615,7 +637,8 @@ QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
     return cle->cle;
 }
 
-void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes)
+void MemoListes::garderLesTextesDe(
+    PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes, PlaceDesTextes* place)
 {
     // Texts of photos gone from the library are dropped when they pile up.
     if (porteeDesTextes != portee || textesCherches.size() > 2 * toutes.size() + 64) {
@@ -623,10 +646,16 @@ void MemoListes::garderLesTextesDe(PorteeDeRecherche portee, const QList<std::sh
         porteeDesTextes = portee;
         // Room for every photo's text at once: a table grown as the texts are read ahead would be
         // copied whole in the middle of a slice (tens of milliseconds at 100,000 photos).
-        textesCherches.reserve(toutes.size());
+        if (place && place->table.isEmpty() && place->table.capacity() >= toutes.size())
+            textesCherches = std::move(place->table);
+        else
+            textesCherches.reserve(toutes.size());
     }
     if (!photosDesTextes.isSharedWith(toutes) || textesParPosition.size() != toutes.size()) {
-        textesParPosition = QList<QString>(toutes.size());
+        if (place && place->textes.size() == toutes.size())
+            textesParPosition = std::move(place->textes);
+        else
+            textesParPosition = QList<QString>(toutes.size());
         textesLus.assign(std::size_t(toutes.size()), false);
         photosDesTextes = toutes;
     }
@@ -706,10 +735,29 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
               co_await ceder();
               if (jeton.stop_requested())
                   co_return;
+              {
+                  // The room for the texts is made off the main thread when they are not kept yet.
+                  const QList<std::shared_ptr<Photo>> photos = biblio.photos();
+                  if (porteeDesTextes != portee || !photosDesTextes.isSharedWith(photos)
+                      || textesParPosition.size() != photos.size()) {
+                      auto place = std::make_shared<PlaceDesTextes>();
+                      QFuture<void> faite = surUnFil([place, n = photos.size()] {
+                          place->table.reserve(n);
+                          place->textes = QList<QString>(n);
+                          publierLePassage(place.get());
+                      });
+                      co_await faite;
+                      recevoirLePassage(place.get());
+                      if (jeton.stop_requested())
+                          co_return;
+                      garderLesTextesDe(portee, biblio.photos(), place.get());
+                  }
+              }
               garderLesTextesDe(portee, biblio.photos());
-              // Slices of a few milliseconds; the list is read again at each (photos come and go). A
-              // search of another scope in the meantime ends it.
-              constexpr qint64 tranche = 4'000'000;
+              // Slices of two milliseconds, so that the timers and paints that wait between two of
+              // them (the loop hands them one turn in two) never wait a frame; the list is read again
+              // at each (photos come and go). A search of another scope in the meantime ends it.
+              constexpr qint64 tranche = 2'000'000;
               for (qsizetype debut = 0;;) {
                   co_await ceder();
                   if (jeton.stop_requested())

@@ -85,6 +85,9 @@ public:
     static constexpr qsizetype constructionEnArrierePlanParDefaut = 20'000;
     // A visible list is being built off the main thread, or was built and waits for an evaluation.
     [[nodiscard]] bool constructionEnCours() const { return construction_.has_value(); }
+    // Lets go of a list of photos that a view of the visible list held: a large one no one else
+    // holds, whose photos are all the library's, is freed off the main thread (else here).
+    void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -224,7 +227,8 @@ private:
     // evaluation starts it again.
     void perimerLaConstruction(const ProprietesChangees& changees);
     void abandonnerLaConstruction();
-    // Lets go of a former visible list: a large one no one else holds off the main thread.
+    // Lets go of a former visible list: a large one no one else holds off the main thread, when
+    // each of its photos is one of its library list's (by its positions, else by address).
     void lacherLaListe(ListeAffichee liste);
     // The thread of fileDesConstructions, made at the first call.
     FileSerie& fileDesListes();
@@ -258,7 +262,11 @@ private:
     // that changed the scope.
     void lacherLesTextes();
     // The kept texts are those of `portee` and the positional copy that of `toutes`.
-    void garderLesTextesDe(PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes);
+    // `place`, when given, holds room made off the main thread for the texts of `toutes`, taken
+    // rather than made here.
+    struct PlaceDesTextes;
+    void garderLesTextesDe(
+        PorteeDeRecherche portee, const QList<std::shared_ptr<Photo>>& toutes, PlaceDesTextes* place = nullptr);
     // The search text of the photo at `position` in `toutes`, read once and kept (garderLesTextesDe
     // first).
     const QString& texteCherche(
@@ -294,6 +302,12 @@ private:
         QString texte;
     };
     QHash<const Photo*, TexteCherche> textesCherches;
+    // Room for the texts of every photo: a table with a bucket for each and a list of empty texts,
+    // which take milliseconds to allocate at 100,000 photos.
+    struct PlaceDesTextes {
+        QHash<const Photo*, TexteCherche> table;
+        QList<QString> textes;
+    };
     std::optional<PorteeDeRecherche> porteeDesTextes;
     // The same texts by position in the library's list `photosDesTextes`, in composed form (empty
     // where not read yet, `textesLus` telling which are).

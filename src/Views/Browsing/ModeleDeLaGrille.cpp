@@ -119,13 +119,21 @@ bool tropDeChangementsSelonLesPositions(const ListeAffichee& avant, const ListeA
     // one, the list is shown afresh without looking for the rows that stay (a new order of many),
     // as soon as the walk has met that many.
     qsizetype descentes = 0;
+    qsizetype plagesRetirees = 0;
+    const qsizetype plusGrande = std::max(avant.photos.size(), apres.photos.size());
     for (qsizetype i = 0; i < avant.positions.size(); ++i) {
         const qsizetype position = avant.positions[i];
         if (position < 0 || position >= taille || avantLa[position])
             return false;
         avantLa[position] = true;
         if (placesApres[position] < 0) {
+            // Past as many runs of rows out, or rows out, as a list shown afresh has, the walk
+            // stops: the answer is known (a search that keeps some photos of every screen).
+            if (retirees.isEmpty() || std::as_const(retirees).last() != i - 1)
+                ++plagesRetirees;
             retirees.append(i);
+            if (plagesRetirees > ModeleDeLaGrille::plagesAuPlus || 2 * retirees.size() > plusGrande)
+                return true;
             continue;
         }
         if (!destinations.isEmpty() && placesApres[position] < std::as_const(destinations).last()
@@ -155,6 +163,11 @@ ModeleDeLaGrille::ModeleDeLaGrille(MemoListes& m, QObject* parent)
 }
 
 ModeleDeLaGrille::~ModeleDeLaGrille() = default;
+
+void ModeleDeLaGrille::lacherDesPhotos(QList<std::shared_ptr<Photo>> photos)
+{
+    memo.lacherDesPhotos(std::move(photos));
+}
 
 int ModeleDeLaGrille::rowCount(const QModelIndex& parent) const
 {

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] int ligneDe(const QUuid& identifiant) const;
     // The rows as shown: the list the model stands for.
     [[nodiscard]] const ListeAffichee& liste() const { return lignes; }
+    // Lets go of photos that the grid held of a former list (MemoListes::lacherDesPhotos).
+    void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
 
     // Moves announced one by one beyond this number give a reset instead.
     static constexpr qsizetype deplacementsAuPlus = 256;

@@ -121,6 +121,8 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
 
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
+    positions_ = modele.liste().positions;
+    bibliotheque_ = modele.liste().bibliotheque;
     indexer();
     selection_->setPhotos(photos_, ids);
     disposer();
@@ -234,18 +236,57 @@ std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
 void PhotoGridView::indexer()
 {
     lignes.clear();
+    positionsDesIds.clear();
+    lignesDesPositions.clear();
     lignesAJour = false;
+}
+
+bool PhotoGridView::listeAvecPositions() const
+{
+    return positions_.size() == ids.size() && !bibliotheque_.isEmpty();
+}
+
+bool PhotoGridView::positionDe(qsizetype ligne, qsizetype position) const
+{
+    // The positions of a list that the model edits row by row stay those of the list before until
+    // the edit ends: a row whose position holds another photo says none.
+    return position >= 0 && position < bibliotheque_.size() && ligne < photos_.size()
+        && bibliotheque_[position].get() == photos_[ligne].get();
 }
 
 int PhotoGridView::ligneDe(const QUuid& id) const
 {
     if (!lignesAJour) {
-        lignes.reserve(ids.size());
-        for (int i = 0; i < ids.size(); ++i)
-            lignes.insert(ids[i], i);
+        parPositions = listeAvecPositions();
+        if (parPositions) {
+            lignesDesPositions = QList<int>(bibliotheque_.size(), -1);
+            positionsDesIds.reserve(ids.size());
+            for (int i = 0; i < ids.size() && parPositions; ++i) {
+                const qsizetype position = positions_[i];
+                parPositions = positionDe(i, position);
+                if (parPositions) {
+                    positionsDesIds.insert(ids[i], position);
+                    lignesDesPositions[position] = i;
+                }
+            }
+            if (!parPositions) {
+                positionsDesIds.clear();
+                lignesDesPositions.clear();
+            }
+        }
+        if (!parPositions) {
+            lignes.reserve(ids.size());
+            for (int i = 0; i < ids.size(); ++i)
+                lignes.insert(ids[i], i);
+        }
         lignesAJour = true;
     }
-    return lignes.value(id, -1);
+    if (!parPositions)
+        return lignes.value(id, -1);
+    const qsizetype position = positionsDesIds.value(id, -1);
+    const int ligne = position < 0 ? -1 : lignesDesPositions[position];
+    // A row of another photo (an identifier listed twice) is not its row.
+    return ligne >= 0 && ligne < ids.size() && ids[ligne] == id ? ligne : -1;
 }
 
 void PhotoGridView::commencerRenommage(const std::shared_ptr<Photo>& photo)
@@ -273,6 +314,7 @@ void PhotoGridView::lacherLaListe()
     // The index of rows stays: a move brings the rows it changes up to date.
     photos_ = {};
     ids = {};
+    positions_ = {};
     selection_->setPhotos({}, {});
     suivi_.lignes = {};
     zoneDesCadres.reset();
@@ -285,8 +327,10 @@ void PhotoGridView::listeChangee()
     const bool autresIds = modele.liste().ids != ids;
     listesPrises += autresIds;
     ids = modele.liste().ids;
-    if (autresIds)
+    positions_ = modele.liste().positions;
+    if (autresIds || !bibliotheque_.isSharedWith(modele.liste().bibliotheque))
         indexer();
+    bibliotheque_ = modele.liste().bibliotheque;
     apresChangement(autresIds);
 }
 
@@ -294,10 +338,24 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
 {
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
+    positions_ = modele.liste().positions;
     ++listesPrises;
-    // Only the rows that moved have other places in the index.
-    if (!lignesAJour || ids.size() != lignes.size()) {
+    // Only the rows that moved have other places in the index: through their positions when the
+    // index is made of them and the list still says them, in the same library list.
+    const bool memesPositions = parPositions && listeAvecPositions()
+        && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == positionsDesIds.size();
+    bibliotheque_ = modele.liste().bibliotheque;
+    if (!lignesAJour || (parPositions ? !memesPositions : ids.size() != lignes.size())) {
         indexer();
+    } else if (parPositions) {
+        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
+            const qsizetype position = positions_[i];
+            if (!positionDe(i, position)) {
+                indexer();
+                break;
+            }
+            lignesDesPositions[position] = i;
+        }
     } else {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
             lignes[ids[i]] = i;
@@ -382,8 +440,15 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     const ListeAffichee& liste = modele.liste();
-    suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
-        {liste.aspects, liste.photosDesAspects, liste.generationDesAspects});
+    QList<JustifiedRows::Row> anciennes = std::exchange(suivi_.lignes,
+        layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
+            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects}));
+    // The former rows may be the last to hold a former list of every photo: that list is let go off
+    // the main thread when it can be, not here.
+    QList<std::shared_ptr<Photo>> anciennesPhotos
+        = anciennes.isEmpty() ? QList<std::shared_ptr<Photo>>() : anciennes.constFirst().photos.listePartagee();
+    anciennes = {};
+    modele.lacherDesPhotos(std::move(anciennesPhotos));
     zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;
     suivi_.avecLegendes = avecLegendes();

@@ -169,9 +169,21 @@ private:
     QList<QUuid> ids;
     // The lists of other identifiers taken from the model so far.
     qint64 listesPrises = 0;
-    // The row of each shown identifier, built at the first look-up after the list changed.
+    // The positions of the shown photos in the library's list `bibliotheque_`, when the list says them.
+    QList<qsizetype> positions_;
+    QList<std::shared_ptr<Photo>> bibliotheque_;
+    // The row of each shown identifier, built at the first look-up after the list changed: through
+    // its position in the library's list when the list says them (the row of each position, which
+    // a move of rows rewrites for the rows it changes without hashing an identifier), else by
+    // identifier.
     mutable QHash<QUuid, int> lignes;
+    mutable QHash<QUuid, qsizetype> positionsDesIds;
+    mutable QList<int> lignesDesPositions;
     mutable bool lignesAJour = false;
+    mutable bool parPositions = false;
+    [[nodiscard]] bool listeAvecPositions() const;
+    // Whether `position` in the library's list holds the photo of row `ligne`.
+    [[nodiscard]] bool positionDe(qsizetype ligne, qsizetype position) const;
     [[nodiscard]] int ligneDe(const QUuid& id) const;
     QString rubrique_;
     QStringList etiquettes_;
