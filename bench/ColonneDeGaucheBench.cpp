@@ -94,7 +94,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>& filtres)
 {
     Banc& banc = Banc::partage();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     std::size_t tour = 0;
     for (auto _ : state) {
         const LibraryFilter filtre = filtres[tour++ % filtres.size()];
@@ -103,14 +103,10 @@ void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>&
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
             [&] { return banc.montre(filtre); });
-        if (!mesure.reussie) {
-            state.SkipWithError("the window did not show the filter clicked");
+        if (!mesures.garder(mesure, "the window did not show the filter clicked"))
             break;
-        }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 
 void BM_ClicSurUnStatut(benchmark::State& state)
@@ -131,7 +127,7 @@ void BM_ComptesApresUnStatut(benchmark::State& state)
     Banc& banc = Banc::partage();
     const auto photo = banc.bibliotheque->photos().value(nombreDePhotos / 3);
     const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         const bool versExportee = tour++ % 2 == 0;
@@ -140,21 +136,17 @@ void BM_ComptesApresUnStatut(benchmark::State& state)
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { photo->setStatus(versExportee ? PhotoStatus::exporte : PhotoStatus::pret); },
             [&] { return banc.compte(exportees) == attendu; });
-        if (!mesure.reussie) {
-            state.SkipWithError("the count row did not follow");
+        if (!mesures.garder(mesure, "the count row did not follow"))
             break;
-        }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_ComptesApresUnStatut)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     for (auto _ : state) {
         const qint64 total = banc.compte(LibraryFilter::all()) + 500;
         const qint64 aube = banc.compte(LibraryFilter::etiquette(QStringLiteral("Aube"))) + 250;
@@ -174,14 +166,10 @@ void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
             return banc.compte(LibraryFilter::all()) == total
                 && banc.compte(LibraryFilter::etiquette(QStringLiteral("Aube"))) == aube;
         });
-        if (!mesure.reussie) {
-            state.SkipWithError("the counts did not follow");
+        if (!mesures.garder(mesure, "the counts did not follow"))
             break;
-        }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_ComptesApresUnEnregistrementDeFond)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

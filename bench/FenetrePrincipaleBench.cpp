@@ -232,8 +232,7 @@ qint64 compteDeLaColonne(Banc& banc, const LibraryFilter& filtre)
 // its delivery to the main thread until the window has painted it: the grid's rows and the left
 // column's counts as `prise()` reads them.
 template <class Sauvegarde, class Prise>
-bool prendreUneSauvegarde(benchmark::State& state, Banc& banc, std::vector<MesureJusquALaPeinture>& mesures,
-    Sauvegarde&& sauvegarde, Prise&& prise)
+bool prendreUneSauvegarde(Banc& banc, MesuresDuBanc& mesures, Sauvegarde&& sauvegarde, Prise&& prise)
 {
     const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(
         *banc.fenetre,
@@ -245,13 +244,7 @@ bool prendreUneSauvegarde(benchmark::State& state, Banc& banc, std::vector<Mesur
             }).join();
         },
         prise);
-    if (!mesure.reussie) {
-        state.SkipWithError("the window did not take the save in");
-        return false;
-    }
-    state.SetIterationTime(mesure.peinteMs / 1e3);
-    mesures.push_back(mesure);
-    return true;
+    return mesures.garder(mesure, "the window did not take the save in");
 }
 
 // 500 photos spread over the library change their status (to "exported" and back, in turns).
@@ -263,13 +256,13 @@ void BM_SauvegardeDeFondModifiees(benchmark::State& state)
         aChanger.insert(banc.ids[size_t(i) * (nombreDePhotos / 500) + 7]);
     const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
     const qint64 avant = std::max<qint64>(compteDeLaColonne(banc, exportees), 0);
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         const bool versExportees = tour++ % 2 == 0;
         const qint64 attendu = avant + (versExportees ? 500 : 0);
         const bool prise = prendreUneSauvegarde(
-            state, banc, mesures,
+            banc, mesures,
             [&](ModelContext& fond) {
                 for (const auto& photo : fond.fetch<Photo>(aChanger))
                     photo->setStatus(versExportees ? PhotoStatus::exporte : PhotoStatus::aTraiter);
@@ -278,7 +271,7 @@ void BM_SauvegardeDeFondModifiees(benchmark::State& state)
         if (!prise)
             break;
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_SauvegardeDeFondModifiees)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
@@ -287,13 +280,13 @@ void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     const auto& grille = banc.fenetre->panneauDeLaGrille().modele();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     for (auto _ : state) {
         const int premiere = banc.suivantes;
         banc.suivantes += 500;
         const qint64 total = banc.suivantes;
         const bool prise = prendreUneSauvegarde(
-            state, banc, mesures,
+            banc, mesures,
             [&](ModelContext& fond) {
                 for (int i = premiere; i < premiere + 500; ++i)
                     fond.insert(BancDeVues::photo(i));
@@ -302,7 +295,7 @@ void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
         if (!prise)
             break;
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_SauvegardeDeFondNouvelles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -319,18 +312,14 @@ BENCHMARK(BM_PeindreLaFenetre)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_RepeindreJusquALaFin(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     for (auto _ : state) {
         const MesureJusquALaPeinture mesure
             = mesurerJusquALaPeinture(*banc.fenetre, [&] { banc.fenetre->update(); }, [] { return true; });
-        if (!mesure.reussie) {
-            state.SkipWithError("the window did not paint");
+        if (!mesures.garder(mesure, "the window did not paint"))
             break;
-        }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_RepeindreJusquALaFin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

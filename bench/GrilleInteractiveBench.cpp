@@ -107,7 +107,7 @@ void BM_DeposerMillePhotos(benchmark::State& state)
     etat.setOrdrePerso(banc.modele().liste().ids);
     banc.grille->zone().placerLeHaut(0);
     banc.mettreAJour();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         // A copy of its own: a list shared with the window's would be copied by the move, which
@@ -145,14 +145,14 @@ void BM_DeposerMillePhotos(benchmark::State& state)
             *banc.fenetre, [&] { QApplication::sendEvent(banc.grille->viewport(), &depot); }, montre);
         const bool deplace = depot.isAccepted() && etat.ordrePerso() && banc.modele().liste().ids == attendu
             && *etat.ordrePerso() == attendu;
-        if (!mesure.reussie || !deplace) {
-            state.SkipWithError("the drop did not reorder the grid, or the window did not paint it");
+        if (!deplace) {
+            state.SkipWithError("the drop did not reorder the grid");
             break;
         }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
+        if (!mesures.garder(mesure, "the window did not paint the drop"))
+            break;
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_DeposerMillePhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

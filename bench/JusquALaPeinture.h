@@ -170,3 +170,29 @@ inline void rapporterJusquALaPeinture(benchmark::State& state, std::vector<Mesur
     state.counters["tranche_med_ms"] = mediane(&MesureJusquALaPeinture::plusLongueTrancheMs);
     state.counters["tranche_max_ms"] = pire;
 }
+
+// The measures of a benchmark's iterations: each one the iteration's time, all of them reported by
+// rapporter() (rapporterJusquALaPeinture).
+class MesuresDuBanc {
+public:
+    explicit MesuresDuBanc(benchmark::State& state) : state(state) {}
+
+    // Keeps `mesure` as the iteration's time; false, with the benchmark ended on `echec`, when the
+    // window did not paint the result.
+    bool garder(const MesureJusquALaPeinture& mesure, const char* echec)
+    {
+        if (!mesure.reussie) {
+            state.SkipWithError(echec);
+            return false;
+        }
+        state.SetIterationTime(mesure.peinteMs / 1e3);
+        mesures.push_back(mesure);
+        return true;
+    }
+    void rapporter() const { rapporterJusquALaPeinture(state, mesures); }
+    [[nodiscard]] const std::vector<MesureJusquALaPeinture>& toutes() const { return mesures; }
+
+private:
+    benchmark::State& state;
+    std::vector<MesureJusquALaPeinture> mesures;
+};

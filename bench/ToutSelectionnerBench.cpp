@@ -122,7 +122,7 @@ void BM_ToutSelectionner(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         if (!banc.choisirUnePhoto(ids[tour++ % 12])) {
@@ -131,14 +131,10 @@ void BM_ToutSelectionner(benchmark::State& state)
         }
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); });
-        if (!mesure.reussie) {
-            state.SkipWithError("the window did not show every photo selected");
+        if (!mesures.garder(mesure, "the window did not show every photo selected"))
             break;
-        }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
-        mesures.push_back(mesure);
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
 }
 BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -141,24 +141,18 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 };
 
 // A measure that failed ends the benchmark with an error; else its time is the iteration's.
-bool retenir(benchmark::State& state, std::vector<MesureJusquALaPeinture>& mesures, const MesureJusquALaPeinture& m)
+bool retenir(MesuresDuBanc& mesures, const MesureJusquALaPeinture& m)
 {
-    if (!m.reussie) {
-        state.SkipWithError("the result was already shown, or the window did not paint it");
-        return false;
-    }
-    state.SetIterationTime(m.peinteMs / 1e3);
-    mesures.push_back(m);
-    return true;
+    return mesures.garder(m, "the result was already shown, or the window did not paint it");
 }
 
-void rapporterLaRecherche(benchmark::State& state, std::vector<MesureJusquALaPeinture> mesures)
+void rapporterLaRecherche(benchmark::State& state, const MesuresDuBanc& mesures)
 {
     std::vector<double> apres;
-    for (const auto& m : mesures)
+    for (const auto& m : mesures.toutes())
         apres.push_back(m.peinteMs - delaiDeRechercheMs);
     std::sort(apres.begin(), apres.end());
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
     state.counters["apres_le_delai_ms"] = apres.empty() ? 0.0 : apres[apres.size() / 2];
 }
 
@@ -170,7 +164,7 @@ void BM_TrierParNom(benchmark::State& state)
     // sort shows.
     banc.trier(TriGrille::nom);
     const QList<QUuid> parNom = banc.enVue();
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     for (auto _ : state) {
         banc.trier(TriGrille::importe);
         std::optional<MesureJusquALaPeinture> mesure;
@@ -181,10 +175,10 @@ void BM_TrierParNom(benchmark::State& state)
             state.SkipWithError("the sort menu did not open");
             break;
         }
-        if (!retenir(state, mesures, *mesure))
+        if (!retenir(mesures, *mesure))
             break;
     }
-    rapporterJusquALaPeinture(state, std::move(mesures));
+    mesures.rapporter();
     banc.trier(TriGrille::importe);
 }
 BENCHMARK(BM_TrierParNom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
@@ -209,15 +203,15 @@ void BM_NouvelleRecherche(benchmark::State& state)
         banc.auRepos();
         attendues[i] = banc.enVue();
     }
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         const int i = tour++ % 2;
         QTest::keyClick(&banc.champ(), Qt::Key_A, Qt::ControlModifier);
-        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(textes[i]); }, attendues[i])))
+        if (!retenir(mesures, banc.mesurer([&] { banc.taper(textes[i]); }, attendues[i])))
             break;
     }
-    rapporterLaRecherche(state, std::move(mesures));
+    rapporterLaRecherche(state, mesures);
 }
 BENCHMARK(BM_NouvelleRecherche)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -237,7 +231,7 @@ void BM_PremiereRechercheDUnePortee(benchmark::State& state)
         banc.auRepos();
         attendues[i] = banc.enVue();
     }
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
         // The other scope at each turn: the texts of this one were let go when the other was read.
@@ -245,10 +239,10 @@ void BM_PremiereRechercheDUnePortee(benchmark::State& state)
         banc.effacerLaRecherche();
         banc.etat().setPorteeRecherche(portees[i]);
         banc.auRepos();
-        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(texte); }, attendues[i])))
+        if (!retenir(mesures, banc.mesurer([&] { banc.taper(texte); }, attendues[i])))
             break;
     }
-    rapporterLaRecherche(state, std::move(mesures));
+    rapporterLaRecherche(state, mesures);
 }
 BENCHMARK(BM_PremiereRechercheDUnePortee)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
@@ -265,16 +259,16 @@ void BM_RechercheQuiSAllonge(benchmark::State& state)
         banc.auRepos();
         attendues.append(banc.enVue());
     }
-    std::vector<MesureJusquALaPeinture> mesures;
+    MesuresDuBanc mesures(state);
     qsizetype tour = 0;
     for (auto _ : state) {
         const qsizetype i = tour++ % texte.size();
         if (i == 0)
             banc.effacerLaRecherche();
-        if (!retenir(state, mesures, banc.mesurer([&] { banc.taper(texte.mid(i, 1)); }, attendues[i])))
+        if (!retenir(mesures, banc.mesurer([&] { banc.taper(texte.mid(i, 1)); }, attendues[i])))
             break;
     }
-    rapporterLaRecherche(state, std::move(mesures));
+    rapporterLaRecherche(state, mesures);
 }
 BENCHMARK(BM_RechercheQuiSAllonge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(16);
 
