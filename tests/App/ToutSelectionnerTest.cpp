@@ -34,6 +34,19 @@ struct ToutSelectionner : FenetreDuProgramme, ::testing::WithParamInterface<bool
         })) << "the batch inspector of " << nombre << " photos does not show";
         return page;
     }
+    // Photos of these names, each with a title of its own, the first two selected: the batch page
+    // over those two, which makes its summaries in slices with the test's parameter.
+    MultiPhotoInspector* deuxSelectionneesParmi(const QStringList& noms, QList<std::shared_ptr<Photo>>& photos)
+    {
+        demarrer();
+        for (const QString& nom : noms)
+            photos << ajouterPhoto(nom, u"Titre "_s + nom);
+        selectionner({photos[0]->identifier(), photos[1]->identifier()});
+        MultiPhotoInspector* page = lot(2);
+        if (page != nullptr && GetParam())
+            page->setCalculImmediatAuPlus(1);
+        return page;
+    }
     static QString texte(QWidget* editeur)
     {
         const auto* zone = qobject_cast<QPlainTextEdit*>(editeur);
@@ -51,15 +64,9 @@ struct ToutSelectionner : FenetreDuProgramme, ::testing::WithParamInterface<bool
 // summary of the new selection is made in slices, as for a large library; else at once.
 TEST_P(ToutSelectionner, thenATitleTypedAtOnceGoesToEveryPhoto)
 {
-    demarrer();
     QList<std::shared_ptr<Photo>> photos;
-    for (const QString& nom : {u"A.jpg"_s, u"B.jpg"_s, u"C.jpg"_s, u"D.jpg"_s})
-        photos << ajouterPhoto(nom, u"Titre "_s + nom);
-    selectionner({photos[0]->identifier(), photos[1]->identifier()});
-    MultiPhotoInspector* page = lot(2);
+    MultiPhotoInspector* page = deuxSelectionneesParmi({u"A.jpg"_s, u"B.jpg"_s, u"C.jpg"_s, u"D.jpg"_s}, photos);
     ASSERT_NE(page, nullptr);
-    if (GetParam())
-        page->setCalculImmediatAuPlus(1);
 
     QWidget* grille = QApplication::focusWidget();
     ASSERT_NE(grille, nullptr);
@@ -83,15 +90,9 @@ TEST_P(ToutSelectionner, thenATitleTypedAtOnceGoesToEveryPhoto)
 // the titles they do not share marked, the credit they share written.
 TEST_P(ToutSelectionner, showsTheSummaryOfEveryPhoto)
 {
-    demarrer();
     QList<std::shared_ptr<Photo>> photos;
-    for (const QString& nom : {u"A.jpg"_s, u"B.jpg"_s, u"C.jpg"_s})
-        photos << ajouterPhoto(nom, u"Titre "_s + nom);
-    selectionner({photos[0]->identifier(), photos[1]->identifier()});
-    MultiPhotoInspector* page = lot(2);
+    MultiPhotoInspector* page = deuxSelectionneesParmi({u"A.jpg"_s, u"B.jpg"_s, u"C.jpg"_s}, photos);
     ASSERT_NE(page, nullptr);
-    if (GetParam())
-        page->setCalculImmediatAuPlus(1);
     QWidget* titre = page->champs()->champ(libelleTitre(MetadataLanguage::anglais))->editeur();
     ASSERT_TRUE(attendre([&] { return invite(titre) == u"Valeurs multiples"_s; }));
     // The third photo alone has a title of its own after the two others share theirs.

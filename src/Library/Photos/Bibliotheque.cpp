@@ -17,6 +17,18 @@
 
 #include <algorithm>
 
+namespace {
+// The photos of records the main context holds.
+QList<std::shared_ptr<Photo>> enPhotos(const QList<std::shared_ptr<ModelRecord>>& records)
+{
+    QList<std::shared_ptr<Photo>> photos;
+    photos.reserve(records.size());
+    for (const auto& record : records)
+        photos.push_back(std::static_pointer_cast<Photo>(record));
+    return photos;
+}
+} // namespace
+
 // The read apart: its thread and connection, and the task that waits for it on the main thread
 // (stopped first when the library goes: the reader then ends its read, which comes to no one).
 struct Bibliotheque::LectureAPart {
@@ -129,11 +141,7 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
     // read again with it, comes soon.
     if (conteneur->nombreDeLivraisons() != lectureAPart->livraisons)
         return;
-    const auto records = conteneur->mainContext().adopter(std::move(lecture));
-    QList<std::shared_ptr<Photo>> photos;
-    photos.reserve(records.size());
-    for (const auto& record : records)
-        photos.push_back(std::static_pointer_cast<Photo>(record));
+    QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(lecture)));
     if (photos.isEmpty())
         return;
     observation.modifier(clePremieres, [&] { premieres_ = std::move(photos); });
@@ -157,11 +165,7 @@ void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optiona
         noterLEchec(*erreur);
         leverRevision();
     } else {
-        const auto records = conteneur->mainContext().adopter(std::move(*lecture));
-        QList<std::shared_ptr<Photo>> photos;
-        photos.reserve(records.size());
-        for (const auto& record : records)
-            photos.push_back(std::static_pointer_cast<Photo>(record));
+        QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(*lecture)));
         ChangementDeListe changement;
         changement.remplacee = true;
         changerPhotos(std::move(photos), changement);
@@ -255,8 +259,7 @@ QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(const QList<PersistentIde
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
-        for (const auto& record : conteneur->mainContext().models(ids))
-            photos.push_back(std::static_pointer_cast<Photo>(record));
+        photos = enPhotos(conteneur->mainContext().models(ids));
     } catch (const ErreurDeStockage& erreur) {
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
     }

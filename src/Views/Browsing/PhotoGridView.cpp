@@ -50,22 +50,20 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
       zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
       fondu_(new QVariantAnimation(this)), arrivee_(new QVariantAnimation(this))
 {
-    arrivee_->setDuration(dureeDeLArriveeMs);
-    arrivee_->setEasingCurve(QEasingCurve::InOutQuad);
-    arrivee_->setStartValue(0.0);
-    arrivee_->setEndValue(1.0);
-    connect(arrivee_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valeur) {
-        opaciteDArrivee = valeur.toDouble();
-        viewport()->update();
-    });
-    fondu_->setDuration(dureeDuFonduMs);
-    fondu_->setEasingCurve(QEasingCurve::OutQuad);
-    fondu_->setStartValue(1.0);
-    fondu_->setEndValue(0.0);
-    connect(fondu_, &QVariantAnimation::valueChanged, this, [this](const QVariant& valeur) {
-        opaciteDuFondu = valeur.toDouble();
-        viewport()->update();
-    });
+    // An opacity that runs from `de` to `a`, the grid repainted at each step.
+    const auto animer = [this](QVariantAnimation* animation, int dureeMs, QEasingCurve::Type courbe, double de,
+                            double a, double& opacite) {
+        animation->setDuration(dureeMs);
+        animation->setEasingCurve(courbe);
+        animation->setStartValue(de);
+        animation->setEndValue(a);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, &opacite](const QVariant& valeur) {
+            opacite = valeur.toDouble();
+            viewport()->update();
+        });
+    };
+    animer(arrivee_, dureeDeLArriveeMs, QEasingCurve::InOutQuad, 0.0, 1.0, opaciteDArrivee);
+    animer(fondu_, dureeDuFonduMs, QEasingCurve::OutQuad, 1.0, 0.0, opaciteDuFondu);
     connect(fondu_, &QVariantAnimation::finished, this, [this] {
         enFondu_.clear();
         viewport()->update();
