@@ -17,7 +17,13 @@ the whole photo list, on a library of 100,000 photos.
       capture's own latency (the time one capture takes, by which a capture-based figure is late).
       The capture tools run on other cores than the program.
 
-Both need Xvfb; capture needs xdotool and import.
+  scripts/premiere-image.py tranches --maison DIR [--premier] [--secondes 20] [--build DIR] [--cores 2,3]
+      The same start from a copy of the home DIR (with --premier, without its settings: a first
+      launch over that library), watched for the given seconds (PICTAVO_TRANCHES_DU_LANCEMENT):
+      prints the launch marks and every stretch over 16 ms in which the program's main loop was
+      held, each at its time from the launch.
+
+All need Xvfb; capture needs xdotool and import.
 """
 import argparse
 import os
@@ -144,16 +150,60 @@ def capture(args):
     return 0
 
 
+def tranches(args):
+    if not args.maison or not os.path.isdir(args.maison):
+        sys.exit("tranches needs --maison DIR: a home made by `premiere-image.py bench --garder DIR`")
+    programme = os.path.join(args.build, "pictavo")
+    print("load before:", charge(), flush=True)
+    with Ecran() as ecran, tempfile.TemporaryDirectory() as temporaire:
+        for _ in range(args.runs):
+            maison = os.path.join(temporaire, "maison")
+            shutil.rmtree(maison, ignore_errors=True)
+            shutil.copytree(args.maison, maison, symlinks=True)
+            if args.premier:
+                shutil.rmtree(os.path.join(maison, "config"))
+                os.makedirs(os.path.join(maison, "config"))
+            env = dict(os.environ, DISPLAY=ecran.affichage, QT_QPA_PLATFORM="xcb", HOME=maison,
+                       XDG_DATA_HOME=os.path.join(maison, "donnees"), XDG_CONFIG_HOME=os.path.join(maison, "config"),
+                       XDG_RUNTIME_DIR=os.path.join(maison, "execution"), DBUS_SESSION_BUS_ADDRESS="disabled:",
+                       PICTAVO_MARQUES_DE_LANCEMENT="1", PICTAVO_TRANCHES_DU_LANCEMENT=str(args.secondes))
+            debut = time.monotonic_ns()
+            processus = subprocess.Popen(["taskset", "-c", args.cores, programme], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                _, erreurs = processus.communicate(timeout=args.secondes + 5)
+            except subprocess.TimeoutExpired:
+                processus.kill()
+                _, erreurs = processus.communicate()
+            evenements = []
+            for ligne in erreurs.decode(errors="replace").splitlines():
+                mots = ligne.split()
+                if len(mots) == 3 and mots[0] == "pictavo-marque":
+                    evenements.append(((int(mots[2]) - debut) / 1e6, mots[1]))
+                elif len(mots) == 3 and mots[0] == "pictavo-tranche":
+                    fin = (int(mots[1]) - debut) / 1e6
+                    evenements.append((fin, f"stretch of {float(mots[2]):.1f} ms (from {fin - float(mots[2]):.0f} ms)"))
+            longues = [float(l.split()[2]) for l in erreurs.decode(errors="replace").splitlines()
+                       if l.startswith("pictavo-tranche ")]
+            print(f"run: {len(longues)} stretches over 16 ms, longest {max(longues, default=0):.1f} ms", flush=True)
+            for moment, quoi in sorted(evenements):
+                print(f"  {moment:8.0f} ms  {quoi}", flush=True)
+    print("load after:", charge(), flush=True)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["bench", "capture"])
+    parser.add_argument("mode", choices=["bench", "capture", "tranches"])
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
     parser.add_argument("--cores", default="2,3")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--garder", help="bench: copy the returning user's home to this folder")
-    parser.add_argument("--maison", help="capture: the home to start from")
+    parser.add_argument("--maison", help="capture, tranches: the home to start from")
+    parser.add_argument("--premier", action="store_true", help="tranches: a first launch (the home without its settings)")
+    parser.add_argument("--secondes", type=int, default=20, help="tranches: how long the main loop is watched")
     args = parser.parse_args()
-    return bench(args) if args.mode == "bench" else capture(args)
+    return {"bench": bench, "capture": capture, "tranches": tranches}[args.mode](args)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "App/FabriqueDeLaFenetre.h"
 #include "App/LigneDeCommande.h"
 #include "App/PictavoApp.h"
+#include "App/TranchesDuLancement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         QTextStream(stderr) << ligne.erreur();
         return LigneDeCommande::statutDErreur;
     }
+    TranchesDuLancement::guetterSiDemande(*app);
     const int statut = PictavoApp::lancer(arguments, fenetrePrincipale);
     PictavoApp::laisserLaBibliothequeALaFinDuProcessus();
     return statut;

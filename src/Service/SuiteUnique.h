@@ -26,7 +26,16 @@ public:
     {
         if (etat->valeur)
             return false;
+        // GCC 12 inlines the copy of a Resultat's variant here and warns that its inactive
+        // alternative may be read uninitialised: it never is (the copy visits the active one).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         etat->valeur.emplace(valeur);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
         if (const auto attente = std::exchange(etat->attente, {}))
             FilPrincipal::plusTard([attente] { attente.resume(); });
         return true;

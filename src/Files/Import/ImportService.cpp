@@ -4,6 +4,7 @@
 #include "Files/Import/Importeur.h"
 #include "Library/Disque/SignetsDeFichiers.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PresenceDesFichiers.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
@@ -12,6 +13,8 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
+#include "platform/Threads/Annulation.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -246,33 +249,28 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
 
 QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte, std::stop_token jeton)
 {
-    QList<std::shared_ptr<Photo>> photos;
-    try {
-        photos = contexte.fetch<Photo>();
-    } catch (const std::exception& erreur) {
-        JournalSysteme::avertissement(
-            QStringLiteral("Pictavo — fichiers manquants non cherchés : ") + QString::fromUtf8(erreur.what()));
-        co_return;
-    }
-    QStringList chemins;
-    for (const auto& photo : std::as_const(photos))
-        chemins.push_back(photo->filePath());
-    auto verification = surUnFil([chemins] {
-        QList<bool> absents;
-        for (const QString& chemin : chemins)
-            absents.push_back(!QFileInfo::exists(chemin));
-        return absents;
-    });
-    const QList<bool> manquants = co_await verification;
-    if (jeton.stop_requested())
-        co_return; // the caller and the context may be gone: nothing marked, nothing saved
-    bool change = false;
-    for (qsizetype i = 0; i < photos.size(); ++i) {
-        if (photos.at(i)->fileIsMissing() != manquants.at(i)) {
-            photos.at(i)->setFileIsMissing(manquants.at(i));
-            change = true;
+    // The stored paths and flags are read on a worker of its own, without a record made, and the
+    // disk is asked there: the main thread only changes the photos that differ.
+    QHash<QUuid, bool> ecarts;
+    {
+        ActeurDeModele lecteur(
+            contexte.container().shared_from_this(), QStringLiteral("pictavo.fichiers-manquants"), QThread::LowPriority);
+        auto verification = lecteur.executer(
+            [](ModelContext& lecture, std::stop_token arret) {
+                return PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(lecture), arret);
+            },
+            jeton);
+        try {
+            ecarts = co_await verification;
+        } catch (const TacheAnnulee&) {
+            co_return;
+        } catch (const std::exception& erreur) {
+            JournalSysteme::avertissement(
+                QStringLiteral("Pictavo — fichiers manquants non cherchés : ") + QString::fromUtf8(erreur.what()));
+            co_return;
         }
     }
-    if (change)
-        (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
+    if (jeton.stop_requested())
+        co_return; // the caller and the context may be gone: nothing marked, nothing saved
+    (void)co_await PresenceDesFichiers::appliquer(contexte, std::move(ecarts), std::move(jeton));
 }

@@ -36,6 +36,7 @@ void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
     if (changement.remplacee) {
         entrees.clear();
         ++generation_;
+        ++presences_;
     } else {
         for (const auto& photo : changement.parties)
             entrees.remove(photo.get());
@@ -44,19 +45,23 @@ void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
 
 void FichiersDesPhotos::suivre(const ChangementsDesRecords& changements)
 {
-    if (entrees.isEmpty())
-        return;
     static const ProprietesChangees lues = proprietes({Photo::Cle::fileIsMissing, Photo::Cle::filePath});
     ModelContext& contexte = bibliotheque.container().mainContext();
+    bool change = false;
     bool perime = false;
     for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
         if (it.key().type != &Photo::entite() || (it.value() & lues).none())
             continue;
+        change = true;
+        if (entrees.isEmpty())
+            break;
         if (const auto record = contexte.model(it.key()))
             perime |= entrees.remove(static_cast<const Photo*>(record.get()));
     }
-    if (perime) {
+    if (perime)
         ++generation_;
+    if (change) {
+        ++presences_;
         Q_EMIT perimes();
     }
 }

@@ -31,9 +31,13 @@ public:
     [[nodiscard]] const Fichier& de(const std::shared_ptr<Photo>& photo);
     // Moves whenever a file read here may read otherwise (perimes, or the library's list replaced).
     [[nodiscard]] qint64 generation() const { return generation_; }
+    // Moves whenever any photo of the library changes its file or its missing flag, read here or
+    // not, or the library's list is replaced.
+    [[nodiscard]] qint64 presences() const { return presences_; }
 
 Q_SIGNALS:
-    // A photo read here changed its file or its missing flag: what was built from it is stale.
+    // A photo of the library changed its file or its missing flag: what was built from it is
+    // stale (`generation` moves too when the photo was read here).
     void perimes();
 
 private:
@@ -48,4 +52,5 @@ private:
     Bibliotheque& bibliotheque;
     QHash<const Photo*, Entree> entrees;
     qint64 generation_ = 0;
+    qint64 presences_ = 0;
 };

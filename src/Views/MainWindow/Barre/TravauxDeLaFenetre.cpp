@@ -167,7 +167,7 @@ void TravauxDeLaFenetre::actualiser()
     QList<QUrl> adresses;
     const qint64 manquantes = memo.statistiques().missingFile;
     const std::tuple<qint64, qint64, qint64> cleDesVisibles{
-        memo.visiblesGardees().calculs(), fichiers->generation(), manquantes};
+        memo.visiblesGardees().calculs(), fichiers->presences(), manquantes};
     if (entrees.selection.isEmpty() && cleDesCibles != cleDesVisibles && manquantes == 0) {
         // No file of the library (or of the demo photos shown) is missing: every visible photo is
         // a target, without a read of each.
@@ -184,9 +184,17 @@ void TravauxDeLaFenetre::actualiser()
             cibles = manquantes == 0 ? selectionnees.size() : 0;
         }
     } else if (cleDesCibles != cleDesVisibles) {
-        for (const auto& photo : base)
-            if (!fichiers->de(photo).manquant)
-                ++cibles;
+        const LibraryStats& stats = memo.statistiques();
+        if (entrees.filter.cas == LibraryFilter::Cas::all && entrees.debouncedSearch.trimmed().isEmpty()
+            && liste.size() == stats.total) {
+            // Every photo counted is visible: the visible targets are all but the missing files.
+            cibles = liste.size() - manquantes;
+        } else {
+            // Only the flag is read, not the file's address, over every visible photo.
+            for (const auto& photo : base)
+                if (!photo->fileIsMissing())
+                    ++cibles;
+        }
         ciblesVisibles = cibles;
         cleDesCibles = cleDesVisibles;
     } else {

@@ -4,6 +4,7 @@
 #include "Files/ImageFileService.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PresenceDesFichiers.h"
 #include "Metadata/RelectureDesRetouches.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/PhotoOrientation.h"
@@ -19,7 +20,6 @@
 #include "platform/Threads/FileSerie.h"
 
 #include <QCoro/QCoroFuture>
-#include <QFileInfo>
 #include <QSet>
 #include <QUrl>
 
@@ -89,17 +89,6 @@ void SuiviDesFichiers::retrouverLesFichiers(const QList<std::shared_ptr<Photo>>&
     etat.setBanner(BannieresDuSuivi::reliaison(trouvees, int(photos.size()), photos.front()->fileName()));
 }
 
-QHash<QUuid, bool> SuiviDesFichiers::ecartsDePresence(const QList<Presence>& entrees)
-{
-    QHash<QUuid, bool> ecarts;
-    for (const Presence& entree : entrees) {
-        const bool manquant = !QFileInfo::exists(entree.chemin);
-        if (manquant != entree.manquant)
-            ecarts.insert(entree.id, manquant);
-    }
-    return ecarts;
-}
-
 void SuiviDesFichiers::controlerLaPresence()
 {
     const auto maintenant = horloge.maintenant();
@@ -113,38 +102,13 @@ void SuiviDesFichiers::controlerLaPresence()
         // The three columns read on the worker, without a record made, and the disk asked there.
         auto travail = lecteur->executer(
             [](ModelContext& lecture, std::stop_token arret) {
-                const auto lignes = lecture.fetchValues<Photo>({u"identifier"_s, u"filePath"_s, u"fileIsMissing"_s});
-                QList<Presence> entrees;
-                entrees.reserve(lignes.size());
-                for (const auto& ligne : lignes)
-                    entrees.push_back({ligne[0].toUuid(), ligne[1].toString(), ligne[2].toBool()});
-                verifierLAnnulation(arret);
-                return ecartsDePresence(entrees);
+                return PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(lecture), arret);
             },
             jeton);
-        const QHash<QUuid, bool> ecarts = co_await travail;
+        QHash<QUuid, bool> ecarts = co_await travail;
         verifierLAnnulation(jeton);
-        // Only the photos that differ are read, a slice per turn of the loop, from the library of
-        // this moment: a photo removed meanwhile is not found.
-        QList<QUuid> ids(ecarts.keyBegin(), ecarts.keyEnd());
-        bool change = false;
-        for (qsizetype debut = 0; debut < ids.size(); debut += tranche) {
-            if (debut > 0) {
-                co_await ceder();
-                verifierLAnnulation(jeton);
-            }
-            const auto fin = std::min(ids.size(), debut + tranche);
-            const QSet<QUuid> lot(ids.cbegin() + debut, ids.cbegin() + fin);
-            for (const auto& photo : contexte.fetch<Photo>(lot)) {
-                const bool manquant = ecarts.value(photo->identifier());
-                if (photo->fileIsMissing() != manquant) {
-                    photo->setFileIsMissing(manquant);
-                    change = true;
-                }
-            }
-        }
-        if (change)
-            (void)Enregistrement::save(contexte); // a failure is recorded and shown by Enregistrement
+        (void)co_await PresenceDesFichiers::appliquer(contexte, std::move(ecarts), jeton);
+        verifierLAnnulation(jeton);
         Q_EMIT presenceControlee();
     });
 }

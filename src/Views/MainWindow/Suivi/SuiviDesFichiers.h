@@ -33,15 +33,6 @@ public:
     static constexpr Horloge::Duree intervalleDeBalayage{10000};
     // Files newer than their thumbnail by more than this many seconds make it stale.
     static constexpr double margeDesVignettes = 2.0;
-    // The photos a presence check updates per turn of the main loop.
-    static constexpr qsizetype tranche = 2000;
-
-    // What the presence check takes of one photo.
-    struct Presence {
-        QUuid id;
-        QString chemin;
-        bool manquant = false;
-    };
     // A stale photo's file read again: zeros when unreadable.
     struct Releve {
         QUuid id;
@@ -76,8 +67,6 @@ public:
     // Whether a pass started here is still going.
     [[nodiscard]] bool occupe();
 
-    // The entries whose file presence disagrees with their flag: identifier to new flag.
-    [[nodiscard]] static QHash<QUuid, bool> ecartsDePresence(const QList<Presence>& entrees);
     // The stale photos of `fiches`, each with its file read again (through `urls`).
     [[nodiscard]] static QList<Releve> lireLesPerimees(
         const QList<VignettesPerimees::Fiche>& fiches, const QHash<QUuid, QString>& urls, double marge);

@@ -184,6 +184,17 @@ TEST_F(UneBarre, compteLesCiblesAuFilDesEnregistrementsDUnAutreContexte)
         EXPECT_TRUE(attendre([&] { return aide() == etape.attendue; }))
             << etape.quoi << ": " << aide().toStdString();
     }
+
+    // Under a filter the visible photos are not the library's: only their own missing files
+    // are left out.
+    ajouter(u"e.jpg"_s, 5);
+    const auto f = ajouter(u"f.jpg"_s, 6, true);
+    f->setStatus(PhotoStatus::pret);
+    contexte().save();
+    EXPECT_TRUE(attendre([&] { return aide() == u"Analyser 3 photos — 3 crédits"_s; })) << aide().toStdString();
+    etat().setFilter(LibraryFilter::status(PhotoStatus::aTraiter));
+    tourner();
+    EXPECT_EQ(aide(), u"Analyser 3 photos — 3 crédits"_s);
 }
 
 TEST_F(UneBarre, inscritChaqueAncreSurUnWidgetVivantEtGardeLHoteTransparentHorsDuTutoriel)
