@@ -5,6 +5,7 @@
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/IdentifiantEnMajuscules.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Store/PointsDeControleDeFond.h"
 #include "platform/Store/ValeursSQLite.h"
 #include "platform/Store/VerificationDesPages.h"
 #include "platform/Threads/FileDAppels.h"
@@ -101,6 +102,7 @@ void ModelContainer::detruire(ModelContainer* conteneur)
 ModelContainer::~ModelContainer()
 {
     principal.reset();
+    pointsDeControle.reset();
     if (!fichierDeTravail.isEmpty())
         for (const char* suffixe : {"", "-wal", "-shm"})
             QFile::remove(fichierDeTravail + QLatin1String(suffixe));
@@ -210,6 +212,8 @@ void ModelContainer::preparer()
     faire(QStringLiteral("COMMIT"));
 
     identite_ = IdentiteDuConteneur{uuidDuMagasin(fichier), prochaineOuverture()};
+    pointsDeControle = std::make_unique<PointsDeControleDeFond>([this] { return ouvrirConnexion(false); });
+    pointsDeControle->surveiller(fichier.connexion());
     principal.reset(new ModelContext(*this, nullptr, std::move(fichier), true));
 }
 

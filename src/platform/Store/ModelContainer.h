@@ -14,6 +14,7 @@
 
 class FichierDeMagasin;
 class FileDAppels;
+class PointsDeControleDeFond;
 class ModelContext;
 class QThread;
 
@@ -98,6 +99,8 @@ private:
     // Brings the notifications of saves made on other threads to the container's thread.
     std::unique_ptr<FileDAppels> livraisons;
     std::unique_ptr<SauvegardesDuConteneur> annonceur;
+    // The main context's log is moved into the file on a worker, never inside its commits.
+    std::unique_ptr<PointsDeControleDeFond> pointsDeControle;
     std::unique_ptr<ModelContext> principal;
     std::atomic<bool> abime{false};
 };
