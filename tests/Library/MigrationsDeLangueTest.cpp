@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/MigrationsDeLangue.h"
+#include "Library/Ouverture/ReconnaissancesPrealables.h"
 #include "Library/Annulations/Annulations.h"
 #include "Library/Annulations/Restauration.h"
 #include "Library/Photos/Enregistrement.h"
@@ -243,6 +244,40 @@ TEST_F(AnOldLibrary, stopsThePassAtAChunkThatDoesNotSaveWithoutLosingTheEarlierO
     EXPECT_TRUE(drapeau(MigrationsDeLangue::drapeau17));
     MagasinDeTest magasin(chemin);
     EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM ZPHOTO WHERE ZCAPTIONEN <> ''"), u"0"_s);
+}
+
+// The doubles found beforehand on a worker are the only photos the 1.8.3 pass reads, and each is
+// looked at again: one that is no double any more once the pass runs is left as it is.
+TEST_F(AnOldLibrary, sortsTheDoublesFoundOnAWorkerAndLeavesOneEditedSince)
+{
+    remplir(12);
+    const ReconnaissancesPrealables prealables
+        = ReconnaissancesPrealables::preparer(*conteneur, ReconnaissancesPrealables::Passes{false, false, true});
+    ASSERT_TRUE(prealables.doublonsDeLangue().has_value());
+    const auto photos = contexte().fetch<Photo>();
+    QSet<QUuid> attendus;
+    for (const auto& photo : photos)
+        if (photo->tagsEN() == motsClesAnglais && photo->tagsFR() == motsClesAnglais)
+            attendus.insert(photo->identifier());
+    ASSERT_EQ(attendus.size(), 3);
+    EXPECT_EQ(*prealables.doublonsDeLangue(), attendus);
+
+    // One double edited by the user after the read.
+    const auto editee = *std::find_if(photos.cbegin(), photos.cend(),
+        [&](const auto& photo) { return attendus.contains(photo->identifier()); });
+    editee->setTagsFR(QStringList{u"phare"_s});
+    contexte().save();
+
+    rangerLesDoublonsDeLangue183(contexte(), &prealables);
+    EXPECT_TRUE(drapeau(MigrationsDeLangue::drapeau183));
+    for (const auto& photo : photos) {
+        if (photo == editee) {
+            EXPECT_EQ(photo->tagsEN(), motsClesAnglais);
+            EXPECT_EQ(photo->tagsFR(), QStringList{u"phare"_s});
+        } else if (attendus.contains(photo->identifier())) {
+            EXPECT_NE(photo->tagsEN(), photo->tagsFR()) << photo->fileName().toStdString();
+        }
+    }
 }
 
 TEST_F(AnOldLibrary, marksAnEmptyLibraryAsDone)

@@ -171,11 +171,22 @@ void rangerLesLanguesDesImports167(ModelContext& contexte, const Reconnaissances
         marquerFait(MigrationsDeLangue::drapeau167);
 }
 
-void rangerLesDoublonsDeLangue183(ModelContext& contexte)
+void rangerLesDoublonsDeLangue183(ModelContext& contexte, const ReconnaissancesPrealables* prealables)
 {
     if (estFait(MigrationsDeLangue::drapeau183))
         return;
-    const auto photos = toutesLesPhotos(contexte);
+    // The photos found on the worker, looked at again here (changed since, one may not be a double
+    // any more); without them, every photo.
+    std::optional<QList<std::shared_ptr<Photo>>> photos;
+    if (prealables != nullptr && prealables->doublonsDeLangue()) {
+        try {
+            photos = contexte.fetch<Photo>(*prealables->doublonsDeLangue());
+        } catch (const ErreurDeStockage&) {
+            return;
+        }
+    } else {
+        photos = toutesLesPhotos(contexte);
+    }
     if (!photos)
         return;
 
@@ -264,7 +275,8 @@ void MigrationsDeLangue::planifier(
                 fini(std::nullopt);
             return;
         }
-        const ReconnaissancesPrealables::Passes passes{!estFait(drapeau167), !estFait(drapeau17) && !rangementEnCours};
+        const ReconnaissancesPrealables::Passes passes{
+            !estFait(drapeau167), !estFait(drapeau17) && !rangementEnCours, !estFait(drapeau183)};
         auto passer = [faible, fini = std::move(fini)](const ReconnaissancesPrealables* prealables) mutable {
             const std::shared_ptr<ModelContainer> encoreOuvert = faible.lock();
             if (!encoreOuvert) {
@@ -274,12 +286,11 @@ void MigrationsDeLangue::planifier(
             }
             ModelContext& contexte = encoreOuvert->mainContext();
             rangerLesLanguesDesImports167(contexte, prealables);
-            rangerLesDoublonsDeLangue183(contexte);
+            rangerLesDoublonsDeLangue183(contexte, prealables);
             rangerLesLanguesDesImports17(contexte, 500, std::move(fini), prealables);
         };
-        // Nothing to recognise: the passes that remain (at most 1.8.3) run now, reading nothing
-        // when they are all done.
-        if (!passes.passe167 && !passes.passe17) {
+        // Nothing to recognise: the passes are all done, and read nothing.
+        if (!passes.passe167 && !passes.passe17 && !passes.passe183) {
             passer(nullptr);
             return;
         }

@@ -38,8 +38,9 @@ void planifier(
 void rangerLesLanguesDesImports167(ModelContext& contexte, const ReconnaissancesPrealables* prealables = nullptr);
 
 // A caption, title or keyword list kept both in English and in French stays only in the field of
-// its language; the changes go through the undo engine.
-void rangerLesDoublonsDeLangue183(ModelContext& contexte);
+// its language; the changes go through the undo engine. `prealables`, when it found the doubles on
+// a worker, names the only photos looked at (each looked at again); otherwise every photo is.
+void rangerLesDoublonsDeLangue183(ModelContext& contexte, const ReconnaissancesPrealables* prealables = nullptr);
 
 // German, Spanish and Chinese texts left in the English fields move into the sheets of their
 // language. The photos are read and written on the main thread; the recognition runs on a worker

@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueDuTexte.h"
 #include "Models/Records/Photo.h"
+#include "Models/Texte/MotsCles.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -14,13 +15,13 @@ using namespace Qt::StringLiterals;
 ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& conteneur, Passes passes)
 {
     ReconnaissancesPrealables connues;
-    if (!passes.passe167 && !passes.passe17)
+    if (!passes.passe167 && !passes.passe17 && !passes.passe183)
         return connues;
     QList<QList<QVariant>> lignes;
     try {
         const std::unique_ptr<ModelContext> contexte = conteneur.nouveauContexte();
-        lignes = contexte->fetchValues<Photo>(
-            {u"importedTags"_s, u"captionEN"_s, u"titre"_s, u"captionFR"_s, u"titreFR"_s});
+        lignes = contexte->fetchValues<Photo>({u"importedTags"_s, u"captionEN"_s, u"titre"_s, u"captionFR"_s,
+            u"titreFR"_s, u"identifier"_s, u"tagsEN"_s, u"tagsFR"_s});
     } catch (const ErreurDeStockage&) {
         return connues;
     }
@@ -32,6 +33,8 @@ ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& co
         if (!connues.etrangers.contains(texte))
             connues.etrangers.insert(texte, LangueDuTexte::sembleEtranger(texte));
     };
+    if (passes.passe183)
+        connues.doublons.emplace();
     for (const QList<QVariant>& ligne : std::as_const(lignes)) {
         const QString legende = ligne.value(1).toString();
         const QString titre = ligne.value(2).toString();
@@ -48,6 +51,10 @@ ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& co
             etranger(legende);
             etranger(titre);
         }
+        if (passes.passe183
+            && (memeMotCle(legende, ligne.value(3).toString()) || memeMotCle(titre, ligne.value(4).toString())
+                || memesMotsCles(ligne.value(6).toStringList(), ligne.value(7).toStringList())))
+            connues.doublons->insert(ligne.value(5).toUuid());
     }
     return connues;
 }

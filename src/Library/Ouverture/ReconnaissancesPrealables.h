@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,7 @@ public:
     struct Passes {
         bool passe167 = false;
         bool passe17 = false;
+        bool passe183 = false;
     };
     // Reads the texts of every photo through a context of its own, made and dropped on the calling
     // thread (a worker), and recognises what `passes` will ask. A read that fails gives what was
@@ -32,7 +35,12 @@ public:
 
     [[nodiscard]] qsizetype nombreDeTextes() const { return langues.size() + etrangers.size(); }
 
+    // The photos whose English and French caption, title or keywords were the same keyword when
+    // read (the 1.8.3 pass), when that pass was asked and the read went through.
+    [[nodiscard]] const std::optional<QSet<QUuid>>& doublonsDeLangue() const { return doublons; }
+
 private:
+    std::optional<QSet<QUuid>> doublons;
     QHash<QString, std::optional<MetadataLanguage>> langues;
     QHash<QString, bool> etrangers;
 };
