@@ -45,6 +45,20 @@ std::optional<QList<std::shared_ptr<Photo>>> toutesLesPhotos(ModelContext& conte
     }
 }
 
+// The photos a pass looks at: those found on the worker when it found them (each looked at again
+// by the pass), else every photo.
+std::optional<QList<std::shared_ptr<Photo>>> photosAExaminer(
+    ModelContext& contexte, const std::optional<QSet<QUuid>>* trouvees)
+{
+    if (trouvees == nullptr || !trouvees->has_value())
+        return toutesLesPhotos(contexte);
+    try {
+        return contexte.fetch<Photo>(**trouvees);
+    } catch (const ErreurDeStockage&) {
+        return std::nullopt;
+    }
+}
+
 // True while a 1.7 pass runs; main thread only, in memory only.
 bool rangementEnCours = false;
 
@@ -125,7 +139,7 @@ void rangerLesLanguesDesImports167(ModelContext& contexte, const Reconnaissances
 {
     if (estFait(MigrationsDeLangue::drapeau167))
         return;
-    const auto photos = toutesLesPhotos(contexte);
+    const auto photos = photosAExaminer(contexte, prealables ? &prealables->candidates167() : nullptr);
     if (!photos)
         return;
 
@@ -175,18 +189,7 @@ void rangerLesDoublonsDeLangue183(ModelContext& contexte, const ReconnaissancesP
 {
     if (estFait(MigrationsDeLangue::drapeau183))
         return;
-    // The photos found on the worker, looked at again here (changed since, one may not be a double
-    // any more); without them, every photo.
-    std::optional<QList<std::shared_ptr<Photo>>> photos;
-    if (prealables != nullptr && prealables->doublonsDeLangue()) {
-        try {
-            photos = contexte.fetch<Photo>(*prealables->doublonsDeLangue());
-        } catch (const ErreurDeStockage&) {
-            return;
-        }
-    } else {
-        photos = toutesLesPhotos(contexte);
-    }
+    const auto photos = photosAExaminer(contexte, prealables ? &prealables->doublonsDeLangue() : nullptr);
     if (!photos)
         return;
 
@@ -220,7 +223,7 @@ void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::funct
     etat->taille = std::max(taille, 1);
     etat->fini = std::move(fini);
 
-    const auto photos = toutesLesPhotos(contexte);
+    const auto photos = photosAExaminer(contexte, prealables ? &prealables->candidates17() : nullptr);
     if (!photos) {
         etat->terminer(std::nullopt);
         return;

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& conteneur, Passes passes)
@@ -26,30 +28,41 @@ ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& co
         return connues;
     }
     const auto langue = [&](const QString& texte) {
-        if (!connues.langues.contains(texte))
-            connues.langues.insert(texte, LangueDuTexte::langue(texte));
+        auto trouvee = connues.langues.constFind(texte);
+        if (trouvee == connues.langues.cend())
+            trouvee = connues.langues.insert(texte, LangueDuTexte::langue(texte));
+        return *trouvee;
     };
     const auto etranger = [&](const QString& texte) {
-        if (!connues.etrangers.contains(texte))
-            connues.etrangers.insert(texte, LangueDuTexte::sembleEtranger(texte));
+        auto trouve = connues.etrangers.constFind(texte);
+        if (trouve == connues.etrangers.cend())
+            trouve = connues.etrangers.insert(texte, LangueDuTexte::sembleEtranger(texte));
+        return *trouve;
     };
     if (passes.passe183)
         connues.doublons.emplace();
+    if (passes.passe167)
+        connues.candidates167_.emplace();
+    if (passes.passe17)
+        connues.candidates17_.emplace();
     for (const QList<QVariant>& ligne : std::as_const(lignes)) {
         const QString legende = ligne.value(1).toString();
         const QString titre = ligne.value(2).toString();
+        const QStringList lus = ligne.value(0).toStringList();
         if (passes.passe167) {
-            const QStringList lus = ligne.value(0).toStringList();
-            if (!lus.isEmpty())
-                langue(lus.join(u", "_s));
+            bool candidate = !lus.isEmpty() && langue(lus.join(u", "_s)) == MetadataLanguage::francais;
             if (ligne.value(3).toString().isEmpty())
-                langue(legende);
+                candidate = langue(legende) == MetadataLanguage::francais || candidate;
             if (ligne.value(4).toString().isEmpty())
-                langue(titre);
+                candidate = langue(titre) == MetadataLanguage::francais || candidate;
+            if (candidate)
+                connues.candidates167_->insert(ligne.value(5).toUuid());
         }
         if (passes.passe17) {
-            etranger(legende);
-            etranger(titre);
+            const bool motsClesChinoisLus = !ligne.value(6).toStringList().isEmpty()
+                && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
+            if (etranger(legende) || etranger(titre) || motsClesChinoisLus)
+                connues.candidates17_->insert(ligne.value(5).toUuid());
         }
         if (passes.passe183
             && (memeMotCle(legende, ligne.value(3).toString()) || memeMotCle(titre, ligne.value(4).toString())

@@ -38,9 +38,16 @@ public:
     // The photos whose English and French caption, title or keywords were the same keyword when
     // read (the 1.8.3 pass), when that pass was asked and the read went through.
     [[nodiscard]] const std::optional<QSet<QUuid>>& doublonsDeLangue() const { return doublons; }
+    // The photos that the 1.6.7 pass (French texts in English fields) and the 1.7 pass (other
+    // languages in English fields) would change as they were read, when asked and read: every
+    // photo either pass can change is among them, since the 1.6.7 pass only empties English fields.
+    [[nodiscard]] const std::optional<QSet<QUuid>>& candidates167() const { return candidates167_; }
+    [[nodiscard]] const std::optional<QSet<QUuid>>& candidates17() const { return candidates17_; }
 
 private:
     std::optional<QSet<QUuid>> doublons;
+    std::optional<QSet<QUuid>> candidates167_;
+    std::optional<QSet<QUuid>> candidates17_;
     QHash<QString, std::optional<MetadataLanguage>> langues;
     QHash<QString, bool> etrangers;
 };
