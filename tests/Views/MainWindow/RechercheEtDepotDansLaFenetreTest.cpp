@@ -37,7 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <chrono>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -165,13 +168,12 @@ struct UneGrandeFenetre : ::testing::Test, BibliothequeTemporaire, EntourageDeFe
                 return false;
             largeur = l;
         }
-        // The aspects the list carries, when it does, are those of its photos.
+        // The aspects the list carries, when it does, are those of the photos they name.
         const ListeAffichee& liste = modele().liste();
-        if (liste.photosDesAspects.isEmpty())
-            return true;
-        for (qsizetype i = 0; i < liste.photos.size(); ++i)
-            if (liste.photosDesAspects.value(i) != liste.photos[i].get()
-                || liste.aspects.value(i) != liste.photos[i]->aspectRatio())
+        if (liste.aspects.size() != liste.photosDesAspects.size())
+            return false;
+        for (qsizetype i = 0; i < liste.aspects.size(); ++i)
+            if (liste.aspects[i] != liste.photosDesAspects[i]->aspectRatio())
                 return false;
         return true;
     }
@@ -384,6 +386,42 @@ TEST_P(UnClicApresUneNouvelleListe, montreLesPhotosDuStatutChacuneASaLigne)
         // The index of rows made a slice at a time gives the same rows.
         horloge.avancer(0ms);
         EXPECT_TRUE(chaqueLigneRetrouvee()) << GetParam().nom;
+    }
+}
+
+// Photos dropped as soon as the grid took a new list (its index of rows not made yet, or made for the
+// list before) land where they were dropped, each found at its row; twice, on the reversed order,
+// then on the photos of one status.
+TEST_F(UneGrandeFenetre, deposeDesQueLaListeEstArriveeEtRetrouveChaquePhotoASaLigne)
+{
+    etat().setOrdrePerso(modele().liste().ids);
+    attendreLaListe();
+    // The index of rows of that list, made a slice at a time.
+    horloge.avancer(0ms);
+    ASSERT_TRUE(chaqueLigneRetrouvee());
+    for (const bool parStatut : {false, true}) {
+        if (parStatut) {
+            cliquerSur(LibraryFilter::status(PhotoStatus::pret));
+        } else {
+            QList<QUuid> inverse = modele().liste().ids;
+            std::reverse(inverse.begin(), inverse.end());
+            etat().setOrdrePerso(inverse);
+        }
+        attendreLaListe();
+        const QList<QUuid> avant = modele().liste().ids;
+        ASSERT_GT(avant.size(), 300);
+        QList<QUuid> glissees;
+        for (qsizetype i = 5; i < avant.size(); i += 11)
+            glissees.append(avant[i]);
+        const auto deplacement = DeplacementDeLignes::de(avant, glissees, avant[2], true);
+        ASSERT_TRUE(deplacement);
+        const QList<QUuid> voulu = deplacement->appliquer(avant);
+        ASSERT_TRUE(deposer(glissees, avant[2], true));
+        attendreLaListe();
+        EXPECT_EQ(modele().liste().ids, voulu) << parStatut;
+        EXPECT_TRUE(chaqueLigneRetrouvee()) << parStatut;
+        EXPECT_EQ(cellules(), voulu.mid(0, cellules().size())) << parStatut;
+        EXPECT_TRUE(rangeesJustes()) << parStatut;
     }
 }
 
