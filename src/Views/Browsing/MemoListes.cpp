@@ -477,6 +477,7 @@ void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplac
         } else {
             liste.positions = {};
             liste.bibliotheque = {};
+            liste.aspectsParPosition = {};
         }
     });
     // The evaluation under way reads the moved list too.
@@ -1203,6 +1204,7 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
                 // The positions were those of the library's list before.
                 liste.positions = {};
                 liste.bibliotheque = {};
+                liste.aspectsParPosition = {};
                 if (entree) {
                     liste.photos.insert(plage.premiere, plage.nombre, nullptr);
                     std::move(photosEntrees.begin(), photosEntrees.end(), liste.photos.begin() + plage.premiere);

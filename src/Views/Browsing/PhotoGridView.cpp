@@ -479,7 +479,7 @@ void PhotoGridView::disposer()
     const ListeAffichee& liste = modele.liste();
     QList<JustifiedRows::Row> anciennes = std::exchange(suivi_.lignes,
         layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
-            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects}));
+            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition}));
     // The former rows may be the last to hold a former list of every photo: that list is let go off
     // the main thread when it can be, not here.
     QList<std::shared_ptr<Photo>> anciennesPhotos
