@@ -320,7 +320,8 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
             }
             auto construite = std::make_shared<Construite>();
             QFuture<void> fin = file->executer(
-                [de = static_cast<const ConstructionDeLaListe*>(aConstruire.get()), vers = construite.get()](std::stop_token arret) {
+                [de = static_cast<const ConstructionDeLaListe*>(aConstruire.get()), vers = construite.get()](
+                    std::stop_token arret) {
                     vers->liste = de->construire(arret, &vers->trouvees);
                     publierLePassage(vers);
                 },
@@ -630,12 +631,6 @@ const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>
         idsDesPhotos_.append(photo->identifier());
     listeDesIds = biblio.numeroDeLaListe();
     return idsDesPhotos_;
-}
-
-const QList<double>& MemoListes::aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
-{
-    lireDesAspects(toutes, -1);
-    return aspectsDesPhotos_;
 }
 
 bool MemoListes::aspectsLus(const QList<std::shared_ptr<Photo>>& toutes) const

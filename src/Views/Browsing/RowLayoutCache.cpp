@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
     double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
     const AspectsDonnes& donnes)

@@ -325,15 +325,15 @@ TEST(ARowLayoutCacheGivenAspectsByPosition, findsANewOrderOfThePhotosThereOnlyFo
     };
     for (const Cas& c : cas) {
         RowLayoutCache cache;
-        (void)cache.lookup(bibliotheque, 1224, 160, positions, bibliotheque,
-            {propres, adresses, c.generation, c.parPosition});
+        (void)cache.lookup(
+            bibliotheque, 1224, 160, positions, bibliotheque, {propres, adresses, c.generation, c.parPosition});
         // The list reversed, as a drop's new order of every photo.
         const QList<std::shared_ptr<Photo>> inverse(bibliotheque.crbegin(), bibliotheque.crend());
         const QList<qsizetype> positionsInverses(positions.crbegin(), positions.crend());
         const QList<JustifiedRows::Row> obtenues = cache.lookup(inverse, 1224, 160, positionsInverses, bibliotheque);
-        const QList<JustifiedRows::Row> attendues = JustifiedRows::layoutDepuis(
-            inverse, c.prise ? portraits : propres, 0, 1224, 160, 10, 5, std::nullopt, {})
-                                                        .rows;
+        const QList<JustifiedRows::Row> attendues
+            = JustifiedRows::layoutDepuis(inverse, c.prise ? portraits : propres, 0, 1224, 160, 10, 5, std::nullopt, {})
+                  .rows;
         ASSERT_EQ(obtenues.size(), attendues.size()) << c.nom;
         for (qsizetype r = 0; r < attendues.size(); ++r) {
             EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << c.nom << ", row " << r;

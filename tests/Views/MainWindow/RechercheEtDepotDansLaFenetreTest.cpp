@@ -6,11 +6,11 @@
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DepartDuGlisser.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/JustifiedRows.h"
 #include "Views/Browsing/LibraryFilter.h"
-#include "Views/Browsing/ModeleDeLaColonne.h"
-#include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
@@ -21,11 +21,11 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
+#include "Views/support/EntourageDeFenetre.h"
+#include "Views/support/Instantanes.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/HorlogeFactice.h"
-#include "Views/support/EntourageDeFenetre.h"
-#include "Views/support/Instantanes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -38,8 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -362,7 +362,8 @@ const UneNouvelleListe nouvellesListes[] = {
                 fond->insert(photo);
             }
             fond->save();
-            ASSERT_TRUE(UneGrandeFenetre::attendre([&f] { return f.bibliotheque->photos().size() == UneGrandeFenetre::nombre + 3; }));
+            ASSERT_TRUE(UneGrandeFenetre::attendre(
+                [&f] { return f.bibliotheque->photos().size() == UneGrandeFenetre::nombre + 3; }));
         }},
 };
 
