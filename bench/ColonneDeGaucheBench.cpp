@@ -3,6 +3,8 @@
 // painted its result (goal: no stretch of the main thread over one frame, 16 ms):
 // - a click on a status row: the grid shows that status's photos and the row shows selected;
 // - a click on a tag row: the same for a tag;
+//   each run of these two in a window opened afresh over the library read again, so that its first
+//   click is the first one after the library's list came (the worst stretch, tranche_max_ms);
 // - one photo's status changed in the main context: the column paints the new count;
 // - a background context saved 500 new photos, with tags: from the save's delivery to the main
 //   thread until the column paints the new counts.
@@ -57,6 +59,14 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
     }
 
+    // The window closed, then opened again over the library read again, as at start.
+    void rouvrir()
+    {
+        fenetre.reset();
+        ouvrir();
+        jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
+    }
+
     ColonneDeGauche& colonne() const { return fenetre->colonne(); }
     const ModeleDeLaGrille& grille() const { return fenetre->panneauDeLaGrille().modele(); }
 
@@ -94,6 +104,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>& filtres)
 {
     Banc& banc = Banc::partage();
+    banc.rouvrir();
     MesuresDuBanc mesures(state);
     std::size_t tour = 0;
     for (auto _ : state) {

@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
@@ -103,8 +105,11 @@ void BM_DeposerMillePhotos(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     auto& etat = banc.fenetre->etat();
-    // A custom order of every photo, as a previous reorder leaves it.
-    etat.setOrdrePerso(banc.modele().liste().ids);
+    // A custom order of every photo, as a previous reorder leaves it, new at each run (the order
+    // shown reversed): the first drop is the first one on a list the grid just took.
+    QList<QUuid> ordre = banc.modele().liste().ids;
+    std::reverse(ordre.begin(), ordre.end());
+    etat.setOrdrePerso(ordre);
     banc.grille->zone().placerLeHaut(0);
     banc.mettreAJour();
     MesuresDuBanc mesures(state);

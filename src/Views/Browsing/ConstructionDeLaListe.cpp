@@ -113,6 +113,7 @@ ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QL
                 liste.photosDesAspects.append(std::as_const(liste.photos)[i].get());
             }
             liste.generationDesAspects = generationDesAspects;
+            liste.aspectsParPosition = aspects;
         }
         liste.positions = std::move(positions);
         liste.bibliotheque = toutes;

@@ -24,4 +24,8 @@ struct ListeAffichee {
     QList<double> aspects;
     QList<const Photo*> photosDesAspects;
     int generationDesAspects = -1;
+    // Where known, the aspect ratio of each photo of `bibliotheque` by position, read at the same
+    // generation: a new order of this list's photos (a drop) finds their aspects there. Whatever
+    // changes `bibliotheque` empties it.
+    QList<double> aspectsParPosition;
 };

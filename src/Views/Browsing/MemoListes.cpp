@@ -136,6 +136,7 @@ MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent) : QObject(pa
     connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
     connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &MemoListes::suivreLesRecords);
+    preparerLesAspects();
 }
 
 MemoListes::~MemoListes() = default;
@@ -290,7 +291,7 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
 {
     // Held by the task, so that the photos it holds are let go on the main thread: the worker only
     // has their addresses, and is done with them when the task resumes.
-    auto aConstruire = std::make_shared<const ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
+    auto aConstruire = std::make_shared<ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
     construction_.emplace();
     construction_->cle = cle;
     construction_->lus = lusPar(cle);
@@ -303,9 +304,24 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
                 ListeAffichee liste;
                 QList<qsizetype> trouvees;
             };
+            // The aspects not read yet, read here a slice per turn of the event loop (a change of
+            // the list or of a pixel size abandons the construction).
+            if (aConstruire->aspects.isEmpty() && !aConstruire->toutes.isEmpty()) {
+                const auto courante = [&] { return aConstruire->toutes.isSharedWith(biblio.photos()); };
+                while (courante() && !lireDesAspects(aConstruire->toutes, trancheDesAspects)) {
+                    co_await ceder();
+                    if (jeton.stop_requested())
+                        co_return;
+                }
+                if (courante() && aspectsLus(aConstruire->toutes)) {
+                    aConstruire->aspects = aspectsDesPhotos_;
+                    aConstruire->generationDesAspects = dimensionsGeneration;
+                }
+            }
             auto construite = std::make_shared<Construite>();
             QFuture<void> fin = file->executer(
-                [de = aConstruire.get(), vers = construite.get()](std::stop_token arret) {
+                [de = static_cast<const ConstructionDeLaListe*>(aConstruire.get()), vers = construite.get()](
+                    std::stop_token arret) {
                     vers->liste = de->construire(arret, &vers->trouvees);
                     publierLePassage(vers);
                 },
@@ -409,8 +425,9 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
         construction.ids = idsDesPhotos(toutes);
         // Off the main thread, the list takes its photos' aspects along, so that the grid lays it
         // out without reading them one by one.
-        if (horsDuFil) {
-            construction.aspects = aspectsDesPhotos(toutes);
+        // Those not read yet are read by the construction's task, a slice at a time.
+        if (horsDuFil && aspectsLus(toutes)) {
+            construction.aspects = aspectsDesPhotos_;
             construction.generationDesAspects = dimensionsGeneration;
         }
         construction.ordre = entrees.ordrePerso;
@@ -461,6 +478,7 @@ void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplac
         } else {
             liste.positions = {};
             liste.bibliotheque = {};
+            liste.aspectsParPosition = {};
         }
     });
     // The evaluation under way reads the moved list too.
@@ -615,18 +633,54 @@ const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>
     return idsDesPhotos_;
 }
 
-const QList<double>& MemoListes::aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes)
+bool MemoListes::aspectsLus(const QList<std::shared_ptr<Photo>>& toutes) const
 {
-    if (listeDesAspects == biblio.numeroDeLaListe() && aspectsDesPhotos_.size() == toutes.size()
-        && generationDesAspects == dimensionsGeneration)
-        return aspectsDesPhotos_;
-    aspectsDesPhotos_.clear();
-    aspectsDesPhotos_.reserve(toutes.size());
-    for (const auto& photo : toutes)
-        aspectsDesPhotos_.append(photo->aspectRatio());
-    listeDesAspects = biblio.numeroDeLaListe();
-    generationDesAspects = dimensionsGeneration;
-    return aspectsDesPhotos_;
+    return listeDesAspects == biblio.numeroDeLaListe() && generationDesAspects == dimensionsGeneration
+        && aspectsDesPhotos_.size() == toutes.size();
+}
+
+bool MemoListes::lireDesAspects(const QList<std::shared_ptr<Photo>>& toutes, qint64 tranche)
+{
+    // Those read so far are the first ones of this list, at this generation; else all start again.
+    if (listeDesAspects != biblio.numeroDeLaListe() || generationDesAspects != dimensionsGeneration
+        || aspectsDesPhotos_.size() > toutes.size()) {
+        aspectsDesPhotos_.clear();
+        aspectsDesPhotos_.reserve(toutes.size());
+        listeDesAspects = biblio.numeroDeLaListe();
+        generationDesAspects = dimensionsGeneration;
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    lireSansSuivre([&] {
+        while (aspectsDesPhotos_.size() < toutes.size() && (tranche < 0 || chrono.nsecsElapsed() < tranche)) {
+            const qsizetype fin = std::min(aspectsDesPhotos_.size() + 256, toutes.size());
+            for (qsizetype position = aspectsDesPhotos_.size(); position < fin; ++position)
+                aspectsDesPhotos_.append(toutes[position]->aspectRatio());
+        }
+    });
+    return aspectsDesPhotos_.size() == toutes.size();
+}
+
+void MemoListes::preparerLesAspects()
+{
+    if (lectureDesAspects && !lectureDesAspects->estFinie())
+        return;
+    const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+    if (!biblio.estLue() || toutes.size() < constructionEnArrierePlanDes_ || aspectsLus(toutes))
+        return;
+    lectureDesAspects = std::make_unique<TachePrincipale<void>>([this](std::stop_token jeton) -> QCoro::Task<void> {
+        // Slices of two milliseconds between turns of the event loop, the list read again at each:
+        // one that changed starts the reading again.
+        for (;;) {
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
+            const QList<std::shared_ptr<Photo>> toutes = biblio.photos();
+            if (!biblio.estLue() || toutes.size() < constructionEnArrierePlanDes_
+                || lireDesAspects(toutes, trancheDesAspects))
+                co_return;
+        }
+    });
 }
 
 QCollatorSortKey MemoListes::cleDuNom(const std::shared_ptr<Photo>& photo)
@@ -991,6 +1045,7 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         || !suivreParPosition(
             aspectsDesPhotos_, listeDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
         oublierLesAspects();
+    preparerLesAspects();
     oublierLesTextesParPosition();
     if (changement.remplacee) {
         textesCherches.clear();
@@ -1144,6 +1199,7 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
                 // The positions were those of the library's list before.
                 liste.positions = {};
                 liste.bibliotheque = {};
+                liste.aspectsParPosition = {};
                 if (entree) {
                     liste.photos.insert(plage.premiere, plage.nombre, nullptr);
                     std::move(photosEntrees.begin(), photosEntrees.end(), liste.photos.begin() + plage.premiere);
@@ -1207,6 +1263,7 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
         oublierLesAspects();
         if (construction_)
             construction_->lus |= dimensions;
+        preparerLesAspects();
     }
     // The kept search texts and counts are brought up to date before anyone is told.
     const ProprietesChangees lusParLaRecherche

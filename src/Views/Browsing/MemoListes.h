@@ -199,10 +199,18 @@ private:
     // The identifier of each photo of `toutes` (the library's list as photos() gives it now), by
     // position; kept for that list, and followed through its changes.
     const QList<QUuid>& idsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
-    // The aspect ratio of each photo of `toutes` (as above), by position; kept for that list and the
-    // current dimensionsGeneration until a photo's pixel size changes, and followed through the
-    // list's changes.
-    const QList<double>& aspectsDesPhotos(const QList<std::shared_ptr<Photo>>& toutes);
+    // The aspect ratio of each photo of `toutes` (as above), by position (aspectsDesPhotos_), is
+    // kept for that list and the current dimensionsGeneration until a photo's pixel size changes,
+    // and followed through the list's changes. It is read a slice at a time as a large library's
+    // list comes (preparerLesAspects), so that the first list built off the main thread finds it
+    // read; else the construction reads the rest the same way before it starts.
+    // Reads the aspects of `toutes` not read yet, for `tranche` nanoseconds at most (all of them
+    // when below 0); true once every one is read.
+    bool lireDesAspects(const QList<std::shared_ptr<Photo>>& toutes, qint64 tranche);
+    [[nodiscard]] bool aspectsLus(const QList<std::shared_ptr<Photo>>& toutes) const;
+    // Starts reading the aspects of a large library's list between turns of the event loop, unless
+    // they are read or being read.
+    void preparerLesAspects();
     void oublierLesAspects()
     {
         aspectsDesPhotos_.clear();
@@ -376,6 +384,10 @@ private:
     QList<double> aspectsDesPhotos_;
     qint64 listeDesAspects = -1;
     int generationDesAspects = -1;
+    // The reading of the aspects ahead of the lists that take them (preparerLesAspects), in slices
+    // of this many nanoseconds.
+    std::unique_ptr<TachePrincipale<void>> lectureDesAspects;
+    static constexpr qint64 trancheDesAspects = 2'000'000;
 
     qint64 selectionVersion = -1;
     QSet<QUuid> selectionCle;

@@ -17,6 +17,7 @@
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -237,6 +239,18 @@ void PhotoGridView::indexer()
     positionsDesIds.clear();
     lignesDesPositions.clear();
     lignesAJour = false;
+    indexees = -1;
+    indexation.desarmer();
+    if (ids.size() >= indexationEnTranchesDes)
+        indexerUneTranche();
+}
+
+void PhotoGridView::indexerUneTranche()
+{
+    indexation = horloge.programmer(0ms, [this] {
+        if (!ids.isEmpty() && !indexerPendant(trancheDIndexation))
+            indexerUneTranche();
+    });
 }
 
 bool PhotoGridView::listeAvecPositions() const
@@ -252,33 +266,58 @@ bool PhotoGridView::positionDe(qsizetype ligne, qsizetype position) const
         && bibliotheque_[position].get() == photos_[ligne].get();
 }
 
-int PhotoGridView::ligneDe(const QUuid& id) const
+bool PhotoGridView::indexerPendant(qint64 tranche) const
 {
-    if (!lignesAJour) {
+    if (lignesAJour)
+        return true;
+    if (indexees < 0 || indexees > ids.size()) {
+        indexees = 0;
+        lignes.clear();
+        positionsDesIds.clear();
+        lignesDesPositions.clear();
         parPositions = listeAvecPositions();
         if (parPositions) {
             lignesDesPositions = QList<int>(bibliotheque_.size(), -1);
             positionsDesIds.reserve(ids.size());
-            for (int i = 0; i < ids.size() && parPositions; ++i) {
-                const qsizetype position = positions_[i];
-                parPositions = positionDe(i, position);
-                if (parPositions) {
-                    positionsDesIds.insert(ids[i], position);
-                    lignesDesPositions[position] = i;
-                }
-            }
+        } else {
+            lignes.reserve(ids.size());
+        }
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    while (indexees < ids.size()) {
+        if (tranche >= 0 && chrono.nsecsElapsed() >= tranche)
+            return false;
+        const int fin = int(std::min<qsizetype>(indexees + 256, ids.size()));
+        for (; indexees < fin; ++indexees) {
+            const int i = indexees;
             if (!parPositions) {
+                lignes.insert(ids[i], i);
+                continue;
+            }
+            const qsizetype position = positions_[i];
+            if (!positionDe(i, position)) {
+                // A row whose position does not name its photo: the index goes by identifier, from
+                // the first row.
                 positionsDesIds.clear();
                 lignesDesPositions.clear();
+                parPositions = false;
+                lignes.reserve(ids.size());
+                indexees = 0;
+                break;
             }
+            positionsDesIds.insert(ids[i], position);
+            lignesDesPositions[position] = i;
         }
-        if (!parPositions) {
-            lignes.reserve(ids.size());
-            for (int i = 0; i < ids.size(); ++i)
-                lignes.insert(ids[i], i);
-        }
-        lignesAJour = true;
     }
+    lignesAJour = true;
+    return true;
+}
+
+int PhotoGridView::ligneDe(const QUuid& id) const
+{
+    // The rows not indexed yet by the slices are indexed now.
+    indexerPendant(-1);
     if (!parPositions)
         return lignes.value(id, -1);
     const qsizetype position = positionsDesIds.value(id, -1);
@@ -440,7 +479,7 @@ void PhotoGridView::disposer()
     const ListeAffichee& liste = modele.liste();
     QList<JustifiedRows::Row> anciennes = std::exchange(suivi_.lignes,
         layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
-            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects}));
+            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition}));
     // The former rows may be the last to hold a former list of every photo: that list is let go off
     // the main thread when it can be, not here.
     QList<std::shared_ptr<Photo>> anciennesPhotos

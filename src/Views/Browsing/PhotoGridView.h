@@ -172,15 +172,23 @@ private:
     // The positions of the shown photos in the library's list `bibliotheque_`, when the list says them.
     QList<qsizetype> positions_;
     QList<std::shared_ptr<Photo>> bibliotheque_;
-    // The row of each shown identifier, built at the first look-up after the list changed: through
-    // its position in the library's list when the list says them (the row of each position, which
-    // a move of rows rewrites for the rows it changes without hashing an identifier), else by
-    // identifier.
+    // The row of each shown identifier: through its position in the library's list when the list
+    // says them (the row of each position, which a move of rows rewrites for the rows it changes
+    // without hashing an identifier), else by identifier. A large list has it built a slice per turn
+    // of the event loop as it comes; a look-up before the end builds the rest at once.
     mutable QHash<QUuid, int> lignes;
     mutable QHash<QUuid, qsizetype> positionsDesIds;
     mutable QList<int> lignesDesPositions;
     mutable bool lignesAJour = false;
     mutable bool parPositions = false;
+    // The rows indexed so far; -1 before the index is begun.
+    mutable int indexees = -1;
+    static constexpr qsizetype indexationEnTranchesDes = 2'000;
+    static constexpr qint64 trancheDIndexation = 2'000'000;
+    // Indexes the rows not indexed yet, for `tranche` nanoseconds at most (to the end when below 0):
+    // true once every row is.
+    bool indexerPendant(qint64 tranche) const;
+    void indexerUneTranche();
     [[nodiscard]] bool listeAvecPositions() const;
     // Whether `position` in the library's list holds the photo of row `ligne`.
     [[nodiscard]] bool positionDe(qsizetype ligne, qsizetype position) const;
@@ -213,5 +221,5 @@ private:
         bool clicDiffere = false;
     };
     std::optional<Appui> appui;
-    Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage;
+    Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage, indexation;
 };

@@ -6,7 +6,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <vector>
 
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
     double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
@@ -23,6 +22,8 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     const bool avecPositions = positions.size() == apres && !bibliotheque.isEmpty();
     if (!avecPositions || !bibliotheque.isSharedWith(bibliothequeDesCles))
         oublierLesAspectsParPosition();
+    if (avecPositions)
+        prendreLesAspectsParPosition(donnes, bibliotheque);
     if (memesReglages && prefixe == avant && prefixe == apres) {
         if (lachees) {
             for (qsizetype r = 0; r < rows.size(); ++r)
@@ -81,6 +82,14 @@ bool RowLayoutCache::prendreLesAspects(const QList<std::shared_ptr<Photo>>& phot
     return true;
 }
 
+void RowLayoutCache::prendreLesAspectsParPosition(
+    const AspectsDonnes& donnes, const QList<std::shared_ptr<Photo>>& bibliotheque)
+{
+    if (aspectsParPosition.size() != bibliotheque.size() && donnes.generation == dimensionsGeneration
+        && donnes.parPosition.size() == bibliotheque.size())
+        aspectsParPosition = donnes.parPosition;
+}
+
 bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe,
     qsizetype limite, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
     QList<double>& resultat)
@@ -96,11 +105,11 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     };
     // Made once for this library list from the former photos (0 where unknown: an aspect is never
     // below 0.2), then kept with the aspects read since.
-    if (aspectsParPosition.size() != std::size_t(taille)) {
-        aspectsParPosition.assign(std::size_t(taille), 0.0);
+    if (aspectsParPosition.size() != taille) {
+        aspectsParPosition = QList<double>(taille, 0.0);
         for (qsizetype i = 0; i < keys.size(); ++i)
             if (nommee(positionsDesCles[i], keys[i]))
-                aspectsParPosition[std::size_t(positionsDesCles[i])] = aspects[i];
+                aspectsParPosition[positionsDesCles[i]] = aspects[i];
     }
     resultat.clear();
     resultat.reserve(limite - prefixe);
@@ -110,9 +119,12 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
             resultat.append(photo->aspectRatio());
             continue;
         }
-        double& connu = aspectsParPosition[std::size_t(positions[i])];
-        if (connu <= 0)
+        // Read without a copy of a table shared with the list that came.
+        double connu = std::as_const(aspectsParPosition)[positions[i]];
+        if (connu <= 0) {
             connu = photo->aspectRatio();
+            aspectsParPosition[positions[i]] = connu;
+        }
         resultat.append(connu);
     }
     return true;

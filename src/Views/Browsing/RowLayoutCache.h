@@ -6,14 +6,15 @@
 #include <QList>
 
 #include <memory>
-#include <vector>
 
 // The photos' aspects as a list built elsewhere carries them (ListeAffichee): the aspect of each
-// photo, the photos they were read for and the dimensionsGeneration they were read at.
+// photo, the photos they were read for and the dimensionsGeneration they were read at, and where
+// known the aspect of each photo of the library's list by position, read at the same generation.
 struct AspectsDonnes {
     QList<double> aspects;
     QList<const Photo*> photos;
     int generation = -1;
+    QList<double> parPosition;
 };
 
 // The grid's last row layout and what it was made from: the layout is made again only when the
@@ -34,7 +35,8 @@ public:
     // library's list it was taken from: a new order of the photos of the same library list (a sort,
     // a search) then finds the aspects already read by these positions rather than by a table of
     // every photo. `donnes`, when they are those of these very photos at the current
-    // dimensionsGeneration, are taken as they are: no aspect is looked for.
+    // dimensionsGeneration, are taken as they are: no aspect is looked for; their aspects by
+    // position, when they are those of `bibliotheque`, are those a new order finds.
     const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
         double targetHeight, const QList<qsizetype>& positions = {},
         const QList<std::shared_ptr<Photo>>& bibliotheque = {}, const AspectsDonnes& donnes = {});
@@ -58,6 +60,9 @@ private:
     // (the former photos' positions in it known too); false when the positions do not say.
     bool aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype limite,
         const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat);
+    // Takes the aspects by position of `donnes` for the library's list `bibliotheque` when they are
+    // its own at the current dimensionsGeneration.
+    void prendreLesAspectsParPosition(const AspectsDonnes& donnes, const QList<std::shared_ptr<Photo>>& bibliotheque);
     void oublierLesAspectsParPosition() { aspectsParPosition = {}; }
     // Takes `donnes` as the keys and aspects when they are those of `photos`: false otherwise.
     bool prendreLesAspects(const QList<std::shared_ptr<Photo>>& photos, const AspectsDonnes& donnes);
@@ -71,8 +76,9 @@ private:
     QList<qsizetype> positionsDesCles;
     QList<std::shared_ptr<Photo>> bibliothequeDesCles;
     // The aspect of each photo of `bibliothequeDesCles` by position where known (0 elsewhere), made
-    // at the first new order of the photos of that list and kept for the next ones.
-    std::vector<double> aspectsParPosition;
+    // at the first new order of the photos of that list (or taken from the list that came with
+    // them) and kept for the next ones.
+    QList<double> aspectsParPosition;
     // The index of each row's first photo.
     QList<qsizetype> debuts;
     double width = -1;

@@ -277,10 +277,10 @@ TEST(ARowLayoutCacheGivenAspects, takesThemOnlyForTheseVeryPhotosAtTheCurrentGen
         bool prises;
     };
     const Cas cas[] = {
-        {"for these photos", {portraits, memes, dimensionsGeneration}, true},
-        {"for the photos in another order", {portraits, inverses, dimensionsGeneration}, false},
-        {"at a former generation", {portraits, memes, dimensionsGeneration - 1}, false},
-        {"one short", {portraits.first(29), memes.first(29), dimensionsGeneration}, false},
+        {"for these photos", {portraits, memes, dimensionsGeneration, {}}, true},
+        {"for the photos in another order", {portraits, inverses, dimensionsGeneration, {}}, false},
+        {"at a former generation", {portraits, memes, dimensionsGeneration - 1, {}}, false},
+        {"one short", {portraits.first(29), memes.first(29), dimensionsGeneration, {}}, false},
     };
     for (const Cas& c : cas) {
         RowLayoutCache cache;
@@ -288,6 +288,52 @@ TEST(ARowLayoutCacheGivenAspects, takesThemOnlyForTheseVeryPhotosAtTheCurrentGen
             ? JustifiedRows::layoutDepuis(photos, portraits, 0, 1224, 160, 10, 5, std::nullopt, {}).rows
             : JustifiedRows::layout(photos, 1224, 160, 10, 5);
         const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160, {}, {}, c.donnes);
+        ASSERT_EQ(obtenues.size(), attendues.size()) << c.nom;
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << c.nom << ", row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << c.nom << ", row " << r;
+        }
+    }
+}
+
+// The aspects by position that a list carries for its library's list are those a new order of its
+// photos finds (none of them is read), when they are that list's at the current generation; else
+// the photos' own are read.
+TEST(ARowLayoutCacheGivenAspectsByPosition, findsANewOrderOfThePhotosThereOnlyForItsLibraryList)
+{
+    QList<std::shared_ptr<Photo>> bibliotheque;
+    for (int i = 0; i < 40; ++i)
+        bibliotheque.append(photoDe(3000, 2000));
+    QList<qsizetype> positions(bibliotheque.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    QList<const Photo*> adresses;
+    for (const auto& photo : std::as_const(bibliotheque))
+        adresses.append(photo.get());
+    // The library's photos as 3:2; the table says 1:2 for each.
+    const QList<double> propres(bibliotheque.size(), 1.5);
+    const QList<double> portraits(bibliotheque.size(), 0.5);
+    struct Cas {
+        const char* nom;
+        QList<double> parPosition;
+        int generation;
+        bool prise;
+    };
+    const Cas cas[] = {
+        {"for its library list", portraits, dimensionsGeneration, true},
+        {"at a former generation", portraits, dimensionsGeneration - 1, false},
+        {"one short", portraits.first(39), dimensionsGeneration, false},
+    };
+    for (const Cas& c : cas) {
+        RowLayoutCache cache;
+        (void)cache.lookup(
+            bibliotheque, 1224, 160, positions, bibliotheque, {propres, adresses, c.generation, c.parPosition});
+        // The list reversed, as a drop's new order of every photo.
+        const QList<std::shared_ptr<Photo>> inverse(bibliotheque.crbegin(), bibliotheque.crend());
+        const QList<qsizetype> positionsInverses(positions.crbegin(), positions.crend());
+        const QList<JustifiedRows::Row> obtenues = cache.lookup(inverse, 1224, 160, positionsInverses, bibliotheque);
+        const QList<JustifiedRows::Row> attendues
+            = JustifiedRows::layoutDepuis(inverse, c.prise ? portraits : propres, 0, 1224, 160, 10, 5, std::nullopt, {})
+                  .rows;
         ASSERT_EQ(obtenues.size(), attendues.size()) << c.nom;
         for (qsizetype r = 0; r < attendues.size(); ++r) {
             EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << c.nom << ", row " << r;

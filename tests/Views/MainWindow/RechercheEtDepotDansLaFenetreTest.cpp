@@ -3,9 +3,14 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/DeplacementDeLignes.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
+#include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Browsing/JustifiedRows.h"
+#include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/MemoListes.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
@@ -16,22 +21,26 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
+#include "Views/support/EntourageDeFenetre.h"
+#include "Views/support/Instantanes.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/HorlogeFactice.h"
-#include "Views/support/EntourageDeFenetre.h"
-#include "Views/support/Instantanes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDropEvent>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -40,8 +49,8 @@ namespace {
 
 // The main window over a library too large for its search texts to be read at once (they are read
 // ahead a slice at a time as the user types), whose new lists are built off the main thread.
-// Photo i: "IMG_i.JPG", the title "Aube i", the keyword "mot i % 10", imported one second after the
-// previous one (shown first).
+// Photo i: "IMG_i.JPG", the title "Aube i", the keyword "mot i % 10", the status i % 6, imported one
+// second after the previous one (shown first).
 struct UneGrandeFenetre : ::testing::Test, BibliothequeTemporaire, EntourageDeFenetre {
     static constexpr qsizetype nombre = MemoListes::preparationImmediateAuPlus + 3'000;
     LangueInterface langueAvant = langueCourante();
@@ -58,6 +67,7 @@ struct UneGrandeFenetre : ::testing::Test, BibliothequeTemporaire, EntourageDeFe
                 u"IMG_%1.JPG"_s.arg(i), u"/photos/IMG_%1.JPG"_s.arg(i), u"jpg"_s);
             photo->setTitre(u"Aube %1"_s.arg(i));
             photo->setTagsFR({u"mot %1"_s.arg(i % 10)});
+            photo->setStatus(PhotoStatus(i % 6));
             photo->setPixelWidth(i % 3 ? 300 : 200);
             photo->setPixelHeight(200);
             photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
@@ -139,6 +149,42 @@ struct UneGrandeFenetre : ::testing::Test, BibliothequeTemporaire, EntourageDeFe
                 return false;
         }
         return !grille().photoDe(QUuid::createUuid());
+    }
+
+    // The grid's rows are laid out from the aspects of the photos they show: every row but the last
+    // and those held at the lowest height fills one same width.
+    bool rangeesJustes() const
+    {
+        const auto& lignes = grille().suivi().lignes;
+        std::optional<double> largeur;
+        for (qsizetype r = 0; r + 1 < lignes.size(); ++r) {
+            const auto& ligne = lignes[r];
+            if (ligne.height <= JustifiedRows::hauteurMinimale)
+                continue;
+            double l = -10;
+            for (const auto& photo : ligne.photos)
+                l += 10 + 2 * 5 + ligne.height * photo->aspectRatio();
+            if (largeur && std::abs(l - *largeur) > 0.5)
+                return false;
+            largeur = l;
+        }
+        // The aspects the list carries, when it does, are those of the photos they name.
+        const ListeAffichee& liste = modele().liste();
+        if (liste.aspects.size() != liste.photosDesAspects.size())
+            return false;
+        for (qsizetype i = 0; i < liste.aspects.size(); ++i)
+            if (liste.aspects[i] != liste.photosDesAspects[i]->aspectRatio())
+                return false;
+        return true;
+    }
+
+    // A real click on the row of `filtre` in the left column.
+    void cliquerSur(const LibraryFilter& filtre)
+    {
+        QListView& vue = *fenetre->colonne().vue();
+        const QModelIndex index = fenetre->colonne().modele().index(fenetre->colonne().modele().ligneDe(filtre));
+        vue.scrollTo(index);
+        QTest::mouseClick(vue.viewport(), Qt::LeftButton, {}, vue.visualRect(index).center());
     }
 
     // Drops `photos` (dragged from the grid) on the left or right part of the cell of `cible`.
@@ -285,6 +331,99 @@ TEST_F(UneGrandeFenetre, deposeBeaucoupDePhotosDansLOrdreEtRevientAuTri)
     EXPECT_FALSE(etat().ordrePerso());
     EXPECT_EQ(modele().liste().ids, depart);
     EXPECT_TRUE(chaqueLigneRetrouvee());
+}
+
+// A new list of the library, then at once a click on a status row, then on another: each time the
+// grid shows that status's photos, each at its row, laid out from their own aspects (the aspects
+// and the index of rows are those of the new list, read ahead or not).
+struct UneNouvelleListe {
+    const char* nom;
+    std::function<void(UneGrandeFenetre&)> changer;
+};
+
+const UneNouvelleListe nouvellesListes[] = {
+    {"the library read again", [](UneGrandeFenetre& f) { f.bibliotheque->recharger(); }},
+    {"a photo's new pixel size",
+        [](UneGrandeFenetre& f) {
+            // Photo 2 ("pret"), shown among the first.
+            const auto photo = f.bibliotheque->photos().value(UneGrandeFenetre::nombre - 1 - 2);
+            photo->setPixelWidth(800);
+            f.contexte().save();
+        }},
+    {"photos saved by another context",
+        [](UneGrandeFenetre& f) {
+            auto fond = f.conteneur->nouveauContexte();
+            for (int i = 0; i < 3; ++i) {
+                auto photo = std::make_shared<Photo>(u"NEW_%1.JPG"_s.arg(i), u"/photos/NEW_%1.JPG"_s.arg(i), u"jpg"_s);
+                photo->setStatus(PhotoStatus::pret);
+                photo->setPixelWidth(i == 1 ? 100 : 800);
+                photo->setPixelHeight(200);
+                photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'800'000'000 + i, Qt::UTC));
+                fond->insert(photo);
+            }
+            fond->save();
+            ASSERT_TRUE(UneGrandeFenetre::attendre(
+                [&f] { return f.bibliotheque->photos().size() == UneGrandeFenetre::nombre + 3; }));
+        }},
+};
+
+struct UnClicApresUneNouvelleListe : UneGrandeFenetre, ::testing::WithParamInterface<UneNouvelleListe> {};
+
+INSTANTIATE_TEST_SUITE_P(Cas, UnClicApresUneNouvelleListe, ::testing::ValuesIn(nouvellesListes),
+    [](const ::testing::TestParamInfo<UneNouvelleListe>& info) { return "cas" + std::to_string(info.index); });
+
+TEST_P(UnClicApresUneNouvelleListe, montreLesPhotosDuStatutChacuneASaLigne)
+{
+    ASSERT_TRUE(chaqueLigneRetrouvee());
+    GetParam().changer(*this);
+    for (const PhotoStatus statut : {PhotoStatus::pret, PhotoStatus::exporte}) {
+        cliquerSur(LibraryFilter::status(statut));
+        attendreLaListe();
+        EXPECT_EQ(etat().entrees().filtre(), LibraryFilter::status(statut)) << GetParam().nom;
+        EXPECT_EQ(modele().liste().ids, attendue()) << GetParam().nom;
+        EXPECT_FALSE(modele().liste().ids.isEmpty());
+        EXPECT_TRUE(chaqueLigneRetrouvee()) << GetParam().nom;
+        EXPECT_TRUE(rangeesJustes()) << GetParam().nom;
+        // The index of rows made a slice at a time gives the same rows.
+        horloge.avancer(0ms);
+        EXPECT_TRUE(chaqueLigneRetrouvee()) << GetParam().nom;
+    }
+}
+
+// Photos dropped as soon as the grid took a new list (its index of rows not made yet, or made for the
+// list before) land where they were dropped, each found at its row; twice, on the reversed order,
+// then on the photos of one status.
+TEST_F(UneGrandeFenetre, deposeDesQueLaListeEstArriveeEtRetrouveChaquePhotoASaLigne)
+{
+    etat().setOrdrePerso(modele().liste().ids);
+    attendreLaListe();
+    // The index of rows of that list, made a slice at a time.
+    horloge.avancer(0ms);
+    ASSERT_TRUE(chaqueLigneRetrouvee());
+    for (const bool parStatut : {false, true}) {
+        if (parStatut) {
+            cliquerSur(LibraryFilter::status(PhotoStatus::pret));
+        } else {
+            QList<QUuid> inverse = modele().liste().ids;
+            std::reverse(inverse.begin(), inverse.end());
+            etat().setOrdrePerso(inverse);
+        }
+        attendreLaListe();
+        const QList<QUuid> avant = modele().liste().ids;
+        ASSERT_GT(avant.size(), 300);
+        QList<QUuid> glissees;
+        for (qsizetype i = 5; i < avant.size(); i += 11)
+            glissees.append(avant[i]);
+        const auto deplacement = DeplacementDeLignes::de(avant, glissees, avant[2], true);
+        ASSERT_TRUE(deplacement);
+        const QList<QUuid> voulu = deplacement->appliquer(avant);
+        ASSERT_TRUE(deposer(glissees, avant[2], true));
+        attendreLaListe();
+        EXPECT_EQ(modele().liste().ids, voulu) << parStatut;
+        EXPECT_TRUE(chaqueLigneRetrouvee()) << parStatut;
+        EXPECT_EQ(cellules(), voulu.mid(0, cellules().size())) << parStatut;
+        EXPECT_TRUE(rangeesJustes()) << parStatut;
+    }
 }
 
 // A drop while a search shows some photos: the new order of the search's photos comes as rows that
