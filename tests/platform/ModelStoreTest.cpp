@@ -671,3 +671,26 @@ TEST_F(AStore, handsTheRecordsABackgroundSaveInsertedToTheMainContextUnlessTheir
         principal.save();
     }
 }
+
+// A context of the container's own thread, other than the main one, has its save delivered at
+// once: an observer told of it saves in turn, and both saves come through.
+TEST_F(AStore, letsAnObserverSaveWhileASaveOfAnotherContextOfTheSameThreadIsDelivered)
+{
+    auto conteneur = ouvrir();
+    auto& principal = conteneur->mainContext();
+    QList<bool> recues; // duContextePrincipal of each save told
+    QObject garde;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
+        [&](const NotificationDeSauvegarde& n) {
+            recues.push_back(n.duContextePrincipal);
+            if (n.duContextePrincipal)
+                return;
+            principal.insert(std::make_shared<Photo>(QStringLiteral("b.jpg"), QString(), QString()));
+            principal.save();
+        });
+    auto voisin = conteneur->nouveauContexte();
+    voisin->insert(std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString()));
+    voisin->save();
+    EXPECT_EQ(recues, (QList<bool>{false, true}));
+    EXPECT_EQ(principal.fetch<Photo>().size(), 2);
+}

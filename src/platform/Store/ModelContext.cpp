@@ -1106,9 +1106,9 @@ void ModelContext::conclure(TransactionDeSauvegarde& ecriture, quint64 validatio
     modifies.clear();
     supprimes.clear();
     ecriture.retirerLesFichiersLiberes();
-    // The main context's save is delivered at once, on this thread, where an observer may save
-    // again: the commits are let go first. Another context's is handed over first.
-    if (principal)
+    // A save on the container's thread is delivered at once, where an observer may save again:
+    // the commits are let go first. A save of another thread is handed over first.
+    if (fil == conteneur->fil)
         tenue.unlock();
     conteneur->annoncer(std::move(notification));
 }
