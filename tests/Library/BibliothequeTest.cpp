@@ -208,6 +208,137 @@ TEST_F(ALibraryList, takesInManyBackgroundInsertsInOneSave)
     EXPECT_EQ(bibliotheque.photos().first()->importedAt(), QDateTime::fromSecsSinceEpoch(1099, Qt::UTC));
 }
 
+namespace {
+
+// What happens between a background save of new photos ("x", "y") and its delivery to the main
+// thread.
+struct EntreLaSauvegardeEtSaLivraison {
+    const char* quoi;
+    std::function<void(ALibraryList&)> faire;
+    QString attendus; // the names, newest first
+    QString titreDeX;
+};
+
+// Saves photos (name, import second) on a background context of its own thread; the save waits
+// in the main thread's queue.
+void sauverEnFond(ALibraryList& t, std::initializer_list<std::pair<const char*, qint64>> photos)
+{
+    std::async(std::launch::async, [&] {
+        auto fond = t.conteneur->nouveauContexte();
+        for (const auto& [nom, secondes] : photos)
+            fond->insert(t.photo(nom, secondes));
+        fond->save();
+    }).get();
+}
+
+// The photo named `nom` as the main context reads it from the store.
+std::shared_ptr<Photo> lueParLePrincipal(ALibraryList& t, const char* nom)
+{
+    for (const auto& p : t.contexte().fetch<Photo>())
+        if (p->fileName() == QLatin1String(nom))
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+// The photos of a background save come into the list as that save read them, each once, in the
+// order of the saves, with what was saved or done on the main thread before its delivery.
+TEST_F(ALibraryList, takesInABackgroundSaveWithWhatChangedBeforeItsDelivery)
+{
+    const EntreLaSauvegardeEtSaLivraison cas[] = {
+        {"nothing", [](ALibraryList&) {}, u"yxba"_s, QString()},
+        {"a second background save",
+            [](ALibraryList& t) { sauverEnFond(t, {{"z", 500}, {"w", 50}}); }, u"zyxbaw"_s, QString()},
+        {"a background edit of x",
+            [](ALibraryList& t) {
+                t.enFond([](ModelContext& fond) {
+                    for (const auto& p : fond.fetch<Photo>())
+                        if (p->fileName() == QLatin1String("x"))
+                            p->setTitre(u"du fond"_s);
+                    fond.save();
+                });
+            },
+            u"yxba"_s, u"du fond"_s},
+        {"a background deletion of x",
+            [](ALibraryList& t) {
+                t.enFond([](ModelContext& fond) {
+                    for (const auto& p : fond.fetch<Photo>())
+                        if (p->fileName() == QLatin1String("x"))
+                            fond.remove(p);
+                    fond.save();
+                });
+            },
+            u"yba"_s, QString()},
+        {"an edit of x on the main thread, saved",
+            [](ALibraryList& t) {
+                lueParLePrincipal(t, "x")->setTitre(u"du principal"_s);
+                t.contexte().save();
+            },
+            u"yxba"_s, u"du principal"_s},
+        {"an edit of x on the main thread, pending",
+            [](ALibraryList& t) { lueParLePrincipal(t, "x")->setTitre(u"en attente"_s); }, u"yxba"_s,
+            u"en attente"_s},
+        {"a deletion of x on the main thread",
+            [](ALibraryList& t) {
+                t.contexte().remove(lueParLePrincipal(t, "x"));
+                t.contexte().save();
+            },
+            u"yba"_s, QString()},
+        {"the store changed behind the contexts' backs",
+            [](ALibraryList& t) {
+                MagasinDeTest(t.dossier.path() + QStringLiteral("/default.store"))
+                    .executer("DELETE FROM ZPHOTO WHERE ZFILENAME = 'x'");
+                t.conteneur->toutInvalider();
+            },
+            u"yba"_s, QString()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        rouvrir();
+        for (const auto& p : contexte().fetch<Photo>())
+            contexte().remove(p);
+        enregistrer({photo("a", 100), photo("b", 200)});
+        Bibliotheque bibliotheque(conteneur);
+        QList<ChangementDeListe> changements;
+        QObject::connect(&bibliotheque, &Bibliotheque::listeChangee,
+            [&](const ChangementDeListe& changement) { changements.push_back(changement); });
+
+        const auto avant = bibliotheque.photos();
+        sauverEnFond(*this, {{"x", 300}, {"y", 400}});
+        c.faire(*this);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+
+        EXPECT_EQ(noms(bibliotheque.photos()).join(QString()), c.attendus);
+        // Each change told is the list before it with its removals and insertions.
+        QList<std::shared_ptr<Photo>> rejoue = avant;
+        for (qsizetype k = 0; k < changements.size(); ++k) {
+            if (changements[k].remplacee) {
+                rejoue = changements[k].photos;
+                continue;
+            }
+            for (auto it = changements[k].retirees.crbegin(); it != changements[k].retirees.crend(); ++it)
+                rejoue.remove(*it);
+            for (qsizetype position : changements[k].inserees)
+                rejoue.insert(position, changements[k].photos[position]);
+            EXPECT_EQ(rejoue, changements[k].photos);
+        }
+        for (const auto& photo : bibliotheque.photos()) {
+            // The main context's own record of the row, the one a fetch gives.
+            EXPECT_EQ(photo->modelContext(), &contexte());
+            EXPECT_EQ(contexte().model(photo->persistentModelID()), photo);
+            if (photo->fileName() == QLatin1String("x")) {
+                EXPECT_EQ(photo->titre(), c.titreDeX);
+            }
+        }
+        // The same list as a read of the store from scratch.
+        auto relues = contexte().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
+        EXPECT_EQ(relues, bibliotheque.photos());
+        contexte().save(); // a pending edit is not left for the next case
+    }
+}
+
 TEST(ALibraryListDeathTest, endsTheProgramWhenASaveIsAppliedOffTheMainThread)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

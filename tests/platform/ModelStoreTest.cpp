@@ -570,3 +570,127 @@ TEST_F(AStore, neverGivesARowNumberTwiceEvenInAStoreMadeBeforeItCountedThem)
     contexte.save();
     EXPECT_GT(nouvelle->persistentModelID().ligne, plusHaute);
 }
+
+// A background save hands the records it inserted, read before its commit, to the main context,
+// which takes them in as they are; a row the main thread took out before the save came is not
+// brought back by them.
+TEST_F(AStore, handsTheRecordsABackgroundSaveInsertedToTheMainContextUnlessTheirRowsMayBeGone)
+{
+    auto conteneur = ouvrir();
+    auto& principal = conteneur->mainContext();
+    QList<NotificationDeSauvegarde> recues;
+    QObject garde;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
+        [&](const NotificationDeSauvegarde& n) { recues.push_back(n); });
+    // Inserts photos (by name, with a title) on a background context of its own thread; the save
+    // waits in the main thread's queue.
+    const auto insererEnFond = [&](const QStringList& noms) {
+        std::async(std::launch::async, [&] {
+            auto fond = conteneur->nouveauContexte();
+            for (const QString& nom : noms) {
+                auto photo = std::make_shared<Photo>(nom, QString(), QString());
+                photo->setTitre(QStringLiteral("titre de ") + nom);
+                fond->insert(photo);
+            }
+            fond->insert(std::make_shared<Preset>());
+            fond->save();
+        }).get();
+    };
+    const auto nomsDe = [](const QList<std::shared_ptr<ModelRecord>>& records) {
+        QStringList noms;
+        for (const auto& record : records)
+            noms.push_back(std::static_pointer_cast<Photo>(record)->fileName());
+        noms.sort();
+        return noms;
+    };
+    const auto photosDe = [](const NotificationDeSauvegarde& n) {
+        QList<PersistentIdentifier> ids;
+        for (const auto& id : n.inseres)
+            if (id.type == &Photo::entite())
+                ids.push_back(id);
+        return ids;
+    };
+
+    insererEnFond({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+    traiterLesEvenements();
+    ASSERT_EQ(recues.size(), 1);
+    ASSERT_NE(recues[0].lus, nullptr);
+    EXPECT_EQ(recues[0].lus->size(), 3); // the preset too
+    const auto prises = principal.models(photosDe(recues[0]), recues[0]);
+    EXPECT_EQ(nomsDe(prises), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    for (const auto& record : prises) {
+        // The very records the save read, now the main context's.
+        EXPECT_TRUE(recues[0].lus->contains(record));
+        EXPECT_EQ(record->modelContext(), &principal);
+        EXPECT_EQ(principal.model(record->persistentModelID()), record);
+        EXPECT_EQ(std::static_pointer_cast<Photo>(record)->titre(),
+            QStringLiteral("titre de ") + std::static_pointer_cast<Photo>(record)->fileName());
+    }
+    // Taken in once.
+    EXPECT_EQ(principal.models(photosDe(recues[0]), recues[0]), prises);
+
+    // The main context's own save reads nothing for itself and comes later in the order.
+    principal.insert(std::make_shared<Photo>(QStringLiteral("m.jpg"), QString(), QString()));
+    principal.save();
+    ASSERT_EQ(recues.size(), 2);
+    EXPECT_EQ(recues[1].lus, nullptr);
+    EXPECT_GT(recues[1].validation, recues[0].validation);
+
+    // The main thread deletes a photo of a save still on its way, or the store is changed behind
+    // the contexts' backs: the rows are read again, and the gone ones stay out.
+    struct Cas {
+        const char* quoi;
+        std::function<void()> entreTemps;
+    };
+    const std::vector<Cas> cas{
+        {"the main context deletes c.jpg",
+            [&] {
+                for (const auto& photo : principal.fetch<Photo>())
+                    if (photo->fileName() == QLatin1String("c.jpg"))
+                        principal.remove(photo);
+                principal.save();
+            }},
+        {"c.jpg is deleted behind the contexts' backs",
+            [&] {
+                MagasinDeTest(chemin()).executer("DELETE FROM ZPHOTO WHERE ZFILENAME = 'c.jpg'");
+                conteneur->toutInvalider();
+            }},
+    };
+    for (const auto& [quoi, entreTemps] : cas) {
+        SCOPED_TRACE(quoi);
+        recues.clear();
+        insererEnFond({QStringLiteral("c.jpg"), QStringLiteral("d.jpg")});
+        entreTemps();
+        traiterLesEvenements();
+        ASSERT_EQ(recues.size(), 2);
+        ASSERT_NE(recues[1].lus, nullptr);
+        EXPECT_EQ(nomsDe(principal.models(photosDe(recues[1]), recues[1])), QStringList{QStringLiteral("d.jpg")});
+        for (const auto& photo : principal.fetch<Photo>())
+            if (photo->fileName() == QLatin1String("d.jpg"))
+                principal.remove(photo);
+        principal.save();
+    }
+}
+
+// A context of the container's own thread, other than the main one, has its save delivered at
+// once: an observer told of it saves in turn, and both saves come through.
+TEST_F(AStore, letsAnObserverSaveWhileASaveOfAnotherContextOfTheSameThreadIsDelivered)
+{
+    auto conteneur = ouvrir();
+    auto& principal = conteneur->mainContext();
+    QList<bool> recues; // duContextePrincipal of each save told
+    QObject garde;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
+        [&](const NotificationDeSauvegarde& n) {
+            recues.push_back(n.duContextePrincipal);
+            if (n.duContextePrincipal)
+                return;
+            principal.insert(std::make_shared<Photo>(QStringLiteral("b.jpg"), QString(), QString()));
+            principal.save();
+        });
+    auto voisin = conteneur->nouveauContexte();
+    voisin->insert(std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString()));
+    voisin->save();
+    EXPECT_EQ(recues, (QList<bool>{false, true}));
+    EXPECT_EQ(principal.fetch<Photo>().size(), 2);
+}

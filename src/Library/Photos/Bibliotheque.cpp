@@ -206,13 +206,15 @@ void Bibliotheque::appliquerEnregistrement(const NotificationDeSauvegarde& notif
     if (notification.toutInvalide)
         recharger();
     else
-        integrer(notification.inseres, notification.supprimes);
+        integrer(notification);
     if (notification.contexte != 0 && !notification.duContextePrincipal)
         leverRevision();
 }
 
-void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes)
+void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
 {
+    const QList<PersistentIdentifier>& inseres = sauvegarde.inseres;
+    const QList<PersistentIdentifier>& supprimes = sauvegarde.supprimes;
     if (inseres.isEmpty() && supprimes.isEmpty())
         return;
     ModelContext& principal = conteneur->mainContext();
@@ -228,7 +230,7 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
     if (supprimes.isEmpty() && !dejaConnue) {
         // The common save of an import: new photos only, merged in without a pass over the list.
         if (!nouvelles.isEmpty())
-            ajouterTriees(lirePhotos(nouvelles));
+            ajouterTriees(lirePhotos(nouvelles, sauvegarde));
         return;
     }
     const QSet<PersistentIdentifier> enleves(supprimes.begin(), supprimes.end());
@@ -249,17 +251,18 @@ void Bibliotheque::integrer(const QList<PersistentIdentifier>& inseres, const QL
     }
     nouvelles.removeIf([&](const PersistentIdentifier& id) { return !absentes.contains(id); });
     if (!nouvelles.isEmpty())
-        copie = fusionnerTriees(std::move(copie), lirePhotos(nouvelles), &changement.inserees);
+        copie = fusionnerTriees(std::move(copie), lirePhotos(nouvelles, sauvegarde), &changement.inserees);
     if (changement.retirees.isEmpty() && changement.inserees.isEmpty())
         return;
     changerPhotos(std::move(copie), changement);
 }
 
-QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(const QList<PersistentIdentifier>& ids)
+QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(
+    const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde)
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
-        photos = enPhotos(conteneur->mainContext().models(ids));
+        photos = enPhotos(conteneur->mainContext().models(ids, sauvegarde));
     } catch (const ErreurDeStockage& erreur) {
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
     }

@@ -82,8 +82,9 @@ public:
     void recharger();
     // The did-save handler of the container.
     void appliquerEnregistrement(const NotificationDeSauvegarde& notification);
-    // Takes deleted photos out and inserted ones in (read in one batch).
-    void integrer(const QList<PersistentIdentifier>& inseres, const QList<PersistentIdentifier>& supprimes);
+    // Takes the save's deleted photos out and its inserted ones in (as the save read them, else
+    // read in one batch).
+    void integrer(const NotificationDeSauvegarde& sauvegarde);
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
     // Both lists sorted as trierLesPhotos sorts: the same order as sorting `liste` followed by
@@ -111,8 +112,9 @@ private:
     void recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur);
     void recevoirLesPremieres(LectureDetachee lecture);
     void noterLEchec(const ErreurDeStockage& erreur);
-    // The photos of rows, read in one batch, sorted.
-    QList<std::shared_ptr<Photo>> lirePhotos(const QList<PersistentIdentifier>& ids);
+    // The photos of rows that `sauvegarde` inserted, as it read them or read in one batch, sorted.
+    QList<std::shared_ptr<Photo>> lirePhotos(
+        const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde);
     void ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees);
     void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement);
     void leverRevision();

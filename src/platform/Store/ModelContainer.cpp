@@ -259,6 +259,11 @@ void ModelContainer::delivrer(const NotificationDeSauvegarde& notification)
     ++livraisonsEnCours;
     ++livrees;
     if (const auto garde = weak_from_this().lock()) {
+        // Records read before a commit up to now may be of rows the invalidating work took out.
+        if (principal && notification.toutInvalide) {
+            const auto tenue = tenirLesValidations();
+            principal->seuilDesLus = validations;
+        }
         // The main context takes the changes in first, so that listeners find them there.
         if (principal && !notification.duContextePrincipal)
             principal->fusionner(notification);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class FichierDeMagasin;
 class FileDAppels;
@@ -84,6 +85,12 @@ private:
     void delivrer(const NotificationDeSauvegarde& notification);
     // Called by the contexts with the SQLite code of every failed step.
     void noterLEchec(int codeSQLite);
+    // The commits of every context of the container, one at a time: a context holds this while it
+    // commits and numbers its save (++validations), and a context of another thread until its
+    // save is handed to the container's thread, so that saves come there in the order of their
+    // commits (the records a save read before its commit are then never older than a save
+    // delivered before them).
+    [[nodiscard]] std::unique_lock<std::mutex> tenirLesValidations() { return std::unique_lock(ordreDesValidations); }
 
     Schema schema_;
     ConfigurationDuStockage configuration_;
@@ -103,4 +110,6 @@ private:
     std::unique_ptr<PointsDeControleDeFond> pointsDeControle;
     std::unique_ptr<ModelContext> principal;
     std::atomic<bool> abime{false};
+    std::mutex ordreDesValidations;
+    quint64 validations = 0; // guarded by ordreDesValidations
 };

@@ -809,7 +809,7 @@ std::shared_ptr<ModelRecord> ModelContext::model(const PersistentIdentifier& id)
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesLignes(
-    const DescriptionDeType& type, const QList<qint64>& lignes)
+    const DescriptionDeType& type, const QList<qint64>& lignes, bool aEnregistrer)
 {
     QList<std::shared_ptr<ModelRecord>> resultat;
     for (qsizetype debut = 0; debut < lignes.size(); debut += RechercheCompilee::taillesDeMorceau) {
@@ -818,7 +818,7 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesLignes(
                                     .arg(type.disposition().colonnesChargees, type.table(), marques(morceau.size())));
         for (int i = 0; i < morceau.size(); ++i)
             sqlite3_bind_int64(requete, i + 1, morceau[i]);
-        lire(type, requete, {}, resultat);
+        lire(type, requete, {}, resultat, aEnregistrer);
     }
     return resultat;
 }
@@ -843,6 +843,41 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::models(const QList<PersistentI
     }
     for (const auto* type : std::as_const(types))
         resultat += lireLesLignes(*type, aLire[type]);
+    return resultat;
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::models(
+    const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde)
+{
+    verifierLeFil();
+    if (!sauvegarde.lus || sauvegarde.lus->isEmpty() || sauvegarde.validation <= seuilDesLus
+        || !(sauvegarde.conteneur == conteneur->identite()))
+        return models(ids);
+    QHash<PersistentIdentifier, std::shared_ptr<ModelRecord>> lus;
+    lus.reserve(sauvegarde.lus->size());
+    for (const auto& record : *sauvegarde.lus)
+        lus.insert(record->persistentModelID(), record);
+    QList<std::shared_ptr<ModelRecord>> resultat;
+    QList<PersistentIdentifier> aLire;
+    enregistres.reserve(enregistres.size() + lus.size());
+    for (const auto& id : ids) {
+        if (auto present = enregistres.value(id)) {
+            resultat.push_back(std::move(present));
+            continue;
+        }
+        auto lu = lus.value(id);
+        // Taken in once: a record another reader of the save took in is registered above.
+        if (!lu || lu->contexte != nullptr || lu->etat != ModelRecord::Etat::detache) {
+            aLire.push_back(id);
+            continue;
+        }
+        lu->contexte = this;
+        lu->etat = ModelRecord::Etat::persistant;
+        enregistres.insert(id, lu);
+        resultat.push_back(std::move(lu));
+    }
+    if (!aLire.isEmpty())
+        resultat += models(aLire);
     return resultat;
 }
 
@@ -883,6 +918,9 @@ void ModelContext::save()
         throw ErreurDeStockage(ErreurDeStockage::Genre::abimee, SQLITE_CORRUPT,
             QStringLiteral("enregistrement refusé : une partie du fichier ne se lit plus"));
     TransactionDeSauvegarde ecriture(connexion.connexion(), conteneur->dossierDeSupport());
+    QList<std::shared_ptr<ModelRecord>> lus;
+    std::unique_lock<std::mutex> tenue;
+    quint64 validation = 0;
     try {
         ecriture.commencer();
         insererLesNouveaux(ecriture);
@@ -893,8 +931,15 @@ void ModelContext::save()
                 QStringLiteral("%1 enregistrement(s) supprimé(s) entre-temps par une autre tâche ; leurs modifications "
                                "sont abandonnées")
                     .arg(ecriture.disparus.size()));
+        // The main thread takes the inserted records in as they are read here, on this thread.
+        if (!principal)
+            lus = lireLesInseres();
+        tenue = conteneur->tenirLesValidations();
         ecriture.valider();
+        validation = ++conteneur->validations;
     } catch (const ErreurDeStockage& erreur) {
+        if (tenue.owns_lock())
+            tenue.unlock();
         conteneur->noterLEchec(erreur.codeSQLite);
         ecriture.annuler();
         for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees))
@@ -902,7 +947,28 @@ void ModelContext::save()
         retirerLesDisparus(ecriture.disparus);
         throw;
     }
-    conclure(ecriture);
+    conclure(ecriture, validation, std::move(lus), std::move(tenue));
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesInseres()
+{
+    QList<const DescriptionDeType*> types;
+    QHash<const DescriptionDeType*, QList<qint64>> lignes;
+    for (const auto& record : std::as_const(inseres)) {
+        const DescriptionDeType* type = &record->description();
+        if (!lignes.contains(type))
+            types.push_back(type);
+        lignes[type].push_back(record->ligne);
+    }
+    QList<std::shared_ptr<ModelRecord>> lus;
+    try {
+        for (const auto* type : std::as_const(types))
+            lus += lireLesLignes(*type, lignes[type], false);
+    } catch (const ErreurDeStockage&) {
+        // The main context reads the rows itself.
+        return {};
+    }
+    return lus;
 }
 
 void ModelContext::retirerLesDisparus(const QList<ModelRecord*>& disparus)
@@ -1001,12 +1067,16 @@ void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
     }
 }
 
-void ModelContext::conclure(TransactionDeSauvegarde& ecriture)
+void ModelContext::conclure(TransactionDeSauvegarde& ecriture, quint64 validation,
+    QList<std::shared_ptr<ModelRecord>> lus, std::unique_lock<std::mutex> tenue)
 {
     NotificationDeSauvegarde notification;
     notification.conteneur = conteneur->identite();
     notification.contexte = numero_;
     notification.duContextePrincipal = principal;
+    notification.validation = validation;
+    if (!lus.isEmpty())
+        notification.lus = std::make_shared<const QList<std::shared_ptr<ModelRecord>>>(std::move(lus));
     for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees)) {
         enregistres.remove(PersistentIdentifier{conteneur->identite(), &record->description(), temporaire});
         record->etat = ModelRecord::Etat::persistant;
@@ -1028,10 +1098,18 @@ void ModelContext::conclure(TransactionDeSauvegarde& ecriture)
         enregistres.remove(record->persistentModelID());
         detacher(*record);
     }
+    // Rows this context deleted may be among the records that saves of other threads committed
+    // before, read then, and not delivered yet.
+    if (!supprimes.isEmpty())
+        seuilDesLus = validation;
     inseres.clear();
     modifies.clear();
     supprimes.clear();
     ecriture.retirerLesFichiersLiberes();
+    // A save on the container's thread is delivered at once, where an observer may save again:
+    // the commits are let go first. A save of another thread is handed over first.
+    if (fil == conteneur->fil)
+        tenue.unlock();
     conteneur->annoncer(std::move(notification));
 }
 

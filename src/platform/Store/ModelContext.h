@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -75,6 +76,13 @@ public:
     std::shared_ptr<ModelRecord> model(const PersistentIdentifier& id);
     // The records of several identifiers, read in batches; identifiers without a row are left out.
     QList<std::shared_ptr<ModelRecord>> models(const QList<PersistentIdentifier>& ids);
+    // The same for identifiers that a save of another context inserted, told by `sauvegarde`: the
+    // records that save read before its commit (NotificationDeSauvegarde::lus) are taken in as
+    // they are, without reading their rows again, unless this context deleted rows, or heard that
+    // every identifier was stale, since that commit (those rows are then read again). A record this
+    // context holds already stands for its row, as with models().
+    QList<std::shared_ptr<ModelRecord>> models(
+        const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde);
     // The context holds a record of this identifier already (nothing is read).
     [[nodiscard]] bool estEnregistre(const PersistentIdentifier& id) const;
 
@@ -171,8 +179,13 @@ private:
     // The number of stored rows of a type.
     qsizetype nombreDeLignes(const DescriptionDeType& type);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);
-    // The records of rows, read in pieces of one statement each.
-    QList<std::shared_ptr<ModelRecord>> lireLesLignes(const DescriptionDeType& type, const QList<qint64>& lignes);
+    // The records of rows, read in pieces of one statement each (registered, or as lire() makes
+    // them when not `aEnregistrer`).
+    QList<std::shared_ptr<ModelRecord>> lireLesLignes(
+        const DescriptionDeType& type, const QList<qint64>& lignes, bool aEnregistrer = true);
+    // Within the save, once written: the records of the rows it inserts, registered nowhere, for
+    // the main context (NotificationDeSauvegarde::lus); none when they cannot be read.
+    QList<std::shared_ptr<ModelRecord>> lireLesInseres();
     // The rows of `type` whose stored values the context overrides (pending changes and
     // deletions), and the records in memory (changed or inserted) that `recherche` selects.
     QSet<qint64> lignesEnAttente(const DescriptionDeType& type) const;
@@ -185,7 +198,10 @@ private:
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
     void ecrireLesModifies(TransactionDeSauvegarde& ecriture);
     void supprimerLesRetires(TransactionDeSauvegarde& ecriture);
-    void conclure(TransactionDeSauvegarde& ecriture);
+    // `tenue` holds the container's commits (ModelContainer::tenirLesValidations) until the save
+    // is handed over.
+    void conclure(TransactionDeSauvegarde& ecriture, quint64 validation, QList<std::shared_ptr<ModelRecord>> lus,
+        std::unique_lock<std::mutex> tenue);
 
     ModelContainer* conteneur;
     std::shared_ptr<ModelContainer> garde;
@@ -200,4 +216,8 @@ private:
     // Prepared statements of this connection by SQL text; finalized before the connection closes.
     std::unordered_map<QString, std::unique_ptr<ValeursSQLite::Requete>> preparees;
     std::unique_ptr<FluxDeChangements> flux;
+    // The last commit (ModelContainer's numbering) after which rows may have left this context
+    // without a save of another thread telling it (its own deletions, an invalidation): the
+    // records that saves up to that one read before their commit may be gone.
+    quint64 seuilDesLus = 0;
 };

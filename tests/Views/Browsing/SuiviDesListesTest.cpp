@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <future>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -247,6 +248,52 @@ TEST_F(PhotosDeLaListe, followsPhotosThatAnotherContextInsertsAndRemoves)
     // counting the library again, and the counts are those of a full count.
     EXPECT_EQ(memo->statsGardees().calculs(), 1);
     EXPECT_EQ(memo->statistiques(), LibraryStats::compute(bibliotheque->photos()));
+}
+
+// Two saves of other threads waiting together in the main thread's queue, the second editing a
+// photo of the first, and an edit on the main thread before they come: the counts kept follow
+// them all, and are those of a full count.
+TEST_F(PhotosDeLaListe, countsBackgroundSavesQueuedTogetherAndAnEditMadeBeforeTheyCameAsAFullCountWould)
+{
+    (void)memo->statistiques();
+    (void)memo->comptesDesTags();
+    const auto enFond = [&](const std::function<void(ModelContext&)>& travail) {
+        std::async(std::launch::async, [&] {
+            auto fond = conteneur->nouveauContexte();
+            travail(*fond);
+            fond->save();
+        }).get();
+    };
+    QUuid nouvelle;
+    enFond([&](ModelContext& fond) {
+        auto g = std::make_shared<Photo>(QStringLiteral("G.jpg"), QStringLiteral("/p/G.jpg"), QStringLiteral("jpg"));
+        g->setStatusRaw(QStringLiteral("exporte"));
+        g->setEtiquettes({QStringLiteral("Favoris")});
+        g->setImportBatchName(QStringLiteral("Mariage"));
+        nouvelle = g->identifier();
+        fond.insert(g);
+        for (const auto& p : fond.fetch<Photo>(QSet<QUuid>{ids.value(QStringLiteral("E"))}))
+            fond.remove(p);
+    });
+    enFond([&](ModelContext& fond) {
+        for (const auto& p : fond.fetch<Photo>(QSet<QUuid>{nouvelle})) {
+            p->setStatusRaw(QStringLiteral("pret"));
+            p->setEtiquettes({QStringLiteral("Été")});
+        }
+        fond.insert(std::make_shared<Photo>(QStringLiteral("H.jpg"), QStringLiteral("/p/H.jpg"), QStringLiteral("jpg")));
+    });
+    photo(QStringLiteral("A"))->setEtiquettes({QStringLiteral("Nouveau")});
+    tourner();
+
+    EXPECT_EQ(bibliotheque->photos().size(), 7);
+    EXPECT_EQ(memo->statsGardees().calculs(), 1);
+    EXPECT_EQ(memo->tagsGardes().calculs(), 1);
+    MemoListes neuf(*bibliotheque);
+    EXPECT_EQ(memo->statistiques(), neuf.statistiques());
+    EXPECT_EQ(memo->comptesDesTags(), neuf.comptesDesTags());
+    EXPECT_EQ(memo->statistiques().byStatus.value(QStringLiteral("pret")), 2);
+    EXPECT_EQ(memo->comptesDesTags().value(QStringLiteral("Été")), 1);
+    EXPECT_EQ(memo->comptesDesTags().value(QStringLiteral("Nouveau")), 1);
 }
 
 namespace {
