@@ -161,13 +161,15 @@ double mediane(std::vector<double> valeurs)
 // first photos painted (premieres_ms: the user's wait once the store is open, against a goal of one
 // second); liste_ms to the whole list painted (from the opening too). fil_principal_ms and
 // fil_principal_liste_ms are the main thread's processor time over each, tranche_max_ms its longest
-// stretch away from the event loop by the whole list. The language passes run outside the timing.
+// stretch away from the event loop by the whole list; tranche_liste_med_ms and tranche_liste_max_ms
+// the longest stretch from the first photos painted to the whole list painted (its arrival), median
+// and worst. The language passes run outside the timing.
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.attendreLesPasses();
     std::vector<MesureJusquALaPeinture> premieres;
-    std::vector<double> listes, filPrincipalListe, tranches;
+    std::vector<double> listes, filPrincipalListe, tranches, tranchesDeLaListe;
     for (auto _ : state) {
         banc.demarrer();
         state.SetIterationTime(banc.premieres.peinteMs / 1e3);
@@ -175,6 +177,7 @@ void BM_PremierAffichage(benchmark::State& state)
         listes.push_back(banc.premieres.peinteMs + banc.liste.peinteMs);
         filPrincipalListe.push_back(banc.premieres.filPrincipalMs + banc.liste.filPrincipalMs);
         tranches.push_back(std::max(banc.premieres.plusLongueTrancheMs, banc.liste.plusLongueTrancheMs));
+        tranchesDeLaListe.push_back(banc.liste.plusLongueTrancheMs);
         state.PauseTiming();
         banc.attendreLaListe();
         banc.attendreLesPasses();
@@ -186,6 +189,8 @@ void BM_PremierAffichage(benchmark::State& state)
     state.counters["liste_ms"] = mediane(listes);
     state.counters["fil_principal_liste_ms"] = mediane(filPrincipalListe);
     state.counters["tranche_max_ms"] = *std::max_element(tranches.begin(), tranches.end());
+    state.counters["tranche_liste_med_ms"] = mediane(tranchesDeLaListe);
+    state.counters["tranche_liste_max_ms"] = *std::max_element(tranchesDeLaListe.begin(), tranchesDeLaListe.end());
 }
 BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -419,10 +419,16 @@ TEST_F(AFetchingStore, keepsEachRecordsStoredValuesItsOwnWhenRowsShareThemAndOut
     EXPECT_EQ(relues[0]->analysisError(), u"refusée"_s);
 }
 
+// Whether the reader prepared the adoption on its thread (ModelContext::preparerLAdoption).
+struct AFetchingStoreTakingInAReadOfAnotherThread : AFetchingStore, ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(PrepareeOuNon, AFetchingStoreTakingInAReadOfAnotherThread, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "prepared" : "asItComes"; });
+
 // A read made by a context of another thread, taken in by the main context: the records and the
 // order that the main context's own fetch gives, its pending work included, each row once; the
 // deferred values read at their first access, from the row.
-TEST_F(AFetchingStore, takesInAReadOfAnotherThreadAsItsOwnFetchWouldGiveIt)
+TEST_P(AFetchingStoreTakingInAReadOfAnotherThread, asItsOwnFetchWouldGiveIt)
 {
     {
         auto c = contexte().fetch<Photo>(DescripteurDeRecherche{P::egal(u"fileName"_s, u"c.jpg"_s), {}, {}});
@@ -444,10 +450,15 @@ TEST_F(AFetchingStore, takesInAReadOfAnotherThreadAsItsOwnFetchWouldGiveIt)
     contexte().insert(ajoutee);
 
     const TriDeRecherche parTaille{u"fileSize"_s, false};
+    ModelContext& principal = contexte();
     LectureDetachee lecture = std::async(std::launch::async, [&] {
-        return conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parTaille);
+        LectureDetachee lue = conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parTaille);
+        if (GetParam())
+            ModelContext::preparerLAdoption(lue, principal);
+        return lue;
     }).get();
     ASSERT_EQ(lecture.records.size(), 6) << "every stored row, pending work aside";
+    ASSERT_EQ(lecture.adoption != nullptr, GetParam());
     QList<std::shared_ptr<Photo>> prises;
     for (const auto& record : contexte().adopter(std::move(lecture)))
         prises.push_back(std::static_pointer_cast<Photo>(record));
@@ -458,6 +469,13 @@ TEST_F(AFetchingStore, takesInAReadOfAnotherThreadAsItsOwnFetchWouldGiveIt)
     EXPECT_EQ(prises.value(4), tenue);
     for (const auto& photo : prises)
         EXPECT_EQ(photo->modelContext(), &contexte()) << photo->fileName().toStdString();
+    // Registered: each row's record is the one found again by its identifier, the deleted one too.
+    for (const auto& photo : prises) {
+        if (photo != ajoutee) {
+            EXPECT_EQ(contexte().model(photo->persistentModelID()), photo) << photo->fileName().toStdString();
+        }
+    }
+    EXPECT_EQ(contexte().fetch<Photo>(QSet<QUuid>{identifiants.value(u"a.jpg"_s)}), QList<std::shared_ptr<Photo>>());
     EXPECT_EQ(prises.value(2)->copyright(), u"© Port-Louis"_s);
     EXPECT_EQ(prises.value(3)->copyright(), QString());
     // Taken in, the records save like fetched ones.

@@ -18,16 +18,29 @@
 #include <algorithm>
 
 namespace {
-// The photos of records the main context holds.
-QList<std::shared_ptr<Photo>> enPhotos(const QList<std::shared_ptr<ModelRecord>>& records)
+// The photos of records the main context holds; a list held by no one else is emptied into them
+// without touching a record.
+QList<std::shared_ptr<Photo>> enPhotos(QList<std::shared_ptr<ModelRecord>> records)
 {
     QList<std::shared_ptr<Photo>> photos;
     photos.reserve(records.size());
-    for (const auto& record : records)
+    if (records.isDetached()) {
+        for (auto& record : records)
+            photos.push_back(std::static_pointer_cast<Photo>(std::move(record)));
+        return photos;
+    }
+    for (const auto& record : std::as_const(records))
         photos.push_back(std::static_pointer_cast<Photo>(record));
     return photos;
 }
 } // namespace
+
+// The whole list read apart, with what the preparations made of it; handed over through a
+// pointer, so that the futures on the way keep no share of its records.
+struct Bibliotheque::ListeLue {
+    LectureDetachee lecture;
+    QList<std::pair<int, std::shared_ptr<void>>> preparations;
+};
 
 // The read apart: its thread and connection, and the task that waits for it on the main thread
 // (stopped first when the library goes: the reader then ends its read, which comes to no one).
@@ -95,9 +108,12 @@ void Bibliotheque::lireAPart()
                 return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{premieresALire});
             },
             jeton);
+        // Each half through a pointer: the future keeps no share of its records, which the main
+        // thread would otherwise let go of one by one.
         const auto moitie = [tri](int partie) {
             return [tri, partie](ModelContext& contexte) {
-                return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2});
+                return std::make_shared<LectureDetachee>(
+                    contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2}));
             };
         };
         auto premiereMoitie = lecteur->executer(moitie(0), jeton);
@@ -118,20 +134,38 @@ void Bibliotheque::lireAPart()
         lectureAPart->second
             = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
         auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
+        std::shared_ptr<ListeLue> entiere;
         try {
-            QList<LectureDetachee> moities;
+            QList<std::shared_ptr<LectureDetachee>> moities;
             moities.push_back(co_await premiereMoitie);
             moities.push_back(co_await secondeMoitie);
+            // The halves made one, the preparations, and the main context's part of the adoption,
+            // all on the reader's thread: the main thread is left with swapping them in.
             auto reunion = lecteur->executer(
-                [moities = std::move(moities)](ModelContext&) mutable { return ModelContext::reunir(std::move(moities)); }, jeton);
-            lecture = co_await reunion;
+                [moities = std::move(moities), preparations = preparations_,
+                    adoptant = &conteneur->mainContext()](ModelContext&) mutable {
+                    QList<LectureDetachee> parties;
+                    for (auto& moitie : moities)
+                        parties.push_back(std::move(*std::exchange(moitie, nullptr)));
+                    auto liste = std::make_shared<ListeLue>();
+                    liste->lecture = ModelContext::reunir(std::move(parties));
+                    if (!preparations.isEmpty()) {
+                        const QList<std::shared_ptr<Photo>> photos = enPhotos(liste->lecture.records);
+                        for (const auto& [cle, preparer] : std::as_const(preparations))
+                            liste->preparations.push_back({cle, preparer(photos)});
+                    }
+                    ModelContext::preparerLAdoption(liste->lecture, *adoptant);
+                    return liste;
+                },
+                jeton);
+            entiere = co_await reunion;
         } catch (const ErreurDeStockage& e) {
             erreur = e;
         }
         co_await ceder();
         if (jeton.stop_requested())
             co_return;
-        recevoir(std::move(lecture), std::move(erreur));
+        recevoir(std::move(entiere), std::move(erreur));
     });
 }
 
@@ -149,7 +183,19 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
     Q_EMIT premieresLues();
 }
 
-void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur)
+int Bibliotheque::ajouterUnePreparation(PreparationDeLaListe preparation)
+{
+    const int cle = ++prochainePreparation;
+    preparations_.push_back({cle, std::move(preparation)});
+    return cle;
+}
+
+void Bibliotheque::retirerLaPreparation(int cle)
+{
+    preparations_.removeIf([cle](const auto& preparation) { return preparation.first == cle; });
+}
+
+void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<ErreurDeStockage> erreur)
 {
     const bool perimee = conteneur->nombreDeLivraisons() != lectureAPart->livraisons;
     // The readers' work is over: their threads and connections go now.
@@ -165,9 +211,10 @@ void Bibliotheque::recevoir(std::optional<LectureDetachee> lecture, std::optiona
         noterLEchec(*erreur);
         leverRevision();
     } else {
-        QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(*lecture)));
+        QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(liste->lecture)));
         ChangementDeListe changement;
         changement.remplacee = true;
+        changement.preparations = std::move(liste->preparations);
         changerPhotos(std::move(photos), changement);
         abimee_.reset();
         leverRevision();

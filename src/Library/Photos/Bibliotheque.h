@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,7 +36,18 @@ struct ChangementDeListe {
     // The number of that list (Bibliotheque::numeroDeLaListe): a listener that keeps values by
     // position for the list numbered one less follows them by the positions above.
     qint64 numero = 0;
+    // A list read apart: what each preparation (Bibliotheque::ajouterUnePreparation) made of it on
+    // the reader's thread, by the preparation's key. Made over the photos as they were read: a
+    // photo the main context held already stands in the list for the one read of its row, and a
+    // change it holds unsaved may have sorted the list again (see ModelContext::adopter).
+    QList<std::pair<int, std::shared_ptr<void>>> preparations;
 };
+
+// Work over the whole list read apart, done on the reader's thread before the list comes: it reads
+// the photos as they were read (in the list's order), which no one else reads or holds then, and
+// gives what its owner takes as the list comes (ChangementDeListe::preparations). It holds nothing
+// of its owner: it may run after its owner went.
+using PreparationDeLaListe = std::function<std::shared_ptr<void>(const QList<std::shared_ptr<Photo>>& photos)>;
 
 // Every photo of the library, most recently imported first, kept in step with each save of the
 // store: a save patches the list (deleted photos out, inserted ones in at their place), and only
@@ -94,6 +106,11 @@ public:
     static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
         const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions = nullptr);
 
+    // Adds work done over the list read apart before it comes (see PreparationDeLaListe), for a
+    // read whose reader has not come to it yet; returns its key.
+    int ajouterUnePreparation(PreparationDeLaListe preparation);
+    void retirerLaPreparation(int cle);
+
     ObservationRegistrar& registrar() const { return observation; }
 
 Q_SIGNALS:
@@ -109,7 +126,8 @@ Q_SIGNALS:
 private:
     struct LectureAPart;
     void lireAPart();
-    void recevoir(std::optional<LectureDetachee> lecture, std::optional<ErreurDeStockage> erreur);
+    struct ListeLue;
+    void recevoir(std::shared_ptr<ListeLue> liste, std::optional<ErreurDeStockage> erreur);
     void recevoirLesPremieres(LectureDetachee lecture);
     void noterLEchec(const ErreurDeStockage& erreur);
     // The photos of rows that `sauvegarde` inserted, as it read them or read in one batch, sorted.
@@ -128,6 +146,8 @@ private:
     std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;
     std::unique_ptr<LectureAPart> lectureAPart;
+    QList<std::pair<int, PreparationDeLaListe>> preparations_;
+    int prochainePreparation = 0;
     bool lue_ = true;
     QList<ChangementDeListe> enAttente; // raised during an emission, emitted after it in order
     bool enAnnonce = false;

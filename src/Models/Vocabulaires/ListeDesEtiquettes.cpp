@@ -337,16 +337,22 @@ void ListeDesEtiquettes::supprimer(const QString& nom, const QList<std::shared_p
 
 void ListeDesEtiquettes::ajouterManquantes(const QList<std::shared_ptr<Photo>>& photos)
 {
+    QStringList etiquettes;
+    for (const auto& photo : photos)
+        etiquettes.append(photo->etiquettes());
+    ajouterManquantes(etiquettes);
+}
+
+void ListeDesEtiquettes::ajouterManquantes(const QStringList& etiquettes)
+{
     QStringList noms = noms_;
     bool ajoute = false;
-    for (const auto& photo : photos) {
-        for (const QString& etiquette : photo->etiquettes()) {
-            const bool connue = std::any_of(
-                noms.cbegin(), noms.cend(), [&](const QString& existant) { return memeTexte(existant, etiquette); });
-            if (!connue) {
-                noms.append(etiquette);
-                ajoute = true;
-            }
+    for (const QString& etiquette : etiquettes) {
+        const bool connue = std::any_of(
+            noms.cbegin(), noms.cend(), [&](const QString& existant) { return memeTexte(existant, etiquette); });
+        if (!connue) {
+            noms.append(etiquette);
+            ajoute = true;
         }
     }
     if (!ajoute)

@@ -97,6 +97,8 @@ public:
     // Appends the tag names the photos carry and the list lacks (compared exactly, so "paris" is
     // added beside "Paris"), in the order they are first met; saves only when one was added.
     void ajouterManquantes(const QList<std::shared_ptr<Photo>>& photos);
+    // The same for tag names as the photos give them, in that order.
+    void ajouterManquantes(const QStringList& etiquettes);
 
 private:
     void setNoms(const QStringList& noms);

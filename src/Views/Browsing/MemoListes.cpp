@@ -131,15 +131,21 @@ QList<std::shared_ptr<Photo>> photosSelectionnees(
     return resultat;
 }
 
-MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent) : QObject(parent), biblio(bibliotheque)
+MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent)
+    : QObject(parent), biblio(bibliotheque), biblioDeLaPreparation(&bibliotheque)
 {
     connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
     connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &MemoListes::suivreLesRecords);
+    cleDePreparation = biblio.ajouterUnePreparation(&MemoListes::preparer);
     preparerLesAspects();
 }
 
-MemoListes::~MemoListes() = default;
+MemoListes::~MemoListes()
+{
+    if (biblioDeLaPreparation)
+        biblioDeLaPreparation->retirerLaPreparation(cleDePreparation);
+}
 
 CleDesVisibles MemoListes::cleDesVisibles(const EntreesDeLaListe& entrees) const
 {
@@ -1026,6 +1032,106 @@ void MemoListes::perimerLesVisibles()
     Q_EMIT visiblesPerimees();
 }
 
+struct MemoListes::ValeursPreparees {
+    // The photos as read, by position.
+    QList<const Photo*> photos;
+    LibraryStats stats;
+    QHash<const Photo*, PartDesStatistiques> parts;
+    QHash<QString, qint64> tags;
+    QHash<const Photo*, QStringList> tagsDesPhotos;
+    // Each tag once, in the order the list first gives it; none when a photo held already has
+    // other tags than the one read.
+    std::optional<QStringList> etiquettes;
+    QList<QUuid> ids;
+    QList<double> aspects;
+};
+
+std::shared_ptr<void> MemoListes::preparer(const QList<std::shared_ptr<Photo>>& photos)
+{
+    auto valeurs = std::make_shared<ValeursPreparees>();
+    valeurs->photos.reserve(photos.size());
+    valeurs->parts.reserve(photos.size());
+    valeurs->tagsDesPhotos.reserve(photos.size());
+    valeurs->ids.reserve(photos.size());
+    valeurs->aspects.reserve(photos.size());
+    QStringList etiquettes;
+    QSet<QString> vues;
+    for (const auto& photo : photos) {
+        valeurs->photos.append(photo.get());
+        const PartDesStatistiques part = PartDesStatistiques::de(photo);
+        part.appliquer(valeurs->stats, 1);
+        valeurs->parts.insert(photo.get(), part);
+        const QStringList sesEtiquettes = photo->etiquettes();
+        for (const QString& etiquette : sesEtiquettes) {
+            ++valeurs->tags[etiquette];
+            if (!vues.contains(etiquette)) {
+                vues.insert(etiquette);
+                etiquettes.append(etiquette);
+            }
+        }
+        valeurs->tagsDesPhotos.insert(photo.get(), sesEtiquettes);
+        valeurs->ids.append(photo->identifier());
+        valeurs->aspects.append(photo->aspectRatio());
+    }
+    valeurs->etiquettes = std::move(etiquettes);
+    return valeurs;
+}
+
+std::shared_ptr<MemoListes::ValeursPreparees> MemoListes::valeursPreparees(const ChangementDeListe& changement) const
+{
+    const auto trouvee = std::find_if(changement.preparations.cbegin(), changement.preparations.cend(),
+        [this](const auto& preparation) { return preparation.first == cleDePreparation; });
+    if (trouvee == changement.preparations.cend() || !trouvee->second)
+        return nullptr;
+    auto valeurs = std::static_pointer_cast<ValeursPreparees>(trouvee->second);
+    const QList<std::shared_ptr<Photo>>& photos = changement.photos;
+    if (valeurs->photos.size() != photos.size())
+        return nullptr;
+    // The places where a photo the main context held stands for the one read: a few (the first
+    // photos shown, a photo in the inspector). One of the photos read at another place, or many
+    // such places, tell a list sorted again.
+    constexpr qsizetype auPlusRemplacees = 4'096;
+    QList<qsizetype> remplacees;
+    for (qsizetype i = 0; i < photos.size(); ++i)
+        if (photos[i].get() != valeurs->photos[i]) {
+            if (remplacees.size() == auPlusRemplacees || valeurs->parts.contains(photos[i].get()))
+                return nullptr;
+            remplacees.append(i);
+        }
+    lireSansSuivre([&] {
+        for (const qsizetype i : std::as_const(remplacees)) {
+            // The photo read is gone: only its address keys its values.
+            const Photo* lue = valeurs->photos[i];
+            const std::shared_ptr<Photo>& photo = photos[i];
+            if (const auto part = valeurs->parts.constFind(lue); part != valeurs->parts.cend()) {
+                part->appliquer(valeurs->stats, -1);
+                valeurs->parts.erase(part);
+            }
+            const PartDesStatistiques part = PartDesStatistiques::de(photo);
+            part.appliquer(valeurs->stats, 1);
+            valeurs->parts.insert(photo.get(), part);
+            const QStringList etiquettes = photo->etiquettes();
+            if (const auto tags = valeurs->tagsDesPhotos.constFind(lue); tags != valeurs->tagsDesPhotos.cend()) {
+                if (*tags != etiquettes)
+                    valeurs->etiquettes.reset();
+                compterLesTags(valeurs->tags, *tags, -1);
+                valeurs->tagsDesPhotos.erase(tags);
+            }
+            compterLesTags(valeurs->tags, etiquettes, 1);
+            valeurs->tagsDesPhotos.insert(photo.get(), etiquettes);
+            valeurs->photos[i] = photo.get();
+            valeurs->ids[i] = photo->identifier();
+            valeurs->aspects[i] = photo->aspectRatio();
+        }
+    });
+    return valeurs;
+}
+
+const QStringList* MemoListes::etiquettesDeLaListe() const
+{
+    return listeDesEtiquettes >= 0 && listeDesEtiquettes == biblio.numeroDeLaListe() ? &etiquettesDeLaListe_ : nullptr;
+}
+
 void MemoListes::suivreLaListe(const ChangementDeListe& changement)
 {
     // A list under construction was chosen from the former list.
@@ -1034,20 +1140,40 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         Q_EMIT visiblesPerimees();
     }
     oublierLesRangs();
+    etiquettesDeLaListe_.clear();
+    listeDesEtiquettes = -1;
+    const std::shared_ptr<ValeursPreparees> preparees = changement.remplacee ? valeursPreparees(changement) : nullptr;
     // The identifiers and aspects by position follow the change, so that the next list built off
     // the main thread reads those of the new photos alone.
-    if (changement.remplacee
-        || !suivreParPosition(idsDesPhotos_, listeDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
-        idsDesPhotos_.clear();
-        listeDesIds = -1;
+    if (preparees) {
+        idsDesPhotos_ = std::move(preparees->ids);
+        listeDesIds = changement.numero;
+        aspectsDesPhotos_ = std::move(preparees->aspects);
+        listeDesAspects = changement.numero;
+        generationDesAspects = dimensionsGeneration;
+    } else {
+        if (changement.remplacee
+            || !suivreParPosition(
+                idsDesPhotos_, listeDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
+            idsDesPhotos_.clear();
+            listeDesIds = -1;
+        }
+        if (changement.remplacee || generationDesAspects != dimensionsGeneration
+            || !suivreParPosition(
+                aspectsDesPhotos_, listeDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
+            oublierLesAspects();
     }
-    if (changement.remplacee || generationDesAspects != dimensionsGeneration
-        || !suivreParPosition(
-            aspectsDesPhotos_, listeDesAspects, changement, [](const Photo& p) { return p.aspectRatio(); }))
-        oublierLesAspects();
+    // Aspects not made on the reader's thread are read a slice at a time.
     preparerLesAspects();
     oublierLesTextesParPosition();
-    if (changement.remplacee) {
+    if (preparees) {
+        textesCherches.clear();
+        clesDesNoms.clear();
+        // The counts of the new list, made as a computation over it would make them.
+        parts = std::move(preparees->parts);
+        stats_.remplacer(biblio.revision(), std::move(preparees->stats), true);
+        Q_EMIT statistiquesPerimees();
+    } else if (changement.remplacee) {
         textesCherches.clear();
         clesDesNoms.clear();
         perimerLesStatistiques();
@@ -1071,7 +1197,15 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
     }
     if (!suivreLesVisibles(changement))
         perimerLesVisibles();
-    if (changement.remplacee) {
+    if (preparees) {
+        tagsDesPhotos = std::move(preparees->tagsDesPhotos);
+        tags_.remplacer(biblio.revision(), std::move(preparees->tags), true);
+        if (preparees->etiquettes) {
+            etiquettesDeLaListe_ = std::move(*preparees->etiquettes);
+            listeDesEtiquettes = changement.numero;
+        }
+        Q_EMIT tagsPerimes();
+    } else if (changement.remplacee) {
         perimerLesTags();
     } else if (tags_.juste()) {
         // The tags of the photos that left come out, those of the new ones go in.
@@ -1254,6 +1388,10 @@ void MemoListes::suivreLesRecords(const ChangementsDesRecords& changements)
             changees |= it.value();
     if (changees.none())
         return;
+    if (changees.test(size_t(Photo::Cle::etiquettes))) {
+        etiquettesDeLaListe_.clear();
+        listeDesEtiquettes = -1;
+    }
     // A search within the previous one's photos misses those that the change made match.
     ++changementsDesPhotos;
     // A new pixel size: the aspects are read again for the next list, and a list under way, which

@@ -13,6 +13,7 @@
 #include <QCollatorSortKey>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <functional>
@@ -148,6 +149,10 @@ public:
     // stands until the list made from the whole is shown.
     [[nodiscard]] bool visiblesDesPremieres() const { return desPremieres_; }
     [[nodiscard]] const QSet<QUuid>& collantes() const { return collantes_; }
+    // Each tag of the library's list once, in the order the list first gives it, when it came
+    // made beforehand with the list read apart and nothing changed since; else none (the list's
+    // photos then give them).
+    [[nodiscard]] const QStringList* etiquettesDeLaListe() const;
     // How many times the ranks of the library's names were made, and how many photos the last
     // search walked.
     [[nodiscard]] qint64 classementsDesNoms() const { return classementsDesNoms_; }
@@ -174,6 +179,15 @@ Q_SIGNALS:
     void tagsPerimes();
 
 private:
+    // The values made on the reader's thread over a list read apart (preparer), so that its
+    // arrival only swaps them in: the counts and each photo's share, the tags, the identifiers
+    // and aspects by position.
+    struct ValeursPreparees;
+    [[nodiscard]] static std::shared_ptr<void> preparer(const QList<std::shared_ptr<Photo>>& photos);
+    // Those values for the list `changement` gives, made right for the photos the main context
+    // held already that stand in it for the ones read; none when there are none, or when the list
+    // is not the one read in its order (a change held unsaved sorted it again).
+    std::shared_ptr<ValeursPreparees> valeursPreparees(const ChangementDeListe& changement) const;
     void suivreLaListe(const ChangementDeListe& changement);
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void perimerLesVisibles();
@@ -281,6 +295,12 @@ private:
         const QList<std::shared_ptr<Photo>>& toutes, qsizetype position, PorteeDeRecherche portee);
 
     Bibliotheque& biblio;
+    // The preparation added to the library (a list read apart), taken out when the memo goes.
+    QPointer<Bibliotheque> biblioDeLaPreparation;
+    int cleDePreparation = 0;
+    // The tags of the list numbered listeDesEtiquettes (etiquettesDeLaListe()).
+    QStringList etiquettesDeLaListe_;
+    qint64 listeDesEtiquettes = -1;
 
     qint64 passage = 0;
     qint64 visiblesPassage = -1;

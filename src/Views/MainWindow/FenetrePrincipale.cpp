@@ -330,7 +330,10 @@ void FenetrePrincipale::evaluer()
     (void)memo.listeAffichee(entrees);
 
     const auto photos = env.bibliotheque.photos();
-    if (toutesAjoutees)
+    // The tags of a whole list as the memo has them when it came with them, else from its photos.
+    if (toutesAjoutees && memo.etiquettesDeLaListe())
+        env.etiquettes.ajouterManquantes(*memo.etiquettesDeLaListe());
+    else if (toutesAjoutees)
         env.etiquettes.ajouterManquantes(photos);
     else if (!photosAjoutees.isEmpty())
         env.etiquettes.ajouterManquantes(photosAjoutees);

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+class ModelContext;
 class ModelRecord;
+struct AdoptionPreparee;
 
 // Which records of a type a detached read takes: every one; the first `premieres` of its order
 // (ties by row); or one part of `parts`, the rows whose number leaves `partie` when divided by
@@ -28,4 +30,7 @@ struct LectureDetachee {
     IdentiteDuConteneur conteneur;
     std::optional<TriDeRecherche> tri;
     QList<std::shared_ptr<ModelRecord>> records; // in the order of `tri`, ties by row
+    // Made on the reader's thread by ModelContext::preparerLAdoption for the context that will take
+    // the records in (none otherwise): that context's part of adopter() done beforehand.
+    std::shared_ptr<AdoptionPreparee> adoption;
 };

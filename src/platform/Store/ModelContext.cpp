@@ -549,7 +549,7 @@ LectureDetachee ModelContext::lireDetachee(
         if (type.proprietes[t.index].differe)
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
                 QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
-    LectureDetachee lecture{&type, conteneur->identite(), tri, {}};
+    LectureDetachee lecture{&type, conteneur->identite(), tri, {}, {}};
     QString sql
         = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
     const int parts = std::max(1, portion.parts);
@@ -586,7 +586,7 @@ LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
 {
     if (parties.isEmpty())
         return {};
-    LectureDetachee reunie{parties.front().type, parties.front().conteneur, parties.front().tri, {}};
+    LectureDetachee reunie{parties.front().type, parties.front().conteneur, parties.front().tri, {}, {}};
     qsizetype total = 0;
     for (const auto& partie : std::as_const(parties)) {
         if (partie.type != reunie.type || !(partie.conteneur == reunie.conteneur))
@@ -637,6 +637,30 @@ LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
     return reunie;
 }
 
+// The register of every record of a read, by identifier, each numbered by its place in the read,
+// for the context that takes it in.
+struct AdoptionPreparee {
+    const ModelContext* adoptant = nullptr;
+    RegistreParIdentifiant<std::shared_ptr<ModelRecord>> registre;
+};
+
+void ModelContext::preparerLAdoption(LectureDetachee& lecture, ModelContext& adoptant)
+{
+    lecture.adoption.reset();
+    if (lecture.type == nullptr)
+        return;
+    auto adoption = std::make_shared<AdoptionPreparee>();
+    adoption->adoptant = &adoptant;
+    adoption->registre.reserve(lecture.records.size());
+    // Read only: the list goes on to the adopter as it is.
+    for (const auto& record : std::as_const(lecture.records)) {
+        record->contexte = &adoptant;
+        record->etat = ModelRecord::Etat::persistant;
+        adoption->registre.insert(PersistentIdentifier{lecture.conteneur, lecture.type, record->ligne}, record);
+    }
+    lecture.adoption = std::move(adoption);
+}
+
 QList<std::shared_ptr<ModelRecord>> ModelContext::adopter(LectureDetachee lecture)
 {
     verifierLeFil();
@@ -646,9 +670,56 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::adopter(LectureDetachee lectur
         qFatal("A detached read was handed to a context of another store");
     const DescriptionDeType& type = *lecture.type;
     QList<std::shared_ptr<ModelRecord>> resultat;
+    bool enAttente = false;
+    const std::shared_ptr<AdoptionPreparee> adoption = std::move(lecture.adoption);
+    if (adoption && adoption->adoptant == this && adoption->registre.size() == lecture.records.size()) {
+        // The read's register becomes the context's, with the records the context held: each
+        // stands for its row in the list in place of the read's (left out when it deletes it).
+        RegistreParIdentifiant<std::shared_ptr<ModelRecord>> registre = std::move(adoption->registre);
+        resultat = std::move(lecture.records);
+        bool retires = false;
+        for (const auto& [id, present] : enregistres.entrees()) {
+            const qsizetype place = registre.numero(id);
+            if (place < 0) {
+                registre.insert(id, present);
+                continue;
+            }
+            registre.valeurNumero(place) = present;
+            if (present->etat == ModelRecord::Etat::supprime) {
+                resultat[place] = nullptr;
+                retires = true;
+                continue;
+            }
+            enAttente = enAttente || modifies.contains(present.get());
+            resultat[place] = present;
+        }
+        enregistres = std::move(registre);
+        if (retires)
+            resultat.removeIf([](const std::shared_ptr<ModelRecord>& record) { return !record; });
+    } else {
+        resultat = adopterUnAUn(lecture, enAttente);
+    }
+    for (const auto& record : std::as_const(inseres))
+        if (&record->description() == &type) {
+            resultat.push_back(record);
+            enAttente = true;
+        }
+    if (enAttente && lecture.tri) {
+        const RechercheCompilee recherche(type, {{}, {*lecture.tri}, {}});
+        trier<std::shared_ptr<ModelRecord>>(
+            resultat, recherche.tris,
+            [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+    }
+    return resultat;
+}
+
+QList<std::shared_ptr<ModelRecord>> ModelContext::adopterUnAUn(LectureDetachee& lecture, bool& enAttente)
+{
+    const DescriptionDeType& type = *lecture.type;
+    QList<std::shared_ptr<ModelRecord>> resultat;
     resultat.reserve(lecture.records.size());
     enregistres.reserve(enregistres.size() + lecture.records.size());
-    bool enAttente = false;
     for (auto& record : lecture.records) {
         const PersistentIdentifier id{conteneur->identite(), &type, record->ligne};
         if (auto present = enregistres.value(id)) {
@@ -662,18 +733,6 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::adopter(LectureDetachee lectur
         record->etat = ModelRecord::Etat::persistant;
         enregistres.insert(id, record);
         resultat.push_back(std::move(record));
-    }
-    for (const auto& record : std::as_const(inseres))
-        if (&record->description() == &type) {
-            resultat.push_back(record);
-            enAttente = true;
-        }
-    if (enAttente && lecture.tri) {
-        const RechercheCompilee recherche(type, {{}, {*lecture.tri}, {}});
-        trier<std::shared_ptr<ModelRecord>>(
-            resultat, recherche.tris,
-            [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
-            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
     }
     return resultat;
 }

@@ -104,6 +104,12 @@ public:
     // between the read and this call are not in it: the caller reads again when a save came
     // meanwhile (ModelContainer::nombreDeLivraisons).
     QList<std::shared_ptr<ModelRecord>> adopter(LectureDetachee lecture);
+    // On the thread of the read, once it is whole and before it is handed over: does beforehand
+    // what adopter() would do on `adoptant`'s thread for every record (its register of the records
+    // by identifier, their context and state), so that adopter() is left with the records
+    // `adoptant` holds already. Nothing reads the records' values after this on that thread: they
+    // belong to `adoptant`, which is not touched here. Without it, adopter() does the whole.
+    static void preparerLAdoption(LectureDetachee& lecture, ModelContext& adoptant);
 
     template <class T>
     QList<std::shared_ptr<T>> fetch(const std::optional<TriDeRecherche>& tri = {})
@@ -193,6 +199,9 @@ private:
         const DescriptionDeType& type, const RechercheCompilee& recherche) const;
     // Reads the record's deferred properties not read yet.
     void chargerLesDifferees(ModelRecord& record);
+    // adopter() without a prepared adoption: each record of the read registered here in turn (or
+    // left for the one held already); `enAttente` set when one held has pending changes.
+    QList<std::shared_ptr<ModelRecord>> adopterUnAUn(LectureDetachee& lecture, bool& enAttente);
 
     // The steps of save().
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);

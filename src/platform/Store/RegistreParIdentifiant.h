@@ -14,8 +14,9 @@
 // Values by record identifier, laid out flat: the entries (identifier and value) side by side in
 // one array, found through an open-addressing index of entry numbers (linear probing, at most half
 // full). A read of 100,000 rows grows two arrays once each instead of allocating storage for the
-// entries step by step. A removal moves the last entry into the hole: the entries' order is
-// unspecified. An empty value stands for an absent one in value() and take().
+// entries step by step. The entries are numbered in the order they came until the first removal,
+// which moves the last entry into the hole. An empty value stands for an absent one in value() and
+// take().
 template <class Valeur>
 class RegistreParIdentifiant {
 public:
@@ -34,6 +35,15 @@ public:
     }
 
     [[nodiscard]] bool contains(const PersistentIdentifier& id) const { return trouver(id) != absent; }
+
+    // The number of the entry of `id` (its place in entrees()); -1 when there is none.
+    [[nodiscard]] qsizetype numero(const PersistentIdentifier& id) const
+    {
+        const size_t case_ = trouver(id);
+        return case_ == absent ? -1 : qsizetype(index[case_]);
+    }
+    // The value of the entry numbered `numero`, to change in place.
+    Valeur& valeurNumero(qsizetype numero) { return entrees_[size_t(numero)].second; }
 
     [[nodiscard]] Valeur value(const PersistentIdentifier& id) const
     {
