@@ -84,6 +84,7 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
     if (photos == photos_)
         return;
     photos_ = std::move(photos);
+    constructionDuLot.desarmer();
     if (photos_.isEmpty()) {
         setCurrentWidget(etatVide_);
         oublier();
@@ -102,24 +103,35 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
         setCurrentWidget(unePhoto);
     } else if (reprendreLeLot()) {
         setCurrentWidget(lot_);
+    } else if (photos_.size() > constructionImmediateAuPlus_) {
+        // The system's clock, not the column's: a pause for the loop to go idle, not a delay.
+        constructionDuLot = Horloge::systeme().programmer(Horloge::Duree(1), [this] {
+            construireLeLot();
+            appliquerLaSuspension();
+        });
     } else {
-        QWidget* ancien = lot_;
-        const bool avaitUnePhoto = unePhoto != nullptr;
-        lot_ = fabriqueDuLot(photos_, onLocate);
-        ++constructions_;
-        addWidget(lot_);
-        setCurrentWidget(lot_);
-        if (ancien != nullptr) {
-            removeWidget(ancien);
-            delete ancien;
-        }
-        if (avaitUnePhoto) {
-            removeWidget(unePhoto);
-            delete unePhoto;
-            unePhoto = nullptr;
-        }
+        construireLeLot();
     }
     appliquerLaSuspension();
+}
+
+void InspectorView::construireLeLot()
+{
+    QWidget* ancien = lot_;
+    const bool avaitUnePhoto = unePhoto != nullptr;
+    lot_ = fabriqueDuLot(photos_, onLocate);
+    ++constructions_;
+    addWidget(lot_);
+    setCurrentWidget(lot_);
+    if (ancien != nullptr) {
+        removeWidget(ancien);
+        delete ancien;
+    }
+    if (avaitUnePhoto) {
+        removeWidget(unePhoto);
+        delete unePhoto;
+        unePhoto = nullptr;
+    }
 }
 
 void InspectorView::setEcrituresSuspendues(bool suspendues)
