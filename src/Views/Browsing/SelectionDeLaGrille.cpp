@@ -10,8 +10,26 @@
 
 #include <QCoro/QCoroFuture>
 #include <QRectF>
+#include <QThreadPool>
 
 #include <algorithm>
+
+namespace {
+
+// The thread of the sets of every shown photo: not the shared pool, whose long reads (the files'
+// scans) would keep a set from being made before the user asks for it.
+QThreadPool& reserve()
+{
+    static QThreadPool* const reserve = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("com.pictavo.selection"));
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *reserve;
+}
+
+} // namespace
 
 SelectionDeLaGrille::SelectionDeLaGrille(SuiviDeLaGrille& suivi, Horloge& horloge, QObject* parent)
     : QObject(parent), suivi(suivi), horloge(horloge)
@@ -51,7 +69,7 @@ void SelectionDeLaGrille::preparerToutesLesPhotos()
               if (jeton.stop_requested() || toutes)
                   co_return;
               auto faite = std::make_shared<QSet<QUuid>>();
-              QFuture<void> travail = surUnFil([faite, liste] {
+              QFuture<void> travail = surLaReserve(reserve(), [faite, liste] {
                   *faite = QSet<QUuid>(liste.cbegin(), liste.cend());
                   publierLePassage(faite.get());
               });

@@ -71,7 +71,7 @@ public:
     // first call after they changed.
     [[nodiscard]] const QSet<QUuid>& toutesLesPhotos() const;
     static constexpr qsizetype preparationAuPlusTot = 2'000;
-    static constexpr Horloge::Duree delaiDePreparation{250};
+    static constexpr Horloge::Duree delaiDePreparation{150};
     // Whether the set of every shown photo is at hand.
     [[nodiscard]] bool toutesLesPhotosPretes() const { return toutes.has_value(); }
     [[nodiscard]] const std::optional<QUuid>& lastClickedID() const { return clavier.dernier; }

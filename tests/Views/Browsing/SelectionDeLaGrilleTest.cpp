@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +32,7 @@ struct LaSelectionDUneGrandeListe : ::testing::Test {
     void laisserPreparer()
     {
         horloge.avancer(SelectionDeLaGrille::delaiDePreparation);
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return selection.toutesLesPhotosPretes(); }));
     }
 
     HorlogeFactice horloge;
@@ -68,12 +65,10 @@ TEST_F(LaSelectionDUneGrandeListe, selectsEveryPhotoOfTheListShown)
                 t.horloge.avancer(SelectionDeLaGrille::delaiDePreparation);
                 const QList<QUuid> autre = identifiants();
                 t.montrer(autre);
-                QThreadPool::globalInstance()->waitForDone();
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
+                t.laisserPreparer();
                 return autre;
             },
-            false},
+            true},
         {"another list shown a while after the first one",
             [](LaSelectionDUneGrandeListe& t, const QList<QUuid>&) {
                 t.laisserPreparer();
