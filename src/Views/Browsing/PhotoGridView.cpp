@@ -48,8 +48,9 @@ SelectionDeLaGrille::Modificateurs modificateursDe(Qt::KeyboardModifiers m)
 } // namespace
 
 PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget* parent)
-    : QWidget(parent), modele(modele), horloge(horloge), selection_(std::make_unique<SelectionDeLaGrille>(suivi_)),
-      zone_(new GrilleDesPhotos(*this)), barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
+    : QWidget(parent), modele(modele), horloge(horloge),
+      selection_(std::make_unique<SelectionDeLaGrille>(suivi_, horloge)), zone_(new GrilleDesPhotos(*this)),
+      barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
       fondu_(new QVariantAnimation(this)), arrivee_(new QVariantAnimation(this))
 {
     // An opacity that runs from `de` to `a`, the grid repainted at each step.

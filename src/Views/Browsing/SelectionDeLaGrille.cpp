@@ -3,19 +3,50 @@
 
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
+#include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/Sommeil.h"
+#include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TachePrincipale.h"
 
+#include <QCoro/QCoroFuture>
 #include <QRectF>
+#include <QThreadPool>
 
 #include <algorithm>
 
-SelectionDeLaGrille::SelectionDeLaGrille(SuiviDeLaGrille& suivi, QObject* parent) : QObject(parent), suivi(suivi) {}
+namespace {
+
+// The thread of the sets of every shown photo: not the shared pool, whose long reads (the files'
+// scans) would keep a set from being made before the user asks for it.
+QThreadPool& reserve()
+{
+    static QThreadPool* const reserve = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("com.pictavo.selection"));
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *reserve;
+}
+
+} // namespace
+
+SelectionDeLaGrille::SelectionDeLaGrille(SuiviDeLaGrille& suivi, Horloge& horloge, QObject* parent)
+    : QObject(parent), suivi(suivi), horloge(horloge)
+{
+}
+
+SelectionDeLaGrille::~SelectionDeLaGrille() = default;
 
 void SelectionDeLaGrille::setPhotos(QList<std::shared_ptr<Photo>> photos, QList<QUuid> identifiants)
 {
     clavier.photos = std::move(photos);
-    if (!identifiants.isSharedWith(ids))
-        toutes.reset();
+    const bool autres = !identifiants.isSharedWith(ids);
     ids = std::move(identifiants);
+    if (autres) {
+        toutes.reset();
+        preparerToutesLesPhotos();
+    }
 }
 
 const QSet<QUuid>& SelectionDeLaGrille::toutesLesPhotos() const
@@ -23,6 +54,32 @@ const QSet<QUuid>& SelectionDeLaGrille::toutesLesPhotos() const
     if (!toutes)
         toutes.emplace(ids.cbegin(), ids.cend());
     return *toutes;
+}
+
+void SelectionDeLaGrille::preparerToutesLesPhotos()
+{
+    preparation.reset();
+    if (ids.size() <= preparationAuPlusTot)
+        return;
+    preparation
+        = std::make_unique<TachePrincipale<void>>([this, liste = ids](std::stop_token jeton) -> QCoro::Task<void> {
+              // Once the list has settled: a search typed or a filter chosen makes no set of each list
+              // it goes through, nor does the list's arrival take a processor from its first paint.
+              co_await dormir(delaiDePreparation, jeton, horloge);
+              if (jeton.stop_requested() || toutes)
+                  co_return;
+              auto faite = std::make_shared<QSet<QUuid>>();
+              QFuture<void> travail = surLaReserve(reserve(), [faite, liste] {
+                  *faite = QSet<QUuid>(liste.cbegin(), liste.cend());
+                  publierLePassage(faite.get());
+              });
+              co_await travail;
+              recevoirLePassage(faite.get());
+              // The list the set was made of is still the one shown: `liste` shares its data.
+              if (jeton.stop_requested() || toutes || !ids.isSharedWith(liste))
+                  co_return;
+              toutes = std::move(*faite);
+          });
 }
 
 void SelectionDeLaGrille::setSelection(QSet<QUuid> selection)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Threads/Horloge.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -13,6 +15,8 @@
 
 class Photo;
 class SuiviDeLaGrille;
+template <class T>
+class TachePrincipale;
 
 // The keyboard's view of the grid: the selection, the anchor and the shown photos. A key move
 // writes its result here at once, so that repeated keys build on each other.
@@ -49,7 +53,9 @@ public:
     enum class Fleche { gauche, droite, haut, bas };
     enum class Modificateurs { aucun, maj, ctrl };
 
-    explicit SelectionDeLaGrille(SuiviDeLaGrille& suivi, QObject* parent = nullptr);
+    explicit SelectionDeLaGrille(
+        SuiviDeLaGrille& suivi, Horloge& horloge = Horloge::systeme(), QObject* parent = nullptr);
+    ~SelectionDeLaGrille() override;
 
     // Ends text editing before the selection changes (by default nothing).
     std::function<void()> avantDeChanger;
@@ -59,9 +65,15 @@ public:
     void setSelection(QSet<QUuid> selection);
     [[nodiscard]] const QSet<QUuid>& selection() const { return clavier.selection; }
     [[nodiscard]] const QList<std::shared_ptr<Photo>>& photos() const { return clavier.photos; }
-    // The identifiers of every shown photo, made at the first call after the photos changed: Select
-    // All hands it out shared, so that selecting 100,000 photos again costs no new set.
+    // The identifiers of every shown photo: Select All hands it out shared, so that selecting
+    // 100,000 photos again costs no new set. Made off the main thread once the shown photos have
+    // stayed the same for delaiDePreparation (more than preparationAuPlusTot photos), else at the
+    // first call after they changed.
     [[nodiscard]] const QSet<QUuid>& toutesLesPhotos() const;
+    static constexpr qsizetype preparationAuPlusTot = 2'000;
+    static constexpr Horloge::Duree delaiDePreparation{150};
+    // Whether the set of every shown photo is at hand.
+    [[nodiscard]] bool toutesLesPhotosPretes() const { return toutes.has_value(); }
     [[nodiscard]] const std::optional<QUuid>& lastClickedID() const { return clavier.dernier; }
     [[nodiscard]] const TraceDeSelection& trace() const { return trace_; }
     // The selection drawn: the band's preview while a band is drawn, else the selection.
@@ -99,6 +111,7 @@ Q_SIGNALS:
     void rectangleModifie();
 
 private:
+    void preparerToutesLesPhotos();
     void remplacer(QSet<QUuid> nouvelle);
     void ancre(const QUuid& photo);
     void recalculerApercu();
@@ -106,8 +119,11 @@ private:
     [[nodiscard]] int indexDe(const QUuid& photo) const;
 
     SuiviDeLaGrille& suivi;
+    Horloge& horloge;
     EtatDuClavier clavier;
     QList<QUuid> ids;
     mutable std::optional<QSet<QUuid>> toutes;
+    // The set of every shown photo being made for `ids`.
+    std::unique_ptr<TachePrincipale<void>> preparation;
     TraceDeSelection trace_;
 };

@@ -65,6 +65,7 @@ void InspectorView::setFabriqueDuLot(FabriqueDuLot fabrique)
 
 void InspectorView::oublier()
 {
+    abandonnerLeLotAVenir();
     if (unePhoto != nullptr) {
         removeWidget(unePhoto);
         delete unePhoto;
@@ -84,6 +85,7 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
     if (photos == photos_)
         return;
     photos_ = std::move(photos);
+    abandonnerLeLotAVenir();
     if (photos_.isEmpty()) {
         setCurrentWidget(etatVide_);
         oublier();
@@ -102,24 +104,51 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
         setCurrentWidget(unePhoto);
     } else if (reprendreLeLot()) {
         setCurrentWidget(lot_);
+    } else if (photos_.size() > constructionImmediateAuPlus_) {
+        // The system's clock, not the column's: pauses for the loop to go idle, not delays.
+        constructionDuLot = Horloge::systeme().programmer(Horloge::Duree(1), [this] {
+            construireLeLot();
+            constructionDuLot = Horloge::systeme().programmer(Horloge::Duree(1), [this] { montrerLeLot(); });
+        });
     } else {
-        QWidget* ancien = lot_;
-        const bool avaitUnePhoto = unePhoto != nullptr;
-        lot_ = fabriqueDuLot(photos_, onLocate);
-        ++constructions_;
-        addWidget(lot_);
-        setCurrentWidget(lot_);
-        if (ancien != nullptr) {
-            removeWidget(ancien);
-            delete ancien;
-        }
-        if (avaitUnePhoto) {
-            removeWidget(unePhoto);
-            delete unePhoto;
-            unePhoto = nullptr;
-        }
+        construireLeLot();
+        montrerLeLot();
     }
     appliquerLaSuspension();
+}
+
+void InspectorView::abandonnerLeLotAVenir()
+{
+    constructionDuLot.desarmer();
+    if (lotAVenir != nullptr) {
+        removeWidget(lotAVenir);
+        delete std::exchange(lotAVenir, nullptr);
+    }
+}
+
+void InspectorView::construireLeLot()
+{
+    lotAVenir = fabriqueDuLot(photos_, onLocate);
+    ++constructions_;
+    addWidget(lotAVenir);
+}
+
+void InspectorView::montrerLeLot()
+{
+    QWidget* ancien = lot_;
+    const bool avaitUnePhoto = unePhoto != nullptr;
+    lot_ = std::exchange(lotAVenir, nullptr);
+    setCurrentWidget(lot_);
+    appliquerLaSuspension();
+    if (ancien != nullptr) {
+        removeWidget(ancien);
+        delete ancien;
+    }
+    if (avaitUnePhoto) {
+        removeWidget(unePhoto);
+        delete unePhoto;
+        unePhoto = nullptr;
+    }
 }
 
 void InspectorView::setEcrituresSuspendues(bool suspendues)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
+#include "platform/Threads/Horloge.h"
 
 #include <QList>
 #include <QStackedWidget>
@@ -18,7 +19,12 @@ class SinglePhotoInspector;
 // page changes only when the list of photo objects changes (the same objects in the same order
 // change nothing). One photo after another keeps the same single-photo inspector, which shows
 // the new photo in place; going to none or several discards it, and its state with it. Each new
-// selection of several builds a fresh batch page.
+// selection of several builds a fresh batch page; for more than constructionImmediateAuPlus()
+// photos, on later turns of the event loop, each after a pause of a millisecond (the page built
+// hidden, then shown in place of the page shown), so that the turn of the new selection paints
+// the grid without waiting for the page: meanwhile the page shown stays (an edit in progress in
+// the previous photo's inspector goes to that photo as the page replaces it), and a newer
+// selection overtakes the page to come.
 class InspectorView final : public QStackedWidget {
     Q_OBJECT
 public:
@@ -37,6 +43,11 @@ public:
     void setFabriqueDuLot(FabriqueDuLot fabrique);
     [[nodiscard]] QWidget* nouveauLot(
         const QList<std::shared_ptr<Photo>>& photos, const ActionDeRelier& onLocate) const;
+    static constexpr qsizetype constructionImmediateParDefaut = 2'000;
+    [[nodiscard]] qsizetype constructionImmediateAuPlus() const { return constructionImmediateAuPlus_; }
+    void setConstructionImmediateAuPlus(qsizetype photos) { constructionImmediateAuPlus_ = photos; }
+    // Whether a batch page waits to be built or shown for the photos set.
+    [[nodiscard]] bool lotEnAttente() const { return constructionDuLot.estArmee(); }
 
     // While suspended, the controls that rename a file or erase its metadata are disabled (the
     // tutorial's demo photos are shown), on the pages shown and on those built later.
@@ -57,6 +68,11 @@ private:
     void appliquerLaSuspension();
     // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
     bool reprendreLeLot();
+    // Builds the batch page of the photos set, hidden (lotAVenir).
+    void construireLeLot();
+    // Shows the page built in place of the page shown, which goes.
+    void montrerLeLot();
+    void abandonnerLeLotAVenir();
 
     EnvironnementDeLInspecteur env;
     FabriqueDuLot fabriqueDuLot;
@@ -65,6 +81,9 @@ private:
     EtatVideDeLInspecteur* etatVide_;
     SinglePhotoInspector* unePhoto = nullptr;
     QWidget* lot_ = nullptr;
+    QWidget* lotAVenir = nullptr;
     int constructions_ = 0;
     bool ecrituresSuspendues_ = false;
+    qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
+    Alarme constructionDuLot;
 };

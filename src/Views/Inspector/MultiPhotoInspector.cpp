@@ -145,10 +145,6 @@ MultiPhotoInspector::~MultiPhotoInspector()
 void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 {
     photos_ = std::move(photos);
-    ordre.clear();
-    ordre.reserve(photos_.size());
-    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
-        ordre.append(photo.get());
     if (suivi == nullptr)
         suivi = suivreEnContinu(this, [this] { surChangement(); });
     else
@@ -157,7 +153,7 @@ void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)
 
 MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
 {
-    return CleDuLot{ordre, bibliotheque != nullptr ? bibliotheque->revision() : 0};
+    return CleDuLot{photos_, bibliotheque != nullptr ? bibliotheque->revision() : 0};
 }
 
 void MultiPhotoInspector::garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur)
@@ -226,9 +222,9 @@ const ResumeDuLot* MultiPhotoInspector::resumePret()
 
 bool MultiPhotoInspector::selectionGardee() const
 {
-    if (!gardee || !cleGardee || cleGardee->ordre.size() != ordre.size())
+    if (!gardee || !cleGardee || cleGardee->ordre.size() != photos_.size())
         return false;
-    if (cleGardee->ordre == ordre)
+    if (cleGardee->ordre == photos_)
         return true;
     bool memes = true;
     lireSansSuivre([&] {

@@ -52,9 +52,10 @@ class MultiPhotoInspector final : public QWidget {
     Q_OBJECT
 public:
     // The key of the summary: the selected records (their identity, not their identifier) in
-    // selection order, and the library's revision.
+    // selection order, and the library's revision. The list is the selection's own, shared: a
+    // selection of 100,000 photos makes no copy of it, and the same list is compared at once.
     struct CleDuLot {
-        QList<const Photo*> ordre;
+        QList<std::shared_ptr<Photo>> ordre;
         int revision = 0;
         friend bool operator==(const CleDuLot&, const CleDuLot&) = default;
     };
@@ -132,8 +133,6 @@ private:
     AppSettings& settings;
     const Bibliotheque* bibliotheque;
     QList<std::shared_ptr<Photo>> photos_;
-    // The selected records in selection order, the key's own list.
-    QList<const Photo*> ordre;
     // The memo: its key, its summary, whether it still holds, and the change counter of the main
     // context when it was made.
     std::optional<CleDuLot> cleGardee;

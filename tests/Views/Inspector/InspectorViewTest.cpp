@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
+#include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
+#include "Views/Inspector/LignesDeLangue.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "platform/Threads/Horloge.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -173,5 +179,88 @@ TEST_F(TheInspectorColumn, appliesThePendingBatchEntryWhenItsPageGivesWayOrTheCo
         EXPECT_EQ(u"Application au lot"_s, pile.undoText());
         EXPECT_EQ(u"Bretagne"_s, enBase(c)->region());
         EXPECT_EQ(u"Bretagne"_s, enBase(d)->region());
+    }
+}
+
+// More photos than the column builds a page for at once: the batch page comes on later turns of
+// the loop, built hidden then shown, the page shown staying until then. What is typed meanwhile in
+// the photo's inspector still shown goes to that photo, and a newer selection overtakes the page.
+TEST_F(TheInspectorColumn, buildsTheBatchPageOfALargeSelectionOnLaterTurns)
+{
+    const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
+    const QList<std::shared_ptr<Photo>> toutes{photo, b, c};
+    vue.setConstructionImmediateAuPlus(2);
+    vue.show();
+    vue.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
+    vue.setPhotos({photo}, {});
+    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    ASSERT_NE(nullptr, une);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !une->description()->blocs().isEmpty(); }));
+    const MetadataLanguage langue = une->description()->blocs().front()->langue();
+    const QString avant = photo->fiche(langue).titre;
+    const QStringList autres{enBase(b)->fiche(langue).titre, enBase(c)->fiche(langue).titre};
+    QWidget* titre = une->description()->blocs().front()->titre()->editeur();
+    QTest::mouseClick(titre, Qt::LeftButton);
+    ASSERT_EQ(titre, QApplication::focusWidget());
+    QTest::keyClick(titre, Qt::Key_End);
+    QTest::keyClicks(titre, u"Phare"_s);
+
+    vue.setPhotos(toutes, {});
+    EXPECT_TRUE(vue.lotEnAttente());
+    EXPECT_EQ(une, vue.currentWidget());
+    EXPECT_TRUE(lots.isEmpty());
+    QTest::keyClicks(QApplication::focusWidget(), u" de Sein"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vue.lotEnAttente(); }));
+    EXPECT_EQ(QList<QList<std::shared_ptr<Photo>>>{toutes}, lots);
+    EXPECT_EQ(vue.lot(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(2, vue.count());
+    EXPECT_EQ(avant + u"Phare de Sein"_s, enBase(photo)->fiche(langue).titre);
+    EXPECT_EQ(autres, (QStringList{enBase(b)->fiche(langue).titre, enBase(c)->fiche(langue).titre}));
+
+    struct Cas {
+        const char* nom;
+        QList<std::shared_ptr<Photo>> nouvelle;
+        // Whether the newer selection comes once the page is built, before it shows.
+        bool pageConstruite;
+        // The pages the column builds (the test's pages stand for the batch pages).
+        QList<QList<std::shared_ptr<Photo>>> lots;
+    };
+    const Cas cas[] = {
+        {"no photo", {}, false, {}},
+        {"one photo", {b}, false, {}},
+        {"two photos, built at once", {photo, b}, false, {{photo, b}}},
+        {"three other photos, built later", {c, b, photo}, false, {{c, b, photo}}},
+        {"one photo once the page is built", {b}, true, {toutes}},
+        {"three other photos once the page is built", {c, b, photo}, true, {toutes, {c, b, photo}}},
+    };
+    for (const Cas& suivante : cas) {
+        SCOPED_TRACE(suivante.nom);
+        vue.setPhotos({photo}, {});
+        lots.clear();
+        vue.setPhotos(toutes, {});
+        ASSERT_TRUE(vue.lotEnAttente());
+        // An alarm set after the first turn's rings before the second turn's is set.
+        Alarme entreLesTours;
+        if (suivante.pageConstruite)
+            entreLesTours = Horloge::systeme().programmer(Horloge::Duree(1), [&] {
+                EXPECT_EQ(1, lots.size());
+                vue.setPhotos(suivante.nouvelle, {});
+            });
+        else
+            vue.setPhotos(suivante.nouvelle, {});
+        // An alarm set after the page's turns would be rung after them.
+        bool apres = false;
+        const Alarme marque = Horloge::systeme().programmer(Horloge::Duree(3), [&apres] { apres = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return apres && !vue.lotEnAttente(); }));
+        EXPECT_EQ(suivante.lots, lots);
+        EXPECT_EQ(suivante.nouvelle.isEmpty() ? 1 : 2, vue.count()) << "the pages held";
+        if (suivante.nouvelle.isEmpty())
+            EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+        else if (suivante.nouvelle.size() == 1)
+            EXPECT_EQ(vue.inspecteurDUnePhoto(), vue.currentWidget());
+        else
+            EXPECT_EQ(vue.lot(), vue.currentWidget());
     }
 }

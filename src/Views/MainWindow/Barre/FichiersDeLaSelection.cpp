@@ -54,11 +54,21 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
         return &*lecture;
     }
     tranches = std::make_unique<TachePrincipale<void>>([this, photos, generation](std::stop_token jeton) -> QCoro::Task<void> {
+        // Not in the turn that asked: that turn also paints the new selection.
+        co_await dormir(Horloge::Duree(1), jeton);
+        if (jeton.stop_requested())
+            co_return;
         Lecture resultat;
         resultat.adresses.reserve(photos.size());
         qsizetype suivante = 0;
         QElapsedTimer chrono;
         while (suivante < photos.size()) {
+            // A file changed meanwhile: the selection is read again when asked.
+            if (fichiers.generation() != generation) {
+                generationLue = -1;
+                Q_EMIT lus();
+                co_return;
+            }
             chrono.start();
             do {
                 const qsizetype fin = std::min(photos.size(), suivante + 64);
@@ -71,12 +81,6 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
                 co_await dormir(Horloge::Duree(1), jeton);
                 if (jeton.stop_requested())
                     co_return;
-                // A file changed meanwhile: the selection is read again when asked.
-                if (fichiers.generation() != generation) {
-                    generationLue = -1;
-                    Q_EMIT lus();
-                    co_return;
-                }
             }
         }
         lecture = std::move(resultat);
