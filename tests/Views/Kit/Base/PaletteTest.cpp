@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ValeurAttendue {
+struct CouleurAttendue {
     CouleurDePalette nom;
     const char* libelle;
     QColor claire;
@@ -25,7 +25,7 @@ QColor rgba(int r, int g, int b, double a = 1.0)
     return c;
 }
 
-const ValeurAttendue attendues[] = {
+const CouleurAttendue attendues[] = {
     {CouleurDePalette::accent, "accent", rgba(15, 127, 18), rgba(47, 181, 52)},
     {CouleurDePalette::surface, "surface", rgba(255, 255, 255), rgba(0, 0, 0)},
     {CouleurDePalette::fond, "fond", rgba(250, 251, 250), rgba(11, 12, 11)},
