@@ -46,6 +46,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <future>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -324,7 +326,17 @@ TEST_F(CeQueVoitLUtilisateur, theGridAndTheCountsFollowTheRowsClickedAndABackgro
     EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{a, b}; }));
     EXPECT_TRUE(ligneChoisie(prets));
 
-    // Another row clicked while the list of the first is built.
+    // Another row clicked while the list of the first is built: the thread that builds the lists
+    // is held until the second click.
+    std::promise<void> lache;
+    contenu().etat().memo().retenirLeFilDesListes([fin = lache.get_future().share()] { fin.wait(); });
+    // Let go whatever happens below, so that the thread never waits for ever.
+    const std::shared_ptr<void> lacher(nullptr, [&lache](void*) {
+        try {
+            lache.set_value();
+        } catch (const std::future_error&) {
+        }
+    });
     ColonneDeGauche& colonne = contenu().colonne();
     const QPoint exporteesAuCentre
         = colonne.vue()->visualRect(colonne.modele().index(colonne.modele().ligneDe(exportees))).center();
@@ -332,6 +344,8 @@ TEST_F(CeQueVoitLUtilisateur, theGridAndTheCountsFollowTheRowsClickedAndABackgro
     QCoreApplication::processEvents();
     EXPECT_TRUE(contenu().etat().memo().constructionEnCours());
     cliquerLaLigne(mer);
+    lache.set_value();
+    (void)lacher;
     EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == QSet<QUuid>{a, c}; }));
     EXPECT_TRUE(ligneChoisie(mer));
     EXPECT_FALSE(ligneChoisie(exportees));

@@ -279,6 +279,11 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
         }));
 }
 
+void MemoListes::retenirLeFilDesListes(std::function<void()> travail)
+{
+    fileDesListes().ajouter(std::move(travail));
+}
+
 FileSerie& MemoListes::fileDesListes()
 {
     if (!fileDesConstructions)

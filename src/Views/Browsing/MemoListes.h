@@ -86,6 +86,9 @@ public:
     static constexpr qsizetype constructionEnArrierePlanParDefaut = 20'000;
     // A visible list is being built off the main thread, or was built and waits for an evaluation.
     [[nodiscard]] bool constructionEnCours() const { return construction_.has_value(); }
+    // Queues `travail` on the thread that builds the visible lists, before every list asked later
+    // (a test holds that thread there to click while a list is being built).
+    void retenirLeFilDesListes(std::function<void()> travail);
     // Lets go of a list of photos that a view of the visible list held: a large one no one else
     // holds, whose photos are all the library's, is freed off the main thread (else here).
     void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
