@@ -14,6 +14,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Metadata/DossiersDEcritureOublies.h"
+#include "Models/Records/Photo.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/RepriseDesLotsRetenus.h"
@@ -34,12 +35,15 @@
 #include "platform/Instance/InstanceUnique.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
+#include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
 #include "platform/Threads/Horloge.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTextStream>
 #include <QWidget>
 
@@ -298,8 +302,22 @@ void PictavoApp::poursuivre()
     lancerLesMigrations();
     // What in-place writes cut short by a crash left beside the originals, once the migrations
     // are done.
+    // The photos' paths are read from the store and their folders swept on a worker: at 100,000
+    // photos, neither the paths nor the disk hold the window.
     connect(this, &PictavoApp::migrationsFinies, this, [this] {
-        (void)DossiersDEcritureOublies::balayer(DossiersDEcritureOublies::dossiersDes(bibliotheque_->photos()), debut);
+        QThreadPool::globalInstance()->start([conteneur = container_, debut = debut] {
+            QStringList chemins;
+            try {
+                const std::unique_ptr<ModelContext> lecture = conteneur->nouveauContexte();
+                for (const QList<QVariant>& ligne : lecture->fetchValues<Photo>({QStringLiteral("filePath")}))
+                    chemins.push_back(ligne.value(0).toString());
+            } catch (const ErreurDeStockage& erreur) {
+                JournalSysteme::avertissement(
+                    QStringLiteral("Pictavo — dossiers d'écriture oubliés non cherchés : ") + erreur.message);
+                return;
+            }
+            (void)DossiersDEcritureOublies::balayer(DossiersDEcritureOublies::dossiersDesChemins(chemins), debut);
+        });
     });
 
     installerLaRepriseDesLotsRetenus(PVAccount::shared(), AppSettings::shared());

@@ -39,11 +39,19 @@ int DossiersDEcritureOublies::balayer(const QStringList& dossiers, const QDateTi
 
 QStringList DossiersDEcritureOublies::dossiersDes(const QList<std::shared_ptr<Photo>>& photos)
 {
+    QStringList chemins;
+    chemins.reserve(photos.size());
+    for (const std::shared_ptr<Photo>& photo : photos)
+        chemins.push_back(photo->filePath());
+    return dossiersDesChemins(chemins);
+}
+
+QStringList DossiersDEcritureOublies::dossiersDesChemins(const QStringList& chemins)
+{
     QStringList dossiers;
     QSet<QString> vus;
     QString precedent;
-    for (const std::shared_ptr<Photo>& photo : photos) {
-        const QString chemin = photo->filePath();
+    for (const QString& chemin : chemins) {
         const qsizetype barre = chemin.lastIndexOf(u'/');
         // A path that is not absolute names its folder through the working folder.
         QString dossier = barre > 0 && chemin.startsWith(u'/')

@@ -24,5 +24,7 @@ int balayer(const QStringList& dossiers, const QDateTime& debut);
 // The folders that hold the photos' files, each once, in the order first met. Read from the
 // paths alone (no file-system call), as the start does over the whole library.
 QStringList dossiersDes(const QList<std::shared_ptr<Photo>>& photos);
+// The same from the files' paths, on any thread.
+QStringList dossiersDesChemins(const QStringList& chemins);
 
 } // namespace DossiersDEcritureOublies

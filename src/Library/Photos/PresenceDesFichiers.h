@@ -25,7 +25,7 @@ public:
         bool manquant = false;
     };
     // The photos changed and saved per turn of the main loop.
-    static constexpr qsizetype tranche = 100;
+    static constexpr qsizetype tranche = 50;
 
     // The stored path and flag of every photo of `lecture`, a worker's context.
     [[nodiscard]] static QList<Presence> lire(ModelContext& lecture);
