@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre) : fenetre(&fenetre)
+BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre, QWidget* defilable) : fenetre(&fenetre), defilable(defilable)
 {
     QCoreApplication::instance()->installEventFilter(this);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -38,8 +38,26 @@ bool BarrageDesEntrees::dansLaFenetre(const QObject* objet) const
     return false;
 }
 
+bool BarrageDesEntrees::dansLeDefilable(const QObject* objet) const
+{
+    if (!defilable)
+        return false;
+    for (; objet != nullptr; objet = objet->parent())
+        if (objet == defilable)
+            return true;
+    return false;
+}
+
 bool BarrageDesEntrees::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // The wheel goes on from the native window to the widget under the pointer, where it is let
+    // through over the scrolling area alone.
+    if (evenement->type() == QEvent::Wheel && defilable) {
+        if (qobject_cast<const QWindow*>(objet) != nullptr)
+            return false;
+        if (dansLeDefilable(objet))
+            return false;
+    }
     switch (evenement->type()) {
     case QEvent::ShortcutOverride:
         // Taken as the widget's own key: no shortcut is looked for, and the key itself is dropped

@@ -25,6 +25,7 @@
 #include "Sending/Protocols/WebDAV.h"
 #include "Service/PVAccount.h"
 #include "Service/SynchronisationDesReglages.h"
+#include "Views/Browsing/PhotoGridView.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
@@ -231,10 +232,10 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     // Before the window's own: the chores of the start come before the window's.
     connect(app->bibliotheque_.get(), &Bibliotheque::lue, app, &PictavoApp::apresLaLecture);
     app->montrerLaFenetre();
-    // Until the list comes, the window shows its empty grid and takes no input: nothing the user
-    // does can act on a list that is not there.
+    // Until the list comes, the window takes no input but the wheel over its grid: the first
+    // photos can be scrolled through, and nothing the user does acts on a list not all there.
     if (QWidget* fenetre = app->fenetre())
-        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre);
+        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre, fenetre->findChild<PhotoGridView*>());
     return std::nullopt;
 }
 

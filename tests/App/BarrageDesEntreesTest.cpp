@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -78,4 +81,41 @@ TEST_F(UnBarrage, dropsTheUserInputToItsWindowUntilItGoes)
         entree.faire(*this);
         EXPECT_TRUE(entree.aAgi(*this));
     }
+}
+
+// The wheel over the area given to scroll goes on through the barrier, as the window system hands
+// it to the window; over the rest of the window it is dropped.
+TEST(UnBarrageDefilable, letsTheWheelScrollItsAreaAndNothingElse)
+{
+    QWidget fenetre;
+    auto* pile = new QVBoxLayout(&fenetre);
+    auto* autre = new QScrollArea;
+    auto* zone = new QScrollArea;
+    for (QScrollArea* defilante : {autre, zone}) {
+        // Seen through by the pointer: the wheel reaches the area's viewport, as over the grid.
+        auto* contenu = new QWidget;
+        contenu->setAttribute(Qt::WA_TransparentForMouseEvents);
+        contenu->setMinimumSize(200, 2000);
+        defilante->setWidget(contenu);
+        defilante->setFixedHeight(150);
+        pile->addWidget(defilante);
+    }
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    const auto tourner = [&](QScrollArea* defilante) {
+        const QPointF ici = defilante->viewport()->mapTo(&fenetre, defilante->viewport()->rect().center());
+        QWheelEvent roue(ici, fenetre.mapToGlobal(ici), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(fenetre.windowHandle(), &roue);
+    };
+    {
+        const BarrageDesEntrees barrage(fenetre, zone);
+        tourner(zone);
+        EXPECT_GT(zone->verticalScrollBar()->value(), 0);
+        tourner(autre);
+        EXPECT_EQ(autre->verticalScrollBar()->value(), 0);
+    }
+    tourner(autre);
+    EXPECT_GT(autre->verticalScrollBar()->value(), 0);
 }
