@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "support/AffichageQt.h"
@@ -693,4 +695,29 @@ TEST_F(AStore, letsAnObserverSaveWhileASaveOfAnotherContextOfTheSameThreadIsDeli
     voisin->save();
     EXPECT_EQ(recues, (QList<bool>{false, true}));
     EXPECT_EQ(principal.fetch<Photo>().size(), 2);
+}
+
+// The main context's commits leave the write-ahead log to a worker: while the context stays open,
+// the rows written past the log's threshold still reach the store file, and nothing is lost.
+TEST_F(AStore, movesTheMainContextsLogIntoTheFileWhileItStaysOpen)
+{
+    auto conteneur = ouvrir();
+    ModelContext& contexte = conteneur->mainContext();
+    const qint64 avant = QFileInfo(chemin()).size();
+    // About 3,000 pages of 4 KiB, in saves of 100 photos: three times the log's threshold.
+    const QString legende(3000, QLatin1Char('x'));
+    for (int lot = 0; lot < 40; ++lot) {
+        for (int i = 0; i < 100; ++i) {
+            auto photo = std::make_shared<Photo>(QStringLiteral("p%1.jpg").arg(lot * 100 + i),
+                QStringLiteral("/p/%1.jpg").arg(lot * 100 + i), QStringLiteral("jpg"));
+            photo->setCaptionEN(legende);
+            contexte.insert(photo);
+        }
+        contexte.save();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(chemin()).size() > avant + 8 * 1024 * 1024; }, 20000))
+        << "the store file stayed at " << QFileInfo(chemin()).size() << " bytes";
+    conteneur.reset();
+    auto relu = ouvrir();
+    EXPECT_EQ(relu->mainContext().fetchCount<Photo>(), 4000);
 }
