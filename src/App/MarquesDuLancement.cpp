@@ -15,12 +15,13 @@ bool marquesDemandees()
     return qEnvironmentVariableIsSet("PICTAVO_MARQUES_DE_LANCEMENT");
 }
 
-void ecrire(const QByteArray& texte)
+} // namespace
+
+void MarquesDuLancement::ecrire(const QByteArray& texte)
 {
     std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stderr);
     std::fflush(stderr);
 }
-} // namespace
 
 void MarquesDuLancement::suivre(
     QWidget& fenetre, QWidget& grille, std::function<bool()> photosVenues, std::function<bool()> listeVenue)

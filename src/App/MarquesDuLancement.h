@@ -33,6 +33,8 @@ public:
     [[nodiscard]] static QByteArray ligne(const char* moment, long long nanosecondes);
     // The monotonic clock now, in nanoseconds.
     [[nodiscard]] static long long maintenant();
+    // Writes `texte` to the standard error at once.
+    static void ecrire(const QByteArray& texte);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

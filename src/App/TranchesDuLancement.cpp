@@ -3,7 +3,6 @@
 
 #include "App/MarquesDuLancement.h"
 
-#include <cstdio>
 
 void TranchesDuLancement::guetterSiDemande(QObject& parent)
 {
@@ -42,9 +41,7 @@ void TranchesDuLancement::battre()
     const double dureeMs = double(maintenant - dernierNs) / 1e6 - 1.0;
     dernierNs = maintenant;
     if (dureeMs > seuilMs) {
-        const QByteArray texte = ligne(maintenant, dureeMs);
-        std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stderr);
-        std::fflush(stderr);
+        MarquesDuLancement::ecrire(ligne(maintenant, dureeMs));
     }
     if (maintenant >= finNs)
         battement.stop();

@@ -55,7 +55,7 @@ struct UnDisqueParti : ::testing::Test, BibliothequeTemporaire {
 TEST_F(UnDisqueParti, marqueLesPhotosSansFichierUneTrancheParTourEnGardantLesAutresChangements)
 {
     ModelContext& ctx = contexte();
-    const QHash<QUuid, bool> ecarts = PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(ctx));
+    const QHash<QUuid, bool> ecarts = PresenceDesFichiers::lireLesEcarts(ctx);
     ASSERT_EQ(ecarts.size(), nombre - 3);
 
     bool finie = false;
@@ -90,7 +90,7 @@ TEST_F(UnDisqueParti, marqueLesPhotosSansFichierUneTrancheParTourEnGardantLesAut
 TEST_F(UnDisqueParti, arreteeEntreDeuxTranchesGardeLaPremiereEtNeTouchePlusRien)
 {
     ModelContext& ctx = contexte();
-    const QHash<QUuid, bool> ecarts = PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(ctx));
+    const QHash<QUuid, bool> ecarts = PresenceDesFichiers::lireLesEcarts(ctx);
     std::stop_source arret;
     QTimer::singleShot(0, [&] { arret.request_stop(); });
     EXPECT_TRUE(finDe(PresenceDesFichiers::appliquer(ctx, ecarts, arret.get_token())));
@@ -104,7 +104,7 @@ TEST_F(UnDisqueParti, arreteeEntreDeuxTranchesGardeLaPremiereEtNeTouchePlusRien)
     // Again, with a photo gone from the library before its slice.
     ctx.remove(photos.back());
     ctx.save();
-    const QHash<QUuid, bool> reste = PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(ctx));
+    const QHash<QUuid, bool> reste = PresenceDesFichiers::lireLesEcarts(ctx);
     EXPECT_TRUE(finDe(PresenceDesFichiers::appliquer(ctx, reste, {})));
     EXPECT_EQ(manquantesEnregistrees(), nombre - 4);
     EXPECT_FALSE(ctx.hasChanges());

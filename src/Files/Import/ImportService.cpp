@@ -256,9 +256,7 @@ QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte, std
         ActeurDeModele lecteur(
             contexte.container().shared_from_this(), QStringLiteral("pictavo.fichiers-manquants"), QThread::LowPriority);
         auto verification = lecteur.executer(
-            [](ModelContext& lecture, std::stop_token arret) {
-                return PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(lecture), arret);
-            },
+            &PresenceDesFichiers::lireLesEcarts,
             jeton);
         try {
             ecarts = co_await verification;

@@ -32,6 +32,11 @@ public:
     // The photos whose file's presence differs from their flag, with the flag they should have.
     // On a worker; stops early (and gives what it has) once `arret` is stopped.
     [[nodiscard]] static QHash<QUuid, bool> ecarts(const QList<Presence>& entrees, std::stop_token arret = {});
+    // Both, on the worker that owns `lecture`.
+    [[nodiscard]] static QHash<QUuid, bool> lireLesEcarts(ModelContext& lecture, std::stop_token arret = {})
+    {
+        return ecarts(lire(lecture), std::move(arret));
+    }
     // Main thread: gives the photos of `contexte` listed in `ecarts` (those it still holds) their
     // flag, a slice per turn, saving each slice (a failure is recorded by Enregistrement). Stops
     // at its next turn once `jeton` is stopped, touching the context no more. True when a photo

@@ -101,9 +101,7 @@ void SuiviDesFichiers::controlerLaPresence()
     lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
         // The three columns read on the worker, without a record made, and the disk asked there.
         auto travail = lecteur->executer(
-            [](ModelContext& lecture, std::stop_token arret) {
-                return PresenceDesFichiers::ecarts(PresenceDesFichiers::lire(lecture), arret);
-            },
+            &PresenceDesFichiers::lireLesEcarts,
             jeton);
         QHash<QUuid, bool> ecarts = co_await travail;
         verifierLAnnulation(jeton);
