@@ -568,8 +568,9 @@ TEST_F(AnAccountPage, keepsWhatWasTypedWhenTheDisclosureClosesOrTheAddressChange
     EXPECT_EQ(connexion->divulgation()->symbole(), u"chevron.down"_s);
     // It unfolds, then keeps no height limit.
     ASSERT_TRUE(attendreQue([&] { return groupe->maximumHeight() == QWIDGETSIZE_MAX; }));
-    QTest::qWait(1);
-    EXPECT_GE(groupe->height(), groupe->minimumSizeHint().height());
+    // The layout takes the lifted limit on a later turn, later still on a loaded machine.
+    EXPECT_TRUE(attendreQue([&] { return groupe->height() >= groupe->minimumSizeHint().height(); }))
+        << groupe->height() << " < " << groupe->minimumSizeHint().height();
     QTest::keyClicks(connexion->champParrainage(), u"PV-AMI"_s);
     // Closed while the field holds text: the field stays; emptied, it goes.
     QTest::mouseClick(connexion->divulgation(), Qt::LeftButton);
