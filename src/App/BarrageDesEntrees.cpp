@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "App/BarrageDesEntrees.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
-BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre, QWidget* defilable) : fenetre(&fenetre), defilable(defilable)
+BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre, QWidget* parcourable)
+    : fenetre(&fenetre), parcourable(parcourable)
 {
     QCoreApplication::instance()->installEventFilter(this);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
@@ -22,8 +25,6 @@ bool BarrageDesEntrees::dansLaFenetre(const QObject* objet) const
 {
     if (!fenetre)
         return false;
-    // The window system's input reaches the native window first, before the widget under the
-    // pointer takes the focus: stopped there, a click moves nothing.
     if (const auto* natif = qobject_cast<const QWindow*>(objet)) {
         for (; natif != nullptr; natif = natif->transientParent())
             if (natif == fenetre->windowHandle())
@@ -38,30 +39,78 @@ bool BarrageDesEntrees::dansLaFenetre(const QObject* objet) const
     return false;
 }
 
-bool BarrageDesEntrees::dansLeDefilable(const QObject* objet) const
+bool BarrageDesEntrees::dansLeParcourable(const QObject* objet) const
 {
-    if (!defilable)
+    if (!parcourable)
         return false;
     for (; objet != nullptr; objet = objet->parent())
-        if (objet == defilable)
+        if (objet == parcourable)
             return true;
     return false;
 }
 
+bool BarrageDesEntrees::touchePermise(const QKeyEvent& touche) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!dansLeParcourable(focus))
+        return false;
+    // Ctrl, Alt and Meta make commands (Select All among them), which act on more than is shown.
+    if ((touche.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    // A name being edited in place: the keys edit the text.
+    if (qobject_cast<const QLineEdit*>(focus) != nullptr)
+        return true;
+    switch (touche.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Space: return true;
+    default: return false; // Delete and Backspace among them
+    }
+}
+
+bool BarrageDesEntrees::laisserALaFenetreNative(QObject* natif, QEvent* evenement)
+{
+    // The window system's input reaches the native window first, before the widget under the
+    // pointer takes the focus: stopped there, a click moves nothing. Only the window's own surface
+    // (not its menus) leads to the area that stays open.
+    const bool principale = parcourable && fenetre && natif == fenetre->windowHandle();
+    switch (evenement->type()) {
+    case QEvent::Wheel: return parcourable != nullptr; // decided over the widget under the pointer
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!principale)
+            return false;
+        const auto* souris = static_cast<const QMouseEvent*>(evenement);
+        if (!dansLeParcourable(fenetre->childAt(souris->position().toPoint())))
+            return false;
+        appuiDansLeParcourable = true;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!principale || !appuiDansLeParcourable)
+            return false;
+        if (static_cast<const QMouseEvent*>(evenement)->buttons() == Qt::NoButton)
+            appuiDansLeParcourable = false;
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return principale && touchePermise(*static_cast<const QKeyEvent*>(evenement));
+    default: return false;
+    }
+}
+
 bool BarrageDesEntrees::eventFilter(QObject* objet, QEvent* evenement)
 {
-    // The wheel goes on from the native window to the widget under the pointer, where it is let
-    // through over the scrolling area alone.
-    if (evenement->type() == QEvent::Wheel && defilable) {
-        if (qobject_cast<const QWindow*>(objet) != nullptr)
-            return false;
-        if (dansLeDefilable(objet))
-            return false;
-    }
     switch (evenement->type()) {
     case QEvent::ShortcutOverride:
         // Taken as the widget's own key: no shortcut is looked for, and the key itself is dropped
-        // below.
+        // below unless it may reach the widget.
         if (!dansLaFenetre(objet))
             return false;
         evenement->accept();
@@ -72,13 +121,22 @@ bool BarrageDesEntrees::eventFilter(QObject* objet, QEvent* evenement)
             return false;
         evenement->ignore(); // refused: nothing can be dropped
         return true;
-    case QEvent::Shortcut:
+    case QEvent::Wheel:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        if (!dansLaFenetre(objet))
+            return false;
+        if (qobject_cast<const QWindow*>(objet) != nullptr)
+            return !laisserALaFenetreNative(objet, evenement);
+        if (!dansLeParcourable(objet))
+            return true;
+        if (evenement->type() == QEvent::KeyPress || evenement->type() == QEvent::KeyRelease)
+            return !touchePermise(*static_cast<const QKeyEvent*>(evenement));
+        return false;
+    case QEvent::Shortcut:
     case QEvent::Drop:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:

@@ -4,16 +4,22 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 // While it lives, the user's input to a window goes nowhere: clicks, keys and the shortcuts they
 // would trigger, the wheel, drops and context menus are dropped before any widget of the window,
 // its menus or its actions sees them, and the busy pointer shows. The window keeps its look and its
-// focus, and paints as usual. Only the wheel over `defilable` (and its children), when given, still
-// scrolls it: what is shown can be looked through, nothing can be done to it. Main thread.
+// focus, and paints as usual.
+//
+// Only `parcourable` (and its children), when given, can still be looked through and chosen in:
+// the wheel scrolls it, the mouse's buttons act in it (clicks, drags, double-clicks), and while it
+// holds the focus the keys that move through it reach it (arrows, Page Up and Down, Home, End and
+// Space, with or without Shift). A text field within it takes what is typed without Ctrl, Alt or
+// Meta. Its context menu and every shortcut stay refused, and nothing can be dropped. Main thread.
 class BarrageDesEntrees : public QObject {
 public:
-    explicit BarrageDesEntrees(QWidget& fenetre, QWidget* defilable = nullptr);
+    explicit BarrageDesEntrees(QWidget& fenetre, QWidget* parcourable = nullptr);
     ~BarrageDesEntrees() override;
     BarrageDesEntrees(const BarrageDesEntrees&) = delete;
     BarrageDesEntrees& operator=(const BarrageDesEntrees&) = delete;
@@ -24,10 +30,16 @@ protected:
 private:
     // `objet` is the window or one of its descendants (its menus and actions included).
     [[nodiscard]] bool dansLaFenetre(const QObject* objet) const;
-
-    // `objet` is `defilable` or one of its children.
-    [[nodiscard]] bool dansLeDefilable(const QObject* objet) const;
+    // `objet` is `parcourable` or one of its children.
+    [[nodiscard]] bool dansLeParcourable(const QObject* objet) const;
+    // The key may reach the widget that has the focus.
+    [[nodiscard]] bool touchePermise(const QKeyEvent& touche) const;
+    // The window system's event to a native window: whether it goes on to the widgets.
+    [[nodiscard]] bool laisserALaFenetreNative(QObject* natif, QEvent* evenement);
 
     QPointer<QWidget> fenetre;
-    QPointer<QWidget> defilable;
+    QPointer<QWidget> parcourable;
+    // A button was pressed within `parcourable` and is not yet released everywhere: its release
+    // goes to it wherever the pointer is, as the widget that took the press expects.
+    bool appuiDansLeParcourable = false;
 };

@@ -232,8 +232,9 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     // Before the window's own: the chores of the start come before the window's.
     connect(app->bibliotheque_.get(), &Bibliotheque::lue, app, &PictavoApp::apresLaLecture);
     app->montrerLaFenetre();
-    // Until the list comes, the window takes no input but the wheel over its grid: the first
-    // photos can be scrolled through, and nothing the user does acts on a list not all there.
+    // Until the list comes, the window takes no input but over its grid: the first photos can be
+    // scrolled through, chosen and looked at, and nothing the user does acts on a list not all
+    // there.
     if (QWidget* fenetre = app->fenetre())
         app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre, fenetre->findChild<PhotoGridView*>());
     return std::nullopt;

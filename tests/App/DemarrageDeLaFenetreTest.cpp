@@ -11,6 +11,7 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
+#include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QSemaphore>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,4 +143,89 @@ TEST_F(DemarrageDeLaFenetre, comesAgainOverAStoreInMemoryWhenTheListFindsTheStor
         << bandeau->detail()->text().toStdString();
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_EQ(fichier.readAll(), abime) << "the damaged file was written to";
+}
+
+namespace {
+
+// Holds the read of the whole list on its thread until it goes: the window stays with its first
+// photos meanwhile.
+struct LectureRetenue {
+    // Shared with the reader, which may still be leaving the semaphore when the test has ended.
+    std::shared_ptr<QSemaphore> feu = std::make_shared<QSemaphore>();
+    explicit LectureRetenue(Bibliotheque& bibliotheque)
+    {
+        bibliotheque.ajouterUnePreparation([feu = feu](const QList<std::shared_ptr<Photo>>&) {
+            feu->acquire();
+            return std::shared_ptr<void>();
+        });
+    }
+    ~LectureRetenue() { lacher(); }
+    LectureRetenue(const LectureRetenue&) = delete;
+    LectureRetenue& operator=(const LectureRetenue&) = delete;
+    void lacher()
+    {
+        if (feu->available() == 0)
+            feu->release();
+    }
+};
+
+} // namespace
+
+// While the rest of the list is read, the first photos can be chosen with the mouse and the arrow
+// keys, as the window system gives them, and the inspector shows the chosen one; what acts on the
+// whole library (Select All, Delete) is refused. The choice stays once the whole list has come.
+TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRead)
+{
+    constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
+    remplirLaBibliotheque(nombre);
+    lancer();
+    ASSERT_FALSE(HasFatalFailure());
+    LectureRetenue retenue(app().bibliotheque());
+    PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
+    ASSERT_TRUE(attendre([&] { return grille.photos().size() == Bibliotheque::premieresALire; }));
+    QWindow* natif = fenetre().windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(natif));
+    const QList<std::shared_ptr<Photo>> premieres = app().bibliotheque().premieres();
+    const auto choisie = premieres[2];
+    // The cell once the grid has settled over the first photos (its scroll bar come): the same
+    // over two turns, within the grid's viewport.
+    QPoint ou;
+    ASSERT_TRUE(attendre([&] {
+        const std::optional<QRectF> avant = caseDeLaPhoto(choisie->identifier());
+        tourner();
+        const std::optional<QRectF> cadre = caseDeLaPhoto(choisie->identifier());
+        if (!cadre || cadre != avant)
+            return false;
+        ou = cadre->adjusted(5, 5, -5, -5).center().toPoint();
+        return grille.viewport()->rect().contains(ou);
+    }));
+    QTest::mouseClick(natif, Qt::LeftButton, {}, grille.viewport()->mapTo(&fenetre(), ou));
+    ASSERT_TRUE(attendre([&] {
+        const auto& montrees = contenu().inspecteur().photos();
+        return montrees.size() == 1 && montrees.first() == choisie;
+    })) << "the inspector does not show the photo clicked: " << contenu().etat().selection().size() << " selected, "
+        << contenu().inspecteur().photos().size() << " shown";
+    EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{choisie->identifier()});
+
+    QTest::keyClick(natif, Qt::Key_Right);
+    QTest::keyClick(natif, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(natif, Qt::Key_Delete);
+    tourner();
+    const auto suivante = premieres[3];
+    EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{suivante->identifier()});
+    EXPECT_FALSE(app().bibliotheque().estLue());
+
+    retenue.lacher();
+    ASSERT_TRUE(attendre([&] { return app().bibliotheque().estLue(); }));
+    tourner();
+    EXPECT_EQ(app().bibliotheque().photos().size(), nombre) << "a photo went with the Delete key";
+    EXPECT_EQ(grille.photos().size(), nombre);
+    EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{suivante->identifier()});
+    ASSERT_TRUE(attendre([&] {
+        const auto& montrees = contenu().inspecteur().photos();
+        return montrees.size() == 1 && montrees.first() == suivante;
+    }));
+    // The whole list there, the same key selects it all.
+    QTest::keyClick(natif, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(attendre([&] { return contenu().etat().selection().size() == nombre; }));
 }
