@@ -9,9 +9,11 @@
 #include <QWidget>
 #include <QWindow>
 
-BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre, QWidget* parcourable)
-    : fenetre(&fenetre), parcourable(parcourable)
+BarrageDesEntrees::BarrageDesEntrees(QWidget& fenetre, const QList<QWidget*>& parcourables) : fenetre(&fenetre)
 {
+    for (QWidget* parcourable : parcourables)
+        if (parcourable)
+            this->parcourables.append(parcourable);
     QCoreApplication::instance()->installEventFilter(this);
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
 }
@@ -41,11 +43,10 @@ bool BarrageDesEntrees::dansLaFenetre(const QObject* objet) const
 
 bool BarrageDesEntrees::dansLeParcourable(const QObject* objet) const
 {
-    if (!parcourable)
-        return false;
     for (; objet != nullptr; objet = objet->parent())
-        if (objet == parcourable)
-            return true;
+        for (const QPointer<QWidget>& parcourable : parcourables)
+            if (parcourable && objet == parcourable)
+                return true;
     return false;
 }
 
@@ -57,7 +58,7 @@ bool BarrageDesEntrees::touchePermise(const QKeyEvent& touche) const
     // Ctrl, Alt and Meta make commands (Select All among them), which act on more than is shown.
     if ((touche.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
         return false;
-    // A name being edited in place: the keys edit the text.
+    // A field: the keys edit the text.
     if (qobject_cast<const QLineEdit*>(focus) != nullptr)
         return true;
     switch (touche.key()) {
@@ -78,10 +79,10 @@ bool BarrageDesEntrees::laisserALaFenetreNative(QObject* natif, QEvent* evenemen
 {
     // The window system's input reaches the native window first, before the widget under the
     // pointer takes the focus: stopped there, a click moves nothing. Only the window's own surface
-    // (not its menus) leads to the area that stays open.
-    const bool principale = parcourable && fenetre && natif == fenetre->windowHandle();
+    // (not its menus) leads to the areas that stay open.
+    const bool principale = !parcourables.isEmpty() && fenetre && natif == fenetre->windowHandle();
     switch (evenement->type()) {
-    case QEvent::Wheel: return parcourable != nullptr; // decided over the widget under the pointer
+    case QEvent::Wheel: return !parcourables.isEmpty(); // decided over the widget under the pointer
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         if (!principale)

@@ -25,7 +25,10 @@
 #include "Sending/Protocols/WebDAV.h"
 #include "Service/PVAccount.h"
 #include "Service/SynchronisationDesReglages.h"
-#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
@@ -43,6 +46,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QListView>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTextStream>
@@ -99,12 +103,16 @@ MisesAJour& PictavoApp::misesAJour() const
 
 void PictavoApp::lancerLesMigrations()
 {
-    MigrationsDeLangue::planifier(container_, [this](std::optional<int>) {
-        migrationsFaites = true;
-        alarmeDeLaFeuille.desarmer();
-        if (feuilleDeDemarrage)
-            feuilleDeDemarrage->terminer();
-        Q_EMIT migrationsFinies();
+    // The passes tell their end from the main loop, even when the store went first: the start may
+    // have been let go meanwhile (a quit before the passes ran).
+    MigrationsDeLangue::planifier(container_, [app = QPointer(this)](std::optional<int>) {
+        if (!app)
+            return;
+        app->migrationsFaites = true;
+        app->alarmeDeLaFeuille.desarmer();
+        if (app->feuilleDeDemarrage)
+            app->feuilleDeDemarrage->terminer();
+        Q_EMIT app->migrationsFinies();
     });
 }
 
@@ -232,11 +240,18 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     // Before the window's own: the chores of the start come before the window's.
     connect(app->bibliotheque_.get(), &Bibliotheque::lue, app, &PictavoApp::apresLaLecture);
     app->montrerLaFenetre();
-    // Until the list comes, the window takes no input but over its grid: the first photos can be
-    // scrolled through, chosen and looked at, and nothing the user does acts on a list not all
-    // there.
-    if (QWidget* fenetre = app->fenetre())
-        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre, fenetre->findChild<PhotoGridView*>());
+    // Until the list comes, the window takes no input but what changes what it shows: the first
+    // photos can be scrolled through, chosen and looked at, the search typed and the left column's
+    // rows chosen (the whole list then shows what they ask for once it is there). Nothing the user
+    // does acts on a list not all there.
+    if (QWidget* fenetre = app->fenetre()) {
+        QList<QWidget*> ouverts{fenetre->findChild<GrilleDesPhotos*>()};
+        if (const auto* colonne = fenetre->findChild<ColonneDeGauche*>())
+            ouverts.append(colonne->vue());
+        if (const auto* barre = fenetre->findChild<BarreDeLaFenetre*>())
+            ouverts.append(barre->champ());
+        app->barrage = std::make_unique<BarrageDesEntrees>(*fenetre, ouverts);
+    }
     return std::nullopt;
 }
 

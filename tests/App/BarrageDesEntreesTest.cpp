@@ -114,18 +114,20 @@ struct UnBarrageParcourable : ::testing::Test {
     Releve* contenu = new Releve;
     QLineEdit* nom = new QLineEdit(contenu);
     QScrollArea* autre = new QScrollArea;
+    QLineEdit* ouvert = new QLineEdit; // left open, as the area
     QLineEdit* recherche = new QLineEdit;
     QPushButton* bouton = new QPushButton(u"Importer"_s);
     int clics = 0;
     int declenchements = 0;
 
-    enum class Focus { recherche, contenu, nom };
+    enum class Focus { recherche, contenu, nom, ouvert };
     [[nodiscard]] QWidget* widget(Focus focus) const
     {
         switch (focus) {
         case Focus::recherche: return recherche;
         case Focus::contenu: return contenu;
         case Focus::nom: return nom;
+        case Focus::ouvert: return ouvert;
         }
         return nullptr;
     }
@@ -142,6 +144,7 @@ struct UnBarrageParcourable : ::testing::Test {
             defilante->setFixedHeight(150);
             pile->addWidget(defilante);
         }
+        pile->addWidget(ouvert);
         pile->addWidget(recherche);
         pile->addWidget(bouton);
         for (const QKeySequence& raccourci : {QKeySequence(QKeySequence::SelectAll), QKeySequence(Qt::Key_Delete)}) {
@@ -188,9 +191,10 @@ struct EntreeOuverte {
 
 } // namespace
 
-// Over the area left open, as the window system hands the input to the window, the wheel scrolls,
-// clicks choose and take the focus, and the keys that move through it reach it; a field within it
-// takes typing. Shortcuts, the Delete key, other keys and any input elsewhere stay dropped.
+// Over the areas left open, as the window system hands the input to the window, the wheel scrolls,
+// clicks choose and take the focus, and the keys that move through them reach them; a field among
+// or within them takes typing. Shortcuts, the Delete key, other keys and any input elsewhere stay
+// dropped.
 TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
 {
     using U = UnBarrageParcourable;
@@ -239,6 +243,15 @@ TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
                 u.taper(Qt::Key_A, Qt::ControlModifier);
             },
             [](const U& u) { return u.declenchements > 0 || u.nom->hasSelectedText(); }, false},
+        {"a click in the field left open", U::Focus::contenu,
+            [](U& u) { QTest::mouseClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.ouvert)); },
+            [](const U& u) { return QApplication::focusWidget() == u.ouvert; }, true},
+        {"typing in the field left open", U::Focus::ouvert,
+            [](U& u) {
+                u.taper(Qt::Key_O);
+                u.taper(Qt::Key_Space);
+            },
+            [](const U& u) { return u.ouvert->text() == u"o "_s; }, true},
         {"typing in the field outside", U::Focus::recherche, [](U& u) { u.taper(Qt::Key_O); },
             [](const U& u) { return !u.recherche->text().isEmpty(); }, false},
     };
@@ -248,12 +261,12 @@ TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
             defilante->verticalScrollBar()->setValue(0);
         contenu->appuis = contenu->doubles = 0;
         contenu->touches.clear();
-        nom->clear();
-        recherche->clear();
+        for (QLineEdit* champ : {nom, ouvert, recherche})
+            champ->clear();
         clics = declenchements = 0;
         widget(entree.focus)->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), widget(entree.focus));
-        const BarrageDesEntrees barrage(fenetre, zone);
+        const BarrageDesEntrees barrage(fenetre, {zone, ouvert});
         entree.faire(*this);
         EXPECT_EQ(entree.aAgi(*this), entree.passe);
     }

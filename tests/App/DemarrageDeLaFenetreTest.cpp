@@ -12,6 +12,9 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/InspectorView.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -28,9 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -171,9 +177,20 @@ struct LectureRetenue {
 
 } // namespace
 
+namespace {
+
+// A click as the window system gives it, in the middle of `vue` or at `point` of it.
+void cliquerCommeLeSysteme(QWidget& fenetre, const QWidget& vue, std::optional<QPoint> point = std::nullopt)
+{
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, vue.mapTo(&fenetre, point.value_or(vue.rect().center())));
+}
+
+} // namespace
+
 // While the rest of the list is read, the first photos can be chosen with the mouse and the arrow
 // keys, as the window system gives them, and the inspector shows the chosen one; what acts on the
-// whole library (Select All, Delete) is refused. The choice stays once the whole list has come.
+// whole library (Select All, from its key or the grid's bar, and Delete) is refused. The choice
+// stays once the whole list has come.
 TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRead)
 {
     constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
@@ -199,12 +216,17 @@ TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRe
         ou = cadre->adjusted(5, 5, -5, -5).center().toPoint();
         return grille.viewport()->rect().contains(ou);
     }));
-    QTest::mouseClick(natif, Qt::LeftButton, {}, grille.viewport()->mapTo(&fenetre(), ou));
+    const QPushButton& toutSelectionner = *grille.barre().boutonToutSelectionner();
+    ASSERT_TRUE(toutSelectionner.isVisible());
+    cliquerCommeLeSysteme(fenetre(), toutSelectionner);
+    tourner();
+    EXPECT_TRUE(contenu().etat().selection().isEmpty()) << "Select All chose among the first photos only";
+
+    cliquerCommeLeSysteme(fenetre(), *grille.viewport(), ou);
     ASSERT_TRUE(attendre([&] {
         const auto& montrees = contenu().inspecteur().photos();
         return montrees.size() == 1 && montrees.first() == choisie;
-    })) << "the inspector does not show the photo clicked: " << contenu().etat().selection().size() << " selected, "
-        << contenu().inspecteur().photos().size() << " shown";
+    })) << "the inspector does not show the photo clicked";
     EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{choisie->identifier()});
 
     QTest::keyClick(natif, Qt::Key_Right);
@@ -228,4 +250,83 @@ TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRe
     // The whole list there, the same key selects it all.
     QTest::keyClick(natif, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(attendre([&] { return contenu().etat().selection().size() == nombre; }));
+}
+
+// A search typed while the rest of the list is read goes into the field, as the window system
+// gives the keys, and the grid shows what it finds in the whole list once it has come, a photo
+// read after the first ones included.
+TEST_F(DemarrageDeLaFenetre, takesASearchTypedWhileTheRestOfTheListIsRead)
+{
+    constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
+    remplirLaBibliotheque(nombre);
+    lancer();
+    ASSERT_FALSE(HasFatalFailure());
+    LectureRetenue retenue(app().bibliotheque());
+    PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
+    ASSERT_TRUE(attendre([&] { return grille.photos().size() == Bibliotheque::premieresALire; }));
+    QWindow* natif = fenetre().windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(natif));
+    // The photo the search finds is not among the first ones.
+    QSet<QString> premieres;
+    for (const auto& photo : app().bibliotheque().premieres())
+        premieres.insert(photo->fileName());
+    QString cherchee;
+    for (int i = 0; i < nombre && cherchee.isEmpty(); ++i)
+        if (!premieres.contains(u"IMG_%1.JPG"_s.arg(i)))
+            cherchee = u"IMG_%1.JPG"_s.arg(i);
+    ASSERT_FALSE(cherchee.isEmpty());
+
+    ChampDeRecherche& champ = *contenu().travaux().barre().champ();
+    cliquerCommeLeSysteme(fenetre(), champ);
+    ASSERT_TRUE(attendre([&] { return champ.hasFocus(); }));
+    for (const QChar lettre : cherchee)
+        QTest::keyClick(natif, lettre.toLatin1());
+    tourner();
+    EXPECT_EQ(champ.text(), cherchee);
+    EXPECT_FALSE(app().bibliotheque().estLue());
+
+    retenue.lacher();
+    ASSERT_TRUE(attendre([&] { return app().bibliotheque().estLue(); }));
+    EXPECT_TRUE(attendre([&] {
+        const auto& montrees = grille.photos();
+        return montrees.size() == 1 && montrees.first()->fileName() == cherchee;
+    })) << grille.photos().size() << " photos shown";
+}
+
+namespace {
+
+// Runs `action` before whatever else the loop already holds for its next turn.
+struct EnTeteDeLaBoucle : QObject {
+    std::function<void()> action;
+    void poster() { QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority); }
+    bool event(QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::User)
+            return QObject::event(evenement);
+        action();
+        return true;
+    }
+};
+
+} // namespace
+
+// The program let go in the turn its list comes, before the start's passes over the library have
+// begun: their end, come later through the loop, finds nothing to tell and touches nothing.
+TEST_F(DemarrageDeLaFenetre, canBeLetGoBeforeTheStartsPassesHaveRun)
+{
+    remplirLaBibliotheque(20);
+    lancer();
+    ASSERT_FALSE(HasFatalFailure());
+    QSignalSpy migrations(&app(), &PictavoApp::migrationsFinies);
+    EnTeteDeLaBoucle lacher;
+    bool laisse = false;
+    lacher.action = [&] {
+        laisse = true;
+        laisserAller(Tour::aucun);
+    };
+    QObject::connect(&app(), &PictavoApp::bibliothequeLue, &lacher, &EnTeteDeLaBoucle::poster);
+    ASSERT_TRUE(attendre([&] { return laisse; }));
+    EXPECT_EQ(migrations.count(), 0);
+    QThreadPool::globalInstance()->waitForDone();
+    tourner();
 }

@@ -111,12 +111,7 @@ void FenetreDuProgramme::TearDown()
         SessionURL::faireConfianceEnTest({});
     }
     lecteur.reset();
-    if (app_ != nullptr) {
-        delete app_->fenetre();
-        tourner();
-        delete app_;
-        app_ = nullptr;
-    }
+    laisserAller();
     for (const QString& tag : ListeDesEtiquettes::shared().noms())
         if (!etiquettesAvant.contains(tag))
             ListeDesEtiquettes::shared().supprimer(tag, {});
@@ -173,6 +168,17 @@ void FenetreDuProgramme::lancer(LangueInterface langue)
     app_ = PictavoApp::enCours();
     ASSERT_NE(app_, nullptr);
     ASSERT_NE(app_->fenetre(), nullptr);
+}
+
+void FenetreDuProgramme::laisserAller(Tour tour)
+{
+    if (app_ == nullptr)
+        return;
+    delete app_->fenetre();
+    if (tour == Tour::entreLesDeux)
+        tourner();
+    delete app_;
+    app_ = nullptr;
 }
 
 void FenetreDuProgramme::attendreLaListe()

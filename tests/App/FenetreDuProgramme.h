@@ -64,6 +64,10 @@ struct FenetreDuProgramme : ::testing::Test {
     // The start alone, as the program makes it before its loop turns: the window made and shown,
     // its photo list on its way.
     void lancer(LangueInterface langue = LangueInterface::francais);
+    // The program gone: its window destroyed, then, once the loop has turned (or at once), the
+    // program itself.
+    enum class Tour : std::uint8_t { entreLesDeux, aucun };
+    void laisserAller(Tour tour = Tour::entreLesDeux);
 
     [[nodiscard]] PictavoApp& app() const { return *app_; }
     [[nodiscard]] FenetreDeLApplication& fenetre() const;
