@@ -123,3 +123,27 @@ TEST(TheFlatRegister, tellsApartIdentifiersThatDifferByTypeOrOpeningOnly)
 }
 
 } // namespace
+
+// Saves that each add a few rows to a large register, each reserving room for its rows first: the
+// entries move to new storage now and then, not at every save.
+TEST(TheFlatRegister, growsByMoreThanEachSmallReservationAsks)
+{
+    Registre registre;
+    registre.reserve(10'000);
+    for (int i = 0; i < 10'000; ++i)
+        registre.insert(id(i), std::make_shared<int>(i));
+    int deplacements = 0;
+    for (int sauvegarde = 0; sauvegarde < 100; ++sauvegarde) {
+        const auto* avant = registre.entrees().data();
+        registre.reserve(registre.size() + 50);
+        for (int i = 0; i < 50; ++i) {
+            const int ligne = 10'000 + sauvegarde * 50 + i;
+            registre.insert(id(ligne), std::make_shared<int>(ligne));
+        }
+        deplacements += registre.entrees().data() != avant ? 1 : 0;
+    }
+    EXPECT_LE(deplacements, 3);
+    ASSERT_EQ(registre.size(), 15'000);
+    for (int ligne : {0, 9'999, 10'000, 14'999})
+        EXPECT_EQ(*registre.value(id(ligne)), ligne);
+}

@@ -184,7 +184,9 @@ private:
     // The rows indexed so far; -1 before the index is begun.
     mutable int indexees = -1;
     static constexpr qsizetype indexationEnTranchesDes = 2'000;
-    static constexpr qint64 trancheDIndexation = 2'000'000;
+    // A slice falls in the same turn as whatever the loop delivers next (a save, its paint): kept
+    // short, it adds little to it.
+    static constexpr qint64 trancheDIndexation = 1'000'000;
     // Indexes the rows not indexed yet, for `tranche` nanoseconds at most (to the end when below 0):
     // true once every row is.
     bool indexerPendant(qint64 tranche) const;

@@ -26,10 +26,14 @@ public:
     [[nodiscard]] bool isEmpty() const { return entrees_.empty(); }
     [[nodiscard]] const std::vector<Entree>& entrees() const { return entrees_; }
 
-    // Room for `nombre` entries without growing again.
+    // Room for `nombre` entries without growing again. Past the room there is, it grows by half
+    // at least: the saves that each add a few rows to a large register move its entries only now
+    // and then, not at every save.
     void reserve(qsizetype nombre)
     {
-        entrees_.reserve(size_t(nombre));
+        const size_t place = entrees_.capacity();
+        if (size_t(nombre) > place)
+            entrees_.reserve(place == 0 ? size_t(nombre) : std::max(size_t(nombre), place + place / 2));
         if (size_t(nombre) * 2 > index.size())
             reindexer(taillePour(size_t(nombre)));
     }
