@@ -9,7 +9,11 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/LibraryFilter.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
@@ -30,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -185,23 +190,42 @@ void cliquerCommeLeSysteme(QWidget& fenetre, const QWidget& vue, std::optional<Q
     QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, vue.mapTo(&fenetre, point.value_or(vue.rect().center())));
 }
 
+// The window over a library of `nombre` photos, its first ones shown and the rest of the list held
+// back until `retenue->lacher()`; the window active.
+struct AvantLaListe : DemarrageDeLaFenetre {
+    static constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
+    std::optional<LectureRetenue> retenue;
+
+    void lancerAvantLaListe()
+    {
+        remplirLaBibliotheque(nombre);
+        lancer();
+        ASSERT_FALSE(HasFatalFailure());
+        retenue.emplace(app().bibliotheque());
+        PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
+        ASSERT_TRUE(attendre([&] { return grille.photos().size() == Bibliotheque::premieresALire; }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre().windowHandle()));
+    }
+    // The reader let go before the program goes, which waits for it.
+    void TearDown() override
+    {
+        retenue.reset();
+        DemarrageDeLaFenetre::TearDown();
+    }
+};
+
 } // namespace
 
 // While the rest of the list is read, the first photos can be chosen with the mouse and the arrow
 // keys, as the window system gives them, and the inspector shows the chosen one; what acts on the
 // whole library (Select All, from its key or the grid's bar, and Delete) is refused. The choice
 // stays once the whole list has come.
-TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRead)
+TEST_F(AvantLaListe, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRead)
 {
-    constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
-    remplirLaBibliotheque(nombre);
-    lancer();
+    lancerAvantLaListe();
     ASSERT_FALSE(HasFatalFailure());
-    LectureRetenue retenue(app().bibliotheque());
     PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
-    ASSERT_TRUE(attendre([&] { return grille.photos().size() == Bibliotheque::premieresALire; }));
     QWindow* natif = fenetre().windowHandle();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(natif));
     const QList<std::shared_ptr<Photo>> premieres = app().bibliotheque().premieres();
     const auto choisie = premieres[2];
     // The cell once the grid has settled over the first photos (its scroll bar come): the same
@@ -237,7 +261,7 @@ TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRe
     EXPECT_EQ(contenu().etat().selection(), QSet<QUuid>{suivante->identifier()});
     EXPECT_FALSE(app().bibliotheque().estLue());
 
-    retenue.lacher();
+    retenue->lacher();
     ASSERT_TRUE(attendre([&] { return app().bibliotheque().estLue(); }));
     tourner();
     EXPECT_EQ(app().bibliotheque().photos().size(), nombre) << "a photo went with the Delete key";
@@ -255,17 +279,12 @@ TEST_F(DemarrageDeLaFenetre, letsTheFirstPhotosBeChosenWhileTheRestOfTheListIsRe
 // A search typed while the rest of the list is read goes into the field, as the window system
 // gives the keys, and the grid shows what it finds in the whole list once it has come, a photo
 // read after the first ones included.
-TEST_F(DemarrageDeLaFenetre, takesASearchTypedWhileTheRestOfTheListIsRead)
+TEST_F(AvantLaListe, takesASearchTypedWhileTheRestOfTheListIsRead)
 {
-    constexpr int nombre = int(Bibliotheque::premieresALire) + 200;
-    remplirLaBibliotheque(nombre);
-    lancer();
+    lancerAvantLaListe();
     ASSERT_FALSE(HasFatalFailure());
-    LectureRetenue retenue(app().bibliotheque());
     PhotoGridView& grille = contenu().panneauDeLaGrille().grille();
-    ASSERT_TRUE(attendre([&] { return grille.photos().size() == Bibliotheque::premieresALire; }));
     QWindow* natif = fenetre().windowHandle();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(natif));
     // The photo the search finds is not among the first ones.
     QSet<QString> premieres;
     for (const auto& photo : app().bibliotheque().premieres())
@@ -285,12 +304,34 @@ TEST_F(DemarrageDeLaFenetre, takesASearchTypedWhileTheRestOfTheListIsRead)
     EXPECT_EQ(champ.text(), cherchee);
     EXPECT_FALSE(app().bibliotheque().estLue());
 
-    retenue.lacher();
+    retenue->lacher();
     ASSERT_TRUE(attendre([&] { return app().bibliotheque().estLue(); }));
     EXPECT_TRUE(attendre([&] {
         const auto& montrees = grille.photos();
         return montrees.size() == 1 && montrees.first()->fileName() == cherchee;
     })) << grille.photos().size() << " photos shown";
+}
+
+// A row of the left column chosen while the rest of the list is read, with a click as the window
+// system gives it: once the whole list has come, the grid shows what the row asks for.
+TEST_F(AvantLaListe, takesARowOfTheLeftColumnChosenWhileTheRestOfTheListIsRead)
+{
+    lancerAvantLaListe();
+    ASSERT_FALSE(HasFatalFailure());
+    ColonneDeGauche& colonne = contenu().colonne();
+    const LibraryFilter exportees = LibraryFilter::status(PhotoStatus::exporte);
+    const int ligne = colonne.modele().ligneDe(exportees);
+    ASSERT_GE(ligne, 0);
+    cliquerCommeLeSysteme(
+        fenetre(), *colonne.vue()->viewport(), colonne.vue()->visualRect(colonne.modele().index(ligne)).center());
+    tourner();
+    EXPECT_FALSE(app().bibliotheque().estLue());
+
+    retenue->lacher();
+    ASSERT_TRUE(attendre([&] { return app().bibliotheque().estLue(); }));
+    EXPECT_TRUE(attendre([&] { return contenu().panneauDeLaGrille().grille().photos().isEmpty(); }))
+        << "the grid shows every photo, not the exported ones";
+    EXPECT_TRUE(colonne.modele().index(ligne).data(ModeleDeLaColonne::roleSelectionnee).toBool());
 }
 
 namespace {
