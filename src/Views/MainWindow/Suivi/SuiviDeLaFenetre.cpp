@@ -85,6 +85,8 @@ void SuiviDeLaFenetre::demarrerLesCorvees()
     }
     demarrage.emplace([this](std::stop_token jeton) -> QCoro::Task<void> {
         co_await ceder();
+        // The window may have closed meanwhile: its chores, and this, are gone.
+        verifierLAnnulation(jeton);
         auto corvees = travaux_.executer(std::move(jeton));
         co_await corvees;
     });

@@ -95,4 +95,16 @@ TEST_F(UnDemarrage, laisseLesPhotosEtLesLotsDUnTravailEnCours)
     EXPECT_EQ(statutRelu(enAnalyse->identifier()), u"enAnalyse"_s);
 }
 
+// The window closed in the turn it was shown, before its chores had begun: none of them runs.
+TEST_F(UnDemarrage, neLanceRienQuandLaFenetreSeFermeAvantLeTourSuivant)
+{
+    ouvrir();
+    fenetre->show();
+    ASSERT_TRUE(suivi().demarrageLance());
+    fenetre.reset();
+    for (int tour = 0; tour < 5; ++tour)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(etapesDuDemarrage(), QStringList());
+}
+
 } // namespace
