@@ -55,6 +55,16 @@ bool BarrageDesEntrees::touchePermise(const QKeyEvent& touche) const
     const QWidget* focus = QApplication::focusWidget();
     if (!dansLeParcourable(focus))
         return false;
+    // A field's own editing keys (undo, cut, copy, paste, select its text, move by word) act on its
+    // text alone: the field takes them before any shortcut, as when nothing is held back.
+    if (qobject_cast<const QLineEdit*>(focus) != nullptr) {
+        for (const QKeySequence::StandardKey cle : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                 QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::MoveToNextWord,
+                 QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+                 QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord})
+            if (touche.matches(cle))
+                return true;
+    }
     // Ctrl, Alt and Meta make commands (Select All among them), which act on more than is shown.
     if ((touche.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
         return false;

@@ -237,12 +237,27 @@ TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
                 u.taper(Qt::Key_A);
             },
             [](const U& u) { return u.nom->text() == u"pa"_s; }, true},
-        {"Select All in the name", U::Focus::nom,
+        {"Select All in the name selects its text, not the photos", U::Focus::nom,
             [](U& u) {
                 u.nom->setText(u"Port"_s);
                 u.taper(Qt::Key_A, Qt::ControlModifier);
             },
-            [](const U& u) { return u.declenchements > 0 || u.nom->hasSelectedText(); }, false},
+            [](const U& u) { return u.declenchements == 0 && u.nom->selectedText() == u"Port"_s; }, true},
+        {"Undo in the field left open", U::Focus::ouvert,
+            [](U& u) {
+                u.taper(Qt::Key_O);
+                u.taper(Qt::Key_P);
+                u.taper(Qt::Key_Z, Qt::ControlModifier);
+            },
+            [](const U& u) { return u.ouvert->text().size() < 2; }, true},
+        {"Undo in the field outside", U::Focus::recherche,
+            [](U& u) {
+                u.recherche->setText(u"port"_s);
+                u.recherche->selectAll();
+                u.recherche->del();
+                u.taper(Qt::Key_Z, Qt::ControlModifier);
+            },
+            [](const U& u) { return !u.recherche->text().isEmpty(); }, false},
         {"a click in the field left open", U::Focus::contenu,
             [](U& u) { QTest::mouseClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.ouvert)); },
             [](const U& u) { return QApplication::focusWidget() == u.ouvert; }, true},
