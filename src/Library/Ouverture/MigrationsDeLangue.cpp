@@ -195,8 +195,8 @@ void rangerLesDoublonsDeLangue183(ModelContext& contexte, const ReconnaissancesP
 
     QList<std::shared_ptr<Photo>> doubles;
     for (const std::shared_ptr<Photo>& photo : *photos) {
-        if (memeMotCle(photo->captionEN(), photo->captionFR()) || memeMotCle(photo->titre(), photo->titreFR())
-            || memesMotsCles(photo->tagsEN(), photo->tagsFR()))
+        if (ReconnaissancesPrealables::doubleDeLangue(photo->captionEN(), photo->captionFR(), photo->titre(),
+                photo->titreFR(), photo->tagsEN(), photo->tagsFR()))
             doubles.push_back(photo);
     }
     if (!doubles.isEmpty()) {
@@ -228,14 +228,12 @@ void rangerLesLanguesDesImports17(ModelContext& contexte, int taille, std::funct
         etat->terminer(std::nullopt);
         return;
     }
+    const auto etranger = [&](const QString& texte) {
+        return prealables ? prealables->sembleEtranger(texte) : LangueDuTexte::sembleEtranger(texte);
+    };
     for (const std::shared_ptr<Photo>& photo : *photos) {
-        const QStringList lus = photo->importedTags();
-        const bool motsClesChinoisLus = !photo->tagsEN().isEmpty()
-            && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
-        const auto etranger = [&](const QString& texte) {
-            return prealables ? prealables->sembleEtranger(texte) : LangueDuTexte::sembleEtranger(texte);
-        };
-        if (etranger(photo->captionEN()) || etranger(photo->titre()) || motsClesChinoisLus) {
+        if (ReconnaissancesPrealables::candidate17(
+                photo->captionEN(), photo->titre(), photo->tagsEN(), photo->importedTags(), etranger)) {
             etat->candidates.push_back(photo);
             etat->avant.push_back(Fiches17(*photo));
         }

@@ -58,18 +58,28 @@ ReconnaissancesPrealables ReconnaissancesPrealables::preparer(ModelContainer& co
             if (candidate)
                 connues.candidates167_->insert(ligne.value(5).toUuid());
         }
-        if (passes.passe17) {
-            const bool motsClesChinoisLus = !ligne.value(6).toStringList().isEmpty()
-                && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
-            if (etranger(legende) || etranger(titre) || motsClesChinoisLus)
-                connues.candidates17_->insert(ligne.value(5).toUuid());
-        }
+        if (passes.passe17 && candidate17(legende, titre, ligne.value(6).toStringList(), lus, etranger))
+            connues.candidates17_->insert(ligne.value(5).toUuid());
         if (passes.passe183
-            && (memeMotCle(legende, ligne.value(3).toString()) || memeMotCle(titre, ligne.value(4).toString())
-                || memesMotsCles(ligne.value(6).toStringList(), ligne.value(7).toStringList())))
+            && doubleDeLangue(legende, ligne.value(3).toString(), titre, ligne.value(4).toString(),
+                ligne.value(6).toStringList(), ligne.value(7).toStringList()))
             connues.doublons->insert(ligne.value(5).toUuid());
     }
     return connues;
+}
+
+bool ReconnaissancesPrealables::doubleDeLangue(const QString& legende, const QString& legendeFR, const QString& titre,
+    const QString& titreFR, const QStringList& motsCles, const QStringList& motsClesFR)
+{
+    return memeMotCle(legende, legendeFR) || memeMotCle(titre, titreFR) || memesMotsCles(motsCles, motsClesFR);
+}
+
+bool ReconnaissancesPrealables::candidate17(const QString& legende, const QString& titre, const QStringList& motsCles,
+    const QStringList& lus, const std::function<bool(const QString&)>& etranger)
+{
+    const bool motsClesChinoisLus
+        = !motsCles.isEmpty() && std::any_of(lus.cbegin(), lus.cend(), LangueDuTexte::contientDesIdeogrammes);
+    return etranger(legende) || etranger(titre) || motsClesChinoisLus;
 }
 
 std::optional<MetadataLanguage> ReconnaissancesPrealables::langue(const QString& texte) const

@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class ModelContainer;
@@ -32,6 +34,14 @@ public:
     [[nodiscard]] std::optional<MetadataLanguage> langue(const QString& texte) const;
     // LangueDuTexte::sembleEtranger(texte), from here when known.
     [[nodiscard]] bool sembleEtranger(const QString& texte) const;
+
+    // The 1.8.3 pass's test: the English and French caption, title or keywords are the same keyword.
+    [[nodiscard]] static bool doubleDeLangue(const QString& legende, const QString& legendeFR, const QString& titre,
+        const QString& titreFR, const QStringList& motsCles, const QStringList& motsClesFR);
+    // The 1.7 pass's test: the English caption or title seems of another language (`etranger`), or
+    // the keywords read from the file hold ideograms while the English ones are not empty.
+    [[nodiscard]] static bool candidate17(const QString& legende, const QString& titre, const QStringList& motsCles,
+        const QStringList& lus, const std::function<bool(const QString&)>& etranger);
 
     [[nodiscard]] qsizetype nombreDeTextes() const { return langues.size() + etrangers.size(); }
 

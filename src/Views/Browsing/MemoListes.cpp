@@ -952,17 +952,36 @@ const LibraryStats& MemoListes::statistiques()
     return statsDeLaDemo;
 }
 
+namespace {
+
+// Counts `photo`'s share into `stats`, kept by its address to be taken out again.
+void ajouterLaPart(
+    QHash<const Photo*, PartDesStatistiques>& parts, LibraryStats& stats, const std::shared_ptr<Photo>& photo)
+{
+    const PartDesStatistiques part = PartDesStatistiques::de(photo);
+    part.appliquer(stats, 1);
+    parts.insert(photo.get(), part);
+}
+
+// Takes the share kept for `photo` out of `stats`, when there is one.
+void retirerLaPart(QHash<const Photo*, PartDesStatistiques>& parts, LibraryStats& stats, const Photo* photo)
+{
+    if (const auto part = parts.constFind(photo); part != parts.cend()) {
+        part->appliquer(stats, -1);
+        parts.erase(part);
+    }
+}
+
+} // namespace
+
 LibraryStats MemoListes::calculerLesStatistiques()
 {
     const QList<std::shared_ptr<Photo>> photos = biblio.photos();
     parts.clear();
     parts.reserve(photos.size());
     LibraryStats stats;
-    for (const auto& photo : photos) {
-        const PartDesStatistiques part = PartDesStatistiques::de(photo);
-        part.appliquer(stats, 1);
-        parts.insert(photo.get(), part);
-    }
+    for (const auto& photo : photos)
+        ajouterLaPart(parts, stats, photo);
     return stats;
 }
 
@@ -1060,20 +1079,13 @@ std::shared_ptr<void> MemoListes::preparer(const QList<std::shared_ptr<Photo>>& 
     valeurs->ids.reserve(photos.size());
     valeurs->aspects.reserve(photos.size());
     QStringList etiquettes;
-    QSet<QString> vues;
     for (const auto& photo : photos) {
         valeurs->photos.append(photo.get());
-        const PartDesStatistiques part = PartDesStatistiques::de(photo);
-        part.appliquer(valeurs->stats, 1);
-        valeurs->parts.insert(photo.get(), part);
+        ajouterLaPart(valeurs->parts, valeurs->stats, photo);
         const QStringList sesEtiquettes = photo->etiquettes();
-        for (const QString& etiquette : sesEtiquettes) {
-            ++valeurs->tags[etiquette];
-            if (!vues.contains(etiquette)) {
-                vues.insert(etiquette);
+        for (const QString& etiquette : sesEtiquettes)
+            if (++valeurs->tags[etiquette] == 1)
                 etiquettes.append(etiquette);
-            }
-        }
         valeurs->tagsDesPhotos.insert(photo.get(), sesEtiquettes);
         valeurs->ids.append(photo->identifier());
         valeurs->aspects.append(photo->aspectRatio());
@@ -1108,13 +1120,8 @@ std::shared_ptr<MemoListes::ValeursPreparees> MemoListes::valeursPreparees(const
             // The photo read is gone: only its address keys its values.
             const Photo* lue = valeurs->photos[i];
             const std::shared_ptr<Photo>& photo = photos[i];
-            if (const auto part = valeurs->parts.constFind(lue); part != valeurs->parts.cend()) {
-                part->appliquer(valeurs->stats, -1);
-                valeurs->parts.erase(part);
-            }
-            const PartDesStatistiques part = PartDesStatistiques::de(photo);
-            part.appliquer(valeurs->stats, 1);
-            valeurs->parts.insert(photo.get(), part);
+            retirerLaPart(valeurs->parts, valeurs->stats, lue);
+            ajouterLaPart(valeurs->parts, valeurs->stats, photo);
             const QStringList etiquettes = photo->etiquettes();
             if (const auto tags = valeurs->tagsDesPhotos.constFind(lue); tags != valeurs->tagsDesPhotos.cend()) {
                 if (*tags != etiquettes)
@@ -1185,18 +1192,10 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
     } else if (stats_.juste()) {
         // The shares of the photos that left come out, those of the new ones go in.
         stats_.ajuster([&](LibraryStats& stats) {
-            for (const auto& photo : changement.parties) {
-                if (const auto part = parts.constFind(photo.get()); part != parts.cend()) {
-                    part->appliquer(stats, -1);
-                    parts.erase(part);
-                }
-            }
-            for (const qsizetype position : changement.inserees) {
-                const auto& photo = changement.photos[position];
-                const PartDesStatistiques part = PartDesStatistiques::de(photo);
-                part.appliquer(stats, 1);
-                parts.insert(photo.get(), part);
-            }
+            for (const auto& photo : changement.parties)
+                retirerLaPart(parts, stats, photo.get());
+            for (const qsizetype position : changement.inserees)
+                ajouterLaPart(parts, stats, changement.photos[position]);
         });
         Q_EMIT statistiquesPerimees();
     }

@@ -5,28 +5,22 @@
 #include "Views/Browsing/SuiviDeLaGrille.h"
 #include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/Sommeil.h"
-#include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/FileSerie.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QCoro/QCoroFuture>
 #include <QRectF>
-#include <QThreadPool>
 
 #include <algorithm>
 
 namespace {
 
 // The thread of the sets of every shown photo: not the shared pool, whose long reads (the files'
-// scans) would keep a set from being made before the user asks for it.
-QThreadPool& reserve()
+// scans) would keep a set from being made before the user asks for it. Never destroyed.
+FileSerie& fileDesEnsembles()
 {
-    static QThreadPool* const reserve = [] {
-        auto* pool = new QThreadPool;
-        pool->setObjectName(QStringLiteral("com.pictavo.selection"));
-        pool->setMaxThreadCount(1);
-        return pool;
-    }();
-    return *reserve;
+    static FileSerie* const file = new FileSerie(QStringLiteral("com.pictavo.selection"));
+    return *file;
 }
 
 } // namespace
@@ -69,7 +63,7 @@ void SelectionDeLaGrille::preparerToutesLesPhotos()
               if (jeton.stop_requested() || toutes)
                   co_return;
               auto faite = std::make_shared<QSet<QUuid>>();
-              QFuture<void> travail = surLaReserve(reserve(), [faite, liste] {
+              QFuture<void> travail = fileDesEnsembles().executer([faite, liste] {
                   *faite = QSet<QUuid>(liste.cbegin(), liste.cend());
                   publierLePassage(faite.get());
               });

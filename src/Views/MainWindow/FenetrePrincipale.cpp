@@ -331,12 +331,14 @@ void FenetrePrincipale::evaluer()
 
     const auto photos = env.bibliotheque.photos();
     // The tags of a whole list as the memo has them when it came with them, else from its photos.
-    if (toutesAjoutees && memo.etiquettesDeLaListe())
-        env.etiquettes.ajouterManquantes(*memo.etiquettesDeLaListe());
-    else if (toutesAjoutees)
-        env.etiquettes.ajouterManquantes(photos);
-    else if (!photosAjoutees.isEmpty())
+    if (toutesAjoutees) {
+        if (const QStringList* etiquettes = memo.etiquettesDeLaListe())
+            env.etiquettes.ajouterManquantes(*etiquettes);
+        else
+            env.etiquettes.ajouterManquantes(photos);
+    } else if (!photosAjoutees.isEmpty()) {
         env.etiquettes.ajouterManquantes(photosAjoutees);
+    }
     toutesAjoutees = false;
     photosAjoutees.clear();
     // A list still being read shows the empty grid, not the empty library's invitation.

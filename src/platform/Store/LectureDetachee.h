@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-class ModelContext;
 class ModelRecord;
 struct AdoptionPreparee;
 

@@ -37,11 +37,6 @@ void PointsDeControleDeFond::surveiller(sqlite3* connexion)
     sqlite3_wal_hook(connexion, &PointsDeControleDeFond::apresUnCommit, this);
 }
 
-void PointsDeControleDeFond::attendre()
-{
-    file->attendre();
-}
-
 int PointsDeControleDeFond::apresUnCommit(void* moi, sqlite3*, const char*, int pages)
 {
     if (pages >= seuilEnPages)
@@ -72,6 +67,5 @@ void PointsDeControleDeFond::demander()
         if (code != SQLITE_OK && code != SQLITE_BUSY && !std::exchange(etat->echecSignale, true))
             JournalSysteme::avertissement(QStringLiteral("Pictavo — point de contrôle du magasin : ")
                 + QString::fromUtf8(sqlite3_errmsg(base)));
-        faits_.fetch_add(1, std::memory_order_acq_rel);
     });
 }

@@ -30,10 +30,6 @@ public:
     // From now on `connexion` leaves its log to this worker. The connection must be closed before
     // this object goes.
     void surveiller(sqlite3* connexion);
-    // Blocks until the checkpoint asked so far is done (for tests).
-    void attendre();
-    // How many checkpoints the worker has run.
-    [[nodiscard]] int faits() const { return faits_.load(std::memory_order_acquire); }
 
 private:
     static int apresUnCommit(void* moi, sqlite3* connexion, const char* base, int pages);
@@ -43,6 +39,5 @@ private:
     std::shared_ptr<Etat> etat;
     std::atomic<bool> demande{false};  // one is queued and not started
     std::atomic<bool> demandes{false}; // one was ever queued
-    std::atomic<int> faits_{0};
     std::unique_ptr<FileSerie> file; // last: its thread stops before the rest goes
 };

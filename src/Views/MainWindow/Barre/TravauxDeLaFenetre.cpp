@@ -165,7 +165,8 @@ void TravauxDeLaFenetre::actualiser()
     // order (no new computation) and no file read here changes.
     qsizetype cibles = 0;
     QList<QUrl> adresses;
-    const qint64 manquantes = memo.statistiques().missingFile;
+    const LibraryStats& stats = memo.statistiques();
+    const qint64 manquantes = stats.missingFile;
     const std::tuple<qint64, qint64, qint64> cleDesVisibles{
         memo.visiblesGardees().calculs(), fichiers->presences(), manquantes};
     if (entrees.selection.isEmpty() && cleDesCibles != cleDesVisibles && manquantes == 0) {
@@ -184,7 +185,6 @@ void TravauxDeLaFenetre::actualiser()
             cibles = manquantes == 0 ? selectionnees.size() : 0;
         }
     } else if (cleDesCibles != cleDesVisibles) {
-        const LibraryStats& stats = memo.statistiques();
         if (entrees.filter.cas == LibraryFilter::Cas::all && entrees.debouncedSearch.trimmed().isEmpty()
             && liste.size() == stats.total) {
             // Every photo counted is visible: the visible targets are all but the missing files.
