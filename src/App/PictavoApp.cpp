@@ -14,8 +14,8 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Metadata/DossiersDEcritureOublies.h"
-#include "Models/Records/Photo.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/RepriseDesLotsRetenus.h"
 #include "Sending/FichiersDEnvoi.h"
@@ -27,10 +27,10 @@
 #include "Service/SynchronisationDesReglages.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
-#include "Views/Kit/Champs/ChampDeRecherche.h"
-#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
+#include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
@@ -48,8 +48,8 @@
 #include <QDir>
 #include <QListView>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QWidget>
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "App/MarquesDuLancement.h"
 
-
 void TranchesDuLancement::guetterSiDemande(QObject& parent)
 {
     bool nombre = false;

@@ -26,8 +26,8 @@ public:
     {
         if (etat->valeur)
             return false;
-        // GCC 12 inlines the copy of a Resultat's variant here and warns that its inactive
-        // alternative may be read uninitialised: it never is (the copy visits the active one).
+            // GCC 12 inlines the copy of a Resultat's variant here and warns that its inactive
+            // alternative may be read uninitialised: it never is (the copy visits the active one).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

@@ -2,16 +2,16 @@
 #include "App/BarrageDesEntrees.h"
 
 #include <QAction>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -204,10 +204,14 @@ TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
         {"the wheel elsewhere", U::Focus::recherche, [](U& u) { u.tourner(u.autre); },
             [](const U& u) { return u.autre->verticalScrollBar()->value() > 0; }, false},
         {"a click in the area", U::Focus::recherche,
-            [](U& u) { QTest::mouseClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.contenu, {200, 20})); },
+            [](U& u) {
+                QTest::mouseClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.contenu, {200, 20}));
+            },
             [](const U& u) { return u.contenu->appuis == 1 && QApplication::focusWidget() == u.contenu; }, true},
         {"a double-click in the area", U::Focus::contenu,
-            [](U& u) { QTest::mouseDClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.contenu, {200, 20})); },
+            [](U& u) {
+                QTest::mouseDClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.contenu, {200, 20}));
+            },
             [](const U& u) { return u.contenu->doubles == 1; }, true},
         {"a click on the button", U::Focus::contenu,
             [](U& u) { QTest::mouseClick(u.fenetre.windowHandle(), Qt::LeftButton, {}, u.dans(u.bouton)); },
@@ -221,7 +225,9 @@ TEST_F(UnBarrageParcourable, letsTheAreaBeScrolledAndChosenInAndNothingElse)
                 u.taper(Qt::Key_Right, Qt::ShiftModifier);
                 u.taper(Qt::Key_Space);
             },
-            [](const U& u) { return u.contenu->touches == QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Space}; },
+            [](const U& u) {
+                return u.contenu->touches == QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Space};
+            },
             true},
         {"Select All in the area", U::Focus::contenu, [](U& u) { u.taper(Qt::Key_A, Qt::ControlModifier); },
             [](const U& u) { return u.declenchements > 0 || !u.contenu->touches.isEmpty(); }, false},

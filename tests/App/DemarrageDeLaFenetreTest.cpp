@@ -17,9 +17,9 @@
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
-#include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
@@ -37,9 +37,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
 
@@ -187,7 +187,8 @@ namespace {
 // A click as the window system gives it, in the middle of `vue` or at `point` of it.
 void cliquerCommeLeSysteme(QWidget& fenetre, const QWidget& vue, std::optional<QPoint> point = std::nullopt)
 {
-    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, vue.mapTo(&fenetre, point.value_or(vue.rect().center())));
+    QTest::mouseClick(
+        fenetre.windowHandle(), Qt::LeftButton, {}, vue.mapTo(&fenetre, point.value_or(vue.rect().center())));
 }
 
 // The window over a library of `nombre` photos, its first ones shown and the rest of the list held
@@ -309,7 +310,8 @@ TEST_F(AvantLaListe, takesASearchTypedWhileTheRestOfTheListIsRead)
     EXPECT_TRUE(attendre([&] {
         const auto& montrees = grille.photos();
         return montrees.size() == 1 && montrees.first()->fileName() == cherchee;
-    })) << grille.photos().size() << " photos shown";
+    })) << grille.photos().size()
+        << " photos shown";
 }
 
 // A row of the left column chosen while the rest of the list is read, with a click as the window

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Ouverture/MigrationsDeLangue.h"
-#include "Library/Ouverture/ReconnaissancesPrealables.h"
 #include "Library/Annulations/Annulations.h"
 #include "Library/Annulations/Restauration.h"
+#include "Library/Ouverture/ReconnaissancesPrealables.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -263,8 +263,8 @@ TEST_F(AnOldLibrary, sortsTheDoublesFoundOnAWorkerAndLeavesOneEditedSince)
     EXPECT_EQ(*prealables.doublonsDeLangue(), attendus);
 
     // One double edited by the user after the read.
-    const auto editee = *std::find_if(photos.cbegin(), photos.cend(),
-        [&](const auto& photo) { return attendus.contains(photo->identifier()); });
+    const auto editee = *std::find_if(
+        photos.cbegin(), photos.cend(), [&](const auto& photo) { return attendus.contains(photo->identifier()); });
     editee->setTagsFR(QStringList{u"phare"_s});
     contexte().save();
 

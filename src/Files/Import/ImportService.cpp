@@ -253,11 +253,9 @@ QCoro::Task<void> ImportService::refreshMissingFiles(ModelContext& contexte, std
     // disk is asked there: the main thread only changes the photos that differ.
     QHash<QUuid, bool> ecarts;
     {
-        ActeurDeModele lecteur(
-            contexte.container().shared_from_this(), QStringLiteral("pictavo.fichiers-manquants"), QThread::LowPriority);
-        auto verification = lecteur.executer(
-            &PresenceDesFichiers::lireLesEcarts,
-            jeton);
+        ActeurDeModele lecteur(contexte.container().shared_from_this(), QStringLiteral("pictavo.fichiers-manquants"),
+            QThread::LowPriority);
+        auto verification = lecteur.executer(&PresenceDesFichiers::lireLesEcarts, jeton);
         try {
             ecarts = co_await verification;
         } catch (const TacheAnnulee&) {

@@ -142,8 +142,8 @@ void Bibliotheque::lireAPart()
             // The halves made one, the preparations, and the main context's part of the adoption,
             // all on the reader's thread: the main thread is left with swapping them in.
             auto reunion = lecteur->executer(
-                [moities = std::move(moities), preparations = preparations_,
-                    adoptant = &conteneur->mainContext()](ModelContext&) mutable {
+                [moities = std::move(moities), preparations = preparations_, adoptant = &conteneur->mainContext()](
+                    ModelContext&) mutable {
                     QList<LectureDetachee> parties;
                     for (auto& moitie : moities)
                         parties.push_back(std::move(*std::exchange(moitie, nullptr)));

@@ -40,7 +40,8 @@ QHash<QUuid, bool> PresenceDesFichiers::ecarts(const QList<Presence>& entrees, s
     return differents;
 }
 
-QCoro::Task<bool> PresenceDesFichiers::appliquer(ModelContext& contexte, QHash<QUuid, bool> ecarts, std::stop_token jeton)
+QCoro::Task<bool> PresenceDesFichiers::appliquer(
+    ModelContext& contexte, QHash<QUuid, bool> ecarts, std::stop_token jeton)
 {
     const QList<QUuid> ids(ecarts.keyBegin(), ecarts.keyEnd());
     bool change = false;

@@ -1164,9 +1164,9 @@ void MemoListes::suivreLaListe(const ChangementDeListe& changement)
         listeDesAspects = changement.numero;
         generationDesAspects = dimensionsGeneration;
     } else {
-        if (changement.remplacee
-            || !suivreParPosition(
-                idsDesPhotos_, listeDesIds, changement, [](const Photo& p) { return p.identifier(); })) {
+        if (changement.remplacee || !suivreParPosition(idsDesPhotos_, listeDesIds, changement, [](const Photo& p) {
+                return p.identifier();
+            })) {
             idsDesPhotos_.clear();
             listeDesIds = -1;
         }

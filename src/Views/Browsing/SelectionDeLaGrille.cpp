@@ -3,9 +3,9 @@
 
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
+#include "platform/Threads/FileSerie.h"
 #include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/Sommeil.h"
-#include "platform/Threads/FileSerie.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QCoro/QCoroFuture>

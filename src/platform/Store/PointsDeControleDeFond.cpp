@@ -57,15 +57,15 @@ void PointsDeControleDeFond::demander()
                 etat->connexion.emplace(etat->ouvrir());
         } catch (const std::exception& erreur) {
             if (!std::exchange(etat->echecSignale, true))
-                JournalSysteme::avertissement(
-                    QStringLiteral("Pictavo — point de contrôle du magasin impossible : ") + QString::fromUtf8(erreur.what()));
+                JournalSysteme::avertissement(QStringLiteral("Pictavo — point de contrôle du magasin impossible : ")
+                    + QString::fromUtf8(erreur.what()));
             return;
         }
         sqlite3* base = etat->connexion->connexion();
         const int code = sqlite3_wal_checkpoint_v2(base, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         // Busy: a writer holds the log; the next commit past the threshold asks again.
         if (code != SQLITE_OK && code != SQLITE_BUSY && !std::exchange(etat->echecSignale, true))
-            JournalSysteme::avertissement(QStringLiteral("Pictavo — point de contrôle du magasin : ")
-                + QString::fromUtf8(sqlite3_errmsg(base)));
+            JournalSysteme::avertissement(
+                QStringLiteral("Pictavo — point de contrôle du magasin : ") + QString::fromUtf8(sqlite3_errmsg(base)));
     });
 }

@@ -39,5 +39,5 @@ private:
     std::shared_ptr<Etat> etat;
     std::atomic<bool> demande{false};  // one is queued and not started
     std::atomic<bool> demandes{false}; // one was ever queued
-    std::unique_ptr<FileSerie> file; // last: its thread stops before the rest goes
+    std::unique_ptr<FileSerie> file;   // last: its thread stops before the rest goes
 };

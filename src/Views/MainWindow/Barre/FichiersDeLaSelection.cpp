@@ -53,38 +53,39 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
         lecture = std::move(resultat);
         return &*lecture;
     }
-    tranches = std::make_unique<TachePrincipale<void>>([this, photos, generation](std::stop_token jeton) -> QCoro::Task<void> {
-        // Not in the turn that asked: that turn also paints the new selection.
-        co_await dormir(Horloge::Duree(1), jeton);
-        if (jeton.stop_requested())
-            co_return;
-        Lecture resultat;
-        resultat.adresses.reserve(photos.size());
-        qsizetype suivante = 0;
-        QElapsedTimer chrono;
-        while (suivante < photos.size()) {
-            // A file changed meanwhile: the selection is read again when asked.
-            if (fichiers.generation() != generation) {
-                generationLue = -1;
-                Q_EMIT lus();
+    tranches = std::make_unique<TachePrincipale<void>>(
+        [this, photos, generation](std::stop_token jeton) -> QCoro::Task<void> {
+            // Not in the turn that asked: that turn also paints the new selection.
+            co_await dormir(Horloge::Duree(1), jeton);
+            if (jeton.stop_requested())
                 co_return;
-            }
-            chrono.start();
-            do {
-                const qsizetype fin = std::min(photos.size(), suivante + 64);
-                lire(photos, suivante, fin, resultat);
-                suivante = fin;
-            } while (suivante < photos.size() && chrono.elapsed() < tranche);
-            if (suivante < photos.size()) {
-                // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
-                // between two slices too (they wait while calls are queued).
-                co_await dormir(Horloge::Duree(1), jeton);
-                if (jeton.stop_requested())
+            Lecture resultat;
+            resultat.adresses.reserve(photos.size());
+            qsizetype suivante = 0;
+            QElapsedTimer chrono;
+            while (suivante < photos.size()) {
+                // A file changed meanwhile: the selection is read again when asked.
+                if (fichiers.generation() != generation) {
+                    generationLue = -1;
+                    Q_EMIT lus();
                     co_return;
+                }
+                chrono.start();
+                do {
+                    const qsizetype fin = std::min(photos.size(), suivante + 64);
+                    lire(photos, suivante, fin, resultat);
+                    suivante = fin;
+                } while (suivante < photos.size() && chrono.elapsed() < tranche);
+                if (suivante < photos.size()) {
+                    // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
+                    // between two slices too (they wait while calls are queued).
+                    co_await dormir(Horloge::Duree(1), jeton);
+                    if (jeton.stop_requested())
+                        co_return;
+                }
             }
-        }
-        lecture = std::move(resultat);
-        Q_EMIT lus();
-    });
+            lecture = std::move(resultat);
+            Q_EMIT lus();
+        });
     return nullptr;
 }

@@ -100,9 +100,7 @@ void SuiviDesFichiers::controlerLaPresence()
     lancerLeLecteur();
     lancer([this](std::stop_token jeton) -> QCoro::Task<void> {
         // The three columns read on the worker, without a record made, and the disk asked there.
-        auto travail = lecteur->executer(
-            &PresenceDesFichiers::lireLesEcarts,
-            jeton);
+        auto travail = lecteur->executer(&PresenceDesFichiers::lireLesEcarts, jeton);
         QHash<QUuid, bool> ecarts = co_await travail;
         verifierLAnnulation(jeton);
         (void)co_await PresenceDesFichiers::appliquer(contexte, std::move(ecarts), jeton);
