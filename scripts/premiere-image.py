@@ -17,7 +17,7 @@ the whole photo list, on a library of 100,000 photos.
       capture's own latency (the time one capture takes, by which a capture-based figure is late).
       The capture tools run on other cores than the program.
 
-  scripts/premiere-image.py tranches --maison DIR [--premier] [--secondes 20] [--build DIR] [--cores 2,3]
+  scripts/premiere-image.py tranches --maison DIR [--premier] [--secondes 20] [--build DIR] [--cores 2,3] [--runs 5]
       The same start from a copy of the home DIR (with --premier, without its settings: a first
       launch over that library), watched for the given seconds (PICTAVO_TRANCHES_DU_LANCEMENT):
       prints the launch marks and every stretch over 16 ms in which the program's main loop was
@@ -85,6 +85,21 @@ def une_capture(affichage, fenetre, coeurs):
     return duree, sortie != pixel * (len(sortie) // 3)
 
 
+def maison_copiee(modele, temporaire, affichage, premier=False, **variables):
+    """A fresh copy of the home `modele` in `temporaire` (without its settings when `premier`: a
+    first launch over that library) and the program's environment over it, under `affichage`."""
+    maison = os.path.join(temporaire, "maison")
+    shutil.rmtree(maison, ignore_errors=True)
+    shutil.copytree(modele, maison, symlinks=True)
+    if premier:
+        shutil.rmtree(os.path.join(maison, "config"), ignore_errors=True)
+        os.makedirs(os.path.join(maison, "config"))
+    return dict(os.environ, DISPLAY=affichage, QT_QPA_PLATFORM="xcb", HOME=maison,
+                XDG_DATA_HOME=os.path.join(maison, "donnees"), XDG_CONFIG_HOME=os.path.join(maison, "config"),
+                XDG_RUNTIME_DIR=os.path.join(maison, "execution"), DBUS_SESSION_BUS_ADDRESS="disabled:",
+                PICTAVO_MARQUES_DE_LANCEMENT="1", **variables)
+
+
 def capture(args):
     if not args.maison or not os.path.isdir(args.maison):
         sys.exit("capture needs --maison DIR: a home made by `premiere-image.py bench --garder DIR`")
@@ -94,13 +109,7 @@ def capture(args):
     images, captures, durees = [], [], []
     with Ecran() as ecran, tempfile.TemporaryDirectory() as temporaire:
         for _ in range(args.runs):
-            maison = os.path.join(temporaire, "maison")
-            shutil.rmtree(maison, ignore_errors=True)
-            shutil.copytree(args.maison, maison, symlinks=True)
-            env = dict(os.environ, DISPLAY=ecran.affichage, QT_QPA_PLATFORM="xcb", HOME=maison,
-                       XDG_DATA_HOME=os.path.join(maison, "donnees"), XDG_CONFIG_HOME=os.path.join(maison, "config"),
-                       XDG_RUNTIME_DIR=os.path.join(maison, "execution"), DBUS_SESSION_BUS_ADDRESS="disabled:",
-                       PICTAVO_MARQUES_DE_LANCEMENT="1")
+            env = maison_copiee(args.maison, temporaire, ecran.affichage)
             journal = open(os.path.join(temporaire, "stderr"), "w+b")
             debut = time.monotonic_ns()
             processus = subprocess.Popen(["taskset", "-c", args.cores, programme], env=env,
@@ -157,16 +166,8 @@ def tranches(args):
     print("load before:", charge(), flush=True)
     with Ecran() as ecran, tempfile.TemporaryDirectory() as temporaire:
         for _ in range(args.runs):
-            maison = os.path.join(temporaire, "maison")
-            shutil.rmtree(maison, ignore_errors=True)
-            shutil.copytree(args.maison, maison, symlinks=True)
-            if args.premier:
-                shutil.rmtree(os.path.join(maison, "config"))
-                os.makedirs(os.path.join(maison, "config"))
-            env = dict(os.environ, DISPLAY=ecran.affichage, QT_QPA_PLATFORM="xcb", HOME=maison,
-                       XDG_DATA_HOME=os.path.join(maison, "donnees"), XDG_CONFIG_HOME=os.path.join(maison, "config"),
-                       XDG_RUNTIME_DIR=os.path.join(maison, "execution"), DBUS_SESSION_BUS_ADDRESS="disabled:",
-                       PICTAVO_MARQUES_DE_LANCEMENT="1", PICTAVO_TRANCHES_DU_LANCEMENT=str(args.secondes))
+            env = maison_copiee(args.maison, temporaire, ecran.affichage, args.premier,
+                                PICTAVO_TRANCHES_DU_LANCEMENT=str(args.secondes))
             debut = time.monotonic_ns()
             processus = subprocess.Popen(["taskset", "-c", args.cores, programme], env=env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -175,16 +176,15 @@ def tranches(args):
             except subprocess.TimeoutExpired:
                 processus.kill()
                 _, erreurs = processus.communicate()
-            evenements = []
+            evenements, longues = [], []
             for ligne in erreurs.decode(errors="replace").splitlines():
                 mots = ligne.split()
                 if len(mots) == 3 and mots[0] == "pictavo-marque":
                     evenements.append(((int(mots[2]) - debut) / 1e6, mots[1]))
                 elif len(mots) == 3 and mots[0] == "pictavo-tranche":
                     fin = (int(mots[1]) - debut) / 1e6
+                    longues.append(float(mots[2]))
                     evenements.append((fin, f"stretch of {float(mots[2]):.1f} ms (from {fin - float(mots[2]):.0f} ms)"))
-            longues = [float(l.split()[2]) for l in erreurs.decode(errors="replace").splitlines()
-                       if l.startswith("pictavo-tranche ")]
             print(f"run: {len(longues)} stretches over 16 ms, longest {max(longues, default=0):.1f} ms", flush=True)
             for moment, quoi in sorted(evenements):
                 print(f"  {moment:8.0f} ms  {quoi}", flush=True)

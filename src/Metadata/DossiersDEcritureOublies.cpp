@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/DossiersDEcritureOublies.h"
 
-#include "Models/Records/Photo.h"
 #include "platform/Log/JournalSysteme.h"
 
 #include <QDir>
@@ -35,15 +34,6 @@ int DossiersDEcritureOublies::balayer(const QStringList& dossiers, const QDateTi
         }
     }
     return retires;
-}
-
-QStringList DossiersDEcritureOublies::dossiersDes(const QList<std::shared_ptr<Photo>>& photos)
-{
-    QStringList chemins;
-    chemins.reserve(photos.size());
-    for (const std::shared_ptr<Photo>& photo : photos)
-        chemins.push_back(photo->filePath());
-    return dossiersDesChemins(chemins);
 }
 
 QStringList DossiersDEcritureOublies::dossiersDesChemins(const QStringList& chemins)

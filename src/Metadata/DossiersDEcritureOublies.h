@@ -2,12 +2,7 @@
 #pragma once
 
 #include <QDateTime>
-#include <QList>
 #include <QStringList>
-
-#include <memory>
-
-class Photo;
 
 // The hidden files ".pictavo-ecriture-XXXXXX" that an in-place write makes beside an original for
 // its new file (RemplacementDeFichier) and renames over it or removes when it ends, and the
@@ -21,10 +16,8 @@ namespace DossiersDEcritureOublies {
 // number removed.
 int balayer(const QStringList& dossiers, const QDateTime& debut);
 
-// The folders that hold the photos' files, each once, in the order first met. Read from the
-// paths alone (no file-system call), as the start does over the whole library.
-QStringList dossiersDes(const QList<std::shared_ptr<Photo>>& photos);
-// The same from the files' paths, on any thread.
+// The folders that hold the files of `chemins`, each once, in the order first met. Read from the
+// paths alone (no file-system call), as the start does over the whole library; on any thread.
 QStringList dossiersDesChemins(const QStringList& chemins);
 
 } // namespace DossiersDEcritureOublies

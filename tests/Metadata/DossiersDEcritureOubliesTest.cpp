@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Metadata/DossiersDEcritureOublies.h"
-#include "Models/Records/Photo.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,13 +94,11 @@ TEST(LesDossiersDesPhotos, areTheFoldersOfTheirFilesEachOnceInTheOrderFirstMet)
     const QStringList chemins{u"/photos/2024/IMG_1.JPG"_s, u"/photos/2024/IMG_2.JPG"_s, u"/photos/2025/IMG_3.JPG"_s,
         u"/photos/2024/IMG_4.JPG"_s, u"/IMG_5.JPG"_s, u"/photos/Été à Brest/IMG_6.JPG"_s, u"relatif/IMG_7.JPG"_s,
         u"/photos/2025/IMG_8.JPG"_s};
-    QList<std::shared_ptr<Photo>> photos;
     QStringList attendus;
     for (const QString& chemin : chemins) {
-        photos.append(std::make_shared<Photo>(QFileInfo(chemin).fileName(), chemin, u"jpg"_s));
         if (!attendus.contains(QFileInfo(chemin).absolutePath()))
             attendus.append(QFileInfo(chemin).absolutePath());
     }
-    EXPECT_EQ(DossiersDEcritureOublies::dossiersDes(photos), attendus);
-    EXPECT_TRUE(DossiersDEcritureOublies::dossiersDes({}).isEmpty());
+    EXPECT_EQ(DossiersDEcritureOublies::dossiersDesChemins(chemins), attendus);
+    EXPECT_TRUE(DossiersDEcritureOublies::dossiersDesChemins({}).isEmpty());
 }

@@ -17,24 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-// The photos of records the main context holds; a list held by no one else is emptied into them
-// without touching a record.
-QList<std::shared_ptr<Photo>> enPhotos(QList<std::shared_ptr<ModelRecord>> records)
-{
-    QList<std::shared_ptr<Photo>> photos;
-    photos.reserve(records.size());
-    if (records.isDetached()) {
-        for (auto& record : records)
-            photos.push_back(std::static_pointer_cast<Photo>(std::move(record)));
-        return photos;
-    }
-    for (const auto& record : std::as_const(records))
-        photos.push_back(std::static_pointer_cast<Photo>(record));
-    return photos;
-}
-} // namespace
-
 // The whole list read apart, with what the preparations made of it; handed over through a
 // pointer, so that the futures on the way keep no share of its records.
 struct Bibliotheque::ListeLue {
@@ -150,7 +132,7 @@ void Bibliotheque::lireAPart()
                     auto liste = std::make_shared<ListeLue>();
                     liste->lecture = ModelContext::reunir(std::move(parties));
                     if (!preparations.isEmpty()) {
-                        const QList<std::shared_ptr<Photo>> photos = enPhotos(liste->lecture.records);
+                        const QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(liste->lecture.records);
                         for (const auto& [cle, preparer] : std::as_const(preparations))
                             liste->preparations.push_back({cle, preparer(photos)});
                     }
@@ -175,7 +157,7 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
     // read again with it, comes soon.
     if (conteneur->nombreDeLivraisons() != lectureAPart->livraisons)
         return;
-    QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(lecture)));
+    QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(lecture)));
     if (photos.isEmpty())
         return;
     observation.modifier(clePremieres, [&] { premieres_ = std::move(photos); });
@@ -211,7 +193,7 @@ void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<Erreu
         noterLEchec(*erreur);
         leverRevision();
     } else {
-        QList<std::shared_ptr<Photo>> photos = enPhotos(conteneur->mainContext().adopter(std::move(liste->lecture)));
+        QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(liste->lecture)));
         ChangementDeListe changement;
         changement.remplacee = true;
         changement.preparations = std::move(liste->preparations);
@@ -309,7 +291,7 @@ QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(
 {
     QList<std::shared_ptr<Photo>> photos;
     try {
-        photos = enPhotos(conteneur->mainContext().models(ids, sauvegarde));
+        photos = ModelContext::convertir<Photo>(conteneur->mainContext().models(ids, sauvegarde));
     } catch (const ErreurDeStockage& erreur) {
         JournalSysteme::erreur(QStringLiteral("Pictavo — lecture de la bibliothèque impossible : ") + erreur.message);
     }

@@ -137,6 +137,23 @@ public:
         return fetchValues(T::entite(), proprietes, descripteur);
     }
 
+    // The records as the type `T` they are of. A list held by no one else is emptied into the
+    // result without touching a record's count of references (100,000 of them at a library's read).
+    template <class T>
+    static QList<std::shared_ptr<T>> convertir(QList<std::shared_ptr<ModelRecord>> records)
+    {
+        QList<std::shared_ptr<T>> resultat;
+        resultat.reserve(records.size());
+        if (records.isDetached()) {
+            for (auto& record : records)
+                resultat.push_back(std::static_pointer_cast<T>(std::move(record)));
+            return resultat;
+        }
+        for (const auto& record : std::as_const(records))
+            resultat.push_back(std::static_pointer_cast<T>(record));
+        return resultat;
+    }
+
     // A setting of the context's connection (see FichierDeMagasin::reglage), for diagnostics.
     Resultat<QString> reglage(const QString& nom) const;
 
@@ -156,15 +173,6 @@ private:
     ModelContext(
         ModelContainer& conteneur, std::shared_ptr<ModelContainer> garde, FichierDeMagasin connexion, bool principal);
 
-    template <class T>
-    static QList<std::shared_ptr<T>> convertir(const QList<std::shared_ptr<ModelRecord>>& records)
-    {
-        QList<std::shared_ptr<T>> resultat;
-        resultat.reserve(records.size());
-        for (const auto& r : records)
-            resultat.push_back(std::static_pointer_cast<T>(r));
-        return resultat;
-    }
     void verifierLeFil() const;
     // Throws the read failure of the connection's last step, after telling the container.
     [[noreturn]] void echecDeLecture();
