@@ -503,3 +503,41 @@ TEST_F(ALibraryList, sendsTheFirstRowsOfAListReadApartBeforeTheWhole)
     EXPECT_GT(bibliotheque.revision(), revisionDesPremieres);
     EXPECT_TRUE(bibliotheque.premieres().isEmpty());
 }
+
+// A list long enough for its upkeep, shared with a listener: new photos and deleted ones come in
+// right whether the copy made ahead on quiet turns is whole, under way or not begun, and the
+// listener's list stays as it was.
+TEST_F(ALibraryList, takesSavesInWhateverItsUpkeepHasMadeAhead)
+{
+    const qsizetype nombre = 2 * EntretienDeLaListe::tranche + 100;
+    auto& contexte = conteneur->mainContext();
+    for (qsizetype i = 0; i < nombre; ++i)
+        contexte.insert(photo(QByteArray::number(i).constData(), i));
+    contexte.save();
+    Bibliotheque bibliotheque(conteneur);
+    int numero = 0;
+    for (const int tours : {0, 1, 100}) {
+        for (const bool retrait : {false, true}) {
+            const auto ecouteur = bibliotheque.photos();
+            for (int i = 0; i < tours; ++i)
+                QCoreApplication::processEvents();
+            const QStringList avant = noms(ecouteur);
+            QStringList attendus = avant;
+            const QString nom = u"n"_s + QString::number(++numero);
+            enFond([&](ModelContext& fond) {
+                if (retrait) {
+                    for (const auto& p : fond.fetch<Photo>())
+                        if (p->fileName() == avant[5])
+                            fond.remove(p);
+                    attendus.removeAt(5);
+                }
+                fond.insert(photo(nom.toUtf8().constData(), nombre + numero));
+                fond.save();
+            });
+            attendus.prepend(nom);
+            EXPECT_EQ(noms(bibliotheque.photos()), attendus)
+                << tours << " turns, " << (retrait ? "with" : "no") << " removal";
+            EXPECT_EQ(noms(ecouteur), avant) << tours << " turns";
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroFuture>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -52,6 +53,10 @@ Bibliotheque::~Bibliotheque()
 QList<std::shared_ptr<Photo>> Bibliotheque::photos() const
 {
     observation.acces(clePhotos);
+    // A share of a long list given out: a change would have to copy it, which the upkeep does
+    // ahead, if the share is still held then.
+    if (photos_.size() >= EntretienDeLaListe::tranche && minuterieDEntretien == 0)
+        minuterieDEntretien = const_cast<Bibliotheque*>(this)->startTimer(0);
     return photos_;
 }
 
@@ -305,7 +310,7 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
         return;
     ChangementDeListe changement;
     observation.modifier(clePhotos, [&] {
-        photos_ = fusionnerTriees(std::move(photos_), ajoutees, &changement.inserees);
+        photos_ = fusionnerTriees(entretien.prendre(photos_, numero_), ajoutees, &changement.inserees);
         ++numero_;
     });
     annoncer(std::move(changement));
@@ -336,7 +341,7 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
         // next saves' photos find too.
         const qsizetype taille = ancienne + ajoutees.size();
         if (liste.capacity() < taille)
-            liste.reserve(taille + taille / 8 + 1024);
+            liste.reserve(EntretienDeLaListe::avecMarge(taille));
         liste.resize(taille);
         qsizetype k = liste.size() - 1;
         i = ancienne - 1;
@@ -350,7 +355,7 @@ QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
     // Still held elsewhere (a copy of photos() kept): one pass into a new list, where an edit in
     // place would first copy it whole.
     QList<std::shared_ptr<Photo>> fusionnee;
-    fusionnee.reserve(ancienne + ajoutees.size());
+    fusionnee.reserve(EntretienDeLaListe::avecMarge(ancienne + ajoutees.size()));
     i = 0;
     for (qsizetype j = 0; j < ajoutees.size(); ++j) {
         for (; i < places[size_t(j)]; ++i)
@@ -378,7 +383,7 @@ void Bibliotheque::changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const 
     if (nouvelles == photos_)
         return;
     observation.modifier(clePhotos, [&] {
-        photos_ = std::move(nouvelles);
+        entretien.laisser(std::exchange(photos_, std::move(nouvelles)));
         ++numero_;
     });
     annoncer(changement);
@@ -398,6 +403,25 @@ void Bibliotheque::annoncer(ChangementDeListe changement)
     while (!enAttente.isEmpty()) {
         const ChangementDeListe suivant = enAttente.takeFirst();
         Q_EMIT listeChangee(suivant);
+    }
+    programmerLEntretien();
+}
+
+void Bibliotheque::programmerLEntretien()
+{
+    if (minuterieDEntretien == 0 && entretien.aFaire(photos_, numero_))
+        minuterieDEntretien = startTimer(0);
+}
+
+void Bibliotheque::timerEvent(QTimerEvent* evenement)
+{
+    if (evenement->timerId() != minuterieDEntretien) {
+        QObject::timerEvent(evenement);
+        return;
+    }
+    if (!entretien.avancer(photos_, numero_)) {
+        killTimer(minuterieDEntretien);
+        minuterieDEntretien = 0;
     }
 }
 

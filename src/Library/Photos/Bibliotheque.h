@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Photos/EntretienDeLaListe.h"
 #include "Models/Records/Photo.h"
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ErreurDeStockage.h"
@@ -59,6 +60,10 @@ using PreparationDeLaListe = std::function<std::shared_ptr<void>(const QList<std
 // save delivered before then makes it read again on the main thread, so that none is missed.
 // Before the whole list, its first photos come (premieres(), premieresLues()): the first rows of
 // the list, read first, so that a window can show them while the rest is read.
+//
+// A long list that listeners keep a share of is copied ahead on quiet turns, so that the next
+// change edits a list of its own rather than copying it in the save's turn; the lists it lets go of
+// are ended on quiet turns too (EntretienDeLaListe).
 class Bibliotheque : public QObject {
     Q_OBJECT
 public:
@@ -100,9 +105,9 @@ public:
     // Stable sort, most recent import first.
     static void trierLesPhotos(QList<std::shared_ptr<Photo>>& photos);
     // Both lists sorted as trierLesPhotos sorts: the same order as sorting `liste` followed by
-    // `ajoutees`. `positions`, when given, receives the places of `ajoutees` in the result. A list
-    // held by no one else is edited in place, with room to spare for the next ones: no photo's
-    // count of owners is touched.
+    // `ajoutees`. `positions`, when given, receives the places of `ajoutees` in the result, which
+    // has room to spare for the next ones. A list held by no one else is edited in place: no
+    // photo's count of owners is touched.
     static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
         const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions = nullptr);
 
@@ -137,9 +142,14 @@ private:
     void changerPhotos(QList<std::shared_ptr<Photo>> nouvelles, const ChangementDeListe& changement);
     void leverRevision();
     void annoncer(ChangementDeListe changement);
+    // The list's upkeep on the next quiet turns, while it has some to do.
+    void programmerLEntretien();
+    void timerEvent(QTimerEvent* evenement) override;
 
     std::shared_ptr<ModelContainer> conteneur;
     QList<std::shared_ptr<Photo>> photos_;
+    EntretienDeLaListe entretien;
+    mutable int minuterieDEntretien = 0;
     QList<std::shared_ptr<Photo>> premieres_;
     qint64 numero_ = 0;
     int revision_ = 0;
