@@ -18,6 +18,7 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/FileSerie.h"
+#include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
 #include <QSet>
@@ -156,6 +157,10 @@ void SuiviDesFichiers::balayerLesVignettes()
         FichesDuBalayage lues = co_await travail;
         // The future lets go of its share: the lists are freed where they go next.
         travail = {};
+        // The window went meanwhile: a library's worth of lists is freed on a worker, not in a turn
+        // of the main thread (where another library may be opening).
+        if (jeton.stop_requested())
+            (void)surUnFil([lues = std::move(lues)]() mutable { lues = {}; });
         verifierLAnnulation(jeton);
         if (lues.fiches.isEmpty())
             co_return;
@@ -187,6 +192,8 @@ SuiviDesFichiers::FichesDuBalayage SuiviDesFichiers::fichesDuBalayage(ModelConte
                 fichiers.push_back(chemin);
         lues.fiches.push_back({id, fichiers});
     }
+    // Stopped meanwhile: freed here rather than on the main thread.
+    verifierLAnnulation(arret);
     return lues;
 }
 
