@@ -154,9 +154,10 @@ void SuiviDesFichiers::balayerLesVignettes()
         // listed there: a library's worth of them would take the main thread a long stretch.
         auto travail = lecteur->executer(
             [](ModelContext& lecture, std::stop_token arret) { return fichesDuBalayage(lecture, arret); }, jeton);
-        FichesDuBalayage lues = co_await travail;
-        // The future lets go of its share: the lists are freed where they go next.
-        travail = {};
+        // The lists are moved out of the future: the copy the await gives shares them, and the
+        // future's own, left to its watcher, would be the last and be freed on the main thread.
+        (void)co_await travail;
+        FichesDuBalayage lues = travail.takeResult();
         // The window went meanwhile: a library's worth of lists is freed on a worker, not in a turn
         // of the main thread (where another library may be opening).
         if (jeton.stop_requested())
