@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/ConstructionDeLaListe.h"
 
+#include "Library/Photos/EntretienDeLaListe.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
 
@@ -100,10 +101,20 @@ ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QL
     if (jeton.stop_requested())
         return {};
     ListeAffichee liste;
-    liste.photos = auxPositions(toutes, positions);
-    liste.ids.reserve(positions.size());
-    for (const qsizetype position : std::as_const(positions))
+    // With room for the next saves' photos at either end (they come first, or last when the oldest
+    // come first): the first save edits the list in place, as the next ones do.
+    const qsizetype marge = EntretienDeLaListe::avecMarge(positions.size()) - positions.size();
+    liste.photos.reserve(positions.size() + 2 * marge);
+    liste.ids.reserve(positions.size() + 2 * marge);
+    liste.photos.resize(marge);
+    liste.ids.resize(marge);
+    for (const qsizetype position : std::as_const(positions)) {
+        liste.photos.append(toutes[position]);
         liste.ids.append(ids[position]);
+    }
+    // Taken off the front, the first places stay free for photos put before the others.
+    liste.photos.remove(0, marge);
+    liste.ids.remove(0, marge);
     if (collantes.isEmpty()) {
         if (aspects.size() == toutes.size()) {
             liste.aspects.reserve(positions.size());

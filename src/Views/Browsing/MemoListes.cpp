@@ -52,7 +52,7 @@ bool suivreParPosition(QList<T>& valeurs, qint64& numero, const ChangementDeList
         // back, into room that the next saves find too, so that no list of every photo is made.
         const qsizetype avant = valeurs.size();
         if (valeurs.capacity() < apres.size())
-            valeurs.reserve(apres.size() + apres.size() / 8 + 1024);
+            valeurs.reserve(EntretienDeLaListe::avecMarge(apres.size()));
         valeurs.resize(apres.size());
         const auto debut = valeurs.begin();
         qsizetype lue = avant;     // past the last value not moved yet
@@ -637,7 +637,7 @@ const QList<QUuid>& MemoListes::idsDesPhotos(const QList<std::shared_ptr<Photo>>
     if (listeDesIds == biblio.numeroDeLaListe() && idsDesPhotos_.size() == toutes.size())
         return idsDesPhotos_;
     idsDesPhotos_.clear();
-    idsDesPhotos_.reserve(toutes.size());
+    idsDesPhotos_.reserve(EntretienDeLaListe::avecMarge(toutes.size()));
     for (const auto& photo : toutes)
         idsDesPhotos_.append(photo->identifier());
     listeDesIds = biblio.numeroDeLaListe();
@@ -656,7 +656,7 @@ bool MemoListes::lireDesAspects(const QList<std::shared_ptr<Photo>>& toutes, qin
     if (listeDesAspects != biblio.numeroDeLaListe() || generationDesAspects != dimensionsGeneration
         || aspectsDesPhotos_.size() > toutes.size()) {
         aspectsDesPhotos_.clear();
-        aspectsDesPhotos_.reserve(toutes.size());
+        aspectsDesPhotos_.reserve(EntretienDeLaListe::avecMarge(toutes.size()));
         listeDesAspects = biblio.numeroDeLaListe();
         generationDesAspects = dimensionsGeneration;
     }
@@ -978,7 +978,7 @@ LibraryStats MemoListes::calculerLesStatistiques()
 {
     const QList<std::shared_ptr<Photo>> photos = biblio.photos();
     parts.clear();
-    parts.reserve(photos.size());
+    parts.reserve(EntretienDeLaListe::avecMarge(photos.size()));
     LibraryStats stats;
     for (const auto& photo : photos)
         ajouterLaPart(parts, stats, photo);
@@ -1027,7 +1027,7 @@ QHash<QString, qint64> MemoListes::calculerLesTags()
 {
     const QList<std::shared_ptr<Photo>> photos = biblio.photos();
     tagsDesPhotos.clear();
-    tagsDesPhotos.reserve(photos.size());
+    tagsDesPhotos.reserve(EntretienDeLaListe::avecMarge(photos.size()));
     QHash<QString, qint64> comptes;
     for (const auto& photo : photos) {
         const QStringList etiquettes = photo->etiquettes();
@@ -1073,11 +1073,13 @@ struct MemoListes::ValeursPreparees {
 std::shared_ptr<void> MemoListes::preparer(const QList<std::shared_ptr<Photo>>& photos)
 {
     auto valeurs = std::make_shared<ValeursPreparees>();
+    // Those that follow the list keep room for the next saves' photos: the first save grows none.
+    const qsizetype place = EntretienDeLaListe::avecMarge(photos.size());
     valeurs->photos.reserve(photos.size());
-    valeurs->parts.reserve(photos.size());
-    valeurs->tagsDesPhotos.reserve(photos.size());
-    valeurs->ids.reserve(photos.size());
-    valeurs->aspects.reserve(photos.size());
+    valeurs->parts.reserve(place);
+    valeurs->tagsDesPhotos.reserve(place);
+    valeurs->ids.reserve(place);
+    valeurs->aspects.reserve(place);
     QStringList etiquettes;
     for (const auto& photo : photos) {
         valeurs->photos.append(photo.get());

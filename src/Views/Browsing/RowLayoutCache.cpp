@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/RowLayoutCache.h"
 
+#include "Library/Photos/EntretienDeLaListe.h"
 #include "Models/Records/Photo.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
     double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
@@ -172,9 +174,21 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
             std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
             return;
         }
-        liste.remove(prefixe, avant - suffixe - prefixe);
-        liste.insert(prefixe, nouveaux.size(), {});
-        std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
+        if (liste.isDetached() && liste.capacity() >= apres) {
+            liste.remove(prefixe, avant - suffixe - prefixe);
+            liste.insert(prefixe, nouveaux.size(), {});
+            std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
+            return;
+        }
+        // Shared with the list the grid took, or full: made again in one pass, with room for the
+        // next photos a save brings.
+        std::remove_cvref_t<decltype(liste)> refaite;
+        refaite.reserve(EntretienDeLaListe::avecMarge(apres));
+        const auto ancienne = std::as_const(liste).cbegin();
+        std::copy(ancienne, ancienne + prefixe, std::back_inserter(refaite));
+        std::copy(nouveaux.cbegin(), nouveaux.cend(), std::back_inserter(refaite));
+        std::copy(ancienne + (avant - suffixe), std::as_const(liste).cend(), std::back_inserter(refaite));
+        liste = std::move(refaite);
     };
     remplacer(keys, milieu);
     remplacer(aspects, aspectsDuMilieu);

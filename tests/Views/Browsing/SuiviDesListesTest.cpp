@@ -371,6 +371,37 @@ TEST_P(UnEnregistrementDeFond, suitLesPhotosNouvellesEtRetireesSansRecalculerLaL
 INSTANTIATE_TEST_SUITE_P(Cas, UnEnregistrementDeFond, ::testing::ValuesIn(casDeSuivi),
     [](const ::testing::TestParamInfo<CasDeSuivi>& info) { return "cas" + std::to_string(info.index); });
 
+// A save's new photos, first in the import order and last in the reverse, go into the kept list in
+// the room it was built with: the photos already shown stay where they are in memory, so that the
+// first save after a list of every photo came does not copy it.
+TEST_F(PhotosDeLaListe, putsASavesNewPhotosIntoTheRoomTheKeptListWasBuiltWith)
+{
+    for (const bool croissant : {false, true}) {
+        EntreesDeLaListe entrees;
+        entrees.triCroissant = croissant;
+        (void)visibles(entrees);
+        const ListeAffichee& gardee = memo->listeAffichee(entrees);
+        const auto* premiere = &*gardee.photos.cbegin();
+        const auto* premierId = &*gardee.ids.cbegin();
+        const qsizetype avant = gardee.photos.size();
+        {
+            auto fond = conteneur->nouveauContexte();
+            const QString nom = croissant ? u"IMG_9.JPG"_s : u"IMG_8.JPG"_s;
+            auto nouvelle = std::make_shared<Photo>(nom, u"/p/"_s + nom, u"jpg"_s);
+            nouvelle->setImportedAt(QDateTime::fromMSecsSinceEpoch(1'800'000'000'000, Qt::UTC));
+            fond->insert(nouvelle);
+            fond->save();
+        }
+        tourner();
+        ASSERT_TRUE(memo->visiblesGardees().juste()) << croissant;
+        const ListeAffichee& suivie = *memo->visiblesGardees().gardee();
+        ASSERT_EQ(suivie.photos.size(), avant + 1) << croissant;
+        const qsizetype decalage = croissant ? 0 : 1;
+        EXPECT_EQ(&*suivie.photos.cbegin() + decalage, premiere) << croissant;
+        EXPECT_EQ(&*suivie.ids.cbegin() + decalage, premierId) << croissant;
+    }
+}
+
 TEST_F(PhotosDeLaListe, takesTheSharesOfPhotosThatTheMainContextInsertsAndRemovesInAndOut)
 {
     (void)memo->statistiques();
