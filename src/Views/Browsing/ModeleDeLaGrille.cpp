@@ -207,7 +207,6 @@ void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
 {
     beginResetModel();
     lignes = nouvelle;
-    indexAJour = false;
     endResetModel();
 }
 
@@ -229,7 +228,6 @@ void ModeleDeLaGrille::preparer(const PlageDesVisibles& plage)
     plageEnCours = plage;
     lignesAttendues = lignes.photos.size() + (plage.entree ? plage.nombre : -plage.nombre);
     lignes = {};
-    indexAJour = false;
 }
 
 void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
@@ -257,7 +255,6 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         lignes = std::move(nouvelle);
         return;
     }
-    indexAJour = false;
     if (avant.isEmpty()) {
         beginInsertRows({}, 0, int(apres.size() - 1));
         lignes = nouvelle;
@@ -313,7 +310,6 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     if (tropDeChangements(avant.size(), apres.size(), retirees, inserees, deplacees))
         return reinitialiser(nouvelle);
 
-    indexAJour = false;
     // One run of rows in or out, nothing moved (a save's new photos at the top): the list after it
     // is the new one, taken whole rather than edited (no copy of every row).
     if (deplacees == 0 && plages(retirees) + plages(inserees) == 1) {
@@ -484,25 +480,7 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeL
         Q_ASSERT(lignes.ids[rangsEnCours[ligne]] == apres.ids[ligne]);
 #endif
     rangsEnCours.clear();
-    // The rows that moved get their places in the index of records.
-    const qsizetype premiere = deplacement.premiere();
-    const qsizetype derniere = deplacement.derniere();
-    if (indexAJour)
-        for (qsizetype i = premiere; i <= derniere; ++i)
-            index_[std::as_const(lignes.photos)[i].get()] = int(i);
-    Q_EMIT lignesDeplacees(int(premiere), int(derniere));
-}
-
-const QHash<const ModelRecord*, int>& ModeleDeLaGrille::lignesParRecord() const
-{
-    if (!indexAJour) {
-        index_.clear();
-        index_.reserve(lignes.photos.size());
-        for (qsizetype i = 0; i < lignes.photos.size(); ++i)
-            index_.insert(lignes.photos[i].get(), int(i));
-        indexAJour = true;
-    }
-    return index_;
+    Q_EMIT lignesDeplacees(int(deplacement.premiere()), int(deplacement.derniere()));
 }
 
 void ModeleDeLaGrille::suivreLesRecords(const ChangementsDesRecords& changements)
@@ -510,18 +488,20 @@ void ModeleDeLaGrille::suivreLesRecords(const ChangementsDesRecords& changements
     if (changements.modifies.isEmpty() || lignes.photos.isEmpty())
         return;
     ModelContext& contexte = memo.bibliotheque().container().mainContext();
-    const QHash<const ModelRecord*, int>& parRecord = lignesParRecord();
+    QSet<const ModelRecord*> modifies;
+    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
+        if (it.key().type == &Photo::entite())
+            if (const auto record = contexte.model(it.key()))
+                modifies.insert(record.get());
+    if (modifies.isEmpty())
+        return;
+    // The rows found by one pass over them, which ends once every record is found: an index of every
+    // row, made again after each new list, would cost a save that follows one a pass of its own.
     QList<qsizetype> changees;
-    for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it) {
-        if (it.key().type != &Photo::entite())
-            continue;
-        if (const auto record = contexte.model(it.key())) {
-            const auto ligne = parRecord.constFind(record.get());
-            if (ligne != parRecord.cend())
-                changees.append(*ligne);
-        }
-    }
-    std::sort(changees.begin(), changees.end());
+    const auto& photos = std::as_const(lignes.photos);
+    for (qsizetype ligne = 0; ligne < photos.size() && changees.size() < modifies.size(); ++ligne)
+        if (modifies.contains(photos[ligne].get()))
+            changees.append(ligne);
     parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
     });

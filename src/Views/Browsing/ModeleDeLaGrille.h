@@ -11,7 +11,6 @@
 
 class MemoListes;
 struct DeplacementDeLignes;
-class ModelRecord;
 struct ChangementsDesRecords;
 
 // The grid's photos as a list model, one row per photo of the visible list, in its order. It
@@ -80,7 +79,6 @@ private:
     void bouger(qsizetype premiere, qsizetype derniere, qsizetype vers);
     void suivreLesRecords(const ChangementsDesRecords& changements);
     void reinitialiser(const ListeAffichee& nouvelle);
-    const QHash<const ModelRecord*, int>& lignesParRecord() const;
 
     // The place in `lignes` of the photo a row shows.
     [[nodiscard]] qsizetype rang(qsizetype ligne) const { return rangsEnCours.isEmpty() ? ligne : rangsEnCours[ligne]; }
@@ -94,7 +92,4 @@ private:
     qsizetype lignesAttendues = 0;
     // The number of rows before the move that preparerLeDeplacement() let go of the list for.
     std::optional<qsizetype> lignesAvantLeDeplacement;
-    // Built at the first change of a record after the rows changed.
-    mutable QHash<const ModelRecord*, int> index_;
-    mutable bool indexAJour = false;
 };
