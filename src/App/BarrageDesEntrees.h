@@ -17,8 +17,8 @@ class QWidget;
 // in: the wheel scrolls them, the mouse's buttons act in them (clicks, drags, double-clicks), and
 // while one holds the focus the keys that move through it reach it (arrows, Page Up and Down, Home,
 // End and Space, with or without Shift). A text field among them takes what is typed without Ctrl,
-// Alt or Meta, and its own editing keys (undo, cut, copy, paste, Select All of its text). Their context menus and every
-// shortcut stay refused, and nothing can be dropped. Main thread.
+// Alt or Meta, and its own editing keys (undo, cut, copy, paste, Select All of its text). Their
+// context menus and every shortcut stay refused, and nothing can be dropped. Main thread.
 class BarrageDesEntrees : public QObject {
 public:
     explicit BarrageDesEntrees(QWidget& fenetre, const QList<QWidget*>& parcourables = {});

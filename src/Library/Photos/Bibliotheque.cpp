@@ -137,7 +137,8 @@ void Bibliotheque::lireAPart()
                     auto liste = std::make_shared<ListeLue>();
                     liste->lecture = ModelContext::reunir(std::move(parties));
                     if (!preparations.isEmpty()) {
-                        const QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(liste->lecture.records);
+                        const QList<std::shared_ptr<Photo>> photos
+                            = ModelContext::convertir<Photo>(liste->lecture.records);
                         for (const auto& [cle, preparer] : std::as_const(preparations))
                             liste->preparations.push_back({cle, preparer(photos)});
                     }
@@ -162,7 +163,8 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
     // read again with it, comes soon.
     if (conteneur->nombreDeLivraisons() != lectureAPart->livraisons)
         return;
-    QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(lecture)));
+    QList<std::shared_ptr<Photo>> photos
+        = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(lecture)));
     if (photos.isEmpty())
         return;
     observation.modifier(clePremieres, [&] { premieres_ = std::move(photos); });
@@ -198,7 +200,8 @@ void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<Erreu
         noterLEchec(*erreur);
         leverRevision();
     } else {
-        QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(liste->lecture)));
+        QList<std::shared_ptr<Photo>> photos
+            = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(liste->lecture)));
         ChangementDeListe changement;
         changement.remplacee = true;
         changement.preparations = std::move(liste->preparations);

@@ -17,8 +17,8 @@ class TachePrincipale;
 // have their file, and the addresses of those files, in selection order, read through
 // `fichiers`. A selection of up to lectureImmediateAuPlus() photos is read at once; a larger one a
 // slice at a time between turns of the event loop (a few milliseconds each, the first after a
-// pause, not in the turn that asks), then `lus` tells that it can be asked again. The reading kept is that of the last
-// selection asked, for the files' generation it was read at. Main thread.
+// pause, not in the turn that asks), then `lus` tells that it can be asked again. The reading
+// kept is that of the last selection asked, for the files' generation it was read at. Main thread.
 class FichiersDeLaSelection : public QObject {
     Q_OBJECT
 public:
