@@ -471,19 +471,23 @@ const ListeAffichee* MemoListes::listeDuDeplacement(const EntreesDeLaListe& entr
     return &*visibles_.gardee();
 }
 
-void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement)
+void MemoListes::deplacerLesVisibles(EntreesDeLaListe& entrees, const DeplacementDeLignes& deplacement)
 {
     if (!visibles_.juste())
         return;
+    // The identifiers after the move are the new custom order too, one list for both: the kept
+    // list's own, shared with the order it followed, would be copied by a move in place.
+    QList<QUuid> ids = deplacement.appliquer(visibles_.gardee()->ids);
+    entrees.ordrePerso = ids;
     // Its holders let go of the kept list, whose rows then move in place: no list of every photo is
     // made or freed.
     if (visiblesDuPassage.photos.isSharedWith(visibles_.gardee()->photos))
         Q_EMIT visiblesVontBouger();
     visiblesDuPassage = {};
-    visibles_.reconduire(cleDesVisibles(apres));
+    visibles_.reconduire(cleDesVisibles(entrees));
     visibles_.ajuster([&](ListeAffichee& liste) {
         deplacement.appliquerSurPlace(liste.photos);
-        deplacement.appliquerSurPlace(liste.ids);
+        liste.ids = std::move(ids);
         if (liste.positions.size() == liste.photos.size()) {
             deplacement.appliquerSurPlace(liste.positions);
         } else {
@@ -491,6 +495,10 @@ void MemoListes::deplacerLesVisibles(const EntreesDeLaListe& apres, const Deplac
             liste.bibliotheque = {};
             liste.aspectsParPosition = {};
         }
+        // The aspects in the former order are let go: the grid moves its own, which they may share.
+        liste.aspects = {};
+        liste.photosDesAspects = {};
+        liste.generationDesAspects = -1;
     });
     // The evaluation under way reads the moved list too.
     visiblesDuPassage = *visibles_.gardee();

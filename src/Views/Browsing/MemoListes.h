@@ -110,9 +110,10 @@ public:
     // The kept visible list when it is the list a reorder by drop starts from for `entrees` (it is
     // still theirs, with no search text, no kept-visible photo and no demo photos); else none.
     [[nodiscard]] const ListeAffichee* listeDuDeplacement(const EntreesDeLaListe& entrees) const;
-    // The rows of the kept list (listeDuDeplacement) moved: the moved list is kept for `apres`,
-    // whose custom order it follows, without a computation; announced by visiblesDeplacees.
-    void deplacerLesVisibles(const EntreesDeLaListe& apres, const DeplacementDeLignes& deplacement);
+    // The rows of the kept list (listeDuDeplacement) moved: `entrees` gets the moved identifiers as
+    // its custom order, and the moved list is kept for them without a computation; announced by
+    // visiblesDeplacees.
+    void deplacerLesVisibles(EntreesDeLaListe& entrees, const DeplacementDeLignes& deplacement);
     // The selected photos of the previous visible list that left it (`filtreesEtCherchees`, the
     // new one before sorting) and are still in the library, with their former positions; sets
     // collantes(). None when the selection is empty, or the filter or the search changed since the

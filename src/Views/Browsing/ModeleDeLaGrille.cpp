@@ -448,11 +448,22 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeL
     rangsEnCours.resize(n);
     std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
     {
-        QList<qsizetype> anciennes(n);
-        std::iota(anciennes.begin(), anciennes.end(), 0);
-        deplacement.appliquerSurPlace(anciennes);
-        for (qsizetype place = deplacement.premiere(); place <= deplacement.derniere(); ++place)
-            rangsEnCours[anciennes[place]] = place;
+        // After the move, from premiere(): the rows kept before `vers`, the moved ones, the rows
+        // kept from `vers` on.
+        qsizetype place = deplacement.premiere();
+        qsizetype k = 0;
+        const auto garder = [&](qsizetype debut, qsizetype fin) {
+            for (qsizetype ligne = debut; ligne < fin; ++ligne) {
+                if (k < depuis.size() && depuis[k] == ligne)
+                    ++k;
+                else
+                    rangsEnCours[ligne] = place++;
+            }
+        };
+        garder(deplacement.premiere(), vers);
+        for (const qsizetype ligne : depuis)
+            rangsEnCours[ligne] = place++;
+        garder(vers, deplacement.derniere() + 1);
     }
     const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
     for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {

@@ -478,14 +478,14 @@ void PhotoGridView::disposer()
     const double W = largeurDeMiseEnPage(w);
     const double T = hauteurCible(thumbnailSize_);
     const ListeAffichee& liste = modele.liste();
-    QList<JustifiedRows::Row> anciennes = std::exchange(suivi_.lignes,
-        layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
-            {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition}));
     // The former rows may be the last to hold a former list of every photo: that list is let go off
-    // the main thread when it can be, not here.
+    // the main thread when it can be, not here. They are let go before the layout, which then edits
+    // its rows in place rather than a copy.
     QList<std::shared_ptr<Photo>> anciennesPhotos
-        = anciennes.isEmpty() ? QList<std::shared_ptr<Photo>>() : anciennes.constFirst().photos.listePartagee();
-    anciennes = {};
+        = suivi_.lignes.isEmpty() ? QList<std::shared_ptr<Photo>>() : suivi_.lignes.constFirst().photos.listePartagee();
+    suivi_.lignes = {};
+    suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
+        {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition});
     modele.lacherDesPhotos(std::move(anciennesPhotos));
     zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;

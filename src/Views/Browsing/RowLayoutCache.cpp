@@ -55,6 +55,9 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
 
 void RowLayoutCache::lacher()
 {
+    // The photos' positions are let go too, edited in place with them: the aspects by position,
+    // kept, still give the former photos' aspects.
+    positionsDesCles = {};
     if (lachees || rows.isEmpty())
         return;
     finDesLignes = debuts.last() + rows.last().photos.size();
@@ -96,8 +99,7 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     qsizetype limite, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
     QList<double>& resultat)
 {
-    if (positions.size() != photos.size() || positionsDesCles.size() != keys.size() || bibliotheque.isEmpty()
-        || !bibliotheque.isSharedWith(bibliothequeDesCles))
+    if (positions.size() != photos.size() || bibliotheque.isEmpty() || !bibliotheque.isSharedWith(bibliothequeDesCles))
         return false;
     const qsizetype taille = bibliotheque.size();
     // The photo at a position is checked against the library list: a position that does not name
@@ -108,6 +110,8 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     // Made once for this library list from the former photos (0 where unknown: an aspect is never
     // below 0.2), then kept with the aspects read since.
     if (aspectsParPosition.size() != taille) {
+        if (positionsDesCles.size() != keys.size())
+            return false;
         aspectsParPosition = QList<double>(taille, 0.0);
         for (qsizetype i = 0; i < keys.size(); ++i)
             if (nommee(positionsDesCles[i], keys[i]))
@@ -209,6 +213,7 @@ void RowLayoutCache::refaireEntre(
     // From the row that holds the first changed photo, up to a row start past the changes where a
     // former row started on the same photo (not the last row, whose height follows the one above).
     const qsizetype depart = std::upper_bound(debuts.cbegin(), debuts.cend(), premiere) - debuts.cbegin() - 1;
+    const qsizetype debutDuDepart = debuts[depart];
     qsizetype reprise = -1;
     const auto arreter = [&](qsizetype i) {
         if (i < limite)
@@ -219,7 +224,7 @@ void RowLayoutCache::refaireEntre(
         reprise = trouve - debuts.cbegin();
         return true;
     };
-    auto suite = JustifiedRows::layoutDepuis(photos, aspects, debuts[depart], width, targetHeight, espacement, retrait,
+    auto suite = JustifiedRows::layoutDepuis(photos, aspects, debutDuDepart, width, targetHeight, espacement, retrait,
         depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter);
     // Every row made again (a new order): the new rows are the layout as it stands.
     if (depart == 0 && reprise < 0) {
@@ -227,31 +232,34 @@ void RowLayoutCache::refaireEntre(
         noterLesDebuts();
         return;
     }
-    QList<JustifiedRows::Row> nouvelles;
-    QList<qsizetype> nouveauxDebuts;
-    const qsizetype gardeesALaFin = reprise < 0 ? 0 : rows.size() - reprise;
-    nouvelles.reserve(depart + suite.rows.size() + gardeesALaFin);
-    nouveauxDebuts.reserve(nouvelles.capacity());
     // The rows kept take their photos from the new list, at the same places before the changes and
-    // `decalage` further after them, so that no former list stays held by a row.
-    const auto reprendre = [&](qsizetype r, qsizetype debut) {
-        const JustifiedRows::Row& ancienne = rows[r];
-        nouvelles.append(JustifiedRows::Row{TrancheDePhotos(photos, debut, taille(r)), ancienne.height});
-        nouveauxDebuts.append(debut);
-    };
+    // `decalage` further after them, so that no former list stays held by a row. They stay where
+    // they are: the new rows take the places of those they replace, and a list of 20,000 rows is
+    // neither copied nor made again.
+    const qsizetype fin = reprise < 0 ? rows.size() : reprise;
     for (qsizetype r = 0; r < depart; ++r)
-        reprendre(r, debuts[r]);
-    qsizetype debut = debuts[depart];
-    for (auto& ligne : suite.rows) {
-        nouveauxDebuts.append(debut);
-        debut += ligne.photos.size();
-        nouvelles.append(std::move(ligne));
+        rows[r].photos = TrancheDePhotos(photos, debuts[r], taille(r));
+    // In order: the size of a row let go of its photos is read from the next row's start.
+    for (qsizetype r = fin; r < rows.size(); ++r) {
+        rows[r].photos = TrancheDePhotos(photos, debuts[r] + decalage, taille(r));
+        debuts[r] += decalage;
     }
-    if (reprise >= 0)
-        for (qsizetype r = reprise; r < debuts.size(); ++r)
-            reprendre(r, debuts[r] + decalage);
-    rows = std::move(nouvelles);
-    debuts = std::move(nouveauxDebuts);
+    const qsizetype nouvelles = suite.rows.size();
+    const qsizetype remplacees = fin - depart;
+    if (nouvelles > remplacees) {
+        rows.insert(fin, nouvelles - remplacees, JustifiedRows::Row{});
+        debuts.insert(fin, nouvelles - remplacees, 0);
+    } else if (nouvelles < remplacees) {
+        rows.remove(depart + nouvelles, remplacees - nouvelles);
+        debuts.remove(depart + nouvelles, remplacees - nouvelles);
+    }
+    qsizetype debut = debutDuDepart;
+    for (qsizetype k = 0; k < nouvelles; ++k) {
+        debuts[depart + k] = debut;
+        debut += suite.rows[k].photos.size();
+        rows[depart + k] = std::move(suite.rows[k]);
+    }
+    Q_ASSERT(depart + nouvelles == rows.size() || debuts[depart + nouvelles] == debut);
 }
 
 void RowLayoutCache::noterLesDebuts()

@@ -40,8 +40,9 @@ public:
     const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
         double targetHeight, const QList<qsizetype>& positions = {},
         const QList<std::shared_ptr<Photo>>& bibliotheque = {}, const AspectsDonnes& donnes = {});
-    // The rows let go of the photo list they share (it is about to be edited in place), keeping
-    // their places and heights: the next lookup() gives them the list it gets.
+    // The rows let go of the photo list they share, and the cache of the photos' positions (both
+    // are about to be edited in place), keeping their places and heights: the next lookup() gives
+    // them the list it gets.
     void lacher();
 
 private:

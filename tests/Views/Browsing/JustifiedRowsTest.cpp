@@ -155,32 +155,37 @@ TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
         {"photos appended", [&](auto& l) { l.append(unePhoto()); }},
         {"the last photo removed", [&](auto& l) { l.removeLast(); }},
     };
-    for (const Changement& changement : changements) {
-        QList<std::shared_ptr<Photo>> photos;
-        for (int i = 0; i < 1000; ++i)
-            photos.append(unePhoto());
-        RowLayoutCache cache;
-        (void)cache.lookup(photos, 1224, 160);
-        changement.faire(photos);
-        const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(photos, 1224, 160, 10, 5);
-        const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160);
-        ASSERT_EQ(obtenues.size(), attendues.size()) << changement.nom;
-        for (qsizetype r = 0; r < attendues.size(); ++r) {
-            EXPECT_EQ(obtenues[r].id(), attendues[r].id()) << changement.nom << ", row " << r;
-            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << changement.nom << ", row " << r;
-            EXPECT_EQ(obtenues[r].height, attendues[r].height) << changement.nom << ", row " << r;
+    // Each change also made as the grid makes a move or a save: the rows let go of the list first.
+    for (const bool lachees : {false, true})
+        for (const Changement& changement : changements) {
+            SCOPED_TRACE(lachees ? "rows let go before the change" : "rows kept through the change");
+            QList<std::shared_ptr<Photo>> photos;
+            for (int i = 0; i < 1000; ++i)
+                photos.append(unePhoto());
+            RowLayoutCache cache;
+            (void)cache.lookup(photos, 1224, 160);
+            if (lachees)
+                cache.lacher();
+            changement.faire(photos);
+            const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+            const QList<JustifiedRows::Row> obtenues = cache.lookup(photos, 1224, 160);
+            ASSERT_EQ(obtenues.size(), attendues.size()) << changement.nom;
+            for (qsizetype r = 0; r < attendues.size(); ++r) {
+                EXPECT_EQ(obtenues[r].id(), attendues[r].id()) << changement.nom << ", row " << r;
+                EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << changement.nom << ", row " << r;
+                EXPECT_EQ(obtenues[r].height, attendues[r].height) << changement.nom << ", row " << r;
+            }
+            // A second change builds on the first one's rows.
+            deplacerUnBloc(photos, 10, 3, 500);
+            const QList<JustifiedRows::Row> ensuite = cache.lookup(photos, 1224, 160);
+            const QList<JustifiedRows::Row> toutes = JustifiedRows::layout(photos, 1224, 160, 10, 5);
+            ASSERT_EQ(ensuite.size(), toutes.size()) << changement.nom << ", then a block moved";
+            for (qsizetype r = 0; r < toutes.size(); ++r) {
+                EXPECT_EQ(ensuite[r].photos, toutes[r].photos) << changement.nom << ", then a block moved, row " << r;
+                // The rows kept hold the new list (or one of the same photos), not a former one.
+                EXPECT_TRUE(ensuite[r].photos.listePartagee() == photos) << changement.nom << ", row " << r;
+            }
         }
-        // A second change builds on the first one's rows.
-        deplacerUnBloc(photos, 10, 3, 500);
-        const QList<JustifiedRows::Row> ensuite = cache.lookup(photos, 1224, 160);
-        const QList<JustifiedRows::Row> toutes = JustifiedRows::layout(photos, 1224, 160, 10, 5);
-        ASSERT_EQ(ensuite.size(), toutes.size()) << changement.nom << ", then a block moved";
-        for (qsizetype r = 0; r < toutes.size(); ++r) {
-            EXPECT_EQ(ensuite[r].photos, toutes[r].photos) << changement.nom << ", then a block moved, row " << r;
-            // The rows kept hold the new list (or one of the same photos), not a former one.
-            EXPECT_TRUE(ensuite[r].photos.listePartagee() == photos) << changement.nom << ", row " << r;
-        }
-    }
 }
 
 } // namespace

@@ -299,8 +299,9 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         const auto deplacement = DeplacementDeLignes::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
             ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
         ASSERT_TRUE(deplacement) << d.glissees;
-        entrees.ordrePerso = deplacement->appliquer(avant->ids);
+        const QList<QUuid> attendu = deplacement->appliquer(avant->ids);
         memo->deplacerLesVisibles(entrees, *deplacement);
+        EXPECT_EQ(entrees.ordrePerso, attendu) << d.glissees;
 
         EXPECT_EQ(lignes(modele), QString::fromLatin1(d.attendues)) << d.glissees;
         EXPECT_EQ(annonces.remises, 0) << d.glissees;

@@ -321,7 +321,6 @@ bool OperationsSurLesPhotos::deplacer(const QList<QUuid>& photos, const QUuid& c
         const auto deplacement = DeplacementDeLignes::de(liste->ids, photos, cible, apres);
         if (!deplacement)
             return false;
-        entrees.ordrePerso = deplacement->appliquer(liste->ids);
         memo.deplacerLesVisibles(entrees, *deplacement);
         env.etat.setOrdrePerso(std::move(entrees.ordrePerso));
         return true;
