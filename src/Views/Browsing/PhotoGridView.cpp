@@ -4,6 +4,7 @@
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/AccessibiliteDeLaGrille.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
+#include "Views/Browsing/ContoursArrondis.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoCell.h"
@@ -51,7 +52,8 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     : QWidget(parent), modele(modele), horloge(horloge),
       selection_(std::make_unique<SelectionDeLaGrille>(suivi_, horloge)), zone_(new GrilleDesPhotos(*this)),
       barre_(new BarreDeLaGrille(this)), vide(new VueDeLEtatVide(zone_->viewport())),
-      fondu_(new QVariantAnimation(this)), arrivee_(new QVariantAnimation(this))
+      fondu_(new QVariantAnimation(this)), arrivee_(new QVariantAnimation(this)),
+      contours(std::make_unique<ContoursArrondis>())
 {
     // An opacity that runs from `de` to `a`, the grid repainted at each step.
     const auto animer = [this](QVariantAnimation* animation, int dureeMs, QEasingCurve::Type courbe, double de,
@@ -797,10 +799,8 @@ void PhotoGridView::peindre(const QRect& rectangle)
                 cellule, cellule, -cellule, -cellule - (etat.avecLegendes ? etat.legende : 0));
             const double r = std::min(h * 0.06, 8.0) + 3;
             peintre.setRenderHint(QPainter::Antialiasing);
-            peintre.setPen(
+            contours->tracer(peintre, image.adjusted(-5 + 1.25, -5 + 1.25, 5 - 1.25, 5 - 1.25), r,
                 QPen(Palette::avecAlpha(accent, float(atterrie ? opaciteDArrivee : opaciteDuFondu)), 2.5));
-            peintre.setBrush(Qt::NoBrush);
-            peintre.drawRoundedRect(image.adjusted(-5 + 1.25, -5 + 1.25, 5 - 1.25, 5 - 1.25), r, r);
         }
     }
     vignettes = std::move(gardees);

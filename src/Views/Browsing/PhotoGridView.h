@@ -19,6 +19,7 @@
 #include <optional>
 
 class BarreDeLaGrille;
+class ContoursArrondis;
 class GrilleDesPhotos;
 class ModeleDeLaGrille;
 class Photo;
@@ -208,6 +209,8 @@ private:
     QVariantAnimation* fondu_;
     double opaciteDArrivee = 1;
     QVariantAnimation* arrivee_;
+    // The rings of the photos landed or fading, one image per shape over the frames of the fade.
+    std::unique_ptr<ContoursArrondis> contours;
     QHash<QString, SuiviDeLaGrille::Ancre> ancres;
     QHash<QUuid, std::shared_ptr<PhotoThumbnail>> vignettes;
     std::optional<QRectF> zoneDesCadres;
