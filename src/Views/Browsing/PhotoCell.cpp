@@ -266,11 +266,15 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing);
 
-    // Background: the selected state.
+    // Background: the selected state, in the opaque colour the soft accent shows over the grid's
+    // surface (a translucent fill of a cell costs the raster engine threads of its own).
     if (etat.selectionnee) {
         QPainterPath fond;
         fond.addRoundedRect(cadre, r + 3, r + 3);
-        peintre.fillPath(fond, etat.avecLegendes ? Palette::couleur(CouleurDePalette::accentDoux, vue) : accent);
+        peintre.fillPath(fond,
+            etat.avecLegendes ? Palette::superposee(
+                Palette::couleur(CouleurDePalette::accentDoux, vue), Palette::couleur(CouleurDePalette::surface, vue))
+                              : accent);
     }
 
     // The thumbnail, clipped to its rounded frame, with a hairline when not selected.

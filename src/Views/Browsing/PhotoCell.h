@@ -51,7 +51,7 @@ public:
     // The captions' height below the thumbnail (5 + name line + 1 + summary line).
     [[nodiscard]] static double hauteurDesLegendes();
 
-    // Paints the cell whose outer rectangle (margins included) is `cadre`.
+    // Paints the cell whose outer rectangle (margins included) is `cadre`, over the grid's surface.
     static void peindre(QPainter& peintre, const QRectF& cadre, const Photo& photo, const PhotoThumbnail* vignette,
         const Etat& etat, const QWidget* vue);
 };
