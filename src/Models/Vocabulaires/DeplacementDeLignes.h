@@ -30,9 +30,19 @@ struct DeplacementDeLignes {
     template <class T>
     [[nodiscard]] QList<T> appliquer(const QList<T>& liste) const
     {
+        QList<T> resultat;
+        appliquer(liste, resultat);
+        return resultat;
+    }
+
+    // The same made in `resultat` (not `liste` itself), emptied first: a list held by no one else
+    // keeps its room.
+    template <class T>
+    void appliquer(const QList<T>& liste, QList<T>& resultat) const
+    {
         const qsizetype debut = premiere();
         const qsizetype fin = derniere() + 1;
-        QList<T> resultat;
+        resultat.clear();
         resultat.reserve(liste.size());
         resultat.append(liste.cbegin(), liste.cbegin() + debut);
         qsizetype suivant = 0; // the next moved row not yet placed
@@ -51,7 +61,6 @@ struct DeplacementDeLignes {
         if (vers >= fin)
             placerLesDeplaces();
         resultat.append(liste.cbegin() + fin, liste.cend());
-        return resultat;
     }
 
     // The same move made on `liste` itself: only the rows between premiere() and derniere() move,

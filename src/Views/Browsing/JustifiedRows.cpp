@@ -27,9 +27,11 @@ QList<Row> layout(
 
 Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<double>& aspects, qsizetype debut,
     double width, double targetHeight, double spacing, double inset, std::optional<double> hauteurPrecedente,
-    const std::function<bool(qsizetype)>& arreter)
+    const std::function<bool(qsizetype)>& arreter, QList<Row> place)
 {
     Suite suite;
+    suite.rows = std::move(place);
+    suite.rows.clear();
     QList<Row>& rows = suite.rows;
     suite.fin = photos.size();
     if (width <= 0 || targetHeight <= 0 || debut < 0 || debut >= photos.size() || aspects.size() != photos.size())

@@ -49,14 +49,15 @@ inline constexpr double hauteurMinimale = 24;
 // whose last is `hauteurPrecedente` high, none when debut is 0), up to the first row that would
 // start at an index `arreter` accepts, left out; `fin` is that index, or the photos' count when
 // the rows went to the end. Rows start afresh at each row start, so that the rows from `fin` on are
-// those of any layout of the same photos from `fin` on, the last row's height apart.
+// those of any layout of the same photos from `fin` on, the last row's height apart. The rows are
+// made in `place`, emptied first: a list whose room is reused.
 struct Suite {
     QList<Row> rows;
     qsizetype fin = 0;
 };
 [[nodiscard]] Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<double>& aspects,
     qsizetype debut, double width, double targetHeight, double spacing, double inset,
-    std::optional<double> hauteurPrecedente, const std::function<bool(qsizetype)>& arreter);
+    std::optional<double> hauteurPrecedente, const std::function<bool(qsizetype)>& arreter, QList<Row> place = {});
 
 } // namespace JustifiedRows
 

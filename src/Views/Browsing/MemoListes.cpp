@@ -475,9 +475,14 @@ void MemoListes::deplacerLesVisibles(EntreesDeLaListe& entrees, const Deplacemen
 {
     if (!visibles_.juste())
         return;
-    // The identifiers after the move are the new custom order too, one list for both: the kept
-    // list's own, shared with the order it followed, would be copied by a move in place.
-    QList<QUuid> ids = deplacement.appliquer(visibles_.gardee()->ids);
+    // The identifiers after the move are the new custom order too, one list for both (the kept
+    // list's own, shared with the order it followed, would be copied by a move in place). They are
+    // made in the list of the order before last when no one holds it any more: a drop then fills no
+    // fresh memory with 100,000 identifiers.
+    QList<QUuid> ids = std::exchange(idsARecycler, {});
+    if (!ids.isDetached())
+        ids = {};
+    deplacement.appliquer(visibles_.gardee()->ids, ids);
     entrees.ordrePerso = ids;
     // Its holders let go of the kept list, whose rows then move in place: no list of every photo is
     // made or freed.
@@ -487,7 +492,7 @@ void MemoListes::deplacerLesVisibles(EntreesDeLaListe& entrees, const Deplacemen
     visibles_.reconduire(cleDesVisibles(entrees));
     visibles_.ajuster([&](ListeAffichee& liste) {
         deplacement.appliquerSurPlace(liste.photos);
-        liste.ids = std::move(ids);
+        idsARecycler = std::exchange(liste.ids, std::move(ids));
         if (liste.positions.size() == liste.photos.size()) {
             deplacement.appliquerSurPlace(liste.positions);
         } else {

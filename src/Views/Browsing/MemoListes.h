@@ -313,6 +313,9 @@ private:
     // Set while listeAfficheeAJour() computes: no list is built off the main thread then.
     bool surLeFilPrincipal = false;
     ListeAffichee visiblesDuPassage;
+    // The identifiers of the kept list before the last drop, whose room the next drop reuses once
+    // no one else holds them.
+    QList<QUuid> idsARecycler;
     ValeurGardee<CleDesVisibles, ListeAffichee> visibles_;
     ValeurGardee<int, LibraryStats> stats_;
     ValeurGardee<int, QHash<QString, qint64>> tags_;

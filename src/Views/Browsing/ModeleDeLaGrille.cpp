@@ -200,7 +200,10 @@ std::shared_ptr<Photo> ModeleDeLaGrille::photo(int ligne) const
 int ModeleDeLaGrille::ligneDe(const QUuid& identifiant) const
 {
     const qsizetype trouve = lignes.ids.indexOf(identifiant);
-    return int(rangsEnCours.isEmpty() || trouve < 0 ? trouve : rangsEnCours.indexOf(trouve));
+    // The rows the move changes show the photos of the same places, in another order.
+    if (trouve < premierDesRangs || trouve >= premierDesRangs + rangsEnCours.size())
+        return int(trouve);
+    return int(premierDesRangs + rangsEnCours.indexOf(trouve));
 }
 
 void ModeleDeLaGrille::reinitialiser(const ListeAffichee& nouvelle)
@@ -408,11 +411,12 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
 void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype vers)
 {
     beginMoveRows({}, int(premiere), int(derniere), {}, int(vers));
-    const auto debut = rangsEnCours.begin();
+    // Places in rangsEnCours, which starts at premierDesRangs.
+    const auto a = [this](qsizetype ligne) { return rangsEnCours.begin() + (ligne - premierDesRangs); };
     if (vers < premiere)
-        std::rotate(debut + vers, debut + premiere, debut + derniere + 1);
+        std::rotate(a(vers), a(premiere), a(derniere + 1));
     else
-        std::rotate(debut + premiere, debut + derniere + 1, debut + vers);
+        std::rotate(a(premiere), a(derniere + 1), a(vers));
     endMoveRows();
 }
 
@@ -445,8 +449,8 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeL
     // crossed, each the length of that run and of the block. The rows move as places in the list
     // after, read through the place of each row's photo in it (no photo's count of owners is
     // touched): until the moves, a row shows the photo it showed before the move.
-    rangsEnCours.resize(n);
-    std::iota(rangsEnCours.begin(), rangsEnCours.end(), 0);
+    premierDesRangs = deplacement.premiere();
+    rangsEnCours.resize(deplacement.derniere() + 1 - premierDesRangs);
     {
         // After the move, from premiere(): the rows kept before `vers`, the moved ones, the rows
         // kept from `vers` on.
@@ -457,12 +461,12 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeL
                 if (k < depuis.size() && depuis[k] == ligne)
                     ++k;
                 else
-                    rangsEnCours[ligne] = place++;
+                    rangsEnCours[ligne - premierDesRangs] = place++;
             }
         };
         garder(deplacement.premiere(), vers);
         for (const qsizetype ligne : depuis)
-            rangsEnCours[ligne] = place++;
+            rangsEnCours[ligne - premierDesRangs] = place++;
         garder(vers, deplacement.derniere() + 1);
     }
     const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
@@ -488,7 +492,7 @@ void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeL
     }
 #ifndef NDEBUG
     for (qsizetype ligne = 0; ligne < apres.ids.size(); ++ligne)
-        Q_ASSERT(lignes.ids[rangsEnCours[ligne]] == apres.ids[ligne]);
+        Q_ASSERT(lignes.ids[rang(ligne)] == apres.ids[ligne]);
 #endif
     rangsEnCours.clear();
     Q_EMIT lignesDeplacees(int(deplacement.premiere()), int(deplacement.derniere()));

@@ -81,12 +81,18 @@ private:
     void reinitialiser(const ListeAffichee& nouvelle);
 
     // The place in `lignes` of the photo a row shows.
-    [[nodiscard]] qsizetype rang(qsizetype ligne) const { return rangsEnCours.isEmpty() ? ligne : rangsEnCours[ligne]; }
+    [[nodiscard]] qsizetype rang(qsizetype ligne) const
+    {
+        const qsizetype i = ligne - premierDesRangs;
+        return i >= 0 && i < rangsEnCours.size() ? rangsEnCours[i] : ligne;
+    }
 
     MemoListes& memo;
     ListeAffichee lignes;
-    // While deplacer() moves the rows: the place in `lignes` of each row's photo.
+    // While deplacer() moves the rows: the place in `lignes` of the photo of each row from
+    // `premierDesRangs` on, through the rows the move changes (the others show their own).
     QList<qsizetype> rangsEnCours;
+    qsizetype premierDesRangs = 0;
     // The run of rows announced by preparer(), which the next list ends.
     std::optional<PlageDesVisibles> plageEnCours;
     qsizetype lignesAttendues = 0;

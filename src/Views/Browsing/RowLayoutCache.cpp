@@ -157,8 +157,11 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
     }
     // The photos between the shared start and end: those already known keep their aspect (a
     // reorder reads none), the others are read.
-    QList<const Photo*> milieu;
-    QList<double> aspectsDuMilieu;
+    // Made in the room of the former ones: a reorder of half the photos needs as much as the last.
+    QList<const Photo*> milieu = std::exchange(milieuEnAttente, {});
+    QList<double> aspectsDuMilieu = std::exchange(aspectsDuMilieuEnAttente, {});
+    milieu.clear();
+    aspectsDuMilieu.clear();
     milieu.reserve(apres - suffixe - prefixe);
     for (qsizetype i = prefixe; i < apres - suffixe; ++i)
         milieu.append(photos[i].get());
@@ -196,6 +199,8 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
     };
     remplacer(keys, milieu);
     remplacer(aspects, aspectsDuMilieu);
+    milieuEnAttente = std::move(milieu);
+    aspectsDuMilieuEnAttente = std::move(aspectsDuMilieu);
 }
 
 void RowLayoutCache::refaireTout(const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible)
@@ -225,10 +230,11 @@ void RowLayoutCache::refaireEntre(
         return true;
     };
     auto suite = JustifiedRows::layoutDepuis(photos, aspects, debutDuDepart, width, targetHeight, espacement, retrait,
-        depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter);
+        depart > 0 ? std::optional(rows[depart - 1].height) : std::nullopt, arreter, std::move(lignesEnAttente));
     // Every row made again (a new order): the new rows are the layout as it stands.
     if (depart == 0 && reprise < 0) {
-        rows = std::move(suite.rows);
+        lignesEnAttente = std::exchange(rows, std::move(suite.rows));
+        lignesEnAttente.clear();
         noterLesDebuts();
         return;
     }
@@ -259,6 +265,8 @@ void RowLayoutCache::refaireEntre(
         debut += suite.rows[k].photos.size();
         rows[depart + k] = std::move(suite.rows[k]);
     }
+    suite.rows.clear();
+    lignesEnAttente = std::move(suite.rows);
     Q_ASSERT(depart + nouvelles == rows.size() || debuts[depart + nouvelles] == debut);
 }
 

@@ -86,6 +86,11 @@ private:
     double targetHeight = -1;
     int generation = -1;
     QList<JustifiedRows::Row> rows;
+    // Lists emptied after use whose room the next change reuses (the new rows, the changed photos
+    // and their aspects), so that each drop does not fill fresh memory.
+    QList<JustifiedRows::Row> lignesEnAttente;
+    QList<const Photo*> milieuEnAttente;
+    QList<double> aspectsDuMilieuEnAttente;
     // The rows let go of their photos (lacher()); `finDesLignes` is where the last one ended.
     bool lachees = false;
     qsizetype finDesLignes = 0;

@@ -316,6 +316,45 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         neuf.nouveauPassage();
         EXPECT_EQ(neuf.listeAffichee(entrees).ids, modele.liste().ids) << d.glissees;
     }
+
+    // The same drops one after another on one list, the orders held on as the window's state holds
+    // them: each drop moves the rows the one before left, and an order held is never written over.
+    memo = std::make_unique<MemoListes>(*bibliotheque);
+    EntreesDeLaListe entrees;
+    entrees.ordrePerso = liste(QStringLiteral("FEDCBA")).ids;
+    ASSERT_EQ(visibles(entrees), QStringLiteral("FEDCBA"));
+    ModeleDeLaGrille modele(*memo);
+    EchecsDuTesteur echecs;
+    QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QList<QList<QUuid>> tenus{*entrees.ordrePerso};
+    int faits = 0;
+    for (const Drop& d : drops) {
+        const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
+        ASSERT_NE(avant, nullptr);
+        const auto deplacement = DeplacementDeLignes::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
+            ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
+        if (!deplacement)
+            continue;
+        ++faits;
+        const QList<QUuid> attendu = deplacement->appliquer(avant->ids);
+        const QList<QList<QUuid>> copies(tenus.cbegin(), tenus.cend());
+        memo->deplacerLesVisibles(entrees, *deplacement);
+        EXPECT_EQ(entrees.ordrePerso, attendu) << d.glissees;
+        EXPECT_EQ(modele.liste().ids, attendu) << d.glissees;
+        for (qsizetype i = 0; i < tenus.size(); ++i)
+            EXPECT_EQ(tenus[i], copies[i]) << d.glissees << ", order " << i;
+        tenus.append(*entrees.ordrePerso);
+        // Every other time the order before last is let go: its room may serve the next drop.
+        while (tenus.size() > 1 + faits % 2)
+            tenus.removeFirst();
+        QString lettres;
+        for (const QUuid& id : attendu)
+            lettres += ids.key(id);
+        EXPECT_EQ(lignes(modele), lettres) << d.glissees;
+        EXPECT_EQ(visibles(entrees), lettres) << d.glissees;
+    }
+    EXPECT_GE(faits, 3);
+    EXPECT_TRUE(echecs.lire().isEmpty()) << echecs.lire().toStdString();
 }
 
 namespace {
