@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Browsing/ContoursArrondis.h"
 
+#include "Views/support/Encre.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -9,29 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
-
-namespace {
-
-// The largest difference of one channel between two images of one size (256 for another size).
-int ecart(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int pire = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb u = a.pixel(x, y);
-            const QRgb v = b.pixel(x, y);
-            pire = std::max({pire, std::abs(qRed(u) - qRed(v)), std::abs(qGreen(u) - qGreen(v)),
-                std::abs(qBlue(u) - qBlue(v)), std::abs(qAlpha(u) - qAlpha(v))});
-        }
-    return pire;
-}
-
-} // namespace
 
 // An outline drawn through its image is the outline QPainter draws, to two levels of a channel
 // (the rounding of two blends): at fractional places, through the transforms a paint meets (a scroll,
@@ -83,7 +63,7 @@ TEST(ATranslucentRoundedOutline, isTheOutlineQPainterDraws)
         for (const char* fois : {"first", "again"}) {
             const QImage obtenue
                 = peindre(c, [&](QPainter& p, const QPen& stylo) { contours.tracer(p, c.cadre, c.rayon, stylo); });
-            EXPECT_LE(ecart(obtenue, attendue), 2) << c.nom << ", drawn " << fois;
+            EXPECT_EQ(partDifferente(obtenue, attendue, 2), 0.0) << c.nom << ", drawn " << fois;
         }
     }
 
@@ -101,5 +81,5 @@ TEST(ATranslucentRoundedOutline, isTheOutlineQPainterDraws)
     });
     const QImage obtenue = peindre(
         premier, [&](QPainter& p, const QPen& stylo) { contours.tracer(p, premier.cadre, premier.rayon, stylo); });
-    EXPECT_LE(ecart(obtenue, attendue), 2);
+    EXPECT_EQ(partDifferente(obtenue, attendue, 2), 0.0);
 }

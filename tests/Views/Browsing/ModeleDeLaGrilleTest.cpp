@@ -279,6 +279,10 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         {"CF", 'D', false, "EFCDBA"},
         {"AEC", 'D', true, "FDECAB"},
     };
+    const auto deplacementDe = [&](const Drop& d, const QList<QUuid>& ordre) {
+        return DeplacementDeLignes::de(
+            ordre, liste(QString::fromLatin1(d.glissees)).ids, ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
+    };
     for (const Drop& d : drops) {
         memo = std::make_unique<MemoListes>(*bibliotheque);
         EntreesDeLaListe entrees;
@@ -296,8 +300,7 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
 
         const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
         ASSERT_NE(avant, nullptr);
-        const auto deplacement = DeplacementDeLignes::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
-            ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
+        const auto deplacement = deplacementDe(d, avant->ids);
         ASSERT_TRUE(deplacement) << d.glissees;
         const QList<QUuid> attendu = deplacement->appliquer(avant->ids);
         memo->deplacerLesVisibles(entrees, *deplacement);
@@ -331,8 +334,7 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
     for (const Drop& d : drops) {
         const ListeAffichee* avant = memo->listeDuDeplacement(entrees);
         ASSERT_NE(avant, nullptr);
-        const auto deplacement = DeplacementDeLignes::de(avant->ids, liste(QString::fromLatin1(d.glissees)).ids,
-            ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
+        const auto deplacement = deplacementDe(d, avant->ids);
         if (!deplacement)
             continue;
         ++faits;
