@@ -112,7 +112,11 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     // would make copy whole; it is taken again once the rows are in or out.
     connect(&modele, &QAbstractItemModel::rowsAboutToBeInserted, this, &PhotoGridView::lacherLaListe);
     connect(&modele, &QAbstractItemModel::rowsAboutToBeRemoved, this, &PhotoGridView::lacherLaListe);
-    connect(&modele, &ModeleDeLaGrille::lignesALacher, this, &PhotoGridView::lacherLaListe);
+    // A move of the rows moves the photos' positions in place too.
+    connect(&modele, &ModeleDeLaGrille::lignesALacher, this, [this] {
+        lacherLaListe();
+        layout.lacherLesPositions();
+    });
     connect(&modele, &QAbstractItemModel::modelReset, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsInserted, this, &PhotoGridView::listeChangee);
     connect(&modele, &QAbstractItemModel::rowsRemoved, this, &PhotoGridView::listeChangee);

@@ -53,11 +53,17 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     return rows;
 }
 
+void RowLayoutCache::lacherLesPositions()
+{
+    // The aspects by position made first from them, when not yet: they give the former photos'
+    // aspects after the move.
+    if (generationDesAspects == dimensionsGeneration && aspectsParPosition.size() != bibliothequeDesCles.size())
+        faireLesAspectsParPosition();
+    positionsDesCles = {};
+}
+
 void RowLayoutCache::lacher()
 {
-    // The photos' positions are let go too, edited in place with them: the aspects by position,
-    // kept, still give the former photos' aspects.
-    positionsDesCles = {};
     if (lachees || rows.isEmpty())
         return;
     finDesLignes = debuts.last() + rows.last().photos.size();
@@ -107,16 +113,8 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     const auto nommee = [&](qsizetype position, const Photo* photo) {
         return position >= 0 && position < taille && bibliotheque[position].get() == photo;
     };
-    // Made once for this library list from the former photos (0 where unknown: an aspect is never
-    // below 0.2), then kept with the aspects read since.
-    if (aspectsParPosition.size() != taille) {
-        if (positionsDesCles.size() != keys.size())
-            return false;
-        aspectsParPosition = QList<double>(taille, 0.0);
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            if (nommee(positionsDesCles[i], keys[i]))
-                aspectsParPosition[positionsDesCles[i]] = aspects[i];
-    }
+    if (aspectsParPosition.size() != taille && !faireLesAspectsParPosition())
+        return false;
     resultat.clear();
     resultat.reserve(limite - prefixe);
     for (qsizetype i = prefixe; i < limite; ++i) {
@@ -132,6 +130,23 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
             aspectsParPosition[positions[i]] = connu;
         }
         resultat.append(connu);
+    }
+    return true;
+}
+
+bool RowLayoutCache::faireLesAspectsParPosition()
+{
+    if (positionsDesCles.size() != keys.size() || bibliothequeDesCles.isEmpty())
+        return false;
+    const qsizetype taille = bibliothequeDesCles.size();
+    // Made once for this library list from the former photos (0 where unknown: an aspect is never
+    // below 0.2), then kept with the aspects read since. A position that does not name its photo
+    // in the library list (a list edited row by row under way) is not taken.
+    aspectsParPosition = QList<double>(taille, 0.0);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype position = positionsDesCles[i];
+        if (position >= 0 && position < taille && bibliothequeDesCles[position].get() == keys[i])
+            aspectsParPosition[position] = aspects[i];
     }
     return true;
 }

@@ -40,10 +40,13 @@ public:
     const QList<JustifiedRows::Row>& lookup(const QList<std::shared_ptr<Photo>>& photos, double width,
         double targetHeight, const QList<qsizetype>& positions = {},
         const QList<std::shared_ptr<Photo>>& bibliotheque = {}, const AspectsDonnes& donnes = {});
-    // The rows let go of the photo list they share, and the cache of the photos' positions (both
-    // are about to be edited in place), keeping their places and heights: the next lookup() gives
-    // them the list it gets.
+    // The rows let go of the photo list they share (it is about to be edited in place), keeping
+    // their places and heights: the next lookup() gives them the list it gets.
     void lacher();
+    // The cache lets go of the photos' positions, about to move in place with a move of the rows;
+    // the aspects by position, made from them first when not yet, still give the former photos'
+    // aspects.
+    void lacherLesPositions();
 
 private:
     // The number of photos of the row `r`.
@@ -63,6 +66,9 @@ private:
         const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat);
     // Takes the aspects by position of `donnes` for the library's list `bibliotheque` when they are
     // its own at the current dimensionsGeneration.
+    // Makes the aspects by position of `bibliothequeDesCles` from the keys' positions in it: false
+    // when the positions are not those of the keys.
+    bool faireLesAspectsParPosition();
     void prendreLesAspectsParPosition(const AspectsDonnes& donnes, const QList<std::shared_ptr<Photo>>& bibliotheque);
     void oublierLesAspectsParPosition() { aspectsParPosition = {}; }
     // Takes `donnes` as the keys and aspects when they are those of `photos`: false otherwise.
