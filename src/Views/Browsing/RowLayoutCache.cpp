@@ -107,13 +107,7 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
 {
     if (positions.size() != photos.size() || bibliotheque.isEmpty() || !bibliotheque.isSharedWith(bibliothequeDesCles))
         return false;
-    const qsizetype taille = bibliotheque.size();
-    // The photo at a position is checked against the library list: a position that does not name
-    // the photo (a list edited row by row under way) is not taken.
-    const auto nommee = [&](qsizetype position, const Photo* photo) {
-        return position >= 0 && position < taille && bibliotheque[position].get() == photo;
-    };
-    if (aspectsParPosition.size() != taille && !faireLesAspectsParPosition())
+    if (aspectsParPosition.size() != bibliotheque.size() && !faireLesAspectsParPosition())
         return false;
     resultat.clear();
     resultat.reserve(limite - prefixe);
@@ -134,20 +128,21 @@ bool RowLayoutCache::aspectsParPositions(const QList<std::shared_ptr<Photo>>& ph
     return true;
 }
 
+bool RowLayoutCache::nommee(qsizetype position, const Photo* photo) const
+{
+    return position >= 0 && position < bibliothequeDesCles.size() && bibliothequeDesCles[position].get() == photo;
+}
+
 bool RowLayoutCache::faireLesAspectsParPosition()
 {
     if (positionsDesCles.size() != keys.size() || bibliothequeDesCles.isEmpty())
         return false;
-    const qsizetype taille = bibliothequeDesCles.size();
     // Made once for this library list from the former photos (0 where unknown: an aspect is never
-    // below 0.2), then kept with the aspects read since. A position that does not name its photo
-    // in the library list (a list edited row by row under way) is not taken.
-    aspectsParPosition = QList<double>(taille, 0.0);
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype position = positionsDesCles[i];
-        if (position >= 0 && position < taille && bibliothequeDesCles[position].get() == keys[i])
-            aspectsParPosition[position] = aspects[i];
-    }
+    // below 0.2), then kept with the aspects read since.
+    aspectsParPosition = QList<double>(bibliothequeDesCles.size(), 0.0);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (nommee(positionsDesCles[i], keys[i]))
+            aspectsParPosition[positionsDesCles[i]] = aspects[i];
     return true;
 }
 
@@ -171,8 +166,8 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
         return;
     }
     // The photos between the shared start and end: those already known keep their aspect (a
-    // reorder reads none), the others are read.
-    // Made in the room of the former ones: a reorder of half the photos needs as much as the last.
+    // reorder reads none), the others are read. Made in the room of the former ones: a reorder of
+    // half the photos needs as much as the last.
     QList<const Photo*> milieu = std::exchange(milieuEnAttente, {});
     QList<double> aspectsDuMilieu = std::exchange(aspectsDuMilieuEnAttente, {});
     milieu.clear();

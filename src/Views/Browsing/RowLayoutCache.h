@@ -64,11 +64,14 @@ private:
     // (the former photos' positions in it known too); false when the positions do not say.
     bool aspectsParPositions(const QList<std::shared_ptr<Photo>>& photos, qsizetype prefixe, qsizetype limite,
         const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque, QList<double>& resultat);
-    // Takes the aspects by position of `donnes` for the library's list `bibliotheque` when they are
-    // its own at the current dimensionsGeneration.
     // Makes the aspects by position of `bibliothequeDesCles` from the keys' positions in it: false
     // when the positions are not those of the keys.
     bool faireLesAspectsParPosition();
+    // Whether `position` names `photo` in `bibliothequeDesCles`: a position that does not (a list
+    // edited row by row under way) is not taken.
+    [[nodiscard]] bool nommee(qsizetype position, const Photo* photo) const;
+    // Takes the aspects by position of `donnes` for the library's list `bibliotheque` when they are
+    // its own at the current dimensionsGeneration.
     void prendreLesAspectsParPosition(const AspectsDonnes& donnes, const QList<std::shared_ptr<Photo>>& bibliotheque);
     void oublierLesAspectsParPosition() { aspectsParPosition = {}; }
     // Takes `donnes` as the keys and aspects when they are those of `photos`: false otherwise.
