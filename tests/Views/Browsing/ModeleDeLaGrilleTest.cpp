@@ -283,10 +283,15 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
         return DeplacementDeLignes::de(
             ordre, liste(QString::fromLatin1(d.glissees)).ids, ids.value(QString(QChar::fromLatin1(d.cible))), d.apres);
     };
-    for (const Drop& d : drops) {
+    // A new memo over the user's order FEDCBA.
+    const auto auDepart = [&] {
         memo = std::make_unique<MemoListes>(*bibliotheque);
         EntreesDeLaListe entrees;
         entrees.ordrePerso = liste(QStringLiteral("FEDCBA")).ids;
+        return entrees;
+    };
+    for (const Drop& d : drops) {
+        EntreesDeLaListe entrees = auDepart();
         ASSERT_EQ(visibles(entrees), QStringLiteral("FEDCBA"));
         ModeleDeLaGrille modele(*memo);
         EchecsDuTesteur echecs;
@@ -322,9 +327,7 @@ TEST_F(UneGrille, movesTheRowsOfADropWithoutAResetOrAComputation)
 
     // The same drops one after another on one list, the orders held on as the window's state holds
     // them: each drop moves the rows the one before left, and an order held is never written over.
-    memo = std::make_unique<MemoListes>(*bibliotheque);
-    EntreesDeLaListe entrees;
-    entrees.ordrePerso = liste(QStringLiteral("FEDCBA")).ids;
+    EntreesDeLaListe entrees = auDepart();
     ASSERT_EQ(visibles(entrees), QStringLiteral("FEDCBA"));
     ModeleDeLaGrille modele(*memo);
     EchecsDuTesteur echecs;
