@@ -39,15 +39,23 @@ struct UneBibliothequeDe5000Photos : ::testing::Test, BibliothequeTemporaire {
     }
 
     // A few pages from the middle of the file overwritten, with zeros then with bytes of no
-    // meaning, as a failing disk or a stray write leaves them.
+    // meaning, as a failing disk or a stray write leaves them. The damage starts on the first
+    // b-tree page from the middle: the long captions' overflow pages are read without any check
+    // of their bytes, and a damage that met only them would go unseen by any read.
     void abimer()
     {
+        constexpr qint64 page = 4096;
         QFile fichier(chemin);
         ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-        const qint64 milieu = fichier.size() / 2 / 4096 * 4096;
+        qint64 milieu = fichier.size() / 2 / page * page;
+        const auto pageDArbre
+            = [](char genre) { return genre == 0x02 || genre == 0x05 || genre == 0x0a || genre == 0x0d; };
+        for (char genre = 0; fichier.seek(milieu) && fichier.getChar(&genre) && !pageDArbre(genre);)
+            milieu += page;
+        ASSERT_LT(milieu + 5 * page, fichier.size()) << "no b-tree page after the middle of the file";
         fichier.seek(milieu);
-        fichier.write(QByteArray(3 * 4096, '\0'));
-        fichier.write(QByteArray("\x0d\xff\xff\x13\x37").repeated(2 * 4096 / 5));
+        fichier.write(QByteArray(3 * page, '\0'));
+        fichier.write(QByteArray("\x0d\xff\xff\x13\x37").repeated(2 * page / 5));
     }
 };
 
