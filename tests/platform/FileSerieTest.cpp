@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <mutex>
 #include <semaphore>
@@ -74,4 +76,24 @@ TEST(ASerialQueue, runsTheWorkAlreadyQueuedBeforeItIsDestroyed)
         depart.release();
     }
     EXPECT_EQ(faits, 50);
+}
+
+TEST(ASerialQueue, runsItsWorkAtTheKernelsWeightForItsPriority)
+{
+    // Under Linux's normal scheduler Qt sets no weight for a priority: the queue sets the nice
+    // value of its thread, never below the one the thread started with.
+    const int auDepart = getpriority(PRIO_PROCESS, 0);
+    const struct {
+        QThread::Priority priorite;
+        int gentillesse;
+    } cas[] = {{QThread::InheritPriority, auDepart}, {QThread::NormalPriority, auDepart},
+        {QThread::LowPriority, std::max(auDepart, 10)}, {QThread::LowestPriority, std::max(auDepart, 19)}};
+    for (const auto& [priorite, gentillesse] : cas) {
+        FileSerie file(QStringLiteral("essai.priorite"), priorite);
+        int lue = -100;
+        file.ajouter([&lue] { lue = getpriority(PRIO_PROCESS, 0); });
+        file.attendre();
+        EXPECT_EQ(lue, gentillesse) << "priority " << int(priorite);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), auDepart) << "the caller's thread was changed";
 }

@@ -2,6 +2,7 @@
 #include "platform/Threads/FileSerie.h"
 
 #include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/PrioriteDuFil.h"
 
 #include <latch>
 
@@ -13,6 +14,9 @@ FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(s
     // the same thread every time.
     reserve->setExpiryTimeout(-1);
     reserve->setThreadPriority(priorite);
+    // The queue's one thread keeps the kernel's weight for its priority all its life.
+    if (priorite == QThread::LowPriority || priorite == QThread::LowestPriority)
+        ajouter([priorite] { PrioriteDuFil::appliquer(priorite); });
 }
 
 FileSerie::~FileSerie()

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QThread>
+
+// Qt gives a thread's priority to the kernel only for the real-time and idle schedulers: under
+// Linux's normal scheduler, which has a single static priority, LowPriority and LowestPriority
+// leave the thread competing with the main thread on equal terms. Here they raise the calling
+// thread's nice value instead (10 and 19), which the normal scheduler weighs.
+namespace PrioriteDuFil {
+
+// For the calling thread, for the rest of its life: an unprivileged thread cannot lower its nice
+// value again. Other priorities leave it as it is.
+void appliquer(QThread::Priority priorite);
+
+} // namespace PrioriteDuFil
