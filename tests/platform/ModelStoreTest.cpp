@@ -3,6 +3,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Records/Preset.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -405,6 +406,48 @@ TEST_F(AStore, keepsAPendingChangeOfTheMainContextOverABackgroundSaveOfTheSamePh
     const auto relue = ouvrir()->mainContext().fetch<Photo>().value(0);
     EXPECT_EQ(relue->titre(), QStringLiteral("from the window"));
     EXPECT_EQ(relue->captionEN(), QStringLiteral("from the background"));
+}
+
+TEST_F(AStore, takesInForEachPhotoOfABackgroundSaveTheFieldsItChangedThere)
+{
+    auto conteneur = ouvrir();
+    QList<std::shared_ptr<Photo>> photos;
+    for (const QString& nom : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}) {
+        auto photo = std::make_shared<Photo>(nom, QString(), QString());
+        photo->setTitre(QStringLiteral("title of ") + nom);
+        photo->setCaptionEN(QStringLiteral("caption of ") + nom);
+        conteneur->mainContext().insert(photo);
+        photos.push_back(photo);
+    }
+    conteneur->mainContext().save();
+
+    // One save, another set of fields for each photo, of other kinds and far apart in the record.
+    const QSet<QUuid> identifiants{photos[0]->identifier(), photos[1]->identifier()};
+    std::async(std::launch::async, [&] {
+        auto fond = conteneur->nouveauContexte();
+        const auto copies = fond->fetch<Photo>(identifiants);
+        for (const auto& copie : copies) {
+            if (copie->fileName() == QStringLiteral("a.jpg")) {
+                copie->setTitre(QStringLiteral("new title of a"));
+            } else {
+                copie->setFileSize(4096);
+                copie->setCaptionEN(QStringLiteral("new caption of b"));
+                copie->setStatus(PhotoStatus::exporte);
+            }
+        }
+        fond->save();
+    }).get();
+    traiterLesEvenements();
+
+    EXPECT_EQ(photos[0]->titre(), QStringLiteral("new title of a"));
+    EXPECT_EQ(photos[0]->captionEN(), QStringLiteral("caption of a.jpg"));
+    EXPECT_EQ(photos[0]->status(), PhotoStatus::aTraiter);
+    EXPECT_EQ(photos[1]->titre(), QStringLiteral("title of b.jpg"));
+    EXPECT_EQ(photos[1]->captionEN(), QStringLiteral("new caption of b"));
+    EXPECT_EQ(photos[1]->status(), PhotoStatus::exporte);
+    EXPECT_EQ(photos[1]->fileSize(), 4096);
+    EXPECT_EQ(photos[2]->titre(), QStringLiteral("title of c.jpg"));
+    EXPECT_FALSE(conteneur->mainContext().hasChanges());
 }
 
 TEST_F(AStore, givesBackTheTemporaryRowNumbersWhenASaveFailsOnItsSecondStatement)

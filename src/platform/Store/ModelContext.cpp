@@ -1207,27 +1207,51 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
         std::vector<int> proprietes;
     };
     std::vector<Changement> changements;
-    std::unordered_map<const DescriptionDeType*, std::optional<RequetePreparee>> lectures;
+    // A statement per type and set of properties to read again, which selects only their columns:
+    // a save that changed one property of 500 photos reads that column of each row, not all of them.
+    struct Lecture {
+        const DescriptionDeType* type = nullptr;
+        std::bitset<128> proprietes;
+        std::vector<int> colonnes; // the property each column of the statement holds
+        std::optional<RequetePreparee> requete;
+    };
+    std::vector<Lecture> lectures;
+    const auto lectureDe = [&](const DescriptionDeType& type, std::bitset<128> proprietes) -> Lecture& {
+        for (int i = int(type.proprietes.size()); i < 128; ++i)
+            proprietes.reset(size_t(i));
+        for (auto& lecture : lectures)
+            if (lecture.type == &type && lecture.proprietes == proprietes)
+                return lecture;
+        Lecture& lecture = lectures.emplace_back(Lecture{&type, proprietes, {}, {}});
+        QStringList colonnes;
+        for (int i = 0; i < int(type.proprietes.size()); ++i)
+            if (proprietes[size_t(i)]) {
+                lecture.colonnes.push_back(i);
+                colonnes.push_back(type.proprietes[i].colonne());
+            }
+        // With no property to read, the row is still looked up: it may be gone.
+        const QString liste = colonnes.isEmpty() ? QStringLiteral("Z_PK") : colonnes.join(QStringLiteral(", "));
+        try {
+            lecture.requete.emplace(
+                preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(liste, type.table())));
+        } catch (const ErreurDeStockage&) {
+            // Could not read them now: the records keep their values.
+        }
+        return lecture;
+    };
     // One read transaction for all the rows: they come from one state of the store, and SQLite
     // keeps its page cache from one row to the next instead of starting over for each.
     LectureGroupee lecture(connexion.connexion());
     for (qsizetype k = 0; k < aRelire.size(); ++k) {
         const PersistentIdentifier& id = aRelire[k];
-        const std::bitset<128> proprietesARelire = aRelireDe(k);
         auto record = enregistres.value(id);
         if (!record || record->etat != ModelRecord::Etat::persistant)
             continue;
         const auto& type = record->description();
-        auto& preparee = lectures[&type];
-        if (!preparee) {
-            try {
-                preparee.emplace(preparer(
-                    QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(listeDeColonnes(type), type.table())));
-            } catch (const ErreurDeStockage&) {
-                continue; // could not read it now: the record keeps its values
-            }
-        }
-        sqlite3_stmt* requete = *preparee;
+        const Lecture& preparee = lectureDe(type, aRelireDe(k));
+        if (!preparee.requete)
+            continue;
+        sqlite3_stmt* requete = *preparee.requete;
         sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, id.ligne);
         const int pas = sqlite3_step(requete);
@@ -1244,12 +1268,13 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             continue;
         }
         Changement changement{record, {}};
-        for (int i = 0; i < int(type.proprietes.size()); ++i) {
+        for (int colonne = 0; colonne < int(preparee.colonnes.size()); ++colonne) {
+            const int i = preparee.colonnes[size_t(colonne)];
             // A pending change of this context wins; a deferred property not read yet will read
             // the stored value when it is.
-            if (!proprietesARelire[size_t(i)] || record->modifiees[size_t(i)] || record->differees[size_t(i)])
+            if (record->modifiees[size_t(i)] || record->differees[size_t(i)])
                 continue;
-            QVariant stockee = ValeursSQLite::lire(requete, i, type.proprietes[i], support);
+            QVariant stockee = ValeursSQLite::lire(requete, colonne, type.proprietes[i], support);
             if (stockee == record->valeurs.lire(type, i))
                 continue;
             record->valeurs.ecrire(type, i, stockee);
