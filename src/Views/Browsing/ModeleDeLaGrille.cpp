@@ -5,6 +5,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
 #include "Models/Vocabulaires/DeplacementDeLignes.h"
+#include "Views/Browsing/FiltreDAdresses.h"
 #include "Views/Browsing/MemoListes.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
@@ -504,19 +505,25 @@ void ModeleDeLaGrille::suivreLesRecords(const ChangementsDesRecords& changements
         return;
     ModelContext& contexte = memo.bibliotheque().container().mainContext();
     QSet<const ModelRecord*> modifies;
+    FiltreDAdresses filtre;
     for (auto it = changements.modifies.cbegin(); it != changements.modifies.cend(); ++it)
         if (it.key().type == &Photo::entite())
-            if (const auto record = contexte.model(it.key()))
+            if (const auto record = contexte.model(it.key())) {
                 modifies.insert(record.get());
+                filtre.ajouter(record.get());
+            }
     if (modifies.isEmpty())
         return;
     // The rows found by one pass over them, which ends once every record is found: an index of every
-    // row, made again after each new list, would cost a save that follows one a pass of its own.
+    // row, made again after each new list, would cost a save that follows one a pass of its own. The
+    // filter spares the pass a lookup in the set for nearly every row that did not change.
     QList<qsizetype> changees;
     const auto& photos = std::as_const(lignes.photos);
-    for (qsizetype ligne = 0; ligne < photos.size() && changees.size() < modifies.size(); ++ligne)
-        if (modifies.contains(photos[ligne].get()))
+    for (qsizetype ligne = 0; ligne < photos.size() && changees.size() < modifies.size(); ++ligne) {
+        const ModelRecord* record = photos[ligne].get();
+        if (filtre.peutContenir(record) && modifies.contains(record))
             changees.append(ligne);
+    }
     parPlages(changees, false, [&](qsizetype premiere, qsizetype derniere) {
         Q_EMIT dataChanged(index(int(premiere)), index(int(derniere)));
     });
