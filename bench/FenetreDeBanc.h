@@ -8,10 +8,13 @@
 #include "Service/PVAccount.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
+#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Keychain/RangementEnMemoire.h"
 #include "platform/Threads/Horloge.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -30,11 +33,13 @@ struct FenetreDeBanc {
     std::unique_ptr<FenetrePrincipale> fenetre;
 
     // The window 1600 × 1000, shown, without its start-up chores: the photos' files are not on
-    // disk and no service answers, so the chores would only mark every photo missing.
+    // disk and no service answers, so the chores would only mark every photo missing. The sweep of
+    // the thumbnails still runs, and has ended on return.
     void ouvrir(Horloge& horloge = Horloge::systeme())
     {
         ouvrirLaBibliotheque();
         montrer(horloge);
+        attendreLeDemarrage();
     }
     // The library's photo list read from the store, as the start does before any window.
     void ouvrirLaBibliotheque() { bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur); }
@@ -47,5 +52,19 @@ struct FenetreDeBanc {
         fenetre->suivi().sansCorvees();
         fenetre->resize(1600, 1000);
         fenetre->show();
+    }
+    // Until the window's start-up work has ended, the sweep of the thumbnails included (a minute
+    // at most): the benchmarks time a window at rest. Over a library's worth of photos the sweep
+    // reads and looks up every photo's files for a second or more, on threads that compete with
+    // the main thread for the cores.
+    void attendreLeDemarrage()
+    {
+        const QDeadlineTimer limite(60'000);
+        const auto fini
+            = [this] { return fenetre->suivi().demarrageTermine() && !fenetre->suivi().fichiers().occupe(); };
+        while (!fini() && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (!fini())
+            qFatal("The window's start-up work did not end within a minute");
     }
 };

@@ -138,15 +138,17 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             qFatal("The window did not show the library within ten minutes");
         ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
     }
-    // Then the language passes start, as the program starts them, and run on to their end.
+    // Then the language passes start, as the program starts them, and run on to their end, with the
+    // window's start-up work.
     void attendreLaListe()
     {
         auto finies = std::make_shared<bool>(false);
         MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
-        attendreLesPasses = [finies] {
+        attendreLesPasses = [this, finies] {
             const QDeadlineTimer limite(600'000);
             while (!*finies && !limite.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            attendreLeDemarrage();
         };
     }
 };
