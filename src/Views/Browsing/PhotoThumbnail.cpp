@@ -109,6 +109,11 @@ QCoro::Task<void> PhotoThumbnail::load(std::stop_token jeton)
         if (!refined_)
             epingler(*image, revision);
     } else {
+        // Made on a worker, and asked for on the next turn: a paint that meets many new cells does
+        // not look up their files, read their stored bytes and start their work inside itself.
+        co_await ceder();
+        if (jeton.stop_requested())
+            co_return;
         std::optional<QByteArray> repli;
         if (!QFile::exists(cheminDeLaVignette(id)))
             repli = photo_->thumbnailData();
