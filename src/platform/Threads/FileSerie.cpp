@@ -2,11 +2,11 @@
 #include "platform/Threads/FileSerie.h"
 
 #include "platform/Threads/PassageEntreFils.h"
-#include "platform/Threads/PrioriteDuFil.h"
 
 #include <latch>
 
-FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(std::make_unique<QThreadPool>())
+FileSerie::FileSerie(const QString& nom, QThread::Priority priorite)
+    : reserve(std::make_unique<QThreadPool>()), priorite(priorite)
 {
     reserve->setObjectName(nom);
     reserve->setMaxThreadCount(1);
@@ -14,9 +14,6 @@ FileSerie::FileSerie(const QString& nom, QThread::Priority priorite) : reserve(s
     // the same thread every time.
     reserve->setExpiryTimeout(-1);
     reserve->setThreadPriority(priorite);
-    // The queue's one thread keeps the kernel's weight for its priority all its life.
-    if (priorite == QThread::LowPriority || priorite == QThread::LowestPriority)
-        ajouter([priorite] { PrioriteDuFil::appliquer(priorite); });
 }
 
 FileSerie::~FileSerie()
@@ -26,7 +23,10 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    lancerSurLaReserve(*reserve, std::move(travail));
+    lancerSurLaReserve(*reserve, [priorite = priorite, travail = std::move(travail)] {
+        PrioriteDuFil::appliquer(priorite);
+        travail();
+    });
 }
 
 void FileSerie::attendre()

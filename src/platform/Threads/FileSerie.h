@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Threads/PrioriteDuFil.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QString>
@@ -27,7 +28,14 @@ public:
     template <class F>
     auto executer(F&& travail, std::stop_token jeton = {})
     {
-        return surLaReserve(*reserve, std::forward<F>(travail), std::move(jeton));
+        return surLaReserve(
+            *reserve,
+            [priorite = priorite, travail = std::decay_t<F>(std::forward<F>(travail))](
+                const std::stop_token& arret) mutable -> decltype(auto) {
+                PrioriteDuFil::appliquer(priorite);
+                return SurUnFilDetail::appeler(travail, arret);
+            },
+            std::move(jeton));
     }
 
     // Blocks until the work queued so far is done. Not from the queue's own thread.
@@ -37,4 +45,6 @@ public:
 
 private:
     std::unique_ptr<QThreadPool> reserve;
+    // Each work sets it on the queue's thread before it runs (the first one only changes it).
+    QThread::Priority priorite;
 };

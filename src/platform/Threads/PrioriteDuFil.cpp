@@ -14,6 +14,10 @@ void PrioriteDuFil::appliquer(QThread::Priority priorite)
         gentillesse = 19;
     else
         return;
+    thread_local int dejaDonnee = 0;
+    if (dejaDonnee >= gentillesse)
+        return;
+    dejaDonnee = gentillesse;
     // On Linux the nice value is the calling thread's own (who 0), not the whole process's.
     errno = 0;
     const int actuelle = getpriority(PRIO_PROCESS, 0);

@@ -10,7 +10,8 @@
 namespace PrioriteDuFil {
 
 // For the calling thread, for the rest of its life: an unprivileged thread cannot lower its nice
-// value again. Other priorities leave it as it is.
+// value again. Other priorities leave it as it is. Once the thread has it, a call costs no system
+// call: a queue's thread calls it before each work.
 void appliquer(QThread::Priority priorite);
 
 } // namespace PrioriteDuFil
