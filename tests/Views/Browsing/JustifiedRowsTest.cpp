@@ -152,6 +152,11 @@ TEST(ARowLayoutCacheAfterAChange, givesTheRowsOfAWholeLayout)
                 l.insert(250, unePhoto());
                 l.insert(251, unePhoto());
             }},
+        {"photos inserted at the front, as a save of new photos brings them",
+            [&](auto& l) {
+                for (int i = 0; i < 12; ++i)
+                    l.prepend(unePhoto());
+            }},
         {"photos appended", [&](auto& l) { l.append(unePhoto()); }},
         {"the last photo removed", [&](auto& l) { l.removeLast(); }},
     };
