@@ -186,14 +186,14 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
             aspectsDuMilieu.append(connu != connus.cend() ? *connu : photo->aspectRatio());
         }
     }
-    const auto remplacer = [&](auto& liste, const auto& nouveaux) {
+    const auto remplacer = [&](auto& liste, const auto& nouveaux, InsertionEnTete::Place& devant) {
         if (avant == apres) {
             std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
             return;
         }
         if (liste.isDetached() && liste.capacity() >= apres) {
             liste.remove(prefixe, avant - suffixe - prefixe);
-            liste.insert(prefixe, nouveaux.size(), {});
+            InsertionEnTete::inserer(liste, prefixe, nouveaux.size(), {}, devant);
             std::copy(nouveaux.cbegin(), nouveaux.cend(), liste.begin() + prefixe);
             return;
         }
@@ -207,8 +207,8 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
         std::copy(ancienne + (avant - suffixe), std::as_const(liste).cend(), std::back_inserter(refaite));
         liste = std::move(refaite);
     };
-    remplacer(keys, milieu);
-    remplacer(aspects, aspectsDuMilieu);
+    remplacer(keys, milieu, devantLesCles);
+    remplacer(aspects, aspectsDuMilieu, devantLesAspects);
     milieuEnAttente = std::move(milieu);
     aspectsDuMilieuEnAttente = std::move(aspectsDuMilieu);
 }
@@ -263,8 +263,8 @@ void RowLayoutCache::refaireEntre(
     const qsizetype nouvelles = suite.rows.size();
     const qsizetype remplacees = fin - depart;
     if (nouvelles > remplacees) {
-        rows.insert(fin, nouvelles - remplacees, JustifiedRows::Row{});
-        debuts.insert(fin, nouvelles - remplacees, 0);
+        InsertionEnTete::inserer(rows, fin, nouvelles - remplacees, JustifiedRows::Row{}, devantLesLignes);
+        InsertionEnTete::inserer<qsizetype>(debuts, fin, nouvelles - remplacees, 0, devantLesDebuts);
     } else if (nouvelles < remplacees) {
         rows.remove(depart + nouvelles, remplacees - nouvelles);
         debuts.remove(depart + nouvelles, remplacees - nouvelles);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Views/Browsing/InsertionEnTete.h"
 #include "Views/Browsing/JustifiedRows.h"
 
 #include <QList>
@@ -100,6 +101,9 @@ private:
     QList<JustifiedRows::Row> lignesEnAttente;
     QList<const Photo*> milieuEnAttente;
     QList<double> aspectsDuMilieuEnAttente;
+    // The room before the first element of the keys, aspects, row starts and rows that a save of
+    // new photos at the start takes.
+    InsertionEnTete::Place devantLesCles, devantLesAspects, devantLesDebuts, devantLesLignes;
     // The rows let go of their photos (lacher()); `finDesLignes` is where the last one ended.
     bool lachees = false;
     qsizetype finDesLignes = 0;
