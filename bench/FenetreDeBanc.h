@@ -59,12 +59,18 @@ struct FenetreDeBanc {
     // the main thread for the cores.
     void attendreLeDemarrage()
     {
-        const QDeadlineTimer limite(60'000);
-        const auto fini
-            = [this] { return fenetre->suivi().demarrageTermine() && !fenetre->suivi().fichiers().occupe(); };
+        if (!attendreQue(
+                [this] { return fenetre->suivi().demarrageTermine() && !fenetre->suivi().fichiers().occupe(); },
+                60'000))
+            qFatal("The window's start-up work did not end within a minute");
+    }
+    // Lets the loop turn until `fini` holds or `limiteMs` have gone by; whether it holds.
+    template <class Condition>
+    static bool attendreQue(Condition fini, int limiteMs)
+    {
+        const QDeadlineTimer limite(limiteMs);
         while (!fini() && !limite.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        if (!fini())
-            qFatal("The window's start-up work did not end within a minute");
+        return fini();
     }
 };

@@ -37,7 +37,6 @@
 #include "platform/Threads/Horloge.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
@@ -145,9 +144,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         auto finies = std::make_shared<bool>(false);
         MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
         attendreLesPasses = [this, finies] {
-            const QDeadlineTimer limite(600'000);
-            while (!*finies && !limite.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            (void)attendreQue([finies] { return *finies; }, 600'000);
             attendreLeDemarrage();
         };
     }
