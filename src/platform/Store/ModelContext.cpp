@@ -67,11 +67,12 @@ QString marques(qsizetype nombre)
     return QStringList(nombre, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
-QString listeDeColonnes(const DescriptionDeType& type)
+QString listeDeColonnes(const DescriptionDeType& type, const std::bitset<128>& proprietes = std::bitset<128>().set())
 {
     QStringList colonnes;
-    for (const auto& propriete : type.proprietes)
-        colonnes.push_back(propriete.colonne());
+    for (int i = 0; i < int(type.proprietes.size()); ++i)
+        if (proprietes[size_t(i)])
+            colonnes.push_back(type.proprietes[i].colonne());
     return colonnes.join(QStringLiteral(", "));
 }
 
@@ -1223,14 +1224,11 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             if (lecture.type == &type && lecture.proprietes == proprietes)
                 return lecture;
         Lecture& lecture = lectures.emplace_back(Lecture{&type, proprietes, {}, {}});
-        QStringList colonnes;
         for (int i = 0; i < int(type.proprietes.size()); ++i)
-            if (proprietes[size_t(i)]) {
+            if (proprietes[size_t(i)])
                 lecture.colonnes.push_back(i);
-                colonnes.push_back(type.proprietes[i].colonne());
-            }
         // With no property to read, the row is still looked up: it may be gone.
-        const QString liste = colonnes.isEmpty() ? QStringLiteral("Z_PK") : colonnes.join(QStringLiteral(", "));
+        const QString liste = lecture.colonnes.empty() ? QStringLiteral("Z_PK") : listeDeColonnes(type, proprietes);
         try {
             lecture.requete.emplace(
                 preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(liste, type.table())));
