@@ -8,13 +8,17 @@
 #include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <latch>
 #include <semaphore>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -129,6 +133,42 @@ TEST(AMainThreadTask, thatYieldsLetsTheMainLoopRunWhatWaitsBeforeItGoesOn)
     EXPECT_EQ(ordre, QStringList{QStringLiteral("avant")});
     finDe(tache);
     EXPECT_EQ(ordre, (QStringList{QStringLiteral("avant"), QStringLiteral("en file"), QStringLiteral("après")}));
+}
+
+TEST(AMainThreadTask, thatWorksInSlicesLetsTheTimersThatFellDueRunBeforeItsNextSlice)
+{
+    // A beat every millisecond (a repaint, a typing delay) while two tasks work in slices of 3 ms,
+    // under the main loop as the program runs it: the beat runs after each slice.
+    QTimer battement;
+    battement.setTimerType(Qt::PreciseTimer);
+    battement.setInterval(1);
+    int battements = 0;
+    QObject::connect(&battement, &QTimer::timeout, [&] { ++battements; });
+    constexpr int tranches = 10;
+    std::vector<int> avantChaqueTranche;
+    int finies = 0;
+    QEventLoop boucle;
+    const auto trancher = [&](std::stop_token) -> QCoro::Task<void> {
+        for (int i = 0; i < tranches; ++i) {
+            co_await ceder();
+            avantChaqueTranche.push_back(battements);
+            QElapsedTimer chrono;
+            chrono.start();
+            while (chrono.nsecsElapsed() < 3'000'000) {
+            }
+        }
+        if (++finies == 2)
+            boucle.quit();
+    };
+    TachePrincipale<void> une(trancher);
+    TachePrincipale<void> autre(trancher);
+    battement.start();
+    boucle.exec();
+    ASSERT_EQ(avantChaqueTranche.size(), std::size_t(2 * tranches));
+    int sansBattement = 0;
+    for (std::size_t i = 1; i < avantChaqueTranche.size(); ++i)
+        sansBattement += avantChaqueTranche[i] == avantChaqueTranche[i - 1] ? 1 : 0;
+    EXPECT_LE(sansBattement, 1);
 }
 
 TEST(WorkOnAWorker, thatWasStoppedBeforeItStartedNeverRuns)

@@ -3,7 +3,78 @@
 
 #include "platform/Threads/FilPrincipal.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimerEvent>
+
+#include <deque>
+
+namespace {
+
+// Wakes the tasks that yielded from a timer of no delay, on the main thread, one per turn of the
+// loop: the loop runs first what was posted before and every timer that fell due meanwhile. A
+// posted call would not do: with GLib's loop, while posted events keep coming, timers run one turn
+// in two, after every posted call of the turn, so tasks that work in slices held a window's repaint
+// or a typing delay over two slices of each of them.
+class Reveil : public QObject {
+public:
+    using QObject::QObject;
+
+    static Reveil* duFilPrincipal()
+    {
+        static QPointer<Reveil> reveil;
+        auto* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread())
+            return nullptr;
+        if (!reveil)
+            reveil = new Reveil(app);
+        return reveil;
+    }
+
+    void attendre(std::coroutine_handle<> suite)
+    {
+        enAttente.push_back(suite);
+        armer();
+    }
+
+protected:
+    void timerEvent(QTimerEvent* evenement) override
+    {
+        if (evenement->timerId() != minuterie) {
+            QObject::timerEvent(evenement);
+            return;
+        }
+        killTimer(std::exchange(minuterie, 0));
+        if (enAttente.empty())
+            return;
+        // One task per turn, so that the timers that fell due during its slice run before the next
+        // task's. The timer is armed again, under a new number, before it wakes while others wait:
+        // a task that runs a loop of its own (a dialog) leaves them to that loop.
+        const std::coroutine_handle<> suite = enAttente.front();
+        enAttente.pop_front();
+        if (!enAttente.empty())
+            armer();
+        suite.resume();
+    }
+
+private:
+    void armer()
+    {
+        if (minuterie == 0)
+            minuterie = startTimer(0, Qt::PreciseTimer);
+    }
+
+    std::deque<std::coroutine_handle<>> enAttente;
+    int minuterie = 0;
+};
+
+} // namespace
+
 void Cession::await_suspend(std::coroutine_handle<> suite) const
 {
-    FilPrincipal::plusTard([suite] { suite.resume(); });
+    if (Reveil* reveil = Reveil::duFilPrincipal())
+        reveil->attendre(suite);
+    else
+        FilPrincipal::plusTard([suite] { suite.resume(); });
 }

@@ -122,8 +122,8 @@ private:
     std::shared_ptr<Etat> etat;
 };
 
-// `co_await ceder()` lets the main loop run what waits on it (events, queued calls, other tasks)
-// and resumes the task on a later turn.
+// `co_await ceder()` lets the main loop run what waits on it (events, queued calls, timers that
+// fell due, other tasks) and resumes the task on a later turn.
 struct Cession {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> suite) const;
