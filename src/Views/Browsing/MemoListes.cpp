@@ -248,7 +248,7 @@ void MemoListes::lacherLaListe(ListeAffichee liste)
     // hold go.
     auto aLacher = std::make_shared<ListeAffichee>(std::move(liste));
     liberationsDesListes.push_back(std::make_unique<TachePrincipale<void>>(
-        [aLacher, file = &fileDesListes()](std::stop_token) -> QCoro::Task<void> {
+        [aLacher, file = &fileDesListesLachees()](std::stop_token) -> QCoro::Task<void> {
             QFuture<void> fin = file->executer([liste = aLacher.get()] {
                 // Read through const references: a write access to a shared list would copy it.
                 const QList<std::shared_ptr<Photo>>& photos = liste->photos;
@@ -289,6 +289,14 @@ FileSerie& MemoListes::fileDesListes()
     if (!fileDesConstructions)
         fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
     return *fileDesConstructions;
+}
+
+FileSerie& MemoListes::fileDesListesLachees()
+{
+    if (!fileDesLiberations)
+        fileDesLiberations
+            = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-lachees"), QThread::LowPriority);
+    return *fileDesLiberations;
 }
 
 bool MemoListes::construireEnArrierePlan(const EntreesDeLaListe& entrees) const

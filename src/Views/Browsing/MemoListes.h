@@ -258,6 +258,8 @@ private:
     void lacherLaListe(ListeAffichee liste);
     // The thread of fileDesConstructions, made at the first call.
     FileSerie& fileDesListes();
+    // The thread of fileDesLiberations, made at the first call.
+    FileSerie& fileDesListesLachees();
     void oublierLesRangs()
     {
         rangsDesNoms_.clear();
@@ -363,6 +365,10 @@ private:
     // The thread that builds the visible lists off the main thread, one at a time (made at the
     // first); it goes after them, so that one under way is told to stop first.
     std::unique_ptr<FileSerie> fileDesConstructions;
+    // The thread that lets go of former visible lists, at a low priority: it takes a core only
+    // when the main thread and the builds leave one (a main thread woken on its core waited for it
+    // at equal weight, in the middle of a paint).
+    std::unique_ptr<FileSerie> fileDesLiberations;
     // The visible list built off the main thread: its key, what it read of the photos, the task
     // that awaits it, and the list once built.
     struct Construction {
