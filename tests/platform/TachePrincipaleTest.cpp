@@ -171,6 +171,29 @@ TEST(AMainThreadTask, thatWorksInSlicesLetsTheTimersThatFellDueRunBeforeItsNextS
     EXPECT_LE(sansBattement, 1);
 }
 
+TEST(AMainThreadTask, thatRunsALoopOfItsOwnLetsTheTasksThatYieldedAfterItGoOnInIt)
+{
+    // A task woken from its yield opens a loop of its own (a dialog's) that waits for another
+    // task, which yielded after it.
+    QEventLoop boucleDuDialogue;
+    bool autreReprise = false;
+    bool vueDansLeDialogue = false;
+    TachePrincipale<void> dialogue([&](std::stop_token) -> QCoro::Task<void> {
+        co_await ceder();
+        QTimer::singleShot(10'000, &boucleDuDialogue, &QEventLoop::quit);
+        boucleDuDialogue.exec();
+        vueDansLeDialogue = autreReprise;
+    });
+    TachePrincipale<void> autre([&](std::stop_token) -> QCoro::Task<void> {
+        co_await ceder();
+        autreReprise = true;
+        boucleDuDialogue.quit();
+    });
+    finDe(dialogue);
+    finDe(autre);
+    EXPECT_TRUE(vueDansLeDialogue);
+}
+
 TEST(WorkOnAWorker, thatWasStoppedBeforeItStartedNeverRuns)
 {
     std::stop_source arret;
