@@ -137,7 +137,7 @@ TEST(AMainThreadTask, thatYieldsLetsTheMainLoopRunWhatWaitsBeforeItGoesOn)
 
 TEST(AMainThreadTask, thatWorksInSlicesLetsTheTimersThatFellDueRunBeforeItsNextSlice)
 {
-    // A beat every millisecond (a repaint, a typing delay) while two tasks work in slices of 3 ms,
+    // A beat every millisecond (a repaint, a typing delay) while a task works in slices of 3 ms,
     // under the main loop as the program runs it: the beat runs after each slice.
     QTimer battement;
     battement.setTimerType(Qt::PreciseTimer);
@@ -146,9 +146,8 @@ TEST(AMainThreadTask, thatWorksInSlicesLetsTheTimersThatFellDueRunBeforeItsNextS
     QObject::connect(&battement, &QTimer::timeout, [&] { ++battements; });
     constexpr int tranches = 10;
     std::vector<int> avantChaqueTranche;
-    int finies = 0;
     QEventLoop boucle;
-    const auto trancher = [&](std::stop_token) -> QCoro::Task<void> {
+    TachePrincipale<void> tache([&](std::stop_token) -> QCoro::Task<void> {
         for (int i = 0; i < tranches; ++i) {
             co_await ceder();
             avantChaqueTranche.push_back(battements);
@@ -157,18 +156,30 @@ TEST(AMainThreadTask, thatWorksInSlicesLetsTheTimersThatFellDueRunBeforeItsNextS
             while (chrono.nsecsElapsed() < 3'000'000) {
             }
         }
-        if (++finies == 2)
-            boucle.quit();
-    };
-    TachePrincipale<void> une(trancher);
-    TachePrincipale<void> autre(trancher);
+        boucle.quit();
+    });
     battement.start();
     boucle.exec();
-    ASSERT_EQ(avantChaqueTranche.size(), std::size_t(2 * tranches));
+    ASSERT_EQ(avantChaqueTranche.size(), std::size_t(tranches));
     int sansBattement = 0;
     for (std::size_t i = 1; i < avantChaqueTranche.size(); ++i)
         sansBattement += avantChaqueTranche[i] == avantChaqueTranche[i - 1] ? 1 : 0;
     EXPECT_LE(sansBattement, 1);
+}
+
+TEST(AMainThreadTask, thatYieldsWithOthersGoesOnWithThemInTheLoopsNextTurn)
+{
+    // Tasks that yielded together go on at the next turn of the loop, each of them (a test that
+    // turns the loop once to let them go on relies on it).
+    int reprises = 0;
+    std::vector<std::unique_ptr<TachePrincipale<void>>> taches;
+    for (int i = 0; i < 5; ++i)
+        taches.push_back(std::make_unique<TachePrincipale<void>>([&](std::stop_token) -> QCoro::Task<void> {
+            co_await ceder();
+            ++reprises;
+        }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reprises, 5);
 }
 
 TEST(AMainThreadTask, thatRunsALoopOfItsOwnLetsTheTasksThatYieldedAfterItGoOnInIt)

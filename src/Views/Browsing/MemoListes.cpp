@@ -841,7 +841,7 @@ void MemoListes::preparerLesTextes(PorteeDeRecherche portee)
               }
               garderLesTextesDe(portee, biblio.photos());
               // Slices of two milliseconds, so that the timers and paints that wait between two of
-              // them (the loop hands them one turn in two) never wait a frame; the list is read again
+              // them (a yield hands them a turn) never wait a frame; the list is read again
               // at each (photos come and go). A search of another scope in the meantime ends it.
               constexpr qint64 tranche = 2'000'000;
               for (qsizetype debut = 0;;) {

@@ -12,11 +12,11 @@
 
 namespace {
 
-// Wakes the tasks that yielded from a timer of no delay, on the main thread, one per turn of the
-// loop: the loop runs first what was posted before and every timer that fell due meanwhile. A
-// posted call would not do: with GLib's loop, while posted events keep coming, timers run one turn
-// in two, after every posted call of the turn, so tasks that work in slices held a window's repaint
-// or a typing delay over two slices of each of them.
+// Wakes the tasks that yielded from a timer of no delay, on the main thread: the loop runs first
+// what was posted before and every timer that fell due meanwhile. A posted call would not do: with
+// GLib's loop, while posted events keep coming, timers run one turn in two, after every posted
+// call of the turn, so a task that works in slices held a window's repaint or a typing delay over
+// two of its slices (tasks reading ahead in turns, over four).
 class Reveil : public QObject {
 public:
     using QObject::QObject;
@@ -46,16 +46,19 @@ protected:
             return;
         }
         killTimer(std::exchange(minuterie, 0));
-        if (enAttente.empty())
-            return;
-        // One task per turn, so that the timers that fell due during its slice run before the next
-        // task's. The timer is armed again, under a new number, before it wakes while others wait:
-        // a task that runs a loop of its own (a dialog) leaves them to that loop.
-        const std::coroutine_handle<> suite = enAttente.front();
-        enAttente.pop_front();
-        if (!enAttente.empty())
-            armer();
-        suite.resume();
+        // The tasks that yielded before this turn, one at a time; those that yield again wait for
+        // the next turn, after the timers that fell due meanwhile. The timer is armed again before
+        // each wakes while others wait: one that runs a loop of its own (a dialog) leaves them to
+        // that loop, not stranded until it ends.
+        for (std::size_t n = enAttente.size(); n > 0 && !enAttente.empty(); --n) {
+            const std::coroutine_handle<> suite = enAttente.front();
+            enAttente.pop_front();
+            if (!enAttente.empty())
+                armer();
+            suite.resume();
+        }
+        if (enAttente.empty() && minuterie != 0)
+            killTimer(std::exchange(minuterie, 0));
     }
 
 private:
