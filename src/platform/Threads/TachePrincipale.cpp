@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include <deque>
+#include <utility>
 
 namespace {
 
