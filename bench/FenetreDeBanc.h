@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -64,13 +65,17 @@ struct FenetreDeBanc {
                 60'000))
             qFatal("The window's start-up work did not end within a minute");
     }
-    // Lets the loop turn until `fini` holds or `limiteMs` have gone by; whether it holds.
+    // Lets the loop turn until `fini` holds or `limiteMs` have gone by; whether it holds. The loop
+    // waits for its events between two checks (what runs as it is about to wait runs), woken at
+    // least every 100 ms.
     template <class Condition>
     static bool attendreQue(Condition fini, int limiteMs)
     {
         const QDeadlineTimer limite(limiteMs);
+        QTimer battement;
+        battement.start(100);
         while (!fini() && !limite.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return fini();
     }
 };

@@ -20,7 +20,6 @@
 #include "Views/MainWindow/RootView.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -67,10 +66,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     void mettreAJour()
     {
         // A guard against a list that never comes, not a measure of its speed.
-        const QDeadlineTimer limite(120'000);
         QCoreApplication::processEvents();
-        while (!listeMontree(*fenetre) && !limite.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        (void)attendreQue([this] { return listeMontree(*fenetre); }, 120'000);
         QEvent demande(QEvent::UpdateRequest);
         QCoreApplication::sendEvent(fenetre->windowHandle(), &demande);
     }

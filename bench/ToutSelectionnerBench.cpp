@@ -25,7 +25,6 @@
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,16 +58,16 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun);
         grille().viewport()->setFocus(Qt::MouseFocusReason);
         // A guard against an inspector that never follows, not a measure of its speed.
-        const QDeadlineTimer limite(60'000);
         const InspectorView& inspecteur = fenetre->inspecteur();
         // The inspector follows once the loop is about to wait: the beat wakes it.
         QTimer battement;
         battement.start(10);
-        while (!limite.hasExpired()
-            && (inspecteur.inspecteurDUnePhoto() == nullptr
-                || inspecteur.currentWidget() != static_cast<QWidget*>(inspecteur.inspecteurDUnePhoto())))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return inspecteur.currentWidget() == static_cast<QWidget*>(inspecteur.inspecteurDUnePhoto());
+        return attendreQue(
+            [&] {
+                return inspecteur.inspecteurDUnePhoto() != nullptr
+                    && inspecteur.currentWidget() == static_cast<QWidget*>(inspecteur.inspecteurDUnePhoto());
+            },
+            60'000);
     }
 
     PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }

@@ -32,7 +32,6 @@
 #include "platform/Threads/FilPrincipal.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMenu>
 #include <QTest>
 
@@ -83,11 +82,12 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     // not a measure of its speed), its read-ahead over, everything painted.
     void auRepos()
     {
-        const QDeadlineTimer limite(120'000);
-        while (!limite.hasExpired()
-            && (!listeMontree(*fenetre) || etat().debouncedSearch() != etat().searchText()
-                || etat().memo().preparationEnCours()))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        (void)attendreQue(
+            [this] {
+                return listeMontree(*fenetre) && etat().debouncedSearch() == etat().searchText()
+                    && !etat().memo().preparationEnCours();
+            },
+            120'000);
         jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
     }
 

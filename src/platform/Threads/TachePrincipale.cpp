@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <QTimerEvent>
 
 #include <deque>
@@ -25,11 +24,10 @@ public:
     static Reveil* duFilPrincipal()
     {
         static QPointer<Reveil> reveil;
-        auto* app = QCoreApplication::instance();
-        if (!app || QThread::currentThread() != app->thread())
+        if (!FilPrincipal::estCourant())
             return nullptr;
         if (!reveil)
-            reveil = new Reveil(app);
+            reveil = new Reveil(QCoreApplication::instance());
         return reveil;
     }
 
