@@ -514,12 +514,27 @@ void FenetreDuProgramme::revenirALaFenetre()
 {
     attendre([] { return QApplication::activePopupWidget() == nullptr; });
     tourner();
-    // What the window manager does when a menu or a dialog closes over the window.
-    QWidget* active = QApplication::activeWindow();
-    if (active == nullptr || !active->isVisible() || qobject_cast<QMenu*>(active) != nullptr) {
-        app_->fenetre()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(app_->fenetre()));
-    }
+    // What the window manager does when a menu or a dialog closes over the window: the keyboard goes
+    // back to the window the user sees on top, the sheet or dialog that still blocks the window when
+    // there is one (the window itself cannot be made active then), else the window. A window that
+    // closes meanwhile (a quit that the dialog confirmed) takes nothing back.
+    QPointer<QWidget> demandee;
+    const bool revenue = attendre([&] {
+        QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active->isVisible() && qobject_cast<QMenu*>(active) == nullptr)
+            return true;
+        QWidget* dessus = QApplication::activeModalWidget();
+        if (dessus == nullptr || !dessus->isVisible())
+            dessus = app_->fenetre();
+        if (dessus == nullptr || !dessus->isVisible())
+            return true;
+        if (demandee != dessus) {
+            demandee = dessus;
+            dessus->activateWindow();
+        }
+        return false;
+    });
+    EXPECT_TRUE(revenue) << "the window did not come back; " << fenetresAlEcran().toStdString();
     tourner();
 }
 

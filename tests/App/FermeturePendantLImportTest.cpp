@@ -24,6 +24,11 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +89,39 @@ struct UnImportEnCours : FenetreDuProgramme {
         return boite;
     }
 };
+
+// The close that the window manager sends when the user clicks the close button of `fenetre`'s
+// title bar: a WM_DELETE_WINDOW message of the WM_PROTOCOLS kind, from a client of its own of the
+// X server. Whether it could be sent.
+bool fermerCommeLeGestionnaireDeFenetres(const QWidget& fenetre)
+{
+    xcb_connection_t* connexion = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connexion) != 0) {
+        xcb_disconnect(connexion);
+        return false;
+    }
+    const auto atome = [connexion](const char* nom) -> xcb_atom_t {
+        xcb_intern_atom_reply_t* reponse = xcb_intern_atom_reply(
+            connexion, xcb_intern_atom(connexion, 0, static_cast<std::uint16_t>(std::strlen(nom)), nom), nullptr);
+        const xcb_atom_t valeur = reponse != nullptr ? reponse->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reponse);
+        return valeur;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(fenetre.winId());
+    message.type = atome("WM_PROTOCOLS");
+    message.data.data32[0] = atome("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const bool envoye = message.type != XCB_ATOM_NONE && message.data.data32[0] != XCB_ATOM_NONE
+        && xcb_request_check(connexion,
+               xcb_send_event_checked(connexion, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message)))
+            == nullptr;
+    xcb_disconnect(connexion);
+    return envoye;
+}
 
 } // namespace
 
@@ -156,4 +194,26 @@ TEST_F(UnImportEnCours, refusesCtrlQSayingWhyFromTheSheetAndFromTheWindowItBlock
         EXPECT_TRUE(import().isImporting());
         EXPECT_TRUE(fenetre().isVisible());
     }
+}
+
+// Under a real X server (the suite's run under Xvfb): the close button of the title bar of the window
+// that the import's sheet blocks, as the window manager sends it, is refused with the reason rather
+// than dropped unseen, and the import goes on.
+TEST_F(UnImportEnCours, refusesTheWindowManagersCloseOfTheBlockedWindowSayingWhy)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        GTEST_SKIP() << "needs an X server: run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    demarrer();
+    ImportEnCours* feuille = importerLeDossier();
+    ASSERT_NE(feuille, nullptr);
+
+    ASSERT_TRUE(fermerCommeLeGestionnaireDeFenetres(fenetre())) << "the X server took no message";
+    QMessageBox* boite = explication();
+    ASSERT_NE(boite, nullptr) << "the window manager's close was dropped without a word";
+    EXPECT_EQ(boite->text(), u"Un import est en cours"_s);
+    EXPECT_TRUE(fenetre().isVisible());
+    cliquer(u"Continuer l'import"_s);
+    EXPECT_TRUE(attendre([&] { return fenetre().explicationDuRefus() == nullptr; }));
+    EXPECT_TRUE(import().isImporting());
+    EXPECT_TRUE(fenetre().isVisible());
 }

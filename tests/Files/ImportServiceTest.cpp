@@ -18,9 +18,9 @@
 
 #include "support/DisquePleinDeTest.h"
 #include "support/FinDeTache.h"
+#include "support/OctetsLus.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -346,8 +346,8 @@ TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
 }
 
 // A sparse file of 2 GB that begins as a JPEG, beside a good photo: it is set aside from its size
-// and its first segments, before any reader runs, and the good photo does not wait. The bound
-// catches a reading of the whole file (several seconds), not a slow machine.
+// and its first segments, before any reader runs, and the good photo does not wait: the import
+// reads a small share of the smaller file's 600 MB, never the file whole.
 TEST_F(AnImport, setsAsideASparseFileFromItsSizeAndFirstSegmentsWithoutReadingIt)
 {
     image(u"bon.jpg"_s);
@@ -358,10 +358,11 @@ TEST_F(AnImport, setsAsideASparseFileFromItsSizeAndFirstSegmentsWithoutReadingIt
         ASSERT_EQ(creux.write(debutDeJPEG), debutDeJPEG.size());
         ASSERT_TRUE(creux.resize(taille));
     }
-    QElapsedTimer duree;
-    duree.start();
+    const qint64 avant = octetsLusParLeProcessus();
+    ASSERT_GE(avant, 0) << "no read count for this process";
     EXPECT_EQ(importer({racine}), 1);
-    EXPECT_LT(duree.elapsed(), 5000) << "the sparse files were read";
+    const qint64 lus = octetsLusParLeProcessus() - avant;
+    EXPECT_LT(lus, qint64{64} << 20) << "the sparse files were read: " << lus << " bytes";
     EXPECT_EQ(photos().keys(), QStringList{u"bon.jpg"_s});
     EXPECT_EQ(service.skippedTooLarge(), QStringList{u"creux.jpg"_s});
     // Below the bound, its first segments lead into zeros: not a JPEG.

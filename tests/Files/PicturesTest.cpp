@@ -3,6 +3,7 @@
 
 #include "Files/ImageFileService.h"
 #include "support/ImagesDeTest.h"
+#include "support/OctetsLus.h"
 
 #include <QFile>
 #include <QImage>
@@ -132,18 +133,6 @@ TEST_F(Pictures, areNoneForAFileThatIsNoImage)
     EXPECT_FALSE(IFS::thumbnail(atelier.fichier(u"faux.psd"_s, "8BPS\0\1tronque"), 640));
 }
 
-// Bytes this process has read from files and pipes so far (the kernel's count).
-qint64 octetsLus()
-{
-    QFile io(u"/proc/self/io"_s);
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& ligne : io.readAll().split('\n'))
-        if (ligne.startsWith("rchar:"))
-            return ligne.mid(6).trimmed().toLongLong();
-    return -1;
-}
-
 // A file whose whole image fails to decode after the reader has read it all (a Photoshop file
 // whose layers are garbage) is read once: the whole image was already the fallback of the stored
 // preview, and a second decode would read it all again to fail the same way.
@@ -152,10 +141,10 @@ TEST_F(Pictures, ofAFileWhoseDecodeFailsAreLookedForOnce)
     QByteArray octets("8BPS\0\1", 6);
     octets.append(QByteArray(24 * 1024 * 1024, '\x5a'));
     const QString chemin = atelier.fichier(u"abime.psd"_s, octets);
-    const qint64 avant = octetsLus();
+    const qint64 avant = octetsLusParLeProcessus();
     ASSERT_GE(avant, 0) << "no read count for this process";
     EXPECT_FALSE(IFS::thumbnail(chemin, 640));
-    const qint64 lus = octetsLus() - avant;
+    const qint64 lus = octetsLusParLeProcessus() - avant;
     EXPECT_GE(lus, octets.size()) << "the file was not read";
     EXPECT_LT(lus, octets.size() + octets.size() / 2) << "the file was read " << double(lus) / octets.size() << " times";
 }
