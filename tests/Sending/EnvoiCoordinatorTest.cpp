@@ -292,6 +292,8 @@ TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
     const QList<Cas> cas{
         {"a rename cut once after the older file went", {{perdue, true}}, std::nullopt, false, false, 1},
         {"a rename done whose answer was lost", {{perdue, false, true}}, std::nullopt, false, false, 1},
+        {"a rename done whose answer was lost at the last try", {{perdue}, {perdue}, {perdue}, {perdue, false, true}},
+            std::nullopt, false, false, 3},
         {"a rename that never comes after the older file went", {{perdue, true}, {perdue}, {perdue}, {perdue}},
             ErreurDEnvoi::sousUnNomProvisoire(final, provisoire).message(), true, false, 3},
         {"a refused rename with the older file kept", {{ErreurDEnvoi::accesRefuse(provisoire)}},
