@@ -15,6 +15,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%@ crédits", u"%@ Credits"},
     {u"%@ crédits disponibles", u"%@ Guthaben verfügbar"},
     {u"%@ la photo", u"%@ pro Foto"},
+    {u"%@ octets", u"%@ Byte"},
     {u"%@ par seconde", u"%@ pro Sekunde"},
     {u"%@ sur %@", u"%@ von %@"},
     {u"%@ — %@", u"%@ – %@"},

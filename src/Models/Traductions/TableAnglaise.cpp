@@ -15,6 +15,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%@ crédits", u"%@ credits"},
     {u"%@ crédits disponibles", u"%@ credits available"},
     {u"%@ la photo", u"%@ per photo"},
+    {u"%@ octets", u"%@ bytes"},
     {u"%@ par seconde", u"%@ per second"},
     {u"%@ sur %@", u"%@ of %@"},
     {u"%@ — %@", u"%@ — %@"},

@@ -15,6 +15,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%@ crédits", u"%@ 点"},
     {u"%@ crédits disponibles", u"可用额度 %@"},
     {u"%@ la photo", u"每张照片 %@"},
+    {u"%@ octets", u"%@ 字节"},
     {u"%@ par seconde", u"每秒 %@"},
     {u"%@ sur %@", u"%@ / %@"},
     {u"%@ — %@", u"%@——%@"},

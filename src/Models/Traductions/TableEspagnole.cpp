@@ -15,6 +15,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"%@ crédits", u"%@ créditos"},
     {u"%@ crédits disponibles", u"%@ créditos disponibles"},
     {u"%@ la photo", u"%@ por foto"},
+    {u"%@ octets", u"%@ bytes"},
     {u"%@ par seconde", u"%@ por segundo"},
     {u"%@ sur %@", u"%@ de %@"},
     {u"%@ — %@", u"%@ — %@"},
