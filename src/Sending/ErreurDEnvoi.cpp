@@ -42,6 +42,17 @@ ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QStr
         {nomDansLeChemin(chemin), nomDansLeChemin(provisoire)}));
 }
 
+ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QString& raison)
+{
+    if (raison.isEmpty())
+        return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
+                                     u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+            {nomDansLeChemin(chemin)}));
+    return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
+                                 u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+        {nomDansLeChemin(chemin), raison}));
+}
+
 ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
 {
     ErreurDEnvoi erreur = *this;

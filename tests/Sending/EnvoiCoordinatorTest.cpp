@@ -298,6 +298,9 @@ TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
             ErreurDEnvoi::sousUnNomProvisoire(final, provisoire).message(), true, false, 3},
         {"a refused rename with the older file kept", {{ErreurDEnvoi::accesRefuse(provisoire)}},
             ErreurDEnvoi::accesRefuse(final).message(), false, true, 0},
+        {"a replace refused by a server that replaces in one step",
+            {{ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s)}},
+            ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s).message(), false, true, 0},
         {"a folder of the photo's name", {{ErreurDEnvoi::nomPrisParUnDossier(final)}},
             ErreurDEnvoi::nomPrisParUnDossier(final).message(), false, true, 0},
     };

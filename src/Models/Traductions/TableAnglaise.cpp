@@ -991,6 +991,8 @@ constexpr PaireDeTraduction lignes[] = {
     {u"« %@ » est verrouillé", u"“%@” is locked"},
     {u"« %@ » existe déjà", u"“%@” already exists"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server this name belongs to the folder “%@”, which a send never replaces."},
+    {u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (%@), qui reste tel qu'il était ; la copie envoyée est retirée.", u"“%@” is not replaced: the server refused to replace the file of that name (%@), which stays as it was; the copy sent is removed."},
+    {u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom, qui reste tel qu'il était ; la copie envoyée est retirée.", u"“%@” is not replaced: the server refused to replace the file of that name, which stays as it was; the copy sent is removed."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"“Original files” writes into them; “Copy to a folder” writes into copies."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"“Replace fields already filled in”: unticked at each opening."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"“Replace” moves the old files to the Trash. “Add” keeps them, and puts the new ones beside them with a suffix."},
