@@ -177,9 +177,10 @@ private:
     // Uploads one copy with its size check and retries; its final failure, if any.
     QCoro::Task<std::optional<ErreurDEnvoi>> envoyerLaCopie(Destination& destination, const Lancement& lancement,
         qsizetype index, QString copie, qint64 base, std::shared_ptr<CompteurDOctets> compteur, std::stop_token jeton);
-    // The failure of a whole provisional file's rename, once no retry is left: says where the photo
-    // is when it is only under its provisional name, else removes that file, which nothing needs.
-    static QCoro::Task<ErreurDEnvoi> apresLeRenommage(
+    // The failure of a whole provisional file's rename, once no retry is left: none when the rename
+    // was done after all (its answer lost); else says where the photo is when it is only under its
+    // provisional name, or removes that file, which nothing needs.
+    static QCoro::Task<std::optional<ErreurDEnvoi>> apresLeRenommage(
         Destination& destination, ErreurDEnvoi echec, QString provisoire, QString final, qint64 taille);
     [[nodiscard]] std::optional<qsizetype> prendreSuivant();
     void marquer(qsizetype index, const ElementDEnvoi::Etat& etat);

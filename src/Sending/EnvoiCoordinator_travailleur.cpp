@@ -69,6 +69,13 @@ QCoro::Task<std::optional<DeuxTailles>> mesurerLesDeux(Destination& destination,
     co_return vu ? std::optional(tailles) : std::nullopt;
 }
 
+// Whether the whole file is under its final name and no longer under its provisional one: the
+// rename was done.
+bool renommageFait(const std::optional<DeuxTailles>& vu, qint64 taille)
+{
+    return vu && !vu->provisoire && vu->finale == taille;
+}
+
 ElementDEnvoi::Etat etatPour(const ErreurDEnvoi& erreur)
 {
     return erreur.cas() == Cas::annule ? ElementDEnvoi::Etat::annule() : ElementDEnvoi::Etat::echec(erreur.message());
@@ -263,7 +270,10 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             if (!arrive || !provisoire || echec->cas() == Cas::annule)
                 co_return nommer(*echec);
             auto conclusion = apresLeRenommage(destination, nommer(*echec), distant, final, taille);
-            co_return co_await std::move(conclusion);
+            const std::optional<ErreurDEnvoi> reste = co_await std::move(conclusion);
+            if (!reste)
+                compteur->definir(base + taille);
+            co_return reste;
         }
         changerElement(index, [](ElementDEnvoi& e) { ++e.essais; });
         try {
@@ -277,7 +287,7 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             // may have been done.
             auto mesure = mesurerLesDeux(destination, distant, final);
             const std::optional<DeuxTailles> vu = co_await std::move(mesure);
-            if (vu && !vu->provisoire && vu->finale == taille) {
+            if (renommageFait(vu, taille)) {
                 compteur->definir(base + taille);
                 co_return std::nullopt;
             }
@@ -300,13 +310,16 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
     }
 }
 
-QCoro::Task<ErreurDEnvoi> EnvoiCoordinator::apresLeRenommage(
+QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::apresLeRenommage(
     Destination& destination, ErreurDEnvoi echec, QString provisoire, QString final, qint64 taille)
 {
     // A folder of the photo's name stays as it is, and the copy is not needed.
     if (echec != ErreurDEnvoi::nomPrisParUnDossier(final)) {
         auto mesure = mesurerLesDeux(destination, provisoire, final);
         const std::optional<DeuxTailles> vu = co_await std::move(mesure);
+        // A rename whose answer was lost may have been done, as after the earlier tries.
+        if (renommageFait(vu, taille))
+            co_return std::nullopt;
         // The older file of that name is gone (a server that cannot replace it in one step): the
         // photo is only under its provisional name, which is where the user will find it.
         if (!vu || !vu->finale) {

@@ -42,6 +42,17 @@ ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QStr
         {nomDansLeChemin(chemin), nomDansLeChemin(provisoire)}));
 }
 
+ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QString& raison)
+{
+    if (raison.isEmpty())
+        return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
+                                     u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+            {nomDansLeChemin(chemin)}));
+    return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
+                                 u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+        {nomDansLeChemin(chemin), raison}));
+}
+
 ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
 {
     ErreurDEnvoi erreur = *this;
@@ -70,9 +81,16 @@ QString ErreurDEnvoi::message() const
         return selonLeDetail(texte_, u"Le serveur refuse l'accès à ce dossier."_s, u"Le serveur refuse l'accès : %@"_s);
     case Cas::reseau:
         return selonLeDetail(texte_, u"La connexion a été perdue."_s, u"La connexion a été perdue : %@"_s);
-    case Cas::tailleDifferente:
-        return formaterTraduit(u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s,
-            {tailleEnOctets(distante_), tailleEnOctets(attendue_)});
+    case Cas::tailleDifferente: {
+        QString distante = tailleEnOctets(distante_);
+        QString attendue = tailleEnOctets(attendue_);
+        // Sizes that round to the same figure are told apart by their exact bytes.
+        if (distante == attendue) {
+            distante = formaterTraduit(u"%@ octets"_s, {nombreFormate(distante_)});
+            attendue = formaterTraduit(u"%@ octets"_s, {nombreFormate(attendue_)});
+        }
+        return formaterTraduit(u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s, {distante, attendue});
+    }
     case Cas::cleIllisible:
         return selonLeDetail(texte_, u"La clé SSH ne se lit pas. Vérifiez le fichier et sa phrase secrète."_s,
             u"La clé SSH ne se lit pas : %@"_s);

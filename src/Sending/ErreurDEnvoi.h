@@ -47,6 +47,10 @@ public:
     // The file sent to `chemin` is whole on the server, but only under the provisional path
     // `provisoire`, the server having refused the rename: `autre`, naming both.
     static ErreurDEnvoi sousUnNomProvisoire(const QString& chemin, const QString& provisoire);
+    // The server, which replaces a file in one step, refused to replace the file at `chemin`: that
+    // file stays as it was and the copy sent is removed. `raison`: the server's words, possibly
+    // empty. `autre`, naming the file.
+    static ErreurDEnvoi remplacementRefuse(const QString& chemin, const QString& raison);
 
     [[nodiscard]] Cas cas() const { return cas_; }
     [[nodiscard]] const QString& texte() const { return texte_; }

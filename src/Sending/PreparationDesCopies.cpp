@@ -7,6 +7,7 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
 #include "Sending/FichiersDEnvoi.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Threads/FileSerie.h"
 
 #include <QCoro/QCoroFuture>
@@ -43,9 +44,10 @@ std::optional<EchecDePreparation> copier(const QStringList& fichiers, const QStr
         std::filesystem::remove(copie, code);
         if (code)
             return echecSysteme(code);
-        std::filesystem::copy_file(cheminSysteme(fichier), copie, code);
-        if (code)
-            return echecSysteme(code);
+        // The copy keeps the system's reason: a full disk is said as such, not as a read or write
+        // error.
+        if (const int erreur = SystemeDeFichiers::copier(fichier, QFile::decodeName(copie.c_str())))
+            return EchecDePreparation{messagePourErreur(ErreurSysteme::depuisErrno(erreur))};
     }
     return std::nullopt;
 }

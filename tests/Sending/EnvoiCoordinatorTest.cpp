@@ -292,10 +292,15 @@ TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
     const QList<Cas> cas{
         {"a rename cut once after the older file went", {{perdue, true}}, std::nullopt, false, false, 1},
         {"a rename done whose answer was lost", {{perdue, false, true}}, std::nullopt, false, false, 1},
+        {"a rename done whose answer was lost at the last try", {{perdue}, {perdue}, {perdue}, {perdue, false, true}},
+            std::nullopt, false, false, 3},
         {"a rename that never comes after the older file went", {{perdue, true}, {perdue}, {perdue}, {perdue}},
             ErreurDEnvoi::sousUnNomProvisoire(final, provisoire).message(), true, false, 3},
         {"a refused rename with the older file kept", {{ErreurDEnvoi::accesRefuse(provisoire)}},
             ErreurDEnvoi::accesRefuse(final).message(), false, true, 0},
+        {"a replace refused by a server that replaces in one step",
+            {{ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s)}},
+            ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s).message(), false, true, 0},
         {"a folder of the photo's name", {{ErreurDEnvoi::nomPrisParUnDossier(final)}},
             ErreurDEnvoi::nomPrisParUnDossier(final).message(), false, true, 0},
     };

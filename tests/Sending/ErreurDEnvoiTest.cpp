@@ -50,6 +50,30 @@ TEST(ASendError, saysWhatWentWrongWithOrWithoutItsDetail)
         u"Your computer does not recognise the server's certificate: the encrypted connection is refused."_s);
 }
 
+// Sizes that round to the same figure would read "769,2 ko au lieu de 769,2 ko": their bytes are
+// given then, grouped as the language does.
+TEST(ASendError, tellsSizesApartThatRoundToTheSameFigure)
+{
+    const struct {
+        LangueInterface langue;
+        ErreurDEnvoi erreur;
+        QString texte;
+    } cas[] = {
+        {LangueInterface::francais, ErreurDEnvoi::tailleDifferente(769'235, 769'234),
+            u"Le fichier arrivé n'a pas la bonne taille (769\u202F234 octets au lieu de 769\u202F235 octets)."_s},
+        {LangueInterface::francais, ErreurDEnvoi::tailleDifferente(769'235, 771'000),
+            u"Le fichier arrivé n'a pas la bonne taille (771\u202Fko au lieu de 769,2\u202Fko)."_s},
+        {LangueInterface::anglais, ErreurDEnvoi::tailleDifferente(1'500'000'001, 1'500'000'000),
+            u"The uploaded file has the wrong size (1,500,000,000 bytes instead of 1,500,000,001 bytes)."_s},
+        {LangueInterface::allemand, ErreurDEnvoi::tailleDifferente(2'000'001, 2'000'000),
+            u"Die hochgeladene Datei hat die falsche Größe (2.000.000 Byte statt 2.000.001 Byte)."_s},
+    };
+    for (const auto& c : cas) {
+        const SousLInterface sous(c.langue);
+        EXPECT_EQ(c.erreur.message().toStdString(), c.texte.toStdString());
+    }
+}
+
 TEST(ASendError, showsTheOtherCasesSentenceUntranslatedInEveryLanguage)
 {
     for (LangueInterface langue : tousLesCas<LangueInterface>()) {

@@ -5,6 +5,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/DepuisErreur.h"
 #include "Sending/Protocols/HoteInconnu.h"
+#include "Sending/TexteDuServeur.h"
 #include "platform/SSH/ErreurSSH.h"
 
 #include <initializer_list>
@@ -37,33 +38,36 @@ ErreurDEnvoi depuisTexte(const QString& texte)
         return ErreurDEnvoi::injoignable();
     if (contientUn(texte, {u"no match for method", u"Couldn't agree"}))
         return ErreurDEnvoi::autre(traduire(u"Le serveur n'accepte aucun des algorithmes SSH de l'app."_s));
-    return ErreurDEnvoi::autre(texte);
+    // The library's text may carry the server's own words (a disconnection message).
+    return ErreurDEnvoi::autre(texteDuServeur(texte));
 }
 
 ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
 {
     switch (erreur.genre) {
-    case ErreurSSH::Genre::statutSFTP:
+    case ErreurSSH::Genre::statutSFTP: {
+        // The server's message, of any length and content, shows only as a short plain text.
+        const QString message = texteDuServeur(erreur.description);
         switch (erreur.code) {
         case 2: return ErreurDEnvoi::dossierIntrouvable(chemin); // SSH_FX_NO_SUCH_FILE
         case 3: return ErreurDEnvoi::accesRefuse(chemin);        // SSH_FX_PERMISSION_DENIED
         case 6:                                                  // SSH_FX_NO_CONNECTION
-        case 7: return ErreurDEnvoi::reseau(erreur.description); // SSH_FX_CONNECTION_LOST
+        case 7: return ErreurDEnvoi::reseau(message);            // SSH_FX_CONNECTION_LOST
         case 14:                                                 // SSH_FX_NO_SPACE_ON_FILESYSTEM
         case 15: return ErreurDEnvoi::espaceInsuffisant();       // SSH_FX_QUOTA_EXCEEDED
         default: break;
         }
         // Any other status is the server's refusal of this request (a name too long, a folder in
         // the way...), which asking again does not change: never taken for a lost connection.
-        return ErreurDEnvoi::accesRefuse(
-            erreur.description.isEmpty() ? chemin : chemin + u" ("_s + erreur.description + u')');
+        return ErreurDEnvoi::accesRefuse(message.isEmpty() ? chemin : chemin + u" ("_s + message + u')');
+    }
     case ErreurSSH::Genre::authentificationRefusee: return ErreurDEnvoi::identifiantsRefuses();
     case ErreurSSH::Genre::canal:
     case ErreurSSH::Genre::connexionPerdue: return ErreurDEnvoi::reseau();
     case ErreurSSH::Genre::cle: return ErreurDEnvoi::cleIllisible();
     case ErreurSSH::Genre::connexion: return depuisTexte(erreur.description);
     }
-    return ErreurDEnvoi::autre(erreur.description);
+    return ErreurDEnvoi::autre(texteDuServeur(erreur.description));
 }
 
 } // namespace

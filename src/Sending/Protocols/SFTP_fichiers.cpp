@@ -5,6 +5,7 @@
 #include "Models/Erreurs/ErreurSysteme.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/Protocols/AvecDelai.h"
+#include "Sending/TexteDuServeur.h"
 #include "platform/SSH/ConnexionSSH.h"
 #include "platform/SSH/ErreurSSH.h"
 
@@ -28,6 +29,41 @@ constexpr quint32 accesInterdit = 3;
 constexpr quint32 requeteInconnue = 8;
 // How many times a rename is asked for once the name it takes was freed.
 constexpr int essaisDuRenommageSeul = 3;
+
+// Whether a failed rename over a taken name is the server's refusal of the replace: a status that
+// says neither that the file is missing, nor that the connection is lost, nor that space ran out.
+bool refusDuRemplacement(const std::exception_ptr& echec)
+{
+    try {
+        std::rethrow_exception(echec);
+    } catch (const ErreurSSH& erreur) {
+        if (erreur.genre != ErreurSSH::Genre::statutSFTP)
+            return false;
+        switch (erreur.code) {
+        case int(fichierAbsent):
+        case 6:  // SSH_FX_NO_CONNECTION
+        case 7:  // SSH_FX_CONNECTION_LOST
+        case 14: // SSH_FX_NO_SPACE_ON_FILESYSTEM
+        case 15: // SSH_FX_QUOTA_EXCEEDED
+            return false;
+        default: return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+// The server's words of a status reply, as they may stand in a sentence.
+QString raisonDuServeur(const std::exception_ptr& echec)
+{
+    try {
+        std::rethrow_exception(echec);
+    } catch (const ErreurSSH& erreur) {
+        return texteDuServeur(erreur.description);
+    } catch (...) {
+    }
+    return {};
+}
 
 // The local file of an upload, read on the request threads at explicit offsets.
 class FichierLocal {
@@ -224,6 +260,7 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
 {
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
+    bool pris = false;
     bool remplacerEnDeuxTemps = false;
     try {
         // What has the new name: nothing, a file, or a folder, which is never replaced.
@@ -239,18 +276,21 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
         const std::optional<bool> dossier = co_await requete(connexion, delais.requete, std::move(regarder));
         if (dossier.value_or(false))
             throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-        // The server's own replace leaves no moment without a file of the new name. Without it (not
-        // offered, or refused by the server's configuration: a real lack of rights refuses the
-        // removal below as well), a free name takes the plain rename; a taken one needs the old
-        // file removed first.
-        auto renommer = [chemin, nouveauChemin, libre = !dossier.has_value()](ConnexionSSH& c) {
+        pris = dossier.has_value();
+        // The server's own replace leaves no moment without a file of the new name. Only a server
+        // that does not know the request lacks it: then a taken name needs the old file removed
+        // first. Any other refusal of a taken name leaves that file as it is; a free name may still
+        // take the plain rename (an administrator may refuse the one request only).
+        auto renommer = [chemin, nouveauChemin, libre = !pris](ConnexionSSH& c) {
             if (c.remplaceEnUneFois()) {
                 try {
                     c.renommerEnRemplacant(chemin, nouveauChemin);
                     return true;
                 } catch (const ErreurSSH& erreur) {
-                    if (erreur.genre != ErreurSSH::Genre::statutSFTP
-                        || (erreur.code != int(accesInterdit) && erreur.code != int(requeteInconnue)))
+                    const bool statut = erreur.genre == ErreurSSH::Genre::statutSFTP;
+                    const bool inconnue = statut && erreur.code == int(requeteInconnue);
+                    const bool refusee = statut && erreur.code == int(accesInterdit);
+                    if (!inconnue && !(libre && refusee))
                         throw;
                 }
             }
@@ -263,6 +303,8 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
     } catch (...) {
         echec = std::current_exception();
     }
+    if (echec && pris && refusDuRemplacement(echec))
+        throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
     if (echec)
         throw erreurDEnvoi(echec, chemin);
     if (!remplacerEnDeuxTemps)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem/RemplacementDeFichier.h"
 
+#include "platform/FileSystem/SystemeDeFichiers.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,46 +17,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Writes the whole span, through interrupted and partial writes.
-bool toutEcrire(int descripteur, const char* donnees, qint64 taille)
-{
-    while (taille > 0) {
-        const ssize_t ecrits = ::write(descripteur, donnees, size_t(taille));
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits <= 0) {
-            if (ecrits == 0)
-                errno = EIO;
-            return false;
-        }
-        donnees += ecrits;
-        taille -= ecrits;
-    }
-    return true;
-}
-
-// The copy by reading and writing, from the current positions of both files.
-bool copierParTampon(int source, int destination, off_t debut)
-{
-    constexpr size_t tailleDuTampon = 1 << 20;
-    std::unique_ptr<char[]> tampon(new char[tailleDuTampon]);
-    while (true) {
-        const ssize_t lus = ::pread(source, tampon.get(), tailleDuTampon, debut);
-        if (lus < 0 && errno == EINTR)
-            continue;
-        if (lus < 0)
-            return false;
-        if (lus == 0)
-            return true;
-        if (!toutEcrire(destination, tampon.get(), lus))
-            return false;
-        debut += lus;
-    }
-}
-
-} // namespace
 
 RemplacementDeFichier::RemplacementDeFichier(QString original) : original_(std::move(original)) {}
 
@@ -96,32 +58,14 @@ int RemplacementDeFichier::ecrire(QByteArrayView octets)
 {
     if (descripteur_ < 0)
         return EBADF;
-    if (!toutEcrire(descripteur_, octets.data(), octets.size()))
-        return errno;
-    return 0;
+    return SystemeDeFichiers::toutEcrire(descripteur_, octets.data(), octets.size());
 }
 
 int RemplacementDeFichier::copierLaFin(int source, qint64 debut)
 {
     if (descripteur_ < 0)
         return EBADF;
-    off_t position = off_t(debut);
-    while (true) {
-        const ssize_t copies = ::copy_file_range(source, &position, descripteur_, nullptr, size_t(1) << 30, 0);
-        if (copies > 0)
-            continue;
-        if (copies == 0)
-            return 0;
-        if (errno == EINTR)
-            continue;
-        // No copy between these files in the kernel (another volume, an old kernel, a file
-        // system without it): the rest goes through a buffer.
-        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) {
-            if (copierParTampon(source, descripteur_, position))
-                return 0;
-        }
-        return errno;
-    }
+    return SystemeDeFichiers::copierLaFin(source, debut, descripteur_);
 }
 
 void RemplacementDeFichier::copierLaFinEnSynchronisant(int source, qint64 debut)

@@ -7,13 +7,99 @@
 #include <QString>
 
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+namespace {
+
+// The copy by reading and writing, from `debut` of the source and the destination's position.
+int copierParTampon(int source, int destination, off_t debut)
+{
+    constexpr size_t tailleDuTampon = 1 << 20;
+    std::unique_ptr<char[]> tampon(new char[tailleDuTampon]);
+    while (true) {
+        const ssize_t lus = ::pread(source, tampon.get(), tailleDuTampon, debut);
+        if (lus < 0 && errno == EINTR)
+            continue;
+        if (lus < 0)
+            return errno;
+        if (lus == 0)
+            return 0;
+        if (const int erreur = SystemeDeFichiers::toutEcrire(destination, tampon.get(), lus))
+            return erreur;
+        debut += lus;
+    }
+}
+
+} // namespace
+
 namespace SystemeDeFichiers {
+
+int toutEcrire(int descripteur, const char* donnees, qint64 taille)
+{
+    while (taille > 0) {
+        const ssize_t ecrits = ::write(descripteur, donnees, size_t(taille));
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits < 0)
+            return errno;
+        if (ecrits == 0)
+            return EIO;
+        donnees += ecrits;
+        taille -= ecrits;
+    }
+    return 0;
+}
+
+int copierLaFin(int source, qint64 debut, int destination)
+{
+    off_t position = off_t(debut);
+    while (true) {
+        const ssize_t copies = ::copy_file_range(source, &position, destination, nullptr, size_t(1) << 30, 0);
+        if (copies > 0)
+            continue;
+        if (copies == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        // No copy between these files in the kernel (another volume, an old kernel, a file
+        // system without it): the rest goes through a buffer.
+        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)
+            return copierParTampon(source, destination, position);
+        return errno;
+    }
+}
+
+int copier(const QString& source, const QString& destination)
+{
+    const int lecteur = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (lecteur < 0)
+        return errno;
+    struct stat infos {};
+    if (::fstat(lecteur, &infos) != 0) {
+        const int erreur = errno;
+        ::close(lecteur);
+        return erreur;
+    }
+    const QByteArray cible = QFile::encodeName(destination);
+    const int ecrivain = ::open(cible.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, infos.st_mode & 0777);
+    if (ecrivain < 0) {
+        const int erreur = errno;
+        ::close(lecteur);
+        return erreur;
+    }
+    int erreur = copierLaFin(lecteur, 0, ecrivain);
+    ::close(lecteur);
+    if (::close(ecrivain) != 0 && erreur == 0 && errno != EINTR)
+        erreur = errno;
+    if (erreur != 0)
+        ::unlink(cible.constData());
+    return erreur;
+}
 
 bool existe(const QString& chemin)
 {

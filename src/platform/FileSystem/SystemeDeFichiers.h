@@ -23,6 +23,19 @@ bool estUnFichierOrdinaire(const QString& chemin);
 // why.
 bool deplacerSansEcraser(const QString& source, const QString& destination);
 
+// Writes all `taille` bytes to the open file, through interrupted and partial writes; 0, or the
+// errno of the failure.
+int toutEcrire(int descripteur, const char* donnees, qint64 taille);
+
+// Appends the bytes of the open file `source` from `debut` to its end to the open file
+// `destination`, copied by the kernel (copy_file_range, which may share the blocks) or, where it
+// cannot, read and written; 0, or the errno of the failure (ENOSPC for a full disk).
+int copierLaFin(int source, qint64 debut, int destination);
+
+// Copies the bytes of the file `source` to `destination`, a file there replaced, with the source's
+// permissions; 0, or the errno of the failure, after which nothing is left at `destination`.
+int copier(const QString& source, const QString& destination);
+
 // The application's own folder, $XDG_DATA_HOME/Pictavo: it holds the library store, the
 // thumbnails and the rename journals. Not created here.
 QString dossierDeLApplication();

@@ -59,6 +59,21 @@ TEST(SFTPFailures, becomeTheSendErrorOfWhatTheyMean)
     }
 }
 
+// A server's status message goes into the user's sentence: whatever it holds, only a short plain
+// text of it.
+TEST(SFTPFailures, showOnlyAShortPlainTextOfTheServersMessage)
+{
+    const QString longue = u"refus\n\x1b[2J"_s + QString(64 << 10, u'x');
+    const ErreurDEnvoi refus = trie(ErreurSSH{Genre::statutSFTP, 4, longue});
+    const ErreurDEnvoi perdue = trie(ErreurSSH{Genre::statutSFTP, 7, longue});
+    for (const ErreurDEnvoi& erreur : {refus, perdue}) {
+        const QString message = erreur.message();
+        EXPECT_LT(message.size(), 300);
+        EXPECT_TRUE(message.contains(u"refus [2Jxxx"_s)) << message.toStdString();
+        EXPECT_FALSE(message.contains(u'\n') || message.contains(u'\x1b'));
+    }
+}
+
 TEST(SFTPFailures, keepSendErrorsAndFingerprintsAndMapLocalFilesLikeEveryProtocol)
 {
     const ErreurDEnvoi muet = ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s);

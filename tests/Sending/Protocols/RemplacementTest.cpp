@@ -11,6 +11,7 @@
 #include "support/ServeurSSHDeTest.h"
 #include "support/ServeurWebDAVDeTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -133,4 +134,39 @@ TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
         EXPECT_EQ(QFileInfo(pair.depot + u"/photo.jpg"_s).size(), taille);
         EXPECT_FALSE(QFileInfo::exists(pair.depot + u"/"_s + nomProvisoire(u"photo.jpg"_s)));
     }
+}
+
+// A server that replaces in one step but refuses to keeps the older photo: nothing is removed
+// first, and the user reads that the photo was not replaced, with the server's words. Here the
+// folder is shared (sticky, another owner's) and the new file is another user's by then: the server
+// may not move it, while it may remove the older photo, which is the user's.
+TEST(ReplacingAPhotoOnAServer, keepsTheOlderOneWhenTheServerRefusesTheReplace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's throw-away account needs root";
+    ServeurSSHDeTest sshd;
+    ASSERT_TRUE(sshd.pret()) << sshd.erreur().toStdString();
+    ServeurDEnvoi serveur = sshd.serveur();
+    serveur.authentificationParCle = true;
+    serveur.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
+    SFTP sftp(serveur, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}});
+    QTemporaryDir local;
+    const QString ancien = fichier(local, u"ancien.jpg"_s, QByteArray(1000, 'o'));
+    const QString nouveau = fichier(local, u"nouveau.jpg"_s, QByteArray(2000, 'n'));
+    const QString partage = sshd.depot() + u"/partage"_s;
+    ASSERT_TRUE(QDir().mkpath(partage));
+    ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
+    const QString final = partage + u"/photo.jpg"_s;
+    const QString provisoire = partage + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+    reussir(sftp.connecter());
+    reussir(sftp.envoyer(ancien, final, 0, {}));
+    reussir(sftp.envoyer(nouveau, provisoire, 0, {}));
+    ASSERT_EQ(::chown(QFile::encodeName(provisoire).constData(), 0, 0), 0);
+
+    EXPECT_EQ(echecDe([&] { return sftp.renommer(provisoire, final); }),
+        ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s));
+    reussir(sftp.deconnecter());
+    EXPECT_EQ(QFileInfo(final).size(), 1000) << "the older photo stays";
+    EXPECT_EQ(QFileInfo(provisoire).size(), 2000) << "the send queue removes it, as the sentence says";
+
 }
