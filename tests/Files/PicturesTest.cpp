@@ -3,8 +3,8 @@
 
 #include "Files/ImageFileService.h"
 #include "support/ImagesDeTest.h"
+#include "support/OctetsLus.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -130,18 +130,6 @@ TEST_F(Pictures, areNoneForAFileThatIsNoImage)
     EXPECT_FALSE(IFS::thumbnail(atelier.chemin(u"absente.jpg"_s), 640));
     EXPECT_FALSE(IFS::jpegData(QImage(), 0.8));
     EXPECT_FALSE(IFS::thumbnail(atelier.fichier(u"faux.psd"_s, "8BPS\0\1tronque"), 640));
-}
-
-// Bytes this process has read from files and pipes so far (the kernel's count).
-qint64 octetsLus()
-{
-    QFile io(u"/proc/self/io"_s);
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& ligne : io.readAll().split('\n'))
-        if (ligne.startsWith("rchar:"))
-            return ligne.mid(6).trimmed().toLongLong();
-    return -1;
 }
 
 // A file whose whole image fails to decode after the reader has read it all (a Photoshop file
