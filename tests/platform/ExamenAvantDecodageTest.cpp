@@ -35,11 +35,6 @@ QByteArray segment(quint8 code, int corps, char octet = ' ')
     return s.append(QByteArray(corps, octet));
 }
 
-QByteArray fois(const QByteArray& octets, int n)
-{
-    return octets.repeated(n);
-}
-
 const QByteArray trameEtScan = segment(0xC0, 15) + segment(0xDA, 10) + QByteArray(64, '\x5a') + finDImage;
 
 struct UnFichier : ::testing::Test {
@@ -74,8 +69,8 @@ TEST_F(UnFichier, jpegIsJudgedOnItsSegmentsUpToItsFrame)
         Verdict attendu;
     } cas[] = {
         {"a plain JPEG", debutDImage + segment(0xE0, 14) + segment(0xDB, 65) + trameEtScan, Verdict::lisible},
-        {"1000 short segments", debutDImage + fois(segment(0xE1, 6), 1000) + trameEtScan, Verdict::lisible},
-        {"300 ICC pieces of 64 KiB", debutDImage + fois(segment(0xE2, 65533), 300) + trameEtScan, Verdict::lisible},
+        {"1000 short segments", debutDImage + segment(0xE1, 6).repeated(1000) + trameEtScan, Verdict::lisible},
+        {"300 ICC pieces of 64 KiB", debutDImage + segment(0xE2, 65533).repeated(300) + trameEtScan, Verdict::lisible},
         {"20 fill bytes before a marker", debutDImage + segment(0xE0, 14) + QByteArray(20, '\xff') + trameEtScan,
             Verdict::lisible},
         {"5000 fill bytes before the frame", debutDImage + QByteArray(5000, '\xff') + trameEtScan, Verdict::lisible},
