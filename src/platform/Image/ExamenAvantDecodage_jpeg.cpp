@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/ExamenAvantDecodage.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ExamenAvantDecodage {
