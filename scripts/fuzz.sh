@@ -52,6 +52,7 @@ fuzz_one() {
   mkdir -p "$corpus"
   local seedDir="$seeds/$target"
   [ "$target" = reponses ] && seedDir="$top/fuzz/seeds/reponses" # replies of the service, kept in the tree
+  [ "$target" = examen ] && seedDir="$seeds/jpeg" # the check before decoding walks the same files
   local inputs=("$corpus" "$seedDir")
   [ -d "$top/fuzz/crashes/$target" ] && inputs+=("$top/fuzz/crashes/$target")
   # Files kept in the tree (e.g. the crafted media files that the image layer refuses).
@@ -75,7 +76,7 @@ finish_one() {
   cat "$build/fuzz-logs/$target.log"
   [ "$status" -eq 0 ] || failed+=("$target")
 }
-for target in jpeg tiff psd heif app13 reponses; do
+for target in jpeg tiff psd heif app13 examen reponses; do
   while [ "${#running[@]}" -ge "$at_once" ]; do finish_one; done
   fuzz_one "$target" "$@" &
   running[$!]="$target"

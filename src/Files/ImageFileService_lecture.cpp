@@ -176,9 +176,12 @@ FileFacts readFacts(const QString& chemin)
         return facts;
     lireLeFichier(chemin, facts);
     lireLeSidecar(chemin, facts);
-    // A file too large to be a photo, or a JPEG whose first segments are not a JPEG's, is not
-    // handed to the readers, which would read it whole before giving up.
-    if (ExamenAvantDecodage::examiner(chemin) != ExamenAvantDecodage::Verdict::lisible)
+    // A file too large to be a photo, one that is mostly holes, or a JPEG whose segments are not a
+    // JPEG's, is not handed to the readers, which would read it whole before giving up. A JPEG that
+    // ends before any frame still has its metadata read: the readers stop at its end.
+    using ExamenAvantDecodage::Verdict;
+    const Verdict verdict = ExamenAvantDecodage::examiner(chemin);
+    if (verdict != Verdict::lisible && verdict != Verdict::sansImage)
         return facts;
 
     const auto source = SourceDImage::ouvrir(chemin);

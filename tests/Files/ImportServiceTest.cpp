@@ -345,28 +345,38 @@ TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
     ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
 }
 
-// A sparse file of 2 GB that begins as a JPEG, beside a good photo: it is set aside from its size
-// and its first segments, before any reader runs, and the good photo does not wait: the import
-// reads a small share of the smaller file's 600 MB, never the file whole.
+// Sparse files beside a good photo: one of 2 GB is set aside from its size, one of 600 MB from its
+// first segments that lead into zeros, and one of 600 MB that begins with a photo cut before its
+// end (a download preallocated and never finished) from its holes, before any reader runs; none is
+// read (the count of bytes read by the process, not a time).
 TEST_F(AnImport, setsAsideASparseFileFromItsSizeAndFirstSegmentsWithoutReadingIt)
 {
     image(u"bon.jpg"_s);
+    QFile photo(image(u"photo.jpg"_s));
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
     const QByteArray debutDeJPEG("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
-    for (const auto& [nom, taille] : {std::pair{u"creux.jpg"_s, qint64{2} << 30}, std::pair{u"trou.jpg"_s, qint64{600} << 20}}) {
-        QFile creux(chemin(nom));
-        ASSERT_TRUE(creux.open(QIODevice::WriteOnly));
-        ASSERT_EQ(creux.write(debutDeJPEG), debutDeJPEG.size());
-        ASSERT_TRUE(creux.resize(taille));
+    const struct {
+        QString nom;
+        QByteArray debut;
+        qint64 taille;
+    } creux[] = {{u"creux.jpg"_s, debutDeJPEG, qint64{2} << 30}, {u"trou.jpg"_s, debutDeJPEG, qint64{600} << 20},
+        {u"telechargement.jpg"_s, photo.readAll().chopped(2), qint64{600} << 20}};
+    ASSERT_TRUE(photo.remove());
+    for (const auto& [nom, debut, taille] : creux) {
+        QFile fichier(chemin(nom));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        ASSERT_EQ(fichier.write(debut), debut.size());
+        ASSERT_TRUE(fichier.resize(taille));
     }
-    const qint64 avant = octetsLusParLeProcessus();
+    const qint64 avant = octetsLus();
     ASSERT_GE(avant, 0) << "no read count for this process";
     EXPECT_EQ(importer({racine}), 1);
-    const qint64 lus = octetsLusParLeProcessus() - avant;
-    EXPECT_LT(lus, qint64{64} << 20) << "the sparse files were read: " << lus << " bytes";
+    EXPECT_LT(octetsLus() - avant, qint64{64} << 20) << "the sparse files were read";
     EXPECT_EQ(photos().keys(), QStringList{u"bon.jpg"_s});
     EXPECT_EQ(service.skippedTooLarge(), QStringList{u"creux.jpg"_s});
-    // Below the bound, its first segments lead into zeros: not a JPEG.
-    EXPECT_EQ(service.skippedUnreadable(), QStringList{u"trou.jpg"_s});
+    // Below the bound, unreadable as images are: the first segments of one lead into zeros, the
+    // other is mostly holes.
+    EXPECT_EQ(service.skippedUnreadable(), (QStringList{u"telechargement.jpg"_s, u"trou.jpg"_s}));
 }
 
 // A stopped import tells how many candidates it left unread; one that ran to its end, none.

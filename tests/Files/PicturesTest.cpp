@@ -5,7 +5,6 @@
 #include "support/ImagesDeTest.h"
 #include "support/OctetsLus.h"
 
-#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -141,10 +140,10 @@ TEST_F(Pictures, ofAFileWhoseDecodeFailsAreLookedForOnce)
     QByteArray octets("8BPS\0\1", 6);
     octets.append(QByteArray(24 * 1024 * 1024, '\x5a'));
     const QString chemin = atelier.fichier(u"abime.psd"_s, octets);
-    const qint64 avant = octetsLusParLeProcessus();
+    const qint64 avant = octetsLus();
     ASSERT_GE(avant, 0) << "no read count for this process";
     EXPECT_FALSE(IFS::thumbnail(chemin, 640));
-    const qint64 lus = octetsLusParLeProcessus() - avant;
+    const qint64 lus = octetsLus() - avant;
     EXPECT_GE(lus, octets.size()) << "the file was not read";
     EXPECT_LT(lus, octets.size() + octets.size() / 2) << "the file was read " << double(lus) / octets.size() << " times";
 }

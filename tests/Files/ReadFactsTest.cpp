@@ -4,6 +4,7 @@
 
 #include "Files/ImageFileService.h"
 #include "support/CR3DeTest.h"
+#include "support/CheminsDesTests.h"
 #include "support/ImagesDeTest.h"
 
 #include <QFile>
@@ -300,6 +301,25 @@ TEST_F(ReadFacts, keepTheFileSystemAndSidecarFactsOfAFileThatIsNoImage)
     const IFS::FileFacts absent = IFS::readFacts(atelier.chemin(u"absent.jpg"_s));
     EXPECT_EQ(absent.fileSize, 0);
     EXPECT_FALSE(absent.dateTaken);
+}
+
+// A JPEG of metadata with no frame or scan (Exiv2's table.jpg): no picture to decode, yet its texts
+// are the file's own and are read, as exiftool reads them.
+TEST(ReadFactsOfAFileWithoutImage, giveItsTitleCaptionPlaceAndKeywords)
+{
+    IFS::FileFacts facts
+        = IFS::readFacts(QString::fromUtf8(CheminsDesTests::fixtures()) + u"/exiv2/table.jpg"_s);
+    facts.normalize();
+    EXPECT_EQ(facts.fileSize, 568);
+    EXPECT_EQ(facts.pixelWidth, 0);
+    EXPECT_EQ(facts.existingTitle, u"GreeenDude"_s);
+    EXPECT_EQ(facts.existingCaption, u"Smiley green faced dude (iptc caption)"_s);
+    EXPECT_EQ(facts.existingCity, u"Seattle"_s);
+    EXPECT_EQ(facts.existingRegion, u"WA"_s);
+    EXPECT_EQ(facts.existingCountry, u"USA"_s);
+    EXPECT_EQ(facts.existingKeywords, (QStringList{u"Green"_s, u"Smiley"_s, u"Dude"_s}));
+    EXPECT_EQ(facts.existingCreator, u"Its me"_s);
+    EXPECT_EQ(facts.existingRights, u"© 2004 Nobody"_s);
 }
 
 } // namespace

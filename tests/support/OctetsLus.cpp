@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/OctetsLus.h"
 
-#include <QByteArray>
 #include <QFile>
+#include <QList>
 
-using namespace Qt::Literals::StringLiterals;
-
-qint64 octetsLusParLeProcessus()
+qint64 octetsLus()
 {
-    QFile io(u"/proc/self/io"_s);
+    QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& ligne : io.readAll().split('\n'))

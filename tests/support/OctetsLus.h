@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-// Bytes this process has read from files and pipes so far, every thread included (the kernel's
-// count, rchar of /proc/self/io); -1 when the kernel gives none. A test that must not read a file
-// whole compares it before and after, rather than timing the work.
-[[nodiscard]] qint64 octetsLusParLeProcessus();
+// Bytes this process has read from files and pipes so far, all threads together (the kernel's
+// count, rchar of /proc/self/io); -1 when the kernel gives none. Tests that a reading is bounded
+// compare two of them rather than time it.
+qint64 octetsLus();

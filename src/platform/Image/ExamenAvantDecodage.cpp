@@ -3,82 +3,82 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ExamenAvantDecodage {
 
 namespace {
 
-// Segments walked before the frame or the scan must have begun: a JPEG holds a handful of
-// application segments (EXIF, XMP and its extension, ICC profile pieces, Photoshop resources).
-constexpr int segmentsAuPlus = 256;
+// Runs of data and holes looked at before a file is judged on what they showed.
+constexpr int etenduesAuPlus = 4096;
 
-bool estUnDebutDImage(quint8 marqueur)
-{
-    // A frame header (SOF0 to SOF15 but DHT, JPG and DAC) or the start of the scan.
-    const bool cadre = marqueur >= 0xC0 && marqueur <= 0xCF && marqueur != 0xC4 && marqueur != 0xC8 && marqueur != 0xCC;
-    return cadre || marqueur == 0xDA;
-}
-
-bool sansLongueur(quint8 marqueur)
-{
-    return (marqueur >= 0xD0 && marqueur <= 0xD7) || marqueur == 0x01;
-}
-
-// Whether the segments after the JPEG's start marker reach a frame or a scan within the file.
-bool segmentsDuJPEG(QFile& fichier, qint64 taille)
-{
-    qint64 position = 2;
-    for (int n = 0; n < segmentsAuPlus; ++n) {
-        if (!fichier.seek(position))
-            return false;
-        // A marker: 0xFF, any fill bytes 0xFF, then its code.
-        QByteArray octets = fichier.read(16);
-        qsizetype i = 0;
-        if (octets.isEmpty() || quint8(octets.at(0)) != 0xFF)
-            return false;
-        while (i < octets.size() && quint8(octets.at(i)) == 0xFF)
-            ++i;
-        if (i + 1 > octets.size())
-            return false;
-        const auto marqueur = quint8(octets.at(i));
-        if (estUnDebutDImage(marqueur))
-            return true;
-        if (marqueur == 0x00 || marqueur == 0xD8 || marqueur == 0xD9)
-            return false;
-        if (sansLongueur(marqueur)) {
-            position += i + 1;
-            continue;
-        }
-        if (i + 3 > octets.size())
-            return false;
-        const int longueur = (quint8(octets.at(i + 1)) << 8) | quint8(octets.at(i + 2));
-        if (longueur < 2)
-            return false;
-        position += i + 1 + longueur;
-        if (position >= taille)
-            return false;
+class FichierExamine {
+public:
+    explicit FichierExamine(const QString& chemin)
+        // Without O_NONBLOCK, opening a named pipe put there since would wait for a writer.
+        : descripteur(::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    {
     }
-    return false;
+    FichierExamine(const FichierExamine&) = delete;
+    FichierExamine& operator=(const FichierExamine&) = delete;
+    ~FichierExamine()
+    {
+        if (descripteur >= 0)
+            ::close(descripteur);
+    }
+
+    const int descripteur;
+};
+
+// Whether holes make up more than half of the file: its first bytes may be a photo's, but no
+// decoder makes a picture of the rest. What the file system cannot tell counts as data.
+bool estSurtoutCreux(int descripteur, qint64 taille)
+{
+    qint64 trous = 0;
+    qint64 p = 0;
+    for (int n = 0; n < etenduesAuPlus && p < taille; ++n) {
+        const off_t donnees = ::lseek(descripteur, off_t(p), SEEK_DATA);
+        if (donnees < 0) {
+            if (errno == ENXIO) // no data from p to the end
+                trous += taille - p;
+            break;
+        }
+        trous += qint64(donnees) - p;
+        const off_t trou = ::lseek(descripteur, donnees, SEEK_HOLE);
+        if (trou < 0 || trou <= donnees)
+            break;
+        p = qint64(trou);
+        if (2 * trous > taille || 2 * (p - trous) >= taille)
+            break;
+    }
+    return 2 * trous > taille;
 }
 
 } // namespace
 
 Verdict examiner(const QString& chemin)
 {
+    const FichierExamine fichier(chemin);
     struct stat etat {};
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
+    if (fichier.descripteur < 0 || ::fstat(fichier.descripteur, &etat) != 0 || !S_ISREG(etat.st_mode))
         return Verdict::illisible;
-    if (etat.st_size > tailleMaximale)
+    const qint64 taille = etat.st_size;
+    if (taille > tailleMaximale)
         return Verdict::tropGrand;
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
+    if (estSurtoutCreux(fichier.descripteur, taille))
         return Verdict::illisible;
-    const QByteArray debut = fichier.read(3);
-    if (debut.size() == 3 && quint8(debut.at(0)) == 0xFF && quint8(debut.at(1)) == 0xD8 && quint8(debut.at(2)) == 0xFF
-        && !segmentsDuJPEG(fichier, etat.st_size))
-        return Verdict::illisible;
-    return Verdict::lisible;
+    const Lecture lire = [&fichier](qint64 position, qint64 longueur) {
+        QByteArray octets(longueur, Qt::Uninitialized);
+        const ssize_t lus = ::pread(fichier.descripteur, octets.data(), size_t(longueur), off_t(position));
+        octets.resize(lus > 0 ? lus : 0);
+        return octets;
+    };
+    if (lire(0, 3) != QByteArray("\xff\xd8\xff", 3))
+        return Verdict::lisible;
+    return examinerUnJPEG(lire, taille);
 }
 
 } // namespace ExamenAvantDecodage
