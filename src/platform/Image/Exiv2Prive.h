@@ -16,6 +16,9 @@
 struct MetadonneesDImage::Interne {
     Exiv2::XmpData xmp;
     QMap<CleIPTC, QStringList> iptc; // the datasets set, to write
+    // A JPEG's properties read from its extended packet, as read (`xmp` holds them too): those
+    // still said alike may go back there when the standard packet is full.
+    Exiv2::XmpData etendu;
 };
 
 namespace Exiv2Prive {
