@@ -244,3 +244,32 @@ TEST(AfterAWrite, extendedXmpTooLargeForTheStandardPacketIsWrittenAnewUnderItsDi
     ASSERT_TRUE(lue);
     EXPECT_TRUE(*lue == histoire);
 }
+
+// A TIFF with an IIM record in its IPTC tag and another among its Photoshop resources: a dataset
+// that only the resources' record holds survives the write, in both records.
+TEST(AfterAWrite, aTiffKeepsTheIimDatasetsOfBothItsRecords)
+{
+    // The resources' record alone first (exiv2 writes there when the file has no IPTC tag), then
+    // exiftool writes the caption into a new IPTC tag.
+    QByteArray tiff = ImagesDeTest::image(u"tif"_s, {u"-Photoshop:URL=http://example.org/ressource"_s});
+    tiff = ImagesDeTest::apresCommande(
+        tiff, u"tif"_s, u"exiv2"_s, {u"-M"_s, u"set Iptc.Application2.SpecialInstructions Embargo"_s});
+    tiff = ImagesDeTest::apresCommande(
+        tiff, u"tif"_s, u"exiftool"_s, {u"-q"_s, u"-overwrite_original"_s, u"-IPTC:Caption-Abstract=Ancienne"_s});
+    ASSERT_TRUE(ImagesDeTest::lireAvecExiv2(tiff, u"tif"_s, u"Iptc.Application2.Caption"_s).contains(u"Ancienne"_s));
+
+    QTemporaryDir dossier;
+    const QString chemin = SidecarsDeTest::ecrire(dossier, tiff, u"photo.tif"_s);
+    auto photo = photoPourLesLecteurs(chemin);
+    ASSERT_EQ(
+        MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    const QByteArray apres = SidecarsDeTest::lire(chemin);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"tif"_s, u"Iptc.Application2.SpecialInstructions"_s), u"Embargo"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"tif"_s, u"Iptc.Application2.Caption"_s), u"Boats in the harbour"_s);
+    // The resources' record, as exiftool reads it beside the tag's.
+    const QString ressources = ImagesDeTest::sortieDeCommande(apres, u"tif"_s, u"exiftool"_s,
+        {u"-a"_s, u"-G3"_s, u"-s3"_s, u"-IPTC:SpecialInstructions"_s, u"-IPTC:Caption-Abstract"_s});
+    EXPECT_EQ(ressources.count(u"Embargo"_s), 2) << ressources.toStdString();
+    EXPECT_EQ(ressources.count(u"Boats in the harbour"_s), 2) << ressources.toStdString();
+}
+

@@ -35,6 +35,12 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
 // library will write it. Resources that cannot be read are left as they are.
 void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
 
+// TIFF may keep an IIM record both in its IPTC tag, which the library reads, and among the image
+// resources of its ImageResources tag, which the library overwrites with the tag's record: the
+// datasets that only the resources' record holds join `iptc` (the tag's), so that neither record
+// loses them.
+void completerIPTCDuTIFF(Exiv2::ExifData& exif, Exiv2::IptcData& iptc);
+
 // The datasets of CleIPTC, decoded by texteIIM(); none when the record is empty.
 [[nodiscard]] std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc);
 

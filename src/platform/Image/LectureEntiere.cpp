@@ -121,12 +121,12 @@ std::optional<QByteArray> iptcDuJPEG(const QByteArray& fichier)
     return bloc ? iptcDuBloc(bloc->ressources) : std::nullopt;
 }
 
-// TIFF keeps its IPTC record in its IPTC tag, or else among the image resources of its
-// ImageResources tag; the library writes both from what it read.
+// TIFF keeps its IPTC record in its IPTC tag, or among the image resources of its ImageResources
+// tag, or in both; the library writes both from what it read (the datasets of both records).
 bool iptcDuTIFFIllisible(const Exiv2::Image& image)
 {
-    if (const auto iim = octetsDeLEtiquette(image, "Exif.Image.IPTCNAA"))
-        return recordIllisible(*iim);
+    if (const auto iim = octetsDeLEtiquette(image, "Exif.Image.IPTCNAA"); iim && recordIllisible(*iim))
+        return true;
     const auto bloc = octetsDeLEtiquette(image, "Exif.Image.ImageResources");
     if (!bloc)
         return false;

@@ -165,6 +165,8 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
         if (image->pixelHeight() > 0)
             source.proprietes_.pixelHeight = image->pixelHeight();
         Exiv2Prive::lireExif(image->exifData(), source.proprietes_, true);
+        if (image->imageType() == Exiv2::ImageType::tiff)
+            Exiv2Prive::completerIPTCDuTIFF(image->exifData(), image->iptcData());
         source.metadonnees_ = depuisXMP(image->xmpData(), etenduDuJPEG(*image, octets, chemin));
         source.proprietes_.iptc = dictionnaireIPTC(
             Exiv2Prive::lireIPTC(image->iptcData()), source.metadonnees_ ? &*source.metadonnees_ : nullptr);

@@ -145,6 +145,8 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         }
         image->setXmpData(partage.standard);
         if (iptcPossible) {
+            if (image->imageType() == Exiv2::ImageType::tiff)
+                Exiv2Prive::completerIPTCDuTIFF(image->exifData(), image->iptcData());
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
             if (image->imageType() == Exiv2::ImageType::tiff)
                 Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
