@@ -142,4 +142,27 @@ TEST_F(ReadXMP, keepsOnlyAlternativesOfTwoOrMoreWhenThePacketCannotBeFound)
     EXPECT_EQ(descriptions, (XMPSidecar::Traductions{{u"de"_s, u"Beschreibung"_s}, {u"es"_s, u"Descripción"_s}}));
 }
 
+// exiftool puts a caption of more than 64 KB into extended XMP: it is read when the packet's parts
+// give back the digest that the standard packet names, and not when the packet changed since.
+TEST_F(ReadXMP, takesTheCaptionThatExiftoolPutInExtendedXmp)
+{
+    QString legende = u"Marée haute sur le port. "_s;
+    while (legende.size() < 70000)
+        legende += u"Les bateaux rentrent au port à la tombée du jour. "_s;
+    legende = legende.trimmed();
+    const QString intacte = atelier.image(u"etendu.jpg"_s, 16, 16, {u"-XMP-dc:Description="_s + legende});
+    QFile fichier(intacte);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    QByteArray octets = fichier.readAll();
+    ASSERT_TRUE(octets.contains("http://ns.adobe.com/xmp/extension/"));
+    // The same bytes with one word of the extended packet changed.
+    const qsizetype mot = octets.indexOf("Marée haute");
+    ASSERT_GE(mot, 0);
+    octets.replace(mot, 5, "Marie");
+    const QString changee = atelier.fichier(u"change.jpg"_s, octets);
+
+    EXPECT_EQ(IFS::readFacts(intacte).existingCaption, legende);
+    EXPECT_EQ(IFS::readFacts(changee).existingCaption, QString());
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
+#include "platform/Image/SourceDImage.h"
 #include "SidecarsDeTest.h"
 #include "support/CheminsDesTests.h"
 #include "support/ImagesDeTest.h"
@@ -63,15 +64,18 @@ QByteArray segmentAPP1(const QByteArray& charge)
 }
 
 // A JPEG whose standard XMP names extended XMP, as large packets are split.
-QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues)
+QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues, bool changeApresSonEmpreinte = false)
 {
     const QByteArray rdf
         = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
           R"(<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" )"
           R"(xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" xmlns:xmpNote="http://ns.adobe.com/xmp/note/")";
     const QByteArray fin = "</rdf:Description></rdf:RDF></x:xmpmeta>";
-    const QByteArray etendu = rdf + ">" + proprietesEtendues + fin;
+    QByteArray etendu = rdf + ">" + proprietesEtendues + fin;
     const QByteArray guid = QCryptographicHash::hash(etendu, QCryptographicHash::Md5).toHex().toUpper();
+    // A tool that changed the packet and kept its former digest.
+    if (changeApresSonEmpreinte)
+        etendu.replace("Embargo", "Embarqu");
     const QByteArray standard = rdf + " xmpNote:HasExtendedXMP=\"" + guid
         + "\"><dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Standard</rdf:li></rdf:Alt></dc:description>"
         + fin;
@@ -183,37 +187,89 @@ TEST(AfterAWrite, aDamagedFileIsRefusedInTheInterfaceLanguage)
     definirLangueCourante(avant);
 }
 
-// Extended XMP keeps what the new standard packet does not say, under the digest the standard
-// packet names: a reader of both packets then finds the values this program and exiv2 read.
-TEST(AfterAWrite, extendedXmpKeepsOnlyWhatTheStandardPacketDoesNotSay)
+// After a write the extended XMP says nothing that the new standard packet does not: what the
+// file's extended packet said joins the standard packet, where this program and exiv2 read it too,
+// and a packet whose digest no longer matches is not carried over.
+TEST(AfterAWrite, extendedXmpSaysNothingOtherThanTheNewStandardPacket)
 {
+    const QByteArray description
+        = "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt></dc:description>";
+    const QByteArray instructions = "<photoshop:Instructions>Embargo</photoshop:Instructions>";
     const struct {
         const char* nom;
-        QByteArray etendu;
-        QString instructions; // what exiftool reads after the write
-        bool resteEtendu;
+        QByteArray avant;
+        QString instructions; // what exiftool and exiv2 read after the write
     } cas[]{
-        {"a property of its own",
-            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt>"
-            "</dc:description><photoshop:Instructions>Embargo</photoshop:Instructions>",
-            u"Embargo"_s, true},
-        {"only properties written now",
-            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Extended</rdf:li></rdf:Alt></dc:description>", {},
-            false},
+        {"a property of its own", avecXMPEtendu(description + instructions), u"Embargo"_s},
+        {"only properties written now", avecXMPEtendu(description), {}},
+        {"a packet changed after its digest", avecXMPEtendu(description + instructions, true), {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const QByteArray avant = avecXMPEtendu(c.etendu);
-        ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-dc:Description"_s), u"Extended"_s);
-        const QByteArray apres = apresEcriture(avant);
+        ASSERT_EQ(ImagesDeTest::lireAvecExiftool(c.avant, u"jpg"_s, u"XMP-dc:Description"_s), u"Extended"_s);
+        const QByteArray apres = apresEcriture(c.avant);
         ASSERT_FALSE(apres.isEmpty());
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
         EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.description"_s),
             u"lang=\"x-default\" Boats in the harbour"_s);
         EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), c.instructions);
-        EXPECT_EQ(apres.contains("http://ns.adobe.com/xmp/extension/"), c.resteEtendu);
-        const QString nomme = ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s);
-        EXPECT_EQ(nomme.isEmpty(), !c.resteEtendu);
+        if (!c.instructions.isEmpty()) {
+            EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.photoshop.Instructions"_s), c.instructions);
+        }
+        EXPECT_FALSE(apres.contains("http://ns.adobe.com/xmp/extension/"));
+        EXPECT_TRUE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s).isEmpty());
         EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
     }
 }
+
+// What does not fit the standard packet stays in an extended packet made anew under its digest:
+// exiftool reads it whole and without a warning, and so does this program.
+TEST(AfterAWrite, extendedXmpTooLargeForTheStandardPacketIsWrittenAnewUnderItsDigest)
+{
+    QString histoire;
+    for (int i = 0; histoire.size() < 90000; ++i)
+        histoire += u"Étape %1 : recadrage, courbes et netteté. "_s.arg(i);
+    const QByteArray avant = ImagesDeTest::image(u"jpg"_s, {u"-XMP-photoshop:History="_s + histoire});
+    ASSERT_TRUE(avant.contains("http://ns.adobe.com/xmp/extension/"));
+    const QByteArray apres = apresEcriture(avant);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:History"_s), histoire.trimmed());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"jpg"_s, u"Xmp.dc.description"_s),
+        u"lang=\"x-default\" Boats in the harbour"_s);
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
+    const auto relue = SourceDImage::depuisOctets(apres);
+    ASSERT_TRUE(relue && relue->metadonnees());
+    const auto lue = relue->metadonnees()->texte(u"photoshop:History");
+    ASSERT_TRUE(lue);
+    EXPECT_TRUE(*lue == histoire);
+}
+
+// A TIFF with an IIM record in its IPTC tag and another among its Photoshop resources: a dataset
+// that only the resources' record holds survives the write, in both records.
+TEST(AfterAWrite, aTiffKeepsTheIimDatasetsOfBothItsRecords)
+{
+    // The resources' record alone first (exiv2 writes there when the file has no IPTC tag), then
+    // exiftool writes the caption into a new IPTC tag.
+    QByteArray tiff = ImagesDeTest::image(u"tif"_s, {u"-Photoshop:URL=http://example.org/ressource"_s});
+    tiff = ImagesDeTest::apresCommande(
+        tiff, u"tif"_s, u"exiv2"_s, {u"-M"_s, u"set Iptc.Application2.SpecialInstructions Embargo"_s});
+    tiff = ImagesDeTest::apresCommande(
+        tiff, u"tif"_s, u"exiftool"_s, {u"-q"_s, u"-overwrite_original"_s, u"-IPTC:Caption-Abstract=Ancienne"_s});
+    ASSERT_TRUE(ImagesDeTest::lireAvecExiv2(tiff, u"tif"_s, u"Iptc.Application2.Caption"_s).contains(u"Ancienne"_s));
+
+    QTemporaryDir dossier;
+    const QString chemin = SidecarsDeTest::ecrire(dossier, tiff, u"photo.tif"_s);
+    auto photo = photoPourLesLecteurs(chemin);
+    ASSERT_EQ(
+        MetadataWriter::writeInPlace(*photo, chemin, aucuneRegle, JeuDeChamps::parDefaut()), WriteResult::ecrit());
+    const QByteArray apres = SidecarsDeTest::lire(chemin);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"tif"_s, u"Iptc.Application2.SpecialInstructions"_s), u"Embargo"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiv2(apres, u"tif"_s, u"Iptc.Application2.Caption"_s), u"Boats in the harbour"_s);
+    // The resources' record, as exiftool reads it beside the tag's.
+    const QString ressources = ImagesDeTest::sortieDeCommande(apres, u"tif"_s, u"exiftool"_s,
+        {u"-a"_s, u"-G3"_s, u"-s3"_s, u"-IPTC:SpecialInstructions"_s, u"-IPTC:Caption-Abstract"_s});
+    EXPECT_EQ(ressources.count(u"Embargo"_s), 2) << ressources.toStdString();
+    EXPECT_EQ(ressources.count(u"Boats in the harbour"_s), 2) << ressources.toStdString();
+}
+

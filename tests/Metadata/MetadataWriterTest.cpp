@@ -308,6 +308,7 @@ TEST_P(UnFichierLuEnPartie, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesI
         const char* nom;
         QByteArray avant;
         QByteArray apres;
+        bool jpegSeulement = false;
     } cas[]{
         // The "dc" prefix bound under another name: the library's XML parser rejects the whole
         // packet, which other readers still read.
@@ -320,8 +321,14 @@ TEST_P(UnFichierLuEnPartie, refusesAFileWhoseMetadataItCannotReadWholeAndLeavesI
             QByteArray("\x1c\x02\x78\x7f\x08"
                        "Ancienne",
                 13)},
+        // A JPEG's EXIF block whose first directory declares some 65000 entries: the library reads
+        // the file without its EXIF, and would write it without. (Elsewhere EXIF is the structure.)
+        {"EXIF block", QByteArray("Exif\0\0MM\0*\0\0\0\x08\0", 15), QByteArray("Exif\0\0MM\0*\0\0\0\x08\xff", 15),
+            true},
     };
     for (const auto& c : cas) {
+        if (c.jpegSeulement && extension != u"jpg"_s)
+            continue;
         SCOPED_TRACE(c.nom);
         ASSERT_EQ(sain.count(c.avant), 1);
         const QByteArray abime = QByteArray(sain).replace(c.avant, c.apres);

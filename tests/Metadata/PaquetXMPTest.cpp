@@ -162,29 +162,57 @@ TEST(PaquetXMP, leavesAJpegTheFirstXmpSegmentAloneWithTheExtendedPartsItNames)
     EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(jpeg(exif + premier + sof)), jpeg(exif + premier + sof));
 }
 
-// Extended XMP is put together from parts in any order; a missing part gives nothing.
+// Extended XMP is put together from parts in any order, under the digest that names it; a missing
+// part, a part changed after the digest was taken or a length beyond the file gives nothing.
 TEST(PaquetXMP, putsExtendedJpegXmpTogetherFromItsParts)
 {
-    const QByteArray guid("0123456789ABCDEF0123456789ABCDEF");
     const QByteArray etendu("<x:xmpmeta>une partie, puis une autre</x:xmpmeta>");
-    const auto partie = [&](qint64 debut, qint64 fin) {
+    const QByteArray guid = Octets::md5(etendu).toHex().toUpper();
+    const auto partie = [&](qint64 debut, qint64 fin, const QByteArray& octets, quint64 longueur) {
         return segment(0xE1,
-            QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + grandBoutiste(quint64(etendu.size()), 4)
-                + grandBoutiste(quint64(debut), 4) + etendu.sliced(debut, fin - debut));
+            QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + grandBoutiste(longueur, 4)
+                + grandBoutiste(quint64(debut), 4) + octets.sliced(debut, fin - debut));
     };
-    const QByteArray standard = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s));
+    const qint64 n = etendu.size();
     const qint64 milieu = 20;
-    EXPECT_EQ(
-        PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size()) + partie(0, milieu)), guid), etendu);
-    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(milieu, etendu.size())), guid), std::nullopt);
-    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(jpeg(standard + partie(0, etendu.size())), "FEDCBA9876543210FEDCBA9876543210"),
-        std::nullopt);
+    const QByteArray debut = partie(0, milieu, etendu, n);
+    const QByteArray fin = partie(milieu, n, etendu, n);
+    const QByteArray standard = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Titre"_s));
+    const QByteArray nommant = segment(0xE1,
+        PaquetXMP::enteteAPP1() + "<x:xmpmeta><rdf:Description xmpNote:HasExtendedXMP=\"" + guid.toLower()
+            + "\"/></x:xmpmeta>");
+    QByteArray change = etendu;
+    change[milieu + 2] = 'X';
+    const struct {
+        const char* nom;
+        QByteArray fichier;
+        QByteArray guid;
+        std::optional<QByteArray> attendu;
+    } cas[]{
+        {"parts in any order", jpeg(standard + fin + debut), guid, etendu},
+        {"a missing part", jpeg(standard + fin), guid, std::nullopt},
+        {"another digest", jpeg(standard + debut + fin), "FEDCBA9876543210FEDCBA9876543210", std::nullopt},
+        {"a part changed", jpeg(standard + debut + partie(milieu, n, change, n)), guid, std::nullopt},
+        {"a part over another", jpeg(standard + debut + fin + partie(milieu, n, change, n)), guid, std::nullopt},
+        {"a length beyond the file", jpeg(standard + partie(0, n, etendu, 1u << 30)), guid, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(c.fichier, c.guid), c.attendu);
+    }
+    // Through the digest that the standard packet names, in either case of its letters.
+    EXPECT_EQ(PaquetXMP::xmpEtendu(jpeg(nommant + fin + debut)), etendu);
+    EXPECT_EQ(PaquetXMP::xmpEtendu(jpeg(standard + fin + debut)), std::nullopt);
 
-    // Written back in parts after the standard segment, it reads the same.
+    // Written back in parts after the standard segment, it reads the same, and the parts of the
+    // former packet are gone.
     const QByteArray grand(150000, 'x');
-    const auto avec = PaquetXMP::avecXMPEtendu(jpeg(standard), guid, grand);
+    const QByteArray guidGrand = Octets::md5(grand).toHex().toUpper();
+    const auto avec = PaquetXMP::avecXMPEtendu(jpeg(standard + debut + fin), guidGrand, grand);
     ASSERT_TRUE(avec);
-    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(*avec, guid), grand);
+    EXPECT_EQ(PaquetXMP::xmpEtenduJPEG(*avec, guidGrand), grand);
+    EXPECT_EQ(avec->count("http://ns.adobe.com/xmp/extension/"), 3);
+    EXPECT_FALSE(avec->contains(guid));
     EXPECT_TRUE(avec->startsWith(QByteArray(jpeg(standard).first(2) + standard)));
 }
 

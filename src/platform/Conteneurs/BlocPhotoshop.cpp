@@ -3,22 +3,13 @@
 
 #include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 
-#include <openssl/evp.h>
+#include "platform/Conteneurs/Octets.h"
 
 #include <utility>
 
 namespace BlocPhotoshop {
 
 namespace {
-
-QByteArray md5(const QByteArray& donnees)
-{
-    unsigned char empreinte[EVP_MAX_MD_SIZE];
-    unsigned int taille = 0;
-    if (EVP_Digest(donnees.constData(), size_t(donnees.size()), empreinte, &taille, EVP_md5(), nullptr) != 1)
-        qFatal("MD5 is not available"); // the default provider always has it
-    return QByteArray(reinterpret_cast<const char*>(empreinte), qsizetype(taille));
-}
 
 // The output itself, when it needs no change and walks cleanly.
 ResultatDeFormat<QByteArray> telleQuelle(const QByteArray& sortie)
@@ -61,7 +52,7 @@ QList<Ressource> remplacerIPTC(const QList<Ressource>& ressources, const Ressour
 
 QList<Ressource> empreinteIPTC(const QList<Ressource>& ressources, const QByteArray& iptc)
 {
-    const QByteArray empreinte = md5(iptc);
+    const QByteArray empreinte = Octets::md5(iptc);
     QList<Ressource> resultat;
     bool place = false;
     for (const Ressource& ressource : ressources) {

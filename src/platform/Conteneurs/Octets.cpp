@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Conteneurs/Octets.h"
 
+#include <openssl/evp.h>
+
 #include <limits>
 
 namespace Octets {
@@ -70,6 +72,15 @@ QByteArray grandBoutiste32(quint32 valeur)
     QByteArray octets(4, Qt::Uninitialized);
     ecrireEntier(octets, 0, valeur, 4, false);
     return octets;
+}
+
+QByteArray md5(QByteArrayView donnees)
+{
+    unsigned char empreinte[EVP_MAX_MD_SIZE];
+    unsigned int taille = 0;
+    if (EVP_Digest(donnees.data(), size_t(donnees.size()), empreinte, &taille, EVP_md5(), nullptr) != 1)
+        qFatal("MD5 is not available"); // the default provider always has it
+    return QByteArray(reinterpret_cast<const char*>(empreinte), qsizetype(taille));
 }
 
 } // namespace Octets

@@ -34,4 +34,7 @@ void ecrireEntier(QByteArray& donnees, qint64 position, quint64 valeur, int larg
 [[nodiscard]] QByteArray grandBoutiste16(quint16 valeur);
 [[nodiscard]] QByteArray grandBoutiste32(quint32 valeur);
 
+// The 16-byte MD5 digest of the bytes.
+[[nodiscard]] QByteArray md5(QByteArrayView donnees);
+
 } // namespace Octets

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // A half-open range of byte offsets in a file.
 struct PlageDOctets {
     qint64 debut = 0;
@@ -57,6 +59,12 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 // readers take over the first) removed, and with the segments of extended XMP only when the kept
 // packet names them. Every other byte stays as it was.
 [[nodiscard]] ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier);
+
+// JPEG only: the extended XMP packet that the first standard packet names (its property
+// xmpNote:HasExtendedXMP holds the packet's MD5 digest), put together from the parts of that
+// digest. None when the packet names none, or when the parts do not give back, whole and once, a
+// packet of that digest.
+[[nodiscard]] std::optional<QByteArray> xmpEtendu(const QByteArray& fichier);
 
 // HEIF only: the packet replaced as remplacer() does; when the file has no XMP item at all, the
 // file with a new item holding `paquet`, every other item's bytes unchanged and still located.

@@ -59,10 +59,11 @@ struct ElementHEIF {
 // Every standard XMP segment of a JPEG before its first scan, in file order.
 [[nodiscard]] ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier);
 // The extended XMP packet of a JPEG whose digest (32 hexadecimal digits) is `guid`, put together
-// from its parts; none when a part is missing or the parts disagree.
+// from its parts; none when a part is missing, the parts disagree, the whole is larger than the
+// file or 16 MiB, or its MD5 digest is not `guid`.
 [[nodiscard]] std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid);
 // The JPEG with the extended XMP packet `paquet`, of digest `guid`, in parts right after its first
-// standard XMP segment.
+// standard XMP segment, in place of every part of extended XMP it had.
 [[nodiscard]] ResultatDeFormat<QByteArray> avecXMPEtendu(
     const QByteArray& fichier, const QByteArray& guid, const QByteArray& paquet);
 [[nodiscard]] ResultatDeFormat<EntreeTIFF> entreeTIFF(const QByteArray& fichier);

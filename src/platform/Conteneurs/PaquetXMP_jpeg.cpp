@@ -19,6 +19,9 @@ const QByteArray& enteteEtendu()
     return entete;
 }
 constexpr qint64 longueurDuGUID = 32;
+// Far beyond what any writer puts there (a few hundred kilobytes of history or thumbnails), and
+// small enough to be held in memory with the file.
+constexpr qint64 tailleMaximaleDeLEtendu = 16 * 1024 * 1024;
 
 // The digest of the extended packet that a standard packet names, empty when it names none.
 QByteArray guidNomme(QByteArrayView paquet)
@@ -71,6 +74,43 @@ std::optional<PartieEtendue> partieEtendue(const QByteArray& fichier, const Segm
         QByteArrayView(fichier).sliced(donnees, segment.fin - donnees)};
 }
 
+bool estEtendu(const QByteArray& fichier, const SegmentJPEG& segment)
+{
+    return segment.marqueur == MarqueurJPEG::app1 && segment.fin >= segment.debut + 4 + enteteEtendu().size()
+        && QByteArrayView(fichier).sliced(segment.debut + 4, enteteEtendu().size()) == enteteEtendu();
+}
+
+// Every segment of extended XMP before the first scan; none when the segments cannot be walked.
+QList<SegmentJPEG> partiesEtendues(const QByteArray& fichier)
+{
+    QList<SegmentJPEG> parties;
+    if (const auto segments = segmentsAvantLeScan(fichier)) {
+        for (const SegmentJPEG& segment : *segments) {
+            if (estEtendu(fichier, segment))
+                parties.append(segment);
+        }
+    }
+    return parties;
+}
+
+// The file without the segments (which lie inside it and do not overlap).
+QByteArray sansSegments(const QByteArray& fichier, QList<SegmentJPEG> retires)
+{
+    if (retires.isEmpty())
+        return fichier;
+    std::sort(
+        retires.begin(), retires.end(), [](const SegmentJPEG& a, const SegmentJPEG& b) { return a.debut < b.debut; });
+    QByteArray nouveau;
+    nouveau.reserve(fichier.size());
+    qint64 depuis = 0;
+    for (const SegmentJPEG& segment : retires) {
+        nouveau.append(QByteArrayView(fichier).sliced(depuis, segment.debut - depuis));
+        depuis = segment.fin;
+    }
+    nouveau.append(QByteArrayView(fichier).sliced(depuis));
+    return nouveau;
+}
+
 } // namespace
 
 std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid)
@@ -85,7 +125,8 @@ std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayVie
         if (!partie || partie->guid.compare(guid, Qt::CaseInsensitive) != 0)
             continue;
         if (!paquet) {
-            if (partie->longueur <= 0 || partie->longueur > fichier.size())
+            if (partie->longueur <= 0 || partie->longueur > fichier.size()
+                || partie->longueur > tailleMaximaleDeLEtendu)
                 return std::nullopt;
             paquet = QByteArray(partie->longueur, '\0');
         }
@@ -107,7 +148,21 @@ std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayVie
     }
     if (jusquA != paquet->size())
         return std::nullopt;
+    // The digest names the packet: parts that overlap with other bytes, or a packet changed by a
+    // tool that kept the old digest, do not give it.
+    if (Octets::md5(*paquet).toHex().compare(guid.toByteArray(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
     return paquet;
+}
+
+std::optional<QByteArray> xmpEtendu(const QByteArray& fichier)
+{
+    const auto standard = segmentJPEG(fichier);
+    if (!standard)
+        return std::nullopt;
+    const QByteArray guid
+        = guidNomme(QByteArrayView(fichier).sliced(standard->paquet.debut, standard->paquet.taille()));
+    return guid.isEmpty() ? std::nullopt : xmpEtenduJPEG(fichier, guid);
 }
 
 ResultatDeFormat<QByteArray> avecXMPEtendu(const QByteArray& fichier, const QByteArray& guid, const QByteArray& paquet)
@@ -127,8 +182,12 @@ ResultatDeFormat<QByteArray> avecXMPEtendu(const QByteArray& fichier, const QByt
         parties.append(char(0xFF)).append(char(MarqueurJPEG::app1));
         parties.append(Octets::grandBoutiste16(quint16(charge.size() + 2))).append(charge);
     }
-    QByteArray nouveau = fichier;
-    nouveau.insert(standards->first().segment.fin, parties);
+    // Parts of any former extended packet go: their bytes would mix with the new ones.
+    QByteArray nouveau = sansSegments(fichier, partiesEtendues(fichier));
+    const auto premier = segmentsXMPJPEG(nouveau);
+    if (!premier || premier->isEmpty())
+        return EchecDeFormat::structureInvalide;
+    nouveau.insert(premier->first().segment.fin, parties);
     return nouveau;
 }
 
@@ -163,28 +222,13 @@ ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier)
         retires.append((*standards)[i].segment);
     // The parts of extended XMP that the kept packet does not name belong to a former one.
     for (const SegmentJPEG& segment : *segments) {
-        const bool etendu = segment.marqueur == MarqueurJPEG::app1
-            && segment.fin >= segment.debut + 4 + enteteEtendu().size()
-            && QByteArrayView(fichier).sliced(segment.debut + 4, enteteEtendu().size()) == enteteEtendu();
-        if (!etendu)
+        if (!estEtendu(fichier, segment))
             continue;
         const auto partie = partieEtendue(fichier, segment);
         if (guid.isEmpty() || !partie || partie->guid.compare(guid, Qt::CaseInsensitive) != 0)
             retires.append(segment);
     }
-    if (retires.isEmpty())
-        return fichier;
-    std::sort(
-        retires.begin(), retires.end(), [](const SegmentJPEG& a, const SegmentJPEG& b) { return a.debut < b.debut; });
-    QByteArray nouveau;
-    nouveau.reserve(fichier.size());
-    qint64 depuis = 0;
-    for (const SegmentJPEG& segment : retires) {
-        nouveau.append(QByteArrayView(fichier).sliced(depuis, segment.debut - depuis));
-        depuis = segment.fin;
-    }
-    nouveau.append(QByteArrayView(fichier).sliced(depuis));
-    return nouveau;
+    return sansSegments(fichier, retires);
 }
 
 ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier)

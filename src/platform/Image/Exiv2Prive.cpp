@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Image/Exiv2Prive.h"
 
+#include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "platform/Image/TexteIIM.h"
 
@@ -11,6 +12,7 @@
 #include <exiv2/value.hpp>
 
 #include <cmath>
+#include <set>
 
 namespace Exiv2Prive {
 
@@ -195,6 +197,46 @@ void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData
     if (valeur->read(reinterpret_cast<const Exiv2::byte*>(aJour.constData()), long(aJour.size()), Exiv2::littleEndian)
         == 0)
         ressources->setValue(valeur.get());
+}
+
+void completerIPTCDuTIFF(Exiv2::ExifData& exif, Exiv2::IptcData& iptc)
+{
+    if (exif.findKey(Exiv2::ExifKey("Exif.Image.IPTCNAA")) == exif.end())
+        return;
+    const auto ressources = exif.findKey(Exiv2::ExifKey("Exif.Image.ImageResources"));
+    if (ressources == exif.end() || ressources->size() == 0)
+        return;
+    QByteArray bloc(qsizetype(ressources->size()), '\0');
+    ressources->copy(reinterpret_cast<Exiv2::byte*>(bloc.data()), Exiv2::littleEndian);
+    const auto lues = BlocPhotoshop::lireLeBloc({bloc});
+    const qsizetype choisi = lues ? BlocPhotoshop::iptcChoisi(*lues) : -1;
+    if (choisi < 0)
+        return;
+    const QByteArray& iim = (*lues)[choisi].donnees;
+    Exiv2::IptcData desRessources;
+    if (iim.isEmpty()
+        || Exiv2::IptcParser::decode(
+               desRessources, reinterpret_cast<const Exiv2::byte*>(iim.constData()), uint32_t(iim.size()))
+            != 0)
+        return;
+    std::set<std::uint16_t> dansLEtiquette;
+    for (const auto& d : iptc) {
+        if (d.record() == recordApplication)
+            dansLEtiquette.insert(d.tag());
+    }
+    // Added as UTF-8, which the reading of either record takes for what it is.
+    const bool utf8 = estMarqueUtf8(desRessources);
+    for (const auto& d : desRessources) {
+        if (d.record() != recordApplication || dansLEtiquette.contains(d.tag()))
+            continue;
+        if (d.typeId() != Exiv2::string) {
+            iptc.add(d);
+            continue;
+        }
+        auto valeur = Exiv2::Value::create(Exiv2::string);
+        if (valeur->read(texte(d.toString(), utf8).toStdString()) == 0)
+            iptc.add(Exiv2::IptcKey(d.tag(), recordApplication), valeur.get());
+    }
 }
 
 std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc)

@@ -16,6 +16,9 @@
 struct MetadonneesDImage::Interne {
     Exiv2::XmpData xmp;
     QMap<CleIPTC, QStringList> iptc; // the datasets set, to write
+    // A JPEG's properties read from its extended packet, as read (`xmp` holds them too): those
+    // still said alike may go back there when the standard packet is full.
+    Exiv2::XmpData etendu;
 };
 
 namespace Exiv2Prive {
@@ -31,6 +34,12 @@ void appliquerIPTC(Exiv2::IptcData& iptc, const QMap<CleIPTC, QStringList>& vale
 // (tag ImageResources) with the record's digest: that digest is set to the record's as the
 // library will write it. Resources that cannot be read are left as they are.
 void empreinteDansLesRessourcesTIFF(Exiv2::ExifData& exif, const Exiv2::IptcData& iptc);
+
+// TIFF may keep an IIM record both in its IPTC tag, which the library reads, and among the image
+// resources of its ImageResources tag, which the library overwrites with the tag's record: the
+// datasets that only the resources' record holds join `iptc` (the tag's), so that neither record
+// loses them.
+void completerIPTCDuTIFF(Exiv2::ExifData& exif, Exiv2::IptcData& iptc);
 
 // The datasets of CleIPTC, decoded by texteIIM(); none when the record is empty.
 [[nodiscard]] std::optional<QMap<CleIPTC, QStringList>> lireIPTC(const Exiv2::IptcData& iptc);

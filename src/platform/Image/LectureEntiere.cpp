@@ -3,7 +3,9 @@
 
 #include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/ImagePhotoshop.h"
+#include "platform/Conteneurs/Octets.h"
 
+#include <exiv2/error.hpp>
 #include <exiv2/exif.hpp>
 #include <exiv2/image.hpp>
 #include <exiv2/iptc.hpp>
@@ -67,18 +69,64 @@ std::optional<QByteArray> iptcDuBloc(const QList<BlocPhotoshop::Ressource>& ress
     return ressources[choisi].donnees;
 }
 
+// The EXIF block of a JPEG as the library takes it: the first APP1 segment that opens with
+// "Exif" and two NUL bytes, without them.
+std::optional<QByteArrayView> exifDuJPEG(const QByteArray& fichier)
+{
+    static const QByteArray signature("Exif\0\0", 6);
+    const auto segments = BlocPhotoshop::segments(fichier, false);
+    if (!segments)
+        return std::nullopt;
+    for (const SegmentJPEG& segment : *segments) {
+        const qint64 debut = segment.debut + 4;
+        if (segment.marqueur == MarqueurJPEG::app1 && segment.fin >= debut + signature.size()
+            && QByteArrayView(fichier).sliced(debut, signature.size()) == signature)
+            return QByteArrayView(fichier).sliced(debut + signature.size(), segment.fin - debut - signature.size());
+    }
+    return std::nullopt;
+}
+
+// An EXIF block that holds something of which the library's decoder reads nothing, though its
+// first directory declares entries (a count it finds unlikely, entries outside the block): the
+// library then reads the file without its EXIF, and its rewrite would drop the block.
+bool exifIllisible(QByteArrayView tiff)
+{
+    if (std::all_of(tiff.begin(), tiff.end(), [](char c) { return c == '\0'; }))
+        return false;
+    const QByteArray octets = tiff.toByteArray();
+    const bool petitBoutiste = octets.startsWith("II");
+    if (!petitBoutiste && !octets.startsWith("MM"))
+        return true;
+    const auto premier = Octets::entier(octets, 4, 4, petitBoutiste);
+    const auto entrees = premier ? Octets::entier(octets, qint64(*premier), 2, petitBoutiste) : std::nullopt;
+    if (!entrees)
+        return true;
+    if (*entrees == 0)
+        return false;
+    Exiv2::ExifData essai;
+    try {
+        if (Exiv2::ExifParser::decode(essai, reinterpret_cast<const Exiv2::byte*>(octets.constData()),
+                uint32_t(octets.size()))
+            == Exiv2::invalidByteOrder)
+            return true;
+    } catch (const Exiv2::AnyError&) {
+        return true;
+    }
+    return essai.empty();
+}
+
 std::optional<QByteArray> iptcDuJPEG(const QByteArray& fichier)
 {
     const auto bloc = BlocPhotoshop::avantEcriture(fichier);
     return bloc ? iptcDuBloc(bloc->ressources) : std::nullopt;
 }
 
-// TIFF keeps its IPTC record in its IPTC tag, or else among the image resources of its
-// ImageResources tag; the library writes both from what it read.
+// TIFF keeps its IPTC record in its IPTC tag, or among the image resources of its ImageResources
+// tag, or in both; the library writes both from what it read (the datasets of both records).
 bool iptcDuTIFFIllisible(const Exiv2::Image& image)
 {
-    if (const auto iim = octetsDeLEtiquette(image, "Exif.Image.IPTCNAA"))
-        return recordIllisible(*iim);
+    if (const auto iim = octetsDeLEtiquette(image, "Exif.Image.IPTCNAA"); iim && recordIllisible(*iim))
+        return true;
     const auto bloc = octetsDeLEtiquette(image, "Exif.Image.ImageResources");
     if (!bloc)
         return false;
@@ -109,6 +157,10 @@ std::optional<QString> partieIllisible(const Exiv2::Image& image, const QByteArr
     }
     switch (image.imageType()) {
     case Exiv2::ImageType::jpeg:
+        if (image.exifData().empty()) {
+            if (const auto exif = exifDuJPEG(contenu); exif && exifIllisible(*exif))
+                return u"EXIF"_s;
+        }
         if (image.iptcData().empty()) {
             if (const auto iim = iptcDuJPEG(contenu); iim && recordIllisible(*iim))
                 return u"IPTC"_s;

@@ -14,7 +14,8 @@ class Image;
 
 // The part of the metadata of `image` (read from `contenu`) that the library found but could not
 // decode, and so left out of what it read without an error: "XMP" (any file; TIFF keeps its packet
-// in a tag of its own) or "IPTC" (JPEG, TIFF and Photoshop files); none when it read all it found.
-// A rewrite from what was read would replace the part left out: the caller refuses it. (EXIF that
-// does not decode makes the reading itself fail.)
+// in a tag of its own), "EXIF" (JPEG files) or "IPTC" (JPEG, TIFF and Photoshop files); none when
+// it read all it found. A rewrite from what was read would replace the part left out: the caller
+// refuses it. (The EXIF of other formats is their structure: when it does not decode, the reading
+// itself fails.)
 [[nodiscard]] std::optional<QString> partieIllisible(const Exiv2::Image& image, const QByteArray& contenu);

@@ -6,6 +6,7 @@
 #include "platform/Image/InitialisationExiv2.h"
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
+#include "platform/Image/XMPEtendu.h"
 
 #include "platform/Conteneurs/PaquetXMP.h"
 
@@ -44,13 +45,37 @@ QString typeDuMime(const std::string& mime)
     return types.value(QString::fromStdString(mime), u"public.camera-raw-image"_s);
 }
 
-std::optional<MetadonneesDImage> depuisXMP(const Exiv2::XmpData& xmp)
+std::optional<MetadonneesDImage> depuisXMP(const Exiv2::XmpData& xmp, const Exiv2::XmpData& etendu = {})
 {
     if (xmp.empty())
         return std::nullopt;
     MetadonneesDImage metadonnees;
-    metadonnees.interne().xmp = xmp;
+    metadonnees.interne().xmp = XMPEtendu::avec(xmp, etendu);
+    metadonnees.interne().etendu = etendu;
     return metadonnees;
+}
+
+// The whole file, mapped when it can be.
+std::optional<QByteArray> octetsDuFichier(const QString& chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (const uchar* carte = fichier.map(0, fichier.size()))
+        return QByteArray(reinterpret_cast<const char*>(carte), fichier.size());
+    QByteArray octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return octets;
+}
+
+// What a JPEG's extended XMP says beside its standard packet; read only when that packet names it.
+Exiv2::XmpData etenduDuJPEG(const Exiv2::Image& image, const QByteArray* octets, const QString& chemin)
+{
+    if (image.imageType() != Exiv2::ImageType::jpeg || !XMPEtendu::nomme(image.xmpData()))
+        return {};
+    const auto fichier = octets ? std::optional(*octets) : octetsDuFichier(chemin);
+    return fichier ? XMPEtendu::lire(image.xmpData(), *fichier).value_or(Exiv2::XmpData()) : Exiv2::XmpData();
 }
 
 ErreurDImage illisible(const QString& description)
@@ -140,7 +165,9 @@ ResultatDImage<SourceDImage> SourceDImage::lire(const QString& chemin, const QBy
         if (image->pixelHeight() > 0)
             source.proprietes_.pixelHeight = image->pixelHeight();
         Exiv2Prive::lireExif(image->exifData(), source.proprietes_, true);
-        source.metadonnees_ = depuisXMP(image->xmpData());
+        if (image->imageType() == Exiv2::ImageType::tiff)
+            Exiv2Prive::completerIPTCDuTIFF(image->exifData(), image->iptcData());
+        source.metadonnees_ = depuisXMP(image->xmpData(), etenduDuJPEG(*image, octets, chemin));
         source.proprietes_.iptc = dictionnaireIPTC(
             Exiv2Prive::lireIPTC(image->iptcData()), source.metadonnees_ ? &*source.metadonnees_ : nullptr);
         if (garder && octets)

@@ -5,13 +5,13 @@
 #include "platform/Image/LectureEntiere.h"
 #include "platform/Image/LectureHEIF.h"
 #include "platform/Image/OuvertureExiv2.h"
+#include "platform/Image/XMPEtendu.h"
 
 #include "platform/Conteneurs/BlocPhotoshopEtapes.h"
 #include "platform/Conteneurs/EmpreinteIPTC.h"
 #include "platform/Conteneurs/PaquetXMP.h"
 #include "platform/Conteneurs/PaquetXMPRoutes.h"
 
-#include <QCryptographicHash>
 #include <QSaveFile>
 
 #include <exiv2/basicio.hpp>
@@ -21,7 +21,6 @@
 #include <exiv2/psdimage.hpp>
 #include <exiv2/tiffimage.hpp>
 
-#include <set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -73,77 +72,6 @@ Exiv2::XmpData avecLesSegmentsSuivants(Exiv2::XmpData xmp, const QByteArray& jpe
         xmp = Exiv2Prive::fusionner(suivant, xmp);
     }
     return xmp;
-}
-
-// The extended XMP of a JPEG after the rewrite. A property of the standard packet takes precedence
-// over the same one in the extended packet for this program and exiv2, which read the standard
-// packet only, but not for readers that take the extended packet too: those properties leave it.
-struct EtenduAJour {
-    enum class Cas : std::uint8_t {
-        garde,    // the named parts stay as they are
-        aucun,    // no extended XMP is left, and the standard packet names none
-        remplace, // new parts, named by the standard packet
-    };
-    Cas cas = Cas::garde;
-    QByteArray guid;
-    QByteArray paquet;
-};
-
-// The prefix is known to the library only once a packet that declares it was read.
-const std::string cleDeLEtendu("Xmp.xmpNote.HasExtendedXMP");
-
-Exiv2::XmpData::iterator nomDeLEtendu(Exiv2::XmpData& xmp)
-{
-    return std::find_if(xmp.begin(), xmp.end(), [](const Exiv2::Xmpdatum& d) { return d.key() == cleDeLEtendu; });
-}
-
-std::string sommet(const std::string& cle)
-{
-    return cle.substr(0, cle.find_first_of("[/"));
-}
-
-EtenduAJour etenduAJour(Exiv2::XmpData& standard, const QByteArray& jpeg)
-{
-    const auto nom = nomDeLEtendu(standard);
-    if (nom == standard.end())
-        return {EtenduAJour::Cas::aucun, {}, {}};
-    const QByteArray guid = QByteArray::fromStdString(nom->toString());
-    const auto assemble = PaquetXMP::xmpEtenduJPEG(jpeg, guid);
-    if (!assemble) {
-        // A name that leads to no extended XMP.
-        standard.erase(nom);
-        return {EtenduAJour::Cas::aucun, {}, {}};
-    }
-    Exiv2::XmpData etendu;
-    if (Exiv2::XmpParser::decode(etendu, assemble->toStdString()) != 0)
-        return {};
-    std::set<std::string> dansLeStandard;
-    for (const auto& d : standard)
-        dansLeStandard.insert(sommet(d.key()));
-    bool retire = false;
-    for (auto it = etendu.begin(); it != etendu.end();) {
-        if (dansLeStandard.contains(sommet(it->key()))) {
-            it = etendu.erase(it);
-            retire = true;
-        } else {
-            ++it;
-        }
-    }
-    if (!retire)
-        return {};
-    if (etendu.empty()) {
-        standard.erase(nomDeLEtendu(standard));
-        return {EtenduAJour::Cas::aucun, {}, {}};
-    }
-    std::string texte;
-    if (Exiv2::XmpParser::encode(
-            texte, etendu, Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat)
-        != 0)
-        return {};
-    const QByteArray paquet = QByteArray::fromStdString(texte);
-    const QByteArray nouveauGuid = QCryptographicHash::hash(paquet, QCryptographicHash::Md5).toHex().toUpper();
-    nomDeLEtendu(standard)->setValue(nouveauGuid.toStdString());
-    return {EtenduAJour::Cas::remplace, nouveauGuid, paquet};
 }
 
 Exiv2::XmpData xmpDe(const std::optional<MetadonneesDImage>& metadonnees)
@@ -204,11 +132,21 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
         if (!xmpPossible)
             return ErreurDImage{ErreurDImage::Cause::sansMetadonnees, QString::fromStdString(image->mimeType())};
         const bool jpeg = image->imageType() == Exiv2::ImageType::jpeg;
-        const Exiv2::XmpData duFichier = jpeg ? avecLesSegmentsSuivants(image->xmpData(), contenu) : image->xmpData();
-        Exiv2::XmpData fusion = Exiv2Prive::fusionner(duFichier, metadonnees.interne().xmp);
-        const EtenduAJour etendu = jpeg ? etenduAJour(fusion, contenu) : EtenduAJour{};
-        image->setXmpData(fusion);
+        XMPEtendu::Partage partage;
+        if (jpeg) {
+            // What both packets of the file said, with the new values; the extended packet is made
+            // anew from that whole, so that none of its former parts is left to say otherwise.
+            const Exiv2::XmpData standard = avecLesSegmentsSuivants(image->xmpData(), contenu);
+            const Exiv2::XmpData etenduLu = XMPEtendu::lire(standard, contenu).value_or(Exiv2::XmpData());
+            partage = XMPEtendu::partager(
+                Exiv2Prive::fusionner(XMPEtendu::avec(standard, etenduLu), metadonnees.interne().xmp), etenduLu);
+        } else {
+            partage.standard = Exiv2Prive::fusionner(image->xmpData(), metadonnees.interne().xmp);
+        }
+        image->setXmpData(partage.standard);
         if (iptcPossible) {
+            if (image->imageType() == Exiv2::ImageType::tiff)
+                Exiv2Prive::completerIPTCDuTIFF(image->exifData(), image->iptcData());
             Exiv2Prive::appliquerIPTC(image->iptcData(), metadonnees.interne().iptc);
             if (image->imageType() == Exiv2::ImageType::tiff)
                 Exiv2Prive::empreinteDansLesRessourcesTIFF(image->exifData(), image->iptcData());
@@ -233,8 +171,8 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
             return aJour;
         // The library replaces the first XMP segment only.
         auto seul = PaquetXMP::sansXMPEnDouble(*aJour);
-        if (seul && etendu.cas == EtenduAJour::Cas::remplace)
-            seul = PaquetXMP::avecXMPEtendu(*seul, etendu.guid, etendu.paquet);
+        if (seul && !partage.etendu.isEmpty())
+            seul = PaquetXMP::avecXMPEtendu(*seul, partage.guid, partage.etendu);
         if (!seul)
             return ErreurDImage{
                 ErreurDImage::Cause::ecritureRefusee, u"the rewritten JPEG header does not read back"_s};

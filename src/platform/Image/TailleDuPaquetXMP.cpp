@@ -3,27 +3,16 @@
 
 #include "platform/Image/Exiv2Prive.h"
 #include "platform/Image/InitialisationExiv2.h"
-
-#include <exiv2/error.hpp>
-
-#include <string>
+#include "platform/Image/XMPEtendu.h"
 
 namespace TailleDuPaquetXMP {
 
 std::optional<qsizetype> dansUnJPEG(const MetadonneesDImage& metadonnees)
 {
     initialiserExiv2();
-    std::string paquet;
-    try {
-        // The flags the library's JPEG writer encodes with.
-        if (Exiv2::XmpParser::encode(paquet, metadonnees.interne().xmp,
-                Exiv2::XmpParser::useCompactFormat | Exiv2::XmpParser::omitAllFormatting)
-            > 1)
-            return std::nullopt;
-    } catch (const Exiv2::AnyError&) {
-        return std::nullopt;
-    }
-    return qsizetype(paquet.size());
+    // What the extended packet of the file takes over is not counted.
+    const auto& interne = metadonnees.interne();
+    return XMPEtendu::tailleDansUnJPEG(XMPEtendu::partager(interne.xmp, interne.etendu).standard);
 }
 
 } // namespace TailleDuPaquetXMP

@@ -14,8 +14,9 @@ namespace TailleDuPaquetXMP {
 // and the XMP signature "http://ns.adobe.com/xap/1.0/" with its NUL.
 inline constexpr qsizetype maximumDansUnJPEG = 65535 - 2 - 29;
 
-// The size of the packet the JPEG writer makes of these metadata (compact, without padding); none
-// when the library cannot make one.
+// The size of the standard packet the JPEG writer makes of these metadata (compact, without
+// padding), less what it leaves in the file's extended packet; none when the library cannot make
+// one.
 [[nodiscard]] std::optional<qsizetype> dansUnJPEG(const MetadonneesDImage& metadonnees);
 
 } // namespace TailleDuPaquetXMP
