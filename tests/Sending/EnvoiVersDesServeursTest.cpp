@@ -458,14 +458,14 @@ TEST_F(ASendQueueToARealServer, sendsNamesOf250To255Bytes)
 
 // A server that refuses the write is told in a sentence that names the photo, never its hidden
 // provisional file, and is not asked again as if the connection had been lost. (Apache answers
-// such a write with a bare 500, a server error that is tried again.)
+// such a write with a bare 500, an answer all the same.)
 TEST_F(ASendQueueToARealServer, namesThePhotoInARefusalAndDoesNotRetryIt)
 {
     QuatreServeurs serveursDeTest;
     ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
     QuatreServeurs::enregistrer(registre);
     for (const Peer& pair : serveursDeTest.pairs) {
-        if (pair.serveur.protocole != ProtocoleDEnvoi::sftp && pair.serveur.protocole != ProtocoleDEnvoi::ftp)
+        if (pair.depot.isEmpty())
             continue;
         SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString());
         std::unique_ptr<Destination> temoin = registre.fabriquer(pair.serveur, pair.secrets);

@@ -548,6 +548,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le parrainage : pour un nouveau photographe, et pour vous à son premier achat, −20 %.", u"Empfehlung: für neue Fotografen und für Sie bei deren erstem Kauf −20 %."},
     {u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte.", u"Empfehlungen gelten nur bei der Kontoerstellung: Dieser Code wurde nicht berücksichtigt."},
     {u"Le protocole %@ n'est pas disponible dans cette version.", u"Das Protokoll %@ ist in dieser Version nicht verfügbar."},
+    {u"Le serveur a refusé « %@ » (réponse %d).", u"Der Server hat „%@“ abgelehnt (Antwort %d)."},
     {u"Le serveur a répondu %d.", u"Der Server hat mit %d geantwortet."},
     {u"Le serveur des mises à jour a répondu %@.", u"Der Update-Server antwortete %@."},
     {u"Le serveur des mises à jour est injoignable : %@", u"Der Update-Server ist nicht erreichbar: %@"},

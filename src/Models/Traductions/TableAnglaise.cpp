@@ -548,6 +548,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le parrainage : pour un nouveau photographe, et pour vous à son premier achat, −20 %.", u"Referral: for a new photographer, and for you at their first purchase, −20%."},
     {u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte.", u"Referral only works when the account is created: this code was not applied."},
     {u"Le protocole %@ n'est pas disponible dans cette version.", u"The %@ protocol is not available in this version."},
+    {u"Le serveur a refusé « %@ » (réponse %d).", u"The server refused “%@” (response %d)."},
     {u"Le serveur a répondu %d.", u"The server answered %d."},
     {u"Le serveur des mises à jour a répondu %@.", u"The update server answered %@."},
     {u"Le serveur des mises à jour est injoignable : %@", u"The update server cannot be reached: %@"},

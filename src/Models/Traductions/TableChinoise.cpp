@@ -548,6 +548,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le parrainage : pour un nouveau photographe, et pour vous à son premier achat, −20 %.", u"推荐：新摄影师可享 −20%，其首次购买时您也可享 −20%。"},
     {u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte.", u"推荐仅在创建账户时有效：此推荐码未被采用。"},
     {u"Le protocole %@ n'est pas disponible dans cette version.", u"此版本不支持 %@ 协议。"},
+    {u"Le serveur a refusé « %@ » (réponse %d).", u"服务器拒绝了“%@”（响应 %d）。"},
     {u"Le serveur a répondu %d.", u"服务器返回了 %d。"},
     {u"Le serveur des mises à jour a répondu %@.", u"更新服务器返回了 %@。"},
     {u"Le serveur des mises à jour est injoignable : %@", u"无法连接更新服务器：%@"},

@@ -548,6 +548,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"Le parrainage : pour un nouveau photographe, et pour vous à son premier achat, −20 %.", u"Recomendación: para un nuevo fotógrafo, y para usted en su primera compra, −20 %."},
     {u"Le parrainage ne fonctionne qu'à la création du compte : ce code n'a pas été pris en compte.", u"La recomendación solo funciona al crear la cuenta: este código no se ha tenido en cuenta."},
     {u"Le protocole %@ n'est pas disponible dans cette version.", u"El protocolo %@ no está disponible en esta versión."},
+    {u"Le serveur a refusé « %@ » (réponse %d).", u"El servidor rechazó «%@» (respuesta %d)."},
     {u"Le serveur a répondu %d.", u"El servidor respondió %d."},
     {u"Le serveur des mises à jour a répondu %@.", u"El servidor de actualizaciones respondió %@."},
     {u"Le serveur des mises à jour est injoignable : %@", u"No se puede contactar con el servidor de actualizaciones: %@"},

@@ -77,7 +77,16 @@ ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
     case 404:
     case 409: return ErreurDEnvoi::dossierIntrouvable(chemin);
     case 507: return ErreurDEnvoi::espaceInsuffisant();
+    case 502:
+    case 503:
+    case 504: return serveurARepondu(statut);
     default: break;
+    }
+    // Apache answers a write into a folder it may not write with a bare 500: it has the bytes and
+    // refuses them, which the same request would meet again.
+    if (statut >= 400 && statut <= 599) {
+        return ErreurDEnvoi::autre(formaterTraduit(
+            u"Le serveur a refusé « %@ » (réponse %d)."_s, {chemin.mid(chemin.lastIndexOf(u'/') + 1), int(statut)}));
     }
     return serveurARepondu(statut);
 }

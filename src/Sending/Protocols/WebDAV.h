@@ -34,7 +34,9 @@ public:
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
     void annuler() override;
 
-    // The error of a reply outside the statuses an operation accepts, naming `chemin`.
+    // The error of a reply outside the statuses an operation accepts, naming `chemin`. A reply is
+    // an answer, not a lost connection: only 502, 503 and 504 (a gateway or a server that may
+    // answer later) are `reseau`, which the send queue tries again.
     [[nodiscard]] static ErreurDEnvoi erreurPourStatut(long statut, const QString& chemin);
     // The body of every PROPFIND: the length and the kind of each resource.
     static const QByteArray corpsPropfind;

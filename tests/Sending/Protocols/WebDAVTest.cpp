@@ -78,20 +78,33 @@ TEST(WebDAVAddressing, refusesAnAddressThatMakesNoURLRatherThanSendTheLoginElsew
 TEST(WebDAVReplies, sortsStatusesOntoSendErrors)
 {
     const QString repondu = u"Le serveur a répondu %1."_s;
+    const QString refuse = u"Le serveur a refusé « a.jpg » (réponse %1)."_s;
+    const QString chemin = u"/dav/a.jpg"_s;
     const struct {
         long statut;
         ErreurDEnvoi attendue;
     } cas[] = {
         {401, ErreurDEnvoi::identifiantsRefuses()},
-        {403, ErreurDEnvoi::accesRefuse(u"/a"_s)},
-        {404, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
-        {409, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
+        {403, ErreurDEnvoi::accesRefuse(chemin)},
+        {404, ErreurDEnvoi::dossierIntrouvable(chemin)},
+        {409, ErreurDEnvoi::dossierIntrouvable(chemin)},
         {507, ErreurDEnvoi::espaceInsuffisant()},
+        // What may pass when asked again: a gateway, a server busy or down for a while.
         {502, ErreurDEnvoi::reseau(repondu.arg(502))},
+        {503, ErreurDEnvoi::reseau(repondu.arg(503))},
+        {504, ErreurDEnvoi::reseau(repondu.arg(504))},
+        // Answers that the same request would meet again (Apache's write into a read-only folder
+        // is a 500), naming the file.
+        {500, ErreurDEnvoi::autre(refuse.arg(500))},
+        {501, ErreurDEnvoi::autre(refuse.arg(501))},
+        {400, ErreurDEnvoi::autre(refuse.arg(400))},
+        {405, ErreurDEnvoi::autre(refuse.arg(405))},
+        {412, ErreurDEnvoi::autre(refuse.arg(412))},
+        {413, ErreurDEnvoi::autre(refuse.arg(413))},
         {302, ErreurDEnvoi::autre(repondu.arg(302))},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, u"/a"_s), c.attendue) << c.statut;
+        EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, chemin), c.attendue) << c.statut;
 }
 
 TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
