@@ -108,9 +108,27 @@ RequeteURL WebDAV::requete(
     return r;
 }
 
+QCoro::Task<ResultatDeTransfert> WebDAV::proprietesDe(QUrl url)
+{
+    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
+    propfind.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
+    co_return co_await transfererHTTP(std::move(propfind), operations);
+}
+
+QCoro::Task<bool> WebDAV::estUnDossier(QUrl url)
+{
+    const ResultatDeTransfert proprietes = co_await proprietesDe(url);
+    if (!reussi(proprietes.statut))
+        co_return false;
+    const std::optional<LecteurPropfind::Entree> entree
+        = LecteurPropfind(proprietes.corps).entreeDe(url.path(QUrl::FullyDecoded));
+    co_return entree && entree->collection;
+}
+
 QCoro::Task<> WebDAV::connecter()
 {
     RequeteURL envoi = requete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
+    envoi.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
     const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut) && reponse.statut != 404)
         throw erreurPourStatut(reponse.statut, serveur.cheminDistant);
@@ -132,14 +150,7 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
         // Another connection to the same server (a second worker of the send queue) may have made
         // the level in the meantime, which a server refuses as it would any other MKCOL: then it
         // exists, which is all that is asked.
-        RequeteURL propfind = requete("PROPFIND", urlDeDossier(niveau), {"Depth: 0"}, corpsPropfind);
-        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
-        bool faitAilleurs = false;
-        if (reussi(proprietes.statut)) {
-            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees)
-                faitAilleurs = faitAilleurs || entree.collection;
-        }
-        if (!faitAilleurs)
+        if (!co_await estUnDossier(urlDeDossier(niveau)))
             throw erreurPourStatut(reponse.statut, niveau);
     }
 }
@@ -157,8 +168,7 @@ QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
         if (const std::optional<qint64> taille = entierDecimal(*longueur))
             co_return taille;
     }
-    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
-    const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
+    const ResultatDeTransfert proprietes = co_await proprietesDe(url);
     if (!reussi(proprietes.statut))
         throw erreurPourStatut(proprietes.statut, chemin);
     const LecteurPropfind lecteur(proprietes.corps);
@@ -206,32 +216,40 @@ void WebDAV::annuler()
 QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
 {
     // A MOVE allowed to overwrite would replace a folder with all it holds: the new name's kind is
-    // looked at first. A file is replaced by the server in the MOVE; a free name is taken only if
-    // it is still free when the MOVE arrives (412 otherwise, and the kind is looked at again).
+    // looked at first, and the overwrite is allowed only where the reply names a file there. A file
+    // is replaced by the server in the MOVE; a free name is taken only if it is still free when the
+    // MOVE arrives (412 otherwise, and the kind is looked at again). A successful reply that names
+    // nothing there (a page of HTML, an empty body) allows no overwrite.
     constexpr int essais = 2;
+    const QUrl cible = urlDElement(nouveauChemin);
     ResultatDeTransfert reponse;
+    bool rienDeNomme = false;
     for (int essai = 0; essai < essais; ++essai) {
-        RequeteURL propfind = requete("PROPFIND", urlDElement(nouveauChemin), {"Depth: 0"}, corpsPropfind);
-        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
-        bool present = false;
+        const ResultatDeTransfert proprietes = co_await proprietesDe(cible);
+        bool fichier = false;
+        rienDeNomme = false;
         if (reussi(proprietes.statut)) {
-            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees) {
-                if (entree.collection)
-                    throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-            }
-            present = true;
+            const std::optional<LecteurPropfind::Entree> entree
+                = LecteurPropfind(proprietes.corps).entreeDe(cible.path(QUrl::FullyDecoded));
+            if (entree && entree->collection)
+                throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
+            fichier = entree.has_value();
+            rienDeNomme = !entree;
         } else if (proprietes.statut != 404) {
             throw erreurPourStatut(proprietes.statut, nouveauChemin);
         }
         RequeteURL envoi = requete("MOVE", urlDElement(chemin),
-            {"Destination: " + urlDElement(nouveauChemin).toEncoded(),
-                present ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
+            {"Destination: " + cible.toEncoded(),
+                fichier ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
         reponse = co_await transfererHTTP(std::move(envoi), operations);
         if (reussi(reponse.statut))
             co_return;
         if (reponse.statut != 412)
             break;
     }
+    // Something is at the new name, which the server's replies never named.
+    if (reponse.statut == 412 && rienDeNomme)
+        throw reponseIllisible();
     throw erreurPourStatut(reponse.statut, chemin);
 }
 
