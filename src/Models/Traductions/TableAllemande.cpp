@@ -991,6 +991,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"« %@ » est verrouillé", u"„%@“ ist geschützt"},
     {u"« %@ » existe déjà", u"„%@“ existiert bereits"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ diesen Namen, und ein Versand ersetzt nie einen Ordner."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"„%@“ wird nicht gesendet: Auf dem Server trägt der Ordner „%@“ den verborgenen vorläufigen Namen der Datei, und ein Versand ersetzt nie einen Ordner."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"„Originaldateien“ schreibt hinein; „In einen Ordner kopieren“ schreibt in Kopien."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"„Bereits ausgefüllte Felder ersetzen“: bei jedem Öffnen abgewählt."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"„Ersetzen“ legt die alten Dateien in den Papierkorb. „Hinzufügen“ behält sie und legt die neuen mit einem Suffix daneben."},

@@ -991,6 +991,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"« %@ » est verrouillé", u"“%@” is locked"},
     {u"« %@ » existe déjà", u"“%@” already exists"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server this name belongs to the folder “%@”, which a send never replaces."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@” is not sent: on the server its hidden temporary name belongs to the folder “%@”, which a send never replaces."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"“Original files” writes into them; “Copy to a folder” writes into copies."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"“Replace fields already filled in”: unticked at each opening."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"“Replace” moves the old files to the Trash. “Add” keeps them, and puts the new ones beside them with a suffix."},

@@ -991,6 +991,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"« %@ » est verrouillé", u"“%@”已锁定"},
     {u"« %@ » existe déjà", u"“%@”已存在"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@”未发送：服务器上的文件夹“%@”使用了这个名称，发送绝不会替换文件夹。"},
+    {u"« %@ » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"“%@”未发送：服务器上的文件夹“%@”使用了它的隐藏临时名称，发送绝不会替换文件夹。"},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"“原始文件”直接写入其中；“复制到文件夹”写入副本。"},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"“替换已填写的字段”：每次打开时都不勾选。"},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"“替换”会将旧文件移到回收站。“添加”会保留旧文件，并在旁边以后缀保存新文件。"},

@@ -991,6 +991,7 @@ constexpr PaireDeTraduction lignes[] = {
     {u"« %@ » est verrouillé", u"«%@» está bloqueado"},
     {u"« %@ » existe déjà", u"«%@» ya existe"},
     {u"« %@ » n'est pas envoyée : sur le serveur, ce nom est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"«%@» no se envía: en el servidor, ese nombre es el de la carpeta «%@», que un envío nunca reemplaza."},
+    {u"« %@ » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « %@ », qu'un envoi ne remplace pas.", u"«%@» no se envía: en el servidor, su nombre provisional oculto es el de la carpeta «%@», que un envío nunca reemplaza."},
     {u"« Fichiers d'origine » écrit dedans ; « Copier dans un dossier » écrit dans des copies.", u"«Archivos originales» escribe en ellos; «Copiar en una carpeta» escribe en copias."},
     {u"« Remplacer les champs déjà remplis » : décochée à chaque ouverture.", u"«Reemplazar los campos ya rellenados»: desmarcada en cada apertura."},
     {u"« Remplacer » met les anciens fichiers à la Corbeille. « Ajouter » les garde, et range les nouveaux à côté avec un suffixe.", u"«Reemplazar» mueve los archivos antiguos a la papelera. «Añadir» los conserva y coloca los nuevos al lado con un sufijo."},

@@ -179,12 +179,18 @@ QCoro::Task<> WebDAV::envoyer(
     QString fichierLocal, QString cheminDistant, qint64, std::function<void(qint64)> progression)
 {
     // Every upload sends the whole file: a PUT cannot write from an offset.
-    RequeteURL envoi = requete("PUT", urlDElement(cheminDistant), {"Content-Type: application/octet-stream"});
+    const QUrl url = urlDElement(cheminDistant);
+    RequeteURL envoi = requete("PUT", url, {"Content-Type: application/octet-stream"});
     envoi.fichierACorps = fichierLocal;
     envoi.progression = std::move(progression);
     const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
-    if (!reussi(reponse.statut))
-        throw erreurPourStatut(reponse.statut, cheminDistant);
+    if (reussi(reponse.statut))
+        co_return;
+    // A folder of that name refuses the file (Apache: 409, "Cannot PUT to a collection"), which
+    // the status alone would tell as a missing folder.
+    if (reponse.statut >= 400 && reponse.statut <= 499 && reponse.statut != 401 && co_await estUnDossier(url))
+        throw ErreurDEnvoi::nomPrisParUnDossier(cheminDistant);
+    throw erreurPourStatut(reponse.statut, cheminDistant);
 }
 
 QCoro::Task<QStringList> WebDAV::lister(QString chemin)
