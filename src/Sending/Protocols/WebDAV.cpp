@@ -226,6 +226,8 @@ QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
     // is replaced by the server in the MOVE; a free name is taken only if it is still free when the
     // MOVE arrives (412 otherwise, and the kind is looked at again). A successful reply that names
     // nothing there (a page of HTML, an empty body) allows no overwrite.
+    // Apache's mod_dav removes the older file itself before it renames, so that the name is missing
+    // for a moment at each replace: from 1 to 23 ms with an older photo of 33 MB.
     constexpr int essais = 2;
     const QUrl cible = urlDElement(nouveauChemin);
     ResultatDeTransfert reponse;
