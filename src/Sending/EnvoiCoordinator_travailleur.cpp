@@ -220,8 +220,11 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
     // what appears there would take it.
     const bool provisoire = !destination.envoiEntier();
     const QString distant = provisoire ? cheminJoint(lancement.serveur.cheminDistant, nomProvisoire(nom)) : final;
-    // The user knows the photo by its name: a failure about the provisional file names the photo.
+    // The user knows the photo by its name: a failure about the provisional file names the photo,
+    // but for a folder found under the provisional name, which the user must find there.
     const auto nommer = [&](const ErreurDEnvoi& erreur) {
+        if (provisoire && erreur == ErreurDEnvoi::nomPrisParUnDossier(distant))
+            return ErreurDEnvoi::nomProvisoirePrisParUnDossier(final, distant);
         return provisoire ? erreur.remplacer(distant, final).remplacer(nomProvisoire(nom), nom) : erreur;
     };
     const bool reprenable

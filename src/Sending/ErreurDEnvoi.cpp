@@ -35,6 +35,13 @@ ErreurDEnvoi ErreurDEnvoi::nomPrisParUnDossier(const QString& chemin)
         {nomDansLeChemin(chemin), chemin}));
 }
 
+ErreurDEnvoi ErreurDEnvoi::nomProvisoirePrisParUnDossier(const QString& chemin, const QString& provisoire)
+{
+    return autre(formaterTraduit(u"« %@ » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du "
+                                 u"dossier « %@ », qu'un envoi ne remplace pas."_s,
+        {nomDansLeChemin(chemin), provisoire}));
+}
+
 ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QString& provisoire)
 {
     return autre(formaterTraduit(u"« %@ » est sur le serveur, mais sous le nom provisoire caché « %@ » : le serveur a "

@@ -44,6 +44,9 @@ public:
     // A file sent to `chemin` finds a folder of that name on the server, which a send never
     // replaces: `autre`, naming the file and the folder.
     static ErreurDEnvoi nomPrisParUnDossier(const QString& chemin);
+    // The same where the folder has the hidden provisional path `provisoire` that the file sent to
+    // `chemin` is uploaded under: `autre`, naming the file and that folder.
+    static ErreurDEnvoi nomProvisoirePrisParUnDossier(const QString& chemin, const QString& provisoire);
     // The file sent to `chemin` is whole on the server, but only under the provisional path
     // `provisoire`, the server having refused the rename: `autre`, naming both.
     static ErreurDEnvoi sousUnNomProvisoire(const QString& chemin, const QString& provisoire);

@@ -458,14 +458,14 @@ TEST_F(ASendQueueToARealServer, sendsNamesOf250To255Bytes)
 
 // A server that refuses the write is told in a sentence that names the photo, never its hidden
 // provisional file, and is not asked again as if the connection had been lost. (Apache answers
-// such a write with a bare 500, a server error that is tried again.)
+// such a write with a bare 500, an answer all the same.)
 TEST_F(ASendQueueToARealServer, namesThePhotoInARefusalAndDoesNotRetryIt)
 {
     QuatreServeurs serveursDeTest;
     ASSERT_EQ(serveursDeTest.demarrer().toStdString(), "");
     QuatreServeurs::enregistrer(registre);
     for (const Peer& pair : serveursDeTest.pairs) {
-        if (pair.serveur.protocole != ProtocoleDEnvoi::sftp && pair.serveur.protocole != ProtocoleDEnvoi::ftp)
+        if (pair.depot.isEmpty())
             continue;
         SCOPED_TRACE(rawValue(pair.serveur.protocole).toStdString());
         std::unique_ptr<Destination> temoin = registre.fabriquer(pair.serveur, pair.secrets);
@@ -486,4 +486,33 @@ TEST_F(ASendQueueToARealServer, namesThePhotoInARefusalAndDoesNotRetryIt)
         EXPECT_FALSE(element.etat.texte().contains(u".part"_s)) << element.etat.texte().toStdString();
         QFile::setPermissions(pair.depot, QFile::Permissions(0x7777));
     }
+}
+
+// A folder under the photo's hidden provisional name is named as what it is, and kept.
+TEST_F(ASendQueueToARealServer, namesAFolderUnderTheProvisionalName)
+{
+    ServeurWebDAVDeTest apache;
+    ASSERT_TRUE(apache.echec().isEmpty()) << apache.echec().toStdString();
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    WebDAV::enregistrer(registre);
+    const ServeurDEnvoi serveur = apache.serveur(u"/dav/envois"_s);
+    const SecretsDuServeur secrets{ServeurWebDAVDeTest::motDePasse, {}, {}};
+    const QString final = serveur.cheminDistant + u"/photo.jpg"_s;
+    const QString provisoire = serveur.cheminDistant + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+    std::unique_ptr<Destination> temoin = registre.fabriquer(serveur, secrets);
+    reussir(temoin->connecter());
+    reussir(temoin->creerDossier(provisoire));
+
+    envoyer({photo(u"photo.jpg"_s, 0)}, serveur, secrets);
+    ASSERT_EQ(envoi->elements().size(), 1);
+    const ElementDEnvoi& element = envoi->elements().first();
+    EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+    EXPECT_EQ(element.etat.texte(), ErreurDEnvoi::nomProvisoirePrisParUnDossier(final, provisoire).message());
+    EXPECT_EQ(element.essais, 0);
+    EXPECT_EQ(reussir(temoin->lister(serveur.cheminDistant)), QStringList{nomProvisoire(u"photo.jpg"_s)});
+    reussir(temoin->deconnecter());
+    EXPECT_EQ(ErreurDEnvoi::nomProvisoirePrisParUnDossier(u"/envois/photo.jpg"_s, u"/envois/.pictavo-0.part"_s)
+                  .message(),
+        u"« photo.jpg » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « "
+        u"/envois/.pictavo-0.part », qu'un envoi ne remplace pas."_s);
 }

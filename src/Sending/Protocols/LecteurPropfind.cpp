@@ -71,3 +71,13 @@ LecteurPropfind::LecteurPropfind(const QByteArray& donnees)
         aVisiter.insert(aVisiter.end(), enfants.crbegin(), enfants.crend());
     }
 }
+
+std::optional<LecteurPropfind::Entree> LecteurPropfind::entreeDe(const QString& chemin) const
+{
+    const auto sansBarreFinale = [](QStringView texte) { return texte.endsWith(u'/') ? texte.chopped(1) : texte; };
+    for (const Entree& entree : entrees) {
+        if (sansBarreFinale(entree.chemin) == sansBarreFinale(chemin))
+            return entree;
+    }
+    return std::nullopt;
+}

@@ -20,4 +20,8 @@ struct LecteurPropfind {
 
     explicit LecteurPropfind(const QByteArray& donnees);
     QList<Entree> entrees;
+
+    // The first entry whose path is `chemin` (percent-decoded; a final "/" on either side does not
+    // count); none when no entry names it.
+    [[nodiscard]] std::optional<Entree> entreeDe(const QString& chemin) const;
 };

@@ -77,7 +77,16 @@ ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
     case 404:
     case 409: return ErreurDEnvoi::dossierIntrouvable(chemin);
     case 507: return ErreurDEnvoi::espaceInsuffisant();
+    case 502:
+    case 503:
+    case 504: return serveurARepondu(statut);
     default: break;
+    }
+    // Apache answers a write into a folder it may not write with a bare 500: it has the bytes and
+    // refuses them, which the same request would meet again.
+    if (statut >= 400 && statut <= 599) {
+        return ErreurDEnvoi::autre(formaterTraduit(
+            u"Le serveur a refusé « %@ » (réponse %d)."_s, {chemin.mid(chemin.lastIndexOf(u'/') + 1), int(statut)}));
     }
     return serveurARepondu(statut);
 }
@@ -99,9 +108,27 @@ RequeteURL WebDAV::requete(
     return r;
 }
 
+QCoro::Task<ResultatDeTransfert> WebDAV::proprietesDe(QUrl url)
+{
+    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
+    propfind.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
+    co_return co_await transfererHTTP(std::move(propfind), operations);
+}
+
+QCoro::Task<bool> WebDAV::estUnDossier(QUrl url)
+{
+    const ResultatDeTransfert proprietes = co_await proprietesDe(url);
+    if (!reussi(proprietes.statut))
+        co_return false;
+    const std::optional<LecteurPropfind::Entree> entree
+        = LecteurPropfind(proprietes.corps).entreeDe(url.path(QUrl::FullyDecoded));
+    co_return entree && entree->collection;
+}
+
 QCoro::Task<> WebDAV::connecter()
 {
     RequeteURL envoi = requete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
+    envoi.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
     const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut) && reponse.statut != 404)
         throw erreurPourStatut(reponse.statut, serveur.cheminDistant);
@@ -123,14 +150,7 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
         // Another connection to the same server (a second worker of the send queue) may have made
         // the level in the meantime, which a server refuses as it would any other MKCOL: then it
         // exists, which is all that is asked.
-        RequeteURL propfind = requete("PROPFIND", urlDeDossier(niveau), {"Depth: 0"}, corpsPropfind);
-        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
-        bool faitAilleurs = false;
-        if (reussi(proprietes.statut)) {
-            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees)
-                faitAilleurs = faitAilleurs || entree.collection;
-        }
-        if (!faitAilleurs)
+        if (!co_await estUnDossier(urlDeDossier(niveau)))
             throw erreurPourStatut(reponse.statut, niveau);
     }
 }
@@ -148,8 +168,7 @@ QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
         if (const std::optional<qint64> taille = entierDecimal(*longueur))
             co_return taille;
     }
-    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
-    const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
+    const ResultatDeTransfert proprietes = co_await proprietesDe(url);
     if (!reussi(proprietes.statut))
         throw erreurPourStatut(proprietes.statut, chemin);
     const LecteurPropfind lecteur(proprietes.corps);
@@ -160,12 +179,18 @@ QCoro::Task<> WebDAV::envoyer(
     QString fichierLocal, QString cheminDistant, qint64, std::function<void(qint64)> progression)
 {
     // Every upload sends the whole file: a PUT cannot write from an offset.
-    RequeteURL envoi = requete("PUT", urlDElement(cheminDistant), {"Content-Type: application/octet-stream"});
+    const QUrl url = urlDElement(cheminDistant);
+    RequeteURL envoi = requete("PUT", url, {"Content-Type: application/octet-stream"});
     envoi.fichierACorps = fichierLocal;
     envoi.progression = std::move(progression);
     const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
-    if (!reussi(reponse.statut))
-        throw erreurPourStatut(reponse.statut, cheminDistant);
+    if (reussi(reponse.statut))
+        co_return;
+    // A folder of that name refuses the file (Apache: 409, "Cannot PUT to a collection"), which
+    // the status alone would tell as a missing folder.
+    if (reponse.statut >= 400 && reponse.statut <= 499 && reponse.statut != 401 && co_await estUnDossier(url))
+        throw ErreurDEnvoi::nomPrisParUnDossier(cheminDistant);
+    throw erreurPourStatut(reponse.statut, cheminDistant);
 }
 
 QCoro::Task<QStringList> WebDAV::lister(QString chemin)
@@ -197,32 +222,42 @@ void WebDAV::annuler()
 QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
 {
     // A MOVE allowed to overwrite would replace a folder with all it holds: the new name's kind is
-    // looked at first. A file is replaced by the server in the MOVE; a free name is taken only if
-    // it is still free when the MOVE arrives (412 otherwise, and the kind is looked at again).
+    // looked at first, and the overwrite is allowed only where the reply names a file there. A file
+    // is replaced by the server in the MOVE; a free name is taken only if it is still free when the
+    // MOVE arrives (412 otherwise, and the kind is looked at again). A successful reply that names
+    // nothing there (a page of HTML, an empty body) allows no overwrite.
+    // Apache's mod_dav removes the older file itself before it renames, so that the name is missing
+    // for a moment at each replace: from 1 to 23 ms with an older photo of 33 MB.
     constexpr int essais = 2;
+    const QUrl cible = urlDElement(nouveauChemin);
     ResultatDeTransfert reponse;
+    bool rienDeNomme = false;
     for (int essai = 0; essai < essais; ++essai) {
-        RequeteURL propfind = requete("PROPFIND", urlDElement(nouveauChemin), {"Depth: 0"}, corpsPropfind);
-        const ResultatDeTransfert proprietes = co_await transfererHTTP(std::move(propfind), operations);
-        bool present = false;
+        const ResultatDeTransfert proprietes = co_await proprietesDe(cible);
+        bool fichier = false;
+        rienDeNomme = false;
         if (reussi(proprietes.statut)) {
-            for (const LecteurPropfind::Entree& entree : LecteurPropfind(proprietes.corps).entrees) {
-                if (entree.collection)
-                    throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-            }
-            present = true;
+            const std::optional<LecteurPropfind::Entree> entree
+                = LecteurPropfind(proprietes.corps).entreeDe(cible.path(QUrl::FullyDecoded));
+            if (entree && entree->collection)
+                throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
+            fichier = entree.has_value();
+            rienDeNomme = !entree;
         } else if (proprietes.statut != 404) {
             throw erreurPourStatut(proprietes.statut, nouveauChemin);
         }
         RequeteURL envoi = requete("MOVE", urlDElement(chemin),
-            {"Destination: " + urlDElement(nouveauChemin).toEncoded(),
-                present ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
+            {"Destination: " + cible.toEncoded(),
+                fichier ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
         reponse = co_await transfererHTTP(std::move(envoi), operations);
         if (reussi(reponse.statut))
             co_return;
         if (reponse.statut != 412)
             break;
     }
+    // Something is at the new name, which the server's replies never named.
+    if (reponse.statut == 412 && rienDeNomme)
+        throw reponseIllisible();
     throw erreurPourStatut(reponse.statut, chemin);
 }
 

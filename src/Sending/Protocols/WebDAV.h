@@ -8,6 +8,7 @@
 #include "Sending/SecretsDuServeur.h"
 #include "Sending/ServeurDEnvoi.h"
 #include "platform/Network/RequeteURL.h"
+#include "platform/Network/ResultatDeTransfert.h"
 
 #include <QUrl>
 
@@ -34,10 +35,15 @@ public:
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
     void annuler() override;
 
-    // The error of a reply outside the statuses an operation accepts, naming `chemin`.
+    // The error of a reply outside the statuses an operation accepts, naming `chemin`. A reply is
+    // an answer, not a lost connection: only 502, 503 and 504 (a gateway or a server that may
+    // answer later) are `reseau`, which the send queue tries again.
     [[nodiscard]] static ErreurDEnvoi erreurPourStatut(long statut, const QString& chemin);
     // The body of every PROPFIND: the length and the kind of each resource.
     static const QByteArray corpsPropfind;
+    // The largest reply read to a PROPFIND of one resource (Depth 0), which names it in a few
+    // hundred bytes; reading stops at a larger one, refused as unreadable.
+    static constexpr qint64 tailleMaximaleDUneReponseDeProfondeur0 = qint64{1} << 20;
 
     // https, the trimmed address, the port unless 443, path "/"; none when they make no URL.
     [[nodiscard]] const std::optional<QUrl>& base() const { return base_; }
@@ -50,6 +56,12 @@ private:
     // server's address makes no URL.
     [[nodiscard]] RequeteURL requete(const QByteArray& methode, const QUrl& url, const QList<QByteArray>& entetes,
         const QByteArray& corps = {}) const;
+    // The reply to a PROPFIND of one resource (Depth 0), read up to
+    // tailleMaximaleDUneReponseDeProfondeur0.
+    QCoro::Task<ResultatDeTransfert> proprietesDe(QUrl url);
+    // Whether the server names a collection at `url`: only an entry of a successful reply that
+    // names that very path counts.
+    QCoro::Task<bool> estUnDossier(QUrl url);
 
     const ServeurDEnvoi serveur;
     const SecretsDuServeur secrets;

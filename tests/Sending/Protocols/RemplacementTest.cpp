@@ -60,7 +60,8 @@ QString fichier(const QTemporaryDir& dossier, const QString& nom, const QByteArr
 // show a file of that name at every look, from the start of the upload to its end, the older one
 // then the new one. Without posix-rename the older file is removed first; Apache's MOVE removes it
 // itself before it renames (its mod_dav does so for every MOVE that overwrites), which no client
-// request avoids: there only the end is checked.
+// request avoids, and the name is then missing for 1 to 23 ms at each replace of an older photo of
+// 33 MB: there only the end is checked.
 TEST(ReplacingAPhotoOnAServer, leavesNoMomentWithoutOne)
 {
     if (::geteuid() != 0)

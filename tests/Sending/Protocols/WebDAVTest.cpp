@@ -5,6 +5,7 @@
 
 #include "platform/Network/SessionURL.h"
 #include "support/ResultatDEnvoi.h"
+#include "support/ServeurDAVBrutDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
 #include "support/ServeurWebDAVDeTest.h"
 
@@ -54,6 +55,26 @@ protected:
 };
 ServeurWebDAVDeTest* AWebDAVFolder::apache = nullptr;
 
+// A multi-status reply holding one resource, a file or a collection, left open after it.
+std::string debutDeMultistatut(const std::string& href, bool collection)
+{
+    return R"(<?xml version="1.0" encoding="utf-8"?><D:multistatus xmlns:D="DAV:"><D:response><D:href>)" + href
+        + "</D:href><D:propstat><D:prop><D:resourcetype>" + (collection ? "<D:collection/>" : "")
+        + "</D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+}
+
+std::string multistatut(const std::string& href, bool collection)
+{
+    return debutDeMultistatut(href, collection) + "</D:multistatus>";
+}
+
+// A destination of the test's own server, without login.
+WebDAV destinationBrute(const ServeurDAVBrutDeTest& pair)
+{
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    return WebDAV(serveurWebDAV(u"127.0.0.1"_s, pair.port()), {});
+}
+
 } // namespace
 
 TEST(WebDAVAddressing, writesThePortUnless443AndEncodesEachSegment)
@@ -78,20 +99,33 @@ TEST(WebDAVAddressing, refusesAnAddressThatMakesNoURLRatherThanSendTheLoginElsew
 TEST(WebDAVReplies, sortsStatusesOntoSendErrors)
 {
     const QString repondu = u"Le serveur a répondu %1."_s;
+    const QString refuse = u"Le serveur a refusé « a.jpg » (réponse %1)."_s;
+    const QString chemin = u"/dav/a.jpg"_s;
     const struct {
         long statut;
         ErreurDEnvoi attendue;
     } cas[] = {
         {401, ErreurDEnvoi::identifiantsRefuses()},
-        {403, ErreurDEnvoi::accesRefuse(u"/a"_s)},
-        {404, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
-        {409, ErreurDEnvoi::dossierIntrouvable(u"/a"_s)},
+        {403, ErreurDEnvoi::accesRefuse(chemin)},
+        {404, ErreurDEnvoi::dossierIntrouvable(chemin)},
+        {409, ErreurDEnvoi::dossierIntrouvable(chemin)},
         {507, ErreurDEnvoi::espaceInsuffisant()},
+        // What may pass when asked again: a gateway, a server busy or down for a while.
         {502, ErreurDEnvoi::reseau(repondu.arg(502))},
+        {503, ErreurDEnvoi::reseau(repondu.arg(503))},
+        {504, ErreurDEnvoi::reseau(repondu.arg(504))},
+        // Answers that the same request would meet again (Apache's write into a read-only folder
+        // is a 500), naming the file.
+        {500, ErreurDEnvoi::autre(refuse.arg(500))},
+        {501, ErreurDEnvoi::autre(refuse.arg(501))},
+        {400, ErreurDEnvoi::autre(refuse.arg(400))},
+        {405, ErreurDEnvoi::autre(refuse.arg(405))},
+        {412, ErreurDEnvoi::autre(refuse.arg(412))},
+        {413, ErreurDEnvoi::autre(refuse.arg(413))},
         {302, ErreurDEnvoi::autre(repondu.arg(302))},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, u"/a"_s), c.attendue) << c.statut;
+        EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, chemin), c.attendue) << c.statut;
 }
 
 TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
@@ -258,4 +292,83 @@ TEST_F(AWebDAVFolder, refusesAWrongPasswordAndAFolderWithoutParent)
     }
     EXPECT_EQ(echecDe([&] { return dav.envoyer(local, u"/dav/absent/b.jpg"_s, 0, [](qint64) {}); }),
         ErreurDEnvoi::dossierIntrouvable(u"/dav/absent/b.jpg"_s));
+}
+
+// The reply to a PROPFIND of one resource is read no further than a mebibyte: a server that sends
+// 63 MiB of empty elements, which would take seconds and gigabytes to make into a tree, is refused
+// as unreadable, and nothing that depended on the reply is sent.
+TEST(AHostileWebDAVServer, isReadNoFurtherThanAMebibyteForOneResource)
+{
+    constexpr std::int64_t offerts = std::int64_t{63} << 20;
+    const struct {
+        const char* nom;
+        std::string href; // named first in the reply
+        bool collection;
+        std::function<QCoro::Task<>(WebDAV&)> operation;
+    } cas[] = {
+        {"before a MOVE", "/dav/p/photo.jpg", false,
+            [](WebDAV& d) { return d.renommer(u"/dav/p/photo-provisoire.jpg"_s, u"/dav/p/photo.jpg"_s); }},
+        {"after a refused MKCOL", "/dav/", true, [](WebDAV& d) { return d.creerDossier(u"/dav/p"_s); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurDAVBrutDeTest pair;
+        ASSERT_EQ(pair.echec(), "");
+        pair.repondre("PROPFIND", {207, debutDeMultistatut(c.href, c.collection), "<a/>", offerts / 4, "</D:multistatus>"});
+        pair.repondre("MKCOL", {403, {}});
+        pair.repondre("MOVE", {201, {}});
+        WebDAV dav = destinationBrute(pair);
+
+        EXPECT_EQ(echecDe([&] { return c.operation(dav); }), reponseIllisible());
+        const std::vector<ServeurDAVBrutDeTest::Requete> requetes = pair.requetes();
+        ASSERT_FALSE(requetes.empty());
+        EXPECT_EQ(requetes.back().methode, "PROPFIND") << "nothing follows the refused reply";
+        EXPECT_LT(pair.octetsDeCorpsEnvoyes(), offerts / 4) << "the reading stops as the bytes arrive";
+    }
+}
+
+// A MOVE may overwrite only a file that the reply names at the new name: a successful reply that
+// names nothing there (a page of HTML, an empty body, other resources) could hide a folder, which
+// the MOVE would replace with all it holds.
+TEST(AHostileWebDAVServer, mayOverwriteOnlyAFileTheReplyNamesAtTheNewName)
+{
+    const std::string cible = "/dav/p/photo.jpg";
+    const std::string page = "<html><body><h1>WebDAV</h1></body></html>";
+    const struct {
+        const char* nom;
+        std::string corps;
+        int statutDuMove;
+        const char* ecrasement; // the MOVE's Overwrite line; none when no MOVE is sent
+        std::optional<ErreurDEnvoi> erreur;
+    } cas[] = {
+        {"a file there", multistatut(cible, false), 204, "Overwrite: T", std::nullopt},
+        {"a file there, named by a full URL with an escape", multistatut("https://127.0.0.1/dav/p/ph%6Fto.jpg", false),
+            204, "Overwrite: T", std::nullopt},
+        {"a folder there", multistatut(cible + "/", true), 201, nullptr,
+            ErreurDEnvoi::nomPrisParUnDossier(QString::fromStdString(cible))},
+        {"a page of HTML", page, 201, "Overwrite: F", std::nullopt},
+        {"an empty body", "", 201, "Overwrite: F", std::nullopt},
+        {"another file only", multistatut("/dav/p/autre.jpg", false), 201, "Overwrite: F", std::nullopt},
+        {"the folder above only", multistatut("/dav/p/", true), 201, "Overwrite: F", std::nullopt},
+        {"a page of HTML while something is there", page, 412, "Overwrite: F", reponseIllisible()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurDAVBrutDeTest pair;
+        ASSERT_EQ(pair.echec(), "");
+        pair.repondre("PROPFIND", {207, c.corps});
+        pair.repondre("MOVE", {c.statutDuMove, {}});
+        WebDAV dav = destinationBrute(pair);
+
+        const auto renommage = [&] { return dav.renommer(u"/dav/p/photo-provisoire.jpg"_s, u"/dav/p/photo.jpg"_s); };
+        if (c.erreur)
+            EXPECT_EQ(echecDe(renommage), *c.erreur);
+        else
+            reussir(renommage());
+        std::vector<ServeurDAVBrutDeTest::Requete> moves = pair.requetes();
+        std::erase_if(moves, [](const ServeurDAVBrutDeTest::Requete& r) { return r.methode != "MOVE"; });
+        EXPECT_EQ(moves.empty(), c.ecrasement == nullptr);
+        for (const ServeurDAVBrutDeTest::Requete& move : moves)
+            EXPECT_TRUE(move.aLaLigne(c.ecrasement)) << move.entetes.back();
+    }
 }
