@@ -234,6 +234,9 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
     const auto commence = std::make_shared<std::atomic<bool>>(false);
     // Whether the provisional file is whole: then only its rename is left to do, and to retry.
     bool arrive = false;
+    // Whether the last upload went through to its end: a retry then looks at what arrived before
+    // sending the file again (the check of its size may be all that failed).
+    bool envoye = false;
     qint64 decalage = 0;
     for (std::size_t tentative = 0;; ++tentative) {
         if (drapeauDuLot->leve())
@@ -247,12 +250,17 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
                         commence->store(true);
                     compteur->definir(debut + octets);
                 };
-                auto envoi = destination.envoyer(copie, distant, decalage, std::move(progression));
-                co_await std::move(envoi);
+                if (!envoye) {
+                    auto envoi = destination.envoyer(copie, distant, decalage, std::move(progression));
+                    co_await std::move(envoi);
+                    envoye = true;
+                }
                 auto mesure = destination.tailleDistante(distant);
                 const std::optional<qint64> distante = co_await std::move(mesure);
-                if (distante != taille)
+                if (distante != taille) {
                     echec = ErreurDEnvoi::tailleDifferente(taille, distante.value_or(0));
+                    envoye = false;
+                }
                 arrive = !echec;
             }
             if (arrive) {
@@ -297,7 +305,10 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             arrive = !vu || vu->provisoire == taille;
             if (arrive)
                 continue;
+            envoye = false;
         }
+        if (envoye)
+            continue;
         decalage = 0;
         if (reprenable && echec->cas() == Cas::reseau && commence->load()) {
             try {

@@ -36,6 +36,8 @@ struct ServeurScripte {
     QList<qint64> coupures;
     // Uploads after which the size read back is one byte short.
     int taillesFausses = 0;
+    // Size reads whose answer is lost on the way back (they fail with `reseau`).
+    int mesuresPerdues = 0;
     // An error every upload throws after its bytes are written.
     std::optional<ErreurDEnvoi> erreurDEnvoi;
     // Slow writes: this many bytes per second of `horloge`; 0 writes at once.
@@ -93,6 +95,10 @@ public:
     }
     QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override
     {
+        if (serveur->mesuresPerdues > 0) {
+            --serveur->mesuresPerdues;
+            throw ErreurDEnvoi::reseau(QStringLiteral("coupure"));
+        }
         const auto fichier = serveur->fichiers.constFind(chemin);
         if (fichier == serveur->fichiers.cend())
             co_return std::nullopt;

@@ -330,6 +330,36 @@ TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
     }
 }
 
+// An upload that reached the server whole but whose size check lost its answer is not sent again:
+// the retry looks at what arrived first, on a server where uploads cannot resume as on one where
+// they can. A size found short after such a loss sends the file again.
+TEST_F(ASendQueue, measuresAgainRatherThanSendingAgainAFileThatArrivedWhole)
+{
+    struct Cas {
+        const char* nom;
+        ProtocoleDEnvoi protocole;
+        int taillesFausses;
+        qsizetype envois;
+    };
+    for (const Cas& c : {Cas{"WebDAV", ProtocoleDEnvoi::webdav, 0, 1}, Cas{"SFTP", ProtocoleDEnvoi::sftp, 0, 1},
+             Cas{"WebDAV, then found short", ProtocoleDEnvoi::webdav, 1, 2}}) {
+        SCOPED_TRACE(c.nom);
+        *distant = ServeurScripte{};
+        distant->horloge = &horloge;
+        distant->mesuresPerdues = 1;
+        distant->taillesFausses = c.taillesFausses;
+
+        envoi->start({photo(u"a.jpg"_s)}, serveur(c.protocole), reglages, jeu);
+        attendreLaFin();
+
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::envoye) << element.etat.texte().toStdString();
+        EXPECT_EQ(distant->envois.size(), c.envois);
+        EXPECT_EQ(distant->fichiers.value(u"/photos/a.jpg"_s), distant->envois.last().local);
+    }
+}
+
 TEST_F(ASendQueue, stopsTheWholeBatchOnARefusedLoginWithoutRetrying)
 {
     distant->refusALaConnexion = ErreurDEnvoi::identifiantsRefuses();
