@@ -130,7 +130,8 @@ TEST(LExamenDUnJPEG, stopsAtItsByteBoundReadingOnlyTheHeadsOfSegments)
 
 // A file that is mostly holes (a download preallocated and never filled) is refused before any
 // reader runs, even when its first bytes are a photo's (cut before its end), without reading its
-// holes; a photo with a hole smaller than its data is read as usual.
+// holes; a photo with a hole smaller than its data is read as usual, and so is an uncompressed
+// image whose zeros a file system keeps as holes.
 TEST_F(UnFichier, thatIsMostlyHolesIsRefusedWithoutReadingIt)
 {
     const QByteArray photo = ImagesDeTest::image(u"jpg"_s);
@@ -146,6 +147,9 @@ TEST_F(UnFichier, thatIsMostlyHolesIsRefusedWithoutReadingIt)
     EXPECT_EQ(ExamenAvantDecodage::examiner(tete), Verdict::illisible);
     EXPECT_LT(octetsLus() - avant, 1 << 20);
     EXPECT_EQ(ExamenAvantDecodage::examiner(entiere), Verdict::lisible);
+    // A black uncompressed TIFF: its header, then zeros kept as a hole.
+    EXPECT_EQ(ExamenAvantDecodage::examiner(creux(u"noire.tif"_s, QByteArray("II*\0\x08\0\0\0", 8), qint64(64) << 20)),
+        Verdict::lisible);
     EXPECT_EQ(ExamenAvantDecodage::examiner(creux(u"enorme.jpg"_s, photo, qint64(2) << 30)),
         Verdict::tropGrand);
 }

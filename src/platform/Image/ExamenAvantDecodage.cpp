@@ -34,7 +34,9 @@ public:
 };
 
 // Whether holes make up more than half of the file: its first bytes may be a photo's, but no
-// decoder makes a picture of the rest. What the file system cannot tell counts as data.
+// decoder makes a picture of the rest. What the file system cannot tell counts as data. Only
+// compressed image data says so: an uncompressed image may hold long runs of zeros that a file
+// system keeps as holes (a copy made sparse, a compressing file system), and is read as it is.
 bool estSurtoutCreux(int descripteur, qint64 taille)
 {
     qint64 trous = 0;
@@ -68,8 +70,6 @@ Verdict examiner(const QString& chemin)
     const qint64 taille = etat.st_size;
     if (taille > tailleMaximale)
         return Verdict::tropGrand;
-    if (estSurtoutCreux(fichier.descripteur, taille))
-        return Verdict::illisible;
     const Lecture lire = [&fichier](qint64 position, qint64 longueur) {
         QByteArray octets(longueur, Qt::Uninitialized);
         const ssize_t lus = ::pread(fichier.descripteur, octets.data(), size_t(longueur), off_t(position));
@@ -78,6 +78,8 @@ Verdict examiner(const QString& chemin)
     };
     if (lire(0, 3) != QByteArray("\xff\xd8\xff", 3))
         return Verdict::lisible;
+    if (estSurtoutCreux(fichier.descripteur, taille))
+        return Verdict::illisible;
     return examinerUnJPEG(lire, taille);
 }
 
