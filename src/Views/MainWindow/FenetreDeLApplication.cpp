@@ -282,7 +282,7 @@ bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
         phrases << *probleme;
     phrases << traduire(u"Un nouvel essai vient d'échouer : si Pictavo se ferme maintenant, les modifications qui ne "
                         u"sont gardées qu'en mémoire seront perdues."_s);
-    boite->setInformativeText(phrases.join(langueCourante() == LangueInterface::chinois ? QString() : u" "_s));
+    boite->setInformativeText(phrases.join(u"\n\n"_s));
     auto* reessayer = boite->addButton(traduire(u"Réessayer"_s), QMessageBox::AcceptRole);
     auto* perdre = boite->addButton(*photos > 0
             ? formaterSelonLeNombre(*photos, u"Quitter et perdre les modifications de %d photo"_s,
