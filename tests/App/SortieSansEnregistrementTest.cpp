@@ -87,6 +87,17 @@ struct DesTitresNonEnregistres : FenetreDuProgramme {
         ASSERT_TRUE(titresDansLaFenetre());
         ASSERT_FALSE(titresEnBase());
     }
+    // Those titles, then Ctrl+Q: the question, once it shows.
+    QMessageBox* titrerPuisQuitter()
+    {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return nullptr;
+        touche(Qt::Key_Q, Qt::ControlModifier);
+        QMessageBox* boite = question();
+        EXPECT_NE(boite, nullptr) << "the program quit without asking";
+        return boite;
+    }
     void libererLaPlace() const { ASSERT_TRUE(QFile::remove(disque->dossier() + u"/remplissage"_s)); }
 
     [[nodiscard]] bool titresDansLaFenetre() const
@@ -107,7 +118,8 @@ struct DesTitresNonEnregistres : FenetreDuProgramme {
     static bool sortieDemandee()
     {
         QEventLoop boucle;
-        QMetaObject::invokeMethod(&boucle, [&boucle] { boucle.exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &boucle, [&boucle] { boucle.exit(0); }, Qt::QueuedConnection);
         return boucle.exec() == -1;
     }
     // The program's loop, as main() runs it, with the user's acts done from it: the status it ends
@@ -206,12 +218,8 @@ TEST_F(DesTitresNonEnregistres, asksBeforeQuittingAndStaysWithTheChanges)
 TEST_F(DesTitresNonEnregistres, quitsOnceATryAgainSavesTheChanges)
 {
     const int statut = dansLaBoucleDuProgramme([this] {
-        titrerSurUnDisquePlein();
-        if (HasFatalFailure())
-            return;
-        touche(Qt::Key_Q, Qt::ControlModifier);
-        QMessageBox* premiere = question();
-        ASSERT_NE(premiere, nullptr) << "the program quit without asking";
+        QMessageBox* premiere = titrerPuisQuitter();
+        ASSERT_NE(premiere, nullptr);
         const QPointer<QMessageBox> ouverte = premiere;
         cliquer(bouton(premiere, u"Réessayer"_s));
         QMessageBox* seconde = question(ouverte);
@@ -246,12 +254,8 @@ TEST_F(DesTitresNonEnregistres, savesOnQuitWithoutAskingOnceRoomIsBack)
 TEST_F(DesTitresNonEnregistres, quitsLosingTheChangesWhenTheUserSaysSo)
 {
     const int statut = dansLaBoucleDuProgramme([this] {
-        titrerSurUnDisquePlein();
-        if (HasFatalFailure())
-            return;
-        touche(Qt::Key_Q, Qt::ControlModifier);
-        QMessageBox* boite = question();
-        ASSERT_NE(boite, nullptr) << "the program quit without asking";
+        QMessageBox* boite = titrerPuisQuitter();
+        ASSERT_NE(boite, nullptr);
         QAbstractButton* cible = bouton(boite, perdre());
         ASSERT_NE(cible, nullptr);
         for (int i = 0; i < boite->buttons().size() && QApplication::focusWidget() != cible; ++i)

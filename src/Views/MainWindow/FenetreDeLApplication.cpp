@@ -48,6 +48,22 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A box over `parent` that holds it alone (window-modal), titled `titre`; it goes once closed.
+QMessageBox* boiteModale(QWidget* parent, QMessageBox::Icon icone, const QString& titre)
+{
+    auto* boite = new QMessageBox(parent);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->setWindowModality(Qt::WindowModal);
+    boite->setIcon(icone);
+    boite->setWindowTitle(titre);
+    boite->setText(titre);
+    return boite;
+}
+
+} // namespace
+
 FenetreDeLApplication::FenetreDeLApplication(
     EnvironnementDeLaFenetre environnement, MisesAJour& misesAJour, QWidget* parent)
     : QMainWindow(parent), settings(environnement.settings), publication_(new PublicationDesActions(this)),
@@ -217,12 +233,8 @@ bool FenetreDeLApplication::refuserPendantLImport(Fin fin)
     // Over the import's sheet, which holds the window.
     QWidget* hote = contenu_->presentateur().dialogue();
     auto* feuille = qobject_cast<ImportEnCours*>(hote);
-    auto* boite = new QMessageBox(hote != nullptr ? hote : this);
-    boite->setAttribute(Qt::WA_DeleteOnClose);
-    boite->setWindowModality(Qt::WindowModal);
-    boite->setIcon(QMessageBox::Information);
-    boite->setWindowTitle(traduire(u"Un import est en cours"_s));
-    boite->setText(traduire(u"Un import est en cours"_s));
+    auto* boite
+        = boiteModale(hote != nullptr ? hote : this, QMessageBox::Information, traduire(u"Un import est en cours"_s));
     boite->setInformativeText(traduire(
         u"Pictavo ne se ferme pas pendant un import. Arrêtez-le d'abord : les photos déjà importées restent dans la bibliothèque."_s));
     auto* continuer = boite->addButton(traduire(u"Continuer l'import"_s), QMessageBox::RejectRole);
@@ -271,12 +283,8 @@ bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
         return false;
     // Over the sheet that holds the window, if one does.
     QWidget* hote = contenu_->presentateur().dialogue();
-    auto* boite = new QMessageBox(hote != nullptr ? hote : this);
-    boite->setAttribute(Qt::WA_DeleteOnClose);
-    boite->setWindowModality(Qt::WindowModal);
-    boite->setIcon(QMessageBox::Warning);
-    boite->setWindowTitle(traduire(u"Bibliothèque non enregistrée"_s));
-    boite->setText(traduire(u"Bibliothèque non enregistrée"_s));
+    auto* boite
+        = boiteModale(hote != nullptr ? hote : this, QMessageBox::Warning, traduire(u"Bibliothèque non enregistrée"_s));
     QStringList phrases;
     if (const std::optional<QString> probleme = Enregistrement::shared().probleme())
         phrases << *probleme;
