@@ -221,6 +221,37 @@ TEST_F(AStore, announcesInsertedAndDeletedIdentifiersOfTheMainAndBackgroundConte
     EXPECT_EQ(principal.fetch<Photo>().size(), 2);
 }
 
+// The records of a type with changes pending, each counted once: inserted, changed, or deleted
+// (a record changed, then deleted, is one), not one inserted then removed, nor another type's.
+TEST_F(AStore, countsTheRecordsOfATypeWithPendingChangesOnce)
+{
+    auto conteneur = ouvrir();
+    auto& contexte = conteneur->mainContext();
+    QList<std::shared_ptr<Photo>> photos;
+    for (const QString& nom : {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}) {
+        photos << std::make_shared<Photo>(nom, QString(), QString());
+        contexte.insert(photos.back());
+    }
+    contexte.save();
+    EXPECT_EQ(contexte.nombreEnAttente<Photo>(), 0);
+
+    photos[0]->setTitre(QStringLiteral("changed"));
+    photos[0]->setCaptionEN(QStringLiteral("changed twice"));
+    photos[1]->setTitre(QStringLiteral("changed, then deleted"));
+    contexte.remove(photos[1]);
+    contexte.insert(std::make_shared<Photo>(QStringLiteral("new.jpg"), QString(), QString()));
+    auto retiree = std::make_shared<Photo>(QStringLiteral("gone.jpg"), QString(), QString());
+    contexte.insert(retiree);
+    contexte.remove(retiree);
+    contexte.insert(std::make_shared<Preset>());
+    EXPECT_EQ(contexte.nombreEnAttente<Photo>(), 3);
+    EXPECT_EQ(contexte.nombreEnAttente<Preset>(), 1);
+
+    contexte.save();
+    EXPECT_EQ(contexte.nombreEnAttente<Photo>(), 0);
+    EXPECT_EQ(contexte.nombreEnAttente<Preset>(), 0);
+}
+
 TEST_F(AStore, keepsChangesPendingWhenASaveFailsAndSavesThemLater)
 {
     auto conteneur = ouvrir();

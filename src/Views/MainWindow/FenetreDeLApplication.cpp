@@ -4,6 +4,8 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Files/Import/ImportService.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/JetonDeSession.h"
@@ -46,9 +48,26 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A box over `parent` that holds it alone (window-modal), titled `titre`; it goes once closed.
+QMessageBox* boiteModale(QWidget* parent, QMessageBox::Icon icone, const QString& titre)
+{
+    auto* boite = new QMessageBox(parent);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->setWindowModality(Qt::WindowModal);
+    boite->setIcon(icone);
+    boite->setWindowTitle(titre);
+    boite->setText(titre);
+    return boite;
+}
+
+} // namespace
+
 FenetreDeLApplication::FenetreDeLApplication(
     EnvironnementDeLaFenetre environnement, MisesAJour& misesAJour, QWidget* parent)
-    : QMainWindow(parent), settings(environnement.settings), publication_(new PublicationDesActions(this))
+    : QMainWindow(parent), settings(environnement.settings), publication_(new PublicationDesActions(this)),
+      contexte(environnement.contexte)
 {
     setObjectName(identifiantDeLaFenetrePrincipale);
     setWindowTitle(u"Pictavo"_s);
@@ -102,22 +121,14 @@ FenetreDeLApplication::FenetreDeLApplication(
         auto* ecriture = qobject_cast<EcritureSheet*>(contenu_->presentateur().dialogue());
         return ecriture && ecriture->isWorking();
     };
-    // No quit while an import runs; once the import asked to stop has ended, the close or the quit
-    // the user asked for goes on.
-    TouchesDeFenetre::setGardeDeSortie([this] { return !refuserPendantLImport(Fin::quitter); });
+    // No quit while an import runs, nor without a last try to save what the library could not;
+    // once the import asked to stop has ended, the close or the quit the user asked for goes on.
+    TouchesDeFenetre::setGardeDeSortie(
+        [this] { return !refuserPendantLImport(Fin::quitter) && !refuserSansEnregistrer(Fin::quitter); });
     suivreEnContinu(this, [this] {
         if (contenu_->etat().importService().isImporting() || apresLImport == Fin::aucune)
             return;
-        const Fin fin = std::exchange(apresLImport, Fin::aucune);
-        QMetaObject::invokeMethod(
-            this,
-            [this, fin] {
-                if (fin == Fin::quitter)
-                    TouchesDeFenetre::quitterSiPermis();
-                else
-                    close();
-            },
-            Qt::QueuedConnection);
+        finir(std::exchange(apresLImport, Fin::aucune));
     });
 }
 
@@ -168,6 +179,8 @@ void FenetreDeLApplication::ajusterALEcran()
 void FenetreDeLApplication::showEvent(QShowEvent* evenement)
 {
     QMainWindow::showEvent(evenement);
+    // Shown again after a close: the changes given up then are asked about again.
+    pertesAcceptees = false;
     if (QWindow* natif = windowHandle(); natif != nullptr && !ecranSuivi) {
         ecranSuivi = true;
         auto suivre = [this](QScreen* ecran) {
@@ -190,7 +203,7 @@ QMessageBox* FenetreDeLApplication::explicationDuRefus() const
 
 void FenetreDeLApplication::closeEvent(QCloseEvent* evenement)
 {
-    if (refuserPendantLImport(Fin::fermer)) {
+    if (refuserPendantLImport(Fin::fermer) || refuserSansEnregistrer(Fin::fermer)) {
         evenement->ignore();
         return;
     }
@@ -201,7 +214,7 @@ bool FenetreDeLApplication::nativeEvent(const QByteArray& type, void* message, q
 {
     // A sheet blocks the window: the window system's close would be dropped unseen.
     if (QGuiApplication::modalWindow() != nullptr && FermetureDuSysteme::estDemandee(*this, type, message)) {
-        if (refuserPendantLImport(Fin::fermer))
+        if (refuserPendantLImport(Fin::fermer) || refuserSansEnregistrer(Fin::fermer))
             return true;
     }
     return QMainWindow::nativeEvent(type, message, resultat);
@@ -220,12 +233,8 @@ bool FenetreDeLApplication::refuserPendantLImport(Fin fin)
     // Over the import's sheet, which holds the window.
     QWidget* hote = contenu_->presentateur().dialogue();
     auto* feuille = qobject_cast<ImportEnCours*>(hote);
-    auto* boite = new QMessageBox(hote != nullptr ? hote : this);
-    boite->setAttribute(Qt::WA_DeleteOnClose);
-    boite->setWindowModality(Qt::WindowModal);
-    boite->setIcon(QMessageBox::Information);
-    boite->setWindowTitle(traduire(u"Un import est en cours"_s));
-    boite->setText(traduire(u"Un import est en cours"_s));
+    auto* boite
+        = boiteModale(hote != nullptr ? hote : this, QMessageBox::Information, traduire(u"Un import est en cours"_s));
     boite->setInformativeText(traduire(
         u"Pictavo ne se ferme pas pendant un import. Arrêtez-le d'abord : les photos déjà importées restent dans la bibliothèque."_s));
     auto* continuer = boite->addButton(traduire(u"Continuer l'import"_s), QMessageBox::RejectRole);
@@ -243,6 +252,61 @@ bool FenetreDeLApplication::refuserPendantLImport(Fin fin)
             contenu_->etat().importService().setArretDemande(true);
     });
     explication_ = boite;
+    boite->open();
+    return true;
+}
+
+void FenetreDeLApplication::finir(Fin fin)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, fin] {
+            if (fin == Fin::quitter)
+                TouchesDeFenetre::quitterSiPermis();
+            else
+                close();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
+{
+    if (pertesAcceptees)
+        return false;
+    if (question_ && question_->isVisible()) {
+        question_->raise();
+        question_->activateWindow();
+        return true;
+    }
+    const std::optional<qsizetype> photos = enregistrerAvantDeSortir(contexte);
+    if (!photos)
+        return false;
+    // Over the sheet that holds the window, if one does.
+    QWidget* hote = contenu_->presentateur().dialogue();
+    auto* boite
+        = boiteModale(hote != nullptr ? hote : this, QMessageBox::Warning, traduire(u"Bibliothèque non enregistrée"_s));
+    QStringList phrases;
+    if (const std::optional<QString> probleme = Enregistrement::shared().probleme())
+        phrases << *probleme;
+    phrases << traduire(u"Un nouvel essai vient d'échouer : si Pictavo se ferme maintenant, les modifications qui ne "
+                        u"sont gardées qu'en mémoire seront perdues."_s);
+    boite->setInformativeText(phrases.join(u"\n\n"_s));
+    auto* reessayer = boite->addButton(traduire(u"Réessayer"_s), QMessageBox::AcceptRole);
+    auto* perdre = boite->addButton(*photos > 0
+            ? formaterSelonLeNombre(*photos, u"Quitter et perdre les modifications de %d photo"_s,
+                u"Quitter et perdre les modifications de %d photos"_s)
+            : traduire(u"Quitter et perdre les modifications"_s),
+        QMessageBox::DestructiveRole);
+    auto* rester = boite->addButton(traduire(u"Ne pas quitter"_s), QMessageBox::RejectRole);
+    boite->setDefaultButton(reessayer);
+    boite->setEscapeButton(rester);
+    // Trying again is asking again: the close or the quit saves once more, and asks if that fails.
+    connect(reessayer, &QPushButton::clicked, this, [this, fin] { finir(fin); });
+    connect(perdre, &QPushButton::clicked, this, [this, fin] {
+        pertesAcceptees = true;
+        finir(fin);
+    });
+    question_ = boite;
     boite->open();
     return true;
 }

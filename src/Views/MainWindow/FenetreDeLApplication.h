@@ -70,6 +70,12 @@ private:
     // While an import runs, the window neither closes nor lets the program quit: it says why and
     // offers to stop the import, after which the close or the quit goes on. True when refused.
     bool refuserPendantLImport(Fin fin);
+    // While the library holds changes it could not save, the window saves once more before it
+    // closes or lets the program quit; when that fails too, it asks whether to try again, to quit
+    // and lose them, or to stay. True when refused.
+    bool refuserSansEnregistrer(Fin fin);
+    // The close or the quit asked for, asked again.
+    void finir(Fin fin);
     void quandLaLangueChange();
     // The least size for the screen the window is on, and the size kept inside its area.
     void ajusterALEcran();
@@ -88,6 +94,10 @@ private:
     std::optional<int> langueVue;
     Fin apresLImport = Fin::aucune;
     QPointer<QWidget> explication_;
+    ModelContext& contexte;
+    // The user chose to quit without the changes the library could not save.
+    bool pertesAcceptees = false;
+    QPointer<QMessageBox> question_;
 };
 
 // The program's main window over the standard user defaults, the user's tags and the system

@@ -365,6 +365,20 @@ bool ModelContext::hasChanges() const
     return !inseres.isEmpty() || !modifies.isEmpty() || !supprimes.isEmpty();
 }
 
+qsizetype ModelContext::nombreEnAttente(const DescriptionDeType& type) const
+{
+    verifierLeFil();
+    const auto compter = [&type](const QList<std::shared_ptr<ModelRecord>>& liste) {
+        return std::count_if(liste.cbegin(), liste.cend(),
+            [&type](const std::shared_ptr<ModelRecord>& record) { return &record->description() == &type; });
+    };
+    // A deleted record stays among the changed ones: it counts once, as deleted.
+    const auto changes = std::count_if(modifies.cbegin(), modifies.cend(), [&type](const ModelRecord* record) {
+        return &record->description() == &type && record->etat == ModelRecord::Etat::persistant;
+    });
+    return compter(inseres) + changes + compter(supprimes);
+}
+
 void ModelContext::marquerModifie(ModelRecord* record)
 {
     verifierLeFil();

@@ -53,6 +53,8 @@ public:
     void insert(const std::shared_ptr<ModelRecord>& record);
     void remove(const std::shared_ptr<ModelRecord>& record);
     [[nodiscard]] bool hasChanges() const;
+    // How many records of a type have changes pending: inserted, changed or deleted.
+    [[nodiscard]] qsizetype nombreEnAttente(const DescriptionDeType& type) const;
 
     // Fetches see the context as it stands: pending inserts and changes count, pending deletions
     // do not. Each throws ErreurDeStockage (lecture) on a failed read or a descriptor that names
@@ -125,6 +127,11 @@ public:
     QList<std::shared_ptr<T>> fetch(const DescripteurDeRecherche& descripteur)
     {
         return convertir<T>(fetch(T::entite(), descripteur));
+    }
+    template <class T>
+    [[nodiscard]] qsizetype nombreEnAttente() const
+    {
+        return nombreEnAttente(T::entite());
     }
     template <class T>
     qsizetype fetchCount(const PredicatDeRecherche& predicat = {})

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Photos/EnregistrementAvantDeSortir.h"
+
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Records/Photo.h"
+#include "platform/Store/ModelContext.h"
+
+std::optional<qsizetype> enregistrerAvantDeSortir(ModelContext& contexte)
+{
+    if (Enregistrement::shared().echecsDeSuite() < 1 || !contexte.hasChanges())
+        return std::nullopt;
+    if (Enregistrement::save(contexte))
+        return std::nullopt;
+    return contexte.nombreEnAttente<Photo>();
+}

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+class ModelContext;
+
+// Before the program ends: the changes of the context that the last save could not write (the
+// library is in its failing state, Enregistrement) are saved once more, through Enregistrement.
+// None when nothing is lost by ending now (no change held back, or this save wrote them); else
+// the number of photos whose changes are still only in memory (0 when they are other records').
+// Main thread only.
+[[nodiscard]] std::optional<qsizetype> enregistrerAvantDeSortir(ModelContext& contexte);

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Quitting the program while the library could not save what the user typed: the library on a
+// volume of its own, full, and a title typed for every photo. The program's own loop runs, as
+// main() runs it, so that a quit really ends it.
+#include "FenetreDuProgramme.h"
+
+#include "App/PictavoApp.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Records/Photo.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/LanguesAffichees.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/FilPrincipal.h"
+
+#include "support/DisquePleinDeTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The loop's status when the user's acts are over and the program still runs.
+constexpr int toujoursOuvert = 70;
+
+struct DesTitresNonEnregistres : FenetreDuProgramme {
+    static constexpr int nombreDePhotos = 12;
+    const QString titre = u"Phare du Four"_s;
+    std::optional<DisquePleinDeTest> disque;
+    QList<std::shared_ptr<Photo>> photos;
+
+    void SetUp() override
+    {
+        FenetreDuProgramme::SetUp();
+        // The program's folder, its library's store, journal and thumbnails, on a small volume.
+        disque.emplace(qEnvironmentVariable("XDG_DATA_HOME") + u"/Pictavo"_s, 4 * 1024 * 1024);
+        if (!disque->pret())
+            GTEST_SKIP() << disque->erreur().toStdString();
+    }
+    void TearDown() override
+    {
+        // The saving's state lives as long as the process: a save that works puts it back for the
+        // next test.
+        if (PictavoApp::enCours() != nullptr && PictavoApp::enCours()->container())
+            Enregistrement::save(*PictavoApp::enCours()->container()->nouveauContexte());
+        FenetreDuProgramme::TearDown();
+        disque.reset();
+    }
+
+    // The photos in the library, the volume then full, and a title typed in the batch inspector
+    // for all of them: its save fails, the window holds the titles.
+    void titrerSurUnDisquePlein()
+    {
+        demarrer();
+        for (int i = 0; i < nombreDePhotos; ++i)
+            photos << ajouterPhoto(u"IMG_%1.jpg"_s.arg(i));
+        // From a library that saves.
+        ASSERT_TRUE(Enregistrement::save(contexte()));
+        selectionner({photos.front()->identifier()});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(disque->remplir());
+        touche(QKeySequence::SelectAll);
+        MultiPhotoInspector* page = nullptr;
+        ASSERT_TRUE(attendre([&] {
+            page = qobject_cast<MultiPhotoInspector*>(contenu().inspecteur().lot());
+            return page != nullptr && page->isVisible() && page->photos().size() == nombreDePhotos;
+        })) << "the batch inspector does not show every photo";
+        cliquer(page->champs()->champ(libelleTitre(MetadataLanguage::anglais))->editeur());
+        taper(titre);
+        touche(Qt::Key_Return);
+        ASSERT_TRUE(attendre([] { return Enregistrement::shared().echecsDeSuite() > 0; }))
+            << "the volume took the titles";
+        ASSERT_TRUE(titresDansLaFenetre());
+        ASSERT_FALSE(titresEnBase());
+    }
+    // Those titles, then Ctrl+Q: the question, once it shows.
+    QMessageBox* titrerPuisQuitter()
+    {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return nullptr;
+        touche(Qt::Key_Q, Qt::ControlModifier);
+        QMessageBox* boite = question();
+        EXPECT_NE(boite, nullptr) << "the program quit without asking";
+        return boite;
+    }
+    void libererLaPlace() const { ASSERT_TRUE(QFile::remove(disque->dossier() + u"/remplissage"_s)); }
+
+    [[nodiscard]] bool titresDansLaFenetre() const
+    {
+        return std::all_of(photos.cbegin(), photos.cend(),
+            [this](const auto& photo) { return dansLaFenetre(photo->identifier())->titre() == titre; });
+    }
+    // Whether the store file holds the titles, read through a context of its own.
+    [[nodiscard]] bool titresEnBase()
+    {
+        return std::all_of(photos.cbegin(), photos.cend(), [this](const auto& photo) {
+            const auto relue = enBase(photo->identifier());
+            return relue != nullptr && relue->titre() == titre;
+        });
+    }
+
+    // Whether the program has asked its loop to end: a loop started now ends at once.
+    static bool sortieDemandee()
+    {
+        QEventLoop boucle;
+        QMetaObject::invokeMethod(
+            &boucle, [&boucle] { boucle.exit(0); }, Qt::QueuedConnection);
+        return boucle.exec() == -1;
+    }
+    // The program's loop, as main() runs it, with the user's acts done from it: the status it ends
+    // with, the program's own when it quit, else toujoursOuvert.
+    static int dansLaBoucleDuProgramme(const std::function<void()>& actes)
+    {
+        FilPrincipal::plusTard([&actes] {
+            actes();
+            if (!sortieDemandee())
+                QCoreApplication::exit(toujoursOuvert);
+        });
+        return QCoreApplication::exec();
+    }
+
+    // The question over the window once it shows; none when the program quit without asking.
+    static QMessageBox* question(const QMessageBox* autreQue = nullptr)
+    {
+        QMessageBox* boite = nullptr;
+        attendre([&] {
+            boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (boite != nullptr && boite != autreQue && boite->isVisible())
+                return true;
+            boite = nullptr;
+            return sortieDemandee();
+        });
+        return boite;
+    }
+    static QAbstractButton* bouton(const QMessageBox* boite, const QString& texte)
+    {
+        for (QAbstractButton* b : boite->buttons())
+            if (b->text().remove(u'&') == texte)
+                return b;
+        return nullptr;
+    }
+    [[nodiscard]] QString perdre() const
+    {
+        return u"Quitter et perdre les modifications de %1 photos"_s.arg(nombreDePhotos);
+    }
+};
+
+// The three ways to ask for the end of the program.
+struct Demande {
+    const char* nom;
+    std::function<void(DesTitresNonEnregistres&)> faire;
+};
+const Demande demandes[] = {
+    {"Ctrl+Q", [](DesTitresNonEnregistres& f) { f.touche(Qt::Key_Q, Qt::ControlModifier); }},
+    {"Fichier › Quitter", [](DesTitresNonEnregistres& f) { f.choisir(f.fenetre().menus().fichier(), u"Quitter"_s); }},
+    {"the window's close",
+        [](DesTitresNonEnregistres& f) {
+            QCloseEvent fermeture;
+            QCoreApplication::sendEvent(f.fenetre().windowHandle(), &fermeture);
+        }},
+};
+
+} // namespace
+
+// Each way to quit saves once more, then asks, the number of photos in its question; Escape keeps
+// the program, its window and the titles in memory.
+TEST_F(DesTitresNonEnregistres, asksBeforeQuittingAndStaysWithTheChanges)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        for (const Demande& demande : demandes) {
+            SCOPED_TRACE(demande.nom);
+            const int echecs = Enregistrement::shared().echecsDeSuite();
+            demande.faire(*this);
+            QMessageBox* boite = question();
+            ASSERT_NE(boite, nullptr) << "the program quit without asking";
+            EXPECT_GT(Enregistrement::shared().echecsDeSuite(), echecs) << "no new try to save";
+            EXPECT_EQ(boite->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(boite->parentWidget()->window(), &fenetre());
+            EXPECT_EQ(boite->text(), u"Bibliothèque non enregistrée"_s);
+            EXPECT_TRUE(boite->informativeText().contains(Enregistrement::shared().probleme().value_or(u"-"_s)))
+                << boite->informativeText().toStdString();
+            EXPECT_NE(bouton(boite, u"Réessayer"_s), nullptr);
+            EXPECT_NE(bouton(boite, perdre()), nullptr);
+            EXPECT_NE(bouton(boite, u"Ne pas quitter"_s), nullptr);
+            const QPointer<QMessageBox> ouverte = boite;
+            QTest::keyClick(boite, Qt::Key_Escape);
+            ASSERT_TRUE(attendre([&] { return !ouverte || !ouverte->isVisible(); }));
+            revenirALaFenetre();
+            EXPECT_FALSE(sortieDemandee());
+            EXPECT_TRUE(fenetre().isVisible());
+            EXPECT_TRUE(titresDansLaFenetre());
+            EXPECT_TRUE(contexte().hasChanges());
+        }
+    });
+    EXPECT_EQ(statut, toujoursOuvert);
+}
+
+// "Réessayer" while the volume is still full asks again; with room again, it saves the titles and
+// the program quits with status 0.
+TEST_F(DesTitresNonEnregistres, quitsOnceATryAgainSavesTheChanges)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        QMessageBox* premiere = titrerPuisQuitter();
+        ASSERT_NE(premiere, nullptr);
+        const QPointer<QMessageBox> ouverte = premiere;
+        cliquer(bouton(premiere, u"Réessayer"_s));
+        QMessageBox* seconde = question(ouverte);
+        ASSERT_NE(seconde, nullptr) << "the program quit without the titles";
+        EXPECT_TRUE(titresDansLaFenetre());
+
+        libererLaPlace();
+        cliquer(bouton(seconde, u"Réessayer"_s));
+        EXPECT_TRUE(attendre(sortieDemandee)) << "the program did not quit";
+    });
+    EXPECT_EQ(statut, 0);
+    EXPECT_TRUE(titresEnBase());
+    EXPECT_EQ(Enregistrement::shared().echecsDeSuite(), 0);
+}
+
+// With room again before the quit, the quit saves the titles and asks nothing.
+TEST_F(DesTitresNonEnregistres, savesOnQuitWithoutAskingOnceRoomIsBack)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        libererLaPlace();
+        touche(Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(question(), nullptr) << "asked though the save worked";
+    });
+    EXPECT_EQ(statut, 0);
+    EXPECT_TRUE(titresEnBase());
+}
+
+// The user gives the titles up, from the keyboard: the program quits, the store without them.
+TEST_F(DesTitresNonEnregistres, quitsLosingTheChangesWhenTheUserSaysSo)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        QMessageBox* boite = titrerPuisQuitter();
+        ASSERT_NE(boite, nullptr);
+        QAbstractButton* cible = bouton(boite, perdre());
+        ASSERT_NE(cible, nullptr);
+        for (int i = 0; i < boite->buttons().size() && QApplication::focusWidget() != cible; ++i)
+            touche(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cible) << "Tab does not reach the button";
+        touche(Qt::Key_Space);
+        EXPECT_TRUE(attendre(sortieDemandee)) << "the program did not quit";
+    });
+    EXPECT_EQ(statut, 0);
+    EXPECT_FALSE(titresEnBase());
+}
