@@ -235,7 +235,7 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
     ouvrir();
     Enregistrement::signalerEchec(u"Le disque est plein."_s);
     tourner();
-    auto* bandeau = panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
+    auto* bandeau = fenetre->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
     ASSERT_NE(bandeau, nullptr);
     EXPECT_EQ(bandeau->titre()->text(), u"Bibliothèque non enregistrée"_s);
     EXPECT_EQ(bandeau->detail()->text(), *Enregistrement::shared().probleme());
@@ -244,7 +244,7 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
     ASSERT_NE(reessayer, nullptr);
     QTest::mouseClick(reessayer, Qt::LeftButton);
     tourner();
-    EXPECT_EQ(panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s), nullptr);
+    EXPECT_EQ(fenetre->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s), nullptr);
     EXPECT_FALSE(Enregistrement::shared().probleme());
 }
 
