@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Ouverture/EchecDOuverture.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <QUuid>
@@ -44,8 +45,8 @@ struct EnvironnementDeLaFenetre {
     Horloge& horloge;
     // Opens a window of the application by its identifier (the settings).
     OuvrirUneFenetre ouvrir;
-    // The description of the library's failure to open at this start, if it failed.
-    std::optional<QString> erreurDOuverture;
+    // The library's failure to open at this start, if it failed.
+    std::optional<EchecDOuverture> erreurDOuverture;
 };
 
 // The content of the main window: a divider, the strip of a library that could not be opened,

@@ -13,8 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PanneauDErreurDOuverture::PanneauDErreurDOuverture(const QString& erreur, QWidget* parent)
-    : QWidget(parent), erreur(erreur)
+PanneauDErreurDOuverture::PanneauDErreurDOuverture(EchecDOuverture erreur, QWidget* parent)
+    : QWidget(parent), erreur(std::move(erreur))
 {
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(12, 12, 12, 12);
@@ -42,10 +42,34 @@ PanneauDErreurDOuverture::PanneauDErreurDOuverture(const QString& erreur, QWidge
 
 void PanneauDErreurDOuverture::traduireLesTextes()
 {
-    titre_->setText(traduire(u"Votre bibliothèque n'a pas pu être ouverte"_s));
-    detail_->setText(formaterTraduit(u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez "
-                                     u"l'application sans travailler et contactez l'assistance. (%@)"_s,
-        {erreur}));
+    QString titre;
+    QString detail;
+    switch (erreur.cause) {
+    case EchecDOuverture::Cause::lectureSeule:
+        titre = u"Votre bibliothèque est en lecture seule"_s;
+        detail = u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant "
+                 u"ne sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, "
+                 u"puis relancez Pictavo. (%@)"_s;
+        break;
+    case EchecDOuverture::Cause::lienSansCible:
+        titre = u"Votre bibliothèque est introuvable"_s;
+        detail = u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé "
+                 u"à la fermeture. Rebranchez le disque de la bibliothèque ou refaites son lien, puis relancez "
+                 u"Pictavo. (%@)"_s;
+        break;
+    case EchecDOuverture::Cause::disquePlein:
+        titre = u"Le disque de votre bibliothèque est plein"_s;
+        detail = u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé "
+                 u"à la fermeture. (%@)"_s;
+        break;
+    case EchecDOuverture::Cause::illisible:
+        titre = u"Votre bibliothèque n'a pas pu être ouverte"_s;
+        detail = u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez l'application sans "
+                 u"travailler et contactez l'assistance. (%@)"_s;
+        break;
+    }
+    titre_->setText(traduire(titre));
+    detail_->setText(formaterTraduit(detail, {erreur.texte}));
 }
 
 void PanneauDErreurDOuverture::paintEvent(QPaintEvent*)

@@ -63,7 +63,7 @@ struct UneFenetre : PhotosDeLaListe, EntourageDeFenetre {
         definirLangueCourante(LangueInterface::francais);
     }
 
-    void ouvrir(std::optional<QString> erreur = std::nullopt)
+    void ouvrir(std::optional<EchecDOuverture> erreur = std::nullopt)
     {
         fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(
             *bibliotheque, contexte(), horloge, std::move(erreur), [this](const QString&) { ++reglagesOuverts; }));
@@ -250,7 +250,7 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
 
 TEST_F(UneFenetre, montreLePanneauRougeQuandLaBibliothequeNAPasPuSOuvrir)
 {
-    ouvrir(u"disk I/O error"_s);
+    ouvrir(EchecDOuverture{EchecDOuverture::Cause::illisible, u"disk I/O error"_s});
     auto* panneauRouge = fenetre->panneauDErreur();
     ASSERT_NE(panneauRouge, nullptr);
     EXPECT_EQ(panneauRouge->y(), 1);
@@ -444,7 +444,7 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
 // empty-library view and the red strip in the new language.
 TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
 {
-    ouvrir(u"disk I/O error"_s);
+    ouvrir(EchecDOuverture{EchecDOuverture::Cause::illisible, u"disk I/O error"_s});
     for (const auto& p : bibliotheque->photos())
         contexte().remove(p);
     contexte().save();
@@ -469,7 +469,7 @@ TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
 
 TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
 {
-    PanneauDErreurDOuverture panneau(QString(u"disk I/O error "_s).repeated(20));
+    PanneauDErreurDOuverture panneau({EchecDOuverture::Cause::illisible, QString(u"disk I/O error "_s).repeated(20)});
     panneau.resize(700, panneau.heightForWidth(700) > 0 ? panneau.heightForWidth(700) : panneau.sizeHint().height());
     disposer(panneau);
     const QLabel& detail = *panneau.detail();
