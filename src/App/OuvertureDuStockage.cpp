@@ -30,8 +30,8 @@ EchecDOuverture lienSansCible(const QString& chemin)
     JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + chemin
         + QStringLiteral(" mène à ") + cible + QStringLiteral(", absent"));
     return {EchecDOuverture::Cause::lienSansCible,
-        formaterTraduit(
-            QStringLiteral("Le fichier de la bibliothèque (%@) est un lien vers %@, qui n'existe pas."), {chemin, cible})};
+        formaterTraduit(QStringLiteral("Le fichier de la bibliothèque (%@) est un lien vers %@, qui n'existe pas."),
+            {chemin, cible})};
 }
 
 // The cause and user text of a store that could not be opened; the store's own text goes to the log.

@@ -28,13 +28,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 enum class Lieu : std::uint8_t {
-    disqueEnLectureSeule, // a library of two photos on a volume mounted read-only
-    lienVersUnDisqueAbsent, // the library file links into a folder that is not there
+    disqueEnLectureSeule,     // a library of two photos on a volume mounted read-only
+    lienVersUnDisqueAbsent,   // the library file links into a folder that is not there
     lienVersUnFichierDisparu, // the library file links to a missing file of a folder that is there
-    fichierAbime,           // the file begins as a database, then holds nothing readable
+    fichierAbime,             // the file begins as a database, then holds nothing readable
 };
 
 struct CasDOuverture {
+    const char* nom;
     Lieu lieu;
     const char* titre;
     const char* cause; // found in the strip's detail
@@ -97,14 +98,16 @@ struct UneBibliothequeNonOuverte : FenetreDuProgramme, ::testing::WithParamInter
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Causes, UneBibliothequeNonOuverte,
-    ::testing::Values(CasDOuverture{Lieu::disqueEnLectureSeule, "Votre bibliothèque est en lecture seule",
-                          "La bibliothèque se lit mais ne peut pas être écrite", false},
-        CasDOuverture{Lieu::lienVersUnDisqueAbsent, "Votre bibliothèque est introuvable",
+    ::testing::Values(
+        CasDOuverture{"disqueEnLectureSeule", Lieu::disqueEnLectureSeule, "Votre bibliothèque est en lecture seule",
+            "La bibliothèque se lit mais ne peut pas être écrite", false},
+        CasDOuverture{"lienVersUnDisqueAbsent", Lieu::lienVersUnDisqueAbsent, "Votre bibliothèque est introuvable",
             "Le fichier de la bibliothèque (%1) est un lien vers %2, qui n'existe pas.", false},
-        CasDOuverture{Lieu::lienVersUnFichierDisparu, "Votre bibliothèque est introuvable",
+        CasDOuverture{"lienVersUnFichierDisparu", Lieu::lienVersUnFichierDisparu, "Votre bibliothèque est introuvable",
             "Le fichier de la bibliothèque (%1) est un lien vers %2, qui n'existe pas.", false},
-        CasDOuverture{Lieu::fichierAbime, "Votre bibliothèque n'a pas pu être ouverte",
-            "La bibliothèque est abîmée : une partie de son fichier ne se lit plus.", true}));
+        CasDOuverture{"fichierAbime", Lieu::fichierAbime, "Votre bibliothèque n'a pas pu être ouverte",
+            "La bibliothèque est abîmée : une partie de son fichier ne se lit plus.", true}),
+    [](const ::testing::TestParamInfo<CasDOuverture>& info) { return std::string(info.param.nom); });
 
 TEST_P(UneBibliothequeNonOuverte, saysTheTrueCauseInTheHeadlineOfTheRedStrip)
 {
@@ -123,7 +126,8 @@ TEST_P(UneBibliothequeNonOuverte, saysTheTrueCauseInTheHeadlineOfTheRedStrip)
     EXPECT_TRUE(panneau->isVisible());
     EXPECT_EQ(panneau->titre()->text(), QString::fromUtf8(cas.titre));
     const QString detail = panneau->detail()->text();
-    const QString cause = cible.isEmpty() ? QString::fromUtf8(cas.cause) : QString::fromUtf8(cas.cause).arg(magasin, cible);
+    const QString cause
+        = cible.isEmpty() ? QString::fromUtf8(cas.cause) : QString::fromUtf8(cas.cause).arg(magasin, cible);
     EXPECT_TRUE(detail.contains(cause)) << detail.toStdString();
     EXPECT_EQ(detail.contains(u"contactez l'assistance"_s), cas.assistance) << detail.toStdString();
     // The program works on an empty store in memory; nothing was made where a link points.

@@ -7,8 +7,8 @@
 #include "App/FichiersAOuvrir.h"
 #include "App/PictavoApp.h"
 #include "Library/Photos/Bibliotheque.h"
-#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/Kit/Indicateurs/EmptyLibraryView.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
 

@@ -11,8 +11,8 @@
 #include "support/DisquePleinDeTest.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,12 +109,11 @@ TEST_F(TheLibraryStore, saysALibraryOnAReadOnlyOrFullVolumeCannotBeWrittenRather
         ASSERT_TRUE(ouvert);
         using Cause = EchecDOuverture::Cause;
         EXPECT_EQ(ouvert->erreur,
-            lectureSeule
-                ? (EchecDOuverture{Cause::lectureSeule,
-                      u"The library can be read but not written: its disk or folder is read-only (%1)."_s.arg(store)})
-                : (EchecDOuverture{Cause::disquePlein,
-                      traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
-                               u"Libérez de la place sur le disque, puis relancez Pictavo."_s)}));
+            lectureSeule ? (EchecDOuverture{Cause::lectureSeule,
+                u"The library can be read but not written: its disk or folder is read-only (%1)."_s.arg(store)})
+                         : (EchecDOuverture{Cause::disquePlein,
+                             traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
+                                      u"Libérez de la place sur le disque, puis relancez Pictavo."_s)}));
     }
 }
 

@@ -97,9 +97,9 @@ TEST(ASaveFailureNotice, tellsABusyStoreAndAFullDiskFromOtherWriteErrorsInEveryL
     const QString occupee = QStringLiteral(
         "La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications "
         "sont gardées en mémoire : elles seront enregistrées au prochain essai.");
-    const QString pleine
-        = QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est plein. Les "
-                         "dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur ce disque.");
+    const QString pleine = QStringLiteral(
+        "La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est plein. Les "
+        "dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur ce disque.");
     const QString ecriture = QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le "
                                             "disque). Les dernières modifications ne sont gardées qu'en mémoire.");
     const struct {
@@ -161,8 +161,8 @@ TEST(ASaveFailureNotice, namesTheFullDiskThatHoldsTheLibrary)
     DisquePleinDeTest disque(dossier.filePath(QStringLiteral("Photos")), 1024 * 1024);
     if (!disque.pret())
         GTEST_SKIP() << disque.erreur().toStdString();
-    auto conteneur = ModelContainer::ouvrir(
-        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(disque.dossier() + QStringLiteral("/default.store")));
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(),
+        ConfigurationDuStockage::fichier(disque.dossier() + QStringLiteral("/default.store")));
     ASSERT_TRUE(disque.remplir());
     auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString());
     photo->setCaptionEN(QString(64 * 1024, u'x'));

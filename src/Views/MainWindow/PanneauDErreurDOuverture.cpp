@@ -47,9 +47,10 @@ void PanneauDErreurDOuverture::traduireLesTextes()
     switch (erreur.cause) {
     case EchecDOuverture::Cause::lectureSeule:
         titre = u"Votre bibliothèque est en lecture seule"_s;
-        detail = u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant "
-                 u"ne sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, "
-                 u"puis relancez Pictavo. (%@)"_s;
+        detail
+            = u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant "
+              u"ne sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, "
+              u"puis relancez Pictavo. (%@)"_s;
         break;
     case EchecDOuverture::Cause::lienSansCible:
         titre = u"Votre bibliothèque est introuvable"_s;
