@@ -11,7 +11,37 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The headline and the detail (French keys; the detail's %@ takes the failure's text) of a cause.
+std::pair<QString, QString> textesDuPanneau(EchecDOuverture::Cause cause)
+{
+    switch (cause) {
+    case EchecDOuverture::Cause::lectureSeule:
+        return {u"Votre bibliothèque est en lecture seule"_s,
+            u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne "
+            u"sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, puis "
+            u"relancez Pictavo. (%@)"_s};
+    case EchecDOuverture::Cause::lienSansCible:
+        return {u"Votre bibliothèque est introuvable"_s,
+            u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé à la "
+            u"fermeture. Rebranchez le disque de la bibliothèque ou refaites son lien, puis relancez Pictavo. (%@)"_s};
+    case EchecDOuverture::Cause::disquePlein:
+        return {u"Le disque de votre bibliothèque est plein"_s,
+            u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé à la "
+            u"fermeture. (%@)"_s};
+    case EchecDOuverture::Cause::illisible: break;
+    }
+    return {u"Votre bibliothèque n'a pas pu être ouverte"_s,
+        u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez l'application sans travailler "
+        u"et contactez l'assistance. (%@)"_s};
+}
+
+} // namespace
 
 PanneauDErreurDOuverture::PanneauDErreurDOuverture(EchecDOuverture erreur, QWidget* parent)
     : QWidget(parent), erreur(std::move(erreur))
@@ -42,33 +72,7 @@ PanneauDErreurDOuverture::PanneauDErreurDOuverture(EchecDOuverture erreur, QWidg
 
 void PanneauDErreurDOuverture::traduireLesTextes()
 {
-    QString titre;
-    QString detail;
-    switch (erreur.cause) {
-    case EchecDOuverture::Cause::lectureSeule:
-        titre = u"Votre bibliothèque est en lecture seule"_s;
-        detail
-            = u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant "
-              u"ne sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, "
-              u"puis relancez Pictavo. (%@)"_s;
-        break;
-    case EchecDOuverture::Cause::lienSansCible:
-        titre = u"Votre bibliothèque est introuvable"_s;
-        detail = u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé "
-                 u"à la fermeture. Rebranchez le disque de la bibliothèque ou refaites son lien, puis relancez "
-                 u"Pictavo. (%@)"_s;
-        break;
-    case EchecDOuverture::Cause::disquePlein:
-        titre = u"Le disque de votre bibliothèque est plein"_s;
-        detail = u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé "
-                 u"à la fermeture. (%@)"_s;
-        break;
-    case EchecDOuverture::Cause::illisible:
-        titre = u"Votre bibliothèque n'a pas pu être ouverte"_s;
-        detail = u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez l'application sans "
-                 u"travailler et contactez l'assistance. (%@)"_s;
-        break;
-    }
+    const auto [titre, detail] = textesDuPanneau(erreur.cause);
     titre_->setText(traduire(titre));
     detail_->setText(formaterTraduit(detail, {erreur.texte}));
 }
