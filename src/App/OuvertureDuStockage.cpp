@@ -11,6 +11,8 @@
 #include "platform/Store/FichierDeMagasin.h"
 #include "platform/Store/ModelContainer.h"
 
+#include <QFileInfo>
+
 namespace {
 // A store that could not be made or opened for want of room, whatever step met it (the journal,
 // the schema...): the user reads the program's own sentence, in the interface's language.
@@ -20,32 +22,49 @@ QString texteDuDisquePlein()
                                    "Libérez de la place sur le disque, puis relancez Pictavo."));
 }
 
-// The user text of a store that could not be opened; the store's own text goes to the log.
-QString texteDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
+// A library file that is a link to nothing: it is not opened, since the store would make a new,
+// empty library where the link points (or fail as an unwritable one).
+EchecDOuverture lienSansCible(const QString& chemin)
 {
+    const QString cible = QFileInfo(chemin).symLinkTarget();
+    JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + chemin
+        + QStringLiteral(" mène à ") + cible + QStringLiteral(", absent"));
+    return {EchecDOuverture::Cause::lienSansCible,
+        formaterTraduit(QStringLiteral("Le fichier de la bibliothèque (%@) est un lien vers %@, qui n'existe pas."),
+            {chemin, cible})};
+}
+
+// The cause and user text of a store that could not be opened; the store's own text goes to the log.
+EchecDOuverture echecDeLOuverture(const ErreurDeStockage& erreur, const QString& chemin)
+{
+    using Cause = EchecDOuverture::Cause;
     JournalSysteme::erreur(QStringLiteral("Pictavo — ouverture de la bibliothèque impossible : ") + erreur.message);
     if (FichierDeMagasin::estPlein(erreur.codeSQLite))
-        return texteDuDisquePlein();
+        return {Cause::disquePlein, texteDuDisquePlein()};
     switch (erreur.genre) {
     case ErreurDeStockage::Genre::abimee:
-    case ErreurDeStockage::Genre::pasUneBase: return traduire(Enregistrement::texteDeLaBibliothequeAbimee());
+    case ErreurDeStockage::Genre::pasUneBase:
+        return {Cause::illisible, traduire(Enregistrement::texteDeLaBibliothequeAbimee())};
     case ErreurDeStockage::Genre::ouverture:
     case ErreurDeStockage::Genre::lecture:
         // Files that read well but cannot be written, or a volume with no room left, are not
         // "files that could not be read".
         if (SystemeDeFichiers::sansPlace(chemin))
-            return texteDuDisquePlein();
+            return {Cause::disquePlein, texteDuDisquePlein()};
         if (SystemeDeFichiers::nonInscriptible(chemin))
-            return formaterTraduit(QStringLiteral("La bibliothèque se lit mais ne peut pas être écrite : son disque ou "
-                                                  "son dossier est en lecture seule (%@)."),
-                {chemin});
+            return {Cause::lectureSeule,
+                formaterTraduit(QStringLiteral("La bibliothèque se lit mais ne peut pas être écrite : son disque ou "
+                                               "son dossier est en lecture seule (%@)."),
+                    {chemin})};
         [[fallthrough]];
     case ErreurDeStockage::Genre::baseEtrangere:
-        return formaterTraduit(QStringLiteral("Les fichiers de la bibliothèque n'ont pas pu être lus : %@"), {chemin});
+        return {Cause::illisible,
+            formaterTraduit(QStringLiteral("Les fichiers de la bibliothèque n'ont pas pu être lus : %@"), {chemin})};
     case ErreurDeStockage::Genre::enregistrement:
     case ErreurDeStockage::Genre::disparu: break;
     }
-    return traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite));
+    // Not a full disk (above): the text has nothing to fill.
+    return {Cause::illisible, traduire(Enregistrement::texteDuProbleme(erreur.codeSQLite))};
 }
 
 OuvertureDuStockage::Ouvrir ouvrirParDefaut(const OuvertureDuStockage::Ouvrir& ouvrirUnConteneur)
@@ -82,10 +101,14 @@ std::variant<StockageOuvert, EchecDuStockage> ouvrirLeFichier(const QString& che
 {
     const OuvertureDuStockage::Ouvrir ouvrir = ouvrirParDefaut(ouvrirUnConteneur);
     StockageOuvert ouvert;
-    try {
-        ouvert.conteneur = ouvrir(ConfigurationDuStockage::fichier(chemin));
-    } catch (const ErreurDeStockage& e) {
-        ouvert.erreur = texteDeLOuverture(e, chemin);
+    if (SystemeDeFichiers::lienSansCible(chemin)) {
+        ouvert.erreur = lienSansCible(chemin);
+    } else {
+        try {
+            ouvert.conteneur = ouvrir(ConfigurationDuStockage::fichier(chemin));
+        } catch (const ErreurDeStockage& e) {
+            ouvert.erreur = echecDeLOuverture(e, chemin);
+        }
     }
     if (!ouvert.conteneur)
         return enMemoire(std::move(ouvert), ouvrir);
@@ -120,6 +143,6 @@ std::variant<StockageOuvert, EchecDuStockage> OuvertureDuStockage::replier(
     JournalSysteme::erreur(
         QStringLiteral("Pictavo — bibliothèque abîmée : ") + chemin + QStringLiteral(" : ") + abimee);
     StockageOuvert ouvert;
-    ouvert.erreur = abimee;
+    ouvert.erreur = EchecDOuverture{EchecDOuverture::Cause::illisible, abimee};
     return enMemoire(std::move(ouvert), ouvrirParDefaut(ouvrirUnConteneur));
 }

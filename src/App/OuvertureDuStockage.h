@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Ouverture/EchecDOuverture.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,11 +16,12 @@ struct ConfigurationDuStockage;
 
 // The library store of this start: the file at `chemin`, or, when that cannot be opened or its
 // photo list cannot be read, an empty store in memory that lives until the program ends, with the
-// user's text of what went wrong. The file itself is left as it was. Main thread.
+// cause and the user's text of what went wrong. The file itself is left as it was; a file that is a
+// link to nothing is not opened, so that no new library is made where it points. Main thread.
 struct StockageOuvert {
     std::shared_ptr<ModelContainer> conteneur;
     std::shared_ptr<Bibliotheque> bibliotheque;
-    std::optional<QString> erreur; // the text of the file's failure, for the main window's banner
+    std::optional<EchecDOuverture> erreur; // the file's failure, for the main window's banner
 };
 
 // Even the store in memory could not be made: the program cannot run.

@@ -53,11 +53,11 @@
 #include <QWidget>
 
 namespace {
-std::optional<QString> erreurDOuverture;
+std::optional<EchecDOuverture> erreurDOuverture;
 std::optional<QString> emplacementOuvert;
 } // namespace
 
-const std::optional<QString>& erreurDOuvertureDeLaBibliotheque()
+const std::optional<EchecDOuverture>& erreurDOuvertureDeLaBibliotheque()
 {
     return erreurDOuverture;
 }
@@ -259,7 +259,8 @@ void PictavoApp::prendreLeStockage(const StockageOuvert& ouvert)
 {
     erreurDOuverture = ouvert.erreur;
     if (ouvert.erreur)
-        QTextStream(stderr) << "Pictavo — " << emplacementOuvert.value_or(QString()) << " : " << *ouvert.erreur << '\n';
+        QTextStream(stderr) << "Pictavo — " << emplacementOuvert.value_or(QString()) << " : " << ouvert.erreur->texte
+                            << '\n';
     container_ = ouvert.conteneur;
     bibliotheque_ = ouvert.bibliotheque;
 }

@@ -19,6 +19,7 @@ class Bibliotheque;
 class DelegueDeLApp;
 class FeuilleDeDemarrage;
 class InstanceUnique;
+struct EchecDOuverture;
 class MisesAJour;
 class ModelContainer;
 struct StockageOuvert;
@@ -27,9 +28,9 @@ class QWidget;
 class SuiviDuTheme;
 class ThemeDuSysteme;
 
-// The text of the library store's failure at this start, for the main window's blocking banner;
-// none when the store opened. Set at most once, at start-up.
-[[nodiscard]] const std::optional<QString>& erreurDOuvertureDeLaBibliotheque();
+// The library store's failure at this start, for the main window's blocking banner; none when
+// the store opened. Set at most once, at start-up.
+[[nodiscard]] const std::optional<EchecDOuverture>& erreurDOuvertureDeLaBibliotheque();
 // The store file this start opened (or tried to open); none before. The uninstall reads it.
 [[nodiscard]] const std::optional<QString>& emplacementOuvertDeLaBibliotheque();
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An import into a library whose volume is full, through the program's window: the user is told
-// in the window's banner, nothing is half saved, and once room is back the next import works
-// without a restart.
+// in the window's banner, which names the full disk and stays over the empty library until a save
+// succeeds, nothing is half saved, and once room is back the next import works without a restart.
 #include "FenetreDuProgramme.h"
 
 #include "App/FichiersAOuvrir.h"
 #include "App/PictavoApp.h"
 #include "Library/Photos/Bibliotheque.h"
-#include "Library/Photos/Enregistrement.h"
+#include "Views/Kit/Indicateurs/EmptyLibraryView.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/RootView.h"
 
 #include "support/DisquePleinDeTest.h"
 #include "support/ImagesDeTest.h"
@@ -23,9 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// SQLite's result code of a full disk.
-constexpr int disquePlein = 13;
 
 struct UneBibliothequeSurUnDisquePlein : FenetreDuProgramme {
     std::optional<DisquePleinDeTest> disque;
@@ -87,9 +85,20 @@ TEST_F(UneBibliothequeSurUnDisquePlein, saysSoInTheBannerAndImportsOnceRoomIsBac
     ASSERT_TRUE(disque->remplir());
 
     remettreLeDossier(dossierAImporter);
-    const QString phrase = traduire(Enregistrement::texteDuProbleme(disquePlein));
+    // The full disk by its mount point: this system has no startup disk.
+    const QString phrase = u"The library can no longer be saved: the disk that holds it (%1) is full. The latest "
+                           u"changes are only kept in memory: free up space on that disk."_s.arg(disque->dossier());
     ASSERT_TRUE(attendre([&] { return affiche(phrase); })) << textesAffiches().join(u" | "_s).toStdString();
     EXPECT_TRUE(app().bibliotheque().photos().isEmpty());
+    // The window's card goes after its seconds; the banner stays, over the empty library's
+    // invitation, until a save succeeds.
+    contenu().etat().setBanner(std::nullopt);
+    tourner();
+    EXPECT_TRUE(contenu().bibliothequeVide().isVisible());
+    const auto* bandeau = fenetre().findChild<QWidget*>(u"bibliothequeNonEnregistree"_s);
+    ASSERT_NE(bandeau, nullptr);
+    EXPECT_TRUE(bandeau->isVisible());
+    EXPECT_TRUE(affiche(phrase)) << textesAffiches().join(u" | "_s).toStdString();
 
     // Room again: the same folder handed over once more is imported in the same run.
     ASSERT_TRUE(QFile::remove(disque->dossier() + u"/remplissage"_s));
@@ -98,6 +107,7 @@ TEST_F(UneBibliothequeSurUnDisquePlein, saysSoInTheBannerAndImportsOnceRoomIsBac
         << textesAffiches().join(u" | "_s).toStdString();
     EXPECT_TRUE(attendre([&] { return affiche(u"3 photos imported"_s); }))
         << textesAffiches().join(u" | "_s).toStdString();
+    EXPECT_FALSE(affiche(phrase));
     // Each photo with its thumbnail, none left empty by the first try.
     const QFileInfoList vignettes = QDir(disque->dossier()).entryInfoList({u"*.jpg"_s}, QDir::Files);
     EXPECT_EQ(vignettes.size(), 3);

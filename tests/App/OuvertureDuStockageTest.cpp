@@ -11,8 +11,8 @@
 #include "support/DisquePleinDeTest.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,7 +57,8 @@ TEST_F(TheLibraryStore, fallsBackToAnEmptyStoreInMemoryAndLeavesTheFileAsItWas)
     ASSERT_TRUE(ouvert->erreur);
     // The user reads the damaged library's sentence; the store's own step and SQLite's English
     // text go to the log only.
-    EXPECT_EQ(*ouvert->erreur, traduire(Enregistrement::texteDeLaBibliothequeAbimee()));
+    EXPECT_EQ(*ouvert->erreur,
+        (EchecDOuverture{EchecDOuverture::Cause::illisible, traduire(Enregistrement::texteDeLaBibliothequeAbimee())}));
     EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
     // Its thumbnails go to the user's private temporary folder, nowhere near the file.
     EXPECT_EQ(QFileInfo(dossierDesVignettesPour(ouvert->conteneur->configuration())).absolutePath(),
@@ -106,10 +107,13 @@ TEST_F(TheLibraryStore, saysALibraryOnAReadOnlyOrFullVolumeCannotBeWrittenRather
         auto ouverture = OuvertureDuStockage::ouvrir(store);
         auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
         ASSERT_TRUE(ouvert);
-        EXPECT_EQ(ouvert->erreur.value_or(QString()),
-            lectureSeule ? u"The library can be read but not written: its disk or folder is read-only (%1)."_s.arg(store)
-                         : traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
-                                    u"Libérez de la place sur le disque, puis relancez Pictavo."_s));
+        using Cause = EchecDOuverture::Cause;
+        EXPECT_EQ(ouvert->erreur,
+            lectureSeule ? (EchecDOuverture{Cause::lectureSeule,
+                u"The library can be read but not written: its disk or folder is read-only (%1)."_s.arg(store)})
+                         : (EchecDOuverture{Cause::disquePlein,
+                             traduire(u"Le disque est plein : la bibliothèque ne peut pas être créée ni enregistrée. "
+                                      u"Libérez de la place sur le disque, puis relancez Pictavo."_s)}));
     }
 }
 
@@ -125,7 +129,7 @@ TEST_F(TheLibraryStore, saysTheDiskIsFullWhenANewLibraryCannotBeMadeThere)
     auto ouverture = OuvertureDuStockage::ouvrir(disque.dossier() + u"/Pictavo/default.store"_s);
     auto* ouvert = std::get_if<StockageOuvert>(&ouverture);
     ASSERT_TRUE(ouvert);
-    EXPECT_EQ(ouvert->erreur.value_or(QString()), phrase);
+    EXPECT_EQ(ouvert->erreur, (EchecDOuverture{EchecDOuverture::Cause::disquePlein, phrase}));
     EXPECT_TRUE(ouvert->conteneur->configuration().enMemoire());
 
     // The store in memory works in a file of the temporary folder: there too, no room.

@@ -409,7 +409,9 @@ TEST_F(AnImport, intoALibraryOnAFullDiskSaysTheDiskIsFull)
     EXPECT_TRUE(service.echecDEnregistrement());
     EXPECT_TRUE(service.lastImportedIDs().isEmpty());
     constexpr int disquePlein = 13; // SQLITE_FULL
-    EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(disquePlein)));
+    // The full disk named by its mount point.
+    EXPECT_EQ(Enregistrement::shared().probleme(),
+        formaterTraduit(Enregistrement::texteDuProbleme(disquePlein), {disque.dossier()}));
 }
 
 // A stop reaches the readers of a chunk: no candidate is begun once it is raised, so an import

@@ -7,11 +7,13 @@
 #include "platform/Store/ModelContext.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <future>
 #include <thread>
 
 #include "support/BibliothequeTemporaire.h"
+#include "support/DisquePleinDeTest.h"
 #include "support/Ecoute.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +97,9 @@ TEST(ASaveFailureNotice, tellsABusyStoreAndAFullDiskFromOtherWriteErrorsInEveryL
     const QString occupee = QStringLiteral(
         "La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. Les dernières modifications "
         "sont gardées en mémoire : elles seront enregistrées au prochain essai.");
-    const QString pleine
-        = QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). Les dernières modifications "
-                         "ne sont gardées qu'en mémoire : libérez de la place sur le disque de démarrage.");
+    const QString pleine = QStringLiteral(
+        "La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est plein. Les "
+        "dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur ce disque.");
     const QString ecriture = QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le "
                                             "disque). Les dernières modifications ne sont gardées qu'en mémoire.");
     const struct {
@@ -149,4 +151,31 @@ TEST_F(SavingTheLibrary, reportsABusyStoreWhenABackgroundWriterHoldsItInsteadOfF
     EXPECT_EQ(Enregistrement::shared().probleme(), traduire(Enregistrement::texteDuProbleme(SQLITE_BUSY)));
     EXPECT_TRUE(conteneur->mainContext().hasChanges());
     EXPECT_TRUE(Enregistrement::save(conteneur->mainContext())); // the writer is gone
+}
+
+// A library whose disk fills up: the notice names that disk by its mount point (the program runs
+// on no "startup disk"), whatever holds the thumbnails.
+TEST(ASaveFailureNotice, namesTheFullDiskThatHoldsTheLibrary)
+{
+    QTemporaryDir dossier;
+    DisquePleinDeTest disque(dossier.filePath(QStringLiteral("Photos")), 1024 * 1024);
+    if (!disque.pret())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    auto conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(),
+        ConfigurationDuStockage::fichier(disque.dossier() + QStringLiteral("/default.store")));
+    ASSERT_TRUE(disque.remplir());
+    auto photo = std::make_shared<Photo>(QStringLiteral("a.jpg"), QString(), QString());
+    photo->setCaptionEN(QString(64 * 1024, u'x'));
+    conteneur->mainContext().insert(photo);
+
+    EXPECT_FALSE(Enregistrement::save(conteneur->mainContext()));
+    EXPECT_EQ(Enregistrement::shared().probleme(),
+        QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%1) est plein. Les "
+                       "dernières modifications ne sont gardées qu'en mémoire : libérez de la place sur ce disque.")
+            .arg(disque.dossier()));
+
+    // Room again: the same changes are saved, and the notice goes.
+    ASSERT_TRUE(QFile::remove(disque.dossier() + QStringLiteral("/remplissage")));
+    EXPECT_TRUE(Enregistrement::save(conteneur->mainContext()));
+    EXPECT_FALSE(Enregistrement::shared().probleme().has_value());
 }

@@ -228,7 +228,7 @@ QCoro::Task<int> ImportService::importFiles(QStringList chemins, BatchValues val
         identifiants.insert(photo.first);
     if (echec) {
         champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
-        Enregistrement::signalerEchec(QStringLiteral("import"), *echec);
+        Enregistrement::signalerEchec(QStringLiteral("import"), *echec, contexte.container().configuration().chemin);
         QList<QUuid> perdues;
         for (const PhotoCreee& photo : std::as_const(creees)) {
             if (!identifiants.contains(photo.first))

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/Enregistrement.h"
 
+#include "Library/Vignettes/Vignettes.h"
 #include "Models/Langues/LangueInterface.h"
+#include "platform/FileSystem/SystemeDeFichiers.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/FichierDeMagasin.h"
+#include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 Enregistrement& Enregistrement::shared()
@@ -18,7 +21,7 @@ bool Enregistrement::save(ModelContext& contexte)
     try {
         contexte.save();
     } catch (const ErreurDeStockage& erreur) {
-        signalerEchec(erreur.message, erreur.codeSQLite);
+        signalerEchec(erreur.message, erreur.codeSQLite, contexte.container().configuration().chemin);
         return false;
     } catch (const std::exception& erreur) {
         signalerEchec(QString::fromUtf8(erreur.what()));
@@ -28,9 +31,9 @@ bool Enregistrement::save(ModelContext& contexte)
     return true;
 }
 
-void Enregistrement::signalerEchec(const QString& texte, int codeSQLite)
+void Enregistrement::signalerEchec(const QString& texte, int codeSQLite, const QString& magasin)
 {
-    shared().echec(texte, codeSQLite);
+    shared().echec(texte, codeSQLite, magasin);
 }
 
 QString Enregistrement::texteDuProbleme(int codeSQLite)
@@ -42,9 +45,9 @@ QString Enregistrement::texteDuProbleme(int codeSQLite)
                               "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
                               "prochain essai.");
     if (FichierDeMagasin::estPlein(codeSQLite))
-        return QStringLiteral("La bibliothèque ne peut plus être enregistrée (disque plein ?). "
-                              "Les dernières modifications ne sont gardées qu'en mémoire : "
-                              "libérez de la place sur le disque de démarrage.");
+        return QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est "
+                              "plein. Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place "
+                              "sur ce disque.");
     return QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). "
                           "Les dernières modifications ne sont gardées qu'en mémoire.");
 }
@@ -64,11 +67,16 @@ void Enregistrement::reussite()
     champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>());
 }
 
-void Enregistrement::echec(const QString& texte, int codeSQLite)
+void Enregistrement::echec(const QString& texte, int codeSQLite, const QString& magasin)
 {
+    // The disk that is full: the store's or its thumbnails', which may be a volume of their own.
+    QString volume;
+    if (FichierDeMagasin::estPlein(codeSQLite))
+        volume = SystemeDeFichiers::volumeLePlusPlein({magasin, dossierDesVignettes()});
     champs.changer(cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
     champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
-    champs.changer(cleProbleme, probleme_, std::optional<QString>(traduire(texteDuProbleme(codeSQLite))));
+    champs.changer(
+        cleProbleme, probleme_, std::optional<QString>(formaterTraduit(texteDuProbleme(codeSQLite), {volume})));
     JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
 }
 

@@ -20,10 +20,12 @@ public:
     // Saves the context; true on success. A failure is recorded (signalerEchec) and the changes
     // stay pending in the context. Never throws.
     static bool save(ModelContext& contexte);
-    // Records a failure to save, described by `texte`, with SQLite's result code when known.
-    static void signalerEchec(const QString& texte, int codeSQLite = 0);
-    // The user text (French key, shown through traduire) of a failure: a damaged store, a store
-    // busy with another writer, a full disk, or any other write error.
+    // Records a failure to save, described by `texte`, with SQLite's result code when known and
+    // the path of the store that refused it (a full disk's text names the disk).
+    static void signalerEchec(const QString& texte, int codeSQLite = 0, const QString& magasin = {});
+    // The user text (French key, shown through formaterTraduit) of a failure: a damaged store, a
+    // store busy with another writer, a full disk, or any other write error. The full disk's has
+    // one %@, the mount point of the disk.
     static QString texteDuProbleme(int codeSQLite);
     // The user text (French key) of a store whose pages cannot all be read.
     static QString texteDeLaBibliothequeAbimee();
@@ -40,7 +42,7 @@ public:
 private:
     Enregistrement() = default;
     void reussite();
-    void echec(const QString& texte, int codeSQLite);
+    void echec(const QString& texte, int codeSQLite, const QString& magasin);
 
     std::optional<QString> probleme_;
     int echecsDeSuite_ = 0;

@@ -327,7 +327,7 @@ void FenetreDeLApplication::quandLaLangueChange()
 }
 
 QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,
-    PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture,
+    PVAccount& compte, MisesAJour& misesAJour, const std::optional<EchecDOuverture>& erreurDOuverture,
     const std::optional<QString>& emplacement)
 {
     // The Interface page over the application's own updater, account, library, servers and

@@ -106,5 +106,5 @@ private:
 // `erreurDOuverture`: the failure of the library's store at this start, if any; `emplacement`: the
 // store file this start opened, which the uninstall of the Interface page moves to the Trash.
 [[nodiscard]] QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte,
-    AppSettings& settings, PVAccount& compte, MisesAJour& misesAJour, const std::optional<QString>& erreurDOuverture,
+    AppSettings& settings, PVAccount& compte, MisesAJour& misesAJour, const std::optional<EchecDOuverture>& erreurDOuverture,
     const std::optional<QString>& emplacement = std::nullopt);

@@ -22,6 +22,7 @@
 #include "Views/Kit/Disposition/VueDeGlissement.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/Kit/Indicateurs/EmptyLibraryView.h"
+#include "Views/MainWindow/BandeauDEnregistrement.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/DialoguesContribues.h"
@@ -109,12 +110,19 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     detail_ = new Fond(CouleurDePalette::fond);
     detail_->installEventFilter(this);
     rangee->addWidget(detail_, 1);
-    pages = new QStackedLayout(detail_);
+    // The failed save above both pages: an import into an empty library that could not be saved
+    // leaves the empty library's invitation on show.
+    auto* pileDuDetail = new QVBoxLayout(detail_);
+    pileDuDetail->setContentsMargins(0, 0, 0, 0);
+    pileDuDetail->setSpacing(0);
+    pileDuDetail->addWidget(new BandeauDEnregistrement(env.contexte));
+    pages = new QStackedLayout;
+    pileDuDetail->addLayout(pages, 1);
     colonnes = new QWidget;
     auto* troisColonnes = new QHBoxLayout(colonnes);
     troisColonnes->setContentsMargins(0, 0, 0, 0);
     troisColonnes->setSpacing(0);
-    panneau_ = new PanneauDeLaGrille(*etat_, env.compte, env.contexte, env.ouvrir, env.horloge);
+    panneau_ = new PanneauDeLaGrille(*etat_, env.compte, env.ouvrir, env.horloge);
     troisColonnes->addWidget(panneau_, 1);
     poigneeDroite_ = new PoigneeDeColonne(largeurDeLInspecteur(etat_->largeurDroite(), 0),
         PoigneeDeColonne::Cote::droite, largeurMinimaleDroite, largeurMaximaleDeLInspecteur(0), largeurMinimaleDroite);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Ouverture/EchecDOuverture.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 
 #include <QUuid>
@@ -44,16 +45,17 @@ struct EnvironnementDeLaFenetre {
     Horloge& horloge;
     // Opens a window of the application by its identifier (the settings).
     OuvrirUneFenetre ouvrir;
-    // The description of the library's failure to open at this start, if it failed.
-    std::optional<QString> erreurDOuverture;
+    // The library's failure to open at this start, if it failed.
+    std::optional<EchecDOuverture> erreurDOuverture;
 };
 
 // The content of the main window: a divider, the strip of a library that could not be opened,
-// then the left column, its handle and the detail (the grid pane, the right handle and the
-// inspector; the empty-library view while the library has no photo). It owns the window's state
-// (RootView) and wires the columns to it, the menu notifications to its operations, and follows
-// the change feeds once per turn of the event loop. The sheets, the toolbar and the operations
-// that later parts bring connect to its state and to the signals below. Main thread only.
+// then the left column, its handle and the detail (the failed save's banner over the grid pane,
+// the right handle and the inspector, or over the empty-library view while the library has no
+// photo). It owns the window's state (RootView) and wires the columns to it, the menu
+// notifications to its operations, and follows the change feeds once per turn of the event loop.
+// The sheets, the toolbar and the operations that later parts bring connect to its state and to
+// the signals below. Main thread only.
 class FenetrePrincipale : public QWidget {
     Q_OBJECT
 public:

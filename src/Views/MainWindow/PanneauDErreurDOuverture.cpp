@@ -11,10 +11,40 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
-PanneauDErreurDOuverture::PanneauDErreurDOuverture(const QString& erreur, QWidget* parent)
-    : QWidget(parent), erreur(erreur)
+namespace {
+
+// The headline and the detail (French keys; the detail's %@ takes the failure's text) of a cause.
+std::pair<QString, QString> textesDuPanneau(EchecDOuverture::Cause cause)
+{
+    switch (cause) {
+    case EchecDOuverture::Cause::lectureSeule:
+        return {u"Votre bibliothèque est en lecture seule"_s,
+            u"Pictavo n'y écrit rien et travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne "
+            u"sera conservé à la fermeture. Rendez le disque ou le dossier de la bibliothèque inscriptible, puis "
+            u"relancez Pictavo. (%@)"_s};
+    case EchecDOuverture::Cause::lienSansCible:
+        return {u"Votre bibliothèque est introuvable"_s,
+            u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé à la "
+            u"fermeture. Rebranchez le disque de la bibliothèque ou refaites son lien, puis relancez Pictavo. (%@)"_s};
+    case EchecDOuverture::Cause::disquePlein:
+        return {u"Le disque de votre bibliothèque est plein"_s,
+            u"Pictavo travaille sur une bibliothèque vide : rien de ce que vous ferez maintenant ne sera conservé à la "
+            u"fermeture. (%@)"_s};
+    case EchecDOuverture::Cause::illisible: break;
+    }
+    return {u"Votre bibliothèque n'a pas pu être ouverte"_s,
+        u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez l'application sans travailler "
+        u"et contactez l'assistance. (%@)"_s};
+}
+
+} // namespace
+
+PanneauDErreurDOuverture::PanneauDErreurDOuverture(EchecDOuverture erreur, QWidget* parent)
+    : QWidget(parent), erreur(std::move(erreur))
 {
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(12, 12, 12, 12);
@@ -42,10 +72,9 @@ PanneauDErreurDOuverture::PanneauDErreurDOuverture(const QString& erreur, QWidge
 
 void PanneauDErreurDOuverture::traduireLesTextes()
 {
-    titre_->setText(traduire(u"Votre bibliothèque n'a pas pu être ouverte"_s));
-    detail_->setText(formaterTraduit(u"Rien de ce que vous ferez maintenant ne sera conservé à la fermeture. Fermez "
-                                     u"l'application sans travailler et contactez l'assistance. (%@)"_s,
-        {erreur}));
+    const auto [titre, detail] = textesDuPanneau(erreur.cause);
+    titre_->setText(traduire(titre));
+    detail_->setText(formaterTraduit(detail, {erreur.texte}));
 }
 
 void PanneauDErreurDOuverture::paintEvent(QPaintEvent*)

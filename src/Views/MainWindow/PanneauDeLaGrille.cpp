@@ -2,7 +2,6 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 
 #include "Library/Photos/Bibliotheque.h"
-#include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/AnalysisCoordinator.h"
@@ -77,9 +76,9 @@ QWidget* stripDAnalyseInterrompue(const QString& message, std::function<void()> 
 
 } // namespace
 
-PanneauDeLaGrille::PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelContext& contexte, OuvrirUneFenetre ouvrir,
-    Horloge& horloge, QWidget* parent)
-    : QWidget(parent), etat(etat), compte(compte), contexte(contexte), ouvrir(std::move(ouvrir))
+PanneauDeLaGrille::PanneauDeLaGrille(
+    RootView& etat, PVAccount& compte, OuvrirUneFenetre ouvrir, Horloge& horloge, QWidget* parent)
+    : QWidget(parent), etat(etat), compte(compte), ouvrir(std::move(ouvrir))
 {
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, 0);
@@ -157,7 +156,6 @@ void PanneauDeLaGrille::construireLesAvis()
     const qint64 credits = compte.credits();
     const QList<Avertissement> avertissements = compte.avertissements();
     const std::optional<QString> arret = etat.analysis()->fatalMessage();
-    const std::optional<QString> probleme = Enregistrement::shared().probleme();
 
     while (QLayoutItem* item = pileDesAvis->takeAt(0)) {
         if (QWidget* ancien = item->widget()) {
@@ -201,14 +199,6 @@ void PanneauDeLaGrille::construireLesAvis()
             },
             actions);
         bandeau->setObjectName(u"avertissement:"_s + code);
-        pileDesAvis->addWidget(bandeau);
-    }
-    if (probleme) {
-        auto* reessayer = new QPushButton(traduire(u"Réessayer"_s));
-        connect(reessayer, &QPushButton::clicked, this, [this] { Enregistrement::save(contexte); });
-        auto* bandeau = new BandeauDeProbleme(traduire(u"Bibliothèque non enregistrée"_s), *probleme,
-            Palette::couleur(CouleurSysteme::rouge), u"externaldrive.badge.exclamationmark"_s, {}, {reessayer});
-        bandeau->setObjectName(u"bibliothequeNonEnregistree"_s);
         pileDesAvis->addWidget(bandeau);
     }
     if (const QStringList restes = etat.restesDuRenommage(); !restes.isEmpty()) {

@@ -9,7 +9,6 @@
 class AnalysisProgressBar;
 class EnvoiProgressBar;
 class Horloge;
-class ModelContext;
 class ModeleDeLaGrille;
 class PVAccount;
 class PhotoGridView;
@@ -18,14 +17,14 @@ class RootView;
 class TraductionProgressBar;
 
 // The centre column of the main window: above the photo grid, the notices (account banner, the
-// interrupted analysis, the service's notices, the failed save, the interrupted renaming) and the
+// interrupted analysis, the service's notices, the interrupted renaming) and the
 // strips of the running jobs, each shown only under its condition; the notices are rebuilt from
 // the change feeds of what they read. Main thread only.
 class PanneauDeLaGrille : public QWidget {
     Q_OBJECT
 public:
-    PanneauDeLaGrille(RootView& etat, PVAccount& compte, ModelContext& contexte, OuvrirUneFenetre ouvrir,
-        Horloge& horloge, QWidget* parent = nullptr);
+    PanneauDeLaGrille(
+        RootView& etat, PVAccount& compte, OuvrirUneFenetre ouvrir, Horloge& horloge, QWidget* parent = nullptr);
     ~PanneauDeLaGrille() override;
 
     [[nodiscard]] PhotoGridView& grille() const { return *grille_; }
@@ -47,7 +46,6 @@ private:
 
     RootView& etat;
     PVAccount& compte;
-    ModelContext& contexte;
     OuvrirUneFenetre ouvrir;
     ModeleDeLaGrille* modele_;
     QWidget* avis_;

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 #include <memory>
@@ -142,11 +144,20 @@ QString dossierDeLApplication()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pictavo");
 }
 
-bool sansPlace(const QString& chemin, qint64 octets)
+namespace {
+// The path itself when something sits there, else its nearest existing parent.
+QString lieuExistant(const QString& chemin)
 {
     QString lieu = QFileInfo(chemin).absoluteFilePath();
     while (!lieu.isEmpty() && !existe(lieu) && lieu != QStringLiteral("/"))
         lieu = QFileInfo(lieu).path();
+    return lieu;
+}
+} // namespace
+
+bool sansPlace(const QString& chemin, qint64 octets)
+{
+    const QString lieu = lieuExistant(chemin);
     struct statvfs volume {};
     if (::statvfs(QFile::encodeName(lieu).constData(), &volume) != 0)
         return false;
@@ -155,9 +166,7 @@ bool sansPlace(const QString& chemin, qint64 octets)
 
 bool nonInscriptible(const QString& chemin)
 {
-    QString lieu = QFileInfo(chemin).absoluteFilePath();
-    while (!lieu.isEmpty() && !existe(lieu) && lieu != QStringLiteral("/"))
-        lieu = QFileInfo(lieu).path();
+    const QString lieu = lieuExistant(chemin);
     const QByteArray octets = QFile::encodeName(lieu);
     struct statvfs volume {};
     if (::statvfs(octets.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0)
@@ -166,6 +175,34 @@ bool nonInscriptible(const QString& chemin)
         return true;
     const QFileInfo info(lieu);
     return !info.isDir() && ::access(QFile::encodeName(info.path()).constData(), W_OK) != 0;
+}
+
+bool lienSansCible(const QString& chemin)
+{
+    const QByteArray octets = QFile::encodeName(chemin);
+    struct stat infos {};
+    if (::lstat(octets.constData(), &infos) != 0 || !S_ISLNK(infos.st_mode))
+        return false;
+    return ::stat(octets.constData(), &infos) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+QString volumeLePlusPlein(const QStringList& lieux)
+{
+    QString volume;
+    qint64 moinsDePlace = 0;
+    for (const QString& chemin : lieux) {
+        if (chemin.isEmpty())
+            continue;
+        const QStorageInfo infos(lieuExistant(chemin));
+        if (!infos.isValid())
+            continue;
+        const qint64 libres = infos.bytesAvailable();
+        if (volume.isEmpty() || libres < moinsDePlace) {
+            volume = infos.rootPath();
+            moinsDePlace = libres;
+        }
+    }
+    return volume;
 }
 
 } // namespace SystemeDeFichiers

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QtContainerFwd>
 #include <QtGlobal>
 
 class QString;
@@ -48,5 +49,13 @@ bool sansPlace(const QString& chemin, qint64 octets = 1);
 // its volume is mounted read-only, or the user may not write there. A file also needs its folder
 // writable, where its side files are made. The nearest existing parent is asked for what is missing.
 bool nonInscriptible(const QString& chemin);
+
+// Whether `chemin` is a symbolic link that leads nowhere: its target, or a link it leads to, is
+// missing (a disk not plugged in, a file moved away). False for anything else, a missing path too.
+bool lienSansCible(const QString& chemin);
+
+// The mount point of the volume with the fewest bytes left for this user among those that hold
+// `lieux` (folders or files; the nearest existing parent is asked); empty when none can be asked.
+QString volumeLePlusPlein(const QStringList& lieux);
 
 } // namespace SystemeDeFichiers

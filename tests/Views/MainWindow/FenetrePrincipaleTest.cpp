@@ -63,7 +63,7 @@ struct UneFenetre : PhotosDeLaListe, EntourageDeFenetre {
         definirLangueCourante(LangueInterface::francais);
     }
 
-    void ouvrir(std::optional<QString> erreur = std::nullopt)
+    void ouvrir(std::optional<EchecDOuverture> erreur = std::nullopt)
     {
         fenetre = std::make_unique<FenetrePrincipale>(environnementDeLaFenetre(
             *bibliotheque, contexte(), horloge, std::move(erreur), [this](const QString&) { ++reglagesOuverts; }));
@@ -235,7 +235,7 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
     ouvrir();
     Enregistrement::signalerEchec(u"Le disque est plein."_s);
     tourner();
-    auto* bandeau = panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
+    auto* bandeau = fenetre->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s);
     ASSERT_NE(bandeau, nullptr);
     EXPECT_EQ(bandeau->titre()->text(), u"Bibliothèque non enregistrée"_s);
     EXPECT_EQ(bandeau->detail()->text(), *Enregistrement::shared().probleme());
@@ -244,13 +244,13 @@ TEST_F(UneFenetre, montreLEchecDEnregistrementJusquAuRessaiReussi)
     ASSERT_NE(reessayer, nullptr);
     QTest::mouseClick(reessayer, Qt::LeftButton);
     tourner();
-    EXPECT_EQ(panneau().avis()->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s), nullptr);
+    EXPECT_EQ(fenetre->findChild<BandeauDeProbleme*>(u"bibliothequeNonEnregistree"_s), nullptr);
     EXPECT_FALSE(Enregistrement::shared().probleme());
 }
 
 TEST_F(UneFenetre, montreLePanneauRougeQuandLaBibliothequeNAPasPuSOuvrir)
 {
-    ouvrir(u"disk I/O error"_s);
+    ouvrir(EchecDOuverture{EchecDOuverture::Cause::illisible, u"disk I/O error"_s});
     auto* panneauRouge = fenetre->panneauDErreur();
     ASSERT_NE(panneauRouge, nullptr);
     EXPECT_EQ(panneauRouge->y(), 1);
@@ -444,7 +444,7 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
 // empty-library view and the red strip in the new language.
 TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
 {
-    ouvrir(u"disk I/O error"_s);
+    ouvrir(EchecDOuverture{EchecDOuverture::Cause::illisible, u"disk I/O error"_s});
     for (const auto& p : bibliotheque->photos())
         contexte().remove(p);
     contexte().save();
@@ -469,7 +469,7 @@ TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
 
 TEST(LePanneauDErreurDOuverture, passeALaLigneUneLongueDescription)
 {
-    PanneauDErreurDOuverture panneau(QString(u"disk I/O error "_s).repeated(20));
+    PanneauDErreurDOuverture panneau({EchecDOuverture::Cause::illisible, QString(u"disk I/O error "_s).repeated(20)});
     panneau.resize(700, panneau.heightForWidth(700) > 0 ? panneau.heightForWidth(700) : panneau.sizeHint().height());
     disposer(panneau);
     const QLabel& detail = *panneau.detail();

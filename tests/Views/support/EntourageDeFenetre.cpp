@@ -13,7 +13,7 @@ void EntourageDeFenetre::preparerLEntourage(std::function<QUrl()> adresseDuServi
 }
 
 EnvironnementDeLaFenetre EntourageDeFenetre::environnementDeLaFenetre(Bibliotheque& bibliotheque,
-    ModelContext& contexte, Horloge& horloge, std::optional<QString> erreurDOuverture, OuvrirUneFenetre ouvrir)
+    ModelContext& contexte, Horloge& horloge, std::optional<EchecDOuverture> erreurDOuverture, OuvrirUneFenetre ouvrir)
 {
     if (!ouvrir)
         ouvrir = [](const QString&) {};

@@ -44,5 +44,6 @@ struct EntourageDeFenetre {
     // The window's environment over a library of the test and these surroundings; the windows
     // the content asks to open go to `ouvrir` (nowhere by default).
     [[nodiscard]] EnvironnementDeLaFenetre environnementDeLaFenetre(Bibliotheque& bibliotheque, ModelContext& contexte,
-        Horloge& horloge, std::optional<QString> erreurDOuverture = std::nullopt, OuvrirUneFenetre ouvrir = nullptr);
+        Horloge& horloge, std::optional<EchecDOuverture> erreurDOuverture = std::nullopt,
+        OuvrirUneFenetre ouvrir = nullptr);
 };
