@@ -104,6 +104,33 @@ struct UnUsage : FenetreDuProgramme {
         cliquerDansLeMenu(menuSurgi(), texte);
         revenirALaFenetre();
     }
+    // The items at the top of the Édition menu and whether they can be chosen, as the menu shows
+    // them opened with the mouse; the menu is then closed with Escape.
+    struct Items {
+        QString annuler;
+        bool annulerActif;
+        QString retablir;
+        bool retablirActif;
+    };
+    Items ouvrirEtFermerLeMenu()
+    {
+        QTest::mouseClick(&fenetre().menus(), Qt::LeftButton, {},
+            fenetre().menus().actionGeometry(edition()->menuAction()).center());
+        EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
+        const auto [annuler, retablir] = items();
+        const Items lus{annuler, edition()->actions().at(0)->isEnabled(), retablir,
+            edition()->actions().at(1)->isEnabled()};
+        touche(Qt::Key_Escape);
+        EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
+        revenirALaFenetre();
+        return lus;
+    }
+    static QString texte(QWidget* editeur)
+    {
+        if (auto* zone = qobject_cast<QPlainTextEdit*>(editeur))
+            return zone->toPlainText();
+        return qobject_cast<QLineEdit*>(editeur)->text();
+    }
     QStringList etiquettesEnBase() { return enBase(id())->etiquettes(); }
     bool dansLaListe(const QString& tag) const { return ListeDesEtiquettes::shared().noms().contains(tag); }
 };
@@ -491,6 +518,41 @@ TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
     EXPECT_EQ(pile().index(), 1);
 }
 
+// The Édition menu names the step that Ctrl+Z takes back, also once the menu bar has held the keys
+// for another field: a menu opened with the mouse and closed with Escape leaves the menu bar the
+// keyboard, and a click into the title takes it from there.
+TEST_F(UnUsage, namesTheStepThatCtrlZTakesBackAfterTheMenuBarHeldTheKeys)
+{
+    demarrer();
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
+    selectionner({id()});
+    ChampDeSaisie* champ = champDuTitre();
+    ASSERT_NE(champ, nullptr);
+    QWidget* ligne = champ->editeur();
+    cliquer(ligne);
+    taper(u"Alpha"_s);
+    touche(Qt::Key_Tab);
+    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    (void)ouvrirEtFermerLeMenu();
+
+    cliquer(ligne);
+    touche(Qt::Key_End);
+    taper(u" beta"_s);
+    const Items pendant = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(pendant.annuler, u"Annuler Saisie"_s);
+    EXPECT_TRUE(pendant.annulerActif);
+    EXPECT_EQ(pendant.retablir, u"Rétablir"_s);
+    EXPECT_FALSE(pendant.retablirActif);
+
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(texte(ligne), u"Alpha"_s) << "Ctrl+Z takes back the typing alone";
+    EXPECT_EQ(pile().index(), 1);
+    const Items apres = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(apres.annuler, u"Annuler Modification du titre"_s);
+    EXPECT_EQ(apres.retablir, u"Rétablir Saisie"_s);
+    EXPECT_TRUE(apres.retablirActif);
+}
+
 // Another window keeps its own keys: in the settings, Ctrl+Z does not reach the main window's
 // steps.
 TEST_F(UnUsage, leavesTheStepsOfTheMainWindowToItWhileAnotherWindowIsActive)
@@ -532,35 +594,7 @@ void PrintTo(const ChampEnCours& champ, std::ostream* sortie)
     *sortie << champ.nom;
 }
 
-struct UneSaisie : UnUsage, ::testing::WithParamInterface<ChampEnCours> {
-    // The items at the top of the Édition menu and whether they can be chosen, as the menu shows
-    // them opened with the mouse; the menu is then closed with Escape.
-    struct Items {
-        QString annuler;
-        bool annulerActif;
-        QString retablir;
-        bool retablirActif;
-    };
-    Items ouvrirEtFermerLeMenu()
-    {
-        QTest::mouseClick(&fenetre().menus(), Qt::LeftButton, {},
-            fenetre().menus().actionGeometry(edition()->menuAction()).center());
-        EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
-        const auto [annuler, retablir] = items();
-        const Items lus{annuler, edition()->actions().at(0)->isEnabled(), retablir,
-            edition()->actions().at(1)->isEnabled()};
-        touche(Qt::Key_Escape);
-        EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
-        revenirALaFenetre();
-        return lus;
-    }
-    static QString texte(QWidget* editeur)
-    {
-        if (auto* zone = qobject_cast<QPlainTextEdit*>(editeur))
-            return zone->toPlainText();
-        return qobject_cast<QLineEdit*>(editeur)->text();
-    }
-};
+struct UneSaisie : UnUsage, ::testing::WithParamInterface<ChampEnCours> {};
 
 } // namespace
 
