@@ -4,6 +4,7 @@
 // unrolled under the pointer.
 #include "FenetreDuProgramme.h"
 
+#include "Models/Records/Photo.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
