@@ -67,6 +67,22 @@ struct UnUsage : FenetreDuProgramme {
         }));
         return inspecteur ? inspecteur->description()->blocs().front()->titre() : nullptr;
     }
+    // The program started over one photo, selected, whose title the user typed and left with Tab:
+    // the title's text control, once the edit made its step.
+    QWidget* titreTapeSurUnePhoto(const QString& titre)
+    {
+        demarrer();
+        lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
+        selectionner({id()});
+        ChampDeSaisie* champ = champDuTitre();
+        if (champ == nullptr)
+            return nullptr;
+        cliquer(champ->editeur());
+        taper(titre);
+        touche(Qt::Key_Tab);
+        EXPECT_TRUE(attendre([this] { return pile().count() == 1; })) << "the edit made no step";
+        return champ->editeur();
+    }
     // The title the store holds in the inspector's first language.
     QString titreEnBase()
     {
@@ -475,31 +491,18 @@ INSTANTIATE_TEST_SUITE_P(, UnMenu,
 // past it, the step the field committed before; the field keeps the focus all along.
 TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
 {
-    demarrer();
-    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
-    selectionner({id()});
-    ChampDeSaisie* champ = champDuTitre();
-    ASSERT_NE(champ, nullptr);
-    QWidget* ligne = champ->editeur();
-    const auto texte = [ligne] {
-        if (auto* zone = qobject_cast<QPlainTextEdit*>(ligne))
-            return zone->toPlainText();
-        return qobject_cast<QLineEdit*>(ligne)->text();
-    };
-    cliquer(ligne);
-    taper(u"Phare"_s);
-    touche(Qt::Key_Tab);
-    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    QWidget* ligne = titreTapeSurUnePhoto(u"Phare"_s);
+    ASSERT_NE(ligne, nullptr);
     ASSERT_EQ(titreEnBase(), u"Phare"_s);
 
     cliquer(ligne);
     touche(Qt::Key_End);
     taper(u" Nord"_s);
-    EXPECT_EQ(texte(), u"Phare Nord"_s);
+    EXPECT_EQ(texte(ligne), u"Phare Nord"_s);
     EXPECT_EQ(items().first, u"Annuler Saisie"_s);
 
     touche(QKeySequence::Undo);
-    EXPECT_EQ(texte(), u"Phare"_s) << "the typing goes first";
+    EXPECT_EQ(texte(ligne), u"Phare"_s) << "the typing goes first";
     EXPECT_EQ(pile().count(), 1);
     EXPECT_EQ(pile().index(), 1) << "the step stays done";
     EXPECT_TRUE(ligne->hasFocus());
@@ -509,12 +512,12 @@ TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
     EXPECT_EQ(pile().index(), 0) << "then the step the field committed";
     EXPECT_EQ(pile().count(), 1) << "the field's edit made no step of its own";
     EXPECT_EQ(titreEnBase(), QString());
-    EXPECT_EQ(texte(), QString());
+    EXPECT_EQ(texte(ligne), QString());
     EXPECT_TRUE(ligne->hasFocus());
 
     touche(QKeySequence::Redo);
     EXPECT_EQ(titreEnBase(), u"Phare"_s);
-    EXPECT_EQ(texte(), u"Phare"_s);
+    EXPECT_EQ(texte(ligne), u"Phare"_s);
     EXPECT_EQ(pile().index(), 1);
 }
 
@@ -523,16 +526,8 @@ TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
 // keyboard, and a click into the title takes it from there.
 TEST_F(UnUsage, namesTheStepThatCtrlZTakesBackAfterTheMenuBarHeldTheKeys)
 {
-    demarrer();
-    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
-    selectionner({id()});
-    ChampDeSaisie* champ = champDuTitre();
-    ASSERT_NE(champ, nullptr);
-    QWidget* ligne = champ->editeur();
-    cliquer(ligne);
-    taper(u"Alpha"_s);
-    touche(Qt::Key_Tab);
-    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    QWidget* ligne = titreTapeSurUnePhoto(u"Alpha"_s);
+    ASSERT_NE(ligne, nullptr);
     (void)ouvrirEtFermerLeMenu();
 
     cliquer(ligne);
