@@ -69,7 +69,10 @@ struct AuClavier : FenetreDuProgramme {
         const auto* champ = qobject_cast<const ChampDeSaisie*>(editeur->parentWidget());
         return champ != nullptr && champ->enEdition();
     }
-    QString legendeEnBase(qsizetype i) { return enBase(photos.at(i)->identifier())->fiche(MetadataLanguage::francais).legende; }
+    QString legendeEnBase(qsizetype i)
+    {
+        return enBase(photos.at(i)->identifier())->fiche(MetadataLanguage::francais).legende;
+    }
 
     // The menu of the bar that is open once one is; none after a long bound.
     static QMenu* menuOuvert()
@@ -151,8 +154,8 @@ TEST_F(AuClavier, keysHeldWithAltCtrlOrMetaTypeNothingWhileAltGrTypes)
         cliquer(champ);
         QString attendu = texte(champ);
         for (const Frappe& frappe : frappes) {
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), frappe.touche, frappe.texte,
-                frappe.modificateurs);
+            QTest::sendKeyEvent(
+                QTest::Click, QApplication::focusWidget(), frappe.touche, frappe.texte, frappe.modificateurs);
             tourner();
             attendu += frappe.tape;
             EXPECT_EQ(texte(champ), attendu) << frappe.texte.toStdString() << " with " << frappe.modificateurs;
@@ -233,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(, DansChaqueLangue,
     ::testing::Values(TitresDesMenus{LangueInterface::francais,
                           {u"Fichier"_s, u"Édition"_s, u"Affichage"_s, u"Bibliothèque"_s, u"Aide"_s}},
         TitresDesMenus{LangueInterface::anglais, {u"File"_s, u"Edit"_s, u"View"_s, u"Library"_s, u"Help"_s}},
-        TitresDesMenus{LangueInterface::allemand,
-            {u"Ablage"_s, u"Bearbeiten"_s, u"Darstellung"_s, u"Bibliothek"_s, u"Hilfe"_s}},
-        TitresDesMenus{LangueInterface::espagnol,
-            {u"Archivo"_s, u"Edición"_s, u"Visualización"_s, u"Biblioteca"_s, u"Ayuda"_s}},
+        TitresDesMenus{
+            LangueInterface::allemand, {u"Ablage"_s, u"Bearbeiten"_s, u"Darstellung"_s, u"Bibliothek"_s, u"Hilfe"_s}},
+        TitresDesMenus{
+            LangueInterface::espagnol, {u"Archivo"_s, u"Edición"_s, u"Visualización"_s, u"Biblioteca"_s, u"Ayuda"_s}},
         TitresDesMenus{LangueInterface::chinois, {u"文件"_s, u"编辑"_s, u"显示"_s, u"图库"_s, u"帮助"_s}}),
     [](const ::testing::TestParamInfo<TitresDesMenus>& info) { return rawValue(info.param.langue).toStdString(); });

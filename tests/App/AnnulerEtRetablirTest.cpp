@@ -130,12 +130,12 @@ struct UnUsage : FenetreDuProgramme {
     };
     Items ouvrirEtFermerLeMenu()
     {
-        QTest::mouseClick(&fenetre().menus(), Qt::LeftButton, {},
-            fenetre().menus().actionGeometry(edition()->menuAction()).center());
+        QTest::mouseClick(
+            &fenetre().menus(), Qt::LeftButton, {}, fenetre().menus().actionGeometry(edition()->menuAction()).center());
         EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
         const auto [annuler, retablir] = items();
-        const Items lus{annuler, edition()->actions().at(0)->isEnabled(), retablir,
-            edition()->actions().at(1)->isEnabled()};
+        const Items lus{
+            annuler, edition()->actions().at(0)->isEnabled(), retablir, edition()->actions().at(1)->isEnabled()};
         touche(Qt::Key_Escape);
         EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
         revenirALaFenetre();
