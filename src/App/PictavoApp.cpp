@@ -30,6 +30,7 @@
 #include "Views/Connexion/FenetreApple.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Champs/TouchesDeCommande.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
 #include "Views/Settings/MisesAJour.h"
@@ -228,6 +229,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     }
 
     installerLaPaletteDeLApplication();
+    TouchesDeCommande::installer();
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
     app->fabrique_ = fabrique;

@@ -67,6 +67,22 @@ struct UnUsage : FenetreDuProgramme {
         }));
         return inspecteur ? inspecteur->description()->blocs().front()->titre() : nullptr;
     }
+    // The program started over one photo, selected, whose title the user typed and left with Tab:
+    // the title's text control, once the edit made its step.
+    QWidget* titreTapeSurUnePhoto(const QString& titre)
+    {
+        demarrer();
+        lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
+        selectionner({id()});
+        ChampDeSaisie* champ = champDuTitre();
+        if (champ == nullptr)
+            return nullptr;
+        cliquer(champ->editeur());
+        taper(titre);
+        touche(Qt::Key_Tab);
+        EXPECT_TRUE(attendre([this] { return pile().count() == 1; })) << "the edit made no step";
+        return champ->editeur();
+    }
     // The title the store holds in the inspector's first language.
     QString titreEnBase()
     {
@@ -103,6 +119,33 @@ struct UnUsage : FenetreDuProgramme {
         clicDroit(colonne.vue()->viewport(), colonne.vue()->visualRect(colonne.modele().index(ligne)).center());
         cliquerDansLeMenu(menuSurgi(), texte);
         revenirALaFenetre();
+    }
+    // The items at the top of the Édition menu and whether they can be chosen, as the menu shows
+    // them opened with the mouse; the menu is then closed with Escape.
+    struct Items {
+        QString annuler;
+        bool annulerActif;
+        QString retablir;
+        bool retablirActif;
+    };
+    Items ouvrirEtFermerLeMenu()
+    {
+        QTest::mouseClick(
+            &fenetre().menus(), Qt::LeftButton, {}, fenetre().menus().actionGeometry(edition()->menuAction()).center());
+        EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
+        const auto [annuler, retablir] = items();
+        const Items lus{
+            annuler, edition()->actions().at(0)->isEnabled(), retablir, edition()->actions().at(1)->isEnabled()};
+        touche(Qt::Key_Escape);
+        EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
+        revenirALaFenetre();
+        return lus;
+    }
+    static QString texte(QWidget* editeur)
+    {
+        if (auto* zone = qobject_cast<QPlainTextEdit*>(editeur))
+            return zone->toPlainText();
+        return qobject_cast<QLineEdit*>(editeur)->text();
     }
     QStringList etiquettesEnBase() { return enBase(id())->etiquettes(); }
     bool dansLaListe(const QString& tag) const { return ListeDesEtiquettes::shared().noms().contains(tag); }
@@ -448,31 +491,18 @@ INSTANTIATE_TEST_SUITE_P(, UnMenu,
 // past it, the step the field committed before; the field keeps the focus all along.
 TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
 {
-    demarrer();
-    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s);
-    selectionner({id()});
-    ChampDeSaisie* champ = champDuTitre();
-    ASSERT_NE(champ, nullptr);
-    QWidget* ligne = champ->editeur();
-    const auto texte = [ligne] {
-        if (auto* zone = qobject_cast<QPlainTextEdit*>(ligne))
-            return zone->toPlainText();
-        return qobject_cast<QLineEdit*>(ligne)->text();
-    };
-    cliquer(ligne);
-    taper(u"Phare"_s);
-    touche(Qt::Key_Tab);
-    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    QWidget* ligne = titreTapeSurUnePhoto(u"Phare"_s);
+    ASSERT_NE(ligne, nullptr);
     ASSERT_EQ(titreEnBase(), u"Phare"_s);
 
     cliquer(ligne);
     touche(Qt::Key_End);
     taper(u" Nord"_s);
-    EXPECT_EQ(texte(), u"Phare Nord"_s);
+    EXPECT_EQ(texte(ligne), u"Phare Nord"_s);
     EXPECT_EQ(items().first, u"Annuler Saisie"_s);
 
     touche(QKeySequence::Undo);
-    EXPECT_EQ(texte(), u"Phare"_s) << "the typing goes first";
+    EXPECT_EQ(texte(ligne), u"Phare"_s) << "the typing goes first";
     EXPECT_EQ(pile().count(), 1);
     EXPECT_EQ(pile().index(), 1) << "the step stays done";
     EXPECT_TRUE(ligne->hasFocus());
@@ -482,13 +512,40 @@ TEST_F(UnUsage, undoesTheTypingOfAFieldBeforeTheStepsOfTheWindow)
     EXPECT_EQ(pile().index(), 0) << "then the step the field committed";
     EXPECT_EQ(pile().count(), 1) << "the field's edit made no step of its own";
     EXPECT_EQ(titreEnBase(), QString());
-    EXPECT_EQ(texte(), QString());
+    EXPECT_EQ(texte(ligne), QString());
     EXPECT_TRUE(ligne->hasFocus());
 
     touche(QKeySequence::Redo);
     EXPECT_EQ(titreEnBase(), u"Phare"_s);
-    EXPECT_EQ(texte(), u"Phare"_s);
+    EXPECT_EQ(texte(ligne), u"Phare"_s);
     EXPECT_EQ(pile().index(), 1);
+}
+
+// The Édition menu names the step that Ctrl+Z takes back, also once the menu bar has held the keys
+// for another field: a menu opened with the mouse and closed with Escape leaves the menu bar the
+// keyboard, and a click into the title takes it from there.
+TEST_F(UnUsage, namesTheStepThatCtrlZTakesBackAfterTheMenuBarHeldTheKeys)
+{
+    QWidget* ligne = titreTapeSurUnePhoto(u"Alpha"_s);
+    ASSERT_NE(ligne, nullptr);
+    (void)ouvrirEtFermerLeMenu();
+
+    cliquer(ligne);
+    touche(Qt::Key_End);
+    taper(u" beta"_s);
+    const Items pendant = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(pendant.annuler, u"Annuler Saisie"_s);
+    EXPECT_TRUE(pendant.annulerActif);
+    EXPECT_EQ(pendant.retablir, u"Rétablir"_s);
+    EXPECT_FALSE(pendant.retablirActif);
+
+    touche(QKeySequence::Undo);
+    EXPECT_EQ(texte(ligne), u"Alpha"_s) << "Ctrl+Z takes back the typing alone";
+    EXPECT_EQ(pile().index(), 1);
+    const Items apres = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(apres.annuler, u"Annuler Modification du titre"_s);
+    EXPECT_EQ(apres.retablir, u"Rétablir Saisie"_s);
+    EXPECT_TRUE(apres.retablirActif);
 }
 
 // Another window keeps its own keys: in the settings, Ctrl+Z does not reach the main window's
@@ -532,35 +589,7 @@ void PrintTo(const ChampEnCours& champ, std::ostream* sortie)
     *sortie << champ.nom;
 }
 
-struct UneSaisie : UnUsage, ::testing::WithParamInterface<ChampEnCours> {
-    // The items at the top of the Édition menu and whether they can be chosen, as the menu shows
-    // them opened with the mouse; the menu is then closed with Escape.
-    struct Items {
-        QString annuler;
-        bool annulerActif;
-        QString retablir;
-        bool retablirActif;
-    };
-    Items ouvrirEtFermerLeMenu()
-    {
-        QTest::mouseClick(&fenetre().menus(), Qt::LeftButton, {},
-            fenetre().menus().actionGeometry(edition()->menuAction()).center());
-        EXPECT_TRUE(attendre([this] { return edition()->isVisible(); })) << "the menu did not open";
-        const auto [annuler, retablir] = items();
-        const Items lus{annuler, edition()->actions().at(0)->isEnabled(), retablir,
-            edition()->actions().at(1)->isEnabled()};
-        touche(Qt::Key_Escape);
-        EXPECT_TRUE(attendre([this] { return !edition()->isVisible(); }));
-        revenirALaFenetre();
-        return lus;
-    }
-    static QString texte(QWidget* editeur)
-    {
-        if (auto* zone = qobject_cast<QPlainTextEdit*>(editeur))
-            return zone->toPlainText();
-        return qobject_cast<QLineEdit*>(editeur)->text();
-    }
-};
+struct UneSaisie : UnUsage, ::testing::WithParamInterface<ChampEnCours> {};
 
 } // namespace
 

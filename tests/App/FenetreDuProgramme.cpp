@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -72,12 +73,23 @@ QString fenetresAlEcran()
         + u", shown: "_s + montrees.join(u", "_s);
 }
 
-QString sansRaccourci(const QString& texte)
-{
-    return texte.section(u'\t', 0, 0).remove(u'&');
-}
-
 } // namespace
+
+QString FenetreDuProgramme::sansRaccourci(const QString& texte)
+{
+    QString montre = texte.section(u'\t', 0, 0);
+    // An access key that is no letter of the text follows it, in brackets: "文件(&F)".
+    static const QRegularExpression cleAPart(u"\\(&[^&]\\)$"_s);
+    montre.remove(cleAPart);
+    // "&&" shows "&"; "&" alone marks the letter after it.
+    QString lu;
+    for (qsizetype i = 0; i < montre.size(); ++i) {
+        if (montre.at(i) == u'&' && i + 1 < montre.size())
+            ++i;
+        lu += montre.at(i);
+    }
+    return lu;
+}
 
 FenetreDuProgramme::FenetreDuProgramme() = default;
 FenetreDuProgramme::~FenetreDuProgramme() = default;

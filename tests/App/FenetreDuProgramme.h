@@ -139,6 +139,8 @@ struct FenetreDuProgramme : ::testing::Test {
     // Opens `menu` of the window's menu bar with the mouse and chooses its item whose text (the
     // shortcut left out) is `item`; fails the test when there is none or it is greyed.
     void choisir(QMenu* menu, const QString& item);
+    // A menu's or a button's text as it reads: its shortcut and the mark of its access key left out.
+    [[nodiscard]] static QString sansRaccourci(const QString& texte);
     // The item of `menu` whose text is `item`, the shortcut left out; none otherwise.
     [[nodiscard]] static QAction* item(QMenu* menu, const QString& item);
     // Clicks the button `texte` of the dialog that is active (a sheet, a confirmation), once it

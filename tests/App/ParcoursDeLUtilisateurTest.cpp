@@ -487,7 +487,7 @@ const Parcours parcours[] = {
             u.revenirALaFenetre();
         },
         [](UnParcours& u) {
-            EXPECT_EQ(u.fenetre().menus().edition()->title(), u"Edit"_s);
+            EXPECT_EQ(u.sansRaccourci(u.fenetre().menus().edition()->title()), u"Edit"_s);
             EXPECT_TRUE(u.contenu().etat().selection().isEmpty());
         }},
 

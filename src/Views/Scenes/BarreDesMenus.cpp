@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,6 +126,10 @@ BarreDesMenus::BarreDesMenus(
     misesAJour_ = new BoutonMisesAJour(misesAJour, settings.langueInterface(), aide_);
     aide_->addAction(misesAJour_);
 
+    // F10 opens the first menu, as the desktop's other programs do.
+    auto* premierMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(premierMenu, &QShortcut::activated, this, [this] { setActiveAction(fichier_->menuAction()); });
+
     connect(&publication, &PublicationDesActions::change, this, &BarreDesMenus::actualiser);
     retraduire();
 }
@@ -210,11 +215,13 @@ void BarreDesMenus::actualiser()
 
 void BarreDesMenus::retraduire()
 {
-    fichier_->setTitle(traduire(u"Fichier"_s));
-    edition_->setTitle(traduire(u"Édition"_s));
-    affichage_->setTitle(traduire(u"Affichage"_s));
-    bibliotheque_->setTitle(traduire(u"Bibliothèque"_s));
-    aide_->setTitle(traduire(u"Aide"_s));
+    // Each title underlines its access key, one of its own in each language: Alt and the letter
+    // open the menu.
+    fichier_->setTitle(traduire(u"&Fichier"_s));
+    edition_->setTitle(traduire(u"É&dition"_s));
+    affichage_->setTitle(traduire(u"&Affichage"_s));
+    bibliotheque_->setTitle(traduire(u"&Bibliothèque"_s));
+    aide_->setTitle(traduire(u"Aid&e"_s));
     quitter_->setText(traduire(u"Quitter"_s));
     for (qsizetype i = 0; i < standards.size(); ++i) {
         const Standard& s = standardsDEdition[i];

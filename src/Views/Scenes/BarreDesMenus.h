@@ -21,7 +21,8 @@ class QUndoStack;
 // ("Rechercher les mises à jour…"). The states of the actions follow every change of the published
 // records, so that their shortcuts work with the menus shut; an action that fires reads the
 // record again. The menus post to NotificationsPictavo and call the records' operations, nothing
-// else. Texts follow the interface language. Main thread only.
+// else. Texts follow the interface language. Each title has an access key (Alt and its underlined
+// letter opens it), and F10 opens the first menu. Main thread only.
 class BarreDesMenus : public QMenuBar {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QUndoStack>
@@ -114,9 +115,12 @@ QWidget* CommandesDAnnulation::champFocalise() const
     if (focalise == nullptr || focalise->window() != ancre.window())
         return nullptr;
     // While the menu bar holds the keyboard, the field that lent it the focus is still the one
-    // being typed in.
-    if (ChampDeSaisie* prete = ChampDeSaisie::preteALaBarre(&ancre); prete != nullptr && prete->editeur()->isVisible())
-        return prete->editeur();
+    // being typed in. Once the focus has gone on, the loan is over, though the field may hear of
+    // it only after these commands do.
+    if (qobject_cast<const QMenuBar*>(focalise) != nullptr) {
+        ChampDeSaisie* prete = ChampDeSaisie::preteALaBarre(&ancre);
+        return prete != nullptr && prete->editeur()->isVisible() ? prete->editeur() : nullptr;
+    }
     if (!histoire(focalise))
         return nullptr;
     return focalise;

@@ -143,7 +143,7 @@ TEST_F(LaFenetre, estUneFenetrePictavoDAuMoins1100Sur700AvecSonContenuEtSesMenus
     QStringList titres;
     for (auto* action : menus().actions())
         titres << action->text();
-    EXPECT_EQ(titres, (QStringList{u"Fichier"_s, u"Édition"_s, u"Affichage"_s, u"Bibliothèque"_s, u"Aide"_s}));
+    EXPECT_EQ(titres, (QStringList{u"&Fichier"_s, u"É&dition"_s, u"&Affichage"_s, u"&Bibliothèque"_s, u"Aid&e"_s}));
     ASSERT_FALSE(menus().edition()->actions().isEmpty());
     EXPECT_EQ(menus().edition()->actions().last(), menus().reglages()) << "Réglages… ends the Edit menu";
     EXPECT_EQ(menus().reglages()->text(), u"Réglages…"_s);
@@ -290,7 +290,7 @@ TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
     EXPECT_TRUE(analyse->isRunning());
     EXPECT_TRUE(etat().banner().has_value()) << "no banner is lost";
     // The window is retranslated in place; its title is the product's name.
-    EXPECT_EQ(menus().actions().value(0)->text(), u"File"_s);
+    EXPECT_EQ(menus().actions().value(0)->text(), u"&File"_s);
     EXPECT_EQ(menus().action(Travail::exporter)->text(), u"Export…"_s);
     EXPECT_EQ(menus().reglages()->text(), u"Settings…"_s);
     EXPECT_EQ(menus().misesAJour()->langue(), LangueInterface::anglais);
@@ -327,5 +327,5 @@ TEST_F(LaFenetre, presenteLaBienvenueApresSaPremiereApparitionEtLaGardeOuverteAu
     tourner();
     EXPECT_TRUE(fenetre->bienvenue().visible());
     EXPECT_EQ(static_cast<QWidget*>(fenetre->bienvenue().fenetre()), bienvenue);
-    EXPECT_EQ(menus().actions().value(0)->text(), u"File"_s);
+    EXPECT_EQ(menus().actions().value(0)->text(), u"&File"_s);
 }
