@@ -82,6 +82,37 @@ TEST_F(AStandIn, acceptsAnEmailCodeOnceWithinTenMinutesAndFiveAttempts)
     EXPECT_EQ(erreur(verifier(u"lea@example.org"_s, nouveau)), u"code_invalide"_s);
 }
 
+// Asked before a code was sent, the test control says so, where "Chemin inconnu" would read as
+// a wrong address; a path it does not serve still answers that.
+TEST_F(AStandIn, saysThatNoCodeWasSentYetRatherThanThatThePathIsUnknown)
+{
+    struct Cas {
+        const char* nom;
+        QString chemin;
+        QMap<QString, QString> parametres;
+        QString code;
+        QString message;
+    };
+    const auto verifierLesCas = [this](std::initializer_list<Cas> cas) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            const ReponseHttp reponse = appeler(u"GET"_s, c.chemin, {}, {}, c.parametres);
+            EXPECT_EQ(reponse.statut, 404);
+            EXPECT_EQ(erreur(reponse), c.code);
+            EXPECT_EQ(reponse.objet().value(u"message").toString(), c.message);
+        }
+    };
+    verifierLesCas({{"no address, no code sent", u"test/last-code"_s, {}, u"aucun_code"_s,
+        u"Aucun code n'a encore été envoyé."_s}});
+    ASSERT_EQ(demanderUnCode(u"autre@example.org"_s).statut, 200);
+    verifierLesCas({
+        {"an address no code went to", u"test/last-code"_s, {{u"email"_s, u"Lea@example.org"_s}}, u"aucun_code"_s,
+            u"Aucun code n'a encore été envoyé à cette adresse."_s},
+        {"a path it does not serve", u"test/last-codes"_s, {{u"email"_s, u"lea@example.org"_s}}, u"introuvable"_s,
+            u"Chemin inconnu."_s},
+    });
+}
+
 TEST_F(AStandIn, refusesTheSixthCodeForOneAddressWithinAQuarterOfAnHour)
 {
     for (int i = 0; i < ServiceSimule::codesParQuartDHeure; ++i)

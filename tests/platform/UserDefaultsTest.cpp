@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Log/JournalSysteme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +23,19 @@ namespace {
 struct SomeUserDefaults : ::testing::Test {
     QTemporaryDir dossier;
     QString chemin() const { return dossier.path() + QStringLiteral("/Pictavo/preferences.json"); }
+};
+
+// The lines of the system log written while it lives.
+struct EcouteDuJournal {
+    static inline QStringList lignes;
+    EcouteDuJournal()
+    {
+        lignes.clear();
+        JournalSysteme::ecouterEnTest([](int, const QString& ligne) { lignes.push_back(ligne); });
+    }
+    ~EcouteDuJournal() { JournalSysteme::ecouterEnTest(nullptr); }
+    EcouteDuJournal(const EcouteDuJournal&) = delete;
+    EcouteDuJournal& operator=(const EcouteDuJournal&) = delete;
 };
 } // namespace
 
@@ -82,6 +99,104 @@ TEST_F(SomeUserDefaults, setAnUnreadableFileAsideInsteadOfWritingOverIt)
     QFile cote(chemin() + QStringLiteral(".illisible"));
     ASSERT_TRUE(cote.open(QIODevice::ReadOnly));
     EXPECT_EQ(cote.readAll(), QByteArray("{\"langueInterface\": {\"string\": \"anglais\""));
+}
+
+// A value written by hand without its type ("serverAddress": "https://...") is one the program
+// cannot read: it reads as absent, the log names its key (never its value), and it stays in the
+// file as it was through every later write, until its own key is set or removed.
+TEST_F(SomeUserDefaults, keepAValueItCannotReadInTheFileAsItWasAndNameItsKeyInTheLog)
+{
+    const EcouteDuJournal ecoute;
+    QStringList& journal = EcouteDuJournal::lignes;
+    struct Cas {
+        const char* nom;
+        const char* valeur; // as the file holds it, JSON
+    };
+    const Cas cas[] = {
+        {"a text without its type", R"("https://secret.example.org:8443")"},
+        {"a type this version does not know", R"({"chaine": "secret"})"},
+        {"a known type around a value of another kind", R"({"string": ["secret"]})"},
+        {"two types at once", R"({"string": "secret", "int": 3})"},
+        {"a number", "8443"},
+        {"null", "null"},
+    };
+    const auto lireLeFichier = [this] {
+        QFile fichier(chemin());
+        return fichier.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(fichier.readAll()).object() : QJsonObject();
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        journal.clear();
+        QDir().mkpath(dossier.path() + QStringLiteral("/Pictavo"));
+        {
+            QFile fichier(chemin());
+            ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fichier.write(QByteArray(R"({"serverAddress": )") + c.valeur + R"(, "asciiOnly": {"bool": true}})");
+        }
+        const QJsonValue telle = QJsonDocument::fromJson(QByteArray("[") + c.valeur + "]").array().at(0);
+        {
+            UserDefaults defaults(chemin());
+            EXPECT_FALSE(defaults.contains(QStringLiteral("serverAddress")));
+            EXPECT_FALSE(defaults.string(QStringLiteral("serverAddress")).has_value());
+            EXPECT_EQ(defaults.boolean(QStringLiteral("asciiOnly")), true);
+            ASSERT_EQ(journal.size(), 1);
+            EXPECT_TRUE(journal[0].contains(QStringLiteral(": serverAddress"))) << journal[0].toStdString();
+            EXPECT_FALSE(journal[0].contains(QStringLiteral("secret"))) << journal[0].toStdString();
+            EXPECT_FALSE(journal[0].contains(QStringLiteral("8443"))) << journal[0].toStdString();
+            // Writes of other keys, now and when the program ends, keep it.
+            defaults.set(QStringLiteral("tri"), QStringLiteral("nom"));
+            defaults.setSansAttendre(QStringLiteral("tri"), QStringLiteral("date"));
+        }
+        QJsonObject ecrit = lireLeFichier();
+        EXPECT_EQ(ecrit.value(QStringLiteral("serverAddress")), telle);
+        EXPECT_EQ(ecrit.value(QStringLiteral("tri")), QJsonObject({{QStringLiteral("string"), QStringLiteral("date")}}));
+        // Read again, it is named again and still kept.
+        UserDefaults relu(chemin());
+        EXPECT_EQ(journal.size(), 2);
+        relu.remove(QStringLiteral("tri"));
+        EXPECT_EQ(lireLeFichier().value(QStringLiteral("serverAddress")), telle);
+    }
+
+    // Setting the key writes the value in its typed form; removing it removes it.
+    UserDefaults defaults(chemin());
+    QSignalSpy espion(&defaults, &UserDefaults::changed);
+    defaults.remove(QStringLiteral("serverAddress"));
+    EXPECT_EQ(espion.size(), 1);
+    EXPECT_FALSE(lireLeFichier().contains(QStringLiteral("serverAddress")));
+    QFile fichier(chemin());
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fichier.write(R"({"serverAddress": "https://127.0.0.1:8443"})");
+    fichier.close();
+    UserDefaults corrige(chemin());
+    corrige.set(QStringLiteral("serverAddress"), QStringLiteral("https://127.0.0.1:9443"));
+    EXPECT_EQ(lireLeFichier().value(QStringLiteral("serverAddress")),
+        QJsonObject({{QStringLiteral("string"), QStringLiteral("https://127.0.0.1:9443")}}));
+}
+
+// A long or strange key from the file is named cut short, without its control characters, and
+// a long list of them is counted.
+TEST_F(SomeUserDefaults, nameTheKeysItCannotReadBrieflyAndPlainlyInTheLog)
+{
+    const EcouteDuJournal ecoute;
+    QStringList& journal = EcouteDuJournal::lignes;
+    QJsonObject objet;
+    objet.insert(QStringLiteral("a\nfausse ligne"), 1);
+    objet.insert(QString(500, u'k'), 1);
+    for (int i = 0; i < 20; ++i)
+        objet.insert(QStringLiteral("z%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    QDir().mkpath(dossier.path() + QStringLiteral("/Pictavo"));
+    QFile fichier(chemin());
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(QJsonDocument(objet).toJson());
+    fichier.close();
+    const UserDefaults defaults(chemin());
+    ASSERT_EQ(journal.size(), 1);
+    const QString& ligne = journal[0];
+    EXPECT_FALSE(ligne.contains(u'\n'));
+    EXPECT_TRUE(ligne.contains(QStringLiteral("a?fausse ligne"))) << ligne.toStdString();
+    EXPECT_TRUE(ligne.contains(QString(80, u'k') + QStringLiteral("…"))) << ligne.toStdString();
+    EXPECT_FALSE(ligne.contains(QString(81, u'k')));
+    EXPECT_TRUE(ligne.endsWith(QStringLiteral(" et 12 autres"))) << ligne.toStdString();
 }
 
 TEST_F(SomeUserDefaults, canStandInForTheApplicationsOwn)

@@ -28,6 +28,16 @@ StandInDuService::StandInDuService(bool modeTest)
         u"--port"_s, u"0"_s, u"--cert"_s, certificats + u"/server.pem"_s, u"--key"_s, certificats + u"/server.key"_s};
     if (modeTest)
         arguments.append(u"--test"_s);
+    demarrer(arguments);
+}
+
+StandInDuService::StandInDuService(const QStringList& arguments)
+{
+    demarrer(arguments);
+}
+
+void StandInDuService::demarrer(const QStringList& arguments)
+{
     processus.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processus.start(QString::fromUtf8(CheminsDesTests::programmeDuStandIn()), arguments);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The local stand-in of the remote service, started for a test on a free loopback port with a
 // certificate of the test authority, and stopped with the object. The process ends with the
@@ -13,6 +14,9 @@ class StandInDuService {
 public:
     // `modeTest`: also serve the test controls under /test/.
     explicit StandInDuService(bool modeTest = true);
+    // Started with the arguments of its command line as they are given (its certificate and key
+    // among them; "--port 0" for a free port).
+    explicit StandInDuService(const QStringList& arguments);
     ~StandInDuService();
     StandInDuService(const StandInDuService&) = delete;
     StandInDuService& operator=(const StandInDuService&) = delete;
@@ -40,6 +44,8 @@ public:
     [[nodiscard]] Reponse envoyer(const QByteArray& methode, const QString& cible, const QJsonObject& corps = {}) const;
 
 private:
+    void demarrer(const QStringList& arguments);
+
     QProcess processus;
     int port = 0;
     QString raison;

@@ -14,8 +14,15 @@ ReponseHttp ServiceSimule::lireDernierCode(Appel& appel)
     const QString email = appel.demande.parametres.contains(u"email"_s)
         ? OutilsDuService::adresseNormalisee(appel.demande.parametres.value(u"email"_s))
         : dernierCourriel;
-    if (!derniersCodes.contains(email))
-        return ErreursDuService::introuvable();
+    // The path is right: what is missing is a code, which a "Chemin inconnu" would hide.
+    if (!derniersCodes.contains(email)) {
+        return ReponseHttp::json(404,
+            QJsonObject{{u"error"_s, u"aucun_code"_s},
+                {u"message"_s,
+                    appel.demande.parametres.contains(u"email"_s)
+                        ? u"Aucun code n'a encore été envoyé à cette adresse."_s
+                        : u"Aucun code n'a encore été envoyé."_s}});
+    }
     return ReponseHttp::json(200, QJsonObject{{u"email"_s, email}, {u"code"_s, derniersCodes.value(email)}});
 }
 

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -137,6 +138,29 @@ QVariant decoder(const QJsonValue& json)
     return {};
 }
 
+// The keys of unreadable values, as the log names them: a key comes from the file and may be
+// anything, so each is cut short and stripped of control characters, and a long list is counted.
+QString clesPourLeJournal(const QStringList& cles)
+{
+    constexpr qsizetype nombreNomme = 10;
+    constexpr qsizetype longueurNommee = 80;
+    QStringList nommees;
+    for (qsizetype i = 0; i < std::min(cles.size(), nombreNomme); ++i) {
+        QString cle = cles.at(i).left(longueurNommee);
+        for (QChar& c : cle) {
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+                c = u'?';
+        }
+        if (cles.at(i).size() > longueurNommee)
+            cle += QStringLiteral("…");
+        nommees.push_back(cle);
+    }
+    QString texte = nommees.join(QStringLiteral(", "));
+    if (cles.size() > nombreNomme)
+        texte += QStringLiteral(" et %1 autres").arg(cles.size() - nombreNomme);
+    return texte;
+}
+
 template <class T>
 std::optional<T> typee(const QVariant& v, QMetaType::Type attendu)
 {
@@ -227,6 +251,15 @@ void UserDefaults::charger()
         QVariant valeur = decoder(it.value());
         if (valeur.isValid())
             valeurs.insert(it.key(), valeur);
+        else
+            illisibles.insert(it.key(), it.value());
+    }
+    if (!illisibles.isEmpty()) {
+        // The values may be anything the user wrote there (an address, a password): only the keys.
+        JournalSysteme::avertissement(
+            QStringLiteral("Pictavo — préférences illisibles, laissées telles quelles dans %1 (une valeur "
+                           "s'y écrit {\"<type>\": valeur}, {\"string\": \"…\"} pour un texte) : %2")
+                .arg(chemin_, clesPourLeJournal(illisibles.keys())));
     }
 }
 
@@ -234,6 +267,7 @@ void UserDefaults::ecrire()
 {
     std::lock_guard fichier(verrouDuFichier);
     QVariantMap copie;
+    QJsonObject objet;
     quint64 aEcrire = 0;
     {
         std::lock_guard garde(verrou);
@@ -241,10 +275,10 @@ void UserDefaults::ecrire()
         if (ferme || refuse || versionEcrite == version)
             return;
         copie = valeurs;
+        objet = illisibles;
         aEcrire = version;
     }
     // Encoded and written outside `verrou`: the readers of the values never wait for the disk.
-    QJsonObject objet;
     for (auto it = copie.cbegin(); it != copie.cend(); ++it)
         objet.insert(it.key(), encoder(it.value()));
     const QByteArray octets = QJsonDocument(objet).toJson(QJsonDocument::Indented);
@@ -319,6 +353,7 @@ bool UserDefaults::ranger(const QString& cle, const QVariant& valeur)
     }
     std::lock_guard garde(verrou);
     valeurs.insert(cle, normale);
+    illisibles.remove(cle);
     ++version;
     return true;
 }
@@ -365,8 +400,11 @@ void UserDefaults::remove(const QString& cle)
 {
     {
         std::lock_guard garde(verrou);
-        if (!valeurs.remove(cle))
+        const bool lue = valeurs.remove(cle) > 0;
+        const bool illisible = illisibles.contains(cle);
+        if (!lue && !illisible)
             return;
+        illisibles.remove(cle);
         ++version;
     }
     ecrire();
@@ -380,6 +418,7 @@ void UserDefaults::effacerEtFermer()
     std::lock_guard garde(verrou);
     ferme = true;
     valeurs.clear();
+    illisibles = {};
     erreur.clear();
     QFile::remove(chemin_);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@ class FileSerie;
 // text lists, dictionaries) kept in one JSON file and rewritten atomically at each change (on a
 // thread of its own for setSansAttendre()). Values keep their type across a restart: each one is
 // stored as {"<type>": value}.
+//
+// A value the file holds in a form this version cannot read (a hand-written "key": "text" without
+// its type) is not among the values: it reads as absent, is named in the system log (its value
+// never is), and stays in the file as it was until the key is set or removed.
 //
 // The application uses standard(), a file under $XDG_CONFIG_HOME/Pictavo/; tests make their own
 // instance on a temporary file and may install it as the standard one.
@@ -94,6 +99,8 @@ private:
     std::mutex verrouDuFichier;
     mutable std::mutex verrou;
     QVariantMap valeurs;
+    // The values of the file that could not be read, as they were, written back with the others.
+    QJsonObject illisibles;
     // Raised at each change; the version the file holds.
     quint64 version = 0;
     quint64 versionEcrite = 0;

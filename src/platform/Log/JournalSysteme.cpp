@@ -3,14 +3,20 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <syslog.h>
 
 namespace JournalSysteme {
 
 namespace {
+std::atomic<Ecoute> ecouteDeTest{nullptr};
+
 void ecrire(int priorite, const QString& ligne)
 {
     syslog(priorite, "%s", ligne.toUtf8().constData());
+    if (const Ecoute ecoute = ecouteDeTest.load())
+        ecoute(priorite, ligne);
 }
 } // namespace
 
@@ -27,6 +33,11 @@ void avertissement(const QString& ligne)
 void information(const QString& ligne)
 {
     ecrire(LOG_INFO, ligne);
+}
+
+void ecouterEnTest(Ecoute ecoute)
+{
+    ecouteDeTest.store(ecoute);
 }
 
 } // namespace JournalSysteme

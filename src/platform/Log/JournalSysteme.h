@@ -9,4 +9,9 @@ namespace JournalSysteme {
 void erreur(const QString& ligne);
 void avertissement(const QString& ligne);
 void information(const QString& ligne);
+
+// For the tests: while one is installed, each line also goes to `ecoute` with its syslog
+// priority, on the thread that wrote it. nullptr removes it.
+using Ecoute = void (*)(int priorite, const QString& ligne);
+void ecouterEnTest(Ecoute ecoute);
 } // namespace JournalSysteme
