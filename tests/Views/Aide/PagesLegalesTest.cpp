@@ -164,8 +164,9 @@ TEST(TheOpenSourceNotices, nameEachLibraryByTheLastPieceOfItsAddress)
 }
 
 // Every shared library this program names, that the program of the application names too, has its
-// record; the test harness's own libraries (Qt Test, the HTTP server of the stand-ins, the
-// sanitizers' runtimes) are not the application's.
+// record; the test harness's own libraries (Qt Test, the HTTP server of the stand-ins, the TLS of the
+// tests' own servers, the sanitizers' runtimes) are not the application's, whose TLS comes through
+// libcurl and libssh.
 TEST(TheOpenSourceNotices, haveARecordForEveryLinkedLibrary)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -176,7 +177,7 @@ TEST(TheOpenSourceNotices, haveARecordForEveryLinkedLibrary)
     ASSERT_TRUE(readelf.waitForFinished(20000));
     const QString sortie = QString::fromUtf8(readelf.readAllStandardOutput());
     static const QRegularExpression besoin(uR"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])"_s);
-    static const QRegularExpression duBanc(uR"(^(libQt6Test|libcpp-httplib|libasan|libubsan|libtsan|liblsan)\.)"_s);
+    static const QRegularExpression duBanc(uR"(^(libQt6Test|libcpp-httplib|libssl|libasan|libubsan|libtsan|liblsan)\.)"_s);
     QStringList liees;
     for (auto it = besoin.globalMatch(sortie); it.hasNext();) {
         const QString nom = it.next().captured(1);
