@@ -38,3 +38,7 @@ const char* CheminsDesTests::entreeDeBureau()
 {
     return PICTAVO_ENTREE_DE_BUREAU;
 }
+const char* CheminsDesTests::sansRemplacement()
+{
+    return PICTAVO_SANS_REMPLACEMENT;
+}

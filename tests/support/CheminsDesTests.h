@@ -14,4 +14,5 @@ const char* instantanes();        // the folder where widget tests save what the
 const char* programme();          // the program itself
 const char* photosDeDemo();       // the tool that draws the demo photos
 const char* entreeDeBureau();     // the desktop entry of the program
+const char* sansRemplacement();   // what makes a test server's renames refuse a taken name
 } // namespace CheminsDesTests

@@ -74,6 +74,12 @@ private:
     QCoro::Task<bool> estUnDossier(QString chemin);
     // Runs the transfer on a new thread and waits for its end without blocking this one.
     QCoro::Task<ResultatFTP> executer(RequeteFTP requete);
+    // Sends the commands, in order, without a data connection.
+    QCoro::Task<ResultatFTP> commander(QList<QByteArray> commandes);
+    // The failure of a rename of `chemin` over the file at `nouveauChemin` that left that file as
+    // it was: the server's refusal is `remplacementRefuse`, with its words.
+    [[nodiscard]] static ErreurDEnvoi erreurDuRemplacement(
+        const ResultatFTP& resultat, const QString& chemin, const QString& nouveauChemin);
 
     const ServeurDEnvoi serveur;
     const SecretsDuServeur secrets;
