@@ -187,7 +187,8 @@ QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
     verifierLeChemin(chemin);
     verifierLeChemin(nouveauChemin);
     // RNTO replaces a file of the new name in one step where the server allows it.
-    ResultatFTP resultat = co_await commander(commandesDeRenommage(chemin, nouveauChemin));
+    QList<QByteArray> rnto = commandesDeRenommage(chemin, nouveauChemin);
+    ResultatFTP resultat = co_await commander(std::move(rnto));
     if (resultat.code == CURLE_OK)
         co_return;
     if (resultat.code == CURLE_ABORTED_BY_CALLBACK)
@@ -218,14 +219,16 @@ QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
     // asked for this many times.
     constexpr int essaisDuRenommageSeul = 3;
     for (int essai = 1; essai < essaisDuRenommageSeul && resultat.code != CURLE_ABORTED_BY_CALLBACK; ++essai) {
-        resultat = co_await commander(place);
+        QList<QByteArray> encore = place;
+        resultat = co_await commander(std::move(encore));
         if (resultat.code == CURLE_OK)
             co_return;
     }
     // It may not: the older file gets its name back, even after a stop.
     for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
-        const ResultatFTP retour = co_await commander(commandesDeRenommage(misDeCote, nouveauChemin));
-        if (retour.code == CURLE_OK)
+        QList<QByteArray> retour = commandesDeRenommage(misDeCote, nouveauChemin);
+        const ResultatFTP rendu = co_await commander(std::move(retour));
+        if (rendu.code == CURLE_OK)
             throw erreurDuRemplacement(resultat, chemin, nouveauChemin);
     }
     // Nothing is removed: the name stays free, the new file whole under its provisional name and

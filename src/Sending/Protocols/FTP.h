@@ -47,6 +47,9 @@ public:
     // A file that was not there is no error; one still there after the server's answer is
     // `accesRefuse`.
     QCoro::Task<> supprimer(QString chemin) override;
+    // Over a file that the server will not replace in one step, the older file is set aside under
+    // a hidden name beside it while the new one takes the name, and removed only then; it gets its
+    // name back when the new one may not have it.
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
 
     void annuler() override;
