@@ -190,6 +190,32 @@ TEST_F(ASendQueueToARealServer, sendsOverFTP)
     envoyerEtVerifier(serveur, vsftpd.depot() + u"/envois"_s);
 }
 
+// An FTP server that refuses to rename the photo over the older one of its name keeps the older
+// one, byte for byte; the copy sent is removed, and the user reads that the photo was not replaced,
+// with the server's words.
+TEST_F(ASendQueueToARealServer, keepsTheOlderPhotoOfAnFTPServerThatRefusesToReplaceIt)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=RNTO"_s}));
+    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
+    ASSERT_TRUE(vsftpd.deposer(u"envois/phare.jpg"_s, ancienne));
+    FTP::enregistrer(registre);
+    ServeurDEnvoi serveur = vsftpd.serveur();
+    serveur.cheminDistant = u"/envois"_s;
+
+    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
+    ASSERT_EQ(envoi->elements().size(), 1);
+    const ElementDEnvoi& element = envoi->elements().first();
+    EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+    EXPECT_EQ(element.etat.texte().toStdString(),
+        ErreurDEnvoi::remplacementRefuse(u"/envois/phare.jpg"_s, u"Permission denied."_s).message().toStdString());
+    EXPECT_EQ(element.essais, 0);
+    EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
+    EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+        "phare.jpg");
+}
+
 TEST_F(ASendQueueToARealServer, failsEveryItemOfAnSFTPServerThatRefusesTheKeyAndStops)
 {
     ServeurSSHDeTest sshd;

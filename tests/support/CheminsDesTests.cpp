@@ -42,3 +42,7 @@ const char* CheminsDesTests::sources()
 {
     return PICTAVO_SOURCES;
 }
+const char* CheminsDesTests::sansRemplacement()
+{
+    return PICTAVO_SANS_REMPLACEMENT;
+}

@@ -15,4 +15,5 @@ const char* programme();          // the program itself
 const char* photosDeDemo();       // the tool that draws the demo photos
 const char* entreeDeBureau();     // the desktop entry of the program
 const char* sources();            // the top folder of the checkout, which holds README.md
+const char* sansRemplacement();   // what makes a test server's renames refuse a taken name
 } // namespace CheminsDesTests

@@ -109,6 +109,7 @@ QString ProcessusDePair::demarrer(const QString& programme, const std::function<
         // Python servers (moto_server) keep what they print in a buffer when it goes to a pipe.
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
         environnement.insert(u"PYTHONUNBUFFERED"_s, u"1"_s);
+        environnement.insert(enPlus);
         processus.setProcessEnvironment(environnement);
         processus.start(programme, arguments(port));
         if (!processus.waitForStarted(static_cast<int>(std::max<qint64>(delai.remainingTime(), 10'000))))

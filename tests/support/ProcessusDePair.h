@@ -34,6 +34,8 @@ public:
     // machine busy with other builds (a load of 40 on 8 cores), 180 s unless
     // PICTAVO_PEER_WAIT_SECONDS says otherwise.
     [[nodiscard]] static std::chrono::milliseconds attenteDeDemarrage();
+    // A variable of the environment that the server is started with, besides the test's own.
+    void ajouterALEnvironnement(const QString& nom, const QString& valeur) { enPlus.insert(nom, valeur); }
     [[nodiscard]] int port() const { return port_; }
 
     // Stops every process of the server (SIGSTOP): connections stay open, nothing answers.
@@ -48,6 +50,7 @@ private:
 
     QTemporaryDir dossier_;
     QProcess processus;
+    QProcessEnvironment enPlus;
     int port_ = 0;
 };
 

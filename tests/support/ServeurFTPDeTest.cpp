@@ -36,12 +36,13 @@ QString compteJetable(const QString& nom, QString& motDePasse)
 
 } // namespace
 
-ServeurFTPDeTest::ServeurFTPDeTest(Chiffrement chiffrement, Certificat certificat) : chiffrement_(chiffrement)
+ServeurFTPDeTest::ServeurFTPDeTest(Chiffrement chiffrement, Certificat certificat, Renommage renommage)
+    : chiffrement_(chiffrement)
 {
-    erreur_ = preparer(chiffrement, certificat);
+    erreur_ = preparer(chiffrement, certificat, renommage);
 }
 
-QString ServeurFTPDeTest::preparer(Chiffrement chiffrement, Certificat certificat)
+QString ServeurFTPDeTest::preparer(Chiffrement chiffrement, Certificat certificat, Renommage renommage)
 {
     if (::geteuid() != 0)
         return u"vsftpd and the throw-away accounts need root"_s;
@@ -114,6 +115,8 @@ QString ServeurFTPDeTest::preparer(Chiffrement chiffrement, Certificat certifica
         if (chiffrement == Chiffrement::tlsImplicite)
             reglages << u"implicit_ssl=YES"_s;
     }
+    if (renommage == Renommage::neRemplacePas)
+        processus.ajouterALEnvironnement(u"LD_PRELOAD"_s, QString::fromUtf8(CheminsDesTests::sansRemplacement()));
     const QString configuration = dossier + u"/vsftpd.conf"_s;
     const QString echec = processus.demarrer(u"vsftpd"_s, [&](int port) {
         QFile fichier(configuration);
@@ -177,6 +180,13 @@ bool ServeurFTPDeTest::deposer(const QString& relatif, const QByteArray& contenu
             return false;
     }
     return donnerAuCompteDuServeur(chemin);
+}
+
+bool ServeurFTPDeTest::reglerLeCompte(const QStringList& reglages)
+{
+    QFile fichier(processus.dossier() + u"/comptes/"_s + utilisateur_);
+    const QByteArray texte = (reglages + QStringList{QString()}).join(u'\n').toUtf8();
+    return fichier.open(QIODevice::WriteOnly) && fichier.write(texte) == texte.size();
 }
 
 QString ServeurFTPDeTest::journal() const

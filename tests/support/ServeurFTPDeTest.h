@@ -7,6 +7,7 @@
 #include "support/RelaisTCP.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,8 +26,13 @@ public:
         etranger,          // self-signed, for the same names
     };
 
-    explicit ServeurFTPDeTest(
-        Chiffrement chiffrement = Chiffrement::aucun, Certificat certificat = Certificat::deLAutoriteDeTest);
+    enum class Renommage {
+        remplace,     // an RNTO onto a taken name replaces the file in one step (vsftpd's own way)
+        neRemplacePas // an RNTO onto a taken name is refused, one onto a free name done
+    };
+
+    explicit ServeurFTPDeTest(Chiffrement chiffrement = Chiffrement::aucun,
+        Certificat certificat = Certificat::deLAutoriteDeTest, Renommage renommage = Renommage::remplace);
 
     // Whether it runs; otherwise `erreur` says why.
     [[nodiscard]] bool pret() const { return erreur_.isEmpty(); }
@@ -44,6 +50,9 @@ public:
     // Puts a file (or, for a null `contenu`, a folder) into the served folder as if it had been
     // sent; missing folders on the way are made alike.
     [[nodiscard]] bool deposer(const QString& relatif, const QByteArray& contenu = QByteArray());
+    // Settings of vsftpd (lines of its configuration) that the account that may write takes from
+    // its next log-in on.
+    [[nodiscard]] bool reglerLeCompte(const QStringList& reglages);
     // What vsftpd logged so far: connections, commands and replies (passwords masked).
     [[nodiscard]] QString journal() const;
 
@@ -53,7 +62,7 @@ public:
     static constexpr int portDuTLSImplicite = 990;
 
 private:
-    QString preparer(Chiffrement chiffrement, Certificat certificat);
+    QString preparer(Chiffrement chiffrement, Certificat certificat, Renommage renommage);
 
     Chiffrement chiffrement_;
     ProcessusDePair processus;

@@ -5,6 +5,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/DrapeauDAnnulation.h"
+#include "Sending/TexteDuServeur.h"
 #include "platform/Network/PoigneeFTP.h"
 
 #include <QCoro/QCoroFuture>
@@ -142,40 +143,96 @@ QCoro::Task<> FTP::envoyer(
         throw erreur(resultat, cheminDistant);
 }
 
+namespace {
+
+QList<QByteArray> commandesDeRenommage(const QString& chemin, const QString& nouveauChemin)
+{
+    return {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
+}
+
+// Removes the file, if the server lets it; a refusal does not end the transfer.
+QByteArray suppressionPermise(const QString& chemin)
+{
+    return "*DELE " + chemin.toUtf8();
+}
+
+// Where the older file of a taken name waits while the new one takes the name: beside it, under a
+// hidden name of the provisional form that no photo's own provisional name can be (no file name
+// holds a "/").
+QString cheminMisDeCote(const QString& chemin)
+{
+    const qsizetype debutDuNom = chemin.lastIndexOf(u'/') + 1;
+    return chemin.left(debutDuNom) + nomProvisoire(u'/' + chemin.mid(debutDuNom));
+}
+
+} // namespace
+
+QCoro::Task<ResultatFTP> FTP::commander(QList<QByteArray> commandes)
+{
+    RequeteFTP sansTransfert = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
+    sansTransfert.commandes = std::move(commandes);
+    co_return co_await executer(std::move(sansTransfert));
+}
+
+ErreurDEnvoi FTP::erreurDuRemplacement(const ResultatFTP& resultat, const QString& chemin, const QString& nouveauChemin)
+{
+    const ErreurDEnvoi echec = erreur(resultat, chemin);
+    if (echec.cas() != ErreurDEnvoi::Cas::accesRefuse)
+        return echec;
+    return ErreurDEnvoi::remplacementRefuse(nouveauChemin, texteDuServeur(QString::fromUtf8(resultat.texte)));
+}
+
 QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
 {
     verifierLeChemin(chemin);
     verifierLeChemin(nouveauChemin);
     // RNTO replaces a file of the new name in one step where the server allows it.
-    RequeteFTP rnto = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
-    rnto.commandes = {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
-    ResultatFTP resultat = co_await executer(std::move(rnto));
+    QList<QByteArray> rnto = commandesDeRenommage(chemin, nouveauChemin);
+    ResultatFTP resultat = co_await commander(std::move(rnto));
     if (resultat.code == CURLE_OK)
         co_return;
+    if (resultat.code == CURLE_ABORTED_BY_CALLBACK)
+        throw erreur(resultat, chemin);
     // Refused. A folder of that name is never replaced.
     if (co_await estUnDossier(nouveauChemin))
         throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-    // Some servers refuse a new name that is taken: the old file goes first.
     const std::optional<qint64> ancien = co_await tailleDistante(nouveauChemin);
     if (!ancien)
         throw erreur(resultat, chemin);
-    RequeteFTP dele = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
-    dele.commandes = {"DELE " + nouveauChemin.toUtf8()};
-    resultat = co_await executer(std::move(dele));
-    // The old file is still there: nothing changed.
-    if (resultat.code != CURLE_OK)
-        throw erreur(resultat, nouveauChemin);
-    // From here the new name is free and only the rename is missing: it alone is tried again.
+    // The reply does not tell a server that cannot replace a file in one step from one that will
+    // not. The older file is never removed before the new one has the name: it is set aside and the
+    // new one takes the name in the same transfer, the older one removed last. Something left
+    // aside by an earlier replace that was cut off is an older version still: it goes first, for
+    // the servers that do not replace it either.
+    const QString misDeCote = cheminMisDeCote(nouveauChemin);
+    const QList<QByteArray> place = commandesDeRenommage(chemin, nouveauChemin) << suppressionPermise(misDeCote);
+    QList<QByteArray> echange = commandesDeRenommage(nouveauChemin, misDeCote) + place;
+    echange.prepend(suppressionPermise(misDeCote));
+    resultat = co_await commander(std::move(echange));
+    if (resultat.code == CURLE_OK)
+        co_return;
+    // Refused before the older file moved (or the answer lost after the new one took its place,
+    // which the send queue sees): it is where it was.
+    if (co_await tailleDistante(nouveauChemin))
+        throw erreurDuRemplacement(resultat, chemin, nouveauChemin);
+    // The older file is aside and the name free: the new one may still take it. Each rename is
+    // asked for this many times.
     constexpr int essaisDuRenommageSeul = 3;
-    for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
-        RequeteFTP encore = requete(urlDeBase(serveur), RequeteFTP::Operation::sonder);
-        encore.commandes = {"RNFR " + chemin.toUtf8(), "RNTO " + nouveauChemin.toUtf8()};
-        resultat = co_await executer(std::move(encore));
+    for (int essai = 1; essai < essaisDuRenommageSeul && resultat.code != CURLE_ABORTED_BY_CALLBACK; ++essai) {
+        QList<QByteArray> encore = place;
+        resultat = co_await commander(std::move(encore));
         if (resultat.code == CURLE_OK)
             co_return;
-        if (resultat.code == CURLE_ABORTED_BY_CALLBACK)
-            break;
     }
+    // It may not: the older file gets its name back, even after a stop.
+    for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
+        QList<QByteArray> retour = commandesDeRenommage(misDeCote, nouveauChemin);
+        const ResultatFTP rendu = co_await commander(std::move(retour));
+        if (rendu.code == CURLE_OK)
+            throw erreurDuRemplacement(resultat, chemin, nouveauChemin);
+    }
+    // Nothing is removed: the name stays free, the new file whole under its provisional name and
+    // the older one under the hidden name beside it.
     throw erreur(resultat, chemin);
 }
 

@@ -47,6 +47,9 @@ public:
     // A file that was not there is no error; one still there after the server's answer is
     // `accesRefuse`.
     QCoro::Task<> supprimer(QString chemin) override;
+    // Over a file that the server will not replace in one step, the older file is set aside under
+    // a hidden name beside it while the new one takes the name, and removed only then; it gets its
+    // name back when the new one may not have it.
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
 
     void annuler() override;
@@ -74,6 +77,12 @@ private:
     QCoro::Task<bool> estUnDossier(QString chemin);
     // Runs the transfer on a new thread and waits for its end without blocking this one.
     QCoro::Task<ResultatFTP> executer(RequeteFTP requete);
+    // Sends the commands, in order, without a data connection.
+    QCoro::Task<ResultatFTP> commander(QList<QByteArray> commandes);
+    // The failure of a rename of `chemin` over the file at `nouveauChemin` that left that file as
+    // it was: the server's refusal is `remplacementRefuse`, with its words.
+    [[nodiscard]] static ErreurDEnvoi erreurDuRemplacement(
+        const ResultatFTP& resultat, const QString& chemin, const QString& nouveauChemin);
 
     const ServeurDEnvoi serveur;
     const SecretsDuServeur secrets;

@@ -3,6 +3,8 @@
 
 #include "platform/Network/Curl.h"
 
+#include <algorithm>
+
 #include <sys/types.h>
 
 namespace {
@@ -14,6 +16,7 @@ struct Contexte {
     const std::function<void(qint64)>* progression = nullptr;
     std::stop_token arret;
     QByteArray sortie;
+    QByteArray reponse; // the text of the server's last reply
     qint64 tailleMaximale = 0;
     qint64 dernierEnvoi = -1;
 };
@@ -25,6 +28,22 @@ size_t recevoir(char* donnees, size_t taille, size_t nombre, void* utilisateur)
     if (!contexte || !donnees || contexte->sortie.size() + qint64(octets) > contexte->tailleMaximale)
         return 0; // ends the transfer
     contexte->sortie.append(donnees, qsizetype(octets));
+    return octets;
+}
+
+// The library hands over the server's reply lines (and lines of its own making, which bear no
+// reply code): the last reply's text is kept, cut to its first bytes.
+size_t recevoirUneReponse(char* donnees, size_t taille, size_t nombre, void* utilisateur)
+{
+    auto* contexte = static_cast<Contexte*>(utilisateur);
+    const size_t octets = taille * nombre;
+    if (!contexte || !donnees)
+        return octets;
+    const QByteArrayView ligne(donnees, qsizetype(octets));
+    const auto chiffre = [&ligne](qsizetype i) { return ligne.at(i) >= '0' && ligne.at(i) <= '9'; };
+    if (ligne.size() < 4 || !chiffre(0) || !chiffre(1) || !chiffre(2) || (ligne.at(3) != ' ' && ligne.at(3) != '-'))
+        return octets;
+    contexte->reponse = ligne.sliced(4, std::min(ligne.size() - 4, ResultatFTP::texteMaximum)).trimmed().toByteArray();
     return octets;
 }
 
@@ -109,6 +128,8 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &contexte);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, recevoir);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &contexte);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, recevoirUneReponse);
     if (commandes)
         curl_easy_setopt(e, CURLOPT_QUOTE, commandes);
 
@@ -193,6 +214,7 @@ ResultatFTP PoigneeFTP::executer(RequeteFTP requete, const std::stop_token& arre
     curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &longueur);
     resultat.longueur = qint64(longueur);
     resultat.sortie = std::move(contexte.sortie);
+    resultat.texte = std::move(contexte.reponse);
     // The options still point at the context and the command list: clear them before they go,
     // so that nothing dangles in the handle until its next reset.
     curl_easy_reset(e);

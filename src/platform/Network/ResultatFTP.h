@@ -16,4 +16,8 @@ struct ResultatFTP {
     QByteArray sortie;
     // The library's own text for `code`, untranslated.
     QString description;
+    // The text of the server's last reply, after its code (at most `texteMaximum` bytes of it, as
+    // the server sent it); empty when it sent none.
+    QByteArray texte;
+    static constexpr qsizetype texteMaximum = 1024;
 };

@@ -2,7 +2,9 @@
 #include "Sending/Protocols/FTP.h"
 
 #include "EchecDEnvoi.h"
+#include "Sending/CheminsDistants.h"
 #include "platform/Network/SessionURL.h"
+#include "support/AffichageQt.h"
 #include "support/AutoriteDeTest.h"
 #include "support/ServeurFTPDeTest.h"
 
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +260,69 @@ TEST_F(AnFTPServer, letsAReadOnlyAccountReadButReportsWhatItRefuses)
     // A level the server refuses to make is no error of its own.
     EXPECT_EQ(echecDe(ftp.creerDossier(u"/lecture/neuf"_s)), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(vsftpd.depot() + u"/lecture/neuf"_s));
+}
+
+// A photo sent over an older one of its name takes its place, also where the server renames only
+// onto a free name. FTP's replies do not tell such a server from one that refuses: when the server
+// refuses, the older photo stays as it was, byte for byte, whatever step it refuses, nothing set
+// aside is left behind, and the user reads that the photo was not replaced, with the server's words.
+TEST_F(AnFTPServer, replacesAnOlderPhotoOrKeepsItWhenTheServerRefuses)
+{
+    using Renommage = ServeurFTPDeTest::Renommage;
+    enum class Refus : std::uint8_t {
+        aucun,
+        renommagesInterdits, // RNTO refused by the server's configuration
+        nouveauIntouchable,  // a shared folder where the new file is another user's: it may not move
+    };
+    const struct {
+        const char* nom;
+        Renommage renommage;
+        Refus refus;
+        QString raison;
+    } cas[] = {
+        {"a server that replaces", Renommage::remplace, Refus::aucun, {}},
+        {"a server that renames onto a free name only", Renommage::neRemplacePas, Refus::aucun, {}},
+        {"renames denied", Renommage::remplace, Refus::renommagesInterdits, u"Permission denied."_s},
+        {"renames denied where only a free name is taken", Renommage::neRemplacePas, Refus::renommagesInterdits,
+            u"Permission denied."_s},
+        {"a new file that may not move", Renommage::remplace, Refus::nouveauIntouchable, u"Rename failed."_s},
+        {"a new file that may not move where only a free name is taken", Renommage::neRemplacePas,
+            Refus::nouveauIntouchable, u"Rename failed."_s},
+    };
+    QByteArray ancien;
+    QByteArray nouveau;
+    fichierLocal(u"ancien.jpg"_s, 1000, &ancien);
+    fichierLocal(u"nouveau.jpg"_s, 2000, &nouveau);
+    const QString provisoire = nomProvisoire(u"photo.jpg"_s);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurFTPDeTest vsftpd(Chiffrement::aucun, ServeurFTPDeTest::Certificat::deLAutoriteDeTest, c.renommage);
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        const QString dossier = vsftpd.depot() + u"/partage"_s;
+        ASSERT_TRUE(vsftpd.deposer(u"partage/photo.jpg"_s, ancien));
+        ASSERT_TRUE(vsftpd.deposer(u"partage/"_s + provisoire, nouveau));
+        if (c.refus == Refus::renommagesInterdits) {
+            ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=RNTO"_s}));
+        }
+        if (c.refus == Refus::nouveauIntouchable) {
+            ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dossier).constData(), 01777), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(dossier + u'/' + provisoire).constData(), 0, 0), 0);
+        }
+        FTP ftp(vsftpd.serveur(), vsftpd.secrets());
+
+        const bool refuse = c.refus != Refus::aucun;
+        const std::optional<ErreurDEnvoi> attendue = refuse
+            ? std::optional(ErreurDEnvoi::remplacementRefuse(u"/partage/photo.jpg"_s, c.raison))
+            : std::nullopt;
+        EXPECT_EQ(echecDe(ftp.renommer(u"/partage/"_s + provisoire, u"/partage/photo.jpg"_s)), attendue)
+            << vsftpd.journal().toStdString();
+        finDe(ftp.deconnecter());
+        EXPECT_TRUE(lire(dossier + u"/photo.jpg"_s) == (refuse ? ancien : nouveau));
+        // The copy sent stays for the send queue to remove.
+        const QStringList restants = refuse ? QStringList{provisoire, u"photo.jpg"_s} : QStringList{u"photo.jpg"_s};
+        EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name), restants);
+    }
 }
 
 TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)

@@ -41,7 +41,7 @@ TEST(AFailedFTPTransfer, becomesTheSendErrorOfItsCodeAndReply)
         {CURLE_UPLOAD_FAILED + 1, 0, ErreurDEnvoi::autre(u"texte de la bibliothèque (26)"_s)},
     };
     for (const auto& c : cas) {
-        const ResultatFTP resultat{c.code, c.reponse, -1, {}, u"texte de la bibliothèque"_s};
+        const ResultatFTP resultat{c.code, c.reponse, -1, {}, u"texte de la bibliothèque"_s, {}};
         EXPECT_EQ(FTP::erreur(resultat, chemin), c.attendue) << "code " << c.code << ", reply " << c.reponse;
     }
 }
