@@ -303,8 +303,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     presentateur_ = new PresentateurDeLaFenetre(*etat_, this,
         {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir},
         std::move(actions));
-    // The window's banners report on the photos of the grid: the card stays over the grid's pane.
-    presentateur_->bandeau().setPanneau(panneau_);
+    // The window's banners report on the library: the card stays over the grid's pane, or over the
+    // library's side while the grid is not shown (the last photo removed, an empty library).
+    presentateur_->bandeau().setPanneaux({panneau_, detail_});
     DialoguesContribues dialogues;
     operations_->contribuer(dialogues);
     dialogues.aide = fabriqueDuFormulaireAide(env.settings, env.compte);

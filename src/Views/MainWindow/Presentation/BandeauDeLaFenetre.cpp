@@ -183,17 +183,15 @@ void BandeauDeLaFenetre::animer(double vers)
     transition_->start();
 }
 
-void BandeauDeLaFenetre::setPanneau(QWidget* vue)
+void BandeauDeLaFenetre::setPanneaux(const QList<QWidget*>& vues)
 {
-    if (panneau != nullptr)
-        panneau->removeEventFilter(this);
-    panneau = vue;
-    if (panneau != nullptr) {
-        panneau->installEventFilter(this);
-        connect(panneau, &QObject::destroyed, this, [this, vue] {
-            if (panneau == vue)
-                panneau = nullptr;
-        });
+    for (const QPointer<QWidget>& vue : std::as_const(panneaux))
+        if (vue)
+            vue->removeEventFilter(this);
+    panneaux.clear();
+    for (QWidget* vue : vues) {
+        vue->installEventFilter(this);
+        panneaux.append(vue);
     }
     if (isVisible())
         placer();
@@ -201,11 +199,14 @@ void BandeauDeLaFenetre::setPanneau(QWidget* vue)
 
 void BandeauDeLaFenetre::placer()
 {
-    // Centred on the content, within the pane (the whole content while the pane is hidden): moved
+    // Centred on the content, within the first pane shown (the whole content while none is): moved
     // aside and narrowed as much as the pane needs.
     QRect zone = hote->rect();
-    if (panneau != nullptr && panneau->isVisibleTo(hote))
-        zone = QRect(panneau->mapTo(hote, QPoint(0, 0)), panneau->size()).intersected(zone);
+    for (const QPointer<QWidget>& panneau : std::as_const(panneaux))
+        if (panneau && panneau->isVisibleTo(hote)) {
+            zone = QRect(panneau->mapTo(hote, QPoint(0, 0)), panneau->size()).intersected(zone);
+            break;
+        }
     const int largeur = std::min(largeurMaximale, zone.width());
     if (auto* disposition = layout())
         disposition->activate();
@@ -221,8 +222,8 @@ bool BandeauDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
     const QEvent::Type type = evenement->type();
     if (isVisible()
         && ((objet == hote && type == QEvent::Resize)
-            || (objet == panneau && panneau != nullptr
-                && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide))))
+            || ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)
+                && objet->isWidgetType() && panneaux.contains(static_cast<QWidget*>(objet)))))
         placer();
     return QWidget::eventFilter(objet, evenement);
 }
