@@ -2,11 +2,14 @@
 // What the user sees of the main window at once, the program started as it starts: the
 // inspector's notice of missing files, the grid's tag menu, the end of a custom order, the
 // counts of the left column during the tutorial and after a background save, the grid after
-// clicks on its rows, and file names drawn as names.
+// clicks on its rows, file names drawn as names, and the left column's balance after a change of
+// language.
 #include "FenetreDuProgramme.h"
 
 #include "App/DemoDuTutoriel.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Sending/ServeursDEnvoi.h"
@@ -23,6 +26,7 @@
 #include "Views/Inspector/EnteteDeLaPhoto.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
+#include "Views/Kit/Indicateurs/SoldeDeCredits.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -369,7 +373,8 @@ TEST_F(CeQueVoitLUtilisateur, theGridAndTheCountsFollowTheRowsClickedAndABackgro
     EXPECT_TRUE(attendre([&] {
         return compteDeLaLigne(prets) == 2 && compteDeLaLigne(exportees) == 2 && compteDeLaLigne(mer) == 4
             && compteDeLaLigne(LibraryFilter::status(PhotoStatus::aTraiter)) == 0;
-    })) << compteDeLaLigne(prets) << " " << compteDeLaLigne(exportees) << " " << compteDeLaLigne(mer);
+    })) << compteDeLaLigne(prets)
+        << " " << compteDeLaLigne(exportees) << " " << compteDeLaLigne(mer);
 
     // The rows clicked then show the saved values.
     cliquerLaLigne(prets);
@@ -455,6 +460,28 @@ TEST_F(CeQueVoitLUtilisateur, aSendThatDidNotGoOffersItsPhotosAgainFromTheSheetA
     EXPECT_EQ(depuisLaBarre->boutonReessayer()->text(), u"Réessayer 2 photos"_s);
     cliquer(u"Fermer"_s);
     ServeursDEnvoi::shared().setListe(serveursAvant);
+}
+
+// The balance at the foot of the left column speaks the language chosen since, its count grouped
+// as that language groups numbers.
+TEST_F(CeQueVoitLUtilisateur, theLeftColumnsCreditBalanceFollowsAChangeOfLanguage)
+{
+    demarrer(LangueInterface::anglais);
+    connecteAuStandIn(1500);
+    SoldeDeCredits* solde = contenu().colonne().solde();
+    ASSERT_TRUE(attendre([&] { return solde->isVisible() && solde->credits() == 1500; }))
+        << "the column shows no balance";
+    EXPECT_EQ(solde->text(), u"1,500 credits"_s);
+
+    AppSettings::shared().setLangueInterface(LangueInterface::allemand);
+    EXPECT_TRUE(attendre([&] { return solde->text() == u"1.500 Credits"_s; })) << solde->text().toStdString();
+    EXPECT_EQ(solde->accessibleName(), traduireEn(LangueInterface::allemand, u"Solde de crédits"_s));
+    EXPECT_EQ(solde->toolTip(),
+        traduireEn(LangueInterface::allemand,
+            u"Votre solde : un crédit par photo analysée ou traduite. Cliquer ouvre votre compte."_s));
+    EXPECT_NE(solde->toolTip(),
+        traduireEn(LangueInterface::anglais,
+            u"Votre solde : un crédit par photo analysée ou traduite. Cliquer ouvre votre compte."_s));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the screens of laptops, at their usual scales: it fits the screen, its three
-// columns show whole side by side, and no control of its bar covers another, even with a title
-// unrolled under the pointer.
+// columns show whole side by side, no control of its bar covers another, even with a title
+// unrolled under the pointer, and a banner stays over the pane it reports on.
 #include "FenetreDuProgramme.h"
 
 #include "Models/Records/Photo.h"
-#include "Views/Inspector/InspectorView.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
@@ -15,10 +15,15 @@
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
+#include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
+#include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
 #include "support/CheminsDesTests.h"
 #include "support/EcranDeTest.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -162,6 +167,47 @@ TEST_P(SurUnEcranPortable, showsTheWholeWindowWithItsThreeColumnsAndABarWhoseCon
         QTest::mouseMove(&contenu().panneauDeLaGrille(), contenu().panneauDeLaGrille().rect().center());
         ASSERT_TRUE(attendre([&] { return bouton->ouvert() <= 0; }));
     }
+}
+
+// The banner of a removal, over the library it reports on: over the grid while it shows, over the
+// empty library's side once the last photo went; never across the left column or the inspector,
+// as wide as it may be there, its title whole.
+TEST_P(SurUnEcranPortable, keepsTheBannerOfARemovalWithinItsPane)
+{
+    const Ecran ecran = GetParam();
+    if (!surLEcran(ecran))
+        return;
+    demarrer();
+    const auto a = ajouterPhoto(u"A.jpg"_s);
+    const auto b = ajouterPhoto(u"B.jpg"_s);
+    BandeauDeLaFenetre& bandeau = contenu().presentateur().bandeau();
+    const auto retirer = [&](const std::shared_ptr<Photo>& photo, const QWidget& panneau, const char* quand) {
+        SCOPED_TRACE(quand);
+        selectionner({photo->identifier()});
+        tourner();
+        contenu().etat().setBanner(std::nullopt);
+        choisir(fenetre().menus().edition(), u"Retirer de la bibliothèque"_s);
+        cliquer(u"Retirer"_s);
+        ASSERT_TRUE(attendre([&] { return bandeau.isVisible() && bandeau.presence() == 1; })) << "the removal's banner";
+        ASSERT_EQ(bandeau.titre()->text(), u"Photo retirée"_s);
+        tourner();
+        ASSERT_TRUE(panneau.isVisible());
+        const QRect carte = dansLaFenetre(&bandeau);
+        const QRect zone = dansLaFenetre(&panneau);
+        EXPECT_GE(carte.left(), zone.left())
+            << "over the left column:" << texte(carte).toStdString() << " in" << texte(zone).toStdString();
+        EXPECT_LE(carte.right(), zone.right())
+            << "over the inspector:" << texte(carte).toStdString() << " in" << texte(zone).toStdString();
+        EXPECT_EQ(carte.width(), std::min(BandeauDeLaFenetre::largeurMaximale, zone.width()));
+        const QLabel* titre = bandeau.titre();
+        EXPECT_GE(titre->width(), titre->minimumSizeHint().width()) << "the title is cut";
+        EXPECT_GE(titre->height(), titre->heightForWidth(titre->width())) << "the title is cut";
+    };
+    retirer(a, contenu().panneauDeLaGrille(), "one photo left");
+    const QString dossier = QString::fromUtf8(CheminsDesTests::instantanes());
+    QDir().mkpath(dossier);
+    fenetre().grab().save(dossier + u"/BandeauDeLaFenetre-"_s + QString::fromLatin1(ecran.nom) + u".png"_s);
+    retirer(b, contenu().detail(), "the library empty");
 }
 
 INSTANTIATE_TEST_SUITE_P(EcransDePortables, SurUnEcranPortable,

@@ -29,6 +29,7 @@
 #include "Views/MainWindow/Operations/OperationsSurLesPhotos.h"
 #include "Views/MainWindow/PanneauDErreurDOuverture.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/Presentation/BandeauDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
@@ -302,6 +303,9 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     presentateur_ = new PresentateurDeLaFenetre(*etat_, this,
         {env.contexte, env.settings, env.compte, env.defauts, env.horloge, annulations_, env.ouvrir},
         std::move(actions));
+    // The window's banners report on the library: the card stays over the grid's pane, or over the
+    // library's side while the grid is not shown (the last photo removed, an empty library).
+    presentateur_->bandeau().setPanneaux({panneau_, detail_});
     DialoguesContribues dialogues;
     operations_->contribuer(dialogues);
     dialogues.aide = fabriqueDuFormulaireAide(env.settings, env.compte);

@@ -33,10 +33,6 @@ SoldeDeCredits::SoldeDeCredits(int credits, std::function<void()> action, QWidge
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::ArrowCursor);
     repeindreAuSurvol(this);
-    const QString nom = traduire(QStringLiteral("Solde de crédits"));
-    setAccessibleName(nom);
-    setToolTip(traduire(
-        QStringLiteral("Votre solde : un crédit par photo analysée ou traduite. Cliquer ouvre votre compte.")));
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -47,10 +43,25 @@ SoldeDeCredits::SoldeDeCredits(int credits, std::function<void()> action, QWidge
 void SoldeDeCredits::setCredits(int credits)
 {
     credits_ = credits;
-    setText(texteDuSolde(credits));
+    traduireLesTextes();
+}
+
+void SoldeDeCredits::traduireLesTextes()
+{
+    setAccessibleName(traduire(QStringLiteral("Solde de crédits")));
+    setToolTip(traduire(
+        QStringLiteral("Votre solde : un crédit par photo analysée ou traduite. Cliquer ouvre votre compte.")));
+    setText(texteDuSolde(credits_));
     setAccessibleDescription(text());
     updateGeometry();
     update();
+}
+
+void SoldeDeCredits::changeEvent(QEvent* evenement)
+{
+    if (evenement->type() == QEvent::LanguageChange)
+        traduireLesTextes();
+    QAbstractButton::changeEvent(evenement);
 }
 
 QString SoldeDeCredits::texteDuSolde(int credits)

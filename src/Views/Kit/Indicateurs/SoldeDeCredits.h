@@ -34,7 +34,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
+    // The name, the tooltip and the balance's text in the interface language.
+    void traduireLesTextes();
+
     int credits_;
 };

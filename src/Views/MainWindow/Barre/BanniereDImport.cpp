@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Barre/BanniereDImport.h"
 
+#include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,11 +12,15 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
     if (probleme)
         return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s), *probleme, true};
     const bool chinois = langueCourante() == LangueInterface::chinois;
+    // Each count grouped as the rest of the window writes numbers ("1 500", not "1500").
+    const auto compte = [](qsizetype nombre, const QString& singulier, const QString& pluriel) {
+        return formaterTraduit(selonLeNombre(nombre, singulier, pluriel), {nombreFormate(nombre)});
+    };
     RootView::Banner banniere;
-    banniere.title = formaterSelonLeNombre(importees, u"%d photo importée"_s, u"%d photos importées"_s);
+    banniere.title = compte(importees, u"%d photo importée"_s, u"%d photos importées"_s);
     QStringList phrases;
     if (!doublons.isEmpty()) {
-        phrases << formaterSelonLeNombre(doublons.size(), u"%d déjà présente dans la bibliothèque, ignorée."_s,
+        phrases << compte(doublons.size(), u"%d déjà présente dans la bibliothèque, ignorée."_s,
             u"%d déjà présentes dans la bibliothèque, ignorées."_s);
     }
     // "%d ... (%@).": the count and the first three names.
@@ -25,7 +30,7 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
         QString liste = noms.mid(0, 3).join(chinois ? u"、"_s : u", "_s);
         if (noms.size() > 3)
             liste += u"…"_s;
-        phrases << formaterTraduit(selonLeNombre(noms.size(), singulier, pluriel), {noms.size(), liste});
+        phrases << formaterTraduit(selonLeNombre(noms.size(), singulier, pluriel), {nombreFormate(noms.size()), liste});
     };
     ecartes(illisibles, u"%d fichier illisible écarté (%@)."_s, u"%d fichiers illisibles écartés (%@)."_s);
     ecartes(autres.tropGrands, u"%d fichier de plus de 1 Go écarté sans être lu (%@)."_s,
@@ -33,7 +38,7 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
     ecartes(autres.sansNom, u"%d photo écartée : son nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s,
         u"%d photos écartées : leur nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s);
     if (autres.laissesParLArret > 0) {
-        phrases << formaterSelonLeNombre(autres.laissesParLArret, u"Import arrêté : %d fichier n'a pas été importé."_s,
+        phrases << compte(autres.laissesParLArret, u"Import arrêté : %d fichier n'a pas été importé."_s,
             u"Import arrêté : %d fichiers n'ont pas été importés."_s);
     }
     banniere.message = phrases.join(chinois ? QString() : u" "_s);

@@ -11,6 +11,7 @@
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
 #include "Library/Photos/ValeursParDefaut.h"
+#include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
@@ -174,8 +175,9 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
         [ordre, contexte] { retirerDeLaBibliotheque(chercher(ordre, *contexte), *contexte); });
 
     filtreApresRetrait();
-    annonce->annoncer(banniere(n < 2 ? traduire(u"Photo retirée"_s) : formaterTraduit(u"%d photos retirées"_s, {n}),
-                          traduire(u"Les fichiers d'origine sont intacts sur le disque."_s)),
+    annonce->annoncer(
+        banniere(n < 2 ? traduire(u"Photo retirée"_s) : formaterTraduit(u"%d photos retirées"_s, {nombreFormate(n)}),
+            traduire(u"Les fichiers d'origine sont intacts sur le disque."_s)),
         true);
 }
 
@@ -219,9 +221,9 @@ void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Phot
             n > 0);
         return;
     }
-    annonce->annoncer(
-        banniere(n < 2 ? traduire(u"Photo supprimée"_s) : formaterTraduit(u"%d photos supprimées"_s, {n}),
-            traduire(u"Les fichiers sont dans la Corbeille ; Ctrl+Z les remet."_s)),
+    annonce->annoncer(banniere(n < 2 ? traduire(u"Photo supprimée"_s)
+                                     : formaterTraduit(u"%d photos supprimées"_s, {nombreFormate(n)}),
+                          traduire(u"Les fichiers sont dans la Corbeille ; Ctrl+Z les remet."_s)),
         n > 0);
 }
 
@@ -267,7 +269,7 @@ void OperationsSurLesPhotos::effacerLesMetadonnees(const QList<std::shared_ptr<P
 
     const auto n = photos.size();
     annonce->annoncer(banniere(n < 2 ? traduire(u"Métadonnées effacées"_s)
-                                     : formaterTraduit(u"Métadonnées de %d photos effacées"_s, {n}),
+                                     : formaterTraduit(u"Métadonnées de %d photos effacées"_s, {nombreFormate(n)}),
                           traduire(selonLeNombre(
                               n, u"Elle est de nouveau « À traiter »."_s, u"Elles sont de nouveau « À traiter »."_s))),
         true);

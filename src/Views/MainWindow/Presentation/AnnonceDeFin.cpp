@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Presentation/AnnonceDeFin.h"
 
+#include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Views/MainWindow/RootView.h"
 
@@ -15,12 +16,19 @@ bool estPropre(const BilanDeLot& bilan)
 
 QString reussitesEtEchecs(const BilanDeLot& bilan, const QString& singulier, const QString& pluriel)
 {
-    return formaterTraduit(selonLeNombre(bilan.reussies, singulier, pluriel), {bilan.reussies, bilan.echecs});
+    return formaterTraduit(selonLeNombre(bilan.reussies, singulier, pluriel),
+        {nombreFormate(bilan.reussies), nombreFormate(bilan.echecs)});
 }
 
 QString compte(qint64 n, const QString& singulier, const QString& pluriel)
 {
-    return formaterTraduit(n == 1 ? singulier : pluriel, {n});
+    return formaterTraduit(n == 1 ? singulier : pluriel, {nombreFormate(n)});
+}
+
+// The counted message chosen by the interface language's rule, its count grouped.
+QString compteSelonLaLangue(qint64 n, const QString& singulier, const QString& pluriel)
+{
+    return formaterTraduit(selonLeNombre(n, singulier, pluriel), {nombreFormate(n)});
 }
 
 } // namespace
@@ -46,7 +54,7 @@ AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
             annonce.bandeau = {traduire(u"Envoi terminé"_s),
                 formaterTraduit(
                     bilan.reussies == 1 ? u"%d photo envoyée vers « %@ »"_s : u"%d photos envoyées vers « %@ »"_s,
-                    {bilan.reussies, fin.serveur}),
+                    {nombreFormate(bilan.reussies), fin.serveur}),
                 false};
             break;
         }
@@ -72,10 +80,10 @@ AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
     case TypeDeTravail::envoi:
         if (bilan.laissees >= 1 && !fin.messageFatal) {
             // A stop: the photos it left count as not sent, as the strip and the sheet count them.
-            QStringList parties{formaterSelonLeNombre(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
+            QStringList parties{compteSelonLaLangue(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
             if (bilan.echecs >= 1)
-                parties.append(formaterTraduit(u"%d en échec"_s, {bilan.echecs}));
-            parties.append(formaterSelonLeNombre(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));
+                parties.append(formaterTraduit(u"%d en échec"_s, {nombreFormate(bilan.echecs)}));
+            parties.append(compteSelonLaLangue(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));
             annonce.bandeau = {traduire(u"Envoi interrompu"_s), phraseDeListe(parties), true};
             break;
         }

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -182,20 +183,47 @@ void BandeauDeLaFenetre::animer(double vers)
     transition_->start();
 }
 
+void BandeauDeLaFenetre::setPanneaux(const QList<QWidget*>& vues)
+{
+    for (const QPointer<QWidget>& vue : std::as_const(panneaux))
+        if (vue)
+            vue->removeEventFilter(this);
+    panneaux.clear();
+    for (QWidget* vue : vues) {
+        vue->installEventFilter(this);
+        panneaux.append(vue);
+    }
+    if (isVisible())
+        placer();
+}
+
 void BandeauDeLaFenetre::placer()
 {
-    const int largeur = std::min(largeurMaximale, hote->width());
+    // Centred on the content, within the first pane shown (the whole content while none is): moved
+    // aside and narrowed as much as the pane needs.
+    QRect zone = hote->rect();
+    for (const QPointer<QWidget>& panneau : std::as_const(panneaux))
+        if (panneau && panneau->isVisibleTo(hote)) {
+            zone = QRect(panneau->mapTo(hote, QPoint(0, 0)), panneau->size()).intersected(zone);
+            break;
+        }
+    const int largeur = std::min(largeurMaximale, zone.width());
     if (auto* disposition = layout())
         disposition->activate();
     const int hauteur = hasHeightForWidth() ? heightForWidth(largeur) : sizeHint().height();
     // Out of view above the top edge, then down to its place as it comes in.
     const int haut = marge - int(std::lround((1 - presence_) * (hauteur + marge)));
-    setGeometry((hote->width() - largeur) / 2, haut, largeur, hauteur);
+    const int gauche = std::clamp((hote->width() - largeur) / 2, zone.left(), zone.left() + zone.width() - largeur);
+    setGeometry(gauche, haut, largeur, hauteur);
 }
 
 bool BandeauDeLaFenetre::eventFilter(QObject* objet, QEvent* evenement)
 {
-    if (objet == hote && evenement->type() == QEvent::Resize && isVisible())
+    const QEvent::Type type = evenement->type();
+    if (isVisible()
+        && ((objet == hote && type == QEvent::Resize)
+            || ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide)
+                && objet->isWidgetType() && panneaux.contains(static_cast<QWidget*>(objet)))))
         placer();
     return QWidget::eventFilter(objet, evenement);
 }

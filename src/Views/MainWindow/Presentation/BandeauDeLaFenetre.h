@@ -3,6 +3,7 @@
 
 #include "platform/Threads/Horloge.h"
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
@@ -14,14 +15,16 @@ class RootView;
 class VueDeSymbole;
 
 // The banner of the main window: a card floating over the window's content, centred at its top
-// 12 points down, at most 520 points wide, drawn only while the state's `banner` is set. A row of
-// the icon (an orange triangle for an error, a green check mark otherwise), the title (callout,
-// semibold) over the message (caption, secondary; left out when empty), and the close button
-// ("Masquer ce bandeau"), on a rounded card with its border and a drop shadow. Each banner `id`
-// gets one alarm of 6 s on the clock that then lowers `banner`; a new id replaces the alarm, an
-// equal banner keeps it, and the close button lowers `banner` at once. The card comes in from
-// the top edge while it fades in; when its 6 s are over it leaves the same way; the close button,
-// and anything else that lowers `banner`, take it away at once. Main thread only.
+// 12 points down, at most 520 points wide, and always within the pane it reports on (the first
+// shown of the panes given, else the whole content): narrowed to its width, moved aside into it.
+// It is drawn only while the state's `banner` is set. A row of the icon (an orange triangle for an
+// error, a green check mark otherwise), the title (callout, semibold) over the message (caption,
+// secondary; left out when empty), and the close button ("Masquer ce bandeau"), on a rounded card
+// with its border and a drop shadow. Each banner `id` gets one alarm of 6 s on the clock that
+// then lowers `banner`; a new id replaces the alarm, an equal banner keeps it, and the close
+// button lowers `banner` at once. The card comes in from the top edge while it fades in; when
+// its 6 s are over it leaves the same way; the close button, and anything else that lowers
+// `banner`, take it away at once. Main thread only.
 class BandeauDeLaFenetre : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +35,9 @@ public:
 
     // Over `hote` (the window's content), following `etat`.
     BandeauDeLaFenetre(RootView& etat, Horloge& horloge, QWidget* hote);
+
+    // The panes the card reports on, by preference: the first of them shown bounds the card.
+    void setPanneaux(const QList<QWidget*>& vues);
 
     [[nodiscard]] QLabel* titre() const { return titre_; }
     [[nodiscard]] QLabel* message() const { return message_; }
@@ -59,6 +65,7 @@ private:
     RootView& etat;
     Horloge& horloge;
     QWidget* hote;
+    QList<QPointer<QWidget>> panneaux;
     VueDeSymbole* icone_;
     QLabel* titre_;
     QLabel* message_;

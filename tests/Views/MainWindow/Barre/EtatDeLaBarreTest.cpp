@@ -216,8 +216,13 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
             true, std::nullopt, {{}, {u"b\uFFFD.jpg"_s, u"c\uFFFD.jpg"_s}, 0}},
         {LangueInterface::francais, 240, {}, {}, u"240 photos importées"_s,
             u"Import arrêté : 160 fichiers n'ont pas été importés."_s, false, std::nullopt, {{}, {}, 160}},
-        {LangueInterface::allemand, 1, {}, {}, u"1 Foto importiert"_s, u"Import angehalten: 1 Datei wurde nicht importiert."_s,
-            false, std::nullopt, {{}, {}, 1}},
+        {LangueInterface::allemand, 1, {}, {}, u"1 Foto importiert"_s,
+            u"Import angehalten: 1 Datei wurde nicht importiert."_s, false, std::nullopt, {{}, {}, 1}},
+        // Counts grouped as the window's counter writes them.
+        {LangueInterface::anglais, 1500, {}, {}, u"1,500 photos imported"_s,
+            u"Import stopped: 1,019 files were not imported."_s, false, std::nullopt, {{}, {}, 1019}},
+        {LangueInterface::allemand, 2000, QStringList(1500, u"x"_s), {}, u"2.000 Fotos importiert"_s,
+            u"1.500 bereits in der Bibliothek, übersprungen."_s, false},
     };
     for (const auto& c : cas) {
         EnLangue langue(c.langue);

@@ -69,6 +69,14 @@ const CasDeFin casDeFin[] = {
         AnnonceDeFin::Texte{u"Sending interrupted"_s, u"9 photos sent, 1 not sent."_s, true}},
     {"a stopped send with a failure", fr, {T::envoi, BilanDeLot::nouveau(1, 1, true, 3), false, {}, u"NAS"_s}, false,
         AnnonceDeFin::Texte{u"Envoi interrompu"_s, u"1 photo envoyée, 1 en échec, 3 non envoyées."_s, true}},
+    // Counts grouped as the rest of the window writes numbers.
+    {"a large analysis in English", en, {T::analyse, bilan(2500, 0), true, {}, {}}, true,
+        AnnonceDeFin::Texte{u"Analysis complete"_s, u"2,500 photos analysed"_s, false}},
+    {"a large analysis with failures in English", en, {T::analyse, bilan(1200, 3400), false, {}, {}}, false,
+        AnnonceDeFin::Texte{u"Analysis finished with failures"_s, u"1,200 succeeded, 3,400 failed"_s, true}},
+    {"a large stopped send in English", en,
+        {T::envoi, BilanDeLot::nouveau(1019, 1500, true, 2000), false, {}, u"NAS"_s}, false,
+        AnnonceDeFin::Texte{u"Sending interrupted"_s, u"1,019 photos sent, 1,500 failed, 2,000 not sent."_s, true}},
 };
 
 void PrintTo(const CasDeFin& cas, std::ostream* flux)
