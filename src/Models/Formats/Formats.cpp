@@ -48,6 +48,11 @@ QString montant(double euros, bool troisDecimales)
 }
 } // namespace
 
+QString compteFormate(qint64 nombre, const QString& singulier, const QString& pluriel)
+{
+    return formaterTraduit(selonLeNombre(nombre, singulier, pluriel), {nombreFormate(nombre)});
+}
+
 QString nombreFormate(qint64 nombre)
 {
     // ICU rather than QLocale: Qt 6.4 misplaces the separators of locales that group only from

@@ -8,6 +8,9 @@
 
 // A whole number with the locale's grouping ("12 345" in French, "12,345" in English).
 QString nombreFormate(qint64 nombre);
+// The counted message chosen for `nombre` by the interface language's rule (selonLeNombre),
+// translated and filled with the count grouped as nombreFormate writes it ("1 019 fichiers…").
+QString compteFormate(qint64 nombre, const QString& singulier, const QString& pluriel);
 
 // A byte count: below 1000 (negative counts included) the translated "%d octets" filled with the
 // count; otherwise the count in the largest decimal unit it reaches (kB, MB, GB, TB, PB) with at

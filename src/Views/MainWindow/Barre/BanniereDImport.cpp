@@ -12,15 +12,11 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
     if (probleme)
         return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s), *probleme, true};
     const bool chinois = langueCourante() == LangueInterface::chinois;
-    // Each count grouped as the rest of the window writes numbers ("1 500", not "1500").
-    const auto compte = [](qsizetype nombre, const QString& singulier, const QString& pluriel) {
-        return formaterTraduit(selonLeNombre(nombre, singulier, pluriel), {nombreFormate(nombre)});
-    };
     RootView::Banner banniere;
-    banniere.title = compte(importees, u"%d photo importée"_s, u"%d photos importées"_s);
+    banniere.title = compteFormate(importees, u"%d photo importée"_s, u"%d photos importées"_s);
     QStringList phrases;
     if (!doublons.isEmpty()) {
-        phrases << compte(doublons.size(), u"%d déjà présente dans la bibliothèque, ignorée."_s,
+        phrases << compteFormate(doublons.size(), u"%d déjà présente dans la bibliothèque, ignorée."_s,
             u"%d déjà présentes dans la bibliothèque, ignorées."_s);
     }
     // "%d ... (%@).": the count and the first three names.
@@ -38,7 +34,7 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
     ecartes(autres.sansNom, u"%d photo écartée : son nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s,
         u"%d photos écartées : leur nom n'est pas en UTF-8 et ne peut pas être gardé (%@)."_s);
     if (autres.laissesParLArret > 0) {
-        phrases << compte(autres.laissesParLArret, u"Import arrêté : %d fichier n'a pas été importé."_s,
+        phrases << compteFormate(autres.laissesParLArret, u"Import arrêté : %d fichier n'a pas été importé."_s,
             u"Import arrêté : %d fichiers n'ont pas été importés."_s);
     }
     banniere.message = phrases.join(chinois ? QString() : u" "_s);

@@ -25,12 +25,6 @@ QString compte(qint64 n, const QString& singulier, const QString& pluriel)
     return formaterTraduit(n == 1 ? singulier : pluriel, {nombreFormate(n)});
 }
 
-// The counted message chosen by the interface language's rule, its count grouped.
-QString compteSelonLaLangue(qint64 n, const QString& singulier, const QString& pluriel)
-{
-    return formaterTraduit(selonLeNombre(n, singulier, pluriel), {nombreFormate(n)});
-}
-
 } // namespace
 
 AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
@@ -80,10 +74,10 @@ AnnonceDeFin annonceDeFin(const FinDeTravail& fin)
     case TypeDeTravail::envoi:
         if (bilan.laissees >= 1 && !fin.messageFatal) {
             // A stop: the photos it left count as not sent, as the strip and the sheet count them.
-            QStringList parties{compteSelonLaLangue(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
+            QStringList parties{compteFormate(bilan.reussies, u"%d photo envoyée"_s, u"%d photos envoyées"_s)};
             if (bilan.echecs >= 1)
                 parties.append(formaterTraduit(u"%d en échec"_s, {nombreFormate(bilan.echecs)}));
-            parties.append(compteSelonLaLangue(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));
+            parties.append(compteFormate(bilan.laissees, u"%d non envoyée"_s, u"%d non envoyées"_s));
             annonce.bandeau = {traduire(u"Envoi interrompu"_s), phraseDeListe(parties), true};
             break;
         }
