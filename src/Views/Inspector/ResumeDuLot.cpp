@@ -11,7 +11,9 @@ void garderCommuns(QStringList& communs, const QStringList& photo)
 {
     if (communs.isEmpty())
         return;
-    communs.removeIf([&photo](const QString& motCle) { return !contientSansCasse(photo, motCle); });
+    // The same spelling is the usual case, and needs no folding.
+    communs.removeIf(
+        [&photo](const QString& motCle) { return !photo.contains(motCle) && !contientSansCasse(photo, motCle); });
 }
 
 void intersecter(std::optional<QString>& commun, const QString& valeur)

@@ -36,7 +36,9 @@ ResumeEnTranches::ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::fu
                         else
                             resume.ajouter(photo);
                         ++suivante;
-                    } while (suivante < photos.size() && (suivante % 16 != 0 || chrono.elapsed() < tranche));
+                    // A photo read for the first time reads what it keeps out of memory from the
+                    // store: the clock is asked every few photos.
+                    } while (suivante < photos.size() && (suivante % 4 != 0 || chrono.elapsed() < tranche));
                 });
                 if (suivante < photos.size()) {
                     // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
