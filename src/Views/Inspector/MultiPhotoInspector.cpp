@@ -197,8 +197,12 @@ const ResumeDuLot& MultiPhotoInspector::resumeCourant()
 const ResumeDuLot* MultiPhotoInspector::resumePret()
 {
     const CleDuLot cle = cleCourante();
-    if (juste && gardee && cleGardee == cle)
+    if (juste && gardee && cleGardee == cle) {
+        // Back to the kept selection: the slices of the one in between stop, and their summary
+        // never replaces this one.
+        arreterLesTranches();
         return &*gardee;
+    }
     if (photos_.size() <= calculImmediatAuPlus_)
         return &resumeCourant();
     if (juste && gardee && cleGardee) {

@@ -481,6 +481,45 @@ TEST_F(AMultiPhotoInspector, EndsOnTheSummaryOfTheLatestSelectionAndOfThePhotosA
     EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(premiere)));
 }
 
+// A selection replaced while its summary is made, its slices under way, by the selection shown
+// before: its slices stop, and its summary never reaches the form nor replaces the kept one.
+TEST_F(AMultiPhotoInspector, NeverShowsTheSummaryOfASelectionReplacedWhileItWasMade)
+{
+    // Enough photos for more than one slice.
+    Photos ancienne;
+    for (int i = 0; i < 20'000; ++i) {
+        auto p = std::make_shared<Photo>(u"p.jpg"_s, u"/photos/p.jpg"_s, u"jpg"_s);
+        p->setCity(u"Brest"_s);
+        p->setTagsEN({u"harbour"_s, u"Sea"_s, u"boat"_s, u"net"_s});
+        contexte().insert(p);
+        ancienne.append(p);
+    }
+    contexte().save();
+    const Photos nouvelle = villes({u"Nice"_s, u"Nice"_s});
+    montrer(nouvelle);
+    inspecteur->setCalculImmediatAuPlus(1);
+    QStringList villesMontrees;
+    QObject::connect(inspecteur, &MultiPhotoInspector::resumeRelu, inspecteur,
+        [&] { villesMontrees.append(texte(editeur(u"Ville"_s))); });
+    const qint64 calculs = inspecteur->calculs();
+
+    inspecteur->setPhotos(ancienne);
+    // The first slices of the first selection are read.
+    for (int i = 0; i < 3 && inspecteur->enAttenteDuResume(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(inspecteur->enAttenteDuResume());
+    inspecteur->setPhotos(nouvelle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+    for (int i = 0; i < 20; ++i)
+        laisserPasser();
+
+    // The kept summary of the latest selection serves again; the other one was never finished.
+    EXPECT_EQ(villesMontrees, QStringList{u"Nice"_s});
+    EXPECT_EQ(inspecteur->calculs(), calculs);
+    EXPECT_EQ(inspecteur->entete()->text(), u"2 photos sélectionnées"_s);
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Nice"_s);
+}
+
 // The form alone, over an entry of its own, counting its validations.
 struct BatchFields : ::testing::Test {
     BatchFields() : defaults(reglages.filePath(u"reglages.json"_s))

@@ -148,6 +148,32 @@ TEST(ASelectionSummary, SharesWhatEveryPhotoHas)
     }
 }
 
+// Common keywords compared with and without folding: the same spelling, another case, another
+// encoding of the same accented letter, and a keyword one photo lacks.
+TEST(ASelectionSummary, KeepsTheFirstPhotosSpellingOfEachKeywordAllPhotosCarry)
+{
+    struct Cas {
+        const char* nom;
+        QStringList premiere;
+        QStringList seconde;
+        QStringList communs;
+    };
+    const Cas cas[] = {
+        {"the same spelling", {u"port"_s, u"mer"_s}, {u"mer"_s, u"port"_s}, {u"port"_s, u"mer"_s}},
+        {"another case", {u"Port"_s, u"mer"_s}, {u"port"_s, u"MER"_s}, {u"Port"_s, u"mer"_s}},
+        {"one spelt the same, one in another case", {u"Sea"_s, u"sea"_s}, {u"sea"_s}, {u"Sea"_s, u"sea"_s}},
+        {"é precomposed and decomposed", {u"\u00e9t\u00e9"_s}, {u"e\u0301te\u0301"_s}, {u"\u00e9t\u00e9"_s}},
+        {"é and e", {u"\u00e9t\u00e9"_s}, {u"ete"_s}, {}},
+        {"one lacking", {u"a"_s, u"b"_s, u"c"_s}, {u"c"_s, u"A"_s, u"d"_s}, {u"a"_s, u"c"_s}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const ResumeDuLot r = ResumeDuLot::resumer({photo([&](Photo& p) { p.setTagsEN(c.premiere); }),
+            photo([&](Photo& p) { p.setTagsEN(c.seconde); }), photo([&](Photo& p) { p.setTagsEN(c.seconde); })});
+        EXPECT_EQ(r.commune.motsClesEN, c.communs);
+    }
+}
+
 TEST(ASelectionSummary, ListsOnlyThePhotosWhoseFileIsMissing)
 {
     const auto absente = photo([](Photo& p) { p.setFileIsMissing(true); });
