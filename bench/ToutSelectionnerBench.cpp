@@ -158,16 +158,17 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         QCoreApplication::sendEvent(cible, &relache);
     }
 
-    // The placeholder of the field under `libelle` of the batch form shown, if any.
-    static QString invite(const ChampsDuLot& champs, const QString& libelle)
+    // The placeholder (or, with `texte`, the text) of the field under `libelle` of the batch form
+    // shown, if any.
+    static QString invite(const ChampsDuLot& champs, const QString& libelle, bool texte = false)
     {
         const ChampDeSaisie* champ = champs.champ(libelle);
         if (champ == nullptr)
             return QString();
         if (const auto* ligne = qobject_cast<const QLineEdit*>(champ->editeur()))
-            return ligne->placeholderText();
+            return texte ? ligne->text() : ligne->placeholderText();
         if (const auto* zone = qobject_cast<const QPlainTextEdit*>(champ->editeur()))
-            return zone->placeholderText();
+            return texte ? zone->toPlainText() : zone->placeholderText();
         return QString();
     }
 
@@ -179,19 +180,6 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             for (const PastilleDeMotCle* pastille : editeur->pastilles())
                 mots.append(pastille->mot());
         return mots;
-    }
-
-    // The text of the field under `libelle` of the batch form shown.
-    static QString texte(const ChampsDuLot& champs, const QString& libelle)
-    {
-        const ChampDeSaisie* champ = champs.champ(libelle);
-        if (champ == nullptr)
-            return QString();
-        if (const auto* ligne = qobject_cast<const QLineEdit*>(champ->editeur()))
-            return ligne->text();
-        if (const auto* zone = qobject_cast<const QPlainTextEdit*>(champ->editeur()))
-            return zone->toPlainText();
-        return QString();
     }
 
     // The window shows every photo selected: the grid draws its first and last cells selected with
@@ -215,7 +203,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             && invite(champs, libelleLegende(MetadataLanguage::anglais)) == QStringLiteral("Valeurs multiples")
             && pastilles(champs, MetadataLanguage::anglais) == communsAnglais
             && pastilles(champs, MetadataLanguage::francais) == communsFrancais
-            && texte(champs, traduire(QStringLiteral("Ville"))) == QStringLiteral("Concarneau");
+            && invite(champs, traduire(QStringLiteral("Ville")), true) == QStringLiteral("Concarneau");
     }
 };
 
