@@ -9,19 +9,18 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-void peindreFormeArrondie(QPainter& peintre, const QRect& rectangle, qreal rayon, const QColor& fond,
-    const QColor& bordure, qreal epaisseur)
+void peindreFormeArrondie(
+    QPainter& peintre, const QRect& rectangle, qreal rayon, const QColor& fond, const QColor& bordure)
 {
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing);
     QPainterPath forme;
     forme.addRoundedRect(QRectF(rectangle), rayon, rayon);
     peintre.fillPath(forme, fond);
-    const qreal demi = epaisseur / 2;
-    const qreal r = qMax<qreal>(0, rayon - demi);
+    const qreal r = qMax<qreal>(0, rayon - 0.5);
     QPainterPath bord;
-    bord.addRoundedRect(QRectF(rectangle).adjusted(demi, demi, -demi, -demi), r, r);
-    QPen trait(bordure, epaisseur);
+    bord.addRoundedRect(QRectF(rectangle).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+    QPen trait(bordure, 1.0);
     trait.setCapStyle(Qt::FlatCap);
     trait.setJoinStyle(Qt::MiterJoin);
     peintre.setPen(trait);

@@ -6,11 +6,11 @@
 
 class QPainter;
 
-// A rounded rectangle filled with `fond` under a border `epaisseur` points wide in `bordure`, the
-// border drawn inside the shape (inset by half its width) with flat caps and miter joins: the
-// frame of fields and menu labels.
-void peindreFormeArrondie(QPainter& peintre, const QRect& rectangle, qreal rayon, const QColor& fond,
-    const QColor& bordure, qreal epaisseur = 1.0);
+// A rounded rectangle filled with `fond` under a 1-point border in `bordure`, the border drawn
+// inside the shape (inset by half its width) with flat caps and miter joins: the frame of fields
+// and menu labels.
+void peindreFormeArrondie(
+    QPainter& peintre, const QRect& rectangle, qreal rayon, const QColor& fond, const QColor& bordure);
 
 class QAbstractButton;
 class QRectF;

@@ -81,7 +81,8 @@ void StyleDuKit::drawPrimitive(
     case PE_FrameFocusRect:
         // As the desktop's style: only where the keyboard brought the focus.
         if ((option->state & State_KeyboardFocusChange) != 0 && AnneauDeFocus::de(widget) == nullptr)
-            tracerAnneau(*peintre, QRectF(option->rect), 4, couleurDeFocusDe(*option, widget));
+            // A point away from the label it goes round.
+            tracerAnneau(*peintre, QRectF(option->rect.adjusted(-1, -1, 1, 1)), 4, couleurDeFocusDe(*option, widget));
         return;
     case PE_IndicatorRadioButton: peindreRadio(*option, *peintre, widget); return;
     default: QProxyStyle::drawPrimitive(element, option, peintre, widget); return;

@@ -71,12 +71,9 @@ void ChampDeRecherche::paintEvent(QPaintEvent* evenement)
 {
     QLineEdit::paintEvent(evenement);
     // The field's frame in the controls' border colour, over the style's own (too faint on a dark
-    // window); with the focus, as the kit's fields show it: twice as wide, in the strong accent.
+    // window).
     QPainter p(this);
-    const bool focus = hasFocus();
-    peindreFormeArrondie(p, rect(), 3, Qt::transparent,
-        Palette::bordureDeControle(this, focus ? CouleurDePalette::accentFort : CouleurDePalette::bordure),
-        focus ? epaisseurDeLAnneau : 1.0);
+    peindreFormeArrondie(p, rect(), 3, Qt::transparent, Palette::bordureDeControle(this));
 }
 
 void ChampDeRecherche::setTexte(const QString& texte)

@@ -19,9 +19,8 @@ enum class TailleDeControle : std::uint8_t { mini, petite, normale, grande };
 // which touches it only when the text differs. Made with a scope, the magnifier opens the menu of
 // the five search scopes: the bound scope is checked, titles are those of the current interface
 // language, and choosing one writes it (porteeModifiee). A field made without a scope never gets
-// the menu. The placeholder is also the accessible name; both are shown as given. The field shows
-// its focus as the kit's fields do (its border twice as wide, in the strong accent), not by the
-// style's ring, and posts nothing else.
+// the menu. The placeholder is also the accessible name; both are shown as given. The field
+// draws no focus ring and posts nothing else.
 class ChampDeRecherche : public QLineEdit {
     Q_OBJECT
 public:
@@ -47,7 +46,7 @@ Q_SIGNALS:
     void porteeModifiee(PorteeDeRecherche portee);
 
 protected:
-    // Drawn as without the focus: the field shows no ring of the style's.
+    // Drawn as without the focus: the field shows no focus ring.
     void initStyleOption(QStyleOptionFrame* option) const override;
     void paintEvent(QPaintEvent* evenement) override;
 

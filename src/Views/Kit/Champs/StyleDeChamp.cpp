@@ -55,8 +55,6 @@ bool StyleDeChamp::eventFilter(QObject* objet, QEvent* evenement)
 void StyleDeChamp::peindre()
 {
     QPainter p(champ);
-    // The focus shows as a border twice as wide, in the strong accent.
     peindreFormeArrondie(p, champ->rect(), rayon_, Palette::couleur(CouleurDePalette::fondDeControle, champ),
-        Palette::bordureDeControle(champ, actif_ ? CouleurDePalette::accentFort : CouleurDePalette::bordure),
-        actif_ ? epaisseurDeLAnneau : 1.0);
+        Palette::bordureDeControle(champ, actif_ ? CouleurDePalette::accentFort : CouleurDePalette::bordure));
 }

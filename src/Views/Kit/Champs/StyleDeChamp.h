@@ -7,8 +7,8 @@ class QWidget;
 
 // The look of the application's text fields: a flat field (no frame, no background, no focus
 // ring of its own) with 6 points of space left and right and 4 above and below, on a rounded
-// rectangle of radius `rayon` filled with `fondDeControle`, under a border drawn inside that shape:
-// 2 points of `accentFort` while the field has the keyboard focus, 1 of `bordure` otherwise, each in
+// rectangle of radius `rayon` filled with `fondDeControle`, under a 1-point border drawn inside
+// that shape: `accentFort` while the field has the keyboard focus, `bordure` otherwise, each in
 // its nearest shade that stands out 3:1 where it does not (Palette::bordureDeControle). Works on
 // a QLineEdit or on a scrolling text editor (QPlainTextEdit, QTextEdit). The style is a child of
 // the field and ends with it.
