@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Aide/LienLegal.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
@@ -13,6 +14,8 @@ LienLegal::LienLegal(const QString& titre, QWidget* parent) : QAbstractButton(pa
     setFont(police(StyleDeTexte::caption2));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    // A title that small shows the focus by its colour too faintly: the ring goes round it.
+    AnneauDeFocus::entourer(this, 3);
 }
 
 QSize LienLegal::sizeHint() const

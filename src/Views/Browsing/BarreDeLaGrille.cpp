@@ -2,6 +2,7 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/BoutonAvecAnneau.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
@@ -54,6 +55,8 @@ BarreDeLaGrille::BarreDeLaGrille(QWidget* parent)
     rangee->addWidget(grand);
     curseur_->setRange(90, 320);
     curseur_->setValue(160);
+    // The knob reaches the slider's ends: its focus is a ring around the whole slider.
+    AnneauDeFocus::entourer(curseur_, 5);
     connect(aucun, &QPushButton::clicked, this, &BarreDeLaGrille::toutDeselectionner);
     connect(tout, &QPushButton::clicked, this, &BarreDeLaGrille::toutSelectionner);
     connect(curseur_, &QSlider::valueChanged, this, [this](int v) { Q_EMIT tailleChoisie(v); });

@@ -3,6 +3,7 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
@@ -18,6 +19,8 @@ BoutonEffacerMetadonnees::BoutonEffacerMetadonnees(QList<std::shared_ptr<Photo>>
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setFont(police(StyleDeTexte::callout));
     setCursor(Qt::PointingHandCursor);
+    // Its eraser sits at its edge: the focus is a ring around it.
+    AnneauDeFocus::entourer(this, 4);
     connect(this, &QToolButton::clicked, this,
         [this] { Q_EMIT NotificationsPictavo::centre().pictavoEffacerMetadonnees(identifiants()); });
     suivreLApparence(

@@ -74,6 +74,8 @@ MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* ann
 {
     auto* defilement = new QScrollArea(this);
     defilement->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to its fields.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* dehors = new QVBoxLayout(this);

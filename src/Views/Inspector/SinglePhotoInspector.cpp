@@ -93,6 +93,8 @@ SinglePhotoInspector::SinglePhotoInspector(
 {
     editions_->montrer(photo_);
     setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to its fields.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -10,13 +10,17 @@
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/JetonDeSession.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
+#include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Fenetres/FermetureDuSysteme.h"
+#include "Views/Kit/Fenetres/OrdreDeLecture.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
 #include "Views/MainWindow/RootView.h"
@@ -218,6 +222,12 @@ bool FenetreDeLApplication::nativeEvent(const QByteArray& type, void* message, q
             return true;
     }
     return QMainWindow::nativeEvent(type, message, resultat);
+}
+
+bool FenetreDeLApplication::focusNextPrevChild(bool suivant)
+{
+    const QList<QWidget*> volets{barre_, &contenu_->colonne(), &contenu_->panneauDeLaGrille(), &contenu_->inspecteur()};
+    return OrdreDeLecture::avancer(*this, volets, suivant) || QMainWindow::focusNextPrevChild(suivant);
 }
 
 bool FenetreDeLApplication::refuserPendantLImport(Fin fin)

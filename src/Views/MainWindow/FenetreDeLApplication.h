@@ -64,6 +64,9 @@ protected:
     void showEvent(QShowEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* resultat) override;
+    // Tab goes through the window as the screen reads: the bar left to right, the left column, the
+    // grid's pane (its banners, the grid, the grid's bar), then the inspector from the top.
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     enum class Fin : std::uint8_t { aucune, fermer, quitter };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Base/BoutonAvecAnneau.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Dessin.h"
 
 #include <QPainter>
@@ -13,6 +14,9 @@ BoutonAvecAnneau::BoutonAvecAnneau(const QString& texte, qreal rayon, QWidget* p
 void BoutonAvecAnneau::paintEvent(QPaintEvent* evenement)
 {
     QPushButton::paintEvent(evenement);
+    // A button with a ring around it (a prominent one) draws none inside.
+    if (AnneauDeFocus::de(this) != nullptr)
+        return;
     QPainter peintre(this);
     peindreAnneauDeFocus(peintre, *this, QRectF(rect()), rayon);
 }

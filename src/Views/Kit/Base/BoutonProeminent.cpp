@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Base/BoutonProeminent.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Palette.h"
 
 #include <QPushButton>
@@ -26,15 +27,15 @@ void rendreProeminent(QPushButton* bouton, const QWidget* vue)
     const auto rgba = [](const QColor& c) {
         return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
     };
-    const QColor focus = Palette::couleur(CouleurDePalette::accentFort, vue);
     bouton->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; color: #ffffff; border: 1px solid %1; border-radius: 6px;"
                        " padding: 4px 14px; }"
                        " QPushButton:hover { background-color: %2; border-color: %2; }"
                        " QPushButton:pressed { background-color: %3; border-color: %3; }"
-                       " QPushButton:focus { border: 2px solid %4; }"
-                       " QPushButton:disabled { background-color: %5; border-color: %5;"
+                       " QPushButton:disabled { background-color: %4; border-color: %4;"
                        " color: rgba(255, 255, 255, 160); }")
-            .arg(rgba(fond), rgba(fond.darker(112)), rgba(fond.darker(125)), rgba(focus),
-                rgba(Palette::avecAlpha(fond, 0.5f))));
+            .arg(rgba(fond), rgba(fond.darker(112)), rgba(fond.darker(125)), rgba(Palette::avecAlpha(fond, 0.5f))));
+    // Its focus is a ring around the fill, apart from it: a ring on the green would not show. The
+    // button is the one the window leads to, and Return presses it: its focus shows however it came.
+    AnneauDeFocus::entourer(bouton, 6, AnneauDeFocus::Montre::toujours);
 }

@@ -90,14 +90,28 @@ void peindreEtatDeBouton(QPainter& peintre, const QAbstractButton& bouton, const
 
 void peindreAnneauDeFocus(QPainter& peintre, const QWidget& widget, const QRectF& forme, qreal rayon)
 {
-    if (!focusAuClavier(widget))
-        return;
+    if (focusAuClavier(widget))
+        tracerAnneau(peintre, forme, rayon, couleurDeFocus(widget));
+}
+
+QColor couleurDeFocus(const QWidget& widget)
+{
+    const QColor fenetre = widget.palette().color(QPalette::Window);
+    const QColor controle = Palette::couleur(CouleurDePalette::fondDeControle, &widget);
+    const QColor surLeControle
+        = Palette::lisibleSur(widget.palette().color(QPalette::Highlight), controle, Palette::contrasteDesSymboles);
+    return Palette::lisibleSur(surLeControle, fenetre, Palette::contrasteDesSymboles);
+}
+
+void tracerAnneau(QPainter& peintre, const QRectF& forme, qreal rayon, const QColor& couleur)
+{
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setPen(QPen(widget.palette().color(QPalette::Highlight), 2.0));
+    peintre.setPen(QPen(couleur, epaisseurDeLAnneau));
     peintre.setBrush(Qt::NoBrush);
-    const QRectF anneau = forme.adjusted(1, 1, -1, -1);
-    peintre.drawRoundedRect(anneau, qMax<qreal>(0, rayon - 1), qMax<qreal>(0, rayon - 1));
+    const qreal demi = epaisseurDeLAnneau / 2;
+    const qreal r = qMax<qreal>(0, rayon - demi);
+    peintre.drawRoundedRect(forme.adjusted(demi, demi, -demi, -demi), r, r);
     peintre.restore();
 }
 

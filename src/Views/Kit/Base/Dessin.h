@@ -31,9 +31,17 @@ void peindreChevrons(QPainter& peintre, const QRectF& boite, const QColor& coule
 // palette's focus colour (its highlight, as the platform's style draws it) while the keyboard's
 // focus is on it. A disabled button draws none of them; its content is drawn at `opaciteInactive`.
 void peindreEtatDeBouton(QPainter& peintre, const QAbstractButton& bouton, const QRectF& forme, qreal rayon);
-// The kit's focus ring alone: 2 points in the palette's focus colour just inside `forme` (rounded
-// by `rayon`), drawn only while the keyboard's focus is on `widget`.
+// The kit's focus ring alone: 2 points in the focus colour (couleurDeFocus) just inside `forme`
+// (rounded by `rayon`), drawn only while the keyboard's focus is on `widget`.
 void peindreAnneauDeFocus(QPainter& peintre, const QWidget& widget, const QRectF& forme, qreal rayon);
+// The width of the kit's focus ring, in points.
+inline constexpr qreal epaisseurDeLAnneau = 2;
+// The colour of the focus ring of `widget`: its palette's highlight, or the nearest shade of it that
+// stands out 3:1 from the window's background and from the controls' resting background, on which
+// the ring is drawn.
+[[nodiscard]] QColor couleurDeFocus(const QWidget& widget);
+// A ring `epaisseurDeLAnneau` wide in `couleur`, just inside `forme`, rounded by `rayon`.
+void tracerAnneau(QPainter& peintre, const QRectF& forme, qreal rayon, const QColor& couleur);
 inline constexpr qreal opaciteInactive = 0.4;
 // Repaints the widget when the pointer enters or leaves it (its hover look).
 void repeindreAuSurvol(QWidget* widget);

@@ -2,6 +2,7 @@
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 
 #include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/StyleDuKit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,6 +47,8 @@ QPalette paletteDeLApplication(Apparence apparence)
 
 void appliquerLApparence(Apparence apparence)
 {
+    // The kit's style first: a style put in place later would bring its own palette.
+    installerLeStyleDuKit();
     QApplication::setPalette(paletteDeLApplication(apparence));
     // Qt hands the new palette to the widgets only once the event loop runs; before that (at
     // start-up, in tests) every widget is told here. A widget already told resolves the same palette

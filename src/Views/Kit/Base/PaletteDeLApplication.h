@@ -10,8 +10,8 @@
 // decides the appearance of every view (apparenceDe), so that the palette and the views agree.
 [[nodiscard]] QPalette paletteDeLApplication(Apparence apparence);
 
-// Installs the application palette of the appearance on the widget application; every widget then
-// receives a palette change and repaints.
+// Installs the application palette of the appearance on the widget application, under the kit's
+// style (StyleDuKit); every widget then receives a palette change and repaints.
 void appliquerLApparence(Apparence apparence);
 
 // At start-up, before the first window: installs the palette of the appearance that the desktop's

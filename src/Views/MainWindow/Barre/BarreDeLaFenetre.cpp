@@ -76,6 +76,15 @@ void remplacer(QWidget* ancien, QWidget* nouveau)
     ancien->deleteLater();
 }
 
+// Room around the button's icon on every side but its title's, so that the focus ring, at the
+// button's edge, keeps off an icon as tall as the button would be.
+BoutonDeBarre* aLEcart(BoutonDeBarre* bouton)
+{
+    const int vertical = std::max(4, (coteDuBouton - bouton->icone()->sizeHint().height()) / 2);
+    bouton->layout()->setContentsMargins(5, vertical, 0, vertical);
+    return bouton;
+}
+
 } // namespace
 
 BarreDeLaFenetre::BarreDeLaFenetre(CommandesDeLaBarre commandesDonnees, QWidget* parent)
@@ -177,13 +186,13 @@ void BarreDeLaFenetre::construireLesBoutons()
     iconeDesReglages = new IconeDesReglages;
     iconeDesReglages->setPoint(point);
     poser(reglages,
-        new BoutonDeBarre(
+        aLEcart(new BoutonDeBarre(
             traduire(u"Réglages"_s), std::nullopt, true, false,
             [this] {
                 if (commandes.reglages)
                     commandes.reglages();
             },
-            iconeDesReglages),
+            iconeDesReglages)),
         static_cast<QBoxLayout*>(droite->layout()), 0);
     appliquer(etat_);
     Q_EMIT boutonsRefaits();
