@@ -60,7 +60,8 @@ ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
         || ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosite) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &non) != SSH_OK
-        // Each write waits for its reply: Nagle's delay would hold the last segment back.
+        // Each request waits for its reply, a chunk's writes for theirs: Nagle's delay would hold
+        // the last segment back.
         || ssh_options_set(session, SSH_OPTIONS_NODELAY, &oui) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK
