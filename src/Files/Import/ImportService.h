@@ -22,6 +22,7 @@
 #include <utility>
 
 class AppSettings;
+class Importeur;
 class ModelContext;
 class Photo;
 struct BatchValues;
@@ -178,6 +179,26 @@ public:
     [[nodiscard]] ObservationRegistrar& registrar() const { return champs.registrar(); }
 
 private:
+    // What a run works with and what it has done so far; beside the run's steps.
+    struct Deroulement;
+
+    // The observed state of a new run: importing, nothing counted, nothing skipped.
+    void commencer();
+    // The candidates of the chosen paths, counted for the views; none when the run ends there
+    // (nothing to import, or the context's pending changes could not be saved first).
+    QCoro::Task<std::optional<QList<Candidate>>> candidatsAImporter(QStringList chemins, ModelContext& contexte);
+    // Duplicates set aside, companions completed, then the others read, created and saved chunk
+    // by chunk until the end, a stop or a failed save.
+    QCoro::Task<void> importer(
+        QList<Candidate> candidats, ModelContext& contexte, const AppSettings& reglages, Deroulement& deroulement);
+    // One chunk read and its photos created, then saved when enough wait or enough time passed;
+    // false when the run goes no further (stopped before the chunk, or a failure to save).
+    QCoro::Task<bool> importerUneTranche(Importeur& importeur, QList<Candidate> tranche, Deroulement& deroulement);
+    // The files of a chunk that can make a photo; the others are added to the skipped lists.
+    QList<ScannedFile> ecarterLesIllisibles(const QList<ScannedFile>& lus);
+    // The end of a run: a failure said and the thumbnails of unsaved photos removed, the saved
+    // photos shown and bookmarked, the run logged. The number of photos saved.
+    int conclure(const Deroulement& deroulement, ModelContext& contexte);
     void terminer();
 
     Horloge& horloge;

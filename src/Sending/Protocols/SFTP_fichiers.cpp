@@ -212,10 +212,7 @@ QCoro::Task<> SFTP::envoyer(
             // file on a slow link does not time out while it progresses.
             auto ecrireUnBloc = [local, fichier, position](ConnexionSSH& c) {
                 const QByteArray bloc = local->lire(position, tailleDeBloc);
-                for (qint64 debut = 0; debut < bloc.size(); debut += tailleDeMorceau) {
-                    const qint64 taille = std::min(tailleDeMorceau, bloc.size() - debut);
-                    c.ecrire(fichier, bloc.constData() + debut, taille, static_cast<quint64>(position + debut));
-                }
+                c.ecrire(fichier, bloc.constData(), bloc.size(), static_cast<quint64>(position), tailleDeMorceau);
                 return static_cast<qint64>(bloc.size());
             };
             const qint64 ecrits = co_await requete(connexion, delais.bloc, std::move(ecrireUnBloc));

@@ -60,7 +60,8 @@ ConnexionSSH::ConnexionSSH(const ParametresSSH& parametres)
         || ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &delai) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &verbosite) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &non) != SSH_OK
-        // Each write waits for its reply: Nagle's delay would hold the last segment back.
+        // Each request waits for its reply, a chunk's writes for theirs: Nagle's delay would hold
+        // the last segment back.
         || ssh_options_set(session, SSH_OPTIONS_NODELAY, &oui) != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, "/dev/null") != SSH_OK
         || ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null") != SSH_OK
@@ -272,22 +273,6 @@ ConnexionSSH::Fichier ConnexionSSH::ouvrirEnEcriture(const QString& chemin, bool
     return fichier;
 }
 
-void ConnexionSSH::ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position)
-{
-    journalisationSSH();
-    while (taille > 0) {
-        remettreLeStatut();
-        if (sftp_seek64(fichier, position) != 0)
-            throw erreurSFTP();
-        const ssize_t ecrits = sftp_write(fichier, octets, static_cast<size_t>(taille));
-        if (ecrits <= 0)
-            throw erreurSFTP();
-        octets += ecrits;
-        taille -= ecrits;
-        position += static_cast<quint64>(ecrits);
-    }
-}
-
 void ConnexionSSH::fermer(Fichier fichier)
 {
     journalisationSSH();
@@ -339,11 +324,22 @@ namespace {
 constexpr const char* renommageQuiRemplace = "posix-rename@openssh.com";
 // Far above any status reply: a longer announced length is a broken stream.
 constexpr quint32 longueurMaximaleDUnStatut = 1 << 16;
+// What one write on the channel may carry: the library counts in int.
+constexpr qsizetype morceauDuCanal = 1 << 26;
+
+char* poserEntier(char* position, quint32 valeur)
+{
+    *position++ = char(valeur >> 24 & 0xff);
+    *position++ = char(valeur >> 16 & 0xff);
+    *position++ = char(valeur >> 8 & 0xff);
+    *position++ = char(valeur & 0xff);
+    return position;
+}
 
 void ajouterEntier(QByteArray& paquet, quint32 valeur)
 {
-    const char octets[4]
-        = {char(valeur >> 24 & 0xff), char(valeur >> 16 & 0xff), char(valeur >> 8 & 0xff), char(valeur & 0xff)};
+    char octets[4];
+    poserEntier(octets, valeur);
     paquet.append(octets, 4);
 }
 
@@ -359,6 +355,28 @@ quint32 entierA(const QByteArray& octets, qsizetype position)
     for (qsizetype i = 0; i < 4; ++i)
         valeur = valeur << 8 | quint32(quint8(octets.at(position + i)));
     return valeur;
+}
+
+// The id a status reply (type, id, code, message, language) answers.
+quint32 idDuStatut(const QByteArray& reponse)
+{
+    return entierA(reponse, 1);
+}
+
+// What a status reply says: nothing when the request went through, otherwise its code and the
+// server's message.
+std::optional<ErreurSSH> echecDuStatut(const QByteArray& reponse)
+{
+    const quint32 statut = entierA(reponse, 5);
+    if (statut == SSH_FX_OK)
+        return std::nullopt;
+    QString message;
+    if (reponse.size() >= 13) {
+        const quint32 taille = entierA(reponse, 9);
+        if (taille <= quint32(reponse.size() - 13))
+            message = QString::fromUtf8(reponse.mid(13, qsizetype(taille)));
+    }
+    return ErreurSSH{ErreurSSH::Genre::statutSFTP, int(statut), message};
 }
 
 } // namespace
@@ -377,6 +395,84 @@ QByteArray ConnexionSSH::lireDuCanal(qsizetype taille)
     return octets;
 }
 
+void ConnexionSSH::ecrireSurLeCanal(const QByteArray& paquets)
+{
+    for (qsizetype debut = 0; debut < paquets.size(); debut += morceauDuCanal) {
+        const qsizetype taille = std::min(morceauDuCanal, paquets.size() - debut);
+        if (ssh_channel_write(sftp->channel, paquets.constData() + debut, uint32_t(taille)) != int(taille))
+            throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session),
+                QString::fromUtf8(ssh_get_error(session))};
+    }
+}
+
+QByteArray ConnexionSSH::lireUnStatut()
+{
+    const quint32 longueur = entierA(lireDuCanal(4), 0);
+    // Type, id and status code at least.
+    if (longueur >= 9 && longueur <= longueurMaximaleDUnStatut) {
+        QByteArray reponse = lireDuCanal(qsizetype(longueur));
+        if (quint8(reponse.at(0)) == SSH_FXP_STATUS)
+            return reponse;
+    }
+    // The stream no longer matches the requests: the connection cannot serve again.
+    interrompre();
+    throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a request"_s};
+}
+
+void ConnexionSSH::ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position, qsizetype parRequete)
+{
+    journalisationSSH();
+    remettreLeStatut();
+    if (taille <= 0)
+        return;
+    parRequete = std::max<qsizetype>(parRequete, 1);
+    const QByteArrayView poignee(
+        static_cast<const char*>(ssh_string_data(fichier->handle)), qsizetype(ssh_string_len(fichier->handle)));
+    // Length, type, id, handle, offset and length of the data: the bytes before each piece.
+    const qsizetype entete = 4 + 1 + 4 + 4 + poignee.size() + 8 + 4;
+    const qsizetype nombre = (taille + parRequete - 1) / parRequete;
+    // The library sends one write and waits for its reply; these are written here, all of them
+    // at once, and their replies read back in whatever order the server sends them.
+    const quint32 premier = sftp->id_counter + 1;
+    requetes.resize(nombre * entete + taille);
+    char* curseur = requetes.data();
+    for (qsizetype debut = 0; debut < taille; debut += parRequete) {
+        const qsizetype piece = std::min(parRequete, taille - debut);
+        const quint64 decalage = position + quint64(debut);
+        curseur = poserEntier(curseur, quint32(entete - 4 + piece));
+        *curseur++ = char(SSH_FXP_WRITE);
+        curseur = poserEntier(curseur, ++sftp->id_counter);
+        curseur = poserEntier(curseur, quint32(poignee.size()));
+        curseur = std::copy(poignee.begin(), poignee.end(), curseur);
+        curseur = poserEntier(curseur, quint32(decalage >> 32));
+        curseur = poserEntier(curseur, quint32(decalage & 0xffffffff));
+        curseur = poserEntier(curseur, quint32(piece));
+        curseur = std::copy_n(octets + debut, piece, curseur);
+    }
+    ecrireSurLeCanal(requetes);
+
+    // Every reply is read, failed or not, so that the next request finds none left; the failure
+    // kept is the one of the lowest offset, where the file stops being whole.
+    std::vector<bool> repondues(std::size_t(nombre), false);
+    std::optional<ErreurSSH> echec;
+    qsizetype rangDeLEchec = nombre;
+    for (qsizetype i = 0; i < nombre; ++i) {
+        const QByteArray reponse = lireUnStatut();
+        const qsizetype rang = qsizetype(idDuStatut(reponse) - premier);
+        if (rang >= nombre || repondues[std::size_t(rang)]) {
+            interrompre();
+            throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a write"_s};
+        }
+        repondues[std::size_t(rang)] = true;
+        if (std::optional<ErreurSSH> refus = echecDuStatut(reponse); refus && rang < rangDeLEchec) {
+            echec = std::move(refus);
+            rangDeLEchec = rang;
+        }
+    }
+    if (echec)
+        throw *echec;
+}
+
 void ConnexionSSH::renommerEnRemplacant(const QString& chemin, const QString& nouveauChemin)
 {
     journalisationSSH();
@@ -392,31 +488,14 @@ void ConnexionSSH::renommerEnRemplacant(const QString& chemin, const QString& no
     ajouterTexte(corps, nouveauChemin.toUtf8());
     QByteArray paquet;
     ajouterTexte(paquet, corps);
-    if (ssh_channel_write(sftp->channel, paquet.constData(), uint32_t(paquet.size())) != int(paquet.size()))
-        throw ErreurSSH{
-            ErreurSSH::Genre::connexionPerdue, ssh_get_error_code(session), QString::fromUtf8(ssh_get_error(session))};
-    const quint32 longueur = entierA(lireDuCanal(4), 0);
-    // Type, id and status code at least.
-    if (longueur < 9 || longueur > longueurMaximaleDUnStatut) {
+    ecrireSurLeCanal(paquet);
+    const QByteArray reponse = lireUnStatut();
+    if (idDuStatut(reponse) != id) {
         interrompre();
         throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a rename"_s};
     }
-    const QByteArray reponse = lireDuCanal(qsizetype(longueur));
-    if (quint8(reponse.at(0)) != SSH_FXP_STATUS || entierA(reponse, 1) != id) {
-        // The stream no longer matches the requests: the connection cannot serve again.
-        interrompre();
-        throw ErreurSSH{ErreurSSH::Genre::connexionPerdue, 0, u"unreadable reply to a rename"_s};
-    }
-    const quint32 statut = entierA(reponse, 5);
-    if (statut == SSH_FX_OK)
-        return;
-    QString message;
-    if (reponse.size() >= 13) {
-        const quint32 taille = entierA(reponse, 9);
-        if (taille <= quint32(reponse.size() - 13))
-            message = QString::fromUtf8(reponse.mid(13, qsizetype(taille)));
-    }
-    throw ErreurSSH{ErreurSSH::Genre::statutSFTP, int(statut), message};
+    if (std::optional<ErreurSSH> refus = echecDuStatut(reponse))
+        throw *refus;
 }
 
 void ConnexionSSH::supprimer(const QString& chemin)

@@ -65,8 +65,11 @@ public:
     using Fichier = sftp_file_struct*;
     // Opens a remote file for writing, made when missing, emptied when `vider`.
     [[nodiscard]] Fichier ouvrirEnEcriture(const QString& chemin, bool vider);
-    // Writes all `taille` bytes at `position`.
-    void ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position);
+    // Writes all `taille` bytes at `position`, cut into write requests of at most `parRequete`
+    // bytes that all leave before any reply is read, so that the server writes one while the next
+    // ones travel. Every reply is read before returning or throwing; a failure is the one of the
+    // lowest offset.
+    void ecrire(Fichier fichier, const char* octets, qsizetype taille, quint64 position, qsizetype parRequete);
     void fermer(Fichier fichier);
     // The names of a folder's entries, "." and ".." left out.
     [[nodiscard]] QStringList lister(const QString& chemin);
@@ -91,12 +94,20 @@ private:
     [[nodiscard]] Attributs attributsDe(const QString& chemin);
     // Reads exactly `taille` bytes of the SFTP channel.
     [[nodiscard]] QByteArray lireDuCanal(qsizetype taille);
+    // Writes a whole SFTP message (or several) on the channel, for the requests the library does
+    // not send itself; each is sent between two of the library's own (none pending).
+    void ecrireSurLeCanal(const QByteArray& paquets);
+    // The next reply on the channel, after its length (type, id, body), which must be a status:
+    // anything else is a stream that no longer matches the requests, and the connection is cut.
+    [[nodiscard]] QByteArray lireUnStatut();
 
     const QString hote;
     const std::chrono::seconds delaiDeConnexion;
     ssh_session_struct* session = nullptr;
     sftp_session_struct* sftp = nullptr;
     std::vector<Fichier> fichiers;
+    // The write requests of the last ecrire, kept for the next one: an upload makes many.
+    QByteArray requetes;
     // Guards `prise` between interrompre and the destructor.
     mutable std::mutex verrou;
     int prise = -1;

@@ -310,6 +310,34 @@ TEST_F(ADestinationSFTP, resumesAnUploadToIdenticalBytesWithoutTouchingWhatCameB
     EXPECT_EQ(lire(sshd.depot() + u"/c.jpg"_s).size(), contenu.size());
 }
 
+// The writes of a chunk all leave before their replies are read. A server that refuses them
+// fails the upload with its refusal, and every reply is read first: the same connection serves
+// the requests that follow, the ones read back by the destination itself included.
+TEST_F(ADestinationSFTP, readsEveryReplyOfARefusedChunkAndKeepsItsConnection)
+{
+    ServeurSSHDeTest sansEcriture(ServeurSSHDeTest::Algorithmes::actuels, u"write"_s);
+    ASSERT_TRUE(sansEcriture.pret()) << sansEcriture.erreur().toStdString();
+    ServeurDEnvoi serveur = fiche();
+    serveur.port = sansEcriture.port();
+    serveur.utilisateur = sansEcriture.utilisateur();
+    serveur.authentificationParCle = true;
+    SFTP sftp(serveur, SecretsDuServeur{{}, sansEcriture.nouvelleCle(u"ed25519"_s), {}});
+    ASSERT_EQ(echec(sftp.connecter()), std::nullopt);
+
+    const QString fichier = local(u"a.jpg"_s, octetsAuHasard(2 * SFTP::tailleDeBloc + 99, 5));
+    QList<qint64> progres;
+    for (int envoi = 0; envoi < 2; ++envoi) {
+        SCOPED_TRACE(envoi);
+        EXPECT_EQ(echec(sftp.envoyer(fichier, u"a.jpg"_s, 0, [&](qint64 n) { progres.append(n); })),
+            ErreurDEnvoi::accesRefuse(u"a.jpg"_s));
+    }
+    EXPECT_TRUE(progres.isEmpty());
+    EXPECT_EQ(finDe(sftp.tailleDistante(u"a.jpg"_s)), 0);
+    EXPECT_EQ(echec(sftp.renommer(u"a.jpg"_s, u"b.jpg"_s)), std::nullopt);
+    EXPECT_EQ(finDe(sftp.lister({})), QStringList{u"b.jpg"_s});
+    EXPECT_EQ(sansEcriture.journal().count(u"Accepted publickey"_s), 1) << sansEcriture.journal().toStdString();
+}
+
 TEST_F(ADestinationSFTP, listsAndRemovesFilesAndTakesAMissingOneForDone)
 {
     const std::unique_ptr<SFTP> sftp = destination();
