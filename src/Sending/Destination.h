@@ -48,6 +48,10 @@ public:
     // does not, the send queue uploads under a provisional name and renames the file when complete,
     // so that a cut upload never sits under a photo's name.
     [[nodiscard]] virtual bool envoiEntier() const { return false; }
+    // Where an upload of this batch that was cut once `arrivee` bytes showed at its remote path
+    // goes on. A protocol whose writes can land out of order may have left a gap below that size,
+    // and goes back to where its writes were last all confirmed.
+    [[nodiscard]] virtual qint64 repriseSure(qint64 arrivee) const { return arrivee; }
 
     // Makes the operation under way, if any, end soon with `annule`; later operations are not
     // affected. Safe on any thread: the send queue calls it when the user stops a batch.

@@ -315,7 +315,7 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
                 auto mesure = destination.tailleDistante(distant);
                 const std::optional<qint64> arrivee = co_await std::move(mesure);
                 if (arrivee && *arrivee > 0 && *arrivee < taille)
-                    decalage = *arrivee;
+                    decalage = destination.repriseSure(*arrivee);
             } catch (...) {
                 decalage = 0;
             }

@@ -34,6 +34,9 @@ struct ServeurScripte {
     std::optional<ErreurDEnvoi> refusDuDossier;
     // Each entry cuts one upload: it writes this many bytes of the call, then fails with `reseau`.
     QList<qint64> coupures;
+    // The chunk of a server that may write the parts of one chunk in any order: a cut upload goes
+    // back to the start of its last chunk. 0: writes land in order.
+    qint64 blocsDansLeDesordre = 0;
     // Uploads after which the size read back is one byte short.
     int taillesFausses = 0;
     // Size reads whose answer is lost on the way back (they fail with `reseau`).
@@ -174,6 +177,11 @@ public:
         co_return;
     }
     [[nodiscard]] bool envoiEntier() const override { return entier; }
+    [[nodiscard]] qint64 repriseSure(qint64 arrivee) const override
+    {
+        const qint64 bloc = serveur->blocsDansLeDesordre;
+        return bloc > 0 ? arrivee - arrivee % bloc : arrivee;
+    }
     void annuler() override
     {
         ++serveur->annulations;

@@ -204,10 +204,13 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         QList<qint64> decalages;  // of the upload calls; -1 stands for "where the first cut ended"
         ElementDEnvoi::Etat::Cas fin;
         int essais;
+        qint64 blocsDansLeDesordre = 0;
     };
     const QList<Cas> cas{
         {"an SFTP upload cut after 3000 bytes resumes there", ProtocoleDEnvoi::sftp, {3000}, 0, {}, {0, 3000},
             ElementDEnvoi::Etat::Cas::envoye, 1},
+        {"an upload whose writes may land out of order resumes at its last confirmed chunk", ProtocoleDEnvoi::sftp,
+            {3000}, 0, {}, {0, 2048}, ElementDEnvoi::Etat::Cas::envoye, 1, 1024},
         {"an FTP upload cut twice resumes twice", ProtocoleDEnvoi::ftp, {1000, 500}, 0, {}, {0, 1000, 1500},
             ElementDEnvoi::Etat::Cas::envoye, 2},
         {"an S3 upload cut restarts from 0", ProtocoleDEnvoi::s3, {3000}, 0, {}, {0, 0},
@@ -228,6 +231,7 @@ TEST_F(ASendQueue, retriesAfterTwoFourAndEightSecondsAndResumesOnlyWhatThisBatch
         distant->horloge = &horloge;
         distant->coupures = c.coupures;
         distant->taillesFausses = c.taillesFausses;
+        distant->blocsDansLeDesordre = c.blocsDansLeDesordre;
         // Left by an earlier batch, under the photo's name and under the provisional one.
         if (!c.ancienDistant.isEmpty()) {
             distant->fichiers.insert(u"/photos/a.jpg"_s, c.ancienDistant);

@@ -44,6 +44,10 @@ public:
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
 
     void annuler() override;
+    // The writes of one chunk travel together and a server may carry them out in any order; those
+    // of the chunks before were all confirmed. A chunk starts at a multiple of its size, resumed
+    // uploads included.
+    [[nodiscard]] qint64 repriseSure(qint64 arrivee) const override { return arrivee - arrivee % tailleDeBloc; }
 
     [[nodiscard]] std::optional<QString> empreinte() const override;
 

@@ -300,6 +300,14 @@ TEST_F(ADestinationSFTP, resumesAnUploadToIdenticalBytesWithoutTouchingWhatCameB
     EXPECT_EQ(progres.first(), SFTP::tailleDeBloc);
     EXPECT_EQ(progres.last(), contenu.size() - arret);
 
+    // What a server that carried out a chunk's writes out of order may leave when cut: a gap
+    // inside the last chunk, below the size it reports. The upload goes on from a point before it.
+    QByteArray troue = contenu.left(2 * SFTP::tailleDeBloc - 100);
+    troue.replace(SFTP::tailleDeBloc, SFTP::tailleDeMorceau, QByteArray(SFTP::tailleDeMorceau, '\0'));
+    deposer(u"d.jpg"_s, troue);
+    EXPECT_EQ(echec(sftp->envoyer(fichier, u"d.jpg"_s, sftp->repriseSure(troue.size()), {})), std::nullopt);
+    EXPECT_EQ(lire(sshd.depot() + u"/d.jpg"_s), contenu);
+
     // The bytes before the offset are the server's: kept as they are.
     deposer(u"c.jpg"_s, QByteArray(100, 'X'));
     EXPECT_EQ(echec(sftp->envoyer(fichier, u"c.jpg"_s, 100, {})), std::nullopt);
