@@ -3,6 +3,7 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
 
 const QList<EtatAvantLot::ProprieteTexte>& EtatAvantLot::clesTextes()
@@ -52,33 +53,86 @@ const QList<EtatAvantLot::ProprieteListe>& EtatAvantLot::clesListes()
     return cles;
 }
 
-EtatAvantLot EtatAvantLot::capturer(const Photo& photo)
+quint32 EtatAvantLot::champsTouches(const BatchValues& v)
 {
-    EtatAvantLot etat;
-    etat.textes.reserve(clesTextes().size());
-    for (const ProprieteTexte& cle : clesTextes())
-        etat.textes.append((photo.*cle.lire)());
-    etat.booleens.reserve(clesBooleens().size());
-    for (const ProprieteBooleenne& cle : clesBooleens())
-        etat.booleens.append((photo.*cle.lire)());
-    etat.listes.reserve(clesListes().size());
-    for (const ProprieteListe& cle : clesListes())
-        etat.listes.append((photo.*cle.lire)());
-    etat.date = photo.dateTaken();
-    etat.autresLangues = photo.autresLangues();
-    return etat;
+    quint32 champs = 0;
+    const auto si = [&champs](bool present, quint32 bits) {
+        if (present)
+            champs |= bits;
+    };
+    const auto bit = [](int n) { return quint32(1) << n; };
+    // In the order of clesTextes().
+    const std::optional<QString>* textes[] = {&v.titre, &v.titreFR, &v.captionEN, &v.captionFR, &v.contextNote,
+        &v.primaryCategory, &v.secondaryCategory, &v.genre, &v.sourceNumerique, &v.lieuPrecis, &v.city, &v.region,
+        &v.country, &v.codePays, &v.restrictions, &v.pseudonym, &v.credit, &v.source, &v.copyright};
+    for (int i = 0; i < int(std::size(textes)); ++i)
+        si(textes[i]->has_value(), bit(i));
+    // A new primary category may clear the secondary one.
+    si(v.primaryCategory.has_value(), bit(6));
+    si(v.modelRelease.has_value(), bit(premierBooleen));
+    si(v.propertyRelease.has_value(), bit(premierBooleen + 1));
+    si(v.editorialOnly.has_value(), bit(premierBooleen + 2));
+    si(v.dateTaken || v.jourImpose, bit(bitDeLaDate) | bit(premierBooleen + 3));
+    bool motsCles = !v.addedTags.isEmpty() || !v.motsClesEN.estVide() || !v.motsClesFR.estVide();
+    for (const DescriptionDuLot& description : v.autresLangues) {
+        motsCles = motsCles || !description.motsCles.estVide();
+        si(!description.estVide(), bit(bitDesAutresLangues));
+    }
+    si(motsCles, bit(premiereListe) | bit(premiereListe + 1) | bit(premiereListe + 2));
+    return champs;
 }
 
 namespace {
 
+// The values of the rows of `cles` whose bit (from `premier`) is in `champs`; none when no row's is.
 template <class T>
-void poser(Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, const QList<T>& valeurs)
+QList<T> lireLes(const Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, quint32 champs, int premier)
+{
+    QList<T> valeurs;
+    if (((champs >> premier) & ((quint32(1) << cles.size()) - 1)) == 0)
+        return valeurs;
+    valeurs.resize(cles.size());
+    for (qsizetype i = 0; i < cles.size(); ++i)
+        if (champs & (quint32(1) << (premier + i)))
+            valeurs[i] = (photo.*cles[i].lire)();
+    return valeurs;
+}
+
+template <class T>
+void poser(Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, const QList<T>& valeurs, quint32 champs,
+    int premier)
 {
     for (qsizetype i = 0; i < cles.size() && i < valeurs.size(); ++i)
-        (photo.*cles[i].poser)(valeurs[i]);
+        if (champs & (quint32(1) << (premier + i)))
+            (photo.*cles[i].poser)(valeurs[i]);
 }
 
 } // namespace
+
+EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
+{
+    EtatAvantLot etat;
+    etat.champs = champs;
+    etat.textes = lireLes(photo, clesTextes(), champs, 0);
+    etat.booleens = lireLes(photo, clesBooleens(), champs, premierBooleen);
+    etat.listes = lireLes(photo, clesListes(), champs, premiereListe);
+    if (champs & (quint32(1) << bitDeLaDate))
+        etat.date = photo.dateTaken();
+    if (champs & (quint32(1) << bitDesAutresLangues))
+        etat.autresLangues = photo.autresLangues();
+    return etat;
+}
+
+void EtatAvantLot::restaurerDans(Photo& photo) const
+{
+    poser(photo, clesTextes(), textes, champs, 0);
+    poser(photo, clesBooleens(), booleens, champs, premierBooleen);
+    poser(photo, clesListes(), listes, champs, premiereListe);
+    if (champs & (quint32(1) << bitDeLaDate))
+        photo.setDateTaken(date);
+    if ((champs & (quint32(1) << bitDesAutresLangues)) && photo.autresLangues() != autresLangues)
+        photo.setAutresLangues(autresLangues);
+}
 
 bool EtatAvantLot::restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelContext& contexte)
 {
@@ -91,14 +145,8 @@ bool EtatAvantLot::restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelConte
         : photosAvecIdentifiants(identifiants, contexte).valeurOu({});
     for (const std::shared_ptr<Photo>& photo : photos) {
         const auto etat = etats.constFind(photo->identifier());
-        if (etat == etats.cend())
-            continue;
-        poser(*photo, clesTextes(), etat->textes);
-        poser(*photo, clesBooleens(), etat->booleens);
-        poser(*photo, clesListes(), etat->listes);
-        photo->setDateTaken(etat->date);
-        if (photo->autresLangues() != etat->autresLangues)
-            photo->setAutresLangues(etat->autresLangues);
+        if (etat != etats.cend())
+            etat->restaurerDans(*photo);
     }
     return Enregistrement::save(contexte);
 }
