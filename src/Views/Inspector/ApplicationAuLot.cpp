@@ -60,6 +60,7 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
                 avancement->remplacantes.insert(photo->identifier(), photo);
         }
         const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
+        const bool aRestaurer = avancement->suivante < nombre;
         while (avancement->suivante < nombre) {
             const qsizetype i = avancement->suivante++;
             Photo* photo = etats->photos[i].get();
@@ -70,7 +71,8 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
             if (avancement->suivante % pas == 0 && limite.hasExpired())
                 return false;
         }
-        return !limite.hasExpired() && Enregistrement::avancer(*contexte, limite);
+        // The save starts with a slice of its own when this one has had its time.
+        return !(aRestaurer && limite.hasExpired()) && Enregistrement::avancer(*contexte, limite);
     };
 }
 
@@ -99,6 +101,7 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     lancer(
         [etats, valeurs, champs, leContexte, suivante, fini = std::move(fini)](const QDeadlineTimer& limite) {
             const qsizetype nombre = etats->photos.size();
+            const bool aAppliquer = *suivante < nombre;
             while (*suivante < nombre) {
                 const qsizetype i = (*suivante)++;
                 Photo& photo = *etats->photos[i];
@@ -110,7 +113,7 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
                     return false;
             }
             // The save starts with a slice of its own when this one has had its time.
-            if (limite.hasExpired() || !Enregistrement::avancer(*leContexte, limite))
+            if ((aAppliquer && limite.hasExpired()) || !Enregistrement::avancer(*leContexte, limite))
                 return false;
             if (fini)
                 fini();

@@ -39,8 +39,9 @@ bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
             return true;
         commencerEnTranches();
     }
-    // The commit comes with a slice of its own when this one has had its time.
-    if (!ecrireUneTranche(limite) || limite.hasExpired())
+    // The commit comes with a slice of its own when this one has written rows and had its time.
+    const bool aEcrire = enCours->suivant < enCours->records.size();
+    if (!ecrireUneTranche(limite) || (aEcrire && limite.hasExpired()))
         return false;
     validerLesTranches();
     return !hasChanges();
