@@ -88,7 +88,8 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     etats->ids.resize(size_t(nombre));
     etats->avant.resize(size_t(nombre));
     etats->apres.resize(size_t(nombre));
-    const quint32 champs = EtatAvantLot::champsTouches(valeurs);
+    // Every value of the tables: the undo puts back what the photos held, touched by the entry or not.
+    const quint32 champs = EtatAvantLot::tousLesChamps;
     ModelContext* leContexte = &contexte;
 
     // Registered first: an undo asked while the edit is applied or saved is queued behind it.

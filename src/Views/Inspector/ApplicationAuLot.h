@@ -12,8 +12,7 @@ class QUndoStack;
 struct BatchValues;
 
 // A batch entry applied to every photo of a batch and saved, registered as one undo step
-// "Application au lot" whose undo and redo write back the values it changed (EtatAvantLot, only the
-// fields the entry touches) into the same records, or into those `contexte` holds now for their
+// "Application au lot" whose undo and redo write back the values of the tables of EtatAvantLot into the same records, or into those `contexte` holds now for their
 // identifiers, and save. `enTranches`: the application, its undo and its redo run as batch works
 // (FileDesLots), a slice at a time, each after the works queued before; the step is registered at
 // once, so that an undo asked before the edit is saved runs after it. Otherwise everything queued

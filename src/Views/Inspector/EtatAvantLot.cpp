@@ -3,7 +3,6 @@
 
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
-#include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
 
 const QList<EtatAvantLot::ProprieteTexte>& EtatAvantLot::clesTextes()
@@ -51,35 +50,6 @@ const QList<EtatAvantLot::ProprieteListe>& EtatAvantLot::clesListes()
         {&Photo::manualTags, &Photo::setManualTags},
     };
     return cles;
-}
-
-quint32 EtatAvantLot::champsTouches(const BatchValues& v)
-{
-    quint32 champs = 0;
-    const auto si = [&champs](bool present, quint32 bits) {
-        if (present)
-            champs |= bits;
-    };
-    const auto bit = [](int n) { return quint32(1) << n; };
-    // In the order of clesTextes().
-    const std::optional<QString>* textes[] = {&v.titre, &v.titreFR, &v.captionEN, &v.captionFR, &v.contextNote,
-        &v.primaryCategory, &v.secondaryCategory, &v.genre, &v.sourceNumerique, &v.lieuPrecis, &v.city, &v.region,
-        &v.country, &v.codePays, &v.restrictions, &v.pseudonym, &v.credit, &v.source, &v.copyright};
-    for (int i = 0; i < int(std::size(textes)); ++i)
-        si(textes[i]->has_value(), bit(i));
-    // A new primary category may clear the secondary one.
-    si(v.primaryCategory.has_value(), bit(6));
-    si(v.modelRelease.has_value(), bit(premierBooleen));
-    si(v.propertyRelease.has_value(), bit(premierBooleen + 1));
-    si(v.editorialOnly.has_value(), bit(premierBooleen + 2));
-    si(v.dateTaken || v.jourImpose, bit(bitDeLaDate) | bit(premierBooleen + 3));
-    bool motsCles = !v.addedTags.isEmpty() || !v.motsClesEN.estVide() || !v.motsClesFR.estVide();
-    for (const DescriptionDuLot& description : v.autresLangues) {
-        motsCles = motsCles || !description.motsCles.estVide();
-        si(!description.estVide(), bit(bitDesAutresLangues));
-    }
-    si(motsCles, bit(premiereListe) | bit(premiereListe + 1) | bit(premiereListe + 2));
-    return champs;
 }
 
 namespace {

@@ -13,7 +13,6 @@
 
 class ModelContext;
 class Photo;
-struct BatchValues;
 
 // The values a batch application may change on one photo, taken before it (for its undo) and after
 // its save (for its redo): 19 texts, 4 flags, 3 keyword lists, the date taken and the encoded sheets
@@ -46,8 +45,6 @@ struct EtatAvantLot {
     static constexpr int bitDeLaDate = 26;
     static constexpr int bitDesAutresLangues = 27;
     static constexpr quint32 tousLesChamps = (quint32(1) << 28) - 1;
-    // The values of the tables that applying `valeurs` may change (its other fields are not kept).
-    [[nodiscard]] static quint32 champsTouches(const BatchValues& valeurs);
 
     quint32 champs = tousLesChamps;
     QList<QString> textes;

@@ -310,7 +310,7 @@ void MultiPhotoInspector::appliquerLaSaisie()
 
     // A large batch is applied and saved a slice at a time; the form shows the entry meanwhile, and
     // the selection's summary once the batch is saved.
-    const bool enTranches = lotsEnCours || lot.size() > calculImmediatAuPlus_;
+    const bool enTranches = lotsEnCours || lot.size() > appliqueeAuPlus_;
     QPointer<MultiPhotoInspector> garde(this);
     ApplicationAuLot::appliquer(lot, valeurs, contexte, annulation, enTranches, [garde, enTranches] {
         if (garde && enTranches) {
