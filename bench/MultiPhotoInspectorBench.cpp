@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 10,000 photos selected in a library of as many, in the multi-photo inspector: the summary of the
 // selection computed from scratch (goal: 100 ms), one photo more folded into the kept summary
-// (goal: 1 ms), and one switch of the batch entry applied to every photo: snapshots before, the
-// batch values written, the save, the new summary, the snapshots after (goal: 1 s).
+// (goal: 1 ms), and one switch of the batch entry applied to every photo until saved, in slices:
+// snapshots before, the batch values written, snapshots after, the save (goal: 1 s).
+#include "Library/Annulations/FileDesLots.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -99,6 +100,9 @@ void BM_UnInterrupteurApplique(benchmark::State& state)
         saisie.modele = oui;
         chrono.start();
         inspecteur.setSaisie(saisie);
+        // A batch this large is applied and saved in slices, the loop turning between them.
+        while (!FileDesLots::estVide())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(double(chrono.nsecsElapsed()) / 1e9);
         if (inspecteur.saisie().modele != oui || bibliotheque.conteneur->mainContext().hasChanges()) {
             state.SkipWithError("the switch was not applied and saved");

@@ -2,6 +2,7 @@
 #include "Library/Annulations/Annulations.h"
 
 #include "Library/Annulations/EtatDesAnnulations.h"
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
@@ -114,6 +115,8 @@ void appliquer(const std::function<void()>& action, Inscription& inscription)
         return;
     }
     ModelContext& contexte = conteneur->mainContext();
+    // The rebase reads the photos as the batch works leave them, before the action and after it.
+    FileDesLots::terminer();
     const QSet<QUuid> identifiants(clesParPhoto.keyBegin(), clesParPhoto.keyEnd());
     const QList<ChampSuivi>& table = champs();
 
@@ -132,6 +135,7 @@ void appliquer(const std::function<void()>& action, Inscription& inscription)
     }
 
     executer();
+    FileDesLots::terminer();
 
     const auto apresLAction = photosAvecIdentifiants(identifiants, contexte);
     if (!apresLAction) {

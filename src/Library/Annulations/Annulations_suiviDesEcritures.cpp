@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of background writes: what suivre() records for later replays of undo steps.
 #include "Library/Annulations/Annulations.h"
+
 #include "Library/Annulations/EtatDesAnnulations.h"
+#include "Library/Annulations/FileDesLots.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -37,6 +39,9 @@ std::weak_ptr<ModelContainer> conteneurDe(const Photo& photo)
 void suivre(const QList<std::shared_ptr<Photo>>& photos, const std::function<void()>& pendant)
 {
     FilPrincipal::exiger(Q_FUNC_INFO);
+    // A background write comes after the batch works queued before it, whole, as their steps
+    // were registered before it.
+    FileDesLots::terminer();
     const auto executer = [&] {
         if (pendant)
             pendant();

@@ -18,8 +18,26 @@ Enregistrement& Enregistrement::shared()
 
 bool Enregistrement::save(ModelContext& contexte)
 {
+    if (!essayer(contexte, [&] { contexte.save(); }))
+        return false;
+    shared().reussite();
+    return true;
+}
+
+bool Enregistrement::avancer(ModelContext& contexte, const QDeadlineTimer& limite)
+{
+    bool fini = true;
+    if (!essayer(contexte, [&] { fini = contexte.sauvegarderEnTranches(limite); }))
+        return true;
+    if (fini)
+        shared().reussite();
+    return fini;
+}
+
+bool Enregistrement::essayer(ModelContext& contexte, const std::function<void()>& enregistrer)
+{
     try {
-        contexte.save();
+        enregistrer();
     } catch (const ErreurDeStockage& erreur) {
         signalerEchec(erreur.message, erreur.codeSQLite, contexte.container().configuration().chemin);
         return false;
@@ -27,7 +45,6 @@ bool Enregistrement::save(ModelContext& contexte)
         signalerEchec(QString::fromUtf8(erreur.what()));
         return false;
     }
-    shared().reussite();
     return true;
 }
 

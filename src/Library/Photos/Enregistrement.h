@@ -5,9 +5,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ModelContext;
+class QDeadlineTimer;
 
 // The one place that saves the library for the rest of the system, and keeps in observable form
 // whether it can currently be saved. Main thread only.
@@ -20,6 +22,10 @@ public:
     // Saves the context; true on success. A failure is recorded (signalerEchec) and the changes
     // stay pending in the context. Never throws.
     static bool save(ModelContext& contexte);
+    // One slice of a save made in slices (ModelContext::sauvegarderEnTranches): true once nothing is
+    // pending any more, or once the save failed, recorded as save() records it (its changes then
+    // stay pending). Never throws.
+    static bool avancer(ModelContext& contexte, const QDeadlineTimer& limite);
     // Records a failure to save, described by `texte`, with SQLite's result code when known and
     // the path of the store that refused it (a full disk's text names the disk).
     static void signalerEchec(const QString& texte, int codeSQLite = 0, const QString& magasin = {});
@@ -41,6 +47,8 @@ public:
 
 private:
     Enregistrement() = default;
+    // Runs `enregistrer`, recording its failure; whether it succeeded.
+    static bool essayer(ModelContext& contexte, const std::function<void()>& enregistrer);
     void reussite();
     void echec(const QString& texte, int codeSQLite, const QString& magasin);
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/EnregistrementAvantDeSortir.h"
 
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContext.h"
 
 std::optional<qsizetype> enregistrerAvantDeSortir(ModelContext& contexte)
 {
+    // The batch works still queued, and a save in slices under way, stand for edits the window
+    // shows already: they are written first, whole.
+    FileDesLots::terminer();
+    if (contexte.sauvegardeEnCours())
+        (void)Enregistrement::save(contexte);
     if (Enregistrement::shared().echecsDeSuite() < 1 || !contexte.hasChanges())
         return std::nullopt;
     if (Enregistrement::save(contexte))

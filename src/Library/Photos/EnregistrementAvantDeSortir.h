@@ -7,7 +7,8 @@
 
 class ModelContext;
 
-// Before the program ends: the changes of the context that the last save could not write (the
+// Before the program ends: the batch works still queued (FileDesLots) and a save in slices under
+// way are written to their end; then the changes of the context that the last save could not write (the
 // library is in its failing state, Enregistrement) are saved once more, through Enregistrement.
 // None when nothing is lost by ending now (no change held back, or this save wrote them); else
 // the number of photos whose changes are still only in memory (0 when they are other records').

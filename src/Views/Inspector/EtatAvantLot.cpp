@@ -52,33 +52,57 @@ const QList<EtatAvantLot::ProprieteListe>& EtatAvantLot::clesListes()
     return cles;
 }
 
-EtatAvantLot EtatAvantLot::capturer(const Photo& photo)
-{
-    EtatAvantLot etat;
-    etat.textes.reserve(clesTextes().size());
-    for (const ProprieteTexte& cle : clesTextes())
-        etat.textes.append((photo.*cle.lire)());
-    etat.booleens.reserve(clesBooleens().size());
-    for (const ProprieteBooleenne& cle : clesBooleens())
-        etat.booleens.append((photo.*cle.lire)());
-    etat.listes.reserve(clesListes().size());
-    for (const ProprieteListe& cle : clesListes())
-        etat.listes.append((photo.*cle.lire)());
-    etat.date = photo.dateTaken();
-    etat.autresLangues = photo.autresLangues();
-    return etat;
-}
-
 namespace {
 
+// The values of the rows of `cles` whose bit (from `premier`) is in `champs`; none when no row's is.
 template <class T>
-void poser(Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, const QList<T>& valeurs)
+QList<T> lireLes(const Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, quint32 champs, int premier)
+{
+    QList<T> valeurs;
+    if (((champs >> premier) & ((quint32(1) << cles.size()) - 1)) == 0)
+        return valeurs;
+    valeurs.resize(cles.size());
+    for (qsizetype i = 0; i < cles.size(); ++i)
+        if (champs & (quint32(1) << (premier + i)))
+            valeurs[i] = (photo.*cles[i].lire)();
+    return valeurs;
+}
+
+template <class T>
+void poser(Photo& photo, const QList<EtatAvantLot::Propriete<T>>& cles, const QList<T>& valeurs, quint32 champs,
+    int premier)
 {
     for (qsizetype i = 0; i < cles.size() && i < valeurs.size(); ++i)
-        (photo.*cles[i].poser)(valeurs[i]);
+        if (champs & (quint32(1) << (premier + i)))
+            (photo.*cles[i].poser)(valeurs[i]);
 }
 
 } // namespace
+
+EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
+{
+    EtatAvantLot etat;
+    etat.champs = champs;
+    etat.textes = lireLes(photo, clesTextes(), champs, 0);
+    etat.booleens = lireLes(photo, clesBooleens(), champs, premierBooleen);
+    etat.listes = lireLes(photo, clesListes(), champs, premiereListe);
+    if (champs & (quint32(1) << bitDeLaDate))
+        etat.date = photo.dateTaken();
+    if (champs & (quint32(1) << bitDesAutresLangues))
+        etat.autresLangues = photo.autresLangues();
+    return etat;
+}
+
+void EtatAvantLot::restaurerDans(Photo& photo) const
+{
+    poser(photo, clesTextes(), textes, champs, 0);
+    poser(photo, clesBooleens(), booleens, champs, premierBooleen);
+    poser(photo, clesListes(), listes, champs, premiereListe);
+    if (champs & (quint32(1) << bitDeLaDate))
+        photo.setDateTaken(date);
+    if ((champs & (quint32(1) << bitDesAutresLangues)) && photo.autresLangues() != autresLangues)
+        photo.setAutresLangues(autresLangues);
+}
 
 bool EtatAvantLot::restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelContext& contexte)
 {
@@ -91,14 +115,8 @@ bool EtatAvantLot::restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelConte
         : photosAvecIdentifiants(identifiants, contexte).valeurOu({});
     for (const std::shared_ptr<Photo>& photo : photos) {
         const auto etat = etats.constFind(photo->identifier());
-        if (etat == etats.cend())
-            continue;
-        poser(*photo, clesTextes(), etat->textes);
-        poser(*photo, clesBooleens(), etat->booleens);
-        poser(*photo, clesListes(), etat->listes);
-        photo->setDateTaken(etat->date);
-        if (photo->autresLangues() != etat->autresLangues)
-            photo->setAutresLangues(etat->autresLangues);
+        if (etat != etats.cend())
+            etat->restaurerDans(*photo);
     }
     return Enregistrement::save(contexte);
 }

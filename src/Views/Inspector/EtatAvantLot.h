@@ -38,14 +38,25 @@ struct EtatAvantLot {
     // tagsEN, tagsFR, manualTags.
     [[nodiscard]] static const QList<ProprieteListe>& clesListes();
 
+    // The values held, one bit each: the texts from bit 0 in the order of clesTextes(), then the
+    // flags, the keyword lists, the date taken and the sheets of the other languages.
+    static constexpr int premierBooleen = 19;
+    static constexpr int premiereListe = 23;
+    static constexpr int bitDeLaDate = 26;
+    static constexpr int bitDesAutresLangues = 27;
+    static constexpr quint32 tousLesChamps = (quint32(1) << 28) - 1;
+
+    quint32 champs = tousLesChamps;
     QList<QString> textes;
     QList<bool> booleens;
     QList<QStringList> listes;
     std::optional<QDateTime> date;
     QByteArray autresLangues;
 
-    // Reads the photo; changes nothing.
-    [[nodiscard]] static EtatAvantLot capturer(const Photo& photo);
+    // Reads the values of `champs` of the photo; changes nothing.
+    [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
+    // Writes the values held back into the photo, `autresLangues` only when its bytes differ.
+    void restaurerDans(Photo& photo) const;
     // Writes each snapshot back into the photo of `contexte` with its identifier (one fetch for the
     // whole map; photos gone are skipped), `autresLangues` only when its bytes differ, then saves
     // the context once. Returns the save's result.

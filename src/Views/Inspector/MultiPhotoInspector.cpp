@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/MultiPhotoInspector.h"
 
-#include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
@@ -10,8 +10,8 @@
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Views/Inspector/ApplicationAuLot.h"
 #include "Views/Inspector/ChampsDuLot.h"
-#include "Views/Inspector/EtatAvantLot.h"
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -289,15 +289,19 @@ void MultiPhotoInspector::appliquerLaSaisie()
     if (enApplication || saisie_ == initiale_)
         return;
     BatchValues valeurs = saisie_.valeurs(initiale_);
-    // While the selection's summary is made in slices, the entry goes to the photos it was made
-    // for, whose summary is the one kept.
+    // While batch works are under way the photos may be half changed: no summary is read from them
+    // (the entry is applied as typed, behind those works). While the selection's summary is made in
+    // slices, the entry goes to the photos it was made for, whose summary is the one kept.
+    const bool lotsEnCours = !FileDesLots::estVide();
     const ResumeDuLot* resume = nullptr;
-    if (!tranches)
+    if (lotsEnCours)
+        resume = gardee && cleGardee && cleGardee->ordre == photos_ ? &*gardee : nullptr;
+    else if (!tranches)
         resume = &resumeCourant();
     else if (gardee && gardee->ids == idsDeLaSaisie_)
         resume = &*gardee;
-    const bool pourLaSelection = !tranches && resume->ids == idsDeLaSaisie_;
-    if (resume != nullptr && resume->ids == idsDeLaSaisie_)
+    const bool pourLaSelection = resume != nullptr && resume->ids == idsDeLaSaisie_ && (lotsEnCours || !tranches);
+    if (!lotsEnCours && resume != nullptr && resume->ids == idsDeLaSaisie_)
         sansEffet(valeurs, *resume);
     if (valeurs.isEmpty()) {
         initiale_ = saisie_;
@@ -310,32 +314,25 @@ void MultiPhotoInspector::appliquerLaSaisie()
     else if (!idsDeLaSaisie_.isEmpty())
         lot = photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
 
-    QHash<QUuid, EtatAvantLot> avant;
-    avant.reserve(lot.size());
-    for (const std::shared_ptr<Photo>& photo : lot)
-        avant.insert(photo->identifier(), EtatAvantLot::capturer(*photo));
-    for (const std::shared_ptr<Photo>& photo : lot)
-        valeurs.apply(*photo);
-    Enregistrement::save(contexte);
+    // A large batch is applied and saved a slice at a time; the form shows the entry meanwhile, and
+    // the selection's summary once the batch is saved.
+    const bool enTranches = lotsEnCours || lot.size() > appliqueeAuPlus_;
+    QPointer<MultiPhotoInspector> garde(this);
+    ApplicationAuLot::appliquer(lot, valeurs, contexte, annulation, enTranches, [garde, enTranches] {
+        if (garde && enTranches) {
+            garde->juste = false;
+            if (garde->suivi != nullptr)
+                garde->reagir();
+        }
+    });
     juste = false;
-    if (tranches) {
-        // The form shows the selection's summary once made.
+    if (tranches || enTranches || lotsEnCours) {
         initiale_ = saisie_;
     } else {
         const ResumeDuLot& apres = resumeCourant();
         rechargerLaSaisie(apres);
         signatureVue = apres.commune.signature();
     }
-    QHash<QUuid, EtatAvantLot> apres;
-    apres.reserve(lot.size());
-    for (const std::shared_ptr<Photo>& photo : lot)
-        apres.insert(photo->identifier(), EtatAvantLot::capturer(*photo));
-
-    ModelContext* leContexte = &contexte;
-    Annulations::inscrire(
-        traduire(QStringLiteral("Application au lot")), annulation,
-        [leContexte, avant] { EtatAvantLot::restaurer(avant, *leContexte); },
-        [leContexte, apres] { EtatAvantLot::restaurer(apres, *leContexte); });
     enApplication = false;
 }
 

@@ -80,6 +80,10 @@ public:
     static constexpr qsizetype calculImmediatParDefaut = 2'000;
     [[nodiscard]] qsizetype calculImmediatAuPlus() const { return calculImmediatAuPlus_; }
     void setCalculImmediatAuPlus(qsizetype photos) { calculImmediatAuPlus_ = photos; }
+    // An entry goes to a batch of more photos than this a slice at a time (ApplicationAuLot).
+    static constexpr qsizetype appliqueeAuPlusParDefaut = 2'000;
+    [[nodiscard]] qsizetype appliqueeAuPlus() const { return appliqueeAuPlus_; }
+    void setAppliqueeAuPlus(qsizetype photos) { appliqueeAuPlus_ = photos; }
     // The languages whose rows the form shows, and the caption limit.
     [[nodiscard]] std::pair<QList<MetadataLanguage>, int> languesDecrites();
     void rechargerLaSaisie(const ResumeDuLot& resume);
@@ -145,6 +149,7 @@ private:
     CleDuLot cleDesTranches;
     std::vector<ChangementsDesRecords> touchesPendantLesTranches;
     qsizetype calculImmediatAuPlus_ = calculImmediatParDefaut;
+    qsizetype appliqueeAuPlus_ = appliqueeAuPlusParDefaut;
     qint64 calculs_ = 0;
     qint64 increments_ = 0;
     SaisieDuLot saisie_ = SaisieDuLot::vide();

@@ -284,6 +284,14 @@ ModelContext::ModelContext(
 
 ModelContext::~ModelContext()
 {
+    // A save in slices under way is written to its end: it stands for changes already saved.
+    if (enCours) {
+        try {
+            terminerLaSauvegarde();
+        } catch (const ErreurDeStockage&) {
+            // Rolled back; the changes go with the context, as unsaved changes do.
+        }
+    }
     // Records that live on elsewhere keep every value readable once detached.
     for (const auto& [id, record] : enregistres.entrees())
         if (record && record->contexte == this && record.use_count() > 1)
@@ -362,7 +370,7 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
 bool ModelContext::hasChanges() const
 {
     verifierLeFil();
-    return !inseres.isEmpty() || !modifies.isEmpty() || !supprimes.isEmpty();
+    return !inseres.isEmpty() || !modifies.isEmpty() || !supprimes.isEmpty() || enCours;
 }
 
 qsizetype ModelContext::nombreEnAttente(const DescriptionDeType& type) const
@@ -376,7 +384,7 @@ qsizetype ModelContext::nombreEnAttente(const DescriptionDeType& type) const
     const auto changes = std::count_if(modifies.cbegin(), modifies.cend(), [&type](const ModelRecord* record) {
         return &record->description() == &type && record->etat == ModelRecord::Etat::persistant;
     });
-    return compter(inseres) + changes + compter(supprimes);
+    return compter(inseres) + changes + compter(supprimes) + enCoursEnPlus(type);
 }
 
 void ModelContext::marquerModifie(ModelRecord* record)
@@ -474,6 +482,8 @@ QSet<qint64> ModelContext::lignesEnAttente(const DescriptionDeType& type) const
     for (const auto& record : supprimes)
         if (&record->description() == &type)
             lignes.insert(record->ligne);
+    for (const ModelRecord* record : enCoursRetenus(type))
+        lignes.insert(record->ligne);
     return lignes;
 }
 
@@ -490,6 +500,8 @@ QList<std::shared_ptr<ModelRecord>> ModelContext::retenusEnMemoire(
             examiner(enregistres.value(record->persistentModelID()));
     for (const auto& record : inseres)
         examiner(record);
+    for (const ModelRecord* record : enCoursRetenus(type))
+        examiner(enregistres.value(record->persistentModelID()));
     return retenus;
 }
 
@@ -986,6 +998,7 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
 void ModelContext::save()
 {
     verifierLeFil();
+    terminerLaSauvegarde();
     if (!hasChanges())
         return;
     if (conteneur->estAbime())
@@ -1101,28 +1114,38 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
 
 void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
 {
-    for (ModelRecord* record : std::as_const(modifies)) {
-        if (record->etat != ModelRecord::Etat::persistant)
-            continue;
-        const auto& type = record->description();
+    for (ModelRecord* record : std::as_const(modifies))
+        if (record->etat == ModelRecord::Etat::persistant)
+            ecrireUnModifie(ecriture, *record, record->modifiees);
+}
+
+void ModelContext::ecrireUnModifie(
+    TransactionDeSauvegarde& ecriture, ModelRecord& record, const std::bitset<128>& proprietes)
+{
+    const auto& type = record.description();
+    const int nombre = int(type.proprietes.size());
+    auto miseAJour = std::find_if(ecriture.misesAJour.begin(), ecriture.misesAJour.end(),
+        [&](const TransactionDeSauvegarde::MiseAJour& m) { return m.type == &type && m.proprietes == proprietes; });
+    if (miseAJour == ecriture.misesAJour.end()) {
         QStringList affectations{QStringLiteral("Z_OPT = COALESCE(Z_OPT, 0) + 1")};
-        QList<int> indices;
-        for (int i = 0; i < int(type.proprietes.size()); ++i)
-            if (record->modifiees[size_t(i)]) {
+        for (int i = 0; i < nombre; ++i)
+            if (proprietes[size_t(i)])
                 affectations.push_back(type.proprietes[i].colonne() + QStringLiteral(" = ?"));
-                indices.push_back(i);
-                if (type.proprietes[i].stockageExterne)
-                    ecriture.remplacerLeFichierDe(type, i, record->ligne);
-            }
-        sqlite3_stmt* requete = ecriture.requete(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
-                                                     .arg(type.table(), affectations.join(QStringLiteral(", "))));
-        int position = 1;
-        for (int i : indices)
-            ecriture.lier(requete, position++, type.proprietes[i], record->brute(i));
-        sqlite3_bind_int64(requete, position, record->ligne);
-        if (!ecriture.changerUneLigne(requete))
-            ecriture.disparus.push_back(record);
+        miseAJour = ecriture.misesAJour.insert(ecriture.misesAJour.end(),
+            {&type, proprietes,
+                QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(type.table(), affectations.join(QStringLiteral(", ")))});
     }
+    for (int i = 0; i < nombre; ++i)
+        if (proprietes[size_t(i)] && type.proprietes[i].stockageExterne)
+            ecriture.remplacerLeFichierDe(type, i, record.ligne);
+    sqlite3_stmt* requete = ecriture.requete(miseAJour->sql);
+    int position = 1;
+    for (int i = 0; i < nombre; ++i)
+        if (proprietes[size_t(i)])
+            ecriture.lier(requete, position++, type.proprietes[i], record.brute(i));
+    sqlite3_bind_int64(requete, position, record.ligne);
+    if (!ecriture.changerUneLigne(requete))
+        ecriture.disparus.push_back(&record);
 }
 
 void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
@@ -1144,11 +1167,7 @@ void ModelContext::supprimerLesRetires(TransactionDeSauvegarde& ecriture)
 void ModelContext::conclure(TransactionDeSauvegarde& ecriture, quint64 validation,
     QList<std::shared_ptr<ModelRecord>> lus, std::unique_lock<std::mutex> tenue)
 {
-    NotificationDeSauvegarde notification;
-    notification.conteneur = conteneur->identite();
-    notification.contexte = numero_;
-    notification.duContextePrincipal = principal;
-    notification.validation = validation;
+    NotificationDeSauvegarde notification = notificationDe(validation);
     if (!lus.isEmpty())
         notification.lus = std::make_shared<const QList<std::shared_ptr<ModelRecord>>>(std::move(lus));
     for (const auto& [record, temporaire] : std::as_const(ecriture.lignesAttribuees)) {
@@ -1280,11 +1299,12 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
             continue;
         }
         Changement changement{record, {}};
+        const std::bitset<128> enEcriture = enCoursPour(*record);
         for (int colonne = 0; colonne < int(preparee.colonnes.size()); ++colonne) {
             const int i = preparee.colonnes[size_t(colonne)];
-            // A pending change of this context wins; a deferred property not read yet will read
-            // the stored value when it is.
-            if (record->modifiees[size_t(i)] || record->differees[size_t(i)])
+            // A pending change of this context wins, as one its save under way writes; a deferred
+            // property not read yet will read the stored value when it is.
+            if (record->modifiees[size_t(i)] || enEcriture[size_t(i)] || record->differees[size_t(i)])
                 continue;
             QVariant stockee = ValeursSQLite::lire(requete, colonne, type.proprietes[i], support);
             if (stockee == record->valeurs.lire(type, i))

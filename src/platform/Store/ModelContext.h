@@ -20,6 +20,7 @@
 
 class TransactionDeSauvegarde;
 class FluxDeChangements;
+class QDeadlineTimer;
 class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
@@ -171,6 +172,21 @@ public:
     // deleted record, its changes dropped; the other changes stay pending for the next save.
     void save();
 
+    // A save of many changed records made a slice at a time, the caller's loop turning between two
+    // calls: one transaction, held open from the first slice to the commit after the last, writes
+    // the changes pending when it began; reads of this context see them meanwhile, and the other
+    // connections see them once committed, all at once, as with save(). Each call writes until
+    // `limite` has passed (one record at least) and returns true once nothing is pending any more:
+    // changes made during the slices go into the next save, begun by the next call. Pending
+    // insertions or deletions are saved whole by save(). Throws ErreurDeStockage as save() does: the
+    // changes of the failed save are pending again (rows found gone leave the context as with save()).
+    [[nodiscard]] bool sauvegarderEnTranches(const QDeadlineTimer& limite);
+    // Whether a save in slices is under way (its changes count in hasChanges() until committed).
+    [[nodiscard]] bool sauvegardeEnCours() const { return enCours != nullptr; }
+    // Writes what the save under way has left and commits it now; nothing when none is under way.
+    // Throws as save(). save() does this first.
+    void terminerLaSauvegarde();
+
 private:
     friend class ModelContainer;
     friend class ModelRecord;
@@ -221,6 +237,21 @@ private:
     // The steps of save().
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
     void ecrireLesModifies(TransactionDeSauvegarde& ecriture);
+    // Writes the properties `proprietes` of one changed record; notes it gone when its row is.
+    void ecrireUnModifie(TransactionDeSauvegarde& ecriture, ModelRecord& record, const std::bitset<128>& proprietes);
+    // The save in slices: its steps, and its rollback with its changes pending again.
+    struct SauvegardeEnTranches;
+    void commencerEnTranches();
+    [[nodiscard]] bool ecrireUneTranche(const QDeadlineTimer& limite);
+    void validerLesTranches();
+    void abandonnerLesTranches(int codeSQLite);
+    // The records of `type` the save under way writes that no pending change holds, and the
+    // properties it writes of a record (none without a save under way).
+    [[nodiscard]] QList<const ModelRecord*> enCoursRetenus(const DescriptionDeType& type) const;
+    [[nodiscard]] qsizetype enCoursEnPlus(const DescriptionDeType& type) const { return enCoursRetenus(type).size(); }
+    [[nodiscard]] std::bitset<128> enCoursPour(const ModelRecord& record) const;
+    // The notification of a save of this context, committed as `validation`.
+    [[nodiscard]] NotificationDeSauvegarde notificationDe(quint64 validation) const;
     void supprimerLesRetires(TransactionDeSauvegarde& ecriture);
     // `tenue` holds the container's commits (ModelContainer::tenirLesValidations) until the save
     // is handed over.
@@ -244,4 +275,6 @@ private:
     // without a save of another thread telling it (its own deletions, an invalidation): the
     // records that saves up to that one read before their commit may be gone.
     quint64 seuilDesLus = 0;
+    // The save in slices under way, if any.
+    std::unique_ptr<SauvegardeEnTranches> enCours;
 };

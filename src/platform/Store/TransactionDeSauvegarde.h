@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +56,14 @@ public:
     QList<std::pair<ModelRecord*, qint64>> lignesAttribuees;
     // Records whose row was gone when this save came to write or delete it.
     QList<ModelRecord*> disparus;
+
+    // The UPDATE statement of the properties `proprietes` of a row of `type`, made once per save.
+    struct MiseAJour {
+        const DescriptionDeType* type;
+        std::bitset<128> proprietes;
+        QString sql;
+    };
+    std::vector<MiseAJour> misesAJour;
 
 private:
     [[noreturn]] void echouer(int code) const;

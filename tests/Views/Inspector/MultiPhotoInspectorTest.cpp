@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/MultiPhotoInspector.h"
 
+#include "Library/Annulations/FileDesLots.h"
+#include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
@@ -729,3 +731,34 @@ TEST_F(BatchFields, DrawTheirGroupHeadersAsTheSinglePhotoInspector)
 }
 
 } // namespace
+
+TEST_F(AMultiPhotoInspector, QueuesTheUndoOfABatchAppliedInSlicesBehindItsSaveAndQuittingWritesBoth)
+{
+    for (const bool quitter : {false, true}) {
+        SCOPED_TRACE(quitter);
+        const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s});
+        montrer(photos);
+        inspecteur->setAppliqueeAuPlus(1);
+        champs()->choix(0, ChampsDuLot::Etat::oui)->click();
+        // Nothing applied yet; the step is there, and its undo goes behind the edit.
+        ASSERT_FALSE(FileDesLots::estVide());
+        EXPECT_FALSE(photos[0]->modelRelease());
+        ASSERT_EQ(pile.count(), 1);
+        pile.undo();
+        pile.redo();
+        pile.undo();
+        if (quitter) {
+            EXPECT_EQ(enregistrerAvantDeSortir(contexte()), std::nullopt);
+        } else {
+            while (!FileDesLots::estVide())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        EXPECT_TRUE(FileDesLots::estVide());
+        EXPECT_FALSE(contexte().hasChanges());
+        for (const auto& p : photos) {
+            EXPECT_FALSE(p->modelRelease());
+            EXPECT_FALSE(enBase(p)->modelRelease());
+        }
+        pile.clear();
+    }
+}

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A batch edit of 10,000 photos in the main window, offscreen, 1600 × 1000: every photo selected,
+// one keyword typed into the English keyword list of the batch inspector and added with its button,
+// then the step undone from the window's undo stack. For the edit and for its undo: the wait until
+// the window has painted the result (the chip shown, then gone), the main thread's processor time,
+// its longest stretch (goal: none over one frame, 16 ms; the result painted within 0.5 s), and the
+// time until the store holds the change (`enregistre_ms`, from the action).
+#include "BancDeVues.h"
+#include "FenetreDeBanc.h"
+#include "JusquALaPeinture.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Inspector/ChampsDuLot.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Kit/Tags/PastilleDeMotCle.h"
+#include "Views/Kit/Tags/TagEditor.h"
+#include "Views/MainWindow/FenetrePrincipale.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "platform/Defaults/UserDefaults.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int nombreDePhotos = 10'000;
+
+struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
+    Banc()
+    {
+        magasin.remplir(nombreDePhotos, BancDeVues::photo);
+        UserDefaults::setStandard(&defauts);
+        settings.setLangueInterface(LangueInterface::francais);
+        definirLangueCourante(LangueInterface::francais);
+        ouvrir();
+        fenetre->activateWindow();
+        QCoreApplication::processEvents();
+        toutSelectionner();
+    }
+    ~Banc() { UserDefaults::setStandard(nullptr); }
+
+    PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
+
+    // Every photo selected, as Ctrl+A in the grid selects them, and the batch page shown with the
+    // selection's summary.
+    void toutSelectionner()
+    {
+        grille().viewport()->setFocus(Qt::OtherFocusReason);
+        QKeyEvent appui(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(grille().viewport(), &appui);
+        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QCoreApplication::sendEvent(grille().viewport(), &relache);
+        if (!attendreQue([this] { return editeur() != nullptr && !lot()->enAttenteDuResume(); }, 60'000))
+            qFatal("The batch page did not show the selection");
+    }
+
+    MultiPhotoInspector* lot() const
+    {
+        auto* lot = qobject_cast<MultiPhotoInspector*>(fenetre->inspecteur().currentWidget());
+        return lot != nullptr && lot->isVisible() && lot->photos().size() == nombreDePhotos ? lot : nullptr;
+    }
+    TagEditor* editeur() const
+    {
+        MultiPhotoInspector* page = lot();
+        return page == nullptr ? nullptr : page->champs()->motsCles(MetadataLanguage::anglais);
+    }
+
+    // Whether the English keyword list of the batch page shows `mot` as a chip.
+    bool montreLaPastille(const QString& mot) const
+    {
+        const TagEditor* liste = editeur();
+        if (liste == nullptr)
+            return false;
+        const auto pastilles = liste->pastilles();
+        return std::any_of(pastilles.cbegin(), pastilles.cend(),
+            [&](const PastilleDeMotCle* pastille) { return pastille->mot() == mot && pastille->isVisible(); });
+    }
+
+    // The store holds every change: nothing pending in the main context.
+    bool enregistre() const { return !magasin.conteneur->mainContext().hasChanges(); }
+};
+
+// The time from `debut` until the store holds the change, the loop turning meanwhile.
+double jusquALEnregistrement(const Banc& banc, const QElapsedTimer& debut)
+{
+    if (!FenetreDeBanc::attendreQue([&] { return banc.enregistre(); }, 60'000))
+        return -1;
+    return double(debut.nsecsElapsed()) / 1e6;
+}
+
+void BM_MotCleAjouteAuLot(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    MesuresDuBanc ajouts(state);
+    std::vector<MesureJusquALaPeinture> annulations;
+    std::vector<double> enregistrements;
+    int tour = 0;
+    for (auto _ : state) {
+        const QString mot = QStringLiteral("phare %1").arg(tour++);
+        TagEditor* liste = banc.editeur();
+        if (liste == nullptr) {
+            state.SkipWithError("the batch page is not shown");
+            break;
+        }
+        liste->champ()->setText(mot);
+        QElapsedTimer debut;
+        const MesureJusquALaPeinture ajout = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] {
+                debut.start();
+                liste->boutonAjouter()->click();
+            },
+            [&] { return banc.montreLaPastille(mot); });
+        if (!ajouts.garder(ajout, "the batch page did not show the keyword added"))
+            break;
+        enregistrements.push_back(jusquALEnregistrement(banc, debut));
+
+        const MesureJusquALaPeinture annulation = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] {
+                debut.start();
+                banc.fenetre->annulations().undo();
+            },
+            [&] { return banc.editeur() != nullptr && !banc.montreLaPastille(mot); });
+        if (!annulation.reussie) {
+            state.SkipWithError("the batch page still showed the keyword undone");
+            break;
+        }
+        annulations.push_back(annulation);
+        enregistrements.push_back(jusquALEnregistrement(banc, debut));
+        if (enregistrements.back() < 0 || enregistrements[enregistrements.size() - 2] < 0) {
+            state.SkipWithError("the store never held the change");
+            break;
+        }
+    }
+    ajouts.rapporter();
+    double pire = 0;
+    std::vector<double> peintes;
+    for (const auto& mesure : annulations) {
+        pire = std::max(pire, mesure.plusLongueTrancheMs);
+        peintes.push_back(mesure.peinteMs);
+    }
+    std::sort(peintes.begin(), peintes.end());
+    std::sort(enregistrements.begin(), enregistrements.end());
+    state.counters["annulation_peinte_ms"] = peintes.empty() ? 0.0 : peintes[peintes.size() / 2];
+    state.counters["annulation_peinte_max_ms"] = peintes.empty() ? 0.0 : peintes.back();
+    state.counters["annulation_tranche_max_ms"] = pire;
+    state.counters["enregistre_max_ms"] = enregistrements.empty() ? 0.0 : enregistrements.back();
+}
+BENCHMARK(BM_MotCleAjouteAuLot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BancDeVues::executer<Banc>(argc, argv);
+}

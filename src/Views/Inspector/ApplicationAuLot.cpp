@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Inspector/ApplicationAuLot.h"
+
+#include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/FileDesLots.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
+#include "Models/Calculs/BatchValues.h"
+#include "Models/Langues/LangueInterface.h"
+#include "Models/Records/Photo.h"
+#include "Views/Inspector/EtatAvantLot.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <vector>
+
+namespace ApplicationAuLot {
+
+namespace {
+
+// Records are checked against the time limit every so many.
+constexpr qsizetype pas = 16;
+
+// The photos of one application, with their values before it and after it.
+struct Etats {
+    QList<std::shared_ptr<Photo>> photos;
+    std::vector<QUuid> ids;
+    std::vector<EtatAvantLot> avant;
+    std::vector<EtatAvantLot> apres;
+};
+
+// Runs `travail` as a batch work: later, in slices, or now with everything queued before it.
+void lancer(FileDesLots::Travail travail, bool enTranches)
+{
+    FileDesLots::ajouter(std::move(travail));
+    if (!enTranches)
+        FileDesLots::terminer();
+}
+
+// The work that writes `valeurs` (the states before or after) back into the photos, then saves.
+FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versAvant, ModelContext* contexte)
+{
+    struct Avancement {
+        qsizetype suivante = 0;
+        bool relues = false;
+        QHash<QUuid, std::shared_ptr<Photo>> remplacantes;
+    };
+    auto avancement = std::make_shared<Avancement>();
+    return [etats = std::move(etats), versAvant, contexte, avancement](const QDeadlineTimer& limite) {
+        const qsizetype nombre = etats->photos.size();
+        if (!avancement->relues) {
+            avancement->relues = true;
+            // A photo that left the context since is found again by its identifier; one gone is skipped.
+            QSet<QUuid> parties;
+            for (qsizetype i = 0; i < nombre; ++i)
+                if (etats->photos[i]->modelContext() != contexte)
+                    parties.insert(etats->ids[size_t(i)]);
+            for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
+                avancement->remplacantes.insert(photo->identifier(), photo);
+        }
+        const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
+        const bool aRestaurer = avancement->suivante < nombre;
+        while (avancement->suivante < nombre) {
+            const qsizetype i = avancement->suivante++;
+            Photo* photo = etats->photos[i].get();
+            if (photo->modelContext() != contexte)
+                photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
+            if (photo != nullptr)
+                valeurs[size_t(i)].restaurerDans(*photo);
+            if (avancement->suivante % pas == 0 && limite.hasExpired())
+                return false;
+        }
+        // The save starts with a slice of its own when this one has had its time.
+        return !(aRestaurer && limite.hasExpired()) && Enregistrement::avancer(*contexte, limite);
+    };
+}
+
+} // namespace
+
+void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, ModelContext& contexte,
+    QUndoStack* annulation, bool enTranches, std::function<void()> fini)
+{
+    auto etats = std::make_shared<Etats>();
+    const qsizetype nombre = lot.size();
+    etats->photos = std::move(lot);
+    // Filled by the application, photo by photo: the undo and the redo come after it.
+    etats->ids.resize(size_t(nombre));
+    etats->avant.resize(size_t(nombre));
+    etats->apres.resize(size_t(nombre));
+    // Every value of the tables: the undo puts back what the photos held, touched by the entry or not.
+    const quint32 champs = EtatAvantLot::tousLesChamps;
+    ModelContext* leContexte = &contexte;
+
+    // Registered first: an undo asked while the edit is applied or saved is queued behind it.
+    Annulations::inscrire(
+        traduire(QStringLiteral("Application au lot")), annulation,
+        [leContexte, etats, enTranches] { lancer(restauration(etats, true, leContexte), enTranches); },
+        [leContexte, etats, enTranches] { lancer(restauration(etats, false, leContexte), enTranches); });
+
+    auto suivante = std::make_shared<qsizetype>(0);
+    lancer(
+        [etats, valeurs, champs, leContexte, suivante, fini = std::move(fini)](const QDeadlineTimer& limite) {
+            const qsizetype nombre = etats->photos.size();
+            const bool aAppliquer = *suivante < nombre;
+            while (*suivante < nombre) {
+                const qsizetype i = (*suivante)++;
+                Photo& photo = *etats->photos[i];
+                etats->ids[size_t(i)] = photo.identifier();
+                etats->avant[size_t(i)] = EtatAvantLot::capturer(photo, champs);
+                valeurs.apply(photo);
+                etats->apres[size_t(i)] = EtatAvantLot::capturer(photo, champs);
+                if (*suivante % pas == 0 && limite.hasExpired())
+                    return false;
+            }
+            // The save starts with a slice of its own when this one has had its time.
+            if ((aAppliquer && limite.hasExpired()) || !Enregistrement::avancer(*leContexte, limite))
+                return false;
+            if (fini)
+                fini();
+            return true;
+        },
+        enTranches);
+}
+
+} // namespace ApplicationAuLot
