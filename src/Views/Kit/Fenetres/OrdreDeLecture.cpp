@@ -10,14 +10,14 @@
 
 namespace OrdreDeLecture {
 
-std::vector<std::size_t> ordonner(const std::vector<Place>& places)
+std::vector<std::size_t> ordonner(const std::vector<PlaceALEcran>& places)
 {
     std::vector<std::size_t> rangs(places.size());
     std::iota(rangs.begin(), rangs.end(), std::size_t{0});
     // Pane by pane, then from the top.
     std::stable_sort(rangs.begin(), rangs.end(), [&](std::size_t a, std::size_t b) {
-        const Place& pa = places[a];
-        const Place& pb = places[b];
+        const PlaceALEcran& pa = places[a];
+        const PlaceALEcran& pb = places[b];
         if (pa.volet != pb.volet)
             return pa.volet < pb.volet;
         return pa.rectangle.center().y() < pb.rectangle.center().y();
@@ -25,9 +25,9 @@ std::vector<std::size_t> ordonner(const std::vector<Place>& places)
     // Each row left to right.
     auto debut = rangs.begin();
     while (debut != rangs.end()) {
-        const Place& premiere = places[*debut];
+        const PlaceALEcran& premiere = places[*debut];
         auto fin = std::find_if(debut + 1, rangs.end(), [&](std::size_t r) {
-            const Place& p = places[r];
+            const PlaceALEcran& p = places[r];
             return p.volet != premiere.volet || p.rectangle.center().y() > premiere.rectangle.bottom();
         });
         std::stable_sort(debut, fin,
@@ -64,7 +64,7 @@ int voletDe(const QWidget& fenetre, const QWidget& w, const QRect& rectangle, co
 QList<QWidget*> arrets(QWidget& fenetre, const QList<QWidget*>& volets)
 {
     QList<QWidget*> candidats;
-    std::vector<Place> places;
+    std::vector<PlaceALEcran> places;
     // The window's focus chain holds each of its widgets once.
     for (QWidget* w = fenetre.nextInFocusChain(); w != nullptr && w != &fenetre; w = w->nextInFocusChain()) {
         if (!atteignable(fenetre, *w))

@@ -16,14 +16,14 @@ class QWidget;
 namespace OrdreDeLecture {
 
 // A place on the screen: its pane (its rank in the panes given) and its rectangle in the window.
-struct Place {
+struct PlaceALEcran {
     int volet;
     QRect rectangle;
 };
 
 // The ranks of the places in reading order. Places whose centres lie within the height of the
 // first place of a row, taken from the top, make that row.
-[[nodiscard]] std::vector<std::size_t> ordonner(const std::vector<Place>& places);
+[[nodiscard]] std::vector<std::size_t> ordonner(const std::vector<PlaceALEcran>& places);
 
 // The widgets of `fenetre` that Tab can reach now (shown, enabled, taking the focus by Tab, not
 // handing it to a proxy), in reading order over `volets`: a widget belongs to the first pane that

@@ -16,6 +16,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The pixels of `image` within `zone` that stand out 3:1 from `fond`.
+// The pixels of `zone`, in device pixels, that stand out from `fond`.
 int pixelsVisibles(const QImage& image, const QRect& zone, const QColor& fond)
 {
     int n = 0;
@@ -31,6 +33,14 @@ int pixelsVisibles(const QImage& image, const QRect& zone, const QColor& fond)
         for (int x = zone.left(); x <= zone.right(); ++x)
             n += image.rect().contains(x, y) && Palette::contraste(image.pixelColor(x, y), fond) >= 3.0;
     return n;
+}
+
+// A rectangle of a widget's own units in the device pixels of its grab.
+QRect enPixels(const QImage& image, const QRect& zone)
+{
+    const qreal echelle = image.devicePixelRatio();
+    return {QPoint(qFloor(zone.left() * echelle), qFloor(zone.top() * echelle)),
+        QPoint(qCeil((zone.right() + 1) * echelle) - 1, qCeil((zone.bottom() + 1) * echelle) - 1)};
 }
 
 } // namespace
@@ -93,8 +103,9 @@ TEST(TheRingAroundAControl, showsOutsideItOnlyWhileTheKeyboardBroughtTheFocusThe
         // The band around the button, outside it.
         const auto bande = [&] {
             const QImage image = fenetre.grab().toImage();
-            return pixelsVisibles(image, place.adjusted(-d, -d, d, -place.height() + 1).translated(0, -1), fond)
-                + pixelsVisibles(image, place.adjusted(-d, place.height(), d, d), fond);
+            return pixelsVisibles(
+                       image, enPixels(image, place.adjusted(-d, -d, d, -place.height() + 1).translated(0, -1)), fond)
+                + pixelsVisibles(image, enPixels(image, place.adjusted(-d, place.height(), d, d)), fond);
         };
         EXPECT_EQ(bande(), 0) << "no ring at rest";
 
