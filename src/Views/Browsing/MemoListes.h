@@ -92,6 +92,10 @@ public:
     // Lets go of a list of photos that a view of the visible list held: a large one no one else
     // holds, whose photos are all the library's, is freed off the main thread (else here).
     void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
+    // A list of at least this many photos is large enough to be freed off the main thread (or of
+    // constructionEnArrierePlanDes(), when fewer): freeing a filter's sixth of 100,000 photos takes
+    // a millisecond of the click that leaves it.
+    static constexpr qsizetype lacherHorsDuFilDes = 4'096;
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;

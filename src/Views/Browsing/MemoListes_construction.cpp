@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <algorithm>
 #include <unordered_set>
 
 void MemoListes::lacherDesPhotos(QList<std::shared_ptr<Photo>> photos)
@@ -23,7 +24,7 @@ void MemoListes::lacherDesPhotos(QList<std::shared_ptr<Photo>> photos)
 void MemoListes::lacherLaListe(ListeAffichee liste)
 {
     // Held elsewhere or small: let go here.
-    if (liste.photos.size() < constructionEnArrierePlanDes_ || !liste.photos.isDetached())
+    if (liste.photos.size() < std::min(constructionEnArrierePlanDes_, lacherHorsDuFilDes) || !liste.photos.isDetached())
         return;
     // Without positions, its photos are looked for in the library's list of the moment.
     if (liste.positions.size() != liste.photos.size() || liste.bibliotheque.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -91,6 +92,14 @@ bool tropDeChangements(qsizetype avant, qsizetype apres, const QList<qsizetype>&
     const qsizetype changees = retirees.size() + inserees.size() + deplacees;
     return 2 * changees > std::max(avant, apres) || deplacees > ModeleDeLaGrille::deplacementsAuPlus
         || plages(retirees) + plages(inserees) > ModeleDeLaGrille::plagesAuPlus;
+}
+
+// The same question answered by the lengths alone: the rows gained or lost, at least the difference
+// of the lengths, are already more than tropDeChangements() lets be told one by one (a filter that
+// keeps one photo in six, cleared). False when the lengths cannot tell.
+bool tropDeChangementsSelonLeNombre(qsizetype avant, qsizetype apres)
+{
+    return 2 * std::abs(apres - avant) > std::max(avant, apres);
 }
 
 // The same question for two lists taken from the same library list, answered by their positions in
@@ -259,7 +268,8 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         endRemoveRows();
         return;
     }
-    if (tropDeChangementsSelonLesPositions(lignes, nouvelle))
+    if (tropDeChangementsSelonLeNombre(avant.size(), apres.size())
+        || tropDeChangementsSelonLesPositions(lignes, nouvelle))
         return reinitialiser(nouvelle);
     const std::optional<ChangementDesLignes> changement = comparer(avant, apres);
     if (!changement
