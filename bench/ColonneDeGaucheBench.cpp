@@ -127,6 +127,19 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         return vue.visualRect(index).center();
     }
 
+    // A real click at `point` of `viewport`, timed until the window has painted what `montre` reads.
+    MesureJusquALaPeinture cliquer(QWidget* viewport, QPoint point, std::function<bool()> montre)
+    {
+        return mesurerJusquALaPeinture(
+            *fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, point); }, std::move(montre));
+    }
+    // A real click on the row of `filtre`, timed until the window shows it.
+    MesureJusquALaPeinture cliquerSurLaLigne(const LibraryFilter& filtre)
+    {
+        const QPoint centre = centreDeLaLigne(filtre);
+        return cliquer(colonne().vue()->viewport(), centre, [this, filtre] { return montre(filtre); });
+    }
+
     // The window shows `filtre`: its row painted selected, the grid with as many rows as the
     // row's count, the first of them a photo that passes.
     bool montre(const LibraryFilter& filtre) const
@@ -148,12 +161,7 @@ void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>&
     MesuresDuBanc mesures(state);
     std::size_t tour = 0;
     for (auto _ : state) {
-        const LibraryFilter filtre = filtres[tour++ % filtres.size()];
-        const QPoint centre = banc.centreDeLaLigne(filtre);
-        QWidget* viewport = banc.colonne().vue()->viewport();
-        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
-            [&] { return banc.montre(filtre); });
+        const MesureJusquALaPeinture mesure = banc.cliquerSurLaLigne(filtres[tour++ % filtres.size()]);
         if (!mesures.garder(mesure, "the window did not show the filter clicked"))
             break;
     }
@@ -188,11 +196,7 @@ void BM_ClicRetourSurToutes(benchmark::State& state)
             state.SkipWithError("the window did not show the status clicked");
             break;
         }
-        const QPoint centre = banc.centreDeLaLigne(toutes);
-        QWidget* viewport = banc.colonne().vue()->viewport();
-        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
-            [&] { return banc.montre(toutes); });
+        const MesureJusquALaPeinture mesure = banc.cliquerSurLaLigne(toutes);
         if (!mesures.garder(mesure, "the window did not show every photo"))
             break;
     }
@@ -230,13 +234,10 @@ void BM_ClicSurUneCelluleToutEtantSelectionne(benchmark::State& state)
             break;
         }
         const auto [photo, centre] = cellules[(tour++ * 5) % cellules.size()];
-        QWidget* viewport = banc.vueDeLaGrille().viewport();
-        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
-            [&] {
-                return selection.selection().size() == 1 && selection.selection().contains(photo)
-                    && selection.estAffichee(photo) && banc.inspecte(photo);
-            });
+        const MesureJusquALaPeinture mesure = banc.cliquer(banc.vueDeLaGrille().viewport(), centre, [&] {
+            return selection.selection().size() == 1 && selection.selection().contains(photo)
+                && selection.estAffichee(photo) && banc.inspecte(photo);
+        });
         if (!mesures.garder(mesure, "the window did not show the photo clicked alone"))
             break;
     }
