@@ -89,7 +89,7 @@ std::optional<EntreesEtSorties> parcourirLeChangement(
 
 // The places of `es`, counted in the library's order over a list of `n` rows, counted as shown
 // from the oldest (the other end), each list in its order again.
-void retourner(EntreesEtSorties& es, qsizetype n)
+void compterDepuisLAutreBout(EntreesEtSorties& es, qsizetype n)
 {
     const qsizetype m = n - es.sorties.size() + es.entrees.size();
     for (qsizetype& place : es.sorties)
@@ -109,7 +109,7 @@ bool unePlage(const QList<qsizetype>& places)
 }
 
 // `avant` with the rows of `es` taken out and put in, made again in one pass.
-ListeAffichee refaire(const ListeAffichee& avant, const EntreesEtSorties& es)
+ListeAffichee refaireLesVisibles(const ListeAffichee& avant, const EntreesEtSorties& es)
 {
     ListeAffichee nouvelle;
     const qsizetype n = avant.photos.size();
@@ -153,7 +153,7 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
         return false;
     // As shown, from the oldest: places counted from the other end.
     if (cle.croissant)
-        retourner(*es, avant.photos.size());
+        compterDepuisLAutreBout(*es, avant.photos.size());
     // The list the grid took (visibles()) is the kept one, as every evaluation leaves it.
     const bool gardeeAffichee = visiblesDuPassage.photos.isSharedWith(avant.photos);
     if (gardeeAffichee && es->sorties.isEmpty() != es->entrees.isEmpty() && unePlage(es->sorties)
@@ -165,7 +165,7 @@ bool MemoListes::suivreLesVisibles(const ChangementDeListe& changement)
         visibles_.ajuster([](ListeAffichee&) {}, true);
     } else {
         // Rows in and out in several places: the list made again in one pass.
-        visibles_.remplacer(cle, refaire(avant, *es), true);
+        visibles_.remplacer(cle, refaireLesVisibles(avant, *es), true);
     }
     visiblesSuivies = true;
     // The evaluation under way reads the new list too; the grid takes its rows, the window reads it.
