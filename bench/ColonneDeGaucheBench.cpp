@@ -5,6 +5,9 @@
 // - a click on a tag row: the same for a tag;
 //   each run of these two in a window opened afresh over the library read again, so that its first
 //   click is the first one after the library's list came (the worst stretch, tranche_max_ms);
+// - a click back on "Toutes les photos" from a status: the grid shows every photo again;
+// - a click on one cell of the grid while every photo is selected: the grid shows that photo
+//   alone selected and the inspector shows it;
 // - one photo's status changed in the main context: the column paints the new count;
 // - a background context saved 500 new photos, with tags: from the save's delivery to the main
 //   thread until the column paints the new counts.
@@ -13,9 +16,15 @@
 #include "JusquALaPeinture.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 
 #include <QListView>
@@ -69,6 +78,37 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 
     ColonneDeGauche& colonne() const { return fenetre->colonne(); }
     const ModeleDeLaGrille& grille() const { return fenetre->panneauDeLaGrille().modele(); }
+    PhotoGridView& vueDeLaGrille() const { return fenetre->panneauDeLaGrille().grille(); }
+
+    // A real click on the row of `filtre`, and the loop turned until the window shows it (outside
+    // any timing).
+    bool choisir(const LibraryFilter& filtre)
+    {
+        const QPoint centre = centreDeLaLigne(filtre);
+        QTest::mouseClick(colonne().vue()->viewport(), Qt::LeftButton, {}, centre);
+        return attendreQue([&] { return montre(filtre); }, 60'000);
+    }
+
+    // The cells in view of the grid: each one's photo and the centre of its cell in the viewport.
+    QList<std::pair<QUuid, QPoint>> cellulesEnVue()
+    {
+        QList<std::pair<QUuid, QPoint>> cellules;
+        const auto visible = vueDeLaGrille().zone().zoneVisible();
+        if (!visible)
+            return cellules;
+        for (const auto& cadre : vueDeLaGrille().suivi().cadres(*visible))
+            cellules.append({cadre.photo, cadre.rectangle.translated(0, -visible->top()).center().toPoint()});
+        return cellules;
+    }
+
+    // The inspector shows `photo` alone.
+    bool inspecte(const QUuid& photo) const
+    {
+        const InspectorView& inspecteur = fenetre->inspecteur();
+        const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
+        return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une) && une->photo()
+            && une->photo()->identifier() == photo;
+    }
 
     // The count the row of `filtre` shows; -1 when the column has no such row.
     qint64 compte(const LibraryFilter& filtre) const
@@ -85,6 +125,19 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         const QModelIndex index = colonne().modele().index(colonne().modele().ligneDe(filtre));
         vue.scrollTo(index);
         return vue.visualRect(index).center();
+    }
+
+    // A real click at `point` of `viewport`, timed until the window has painted what `montre` reads.
+    MesureJusquALaPeinture cliquer(QWidget* viewport, QPoint point, std::function<bool()> montre)
+    {
+        return mesurerJusquALaPeinture(
+            *fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, point); }, std::move(montre));
+    }
+    // A real click on the row of `filtre`, timed until the window shows it.
+    MesureJusquALaPeinture cliquerSurLaLigne(const LibraryFilter& filtre)
+    {
+        const QPoint centre = centreDeLaLigne(filtre);
+        return cliquer(colonne().vue()->viewport(), centre, [this, filtre] { return montre(filtre); });
     }
 
     // The window shows `filtre`: its row painted selected, the grid with as many rows as the
@@ -108,12 +161,7 @@ void cliquerTourATour(benchmark::State& state, const std::vector<LibraryFilter>&
     MesuresDuBanc mesures(state);
     std::size_t tour = 0;
     for (auto _ : state) {
-        const LibraryFilter filtre = filtres[tour++ % filtres.size()];
-        const QPoint centre = banc.centreDeLaLigne(filtre);
-        QWidget* viewport = banc.colonne().vue()->viewport();
-        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, centre); },
-            [&] { return banc.montre(filtre); });
+        const MesureJusquALaPeinture mesure = banc.cliquerSurLaLigne(filtres[tour++ % filtres.size()]);
         if (!mesures.garder(mesure, "the window did not show the filter clicked"))
             break;
     }
@@ -128,10 +176,74 @@ BENCHMARK(BM_ClicSurUnStatut)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 void BM_ClicSurUnTag(benchmark::State& state)
 {
-    cliquerTourATour(state,
-        {LibraryFilter::etiquette(QStringLiteral("Filets")), LibraryFilter::etiquette(QStringLiteral("Aube"))});
+    cliquerTourATour(
+        state, {LibraryFilter::etiquette(QStringLiteral("Filets")), LibraryFilter::etiquette(QStringLiteral("Aube"))});
 }
 BENCHMARK(BM_ClicSurUnTag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// From a status's photos back to every photo, by a click on "Toutes les photos".
+void BM_ClicRetourSurToutes(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    banc.rouvrir();
+    const LibraryFilter toutes = LibraryFilter::all();
+    const std::vector<LibraryFilter> statuts
+        = {LibraryFilter::status(PhotoStatus::exporte), LibraryFilter::status(PhotoStatus::pret)};
+    MesuresDuBanc mesures(state);
+    std::size_t tour = 0;
+    for (auto _ : state) {
+        if (!banc.choisir(statuts[tour++ % statuts.size()])) {
+            state.SkipWithError("the window did not show the status clicked");
+            break;
+        }
+        const MesureJusquALaPeinture mesure = banc.cliquerSurLaLigne(toutes);
+        if (!mesures.garder(mesure, "the window did not show every photo"))
+            break;
+    }
+    mesures.rapporter();
+}
+BENCHMARK(BM_ClicRetourSurToutes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Every photo selected, then a click on one cell of the grid: until the grid and the inspector show
+// that photo alone.
+void BM_ClicSurUneCelluleToutEtantSelectionne(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    banc.rouvrir();
+    if (!banc.choisir(LibraryFilter::all())) {
+        state.SkipWithError("the window did not show every photo");
+        return;
+    }
+    MesuresDuBanc mesures(state);
+    int tour = 0;
+    for (auto _ : state) {
+        SelectionDeLaGrille& selection = banc.vueDeLaGrille().selectionDeLaGrille();
+        selection.toutSelectionner();
+        const auto toutAffiche = [&] {
+            return selection.selection().size() == nombreDePhotos
+                && qobject_cast<const MultiPhotoInspector*>(banc.fenetre->inspecteur().currentWidget()) != nullptr;
+        };
+        if (!FenetreDeBanc::attendreQue(toutAffiche, 60'000)) {
+            state.SkipWithError("the grid did not select every photo");
+            break;
+        }
+        jusquALaPeinture::laisserLaFenetreAuRepos(*banc.fenetre);
+        const auto cellules = banc.cellulesEnVue();
+        if (cellules.isEmpty()) {
+            state.SkipWithError("the grid shows no cell");
+            break;
+        }
+        const auto [photo, centre] = cellules[(tour++ * 5) % cellules.size()];
+        const MesureJusquALaPeinture mesure = banc.cliquer(banc.vueDeLaGrille().viewport(), centre, [&] {
+            return selection.selection().size() == 1 && selection.selection().contains(photo)
+                && selection.estAffichee(photo) && banc.inspecte(photo);
+        });
+        if (!mesures.garder(mesure, "the window did not show the photo clicked alone"))
+            break;
+    }
+    mesures.rapporter();
+}
+BENCHMARK(BM_ClicSurUneCelluleToutEtantSelectionne)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_ComptesApresUnStatut(benchmark::State& state)
 {
@@ -142,8 +254,8 @@ void BM_ComptesApresUnStatut(benchmark::State& state)
     int tour = 0;
     for (auto _ : state) {
         const bool versExportee = tour++ % 2 == 0;
-        const qint64 attendu = banc.compte(exportees) + (photo->status() == PhotoStatus::exporte ? -1 : 0)
-            + (versExportee ? 1 : 0);
+        const qint64 attendu
+            = banc.compte(exportees) + (photo->status() == PhotoStatus::exporte ? -1 : 0) + (versExportee ? 1 : 0);
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { photo->setStatus(versExportee ? PhotoStatus::exporte : PhotoStatus::pret); },
             [&] { return banc.compte(exportees) == attendu; });

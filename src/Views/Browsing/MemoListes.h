@@ -92,6 +92,10 @@ public:
     // Lets go of a list of photos that a view of the visible list held: a large one no one else
     // holds, whose photos are all the library's, is freed off the main thread (else here).
     void lacherDesPhotos(QList<std::shared_ptr<Photo>> photos);
+    // A list of at least this many photos is large enough to be freed off the main thread (or of
+    // constructionEnArrierePlanDes(), when fewer): freeing a filter's sixth of 100,000 photos takes
+    // a millisecond of the click that leaves it.
+    static constexpr qsizetype lacherHorsDuFilDes = 4'096;
 
     // The key of the visible list for the window's state.
     [[nodiscard]] CleDesVisibles cleDesVisibles(const EntreesDeLaListe& entrees) const;
@@ -186,20 +190,46 @@ private:
     // The values made on the reader's thread over a list read apart (preparer), so that its
     // arrival only swaps them in: the counts and each photo's share, the tags, the identifiers
     // and aspects by position.
-    struct ValeursPreparees;
+    struct ValeursPreparees {
+        // The photos as read, by position.
+        QList<const Photo*> photos;
+        LibraryStats stats;
+        QHash<const Photo*, PartDesStatistiques> parts;
+        QHash<QString, qint64> tags;
+        QHash<const Photo*, QStringList> tagsDesPhotos;
+        // Each tag once, in the order the list first gives it; none when a photo held already has
+        // other tags than the one read.
+        std::optional<QStringList> etiquettes;
+        QList<QUuid> ids;
+        QList<double> aspects;
+    };
     [[nodiscard]] static std::shared_ptr<void> preparer(const QList<std::shared_ptr<Photo>>& photos);
     // Those values for the list `changement` gives, made right for the photos the main context
     // held already that stand in it for the ones read; none when there are none, or when the list
     // is not the one read in its order (a change held unsaved sorted it again).
     std::shared_ptr<ValeursPreparees> valeursPreparees(const ChangementDeListe& changement) const;
+    // What the visible list of `cle` reads of each photo.
+    [[nodiscard]] static ProprietesChangees lusPar(const CleDesVisibles& cle);
+    // The library's list changed: each kept value follows it, in this order (the visible list
+    // after the counts, the tags last, as their readers expect).
     void suivreLaListe(const ChangementDeListe& changement);
+    // The identifiers and aspects by position (`preparees`: those made on the reader's thread).
+    void suivreLesPositions(const ChangementDeListe& changement, ValeursPreparees* preparees);
+    void suivreLesStatistiques(const ChangementDeListe& changement, ValeursPreparees* preparees);
+    void suivreLesTags(const ChangementDeListe& changement, ValeursPreparees* preparees);
     void suivreLesRecords(const ChangementsDesRecords& changements);
+    // The tag counts of the photos whose tags changed.
+    void suivreLesTagsDesPhotos(const ChangementsDesRecords& changements);
     void perimerLesVisibles();
     // The kept visible list after the library's change, without a computation, when it is the
     // library's list filtered in its own order (by import date, no search text, no kept-visible
     // photo, no custom order, no demo photos): the photos that left go, the new ones that pass the
     // filter come in at their places. False when it cannot follow.
     bool suivreLesVisibles(const ChangementDeListe& changement);
+    // The kept visible list, which the grid shows, gains the rows `entrees` (one run, with their
+    // photos and identifiers) or loses the rows `sorties` (one run), edited in place.
+    void modifierLesVisiblesSurPlace(QList<qsizetype> entrees, QList<qsizetype> sorties,
+        QList<std::shared_ptr<Photo>> photosEntrees, QList<QUuid> idsEntrees);
     void perimerLesStatistiques();
     // The kept search texts, name keys and counts of the photos changed.
     void suivreLesPhotos(

@@ -4,7 +4,6 @@
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/Photo.h"
-#include "Models/Vocabulaires/DeplacementDeLignes.h"
 #include "Views/Browsing/FiltreDAdresses.h"
 #include "Views/Browsing/MemoListes.h"
 #include "platform/Observation/FluxDeChangements.h"
@@ -14,7 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -93,6 +92,14 @@ bool tropDeChangements(qsizetype avant, qsizetype apres, const QList<qsizetype>&
     const qsizetype changees = retirees.size() + inserees.size() + deplacees;
     return 2 * changees > std::max(avant, apres) || deplacees > ModeleDeLaGrille::deplacementsAuPlus
         || plages(retirees) + plages(inserees) > ModeleDeLaGrille::plagesAuPlus;
+}
+
+// The same question answered by the lengths alone: the rows gained or lost, at least the difference
+// of the lengths, are already more than tropDeChangements() lets be told one by one (a filter that
+// keeps one photo in six, cleared). False when the lengths cannot tell.
+bool tropDeChangementsSelonLeNombre(qsizetype avant, qsizetype apres)
+{
+    return 2 * std::abs(apres - avant) > std::max(avant, apres);
 }
 
 // The same question for two lists taken from the same library list, answered by their positions in
@@ -236,18 +243,8 @@ void ModeleDeLaGrille::preparer(const PlageDesVisibles& plage)
 
 void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
 {
-    if (const auto plage = std::exchange(plageEnCours, std::nullopt)) {
-        // The rows announced end with the edited list; one of another length is shown afresh.
-        const bool attendue = nouvelle.photos.size() == lignesAttendues && nouvelle.ids.size() == lignesAttendues;
-        lignes = std::move(nouvelle);
-        if (plage->entree)
-            endInsertRows();
-        else
-            endRemoveRows();
-        if (!attendue)
-            reinitialiser(ListeAffichee(lignes));
-        return;
-    }
+    if (const auto plage = std::exchange(plageEnCours, std::nullopt))
+        return finirLaPlage(*plage, std::move(nouvelle));
     const QList<QUuid>& avant = lignes.ids;
     const QList<QUuid>& apres = nouvelle.ids;
     if (avant.isEmpty() && apres.isEmpty())
@@ -271,121 +268,118 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
         endRemoveRows();
         return;
     }
-
-    if (tropDeChangementsSelonLesPositions(lignes, nouvelle))
+    if (tropDeChangementsSelonLeNombre(avant.size(), apres.size())
+        || tropDeChangementsSelonLesPositions(lignes, nouvelle))
         return reinitialiser(nouvelle);
+    const std::optional<ChangementDesLignes> changement = comparer(avant, apres);
+    if (!changement
+        || tropDeChangements(
+            avant.size(), apres.size(), changement->retirees, changement->inserees, changement->deplacees))
+        return reinitialiser(nouvelle);
+    // One run of rows in or out, nothing moved (a save's new photos at the top).
+    if (changement->deplacees == 0 && plages(changement->retirees) + plages(changement->inserees) == 1)
+        return afficherUnePlage(std::move(nouvelle), changement->retirees, changement->inserees);
+    appliquer(nouvelle, *changement);
+}
 
-    QList<qsizetype> retirees;
-    QList<qsizetype> inserees;
-    QHash<QUuid, qsizetype> placesAvant;
-    QList<bool> restent;
-    qsizetype deplacees = 0;
+void ModeleDeLaGrille::finirLaPlage(const PlageDesVisibles& plage, ListeAffichee nouvelle)
+{
+    // The rows announced end with the edited list; one of another length is shown afresh.
+    const bool attendue = nouvelle.photos.size() == lignesAttendues && nouvelle.ids.size() == lignesAttendues;
+    lignes = std::move(nouvelle);
+    if (plage.entree)
+        endInsertRows();
+    else
+        endRemoveRows();
+    if (!attendue)
+        reinitialiser(ListeAffichee(lignes));
+}
+
+std::optional<ModeleDeLaGrille::ChangementDesLignes> ModeleDeLaGrille::comparer(
+    const QList<QUuid>& avant, const QList<QUuid>& apres)
+{
+    ChangementDesLignes changement;
+    QList<qsizetype>& retirees = changement.retirees;
+    QList<qsizetype>& inserees = changement.inserees;
     // The common change of a save, rows only inserted or only removed, found in one walk without
     // indexing every row.
     const bool seulementInserees = avant.size() <= apres.size() && sousSuite(avant, apres, inserees);
-    if (!seulementInserees && !(apres.size() < avant.size() && sousSuite(apres, avant, retirees))) {
-        retirees.clear();
-        inserees.clear();
-        placesAvant.reserve(avant.size());
-        for (qsizetype i = 0; i < avant.size(); ++i)
-            placesAvant.insert(avant[i], i);
-        QHash<QUuid, qsizetype> placesApres;
-        placesApres.reserve(apres.size());
-        for (qsizetype j = 0; j < apres.size(); ++j)
-            placesApres.insert(apres[j], j);
-        // Rows are named by identifier: a list that repeats one is shown afresh.
-        if (placesAvant.size() != avant.size() || placesApres.size() != apres.size())
-            return reinitialiser(nouvelle);
+    if (seulementInserees || (apres.size() < avant.size() && sousSuite(apres, avant, retirees)))
+        return changement;
+    retirees.clear();
+    inserees.clear();
+    QHash<QUuid, qsizetype>& placesAvant = changement.placesAvant;
+    placesAvant.reserve(avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        placesAvant.insert(avant[i], i);
+    QHash<QUuid, qsizetype> placesApres;
+    placesApres.reserve(apres.size());
+    for (qsizetype j = 0; j < apres.size(); ++j)
+        placesApres.insert(apres[j], j);
+    // Rows are named by identifier: a list that repeats one is shown afresh.
+    if (placesAvant.size() != avant.size() || placesApres.size() != apres.size())
+        return std::nullopt;
 
-        QList<qsizetype> destinations; // new places of the rows kept, in their current order
-        for (qsizetype i = 0; i < avant.size(); ++i) {
-            const auto place = placesApres.constFind(avant[i]);
-            if (place == placesApres.cend())
-                retirees.append(i);
-            else
-                destinations.append(*place);
-        }
-        for (qsizetype j = 0; j < apres.size(); ++j)
-            if (!placesAvant.contains(apres[j]))
-                inserees.append(j);
-        restent = plusLongueSuiteCroissante(destinations);
-        deplacees = std::count(restent.cbegin(), restent.cend(), false);
+    QList<qsizetype> destinations; // new places of the rows kept, in their current order
+    for (qsizetype i = 0; i < avant.size(); ++i) {
+        const auto place = placesApres.constFind(avant[i]);
+        if (place == placesApres.cend())
+            retirees.append(i);
+        else
+            destinations.append(*place);
     }
-    if (tropDeChangements(avant.size(), apres.size(), retirees, inserees, deplacees))
-        return reinitialiser(nouvelle);
+    for (qsizetype j = 0; j < apres.size(); ++j)
+        if (!placesAvant.contains(apres[j]))
+            inserees.append(j);
+    changement.restent = plusLongueSuiteCroissante(destinations);
+    changement.deplacees = std::count(changement.restent.cbegin(), changement.restent.cend(), false);
+    return changement;
+}
 
-    // One run of rows in or out, nothing moved (a save's new photos at the top): the list after it
-    // is the new one, taken whole rather than edited (no copy of every row).
-    if (deplacees == 0 && plages(retirees) + plages(inserees) == 1) {
-        const bool entrees = !inserees.isEmpty();
-        const qsizetype premiere = entrees ? inserees.first() : retirees.first();
-        const qsizetype nombre = entrees ? inserees.size() : retirees.size();
-        // The rows kept whose photo was read again (a reload), at their new places (read only: both
-        // lists are shared with the memo).
-        QList<qsizetype> remplacees;
-        const QList<std::shared_ptr<Photo>>& anciennes = lignes.photos;
-        const QList<std::shared_ptr<Photo>>& recues = nouvelle.photos;
-        for (qsizetype j = 0; j < apres.size(); ++j) {
-            if (entrees && j >= premiere && j < premiere + nombre)
-                continue;
-            const qsizetype i = j < premiere ? j : (entrees ? j - nombre : j + nombre);
-            if (anciennes[i] != recues[j])
-                remplacees.append(j);
-        }
-        if (entrees)
-            beginInsertRows({}, int(premiere), int(premiere + nombre - 1));
-        else
-            beginRemoveRows({}, int(premiere), int(premiere + nombre - 1));
-        lignes = std::move(nouvelle);
-        if (entrees)
-            endInsertRows();
-        else
-            endRemoveRows();
-        parPlages(remplacees, false,
-            [&](qsizetype debut, qsizetype fin) { Q_EMIT dataChanged(index(int(debut)), index(int(fin))); });
-        return;
+void ModeleDeLaGrille::afficherUnePlage(
+    ListeAffichee nouvelle, const QList<qsizetype>& retirees, const QList<qsizetype>& inserees)
+{
+    // The list after it is the new one, taken whole rather than edited (no copy of every row).
+    const bool entrees = !inserees.isEmpty();
+    const qsizetype premiere = entrees ? inserees.first() : retirees.first();
+    const qsizetype nombre = entrees ? inserees.size() : retirees.size();
+    // The rows kept whose photo was read again (a reload), at their new places (read only: both
+    // lists are shared with the memo).
+    QList<qsizetype> remplacees;
+    const QList<std::shared_ptr<Photo>>& anciennes = lignes.photos;
+    const QList<std::shared_ptr<Photo>>& recues = nouvelle.photos;
+    for (qsizetype j = 0; j < recues.size(); ++j) {
+        if (entrees && j >= premiere && j < premiere + nombre)
+            continue;
+        const qsizetype i = j < premiere ? j : (entrees ? j - nombre : j + nombre);
+        if (anciennes[i] != recues[j])
+            remplacees.append(j);
     }
-    parPlages(retirees, true, [&](qsizetype premiere, qsizetype derniere) {
+    if (entrees)
+        beginInsertRows({}, int(premiere), int(premiere + nombre - 1));
+    else
+        beginRemoveRows({}, int(premiere), int(premiere + nombre - 1));
+    lignes = std::move(nouvelle);
+    if (entrees)
+        endInsertRows();
+    else
+        endRemoveRows();
+    parPlages(remplacees, false,
+        [&](qsizetype debut, qsizetype fin) { Q_EMIT dataChanged(index(int(debut)), index(int(fin))); });
+}
+
+void ModeleDeLaGrille::appliquer(const ListeAffichee& nouvelle, const ChangementDesLignes& changement)
+{
+    const QList<QUuid>& apres = nouvelle.ids;
+    parPlages(changement.retirees, true, [&](qsizetype premiere, qsizetype derniere) {
         beginRemoveRows({}, int(premiere), int(derniere));
         lignes.photos.remove(premiere, derniere - premiere + 1);
         lignes.ids.remove(premiere, derniere - premiere + 1);
         endRemoveRows();
     });
-
-    if (deplacees > 0) {
-        // The kept rows in their new order; those off the longest increasing run move, each just
-        // after the row that precedes it in the new order.
-        QSet<QUuid> aDeplacer;
-        for (qsizetype k = 0; k < restent.size(); ++k)
-            if (!restent[k])
-                aDeplacer.insert(lignes.ids[k]);
-        QList<QUuid> cible;
-        cible.reserve(lignes.ids.size());
-        for (const QUuid& id : apres)
-            if (placesAvant.contains(id))
-                cible.append(id);
-        qsizetype premiereBougee = lignes.ids.size();
-        qsizetype derniereBougee = -1;
-        for (qsizetype t = 0; t < cible.size(); ++t) {
-            if (!aDeplacer.contains(cible[t]))
-                continue;
-            const qsizetype depuis = lignes.ids.indexOf(cible[t]);
-            const qsizetype vers = t == 0 ? 0 : lignes.ids.indexOf(cible[t - 1]) + 1;
-            if (vers == depuis || vers == depuis + 1)
-                continue;
-            beginMoveRows({}, int(depuis), int(depuis), {}, int(vers));
-            const qsizetype arrivee = vers > depuis ? vers - 1 : vers;
-            lignes.photos.move(depuis, arrivee);
-            lignes.ids.move(depuis, arrivee);
-            endMoveRows();
-            premiereBougee = std::min({premiereBougee, depuis, arrivee});
-            derniereBougee = std::max({derniereBougee, depuis, arrivee});
-        }
-        if (premiereBougee <= derniereBougee)
-            Q_EMIT lignesDeplacees(int(premiereBougee), int(derniereBougee));
-    }
-
-    parPlages(inserees, false, [&](qsizetype premiere, qsizetype derniere) {
+    if (changement.deplacees > 0)
+        deplacerLesRestees(apres, changement);
+    parPlages(changement.inserees, false, [&](qsizetype premiere, qsizetype derniere) {
         beginInsertRows({}, int(premiere), int(derniere));
         const qsizetype nombre = derniere - premiere + 1;
         lignes.photos.insert(premiere, nombre, nullptr);
@@ -409,94 +403,38 @@ void ModeleDeLaGrille::afficher(ListeAffichee nouvelle)
     });
 }
 
-void ModeleDeLaGrille::bouger(qsizetype premiere, qsizetype derniere, qsizetype vers)
+void ModeleDeLaGrille::deplacerLesRestees(const QList<QUuid>& apres, const ChangementDesLignes& changement)
 {
-    beginMoveRows({}, int(premiere), int(derniere), {}, int(vers));
-    // Places in rangsEnCours, which starts at premierDesRangs.
-    const auto a = [this](qsizetype ligne) { return rangsEnCours.begin() + (ligne - premierDesRangs); };
-    if (vers < premiere)
-        std::rotate(a(vers), a(premiere), a(derniere + 1));
-    else
-        std::rotate(a(premiere), a(derniere + 1), a(vers));
-    endMoveRows();
-}
-
-void ModeleDeLaGrille::preparerLeDeplacement()
-{
-    // Only rows that show the memo's list follow its move; others compare the list that comes.
-    const ListeAffichee& liste = memo.visibles();
-    if (plageEnCours || lignesAvantLeDeplacement || !lignes.photos.isSharedWith(liste.photos)
-        || !lignes.ids.isSharedWith(liste.ids) || lignes.photos.size() != lignes.ids.size())
-        return;
-    lignesAvantLeDeplacement = lignes.photos.size();
-    lignes = {};
-    Q_EMIT lignesALacher();
-}
-
-void ModeleDeLaGrille::deplacer(const ListeAffichee& apres, const DeplacementDeLignes& deplacement)
-{
-    const auto avant = std::exchange(lignesAvantLeDeplacement, std::nullopt);
-    if (!avant)
-        return afficher(apres);
-    const auto& depuis = deplacement.depuis;
-    const qsizetype vers = deplacement.vers;
-    const qsizetype n = *avant;
-    if (apres.photos.size() != n || apres.ids.size() != n || depuis.isEmpty() || depuis.first() < 0
-        || depuis.last() >= n || vers < 0 || vers > n)
-        return reinitialiser(apres);
-    lignes = apres;
-    // The moved rows gather into one block on each side of `vers`, from the farthest: the block goes
-    // next to the following moved row, takes it in, and so on up to `vers`. One move per run of rows
-    // crossed, each the length of that run and of the block. The rows move as places in the list
-    // after, read through the place of each row's photo in it (no photo's count of owners is
-    // touched): until the moves, a row shows the photo it showed before the move.
-    premierDesRangs = deplacement.premiere();
-    rangsEnCours.resize(deplacement.derniere() + 1 - premierDesRangs);
-    {
-        // After the move, from premiere(): the rows kept before `vers`, the moved ones, the rows
-        // kept from `vers` on.
-        qsizetype place = deplacement.premiere();
-        qsizetype k = 0;
-        const auto garder = [&](qsizetype debut, qsizetype fin) {
-            for (qsizetype ligne = debut; ligne < fin; ++ligne) {
-                if (k < depuis.size() && depuis[k] == ligne)
-                    ++k;
-                else
-                    rangsEnCours[ligne - premierDesRangs] = place++;
-            }
-        };
-        garder(deplacement.premiere(), vers);
-        for (const qsizetype ligne : depuis)
-            rangsEnCours[ligne - premierDesRangs] = place++;
-        garder(vers, deplacement.derniere() + 1);
+    // The kept rows in their new order; those off the longest increasing run move, each just
+    // after the row that precedes it in the new order.
+    QSet<QUuid> aDeplacer;
+    for (qsizetype k = 0; k < changement.restent.size(); ++k)
+        if (!changement.restent[k])
+            aDeplacer.insert(lignes.ids[k]);
+    QList<QUuid> cible;
+    cible.reserve(lignes.ids.size());
+    for (const QUuid& id : apres)
+        if (changement.placesAvant.contains(id))
+            cible.append(id);
+    qsizetype premiereBougee = lignes.ids.size();
+    qsizetype derniereBougee = -1;
+    for (qsizetype t = 0; t < cible.size(); ++t) {
+        if (!aDeplacer.contains(cible[t]))
+            continue;
+        const qsizetype depuis = lignes.ids.indexOf(cible[t]);
+        const qsizetype vers = t == 0 ? 0 : lignes.ids.indexOf(cible[t - 1]) + 1;
+        if (vers == depuis || vers == depuis + 1)
+            continue;
+        beginMoveRows({}, int(depuis), int(depuis), {}, int(vers));
+        const qsizetype arrivee = vers > depuis ? vers - 1 : vers;
+        lignes.photos.move(depuis, arrivee);
+        lignes.ids.move(depuis, arrivee);
+        endMoveRows();
+        premiereBougee = std::min({premiereBougee, depuis, arrivee});
+        derniereBougee = std::max({derniereBougee, depuis, arrivee});
     }
-    const qsizetype avantLaCible = std::lower_bound(depuis.cbegin(), depuis.cend(), vers) - depuis.cbegin();
-    for (qsizetype k = depuis.size() - 1, debut = depuis.last(), fin = debut; k >= avantLaCible; --k) {
-        const qsizetype but = k > avantLaCible ? depuis[k - 1] + 1 : vers;
-        if (debut != but) {
-            bouger(debut, fin, but);
-            fin = but + fin - debut;
-            debut = but;
-        }
-        if (k > avantLaCible)
-            debut = depuis[k - 1];
-    }
-    for (qsizetype k = 0, debut = depuis.first(), fin = debut; k < avantLaCible; ++k) {
-        const qsizetype but = k + 1 < avantLaCible ? depuis[k + 1] - 1 : vers - 1;
-        if (fin != but) {
-            bouger(debut, fin, but + 1);
-            debut = but - (fin - debut);
-            fin = but;
-        }
-        if (k + 1 < avantLaCible)
-            fin = depuis[k + 1];
-    }
-#ifndef NDEBUG
-    for (qsizetype ligne = 0; ligne < apres.ids.size(); ++ligne)
-        Q_ASSERT(lignes.ids[rang(ligne)] == apres.ids[ligne]);
-#endif
-    rangsEnCours.clear();
-    Q_EMIT lignesDeplacees(int(deplacement.premiere()), int(deplacement.derniere()));
+    if (premiereBougee <= derniereBougee)
+        Q_EMIT lignesDeplacees(int(premiereBougee), int(derniereBougee));
 }
 
 void ModeleDeLaGrille::suivreLesRecords(const ChangementsDesRecords& changements)

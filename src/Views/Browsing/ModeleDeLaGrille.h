@@ -75,6 +75,28 @@ Q_SIGNALS:
     void lignesALacher();
 
 private:
+    // How the rows become those of a new list, told row by row: the rows removed (places before),
+    // the rows inserted (places after), and the kept rows that move.
+    struct ChangementDesLignes {
+        QList<qsizetype> retirees;
+        QList<qsizetype> inserees;
+        // When rows move: the place of each row before, and whether each kept row (in its
+        // current order) stays where it is while the others move.
+        QHash<QUuid, qsizetype> placesAvant;
+        QList<bool> restent;
+        qsizetype deplacees = 0;
+    };
+    // The change from the rows `avant` to `apres`; none when one of them repeats an identifier.
+    [[nodiscard]] static std::optional<ChangementDesLignes> comparer(
+        const QList<QUuid>& avant, const QList<QUuid>& apres);
+    // The edit announced by preparer() ends with `nouvelle`.
+    void finirLaPlage(const PlageDesVisibles& plage, ListeAffichee nouvelle);
+    // The rows show `nouvelle`, which is the list shown with one run of rows in or out.
+    void afficherUnePlage(ListeAffichee nouvelle, const QList<qsizetype>& retirees, const QList<qsizetype>& inserees);
+    // The rows show `nouvelle` by the removals, moves and insertions of `changement`, each announced.
+    void appliquer(const ListeAffichee& nouvelle, const ChangementDesLignes& changement);
+    // The kept rows (the removed ones gone) move to their order in `apres`.
+    void deplacerLesRestees(const QList<QUuid>& apres, const ChangementDesLignes& changement);
     // Moves the rows premiere..derniere before the row `vers` (rows as they are before the move).
     void bouger(qsizetype premiere, qsizetype derniere, qsizetype vers);
     void suivreLesRecords(const ChangementsDesRecords& changements);

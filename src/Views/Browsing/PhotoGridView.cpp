@@ -511,7 +511,11 @@ void PhotoGridView::majBarre()
     c.taille = thumbnailSize_;
     c.enChargement = enChargement_;
     // The shown ones among the selected: by their rows while the selection is the smaller, else
-    // along the shown list, whose first selected photo is then the first met.
+    // along the shown list, whose first selected photo is then the first met. A few photos selected
+    // while the rows are not all indexed (a list just taken) are looked for along the list, one
+    // scan each, rather than have the rest of the index built at once.
+    const bool sansIndex = !lignesAJour && s.size() <= rechercheSansIndexAuPlus;
+    const auto ligneDUne = [&](const QUuid& id) { return sansIndex ? int(ids.lastIndexOf(id)) : ligneDe(id); };
     int premiere = -1;
     if (s.size() == ids.size() && s == selection_->toutesLesPhotos()) {
         // Every shown photo (Select All hands out that very set).
@@ -519,7 +523,7 @@ void PhotoGridView::majBarre()
         premiere = ids.isEmpty() ? -1 : 0;
     } else if (s.size() < ids.size()) {
         for (const auto& id : s)
-            if (const int ligne = ligneDe(id); ligne >= 0) {
+            if (const int ligne = ligneDUne(id); ligne >= 0) {
                 ++c.selectionneesAffichees;
                 if (premiere < 0 || ligne < premiere)
                     premiere = ligne;
@@ -533,7 +537,7 @@ void PhotoGridView::majBarre()
             }
     }
     const auto& dernier = selection_->lastClickedID();
-    const int ligne = dernier && s.contains(*dernier) ? ligneDe(*dernier) : -1;
+    const int ligne = dernier && s.contains(*dernier) ? ligneDUne(*dernier) : -1;
     if (ligne >= 0)
         c.position = ligne + 1;
     else if (premiere >= 0)

@@ -93,6 +93,8 @@ public:
     [[nodiscard]] QVariantAnimation* fonduDesAtterries() const { return fondu_; }
     // The photos whose outline is fading.
     [[nodiscard]] const QSet<QUuid>& enFondu() const { return enFondu_; }
+    // Whether the row of every shown identifier is indexed (by slices, or at once by a look-up).
+    [[nodiscard]] bool toutesLesLignesIndexees() const { return lignesAJour; }
     [[nodiscard]] bool etatVideAffiche() const;
     // The shown photo with this identifier; nullptr when it is not shown.
     [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
@@ -185,6 +187,9 @@ private:
     // The rows indexed so far; -1 before the index is begun.
     mutable int indexees = -1;
     static constexpr qsizetype indexationEnTranchesDes = 2'000;
+    // The bar looks for the rows of up to this many selected photos along the list while the index
+    // is not complete.
+    static constexpr qsizetype rechercheSansIndexAuPlus = 8;
     // A slice falls in the same turn as whatever the loop delivers next (a save, its paint): kept
     // short, it adds little to it.
     static constexpr qint64 trancheDIndexation = 1'000'000;

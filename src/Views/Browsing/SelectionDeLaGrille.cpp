@@ -55,25 +55,27 @@ void SelectionDeLaGrille::preparerToutesLesPhotos()
     preparation.reset();
     if (ids.size() <= preparationAuPlusTot)
         return;
-    preparation
-        = std::make_unique<TachePrincipale<void>>([this, liste = ids](std::stop_token jeton) -> QCoro::Task<void> {
-              // Once the list has settled: a search typed or a filter chosen makes no set of each list
-              // it goes through, nor does the list's arrival take a processor from its first paint.
-              co_await dormir(delaiDePreparation, jeton, horloge);
-              if (jeton.stop_requested() || toutes)
-                  co_return;
-              auto faite = std::make_shared<QSet<QUuid>>();
-              QFuture<void> travail = fileDesEnsembles().executer([faite, liste] {
-                  *faite = QSet<QUuid>(liste.cbegin(), liste.cend());
-                  publierLePassage(faite.get());
-              });
-              co_await travail;
-              recevoirLePassage(faite.get());
-              // The list the set was made of is still the one shown: `liste` shares its data.
-              if (jeton.stop_requested() || toutes || !ids.isSharedWith(liste))
-                  co_return;
-              toutes = std::move(*faite);
-          });
+    preparation = std::make_unique<TachePrincipale<void>>([this](std::stop_token jeton) -> QCoro::Task<void> {
+        // Once the list has settled: a search typed or a filter chosen makes no set of each list
+        // it goes through, nor does the list's arrival take a processor from its first paint.
+        // The list is not held meanwhile: a save's new photos edit the list shown in place
+        // once the grid lets go of it, which a copy held here would make copy whole.
+        co_await dormir(delaiDePreparation, jeton, horloge);
+        if (jeton.stop_requested() || toutes || ids.size() <= preparationAuPlusTot)
+            co_return;
+        const QList<QUuid> liste = ids;
+        auto faite = std::make_shared<QSet<QUuid>>();
+        QFuture<void> travail = fileDesEnsembles().executer([faite, liste] {
+            *faite = QSet<QUuid>(liste.cbegin(), liste.cend());
+            publierLePassage(faite.get());
+        });
+        co_await travail;
+        recevoirLePassage(faite.get());
+        // The list the set was made of is still the one shown: `liste` shares its data.
+        if (jeton.stop_requested() || toutes || !ids.isSharedWith(liste))
+            co_return;
+        toutes = std::move(*faite);
+    });
 }
 
 void SelectionDeLaGrille::setSelection(QSet<QUuid> selection)

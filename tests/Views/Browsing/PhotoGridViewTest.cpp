@@ -734,6 +734,42 @@ TEST(AGridBar, countsInEachLanguage)
     }
 }
 
+// The bar finds the row of a few selected photos in a list just taken without indexing every row
+// at once (at 100,000 photos, milliseconds of the save that brought the list).
+TEST_F(UneGrilleDePhotos, findsTheSelectedRowsForTheBarWithoutIndexingEveryRow)
+{
+    struct Cas {
+        const char* nom;
+        QList<qsizetype> selectionnees; // rows of the list before
+        std::optional<int> position;    // in the bar, over the list without its first photo
+        int affichees;
+    };
+    const Cas cas[] = {
+        {"one photo", {16}, 16, 1},
+        {"a few photos, the first one gone", {0, 40, 20}, 20, 2},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        modele->afficher(liste);
+        QSet<QUuid> selection;
+        for (const qsizetype ligne : c.selectionnees)
+            selection.insert(liste.ids[ligne]);
+        grille->setSelection(selection);
+        // The photos less the first one, as a save that takes it away gives them.
+        ListeAffichee sansLaPremiere = liste;
+        sansLaPremiere.photos.removeFirst();
+        sansLaPremiere.ids.removeFirst();
+        modele->afficher(sansLaPremiere);
+        EXPECT_EQ(c.position, grille->barre().contenu().position);
+        EXPECT_EQ(c.affichees, grille->barre().contenu().selectionneesAffichees);
+        EXPECT_FALSE(grille->toutesLesLignesIndexees()) << "the bar indexed every row to find a few";
+        // Its look-ups then index the rows and find the same photos.
+        const qsizetype derniere = c.selectionnees.last();
+        EXPECT_EQ(liste.photos[derniere], grille->photoDe(liste.ids[derniere]));
+        EXPECT_TRUE(grille->toutesLesLignesIndexees());
+    }
+}
+
 TEST_F(UneGrilleDePhotos, offersSelectAllAndNoneAsTheBarAllows)
 {
     SousLInterface francais(LangueInterface::francais);

@@ -93,4 +93,22 @@ TEST_F(LaSelectionDUneGrandeListe, selectsEveryPhotoOfTheListShown)
     }
 }
 
+// The set of every shown photo is made without holding the list while it waits for the list to
+// settle: a list the grid lets go of (rows about to go in, edited in place) is held by no one else,
+// so that its edit copies nothing.
+TEST_F(LaSelectionDUneGrandeListe, holdsNoListWhileItWaitsToMakeTheSet)
+{
+    QList<QUuid> liste = identifiants();
+    montrer(liste);
+    EXPECT_FALSE(liste.isDetached());
+    // The grid lets go of the list shown before the rows go in.
+    selection.setPhotos({}, {});
+    EXPECT_TRUE(liste.isDetached()) << "the selection still holds the list it let go of";
+    // Shown again, then left to settle: its set is made as before.
+    montrer(liste);
+    laisserPreparer();
+    selection.toutSelectionner();
+    EXPECT_TRUE(rendue == QSet<QUuid>(liste.cbegin(), liste.cend()));
+}
+
 } // namespace
