@@ -23,6 +23,8 @@
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "support/BibliothequeTemporaire.h"
 #include "support/HorlogeFactice.h"
