@@ -57,9 +57,11 @@ ResumeEnTranches::ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::fu
                         if (suivante == aCharger)
                             aCharger = chargerLesDiffereesDes(photos, suivante);
                         const Photo& photo = *photos.at(suivante);
-                        if (suivante == 0)
+                        if (suivante == 0) {
                             resume = ResumeDuLot::commencer(photo);
-                        else
+                            // Room for every identifier at once, not grown again and again.
+                            resume.ids.reserve(photos.size());
+                        } else
                             resume.ajouter(photo);
                         ++suivante;
                     // Photos read for the first time cost more (their lists decoded, a run of them
