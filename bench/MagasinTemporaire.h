@@ -43,4 +43,13 @@ struct MagasinTemporaire {
         contexte.save();
         return identifiants;
     }
+
+    // The store closed and opened again, as at a start of the program: nothing of it is left in
+    // memory, and its records are read from the file again, the values they keep out of memory
+    // until asked included.
+    void rouvrir()
+    {
+        conteneur.reset();
+        conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), configuration);
+    }
 };

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Select All in the main window over 100,000 analysed photos (titles, captions and keywords in
-// English and French, place, date, camera), offscreen, 1600 × 1000: from the key Ctrl+A sent where
-// the menu's item sends it (the widget that holds the focus, the grid) until the window has painted
-// the grid with every cell selected and the batch page with its fields filled from the summary of
-// the batch: its count, the keywords every photo shares, the shared city, and "Valeurs multiples"
-// on the captions the photos do not share. Goals: the fields within 1 s, no stretch of the main
-// thread over one frame (16 ms) on the way; reported: the wait until painted, the main thread's
-// processor time and its longest stretch. With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program
-// may not use (taskset) are kept busy meanwhile, as on a machine doing other work.
+// English and French, place, date, camera) read from their store as at a start, offscreen,
+// 1600 × 1000: from the key Ctrl+A sent where the menu's item sends it (the widget that holds the
+// focus, the grid) until the window has painted the grid with every cell selected and the batch
+// page with its fields filled from the summary of the batch: its count, the keywords every photo
+// shares, the shared city, and "Valeurs multiples" on the captions the photos do not share. Goals:
+// the fields within 1 s, no stretch of the main thread over one frame (16 ms) on the way;
+// reported: the wait until painted, the main thread's processor time and its longest stretch. With
+// PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset) are kept busy
+// meanwhile, as on a machine doing other work.
 #include "BancDeVues.h"
 #include "CoeursOccupes.h"
 #include "FenetreDeBanc.h"
@@ -117,6 +118,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     Banc()
     {
         magasin.remplir(nombreDePhotos, photoAnalysee);
+        // As at a start: the photos read from the file, what they keep out of memory not yet.
+        magasin.rouvrir();
         UserDefaults::setStandard(&defauts);
         settings.setLangueInterface(LangueInterface::francais);
         definirLangueCourante(LangueInterface::francais);

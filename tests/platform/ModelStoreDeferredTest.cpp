@@ -152,3 +152,111 @@ TEST_F(ADeferredProperty, keepsAWriteMadeBeforeTheFirstReadAndTheOthersStoredVal
     EXPECT_EQ(autre->contactSite(), QStringLiteral("https://neuf.fr"));
     EXPECT_EQ(autre->copyright(), QStringLiteral("© Jeanne Photographe"));
 }
+
+namespace {
+
+// A store of photos with and without the deferred values, read by two containers: one whose photos
+// read them together, one whose photos read them one by one at their first access.
+struct DeferredPropertiesReadTogether : ADeferredProperty {
+    // More photos than one statement reads, beside the fixture's.
+    static constexpr int nombre = 540;
+
+    void SetUp() override
+    {
+        ADeferredProperty::SetUp();
+        auto conteneur = ouvrir();
+        for (int i = 0; i < nombre; ++i) {
+            const QString nom = QStringLiteral("p%1.jpg").arg(i);
+            auto photo = std::make_shared<Photo>(nom, QStringLiteral("/p/") + nom, QStringLiteral("jpg"));
+            // One in three has none of them; a few keep a thumbnail in the support folder.
+            if (i % 3 != 0)
+                for (const auto& [propriete, valeur] : valeursDifferees())
+                    if (propriete != QStringLiteral("thumbnailData") || i % 100 == 1)
+                        photo->setValeur(propriete, valeur);
+            if (i % 3 == 1)
+                photo->setCopyright(QStringLiteral("© photo %1").arg(i));
+            conteneur->mainContext().insert(photo);
+        }
+        conteneur->mainContext().save();
+    }
+
+    // The deferred values of each photo, by identifier, read through its getters.
+    static QHash<QUuid, QList<QVariant>> valeursDe(const QList<std::shared_ptr<Photo>>& photos)
+    {
+        QHash<QUuid, QList<QVariant>> lues;
+        for (const auto& photo : photos) {
+            QList<QVariant> valeurs;
+            for (const auto& [nom, valeur] : valeursDifferees())
+                valeurs.push_back(photo->valeur(nom));
+            lues.insert(photo->identifier(), valeurs);
+        }
+        return lues;
+    }
+
+    static QList<ModelRecord*> records(const QList<std::shared_ptr<Photo>>& photos)
+    {
+        QList<ModelRecord*> liste;
+        for (const auto& photo : photos)
+            liste.push_back(photo.get());
+        return liste;
+    }
+
+    void changerLeMagasin(const char* sql) const
+    {
+        MagasinDeTest magasin(chemin());
+        magasin.executer(sql);
+    }
+};
+
+} // namespace
+
+TEST_F(DeferredPropertiesReadTogether, giveEachPhotoWhatItsFirstAccessGivesWithOrWithoutValuesOrRow)
+{
+    auto ensemble = ouvrir();
+    const auto photos = ensemble->mainContext().fetch<Photo>();
+    auto unParUn = ouvrir();
+    const auto temoins = unParUn->mainContext().fetch<Photo>();
+    ASSERT_EQ(photos.size(), nombre + 1);
+    // A row gone after both reads: its record reads its values as a row that is gone.
+    changerLeMagasin("DELETE FROM ZPHOTO WHERE Z_PK = 7");
+
+    ensemble->mainContext().chargerLesDiffereesDe(records(photos));
+    const QHash<QUuid, QList<QVariant>> attendues = valeursDe(temoins);
+    // Read together already: what the store holds from now on plays no part.
+    changerLeMagasin("UPDATE ZPHOTO SET ZCOPYRIGHT = '© plus tard', ZBOOKMARK = NULL");
+    EXPECT_EQ(valeursDe(photos), attendues);
+
+    // The comparison covers each case: values of their own, none at all, and a row gone.
+    QSet<QString> copyrights;
+    int sansValeurs = 0;
+    for (const QList<QVariant>& valeurs : attendues) {
+        copyrights.insert(valeurs.at(3).toString());
+        sansValeurs += valeurs.at(0).isNull() && valeurs.at(4).toString().isEmpty() ? 1 : 0;
+    }
+    EXPECT_GT(copyrights.size(), 3);
+    EXPECT_TRUE(copyrights.contains(QStringLiteral("© Jeanne Photographe")));
+    EXPECT_EQ(sansValeurs, nombre / 3 + 1);
+}
+
+TEST_F(DeferredPropertiesReadTogether, leaveWhatIsNotTheirsToReadAsItWas)
+{
+    auto conteneur = ouvrir();
+    ModelContext& contexte = conteneur->mainContext();
+    auto photos = contexte.fetch<Photo>();
+    // A value written before the read, a photo not saved yet, and a photo of another context.
+    photos[1]->setContactSite(QStringLiteral("https://neuf.fr"));
+    auto nouvelle = std::make_shared<Photo>(QStringLiteral("n.jpg"), QStringLiteral("/p/n.jpg"), QStringLiteral("jpg"));
+    nouvelle->setCopyright(QStringLiteral("© nouvelle"));
+    contexte.insert(nouvelle);
+    auto autreContexte = conteneur->nouveauContexte();
+    auto dAilleurs = autreContexte->fetch<Photo>().value(2);
+    ASSERT_TRUE(dAilleurs);
+
+    contexte.chargerLesDiffereesDe({photos[1].get(), nouvelle.get(), dAilleurs.get(), nullptr});
+    changerLeMagasin("UPDATE ZPHOTO SET ZCOPYRIGHT = '© plus tard', ZCONTACTSITE = 'https://plus-tard.fr'");
+    EXPECT_EQ(photos[1]->contactSite(), QStringLiteral("https://neuf.fr"));
+    EXPECT_NE(photos[1]->copyright(), QStringLiteral("© plus tard"));
+    EXPECT_EQ(nouvelle->copyright(), QStringLiteral("© nouvelle"));
+    // Not read here: read at its first access, from the store as it is then.
+    EXPECT_EQ(dAilleurs->copyright(), QStringLiteral("© plus tard"));
+}

@@ -19,6 +19,9 @@ class TachePrincipale;
 class ResumeEnTranches {
 public:
     static constexpr qint64 tranche = 3;
+    // How many photos read what they keep out of memory together (one statement), well within a
+    // slice.
+    static constexpr qsizetype lectureGroupee = 64;
 
     ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::function<void(ResumeDuLot)> fini);
     ~ResumeEnTranches();

@@ -971,9 +971,8 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
 {
     verifierLeFil();
     const auto& type = record.description();
-    const auto& disposition = type.disposition();
-    auto requete
-        = preparer(QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(disposition.colonnesDifferees, type.table()));
+    auto requete = preparer(
+        QStringLiteral("SELECT %1 FROM %2 WHERE Z_PK = ?").arg(type.disposition().colonnesDifferees, type.table()));
     sqlite3_bind_int64(requete, 1, record.ligne);
     const int pas = sqlite3_step(requete);
     if (pas != SQLITE_ROW && pas != SQLITE_DONE) {
@@ -982,15 +981,76 @@ void ModelContext::chargerLesDifferees(ModelRecord& record)
         qWarning("Pictavo — lecture différée impossible : %s", qPrintable(message(connexion.connexion())));
         return;
     }
+    ecrireLesDifferees(
+        record, requete, 0, pas == SQLITE_ROW ? conteneur->dossierDeSupport() : std::optional<QString>());
+}
+
+void ModelContext::chargerLesDiffereesDe(const QList<ModelRecord*>& records)
+{
+    verifierLeFil();
+    // The records still to read, by type in the order met, each by its row.
+    QList<const DescriptionDeType*> types;
+    QHash<const DescriptionDeType*, QHash<qint64, ModelRecord*>> aLire;
+    for (ModelRecord* record : records) {
+        if (record == nullptr || record->contexte != this || record->etat == ModelRecord::Etat::detache
+            || record->ligne <= 0 || !record->differees.any())
+            continue;
+        const DescriptionDeType* type = &record->description();
+        auto parType = aLire.find(type);
+        if (parType == aLire.end()) {
+            types.push_back(type);
+            parType = aLire.insert(type, {});
+        }
+        parType->insert(record->ligne, record);
+    }
+    if (types.isEmpty())
+        return;
     const QString support = conteneur->dossierDeSupport();
+    try {
+        for (const DescriptionDeType* type : std::as_const(types)) {
+            QHash<qint64, ModelRecord*>& parLigne = aLire[type];
+            // In the order of the table: one walk down its tree rather than a jump per row.
+            QList<qint64> lignes = parLigne.keys();
+            std::sort(lignes.begin(), lignes.end());
+            for (qsizetype debut = 0; debut < lignes.size(); debut += RechercheCompilee::taillesDeMorceau) {
+                const auto morceau = complete(lignes.mid(debut, RechercheCompilee::taillesDeMorceau));
+                auto requete
+                    = preparer(QStringLiteral("SELECT Z_PK, %1 FROM %2 WHERE Z_PK IN (%3)")
+                                   .arg(type->disposition().colonnesDifferees, type->table(), marques(morceau.size())));
+                for (int i = 0; i < morceau.size(); ++i)
+                    sqlite3_bind_int64(requete, i + 1, morceau[i]);
+                int pas = SQLITE_ROW;
+                while ((pas = sqlite3_step(requete)) == SQLITE_ROW)
+                    if (ModelRecord* record = parLigne.take(sqlite3_column_int64(requete, 0)))
+                        ecrireLesDifferees(*record, requete, 1, support);
+                if (pas != SQLITE_DONE) {
+                    conteneur->noterLEchec(sqlite3_extended_errcode(connexion.connexion()));
+                    throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, pas, message(connexion.connexion()));
+                }
+            }
+            // Rows gone since the records were read: their values read as a row that is gone.
+            for (ModelRecord* record : std::as_const(parLigne))
+                ecrireLesDifferees(*record, nullptr, 0, std::nullopt);
+        }
+    } catch (const ErreurDeStockage& erreur) {
+        // The records not reached read their values at their first access.
+        qWarning("Pictavo — lecture différée impossible : %s", qPrintable(erreur.message));
+    }
+}
+
+void ModelContext::ecrireLesDifferees(
+    ModelRecord& record, sqlite3_stmt* requete, int premiere, const std::optional<QString>& support)
+{
+    const auto& type = record.description();
+    const auto& disposition = type.disposition();
     for (size_t k = 0; k < disposition.differees.size(); ++k) {
         const int index = disposition.differees[k];
         if (!record.differees[size_t(index)])
             continue;
         const auto& propriete = type.proprietes[index];
         record.valeurs.ecrire(type, index,
-            pas == SQLITE_ROW ? ValeursSQLite::lire(requete, int(k), propriete, support)
-                              : (propriete.optionnel ? QVariant() : propriete.valeurParDefaut()));
+            support ? ValeursSQLite::lire(requete, premiere + int(k), propriete, *support)
+                    : (propriete.optionnel ? QVariant() : propriete.valeurParDefaut()));
     }
     record.differees.reset();
 }

@@ -88,6 +88,11 @@ public:
         const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde);
     // The context holds a record of this identifier already (nothing is read).
     [[nodiscard]] bool estEnregistre(const PersistentIdentifier& id) const;
+    // Reads at once, a few hundred rows per statement, the deferred properties that records of
+    // this context have not read yet: what the first access of each would read, one statement per
+    // record. Records of another context, without a row, or with nothing left to read are passed
+    // over. A failed read leaves the records it did not reach to read at their first access.
+    void chargerLesDiffereesDe(const QList<ModelRecord*>& records);
 
     // Every stored record of a type, in the order of `tri`, made for the context of another
     // thread and registered nowhere: the context of the main thread takes them in with adopter()
@@ -230,6 +235,11 @@ private:
         const DescriptionDeType& type, const RechercheCompilee& recherche) const;
     // Reads the record's deferred properties not read yet.
     void chargerLesDifferees(ModelRecord& record);
+    // Writes into the record its deferred properties not read yet: from the columns of the current
+    // row of `requete` from `premiere` on (colonnesDifferees), bytes kept apart in `support`; or,
+    // without `support` (no row), the values of a row that is gone.
+    static void ecrireLesDifferees(
+        ModelRecord& record, sqlite3_stmt* requete, int premiere, const std::optional<QString>& support);
     // adopter() without a prepared adoption: each record of the read registered here in turn (or
     // left for the one held already); `enAttente` set when one held has pending changes.
     QList<std::shared_ptr<ModelRecord>> adopterUnAUn(LectureDetachee& lecture, bool& enAttente);
