@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window by keyboard alone: each place Tab reaches shows that it has the focus, light and
 // dark, Tab goes through the window as the screen reads, the left column is chosen from with the
-// arrows, and the tutorial keeps the focus in its card while it is shown.
+// arrows, the tutorial keeps the focus in its card while it is shown, and a group of radio buttons
+// is one place for Tab.
 #include "FenetreDuProgramme.h"
 
+#include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
@@ -17,12 +19,17 @@
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Tutoriel/CarteDEtape.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -38,6 +45,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -656,4 +664,62 @@ TEST_F(LaColonneAuClavier, theMenuKeyOpensTheMenuOfTheLineTheKeyboardIsOn)
     ASSERT_NE(creation, nullptr);
     creation->reject();
     revenirALaFenetre();
+}
+
+// A group of radio buttons is one place for Tab, the chosen button, and the arrows change the
+// choice, round from the last to the first: the theme of the settings.
+TEST_F(FocusAuClavier, aGroupOfRadioButtonsIsOnePlaceForTabAndTheArrowsChangeTheChoice)
+{
+    demarrer();
+    AppSettings& reglages = AppSettings::shared();
+    const QString avant = reglages.appearance();
+    reglages.setAppearance(u"dark"_s);
+    reglages.setOngletReglagesDemande(5);
+    choisir(fenetre().menus().edition(), u"Réglages…"_s);
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+    auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages().data())->page(5));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(attendre([page] { return page->isVisible(); }));
+    const QList<QRadioButton*> themes = page->themes();
+    ASSERT_EQ(themes.size(), 3);
+    const auto choisi = [&] {
+        for (QRadioButton* r : themes)
+            if (r->isChecked())
+                return r;
+        return static_cast<QRadioButton*>(nullptr);
+    };
+
+    // From the language's menu, Tab comes to the chosen theme, then leaves the group; back with
+    // Shift+Tab; a second time the same.
+    for (int fois = 0; fois < 2; ++fois) {
+        page->menuDeLangue()->setFocus(Qt::TabFocusReason);
+        touche(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "Tab comes to the chosen button";
+        touche(Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QRadioButton*>(QApplication::focusWidget()), nullptr) << "Tab leaves the group";
+        touche(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "Shift+Tab comes back to the chosen button";
+    }
+
+    const struct {
+        Qt::Key touche;
+        QString apparence;
+    } pas[] = {
+        {Qt::Key_Right, u"system"_s},
+        {Qt::Key_Down, u"light"_s},
+        {Qt::Key_Right, u"dark"_s},
+        {Qt::Key_Left, u"light"_s},
+        {Qt::Key_Up, u"system"_s},
+        {Qt::Key_Up, u"dark"_s},
+    };
+    for (const auto& [t, apparence] : pas) {
+        SCOPED_TRACE(QKeySequence(t).toString().toStdString());
+        touche(t);
+        EXPECT_EQ(reglages.appearance(), apparence);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "the focus is on the chosen button";
+    }
+    touche(Qt::Key_Tab);
+    touche(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), choisi());
+    reglages.setAppearance(avant);
 }
