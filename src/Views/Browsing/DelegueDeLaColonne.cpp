@@ -49,10 +49,11 @@ int hauteurDe(const QFont& police)
     return *trouvee;
 }
 
-// The line the keyboard is on, while the list has the focus: the kit's ring round it.
+// The line the keyboard is on, while the keyboard brought the focus to the list (as the kit's
+// controls show theirs): the kit's ring round it.
 void peindreLeFocus(QPainter* peintre, const QStyleOptionViewItem& option, const QRect& forme)
 {
-    if ((option.state & QStyle::State_HasFocus) == 0 || option.widget == nullptr)
+    if ((option.state & QStyle::State_HasFocus) == 0 || option.widget == nullptr || !focusAuClavier(*option.widget))
         return;
     tracerAnneau(*peintre, QRectF(forme), DelegueDeLaColonne::rayon, couleurDeFocus(*option.widget));
 }
