@@ -517,7 +517,7 @@ TEST_F(LaColonneAuClavier, tabReachesTheColumnOnceBetweenTheBarAndTheGridOnTheCh
     }
 }
 
-// Up, Down, Home and End go through the rows and headers, and each row reached is the grid's
+// Up, Down, Home, End, Page Up and Page Down go through the rows and headers, and each row reached is the grid's
 // filter, announced as a click announces it; the ring shows on the line, light and dark.
 TEST_F(LaColonneAuClavier, theArrowsGoThroughTheColumnAndTheRowReachedIsWhatTheGridShows)
 {
@@ -542,6 +542,9 @@ TEST_F(LaColonneAuClavier, theArrowsGoThroughTheColumnAndTheRowReachedIsWhatTheG
         {Qt::Key_Down, u"etiquette(Aube)"_s, LibraryFilter::etiquette(u"Aube"_s), {}, 6},
         {Qt::Key_Home, u"all"_s, LibraryFilter::all(), {a, b}, 7},
         {Qt::Key_Up, u"all"_s, LibraryFilter::all(), {a, b}, 7},
+        // The whole column shows: a page goes to its end or its start.
+        {Qt::Key_PageDown, port.description(), port, {a}, 8},
+        {Qt::Key_PageUp, u"all"_s, LibraryFilter::all(), {a, b}, 9},
     };
     for (const auto& p : pas) {
         SCOPED_TRACE(p.ligne.toStdString());
