@@ -517,6 +517,16 @@ TEST_F(LaColonneAuClavier, tabReachesTheColumnOnceBetweenTheBarAndTheGridOnTheCh
     }
 }
 
+// The focus the window system gives the column (the window's first place at start, a click
+// elsewhere) shows no ring, as no control shows one then; Tab brings it.
+TEST_F(LaColonneAuClavier, theColumnShowsItsRingOnlyWhereTheKeyboardBroughtTheFocus)
+{
+    liste()->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(anneauSurLaLigneCourante());
+    entrerDansLaColonne();
+    EXPECT_TRUE(anneauSurLaLigneCourante());
+}
+
 // Up, Down, Home, End, Page Up and Page Down go through the rows and headers, and each row reached is the grid's
 // filter, announced as a click announces it; the ring shows on the line, light and dark.
 TEST_F(LaColonneAuClavier, theArrowsGoThroughTheColumnAndTheRowReachedIsWhatTheGridShows)
