@@ -140,8 +140,8 @@ void BM_FlecheVersLeStatutVoisin(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.rouvrir();
-    const LibraryFilter filtres[] = {
-        LibraryFilter::status(PhotoStatus::exporte), LibraryFilter::status(PhotoStatus::pret)};
+    const LibraryFilter filtres[]
+        = {LibraryFilter::status(PhotoStatus::exporte), LibraryFilter::status(PhotoStatus::pret)};
     QListView& vue = *banc.colonne().vue();
     banc.colonne().choisirFiltre(filtres[1]);
     vue.setFocus(Qt::TabFocusReason);

@@ -61,10 +61,7 @@ struct FocusAuClavier : FenetreDuProgramme {
     }
 
     // What the window shows of `widget` and a few points around it (a ring may be drawn outside).
-    static QImage vue(QWidget* widget, int autour = 3)
-    {
-        return vue(widget->window(), rectangleDe(widget), autour);
-    }
+    static QImage vue(QWidget* widget, int autour = 3) { return vue(widget->window(), rectangleDe(widget), autour); }
     static QImage vue(QWidget* fenetre, const QRect& rect, int autour = 3)
     {
         return fenetre->grab(rect.adjusted(-autour, -autour, autour, autour)).toImage();
@@ -410,7 +407,7 @@ struct LaColonneAuClavier : FocusAuClavier {
     {
         const EntreeDeColonne entree = colonne().modele().entrees().value(liste()->currentIndex().row());
         return (entree.genre == EntreeDeColonne::Genre::enTete ? u"header "_s + entree.rubrique
-                                                                : entree.filtre.description())
+                                                               : entree.filtre.description())
             .toStdString();
     }
     LibraryFilter filtre() const { return contenu().etat().filter().value_or(LibraryFilter::all()); }

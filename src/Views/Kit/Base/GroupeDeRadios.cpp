@@ -27,8 +27,7 @@ void GroupeDeRadios::placerLArret()
         arret = boutons.front();
     for (QAbstractButton* bouton : boutons) {
         const Qt::FocusPolicy politique = bouton->focusPolicy();
-        bouton->setFocusPolicy(
-            Qt::FocusPolicy(bouton == arret ? politique | Qt::TabFocus : politique & ~Qt::TabFocus));
+        bouton->setFocusPolicy(Qt::FocusPolicy(bouton == arret ? politique | Qt::TabFocus : politique & ~Qt::TabFocus));
     }
 }
 
