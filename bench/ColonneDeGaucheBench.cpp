@@ -3,8 +3,9 @@
 // painted its result (goal: no stretch of the main thread over one frame, 16 ms):
 // - a click on a status row: the grid shows that status's photos and the row shows selected;
 // - a click on a tag row: the same for a tag;
-//   each run of these two in a window opened afresh over the library read again, so that its first
-//   click is the first one after the library's list came (the worst stretch, tranche_max_ms);
+// - Down or Up in the column the keyboard is on, from row to row: the same for the row reached;
+//   each run of these three in a window opened afresh over the library read again, so that its first
+//   click or key is the first one after the library's list came (the worst stretch, tranche_max_ms);
 // - a click back on "Toutes les photos" from a status: the grid shows every photo again;
 // - a click on one cell of the grid while every photo is selected: the grid shows that photo
 //   alone selected and the inspector shows it;
@@ -180,6 +181,33 @@ void BM_ClicSurUnTag(benchmark::State& state)
         state, {LibraryFilter::etiquette(QStringLiteral("Filets")), LibraryFilter::etiquette(QStringLiteral("Aube"))});
 }
 BENCHMARK(BM_ClicSurUnTag)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Down then Up in the column, which the keyboard is on: each row reached is the grid's filter, as
+// its click makes it.
+void BM_FlecheVersLeStatutVoisin(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    banc.rouvrir();
+    const LibraryFilter filtres[]
+        = {LibraryFilter::status(PhotoStatus::exporte), LibraryFilter::status(PhotoStatus::pret)};
+    QListView& vue = *banc.colonne().vue();
+    banc.colonne().choisirFiltre(filtres[1]);
+    vue.setFocus(Qt::TabFocusReason);
+    jusquALaPeinture::laisserLaFenetreAuRepos(*banc.fenetre);
+    MesuresDuBanc mesures(state);
+    std::size_t tour = 0;
+    for (auto _ : state) {
+        const bool versLeBas = tour++ % 2 == 0;
+        const LibraryFilter filtre = filtres[versLeBas ? 0 : 1];
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { QTest::keyClick(&vue, versLeBas ? Qt::Key_Down : Qt::Key_Up); },
+            [&] { return banc.montre(filtre); });
+        if (!mesures.garder(mesure, "the window did not show the row reached"))
+            break;
+    }
+    mesures.rapporter();
+}
+BENCHMARK(BM_FlecheVersLeStatutVoisin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // From a status's photos back to every photo, by a click on "Toutes les photos".
 void BM_ClicRetourSurToutes(benchmark::State& state)

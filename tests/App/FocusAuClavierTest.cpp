@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window by keyboard alone: each place Tab reaches shows that it has the focus, light and
-// dark, Tab goes through the window as the screen reads, and the tutorial keeps the focus in its
-// card while it is shown.
+// dark, Tab goes through the window as the screen reads, the left column is chosen from with the
+// arrows, the tutorial keeps the focus in its card while it is shown, and a group of radio buttons
+// is one place for Tab.
 #include "FenetreDuProgramme.h"
 
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/ModeleDeLaColonne.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/InspectorView.h"
@@ -13,21 +18,35 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Fenetres/NotificationsPictavo.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/EtapeTutoriel.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Tutoriel/CarteDEtape.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
+#include "platform/Defaults/UserDefaults.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QImage>
+#include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -36,12 +55,28 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct FocusAuClavier : FenetreDuProgramme {
-    // What the window shows of `widget` and a few points around it (a ring may be drawn outside).
-    static QImage vue(QWidget* widget, int autour = 3)
+    static QRect rectangleDe(const QWidget* w)
     {
-        QWidget* fenetre = widget->window();
-        const QRect rect(widget->mapTo(fenetre, QPoint(0, 0)), widget->size());
+        return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
+    }
+
+    // What the window shows of `widget` and a few points around it (a ring may be drawn outside).
+    static QImage vue(QWidget* widget, int autour = 3) { return vue(widget->window(), rectangleDe(widget), autour); }
+    static QImage vue(QWidget* fenetre, const QRect& rect, int autour = 3)
+    {
         return fenetre->grab(rect.adjusted(-autour, -autour, autour, autour)).toImage();
+    }
+
+    // Where a place shows that it has the focus, in its window: a list on the line the keyboard is
+    // on, as the desktop's lists do; any other place round itself.
+    static QRect zoneDuFocus(const QWidget* place)
+    {
+        if (const auto* liste = qobject_cast<const QAbstractItemView*>(place);
+            liste != nullptr && liste->currentIndex().isValid()) {
+            const QRect ligne = liste->visualRect(liste->currentIndex());
+            return {liste->viewport()->mapTo(place->window(), ligne.topLeft()), ligne.size()};
+        }
+        return rectangleDe(place);
     }
 
     // The pixels that `avec` shows otherwise than `sans` and that stand out 3:1 from `fond`: the
@@ -82,11 +117,6 @@ struct FocusAuClavier : FenetreDuProgramme {
             if (parts.at(i)->isAncestorOf(place))
                 return i;
         return -1;
-    }
-
-    static QRect rectangleDe(const QWidget* w)
-    {
-        return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
     }
 
     // The places Tab reaches from the focus widget until it is back there.
@@ -150,14 +180,15 @@ TEST_F(FocusAuClavier, everyPlaceTabReachesInTheMainWindowShowsThatItHasTheFocus
                     continue;
                 place->setFocus(Qt::TabFocusReason);
                 tourner();
-                const QImage avec = vue(place);
+                const QRect zone = zoneDuFocus(place);
+                const QImage avec = vue(&fenetre(), zone);
                 place->clearFocus();
                 tourner();
-                const QImage sans = vue(place);
+                const QImage sans = vue(&fenetre(), zone);
                 // A ring, or a border of another colour, along at least half its edge.
                 if (!place)
                     continue;
-                const qsizetype voulus = place->width() + place->height();
+                const qsizetype voulus = zone.width() + zone.height();
                 if (!place->isVisible() || pixelsVisiblesEnPlus(avec, sans, fond) < voulus)
                     sansFocusVisible << nom(place);
             }
@@ -318,4 +349,387 @@ TEST_F(FocusAuClavier, theTutorialKeepsTheFocusInItsCardWhereTabGoesRoundItsButt
     touche(Qt::Key_Space);
     EXPECT_FALSE(contenu().etat().etapeTutoriel().has_value());
     EXPECT_EQ(QApplication::focusWidget(), avant);
+}
+
+namespace {
+
+// The left column by keyboard alone, over two photos, A tagged "Port" and B analysed, and the
+// tags "Aube" then "Port".
+struct LaColonneAuClavier : FocusAuClavier {
+    QUuid a;
+    QUuid b;
+    bool demarre = false;
+
+    void SetUp() override
+    {
+        FocusAuClavier::SetUp();
+        demarrer();
+        demarre = true;
+        ASSERT_TRUE(ListeDesEtiquettes::shared().ajouter(u"Aube"_s).has_value());
+        ASSERT_TRUE(ListeDesEtiquettes::shared().ajouter(u"Port"_s).has_value());
+        a = ajouterPhoto(u"A.jpg"_s)->identifier();
+        b = ajouterPhoto(u"B.jpg"_s)->identifier();
+        dansLaFenetre(a)->setEtiquettes({u"Port"_s});
+        dansLaFenetre(b)->setStatus(PhotoStatus::pret);
+        contexte().save();
+        ASSERT_TRUE(attendre([this] { return compte(LibraryFilter::etiquette(u"Port"_s)) == 1; }));
+        toutDeplier();
+    }
+
+    void TearDown() override
+    {
+        // The folds are the user's, kept past this test.
+        if (demarre)
+            toutDeplier();
+        FocusAuClavier::TearDown();
+    }
+
+    void toutDeplier()
+    {
+        const ReplisDeLaColonne replis = colonne().replis();
+        const std::pair<bool, QString> sections[] = {{replis.avancement, u"Avancement"_s},
+            {replis.aCompleter, u"À vérifier"_s}, {replis.tags, u"Tags"_s}, {replis.lots, u"Dossiers importés"_s}};
+        for (const auto& [replie, rubrique] : sections)
+            if (replie)
+                colonne().basculer(rubrique);
+    }
+
+    ColonneDeGauche& colonne() const { return contenu().colonne(); }
+    QListView* liste() const { return colonne().vue(); }
+    qint64 compte(const LibraryFilter& filtre) const
+    {
+        const int ligne = colonne().modele().ligneDe(filtre);
+        return ligne < 0 ? -1 : colonne().modele().entrees().value(ligne).compte;
+    }
+
+    // The line the keyboard is on: a row's filter, or a header's title.
+    std::string ligneCourante() const
+    {
+        const EntreeDeColonne entree = colonne().modele().entrees().value(liste()->currentIndex().row());
+        return (entree.genre == EntreeDeColonne::Genre::enTete ? u"header "_s + entree.rubrique
+                                                               : entree.filtre.description())
+            .toStdString();
+    }
+    LibraryFilter filtre() const { return contenu().etat().filter().value_or(LibraryFilter::all()); }
+    QSet<QUuid> photosDeLaGrille() const
+    {
+        const QList<QUuid>& ids = contenu().panneauDeLaGrille().modele().liste().ids;
+        return {ids.cbegin(), ids.cend()};
+    }
+
+    // The last place of the bar, as Tab leaves it.
+    QWidget* dernierDeLaBarre()
+    {
+        QWidget* bar = fenetre().findChild<BarreDeLaFenetre*>();
+        QWidget* dernier = nullptr;
+        contenu().panneauDeLaGrille().grille().viewport()->setFocus(Qt::OtherFocusReason);
+        for (QWidget* place : unTour())
+            if (bar->isAncestorOf(place))
+                dernier = place;
+        return dernier;
+    }
+
+    // Into the column by Tab from the bar.
+    void entrerDansLaColonne()
+    {
+        QWidget* dernier = dernierDeLaBarre();
+        ASSERT_NE(dernier, nullptr);
+        dernier->setFocus(Qt::TabFocusReason);
+        touche(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), liste()) << "Tab from the bar did not come to the column";
+    }
+
+    // Down (or Up) until the keyboard is on `ligne`.
+    void allerA(const std::string& ligne, Qt::Key touche = Qt::Key_Down)
+    {
+        for (int i = 0; i < 40 && ligneCourante() != ligne; ++i)
+            this->touche(touche);
+        ASSERT_EQ(ligneCourante(), ligne);
+    }
+
+    // The pixels of the line the keyboard is on that stand out 3:1 from what the line shows without
+    // the focus, against half its edge: the ring can be told from the selection under it.
+    bool anneauSurLaLigneCourante()
+    {
+        const QRect zone = zoneDuFocus(liste());
+        tourner();
+        const QImage avec = vue(&fenetre(), zone).convertToFormat(QImage::Format_RGB32);
+        liste()->clearFocus();
+        tourner();
+        const QImage sans = vue(&fenetre(), zone).convertToFormat(QImage::Format_RGB32);
+        liste()->setFocus(Qt::OtherFocusReason);
+        tourner();
+        if (avec.size() != sans.size())
+            return false;
+        qsizetype n = 0;
+        for (int y = 0; y < avec.height(); ++y)
+            for (int x = 0; x < avec.width(); ++x)
+                n += Palette::contraste(avec.pixelColor(x, y), sans.pixelColor(x, y)) >= 3.0;
+        return n >= (zone.width() + zone.height()) * avec.devicePixelRatio();
+    }
+};
+
+} // namespace
+
+// The column is one place for Tab, after the bar and before the grid's pane, and Tab comes in on
+// the chosen filter's line (on its section's header while the section is folded).
+TEST_F(LaColonneAuClavier, tabReachesTheColumnOnceBetweenTheBarAndTheGridOnTheChosenFilter)
+{
+    contenu().panneauDeLaGrille().grille().viewport()->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget*> tour = unTour();
+    const qsizetype ici = tour.indexOf(liste());
+    ASSERT_GE(ici, 0) << "Tab never reaches the column";
+    for (const QWidget* place : tour)
+        EXPECT_TRUE(place == liste() || !liste()->isAncestorOf(place)) << nom(place).toStdString() << " in the list";
+    const qsizetype n = tour.size();
+    EXPECT_EQ(partDe(tour.at((ici + n - 1) % n)), 0) << "the bar comes just before the column";
+    // The footer of the column (help, legal links), then the grid's pane.
+    qsizetype suivant = (ici + 1) % n;
+    while (partDe(tour.at(suivant)) == 1)
+        suivant = (suivant + 1) % n;
+    EXPECT_EQ(partDe(tour.at(suivant)), 2) << "the grid's pane follows the column";
+
+    const LibraryFilter port = LibraryFilter::etiquette(u"Port"_s);
+    const LibraryFilter prets = LibraryFilter::status(PhotoStatus::pret);
+    const struct {
+        LibraryFilter filtre;
+        bool replier;
+        QString ligne;
+    } cas[] = {
+        {LibraryFilter::all(), false, u"all"_s},
+        {port, false, port.description()},
+        {prets, false, prets.description()},
+        {prets, true, u"header Avancement"_s},
+    };
+    for (const auto& [filtre, replier, ligne] : cas) {
+        SCOPED_TRACE(ligne.toStdString());
+        colonne().choisirFiltre(filtre);
+        if (replier != colonne().replis().avancement)
+            colonne().basculer(u"Avancement"_s);
+        tourner();
+        entrerDansLaColonne();
+        EXPECT_EQ(ligneCourante(), ligne.toStdString());
+        touche(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(partDe(QApplication::focusWidget()), 0) << "Shift+Tab goes back to the bar";
+    }
+}
+
+// The focus the window system gives the column (the window's first place at start, a click
+// elsewhere) shows no ring, as no control shows one then; Tab brings it.
+TEST_F(LaColonneAuClavier, theColumnShowsItsRingOnlyWhereTheKeyboardBroughtTheFocus)
+{
+    liste()->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_FALSE(anneauSurLaLigneCourante());
+    entrerDansLaColonne();
+    EXPECT_TRUE(anneauSurLaLigneCourante());
+}
+
+// Up, Down, Home, End, Page Up and Page Down go through the rows and headers, and each row reached is the grid's
+// filter, announced as a click announces it; the ring shows on the line, light and dark.
+TEST_F(LaColonneAuClavier, theArrowsGoThroughTheColumnAndTheRowReachedIsWhatTheGridShows)
+{
+    entrerDansLaColonne();
+    QSignalSpy annonces(&NotificationsPictavo::centre(), &NotificationsPictavo::pictavoAvantChangementDeRubrique);
+    const LibraryFilter port = LibraryFilter::etiquette(u"Port"_s);
+    const struct {
+        Qt::Key touche;
+        QString ligne;
+        LibraryFilter filtre;
+        QSet<QUuid> photos;
+        int annonces;
+    } pas[] = {
+        {Qt::Key_Down, u"header Avancement"_s, LibraryFilter::all(), {a, b}, 0},
+        {Qt::Key_Down, u"status(aTraiter)"_s, LibraryFilter::status(PhotoStatus::aTraiter), {a}, 1},
+        {Qt::Key_Down, u"status(enAnalyse)"_s, LibraryFilter::status(PhotoStatus::enAnalyse), {}, 2},
+        {Qt::Key_Down, u"status(pret)"_s, LibraryFilter::status(PhotoStatus::pret), {b}, 3},
+        {Qt::Key_Up, u"status(enAnalyse)"_s, LibraryFilter::status(PhotoStatus::enAnalyse), {}, 4},
+        {Qt::Key_End, port.description(), port, {a}, 5},
+        {Qt::Key_Up, u"etiquette(Aube)"_s, LibraryFilter::etiquette(u"Aube"_s), {}, 6},
+        {Qt::Key_Up, u"header Tags"_s, LibraryFilter::etiquette(u"Aube"_s), {}, 6},
+        {Qt::Key_Down, u"etiquette(Aube)"_s, LibraryFilter::etiquette(u"Aube"_s), {}, 6},
+        {Qt::Key_Home, u"all"_s, LibraryFilter::all(), {a, b}, 7},
+        {Qt::Key_Up, u"all"_s, LibraryFilter::all(), {a, b}, 7},
+        // The whole column shows: a page goes to its end or its start.
+        {Qt::Key_PageDown, port.description(), port, {a}, 8},
+        {Qt::Key_PageUp, u"all"_s, LibraryFilter::all(), {a, b}, 9},
+    };
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.ligne.toStdString());
+        touche(p.touche);
+        EXPECT_EQ(QApplication::focusWidget(), liste());
+        EXPECT_EQ(ligneCourante(), p.ligne.toStdString());
+        EXPECT_EQ(filtre().description().toStdString(), p.filtre.description().toStdString());
+        EXPECT_TRUE(attendre([&] { return photosDeLaGrille() == p.photos; }));
+        EXPECT_EQ(annonces.count(), p.annonces) << "each change of filter is announced once, as a click's";
+    }
+
+    // The ring on a chosen row and on a header, light and dark.
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        appliquerLApparence(apparence);
+        tourner();
+        for (const Qt::Key t : {Qt::Key_Home, Qt::Key_Down}) {
+            touche(t);
+            EXPECT_TRUE(anneauSurLaLigneCourante())
+                << ligneCourante() << (apparence == Apparence::sombre ? ", dark" : ", light");
+        }
+    }
+    appliquerLApparence(Apparence::claire);
+}
+
+// On a header, Space and Return fold or unfold its section as its click does, Left folds it and
+// Right unfolds it; the fold is kept in the user's defaults.
+TEST_F(LaColonneAuClavier, spaceReturnLeftAndRightOnAHeaderFoldItsSectionAndTheFoldIsKept)
+{
+    entrerDansLaColonne();
+    allerA("header À vérifier");
+    const std::string choisi = filtre().description().toStdString();
+    const struct {
+        Qt::Key touche;
+        bool replie;
+    } pas[] = {
+        {Qt::Key_Space, true},
+        {Qt::Key_Space, false},
+        {Qt::Key_Return, true},
+        {Qt::Key_Left, true},
+        {Qt::Key_Right, false},
+        {Qt::Key_Right, false},
+        {Qt::Key_Left, true},
+        {Qt::Key_Enter, false},
+    };
+    for (const auto& [t, replie] : pas) {
+        SCOPED_TRACE(QKeySequence(t).toString().toStdString());
+        touche(t);
+        EXPECT_EQ(colonne().replis().aCompleter, replie);
+        EXPECT_EQ(UserDefaults::standard().boolean(ReplisDeLaColonne::cleACompleter).value_or(false), replie);
+        EXPECT_EQ(colonne().modele().ligneDe(LibraryFilter::missingLocation()) < 0, replie);
+        EXPECT_EQ(ligneCourante(), "header À vérifier") << "the keyboard stays on the header";
+        EXPECT_EQ(filtre().description().toStdString(), choisi);
+    }
+    // Folded, the section's rows are passed over.
+    touche(Qt::Key_Left);
+    touche(Qt::Key_Down);
+    EXPECT_EQ(ligneCourante(), "header Tags");
+    touche(Qt::Key_Up);
+    touche(Qt::Key_Right);
+}
+
+// The menu key and Shift+F10 open the menu of the line the keyboard is on, under it, as a right
+// click does: a tag's, and the tags' header's with "Nouveau tag…" (the + of the header).
+TEST_F(LaColonneAuClavier, theMenuKeyOpensTheMenuOfTheLineTheKeyboardIsOn)
+{
+    entrerDansLaColonne();
+    touche(Qt::Key_End);
+    ASSERT_EQ(ligneCourante(), "etiquette(Port)");
+    const QRect ligne = liste()->visualRect(liste()->currentIndex());
+    const QRect ligneAEcran(liste()->viewport()->mapToGlobal(ligne.topLeft()), ligne.size());
+
+    // Shift+F10, then the menu key as the window system gives it: the request of a menu at the
+    // pointer to the focus widget, then the key.
+    const std::function<void()> demandes[] = {
+        [this] { touche(Qt::Key_F10, Qt::ShiftModifier); },
+        [this] {
+            QContextMenuEvent requete(QContextMenuEvent::Keyboard, QPoint(5, 5), liste()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(QApplication::focusWidget(), &requete);
+            touche(Qt::Key_Menu);
+        },
+    };
+    for (const auto& demander : demandes) {
+        demander();
+        QMenu* menu = menuSurgi();
+        ASSERT_NE(menu, nullptr);
+        QStringList textes;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                textes << sansRaccourci(action->text());
+        EXPECT_EQ(textes, (QStringList{u"Renommer le tag…"_s, u"Couleur"_s, u"Supprimer le tag « Port »"_s}));
+        EXPECT_LE(std::abs(menu->geometry().top() - ligneAEcran.bottom()), 2) << "the menu opens under the line";
+        const QList<QMenu*> menus = fenetre().findChildren<QMenu*>();
+        EXPECT_EQ(std::ranges::count_if(menus, &QWidget::isVisible), 1) << "one menu";
+        menu->close();
+        revenirALaFenetre();
+        tourner();
+    }
+
+    // The first item by the keyboard: the renaming of the tag.
+    touche(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_NE(menuSurgi(), nullptr);
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Return);
+    EXPECT_EQ(contenu().etat().dialogueTag(), DialogueTag::renommer(u"Port"_s));
+    QDialog* renommage = dialogue();
+    ASSERT_NE(renommage, nullptr);
+    renommage->reject();
+    revenirALaFenetre();
+
+    // The header of the tags: a new tag.
+    allerA("header Tags", Qt::Key_Up);
+    touche(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = menuSurgi();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(item(menu, u"Nouveau tag…"_s), nullptr);
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Return);
+    EXPECT_EQ(contenu().etat().dialogueTag(), DialogueTag::creer());
+    QDialog* creation = dialogue();
+    ASSERT_NE(creation, nullptr);
+    creation->reject();
+    revenirALaFenetre();
+}
+
+// A group of radio buttons is one place for Tab, the chosen button, and the arrows change the
+// choice, round from the last to the first: the theme of the settings.
+TEST_F(FocusAuClavier, aGroupOfRadioButtonsIsOnePlaceForTabAndTheArrowsChangeTheChoice)
+{
+    demarrer();
+    AppSettings& reglages = AppSettings::shared();
+    const QString avant = reglages.appearance();
+    reglages.setAppearance(u"dark"_s);
+    reglages.setOngletReglagesDemande(5);
+    choisir(fenetre().menus().edition(), u"Réglages…"_s);
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+    auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages().data())->page(5));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(attendre([page] { return page->isVisible(); }));
+    const QList<QRadioButton*> themes = page->themes();
+    ASSERT_EQ(themes.size(), 3);
+    const auto choisi = [&] {
+        for (QRadioButton* r : themes)
+            if (r->isChecked())
+                return r;
+        return static_cast<QRadioButton*>(nullptr);
+    };
+
+    // From the language's menu, Tab comes to the chosen theme, then leaves the group; back with
+    // Shift+Tab; a second time the same.
+    for (int fois = 0; fois < 2; ++fois) {
+        page->menuDeLangue()->setFocus(Qt::TabFocusReason);
+        touche(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "Tab comes to the chosen button";
+        touche(Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QRadioButton*>(QApplication::focusWidget()), nullptr) << "Tab leaves the group";
+        touche(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "Shift+Tab comes back to the chosen button";
+    }
+
+    const struct {
+        Qt::Key touche;
+        QString apparence;
+    } pas[] = {
+        {Qt::Key_Right, u"system"_s},
+        {Qt::Key_Down, u"light"_s},
+        {Qt::Key_Right, u"dark"_s},
+        {Qt::Key_Left, u"light"_s},
+        {Qt::Key_Up, u"system"_s},
+        {Qt::Key_Up, u"dark"_s},
+    };
+    for (const auto& [t, apparence] : pas) {
+        SCOPED_TRACE(QKeySequence(t).toString().toStdString());
+        touche(t);
+        EXPECT_EQ(reglages.appearance(), apparence);
+        EXPECT_EQ(QApplication::focusWidget(), choisi()) << "the focus is on the chosen button";
+    }
+    touche(Qt::Key_Tab);
+    touche(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), choisi());
+    reglages.setAppearance(avant);
 }

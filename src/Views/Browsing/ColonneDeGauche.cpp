@@ -19,7 +19,10 @@
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -43,6 +46,40 @@ QIcon pastilleDeCouleur(CouleurDeTag couleurDeTag)
     p.setBrush(couleur(couleurDeTag));
     p.drawEllipse(QRectF(1, 1, 10, 10));
     return QIcon(image);
+}
+
+// The section whose header folds the row of `filtre` away; none for "Toutes les photos".
+QString rubriqueDe(const LibraryFilter& filtre)
+{
+    switch (filtre.cas) {
+    case LibraryFilter::Cas::all: return {};
+    case LibraryFilter::Cas::status: return u"Avancement"_s;
+    case LibraryFilter::Cas::etiquette: return u"Tags"_s;
+    case LibraryFilter::Cas::batch: return u"Dossiers importés"_s;
+    case LibraryFilter::Cas::missingLocation:
+    case LibraryFilter::Cas::missingDate:
+    case LibraryFilter::Cas::missingFile:
+    case LibraryFilter::Cas::visageIdentifiable:
+    case LibraryFilter::Cas::plaqueIdentifiable: return u"À vérifier"_s;
+    }
+    return {};
+}
+
+// Whether the keyboard stops on the line: a row or a header, as the pointer can choose them; the
+// hint in place of the tags is no place of its own.
+bool arret(const EntreeDeColonne& entree)
+{
+    return entree.genre != EntreeDeColonne::Genre::indication;
+}
+
+// The stop nearest to `ligne` going `pas` lines at a time (-1 up, +1 down), `ligne` itself when
+// it is one; -1 when there is none that way.
+int arretDepuis(const QList<EntreeDeColonne>& entrees, int ligne, int pas)
+{
+    for (int i = ligne; i >= 0 && i < entrees.size(); i += pas)
+        if (arret(entrees.at(i)))
+            return i;
+    return -1;
 }
 
 // The + of the "Tags" header: a button of its own over the header's row, so that it has its tooltip
@@ -83,7 +120,8 @@ private:
 
 } // namespace
 
-// The list of the column: clicks, context menus and drops of photos on tag rows.
+// The list of the column: clicks, context menus, drops of photos on tag rows, and the keyboard
+// once Tab has brought it there (ColonneDeGauche::toucheDuClavier).
 class VueDeLaColonne final : public QListView {
 public:
     explicit VueDeLaColonne(ColonneDeGauche& colonne) : QListView(&colonne), colonne(colonne)
@@ -91,7 +129,11 @@ public:
         setFrameShape(QFrame::NoFrame);
         setMouseTracking(true);
         setSelectionMode(QAbstractItemView::NoSelection);
-        setFocusPolicy(Qt::NoFocus);
+        // One place for Tab, as the desktop's side bars are; a click leaves the focus where it was
+        // (on the grid, whose keys the user goes on using). The arrows move among the lines and
+        // keep the current line in view themselves.
+        setFocusPolicy(Qt::TabFocus);
+        setAutoScroll(false);
         setUniformItemSizes(false);
         setAcceptDrops(true);
         viewport()->setAcceptDrops(true);
@@ -132,7 +174,30 @@ protected:
         evenement->accept();
     }
     void mouseDoubleClickEvent(QMouseEvent* evenement) override { evenement->accept(); }
-    void contextMenuEvent(QContextMenuEvent* evenement) override { colonne.montrerMenu(evenement->pos()); }
+    void contextMenuEvent(QContextMenuEvent* evenement) override
+    {
+        // The menu key: the menu of the line the keyboard is on.
+        if (evenement->reason() == QContextMenuEvent::Keyboard)
+            colonne.montrerMenuAuClavier();
+        else
+            colonne.montrerMenu(evenement->pos());
+        evenement->accept();
+    }
+
+    void focusInEvent(QFocusEvent* evenement) override
+    {
+        // Tab comes in on the chosen filter's line.
+        if (evenement->reason() == Qt::TabFocusReason || evenement->reason() == Qt::BacktabFocusReason
+            || !currentIndex().isValid())
+            colonne.placerLeCurseurSurLeFiltre(true);
+        QListView::focusInEvent(evenement);
+    }
+
+    void keyPressEvent(QKeyEvent* evenement) override
+    {
+        if (!colonne.toucheDuClavier(*evenement))
+            QWidget::keyPressEvent(evenement);
+    }
 
     void dragEnterEvent(QDragEnterEvent* evenement) override
     {
@@ -275,8 +340,12 @@ void ColonneDeGauche::reconstruire()
 
 void ColonneDeGauche::setFiltre(const std::optional<LibraryFilter>& filtre)
 {
+    const bool autre = filtre.value_or(LibraryFilter::all()) != filtre_.value_or(LibraryFilter::all());
     filtre_ = filtre;
     modele_->setFiltre(filtre);
+    // The keyboard's line follows a filter chosen otherwise (a click), not a mere refresh.
+    if (autre)
+        placerLeCurseurSurLeFiltre(false);
 }
 
 void ColonneDeGauche::setCredits(std::optional<int> credits)
@@ -416,16 +485,131 @@ void ColonneDeGauche::cliquer(const QPoint& position)
 
 void ColonneDeGauche::montrerMenu(const QPoint& position)
 {
-    const QModelIndex index = vue_->indexAt(position);
+    montrerMenuDe(vue_->indexAt(position), position);
+}
+
+void ColonneDeGauche::montrerMenuAuClavier()
+{
+    // Under the line's start, as the desktop places a menu the keyboard asks for.
+    const QModelIndex index = vue_->currentIndex();
+    vue_->scrollTo(index);
+    const QRect ligne = vue_->visualRect(index);
+    montrerMenuDe(index, QPoint(ligne.left() + 8, ligne.bottom()));
+}
+
+void ColonneDeGauche::montrerMenuDe(const QModelIndex& index, const QPoint& position)
+{
     if (!index.isValid())
         return;
     const EntreeDeColonne entree = modele_->entrees().value(index.row());
-    if (entree.genre != EntreeDeColonne::Genre::ligne)
-        return;
-    QMenu* menu = menuDeLigne(entree.filtre, this);
+    QMenu* menu = nullptr;
+    switch (entree.genre) {
+    case EntreeDeColonne::Genre::ligne: menu = menuDeLigne(entree.filtre, this); break;
+    case EntreeDeColonne::Genre::enTete: menu = menuDeRubrique(entree.rubrique, this); break;
+    case EntreeDeColonne::Genre::indication: return;
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (!menu->isEmpty())
         menu->popup(vue_->viewport()->mapToGlobal(position));
     else
         menu->deleteLater();
+}
+
+QMenu* ColonneDeGauche::menuDeRubrique(const QString& rubrique, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    // The + of the tags, for the keyboard (the menu key on the header) as for the pointer.
+    if (rubrique == u"Tags")
+        menu->addAction(traduire(u"Nouveau tag…"_s), this, &ColonneDeGauche::demanderNouveauTag);
+    return menu;
+}
+
+void ColonneDeGauche::placerLeCurseurSurLeFiltre(bool montrer)
+{
+    const QList<EntreeDeColonne>& entrees = modele_->entrees();
+    const LibraryFilter filtre = filtre_.value_or(LibraryFilter::all());
+    int ligne = modele_->ligneDe(filtre);
+    // In a folded section: its header.
+    for (int i = 0; ligne < 0 && i < entrees.size(); ++i)
+        if (entrees.at(i).genre == EntreeDeColonne::Genre::enTete && entrees.at(i).rubrique == rubriqueDe(filtre))
+            ligne = i;
+    if (ligne < 0)
+        ligne = arretDepuis(entrees, 0, 1);
+    if (ligne < 0)
+        return;
+    const QModelIndex index = modele_->index(ligne);
+    vue_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (montrer)
+        vue_->scrollTo(index);
+}
+
+void ColonneDeGauche::allerA(int ligne)
+{
+    if (ligne < 0)
+        return;
+    const QModelIndex index = modele_->index(ligne);
+    vue_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    vue_->scrollTo(index);
+    // The row reached becomes the filter, as its click makes it.
+    const EntreeDeColonne entree = modele_->entrees().value(ligne);
+    if (entree.genre == EntreeDeColonne::Genre::ligne)
+        choisirFiltre(entree.filtre);
+}
+
+int ColonneDeGauche::ligneAUnePageDe(int ligne, bool versLeBas) const
+{
+    const QList<EntreeDeColonne>& entrees = modele_->entrees();
+    const QRect ici = vue_->visualRect(modele_->index(ligne));
+    const int page = vue_->viewport()->height();
+    const QModelIndex la = vue_->indexAt(QPoint(ici.center().x(), ici.center().y() + (versLeBas ? page : -page)));
+    const int cible = la.isValid() ? la.row() : (versLeBas ? int(entrees.size()) - 1 : 0);
+    // The stop nearest to it this side of it, so as not to go past the list's end.
+    const int arretTrouve = arretDepuis(entrees, cible, versLeBas ? -1 : 1);
+    return arretTrouve >= 0 ? arretTrouve : ligne;
+}
+
+bool ColonneDeGauche::toucheDuClavier(const QKeyEvent& touche)
+{
+    const Qt::KeyboardModifiers modificateurs = touche.modifiers() & ~Qt::KeypadModifier;
+    if (touche.key() == Qt::Key_F10 && modificateurs == Qt::ShiftModifier) {
+        montrerMenuAuClavier();
+        return true;
+    }
+    if (modificateurs != Qt::NoModifier)
+        return false;
+    const QList<EntreeDeColonne>& entrees = modele_->entrees();
+    const int ici = vue_->currentIndex().row();
+    if (ici < 0) {
+        placerLeCurseurSurLeFiltre(true);
+        return vue_->currentIndex().isValid();
+    }
+    const EntreeDeColonne entree = entrees.value(ici);
+    const bool enTete = entree.genre == EntreeDeColonne::Genre::enTete;
+    switch (touche.key()) {
+    case Qt::Key_Up: allerA(arretDepuis(entrees, ici - 1, -1)); return true;
+    case Qt::Key_Down: allerA(arretDepuis(entrees, ici + 1, 1)); return true;
+    case Qt::Key_Home: allerA(arretDepuis(entrees, 0, 1)); return true;
+    case Qt::Key_End: allerA(arretDepuis(entrees, int(entrees.size()) - 1, -1)); return true;
+    case Qt::Key_PageUp: allerA(ligneAUnePageDe(ici, false)); return true;
+    case Qt::Key_PageDown: allerA(ligneAUnePageDe(ici, true)); return true;
+    // On a header, Left folds its section and Right unfolds it.
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!enTete)
+            return false;
+        if (entree.replie != (touche.key() == Qt::Key_Left))
+            basculer(entree.rubrique);
+        return true;
+    // As a click: a header folds or unfolds, a row is chosen.
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (enTete)
+            basculer(entree.rubrique);
+        else if (entree.genre == EntreeDeColonne::Genre::ligne)
+            choisirFiltre(entree.filtre);
+        return true;
+    default: return false;
+    }
 }

@@ -17,8 +17,10 @@ enum class CouleurDeTag : std::uint8_t;
 class MemoListes;
 class ModeleDeLaColonne;
 class QDropEvent;
+class QKeyEvent;
 class QListView;
 class QMenu;
+class QModelIndex;
 class SoldeDeCredits;
 class UserDefaults;
 
@@ -27,7 +29,8 @@ class UserDefaults;
 // and under them the credit balance (signed in only) and the places of the help button and the
 // legal links. The counts come from the memo, which follows the change feeds: the column reads
 // them again when the memo reports them stale, and only the rows whose count changed are
-// repainted. The tag rows take photos dragged from the grid. What the user asks for leaves as
+// repainted. The tag rows take photos dragged from the grid. The list is one place for Tab, where
+// the arrows go from line to line as the desktop's side bars do. What the user asks for leaves as
 // signals; the window's state comes in through the setters. Main thread only.
 class ColonneDeGauche : public QWidget {
     Q_OBJECT
@@ -62,6 +65,9 @@ public:
 
     // The context menu of a row (empty for rows other than tags and batches), for the caller.
     [[nodiscard]] QMenu* menuDeLigne(const LibraryFilter& filtre, QWidget* parent);
+    // The context menu of a section's header (its French title): "Nouveau tag…" for the tags, else
+    // empty.
+    [[nodiscard]] QMenu* menuDeRubrique(const QString& rubrique, QWidget* parent);
 
     // The name of the tag row under a drag of photos.
     [[nodiscard]] std::optional<QString> tagSurvole() const { return tagSurvole_; }
@@ -93,6 +99,18 @@ private:
     void changerTagSurvole(const std::optional<QString>& tag);
     void cliquer(const QPoint& position);
     void montrerMenu(const QPoint& position);
+    void montrerMenuAuClavier();
+    void montrerMenuDe(const QModelIndex& index, const QPoint& position);
+
+    // The keyboard in the list: its current line is where the keyboard is. Up, Down, Home, End,
+    // Page Up and Page Down go among the rows and headers, and the row reached becomes the filter,
+    // as its click makes it; Space or Return on a header folds or unfolds it, as Left and Right do;
+    // the menu key and Shift+F10 open the line's menu. False for a key it leaves to others.
+    bool toucheDuClavier(const QKeyEvent& touche);
+    // The current line on the filter's row, or on the header of the folded section that holds it.
+    void placerLeCurseurSurLeFiltre(bool montrer);
+    void allerA(int ligne);
+    [[nodiscard]] int ligneAUnePageDe(int ligne, bool versLeBas) const;
 
     MemoListes& memo;
     ListeDesEtiquettes& liste;

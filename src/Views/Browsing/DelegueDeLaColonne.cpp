@@ -4,6 +4,7 @@
 #include "Models/Formats/Formats.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
+#include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -46,6 +47,15 @@ int hauteurDe(const QFont& police)
         trouvee = hauteurs->insert(police, QFontMetrics(police).height());
     }
     return *trouvee;
+}
+
+// The line the keyboard is on, while the keyboard brought the focus to the list (as the kit's
+// controls show theirs): the kit's ring round it.
+void peindreLeFocus(QPainter* peintre, const QStyleOptionViewItem& option, const QRect& forme)
+{
+    if ((option.state & QStyle::State_HasFocus) == 0 || option.widget == nullptr || !focusAuClavier(*option.widget))
+        return;
+    tracerAnneau(*peintre, QRectF(forme), DelegueDeLaColonne::rayon, couleurDeFocus(*option.widget));
 }
 
 qreal ratioDe(const QPainter* peintre)
@@ -107,6 +117,8 @@ void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, 
         const QRect texte(r.left() + margeH, chevron.top(), droite - r.left() - margeH, chevron.height());
         p->drawText(texte, Qt::AlignLeft | Qt::AlignVCenter,
             p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
+        // Round the title and the chevron, not the room above them.
+        peindreLeFocus(p, option, QRect(r.left(), chevron.top() - 3, r.width(), chevron.height() + 6));
         p->restore();
         return;
     }
@@ -123,6 +135,7 @@ void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, 
         p->fillPath(forme, Palette::couleur(CouleurDePalette::accentSurvol, option.widget));
     if (index.data(ModeleDeLaColonne::roleSurvolee).toBool())
         p->strokePath(forme, QPen(accent, 1.5));
+    peindreLeFocus(p, option, r);
 
     const QRect contenu = r.adjusted(margeH, margeLigne, -margeH, -margeLigne);
     const QColor couleurDuSymbole = couleurDuTag ? *couleurDuTag : (selectionnee ? accent : secondaire);

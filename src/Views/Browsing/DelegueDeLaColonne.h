@@ -7,6 +7,8 @@
 // line cut in the middle and its count when at least 1, over a rounded accent background when
 // selected and with an accent outline when photos are dragged over it; a header is its title in
 // small capitals, the room of the tags' + button (a button of the column) and the fold chevron.
+// The line the keyboard is on, while the keyboard brought the focus to the list, has the kit's
+// focus ring round it.
 class DelegueDeLaColonne : public QStyledItemDelegate {
     Q_OBJECT
 public:

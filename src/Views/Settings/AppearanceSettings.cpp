@@ -4,6 +4,7 @@
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Kit/Base/Apparence.h"
+#include "Views/Kit/Base/GroupeDeRadios.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "Views/Kit/Base/Logos.h"
 #include "Views/Kit/Base/Palette.h"
@@ -131,6 +132,7 @@ void AppearanceSettings::construire()
         themes_.append(option);
         connect(option, &QRadioButton::clicked, this, [this, valeur = valeur] { settings.setAppearance(valeur); });
     }
+    GroupeDeRadios::unSeulArret(*groupe);
     interface->ajouter(theme);
     colonne->addWidget(interface);
 
