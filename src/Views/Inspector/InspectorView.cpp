@@ -56,7 +56,10 @@ InspectorView::InspectorView(EnvironnementDeLInspecteur environnement, QWidget* 
     setCurrentWidget(etatVide_);
 }
 
-InspectorView::~InspectorView() = default;
+InspectorView::~InspectorView()
+{
+    jeterLesPagesQuittees();
+}
 
 void InspectorView::setFabriqueDuLot(FabriqueDuLot fabrique)
 {
@@ -78,6 +81,12 @@ void InspectorView::oublier()
     }
 }
 
+void InspectorView::jeterLesPagesQuittees()
+{
+    jeter.desarmer();
+    qDeleteAll(std::exchange(aJeter, {}));
+}
+
 void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeRelier relier)
 {
     onLocate = std::move(relier);
@@ -93,6 +102,14 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
         if (unePhoto != nullptr) {
             unePhoto->montrer(photos_.front());
         } else {
+            // The batch page gives way at once (hidden, its entry applied) but goes on a later
+            // turn: the new page's turn does not pay for its teardown.
+            if (lot_ != nullptr) {
+                removeWidget(lot_);
+                lot_->hide();
+                aJeter.append(std::exchange(lot_, nullptr));
+                jeter = Horloge::systeme().programmer(Horloge::Duree(1), [this] { jeterLesPagesQuittees(); });
+            }
             oublier();
             unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
                 if (onLocate)

@@ -18,7 +18,8 @@ class SinglePhotoInspector;
 // of one photo for one, the inspector of a batch for two or more, on the panel background. The
 // page changes only when the list of photo objects changes (the same objects in the same order
 // change nothing). One photo after another keeps the same single-photo inspector, which shows
-// the new photo in place; going to none or several discards it, and its state with it. Each new
+// the new photo in place; going to none or several discards it, and its state with it. The batch
+// page giving way to a photo is hidden at once and deleted on a later turn. Each new
 // selection of several builds a fresh batch page; for more than constructionImmediateAuPlus()
 // photos, on later turns of the event loop, each after a pause of a millisecond (the page built
 // hidden, then shown in place of the page shown), so that the turn of the new selection paints
@@ -65,6 +66,8 @@ protected:
 
 private:
     void oublier();
+    // Deletes the pages that gave way and wait for a later turn to go.
+    void jeterLesPagesQuittees();
     void appliquerLaSuspension();
     // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
     bool reprendreLeLot();
@@ -86,4 +89,6 @@ private:
     bool ecrituresSuspendues_ = false;
     qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
     Alarme constructionDuLot;
+    QList<QWidget*> aJeter;
+    Alarme jeter;
 };

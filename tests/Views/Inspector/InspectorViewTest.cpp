@@ -13,6 +13,7 @@
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,41 @@ TEST_F(TheInspectorColumn, appliesThePendingBatchEntryWhenItsPageGivesWayOrTheCo
         EXPECT_EQ(u"Bretagne"_s, enBase(c)->region());
         EXPECT_EQ(u"Bretagne"_s, enBase(d)->region());
     }
+}
+
+// The batch page giving way to one photo leaves the pages and hides at once, its entry applied,
+// and is deleted on a later turn, so that the turn of the photo does not pay for its teardown.
+TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
+{
+    QPointer<QWidget> quittee;
+    vue.setFabriqueDuLot([&quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
+        auto* page = new QWidget;
+        quittee = page;
+        return page;
+    });
+    disposer(vue);
+    vue.setPhotos({photo, b}, {});
+    ASSERT_NE(nullptr, quittee);
+    ASSERT_EQ(quittee.data(), vue.currentWidget());
+
+    vue.setPhotos({b}, {});
+    EXPECT_EQ(vue.inspecteurDUnePhoto(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.lot());
+    ASSERT_NE(nullptr, quittee) << "kept until a later turn";
+    EXPECT_TRUE(quittee->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(quittee));
+    EXPECT_EQ(2, vue.count());
+    EXPECT_TRUE(QTest::qWaitFor([&quittee] { return quittee.isNull(); }));
+
+    // A column destroyed before that turn deletes it too.
+    {
+        InspectorView colonne(environnement());
+        colonne.setPhotos({photo, b}, {});
+        quittee = colonne.lot();
+        colonne.setPhotos({photo}, {});
+        ASSERT_NE(nullptr, quittee);
+    }
+    EXPECT_TRUE(quittee.isNull());
 }
 
 // More photos than the column builds a page for at once: the batch page comes on later turns of
