@@ -74,6 +74,7 @@ void InspectorView::oublier()
         delete unePhoto;
         unePhoto = nullptr;
     }
+    delete std::exchange(unePhotoDeCote, nullptr);
     if (lot_ != nullptr) {
         removeWidget(lot_);
         delete lot_;
@@ -110,13 +111,20 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
                 aJeter.append(std::exchange(lot_, nullptr));
                 jeter = Horloge::systeme().programmer(Horloge::Duree(1), [this] { jeterLesPagesQuittees(); });
             }
+            SinglePhotoInspector* deCote = std::exchange(unePhotoDeCote, nullptr);
             oublier();
-            unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
-                if (onLocate)
-                    onLocate(p);
-            });
-            ++constructions_;
-            addWidget(unePhoto);
+            if (deCote != nullptr) {
+                unePhoto = deCote;
+                addWidget(unePhoto);
+                unePhoto->reprendre(photos_.front());
+            } else {
+                unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
+                    if (onLocate)
+                        onLocate(p);
+                });
+                ++constructions_;
+                addWidget(unePhoto);
+            }
         }
         setCurrentWidget(unePhoto);
     } else if (reprendreLeLot()) {
@@ -162,9 +170,11 @@ void InspectorView::montrerLeLot()
         delete ancien;
     }
     if (avaitUnePhoto) {
+        // Hidden as it leaves the pages (an edit under way ends for its photo), kept for the next photo alone.
         removeWidget(unePhoto);
-        delete unePhoto;
-        unePhoto = nullptr;
+        unePhoto->hide();
+        delete unePhotoDeCote;
+        unePhotoDeCote = std::exchange(unePhoto, nullptr);
     }
 }
 

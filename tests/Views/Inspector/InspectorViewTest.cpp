@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -216,6 +217,85 @@ TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
         ASSERT_NE(nullptr, quittee);
     }
     EXPECT_TRUE(quittee.isNull());
+}
+
+// Several photos set the single-photo inspector aside rather than discard it; the next photo
+// alone takes it back and it shows nothing of the previous photo: the edit under way went to that
+// photo as the page hid, its step is that photo's, no field of it keeps the focus, the page is
+// scrolled to the top and shows the languages of the new photo alone.
+TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfThePreviousPhoto)
+{
+    using L = MetadataLanguage;
+    vue.resize(320, 400);
+    vue.show();
+    vue.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
+    vue.setPhotos({photo}, {});
+    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    ASSERT_NE(nullptr, une);
+    // German shown, then emptied: it stays while the photo is shown.
+    photo->setTitreAllemand(u"Hafen"_s);
+    laisserPasser();
+    photo->setTitreAllemand(QString());
+    laisserPasser();
+    ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
+    une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
+    ASSERT_GT(une->verticalScrollBar()->value(), 0);
+    const QString titreDeB = enBase(b)->fiche(L::francais).titre;
+    QWidget* titre = une->description()->blocs().front()->titre()->editeur();
+    QTest::mouseClick(titre, Qt::LeftButton);
+    ASSERT_EQ(titre, QApplication::focusWidget());
+    QTest::keyClick(titre, Qt::Key_End);
+    QTest::keyClicks(titre, u" du soir"_s);
+    const int etapes = pile.count();
+
+    vue.setPhotos({photo, b}, {});
+    EXPECT_EQ(nullptr, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(une, vue.inspecteurMisDeCote());
+    EXPECT_TRUE(une->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(une));
+    EXPECT_EQ(2, vue.count());
+    ASSERT_EQ(etapes + 1, pile.count()) << "the edit under way ended as the page hid";
+    EXPECT_TRUE(enBase(photo)->fiche(L::francais).titre.endsWith(u" du soir"_s));
+
+    const auto verifierLaReprise = [&](const std::shared_ptr<Photo>& suivante) {
+        const int construites = vue.constructions();
+        vue.setPhotos({suivante}, {});
+        ASSERT_EQ(une, vue.inspecteurDUnePhoto()) << "taken back, not built";
+        EXPECT_EQ(construites, vue.constructions());
+        EXPECT_EQ(nullptr, vue.inspecteurMisDeCote());
+        EXPECT_EQ(une, vue.currentWidget());
+        EXPECT_FALSE(une->isHidden());
+        EXPECT_EQ(suivante, une->photo());
+        EXPECT_EQ(0, une->verticalScrollBar()->value());
+        EXPECT_EQ((QList<L>{L::francais, L::anglais}), une->description()->langues());
+        EXPECT_FALSE(une->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(enBase(suivante)->fiche(L::francais).titre, une->description()->blocs().front()->titre()->texteAffiche());
+    };
+    {
+        SCOPED_TRACE("another photo");
+        verifierLaReprise(b);
+    }
+    {
+        SCOPED_TRACE("the same photo again");
+        vue.setPhotos({photo}, {});
+        photo->setTitreAllemand(u"Hafen"_s);
+        laisserPasser();
+        photo->setTitreAllemand(QString());
+        laisserPasser();
+        ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
+        une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
+        vue.setPhotos({photo, b}, {});
+        ASSERT_EQ(une, vue.inspecteurMisDeCote());
+        verifierLaReprise(photo);
+    }
+    // The step of the edit undoes it on its photo, not on the photo shown.
+    pile.undo();
+    EXPECT_FALSE(enBase(photo)->fiche(L::francais).titre.endsWith(u" du soir"_s));
+    EXPECT_EQ(titreDeB, enBase(b)->fiche(L::francais).titre);
+
+    vue.setPhotos({}, {});
+    EXPECT_EQ(nullptr, vue.inspecteurMisDeCote()) << "no photo discards it";
 }
 
 // More photos than the column builds a page for at once: the batch page comes on later turns of
