@@ -35,6 +35,17 @@ struct TheInspectorColumn : ::testing::Test, ColonneDeTest {
         vue.resize(320, 640);
     }
 
+    // The column in an active window, showing the fixture's photo: its inspector.
+    SinglePhotoInspector* montrerLaPhotoFenetreActive()
+    {
+        vue.show();
+        vue.activateWindow();
+        if (!QTest::qWaitForWindowActive(&vue))
+            return nullptr;
+        vue.setPhotos({photo}, {});
+        return vue.inspecteurDUnePhoto();
+    }
+
     std::shared_ptr<Photo> b = nouvellePhoto(u"b.jpg"_s);
     InspectorView vue{environnement()};
     QList<QList<std::shared_ptr<Photo>>> lots;
@@ -227,20 +238,19 @@ TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfTh
 {
     using L = MetadataLanguage;
     vue.resize(320, 400);
-    vue.show();
-    vue.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
-    vue.setPhotos({photo}, {});
-    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    SinglePhotoInspector* une = montrerLaPhotoFenetreActive();
     ASSERT_NE(nullptr, une);
-    // German shown, then emptied: it stays while the photo is shown.
-    photo->setTitreAllemand(u"Hafen"_s);
-    laisserPasser();
-    photo->setTitreAllemand(QString());
-    laisserPasser();
-    ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
-    une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
-    ASSERT_GT(une->verticalScrollBar()->value(), 0);
+    // German shown, then emptied: it stays while the photo is shown; the page scrolled down.
+    const auto retenirLAllemandEtDescendre = [&] {
+        photo->setTitreAllemand(u"Hafen"_s);
+        laisserPasser();
+        photo->setTitreAllemand(QString());
+        laisserPasser();
+        ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
+        une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
+        ASSERT_GT(une->verticalScrollBar()->value(), 0);
+    };
+    retenirLAllemandEtDescendre();
     const QString titreDeB = enBase(b)->fiche(L::francais).titre;
     QWidget* titre = une->description()->blocs().front()->titre()->editeur();
     QTest::mouseClick(titre, Qt::LeftButton);
@@ -279,12 +289,7 @@ TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfTh
     {
         SCOPED_TRACE("the same photo again");
         vue.setPhotos({photo}, {});
-        photo->setTitreAllemand(u"Hafen"_s);
-        laisserPasser();
-        photo->setTitreAllemand(QString());
-        laisserPasser();
-        ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
-        une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
+        retenirLAllemandEtDescendre();
         vue.setPhotos({photo, b}, {});
         ASSERT_EQ(une, vue.inspecteurMisDeCote());
         verifierLaReprise(photo);
@@ -306,11 +311,7 @@ TEST_F(TheInspectorColumn, buildsTheBatchPageOfALargeSelectionOnLaterTurns)
     const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
     const QList<std::shared_ptr<Photo>> toutes{photo, b, c};
     vue.setConstructionImmediateAuPlus(2);
-    vue.show();
-    vue.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
-    vue.setPhotos({photo}, {});
-    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    SinglePhotoInspector* une = montrerLaPhotoFenetreActive();
     ASSERT_NE(nullptr, une);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !une->description()->blocs().isEmpty(); }));
     const MetadataLanguage langue = une->description()->blocs().front()->langue();
