@@ -29,6 +29,12 @@ QList<MetadataLanguage> DescriptionDeLaPhoto::langues() const
     return liste;
 }
 
+void DescriptionDeLaPhoto::oublierLesLanguesMontrees()
+{
+    dejaMontrees_ = {};
+    relire();
+}
+
 void DescriptionDeLaPhoto::relire()
 {
     const QSet<QUuid> cible{photo->identifier()};

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] QList<MetadataLanguage> langues() const;
     [[nodiscard]] const QList<LignesDeLangue*>& blocs() const { return blocs_; }
     [[nodiscard]] const LanguesDejaMontrees& dejaMontrees() const { return dejaMontrees_; }
+    // Forgets the languages already shown: those of the photo shown alone, as a new view shows them.
+    void oublierLesLanguesMontrees();
 
 private:
     void relire();

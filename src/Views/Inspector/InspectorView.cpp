@@ -56,7 +56,10 @@ InspectorView::InspectorView(EnvironnementDeLInspecteur environnement, QWidget* 
     setCurrentWidget(etatVide_);
 }
 
-InspectorView::~InspectorView() = default;
+InspectorView::~InspectorView()
+{
+    jeterLesPagesQuittees();
+}
 
 void InspectorView::setFabriqueDuLot(FabriqueDuLot fabrique)
 {
@@ -71,11 +74,18 @@ void InspectorView::oublier()
         delete unePhoto;
         unePhoto = nullptr;
     }
+    delete std::exchange(unePhotoDeCote, nullptr);
     if (lot_ != nullptr) {
         removeWidget(lot_);
         delete lot_;
         lot_ = nullptr;
     }
+}
+
+void InspectorView::jeterLesPagesQuittees()
+{
+    jeter.desarmer();
+    qDeleteAll(std::exchange(aJeter, {}));
 }
 
 void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeRelier relier)
@@ -93,13 +103,28 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
         if (unePhoto != nullptr) {
             unePhoto->montrer(photos_.front());
         } else {
+            // The batch page gives way at once (hidden, its entry applied) but goes on a later
+            // turn: the new page's turn does not pay for its teardown.
+            if (lot_ != nullptr) {
+                removeWidget(lot_);
+                lot_->hide();
+                aJeter.append(std::exchange(lot_, nullptr));
+                jeter = Horloge::systeme().programmer(Horloge::Duree(1), [this] { jeterLesPagesQuittees(); });
+            }
+            SinglePhotoInspector* deCote = std::exchange(unePhotoDeCote, nullptr);
             oublier();
-            unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
-                if (onLocate)
-                    onLocate(p);
-            });
-            ++constructions_;
-            addWidget(unePhoto);
+            if (deCote != nullptr) {
+                unePhoto = deCote;
+                addWidget(unePhoto);
+                unePhoto->reprendre(photos_.front());
+            } else {
+                unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
+                    if (onLocate)
+                        onLocate(p);
+                });
+                ++constructions_;
+                addWidget(unePhoto);
+            }
         }
         setCurrentWidget(unePhoto);
     } else if (reprendreLeLot()) {
@@ -145,9 +170,11 @@ void InspectorView::montrerLeLot()
         delete ancien;
     }
     if (avaitUnePhoto) {
+        // Hidden as it leaves the pages (an edit under way ends for its photo), kept for the next photo alone.
         removeWidget(unePhoto);
-        delete unePhoto;
-        unePhoto = nullptr;
+        unePhoto->hide();
+        delete unePhotoDeCote;
+        unePhotoDeCote = std::exchange(unePhoto, nullptr);
     }
 }
 

@@ -18,7 +18,10 @@ class SinglePhotoInspector;
 // of one photo for one, the inspector of a batch for two or more, on the panel background. The
 // page changes only when the list of photo objects changes (the same objects in the same order
 // change nothing). One photo after another keeps the same single-photo inspector, which shows
-// the new photo in place; going to none or several discards it, and its state with it. Each new
+// the new photo in place. Going to several sets it aside, hidden and out of the pages, its edits
+// ended as it hides; the next photo alone takes it back, shown as a new inspector would show it
+// (see SinglePhotoInspector::reprendre), without building one. Going to none discards it. The batch
+// page giving way to a photo is hidden at once and deleted on a later turn. Each new
 // selection of several builds a fresh batch page; for more than constructionImmediateAuPlus()
 // photos, on later turns of the event loop, each after a pause of a millisecond (the page built
 // hidden, then shown in place of the page shown), so that the turn of the new selection paints
@@ -56,6 +59,8 @@ public:
 
     [[nodiscard]] EtatVideDeLInspecteur* etatVide() const { return etatVide_; }
     [[nodiscard]] SinglePhotoInspector* inspecteurDUnePhoto() const { return unePhoto; }
+    // The single-photo inspector set aside while several photos are shown, if any.
+    [[nodiscard]] SinglePhotoInspector* inspecteurMisDeCote() const { return unePhotoDeCote; }
     [[nodiscard]] QWidget* lot() const { return lot_; }
     // Pages built so far (empty state excluded): what a selection of the same objects must not add to.
     [[nodiscard]] int constructions() const { return constructions_; }
@@ -65,6 +70,8 @@ protected:
 
 private:
     void oublier();
+    // Deletes the pages that gave way and wait for a later turn to go.
+    void jeterLesPagesQuittees();
     void appliquerLaSuspension();
     // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
     bool reprendreLeLot();
@@ -80,10 +87,13 @@ private:
     ActionDeRelier onLocate;
     EtatVideDeLInspecteur* etatVide_;
     SinglePhotoInspector* unePhoto = nullptr;
+    SinglePhotoInspector* unePhotoDeCote = nullptr;
     QWidget* lot_ = nullptr;
     QWidget* lotAVenir = nullptr;
     int constructions_ = 0;
     bool ecrituresSuspendues_ = false;
     qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
     Alarme constructionDuLot;
+    QList<QWidget*> aJeter;
+    Alarme jeter;
 };

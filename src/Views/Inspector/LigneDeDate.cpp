@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -45,10 +46,10 @@ LigneDeDate::LigneDeDate(EditionsDUnePhoto& editions, QWidget* parent)
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->addWidget(champ_);
 
-    // A day picked in the calendar is one choice, the stored day too (it confirms an uncertain
-    // date); typing commits when it ends, when it changed the day.
-    connect(selecteur_->calendarWidget(), &QCalendarWidget::clicked, this, &LigneDeDate::choisir);
-    connect(selecteur_->calendarWidget(), &QCalendarWidget::activated, this, &LigneDeDate::choisir);
+    // The calendar is made when the picker's arrow is first pressed (a click elsewhere in the
+    // picker makes it too): most photos shown never open it. Typing commits when it ends, when it
+    // changed the day.
+    selecteur_->installEventFilter(this);
     connect(selecteur_, &QDateEdit::editingFinished, this, [this] {
         const std::optional<QDateTime> stockee = photo->dateTaken();
         if (!stockee || stockee->date() != selecteur_->date())
@@ -59,6 +60,39 @@ LigneDeDate::LigneDeDate(EditionsDUnePhoto& editions, QWidget* parent)
 }
 
 LigneDeDate::~LigneDeDate() = default;
+
+QCalendarWidget* LigneDeDate::calendrier()
+{
+    if (calendrier_ == nullptr) {
+        calendrier_ = selecteur_->calendarWidget();
+        // A day picked in the calendar is one choice, the stored day too (it confirms an
+        // uncertain date).
+        connect(calendrier_, &QCalendarWidget::clicked, this, &LigneDeDate::choisir);
+        connect(calendrier_, &QCalendarWidget::activated, this, &LigneDeDate::choisir);
+        accorderLeCalendrier();
+    }
+    return calendrier_;
+}
+
+bool LigneDeDate::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == selecteur_ && calendrier_ == nullptr
+        && (evenement->type() == QEvent::MouseButtonPress || evenement->type() == QEvent::MouseButtonDblClick))
+        (void)calendrier();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void LigneDeDate::accorderLeCalendrier()
+{
+    if (calendrier_ == nullptr)
+        return;
+    const std::optional<QDateTime> date = photo->dateTaken();
+    // The calendar's selection moves the picker: neither may announce it.
+    const QSignalBlocker bloqueur(selecteur_);
+    const QSignalBlocker bloqueurDuCalendrier(calendrier_);
+    calendrier_->setLocale(selecteur_->locale());
+    calendrier_->setSelectedDate(date ? date->date() : QDate::currentDate());
+}
 
 bool LigneDeDate::indicationMontree() const
 {
@@ -81,18 +115,15 @@ void LigneDeDate::relire()
     const LangueInterface langue = editions.settings().langueInterface();
     const QLocale locale(Langues::nomDeLocale(langue));
     selecteur_->setLocale(locale);
-    selecteur_->calendarWidget()->setLocale(locale);
     selecteur_->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat).contains(QStringLiteral("yyyy"))
             ? locale.dateFormat(QLocale::ShortFormat)
             : locale.dateFormat(QLocale::ShortFormat).replace(QStringLiteral("yy"), QStringLiteral("yyyy")));
     champ_->titre()->setText(traduire(QStringLiteral("Date de prise de vue")));
     const bool incertaine = photo->dateIsUncertain();
     const std::optional<QDateTime> date = photo->dateTaken();
+    accorderLeCalendrier();
     {
-        // The calendar's selection moves the picker: neither may announce these.
         const QSignalBlocker bloqueur(selecteur_);
-        const QSignalBlocker bloqueurDuCalendrier(selecteur_->calendarWidget());
-        selecteur_->calendarWidget()->setSelectedDate(date ? date->date() : QDate::currentDate());
         selecteur_->setDate(date ? date->date() : sansDate);
     }
     avertissement_->setVisible(incertaine);

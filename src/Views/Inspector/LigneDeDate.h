@@ -8,6 +8,7 @@
 class EditionsDUnePhoto;
 class LabeledField;
 class Photo;
+class QCalendarWidget;
 class QDateEdit;
 class VueDeSymbole;
 
@@ -26,6 +27,10 @@ public:
 
     [[nodiscard]] LabeledField* champ() const { return champ_; }
     [[nodiscard]] QDateEdit* selecteur() const { return selecteur_; }
+    // The picker's calendar, made on first use with its connections, locale and day.
+    [[nodiscard]] QCalendarWidget* calendrier();
+    // Whether the calendar was made.
+    [[nodiscard]] bool calendrierFait() const { return calendrier_ != nullptr; }
     [[nodiscard]] VueDeSymbole* avertissement() const { return avertissement_; }
     // The hint is shown (the date is uncertain).
     [[nodiscard]] bool indicationMontree() const;
@@ -33,12 +38,18 @@ public:
     // The day picked: stored, with the time of day kept, and the date no longer uncertain.
     void choisir(const QDate& jour);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     void relire();
+    // The calendar made follows the interface's locale and the photo's day.
+    void accorderLeCalendrier();
 
     EditionsDUnePhoto& editions;
     std::shared_ptr<Photo> photo;
     QDateEdit* selecteur_;
+    QCalendarWidget* calendrier_ = nullptr;
     VueDeSymbole* avertissement_;
     LabeledField* champ_;
 };

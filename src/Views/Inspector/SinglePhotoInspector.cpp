@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -241,6 +242,13 @@ void SinglePhotoInspector::montrer(std::shared_ptr<Photo> nouvelle)
     techniques_->setDpi(entete_->dpi());
     delete suivi;
     suivi = suivreEnContinu(this, [this] { relire(); });
+}
+
+void SinglePhotoInspector::reprendre(std::shared_ptr<Photo> nouvelle)
+{
+    montrer(std::move(nouvelle));
+    description_->oublierLesLanguesMontrees();
+    verticalScrollBar()->setValue(0);
 }
 
 void SinglePhotoInspector::brancher()

@@ -59,6 +59,9 @@ public:
     ~SinglePhotoInspector() override;
 
     void montrer(std::shared_ptr<Photo> photo);
+    // Shown again after it was set aside (hidden, its edits ended): the photo as a new inspector
+    // shows it, scrolled to the top, with the languages of that photo alone.
+    void reprendre(std::shared_ptr<Photo> photo);
     [[nodiscard]] const std::shared_ptr<Photo>& photo() const;
 
     [[nodiscard]] EditionsDUnePhoto& editions() const { return *editions_; }

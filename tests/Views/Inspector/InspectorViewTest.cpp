@@ -13,8 +13,10 @@
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -31,6 +33,17 @@ struct TheInspectorColumn : ::testing::Test, ColonneDeTest {
             return new QWidget;
         });
         vue.resize(320, 640);
+    }
+
+    // The column in an active window, showing the fixture's photo: its inspector.
+    SinglePhotoInspector* montrerLaPhotoFenetreActive()
+    {
+        vue.show();
+        vue.activateWindow();
+        if (!QTest::qWaitForWindowActive(&vue))
+            return nullptr;
+        vue.setPhotos({photo}, {});
+        return vue.inspecteurDUnePhoto();
     }
 
     std::shared_ptr<Photo> b = nouvellePhoto(u"b.jpg"_s);
@@ -182,6 +195,114 @@ TEST_F(TheInspectorColumn, appliesThePendingBatchEntryWhenItsPageGivesWayOrTheCo
     }
 }
 
+// The batch page giving way to one photo leaves the pages and hides at once, its entry applied,
+// and is deleted on a later turn, so that the turn of the photo does not pay for its teardown.
+TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
+{
+    QPointer<QWidget> quittee;
+    vue.setFabriqueDuLot([&quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
+        auto* page = new QWidget;
+        quittee = page;
+        return page;
+    });
+    disposer(vue);
+    vue.setPhotos({photo, b}, {});
+    ASSERT_NE(nullptr, quittee);
+    ASSERT_EQ(quittee.data(), vue.currentWidget());
+
+    vue.setPhotos({b}, {});
+    EXPECT_EQ(vue.inspecteurDUnePhoto(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.lot());
+    ASSERT_NE(nullptr, quittee) << "kept until a later turn";
+    EXPECT_TRUE(quittee->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(quittee));
+    EXPECT_EQ(2, vue.count());
+    EXPECT_TRUE(QTest::qWaitFor([&quittee] { return quittee.isNull(); }));
+
+    // A column destroyed before that turn deletes it too.
+    {
+        InspectorView colonne(environnement());
+        colonne.setPhotos({photo, b}, {});
+        quittee = colonne.lot();
+        colonne.setPhotos({photo}, {});
+        ASSERT_NE(nullptr, quittee);
+    }
+    EXPECT_TRUE(quittee.isNull());
+}
+
+// Several photos set the single-photo inspector aside rather than discard it; the next photo
+// alone takes it back and it shows nothing of the previous photo: the edit under way went to that
+// photo as the page hid, its step is that photo's, no field of it keeps the focus, the page is
+// scrolled to the top and shows the languages of the new photo alone.
+TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfThePreviousPhoto)
+{
+    using L = MetadataLanguage;
+    vue.resize(320, 400);
+    SinglePhotoInspector* une = montrerLaPhotoFenetreActive();
+    ASSERT_NE(nullptr, une);
+    // German shown, then emptied: it stays while the photo is shown; the page scrolled down.
+    const auto retenirLAllemandEtDescendre = [&] {
+        photo->setTitreAllemand(u"Hafen"_s);
+        laisserPasser();
+        photo->setTitreAllemand(QString());
+        laisserPasser();
+        ASSERT_EQ((QList<L>{L::francais, L::anglais, L::allemand}), une->description()->langues());
+        une->verticalScrollBar()->setValue(une->verticalScrollBar()->maximum());
+        ASSERT_GT(une->verticalScrollBar()->value(), 0);
+    };
+    retenirLAllemandEtDescendre();
+    const QString titreDeB = enBase(b)->fiche(L::francais).titre;
+    QWidget* titre = une->description()->blocs().front()->titre()->editeur();
+    QTest::mouseClick(titre, Qt::LeftButton);
+    ASSERT_EQ(titre, QApplication::focusWidget());
+    QTest::keyClick(titre, Qt::Key_End);
+    QTest::keyClicks(titre, u" du soir"_s);
+    const int etapes = pile.count();
+
+    vue.setPhotos({photo, b}, {});
+    EXPECT_EQ(nullptr, vue.inspecteurDUnePhoto());
+    EXPECT_EQ(une, vue.inspecteurMisDeCote());
+    EXPECT_TRUE(une->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(une));
+    EXPECT_EQ(2, vue.count());
+    ASSERT_EQ(etapes + 1, pile.count()) << "the edit under way ended as the page hid";
+    EXPECT_TRUE(enBase(photo)->fiche(L::francais).titre.endsWith(u" du soir"_s));
+
+    const auto verifierLaReprise = [&](const std::shared_ptr<Photo>& suivante) {
+        const int construites = vue.constructions();
+        vue.setPhotos({suivante}, {});
+        ASSERT_EQ(une, vue.inspecteurDUnePhoto()) << "taken back, not built";
+        EXPECT_EQ(construites, vue.constructions());
+        EXPECT_EQ(nullptr, vue.inspecteurMisDeCote());
+        EXPECT_EQ(une, vue.currentWidget());
+        EXPECT_FALSE(une->isHidden());
+        EXPECT_EQ(suivante, une->photo());
+        EXPECT_EQ(0, une->verticalScrollBar()->value());
+        EXPECT_EQ((QList<L>{L::francais, L::anglais}), une->description()->langues());
+        EXPECT_FALSE(une->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(enBase(suivante)->fiche(L::francais).titre, une->description()->blocs().front()->titre()->texteAffiche());
+    };
+    {
+        SCOPED_TRACE("another photo");
+        verifierLaReprise(b);
+    }
+    {
+        SCOPED_TRACE("the same photo again");
+        vue.setPhotos({photo}, {});
+        retenirLAllemandEtDescendre();
+        vue.setPhotos({photo, b}, {});
+        ASSERT_EQ(une, vue.inspecteurMisDeCote());
+        verifierLaReprise(photo);
+    }
+    // The step of the edit undoes it on its photo, not on the photo shown.
+    pile.undo();
+    EXPECT_FALSE(enBase(photo)->fiche(L::francais).titre.endsWith(u" du soir"_s));
+    EXPECT_EQ(titreDeB, enBase(b)->fiche(L::francais).titre);
+
+    vue.setPhotos({}, {});
+    EXPECT_EQ(nullptr, vue.inspecteurMisDeCote()) << "no photo discards it";
+}
+
 // More photos than the column builds a page for at once: the batch page comes on later turns of
 // the loop, built hidden then shown, the page shown staying until then. What is typed meanwhile in
 // the photo's inspector still shown goes to that photo, and a newer selection overtakes the page.
@@ -190,11 +311,7 @@ TEST_F(TheInspectorColumn, buildsTheBatchPageOfALargeSelectionOnLaterTurns)
     const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
     const QList<std::shared_ptr<Photo>> toutes{photo, b, c};
     vue.setConstructionImmediateAuPlus(2);
-    vue.show();
-    vue.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
-    vue.setPhotos({photo}, {});
-    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    SinglePhotoInspector* une = montrerLaPhotoFenetreActive();
     ASSERT_NE(nullptr, une);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !une->description()->blocs().isEmpty(); }));
     const MetadataLanguage langue = une->description()->blocs().front()->langue();

@@ -151,7 +151,7 @@ TEST_F(TheSinglePhotoInspector, dropsTheUncertainDateHintOnAPickAndBringsItBackO
     EXPECT_FALSE(date->avertissement()->isHidden());
     EXPECT_EQ(u"Date déduite du fichier, pas de l'appareil"_s, date->avertissement()->toolTip());
 
-    Q_EMIT date->selecteur()->calendarWidget()->clicked(QDate(2024, 7, 15));
+    Q_EMIT date->calendrier()->clicked(QDate(2024, 7, 15));
     ASSERT_EQ(1, pile.count());
     EXPECT_EQ(u"Changement de date"_s, pile.undoText());
     EXPECT_EQ(QDateTime(QDate(2024, 7, 15), QTime(10, 30)), enBase(photo)->dateTaken());
@@ -180,7 +180,9 @@ TEST_F(TheSinglePhotoInspector, confirmsAnUncertainDateWhenTheStoredDayIsPickedI
     ASSERT_TRUE(QTest::qWaitForWindowActive(inspecteur.get()));
     LigneDeDate* date = inspecteur->ligneDeDate();
     QDateEdit* selecteur = date->selecteur();
-    // A click on the picker's arrow opens the calendar.
+    // The calendar is made only when the picker is first pressed, then opened by a click on its arrow.
+    EXPECT_EQ(nullptr, selecteur->findChild<QCalendarWidget*>());
+    EXPECT_FALSE(date->calendrierFait());
     QTest::mouseClick(selecteur, Qt::LeftButton, {}, QPoint(selecteur->width() - 6, selecteur->height() / 2));
     QCalendarWidget* calendrier = selecteur->calendarWidget();
     ASSERT_TRUE(calendrier->isVisible());
@@ -240,6 +242,9 @@ TEST_F(TheSinglePhotoInspector, formatsThePickerInTheInterfaceLanguageLocale)
     laisserPasser();
     EXPECT_EQ(QLocale(u"en_GB"_s), inspecteur->ligneDeDate()->selecteur()->locale());
     EXPECT_EQ(u"14/07/2024"_s, inspecteur->ligneDeDate()->selecteur()->text());
+    // The calendar made afterwards takes the locale and the day.
+    EXPECT_EQ(QLocale(u"en_GB"_s), inspecteur->ligneDeDate()->calendrier()->locale());
+    EXPECT_EQ(QDate(2024, 7, 14), inspecteur->ligneDeDate()->calendrier()->selectedDate());
     EXPECT_EQ(u"Description"_s, inspecteur->groupesMontres().at(0)->titre()->text());
     EXPECT_EQ(u"Not specified"_s, inspecteur->menuDOrigine()->etiquette()->texte());
     settings.setLangueInterface(LangueInterface::allemand);

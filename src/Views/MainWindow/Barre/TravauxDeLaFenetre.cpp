@@ -34,6 +34,7 @@
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
 namespace {
 
@@ -221,11 +222,14 @@ void TravauxDeLaFenetre::actualiser()
         = ColonnesDeLaFenetre::largeurGauche(ColonnesDeLaFenetre::largeurMinimaleGauche(), etat.largeurColonne());
     barre_->setLargeurs(gauche + etat.largeurDuDetail(), largeurDeCoteDeBarre());
 
-    // The records: the selection's first, then the work's.
+    // The records: the selection's first, then the work's. The files of the selection replaced
+    // (100,000 addresses after a Select All) are let go off the main thread once no record holds them.
+    QList<QUrl> anciensFichiers = derniereSelection.fichiers;
     derniereSelection = construireLaSelection(
         demo ? QList<std::shared_ptr<Photo>>() : selectionnees, demo ? QList<QUrl>() : std::move(adresses));
     dernierTravail = construireLeTravail(analyseOff, traductionOff, !listeVide && !demo);
     publication_->publier(derniereSelection, dernierTravail);
+    lacherHorsDuFil(std::move(anciensFichiers), lacherLesFichiersHorsDuFilDes);
 }
 
 ActionsSurLaSelection TravauxDeLaFenetre::construireLaSelection(

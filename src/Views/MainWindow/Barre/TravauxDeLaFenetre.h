@@ -80,6 +80,8 @@ public:
 
     // One evaluation now: the bar, the records, the anchors.
     void actualiser();
+    // The files of a selection let go on a worker when the selection changes, from this count.
+    static constexpr qsizetype lacherLesFichiersHorsDuFilDes = 4'096;
 
 private:
     void programmer();
