@@ -4,8 +4,10 @@
 // then the step undone from the window's undo stack. For the edit and for its undo: the wait until
 // the window has painted the result (the chip shown, then gone), the main thread's processor time,
 // its longest stretch (goal: none over one frame, 16 ms; the result painted within 0.5 s), and the
-// time until the store holds the change (`enregistre_ms`, from the action).
+// time until the store holds the change (`enregistre_ms`, from the action). With
+// PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset) are kept busy meanwhile.
 #include "BancDeVues.h"
+#include "CoeursOccupes.h"
 #include "FenetreDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Library/Photos/Enregistrement.h"
@@ -33,6 +35,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +109,7 @@ double jusquALEnregistrement(const Banc& banc, const QElapsedTimer& debut)
 void BM_MotCleAjouteAuLot(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
+    const CoeursOccupes occupes;
     MesuresDuBanc ajouts(state);
     std::vector<MesureJusquALaPeinture> annulations;
     std::vector<double> enregistrements;
@@ -148,18 +153,27 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
         }
     }
     ajouts.rapporter();
-    double pire = 0;
-    std::vector<double> peintes;
+    // The edit's worst wait; the undo's median and worst waits and stretches.
+    const auto medianeEtPire = [](std::vector<double> valeurs) {
+        std::sort(valeurs.begin(), valeurs.end());
+        return valeurs.empty() ? std::pair(0.0, 0.0) : std::pair(valeurs[valeurs.size() / 2], valeurs.back());
+    };
+    std::vector<double> peintes, tranches;
+    for (const auto& mesure : ajouts.toutes())
+        peintes.push_back(mesure.peinteMs);
+    state.counters["peinte_max_ms"] = medianeEtPire(peintes).second;
+    peintes.clear();
     for (const auto& mesure : annulations) {
-        pire = std::max(pire, mesure.plusLongueTrancheMs);
+        tranches.push_back(mesure.plusLongueTrancheMs);
         peintes.push_back(mesure.peinteMs);
     }
-    std::sort(peintes.begin(), peintes.end());
+    std::tie(state.counters["annulation_peinte_ms"], state.counters["annulation_peinte_max_ms"])
+        = medianeEtPire(peintes);
+    std::tie(state.counters["annulation_tranche_med_ms"], state.counters["annulation_tranche_max_ms"])
+        = medianeEtPire(tranches);
     std::sort(enregistrements.begin(), enregistrements.end());
-    state.counters["annulation_peinte_ms"] = peintes.empty() ? 0.0 : peintes[peintes.size() / 2];
-    state.counters["annulation_peinte_max_ms"] = peintes.empty() ? 0.0 : peintes.back();
-    state.counters["annulation_tranche_max_ms"] = pire;
     state.counters["enregistre_max_ms"] = enregistrements.empty() ? 0.0 : enregistrements.back();
+    state.counters["coeurs_occupes"] = occupes.nombre();
 }
 BENCHMARK(BM_MotCleAjouteAuLot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 

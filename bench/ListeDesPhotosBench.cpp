@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// 100,000 photos in the list model; a background save changes 500 of them: the time spent on the
-// main thread from the end of the save until the list has marked their rows (goal: one frame,
-// 16 ms).
-#include "BancsAvecQt.h"
+// 100,000 photos in the list model, shown in a list view; a background save changes 500 of them,
+// the first among the rows shown: from the end of the save, the time until the view has painted
+// their rows marked (`peinte_ms`, the iteration time), the main thread's longest stretch meanwhile
+// (`tranche_med_ms`, `tranche_max_ms`; goal: none over one frame, 16 ms) and the list's own share,
+// from the feed's delivery to the last row marked (`liste_ms`). With PICTAVO_BANC_COEURS_OCCUPES=1
+// the cores the program may not use (taskset) are kept busy meanwhile.
+#include "BancDeVues.h"
+#include "CoeursOccupes.h"
+#include "JusquALaPeinture.h"
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -12,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -57,30 +63,42 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
         lignesMarquees += fin.row() - debut.row() + 1;
         finDeLaListe = chrono.nsecsElapsed();
     });
+    // The file names the rows show do not change with the titles: the view shows the save once it
+    // has painted after the model marked every changed row (those in sight among them).
+    QListView vue;
+    vue.setUniformItemSizes(true);
+    vue.setModel(&modele);
+    vue.resize(400, 800);
+    vue.show();
+    const auto marquees = [&] { return lignesMarquees >= nombreDeChangements; };
     double partDeLaListe = 0;
     const QSet<QUuid> aChanger(identifiants.begin(), identifiants.end());
 
+    const CoeursOccupes occupes;
+    MesuresDuBanc mesures(state);
     int tour = 0;
     for (auto _ : state) {
-        std::thread([&] {
-            auto fond = conteneur->nouveauContexte();
-            for (const auto& photo : fond->fetch<Photo>(aChanger))
-                photo->setTitre(QStringLiteral("Changed %1").arg(tour));
-            fond->save();
-        }).join();
-        ++tour;
-        lignesMarquees = 0;
-        chrono.start();
-        while (lignesMarquees < nombreDeChangements && !chrono.hasExpired(10'000))
-            QCoreApplication::processEvents();
-        state.SetIterationTime(double(chrono.nsecsElapsed()) / 1e9);
-        partDeLaListe += double(finDeLaListe - debutDeLaListe) / 1e6;
-        if (lignesMarquees < nombreDeChangements) {
-            state.SkipWithError("the list never took the save in");
+        const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(
+            vue,
+            [&] {
+                std::thread([&] {
+                    auto fond = conteneur->nouveauContexte();
+                    for (const auto& photo : fond->fetch<Photo>(aChanger))
+                        photo->setTitre(QStringLiteral("Changed %1").arg(tour));
+                    fond->save();
+                }).join();
+                ++tour;
+                lignesMarquees = 0;
+                chrono.start();
+            },
+            marquees, 10'000);
+        if (!mesures.garder(mesure, "the list never took the save in"))
             break;
-        }
+        partDeLaListe += double(finDeLaListe - debutDeLaListe) / 1e6;
     }
+    mesures.rapporter();
     state.counters["liste_ms"] = benchmark::Counter(partDeLaListe / double(state.iterations()));
+    state.counters["coeurs_occupes"] = occupes.nombre();
     if (modele.rowCount() != nombreDePhotos)
         state.SkipWithError("wrong count");
 }
@@ -90,5 +108,5 @@ BENCHMARK(BM_ListePrendUneSauvegardeDeFond)->Unit(benchmark::kMillisecond)->UseM
 
 int main(int argc, char** argv)
 {
-    return executerLesBancsAvecQt(argc, argv);
+    return BancDeVues::executer(argc, argv);
 }

@@ -79,6 +79,16 @@ void ModeleDesPhotos::suivreLaListe(const ChangementDeListe& changement)
     Q_ASSERT(lignes == nouvelles);
 }
 
+namespace {
+
+// The order of the rows' index: by record address.
+bool parRecord(const std::pair<const ModelRecord*, qsizetype>& a, const std::pair<const ModelRecord*, qsizetype>& b)
+{
+    return std::less<const ModelRecord*>()(a.first, b.first);
+}
+
+} // namespace
+
 void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
 {
     if (changements.modifies.isEmpty())
@@ -86,9 +96,10 @@ void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
     // The records themselves (registered in the main context), looked up by address.
     ModelContext& contexte = bibliotheque.container().mainContext();
     if (!rangsAJour) {
-        rangs.reserve(lignes.size());
+        rangs.reserve(size_t(lignes.size()));
         for (qsizetype i = 0; i < lignes.size(); ++i)
-            rangs.insert(lignes[i].get(), i);
+            rangs.emplace_back(lignes[i].get(), i);
+        std::sort(rangs.begin(), rangs.end(), parRecord);
         rangsAJour = true;
     }
     QList<qsizetype> changees;
@@ -98,8 +109,9 @@ void ModeleDesPhotos::suivreLesRecords(const ChangementsDesRecords& changements)
         const auto record = contexte.model(it.key());
         if (!record)
             continue;
-        for (auto rang = rangs.constFind(record.get()); rang != rangs.cend() && rang.key() == record.get(); ++rang)
-            changees.push_back(*rang);
+        auto rang = std::lower_bound(rangs.cbegin(), rangs.cend(), std::pair(record.get(), qsizetype(0)), parRecord);
+        for (; rang != rangs.cend() && rang->first == record.get(); ++rang)
+            changees.push_back(rang->second);
     }
     if (changees.isEmpty())
         return;

@@ -3,10 +3,11 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QMultiHash>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Bibliotheque;
 class ModelRecord;
@@ -35,9 +36,10 @@ private:
 
     Bibliotheque& bibliotheque;
     QList<std::shared_ptr<Photo>> lignes;
-    // The row of each record, built at the first change of records after a change of the rows,
-    // so that a save of a few photos among many finds their rows without a pass over all.
-    QMultiHash<const ModelRecord*, qsizetype> rangs;
+    // The rows of each record, built at the first change of records after a change of the rows,
+    // so that a save of a few photos among many finds their rows without a pass over all: pairs
+    // sorted by record, made in one sort (a hash of 100,000 rows takes the main thread a frame).
+    std::vector<std::pair<const ModelRecord*, qsizetype>> rangs;
     bool rangsAJour = false;
 };
 

@@ -31,6 +31,37 @@ TEST(ComparaisonDeTextes, ignoresCaseButNeitherAccentsNorSpaces)
     EXPECT_FALSE(memeTexte(u"é"_s, u"É"_s));
 }
 
+// Around the ASCII texts, which compare without folding: only letters differ by case there, and
+// a text with one other character may fold to an ASCII one.
+TEST(ComparaisonDeTextes, foldsAsciiTextsAndTheCharactersThatFoldToAsciiAlike)
+{
+    struct Cas {
+        QString a, b;
+        bool memes;
+    };
+    const Cas cas[] = {
+        {u"Kodak"_s, u"kODAK"_s, true},
+        {u"a@b"_s, u"a`b"_s, false},   // 0x40 and 0x60 differ as A and a do, but are no letters
+        {u"[x]"_s, u"{X}"_s, false},
+        {u"x^"_s, u"x~"_s, false},
+        {u"a\x01"_s, u"a!"_s, false},
+        {u"Paris"_s, u"Pari"_s, false},
+        {u"\u212Aelvin"_s, u"kelvin"_s, true}, // the Kelvin sign folds to k
+        {u"\u017Fun"_s, u"SUN"_s, true},       // the long s folds to s
+        {u"stra\u00DFe"_s, u"STRASSE"_s, true},
+        {u"\uFB00"_s, u"FF"_s, true},          // the ligature folds to two letters
+        {u"caf\u00E9"_s, u"CAFE"_s, false},
+        {u"I"_s, u"\u0131"_s, false},          // dotless i has no case pair in the default folding
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(c.memes, memeTexteSansCasse(c.a, c.b)) << c.a.toStdString() << " / " << c.b.toStdString();
+        EXPECT_EQ(c.memes, memeTexteSansCasse(c.b, c.a)) << c.b.toStdString() << " / " << c.a.toStdString();
+        EXPECT_EQ(c.memes, contientSansCasse({u"autre"_s, c.a}, c.b)) << c.a.toStdString();
+    }
+    EXPECT_TRUE(contientSansCasse({u"PORT"_s, u"Port"_s}, u"Port"_s));
+    EXPECT_FALSE(contientSansCasse({}, u"Port"_s));
+}
+
 TEST(ComparaisonDeTextes, neverFindsTextInsideACharacter)
 {
     EXPECT_TRUE(contientTexte(u"un été"_s, u"été"_s));

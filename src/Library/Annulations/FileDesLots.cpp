@@ -5,6 +5,8 @@
 #include "platform/Threads/Sommeil.h"
 #include "platform/Threads/TachePrincipale.h"
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -45,6 +47,8 @@ void avancerLaPremiere(const QDeadlineTimer& limite)
         e.file.pop_front();
 }
 
+constexpr Horloge::Duree pause(1);
+
 void conduire()
 {
     Etat& e = etat();
@@ -55,9 +59,13 @@ void conduire()
         while (!e.file.empty()) {
             // A pause, not a mere turn of the loop: the loop goes idle, so that it paints and runs
             // its timers between two slices.
-            co_await dormir(Horloge::Duree(1), jeton);
+            const Horloge::Instant reveil = Horloge::systeme().maintenant() + pause;
+            co_await dormir(pause, jeton);
+            // Woken late, the loop has been busy meanwhile, often with another task's slice in the
+            // same pass over its timers: this slice takes only what is left of its time.
+            const auto retard = std::chrono::duration_cast<Horloge::Duree>(Horloge::systeme().maintenant() - reveil);
             if (!e.file.empty())
-                avancerLaPremiere(QDeadlineTimer(trancheMs));
+                avancerLaPremiere(QDeadlineTimer(std::max<qint64>(1, trancheMs - retard.count())));
         }
     });
 }

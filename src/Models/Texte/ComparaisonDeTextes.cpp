@@ -148,15 +148,32 @@ bool memeListe(const QStringList& a, const QStringList& b)
     return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), memeTexte);
 }
 
+namespace {
+
+bool enAscii(const QString& texte)
+{
+    return std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
 bool memeTexteSansCasse(const QString& a, const QString& b)
 {
+    if (a == b)
+        return true;
+    // Between two ASCII texts the folding only lowers A to Z, and no text is equivalent to another;
+    // a text with one other character may still fold to an ASCII one (the Kelvin sign, "ß", "ﬀ").
+    if (enAscii(a) && enAscii(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
     return egauxSelonICU(a, b, U_COMPARE_IGNORE_CASE | U_FOLD_CASE_DEFAULT);
 }
 
 bool contientSansCasse(const QStringList& liste, const QString& texte)
 {
-    return std::any_of(
-        liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
+    // The same spelling is the usual case, and needs no folding.
+    return liste.contains(texte)
+        || std::any_of(
+            liste.cbegin(), liste.cend(), [&](const QString& autre) { return memeTexteSansCasse(autre, texte); });
 }
 
 QStringList absentsDe(

@@ -9,10 +9,15 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Views/Inspector/EtatAvantLot.h"
+#include "platform/Threads/PassageEntreFils.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
 #include <QUuid>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ApplicationAuLot {
@@ -22,12 +27,36 @@ namespace {
 // Records are checked against the time limit every so many.
 constexpr qsizetype pas = 16;
 
-// The photos of one application, with their values before it and after it.
+// Snapshots of more photos than this are let go on a worker.
+constexpr size_t lachesSurPlaceAuPlus = 256;
+
+// The photos of one application, with their values before it and after it, taken photo by photo
+// as the application goes (the undo and the redo come after it).
 struct Etats {
     QList<std::shared_ptr<Photo>> photos;
     std::vector<QUuid> ids;
     std::vector<EtatAvantLot> avant;
     std::vector<EtatAvantLot> apres;
+
+    Etats() = default;
+    Etats(const Etats&) = delete;
+    Etats& operator=(const Etats&) = delete;
+    // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
+    // of a large batch (tens of thousands of lists and texts) are freed on a worker, so that the
+    // main thread does not pay for them in the middle of the next edit. They hold plain values,
+    // shared with the photos only through Qt's thread-safe counts; the photos stay here.
+    ~Etats()
+    {
+        QThreadPool* reserve = QThreadPool::globalInstance();
+        if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr || QCoreApplication::instance() == nullptr)
+            return;
+        auto valeurs = std::make_shared<std::pair<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>>>(
+            std::move(avant), std::move(apres));
+        lancerSurLaReserve(*reserve, [valeurs] {
+            valeurs->first = {};
+            valeurs->second = {};
+        });
+    }
 };
 
 // Runs `travail` as a batch work: later, in slices, or now with everything queued before it.
@@ -48,7 +77,9 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
     };
     auto avancement = std::make_shared<Avancement>();
     return [etats = std::move(etats), versAvant, contexte, avancement](const QDeadlineTimer& limite) {
-        const qsizetype nombre = etats->photos.size();
+        // Only the photos the application reached, should it have stopped short.
+        const qsizetype nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
+            qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
         if (!avancement->relues) {
             avancement->relues = true;
             // A photo that left the context since is found again by its identifier; one gone is skipped.
@@ -84,10 +115,10 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     auto etats = std::make_shared<Etats>();
     const qsizetype nombre = lot.size();
     etats->photos = std::move(lot);
-    // Filled by the application, photo by photo: the undo and the redo come after it.
-    etats->ids.resize(size_t(nombre));
-    etats->avant.resize(size_t(nombre));
-    etats->apres.resize(size_t(nombre));
+    // Room only: the application fills them photo by photo, in its slices.
+    etats->ids.reserve(size_t(nombre));
+    etats->avant.reserve(size_t(nombre));
+    etats->apres.reserve(size_t(nombre));
     // Every value of the tables: the undo puts back what the photos held, touched by the entry or not.
     const quint32 champs = EtatAvantLot::tousLesChamps;
     ModelContext* leContexte = &contexte;
@@ -106,10 +137,10 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
             while (*suivante < nombre) {
                 const qsizetype i = (*suivante)++;
                 Photo& photo = *etats->photos[i];
-                etats->ids[size_t(i)] = photo.identifier();
-                etats->avant[size_t(i)] = EtatAvantLot::capturer(photo, champs);
+                etats->ids.push_back(photo.identifier());
+                etats->avant.push_back(EtatAvantLot::capturer(photo, champs));
                 valeurs.apply(photo);
-                etats->apres[size_t(i)] = EtatAvantLot::capturer(photo, champs);
+                etats->apres.push_back(EtatAvantLot::capturer(photo, champs));
                 if (*suivante % pas == 0 && limite.hasExpired())
                     return false;
             }

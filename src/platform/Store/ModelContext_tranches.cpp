@@ -37,7 +37,11 @@ bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
         }
         if (modifies.isEmpty())
             return true;
+        // Over many records the start takes a few milliseconds of its own: the rows are written
+        // from the next slice when it has had its time.
         commencerEnTranches();
+        if (limite.hasExpired())
+            return false;
     }
     // The commit comes with a slice of its own when this one has written rows and had its time.
     const bool aEcrire = enCours->suivant < enCours->records.size();

@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -731,6 +732,29 @@ TEST_F(BatchFields, DrawTheirGroupHeadersAsTheSinglePhotoInspector)
 }
 
 } // namespace
+
+// The undone step of a batch of many photos goes at the next edit, its values freed on a worker;
+// the new step undoes as any other.
+TEST_F(AMultiPhotoInspector, DropsTheUndoneStepOfALargeBatchAtTheNextEditAndUndoesTheNewOne)
+{
+    const Photos photos = villes(QStringList(300, u"Lyon"_s));
+    montrer(photos);
+    champs()->choix(0, ChampsDuLot::Etat::oui)->click();
+    pile.undo();
+    laisserPasser();
+    ASSERT_FALSE(champs()->choix(0, ChampsDuLot::Etat::oui)->isChecked());
+
+    champs()->choix(0, ChampsDuLot::Etat::oui)->click();
+    ASSERT_EQ(pile.count(), 1);
+    QThreadPool::globalInstance()->waitForDone();
+    for (const auto& p : photos)
+        EXPECT_TRUE(enBase(p)->modelRelease());
+    pile.undo();
+    for (const auto& p : photos) {
+        EXPECT_FALSE(enBase(p)->modelRelease());
+        EXPECT_EQ(enBase(p)->city(), u"Lyon"_s);
+    }
+}
 
 TEST_F(AMultiPhotoInspector, QueuesTheUndoOfABatchAppliedInSlicesBehindItsSaveAndQuittingWritesBoth)
 {
