@@ -47,12 +47,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     Banc()
     {
         magasin.remplir(nombreDePhotos, BancDeVues::photo);
-        UserDefaults::setStandard(&defauts);
-        settings.setLangueInterface(LangueInterface::francais);
-        definirLangueCourante(LangueInterface::francais);
-        ouvrir();
-        fenetre->activateWindow();
-        QCoreApplication::processEvents();
+        ouvrirEnFrancais();
         toutSelectionner();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }

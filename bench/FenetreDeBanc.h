@@ -3,6 +3,7 @@
 
 #include "Library/Photos/Bibliotheque.h"
 #include "MagasinTemporaire.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Service/PVAccount.h"
@@ -41,6 +42,17 @@ struct FenetreDeBanc {
         ouvrirLaBibliotheque();
         montrer(horloge);
         attendreLeDemarrage();
+    }
+    // The same, as the process's own defaults and in French, with the window active (the
+    // benchmark's destructor gives the defaults back: UserDefaults::setStandard(nullptr)).
+    void ouvrirEnFrancais()
+    {
+        UserDefaults::setStandard(&defauts);
+        settings.setLangueInterface(LangueInterface::francais);
+        definirLangueCourante(LangueInterface::francais);
+        ouvrir();
+        fenetre->activateWindow();
+        QCoreApplication::processEvents();
     }
     // The library's photo list read from the store, as the start does before any window.
     void ouvrirLaBibliotheque() { bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur); }

@@ -120,12 +120,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         magasin.remplir(nombreDePhotos, photoAnalysee);
         // As at a start: the photos read from the file, what they keep out of memory not yet.
         magasin.rouvrir();
-        UserDefaults::setStandard(&defauts);
-        settings.setLangueInterface(LangueInterface::francais);
-        definirLangueCourante(LangueInterface::francais);
-        ouvrir();
-        fenetre->activateWindow();
-        QCoreApplication::processEvents();
+        ouvrirEnFrancais();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
 
