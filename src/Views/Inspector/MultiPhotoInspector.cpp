@@ -18,7 +18,9 @@
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Observation/SuiviContinu.h"
+#include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -221,8 +223,13 @@ const ResumeDuLot* MultiPhotoInspector::resumePret()
     arreterLesTranches();
     cleDesTranches = cle;
     const quint64 compteur = contexte.changements().compteur();
+    // The photos' stored rows are read on a thread of their own, made at the first large selection.
+    if (!lecteur)
+        lecteur = std::make_unique<ActeurDeModele>(
+            contexte.container().shared_from_this(), QStringLiteral("pictavo.resume-du-lot"));
     tranches = std::make_unique<ResumeEnTranches>(
-        photos_, [this, cle, compteur](ResumeDuLot resume) { surResumeEnTranches(cle, compteur, std::move(resume)); });
+        photos_, [this, cle, compteur](ResumeDuLot resume) { surResumeEnTranches(cle, compteur, std::move(resume)); },
+        lecteur.get());
     return nullptr;
 }
 

@@ -27,6 +27,7 @@ class Photo;
 class QLabel;
 class QUndoStack;
 class QVBoxLayout;
+class ActeurDeModele;
 class SuiviContinu;
 struct ChangementsDesRecords;
 
@@ -38,7 +39,8 @@ struct ChangementsDesRecords;
 // context's change feed marks it stale when a selected photo changes (or leaves) after it was
 // made. Adding one photo anywhere but first folds it into the kept summary; any other new key, or
 // a stale summary, computes it again: at once for a selection of up to calculImmediatAuPlus()
-// photos, else a slice at a time between turns of the event loop (ResumeEnTranches). Meanwhile the
+// photos, else from the photos' stored rows on a thread of its own, or a slice at a time between
+// turns of the event loop when they hold unsaved changes (ResumeEnTranches). Meanwhile the
 // header counts the new selection, the form keeps what it showed and holds the user's input
 // (SaisiesRetenues), which it delivers once it shows the new summary: an edit never goes to a
 // selection whose summary is not read yet. A newer selection, or a change of a selected photo
@@ -145,6 +147,8 @@ private:
     quint64 compteurGarde = 0;
     // The summary being made in slices, its key, the change counter when it started and the records
     // changed since.
+    // The thread that reads large selections' summaries from the store; before the work it reads for.
+    std::unique_ptr<ActeurDeModele> lecteur;
     std::unique_ptr<ResumeEnTranches> tranches;
     CleDuLot cleDesTranches;
     std::vector<ChangementsDesRecords> touchesPendantLesTranches;

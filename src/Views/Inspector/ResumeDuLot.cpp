@@ -3,6 +3,7 @@
 
 #include "Models/Records/Photo.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
+#include "Views/Inspector/SourceDuResume.h"
 
 namespace {
 
@@ -27,37 +28,67 @@ bool porteDuTexte(const QString& titre, const QString& legende, const QStringLis
     return !titre.isEmpty() || !legende.isEmpty() || !motsCles.isEmpty();
 }
 
+// A photo object read through its observed getters.
+class PhotoResumee final : public SourceDuResume {
+public:
+    explicit PhotoResumee(const Photo& p) : objet(p) {}
+    QString texte(qsizetype champ) const override
+    {
+        return (objet.*ResumeDuLot::champsTexte()[champ].propriete)();
+    }
+    bool drapeau(qsizetype champ) const override { return (objet.*ResumeDuLot::champsBooleens()[champ].propriete)(); }
+    bool dateIncertaine() const override { return objet.dateIsUncertain(); }
+    std::optional<QDateTime> date() const override { return objet.dateTaken(); }
+    QStringList motsClesEN() const override { return objet.tagsEN(); }
+    QStringList motsClesFR() const override { return objet.tagsFR(); }
+    QByteArray autresLangues() const override { return objet.autresLangues(); }
+    QUuid identifiant() const override { return objet.identifier(); }
+    bool introuvable() const override { return objet.fileIsMissing(); }
+    const Photo* photo() const override { return &objet; }
+
+private:
+    const Photo& objet;
+};
+
+// The positions in ResumeDuLot::champsTexte() of the English and French titles and captions.
+constexpr qsizetype champTitre = 0;
+constexpr qsizetype champTitreFR = 1;
+constexpr qsizetype champLegendeEN = 2;
+constexpr qsizetype champLegendeFR = 3;
+
 } // namespace
 
 const QList<ResumeDuLot::ChampTexte>& ResumeDuLot::champsTexte()
 {
+    using C = Photo::Cle;
     static const QList<ChampTexte> champs{
-        {&Photo::titre, &SaisieDuLot::titre},
-        {&Photo::titreFR, &SaisieDuLot::titreFR},
-        {&Photo::captionEN, &SaisieDuLot::legendeEN},
-        {&Photo::captionFR, &SaisieDuLot::legendeFR},
-        {&Photo::city, &SaisieDuLot::ville},
-        {&Photo::region, &SaisieDuLot::region},
-        {&Photo::country, &SaisieDuLot::pays},
-        {&Photo::codePays, &SaisieDuLot::codePays},
-        {&Photo::restrictions, &SaisieDuLot::restrictions},
-        {&Photo::pseudonym, &SaisieDuLot::auteur},
-        {&Photo::credit, &SaisieDuLot::credit},
-        {&Photo::source, &SaisieDuLot::source},
-        {&Photo::copyright, &SaisieDuLot::copyright},
-        {&Photo::primaryCategory, &SaisieDuLot::categorie},
-        {&Photo::secondaryCategory, &SaisieDuLot::categorie2},
-        {&Photo::sourceNumerique, &SaisieDuLot::origine},
+        {&Photo::titre, &SaisieDuLot::titre, int(C::titre)},
+        {&Photo::titreFR, &SaisieDuLot::titreFR, int(C::titreFR)},
+        {&Photo::captionEN, &SaisieDuLot::legendeEN, int(C::captionEN)},
+        {&Photo::captionFR, &SaisieDuLot::legendeFR, int(C::captionFR)},
+        {&Photo::city, &SaisieDuLot::ville, int(C::city)},
+        {&Photo::region, &SaisieDuLot::region, int(C::region)},
+        {&Photo::country, &SaisieDuLot::pays, int(C::country)},
+        {&Photo::codePays, &SaisieDuLot::codePays, int(C::codePays)},
+        {&Photo::restrictions, &SaisieDuLot::restrictions, int(C::restrictions)},
+        {&Photo::pseudonym, &SaisieDuLot::auteur, int(C::pseudonym)},
+        {&Photo::credit, &SaisieDuLot::credit, int(C::credit)},
+        {&Photo::source, &SaisieDuLot::source, int(C::source)},
+        {&Photo::copyright, &SaisieDuLot::copyright, int(C::copyright)},
+        {&Photo::primaryCategory, &SaisieDuLot::categorie, int(C::primaryCategory)},
+        {&Photo::secondaryCategory, &SaisieDuLot::categorie2, int(C::secondaryCategory)},
+        {&Photo::sourceNumerique, &SaisieDuLot::origine, int(C::sourceNumerique)},
     };
     return champs;
 }
 
 const QList<ResumeDuLot::ChampBooleen>& ResumeDuLot::champsBooleens()
 {
+    using C = Photo::Cle;
     static const QList<ChampBooleen> champs{
-        {&Photo::modelRelease, &SaisieDuLot::modele},
-        {&Photo::propertyRelease, &SaisieDuLot::propriete},
-        {&Photo::editorialOnly, &SaisieDuLot::editorial},
+        {&Photo::modelRelease, &SaisieDuLot::modele, int(C::modelRelease)},
+        {&Photo::propertyRelease, &SaisieDuLot::propriete, int(C::propertyRelease)},
+        {&Photo::editorialOnly, &SaisieDuLot::editorial, int(C::editorialOnly)},
     };
     return champs;
 }
@@ -66,8 +97,12 @@ std::optional<QDateTime> ResumeDuLot::jourDe(const Photo& photo)
 {
     if (photo.dateIsUncertain())
         return std::nullopt;
-    const std::optional<QDateTime> date = photo.dateTaken();
-    if (!date)
+    return jourDe(false, photo.dateTaken());
+}
+
+std::optional<QDateTime> ResumeDuLot::jourDe(bool dateIncertaine, const std::optional<QDateTime>& date)
+{
+    if (dateIncertaine || !date)
         return std::nullopt;
     return date->toLocalTime().date().startOfDay();
 }
@@ -85,16 +120,31 @@ ResumeDuLot ResumeDuLot::resumer(const QList<std::shared_ptr<Photo>>& photos)
 
 ResumeDuLot ResumeDuLot::commencer(const Photo& premiere)
 {
+    return commencer(PhotoResumee(premiere));
+}
+
+void ResumeDuLot::terminer(const Photo& premiere)
+{
+    terminer(PhotoResumee(premiere));
+}
+
+void ResumeDuLot::ajouter(const Photo& photo)
+{
+    ajouter(PhotoResumee(photo));
+}
+
+ResumeDuLot ResumeDuLot::commencer(const SourceDuResume& premiere)
+{
     ResumeDuLot resume;
     resume.textes.reserve(champsTexte().size());
-    for (const ChampTexte& champ : champsTexte())
-        resume.textes.append((premiere.*champ.propriete)());
-    for (const ChampBooleen& champ : champsBooleens())
-        resume.booleens.append((premiere.*champ.propriete)());
-    resume.jour = Jour{false, jourDe(premiere)};
-    resume.premiereDate = premiere.dateTaken();
-    resume.motsClesEN = premiere.tagsEN();
-    resume.motsClesFR = premiere.tagsFR();
+    for (qsizetype i = 0; i < champsTexte().size(); ++i)
+        resume.textes.append(premiere.texte(i));
+    for (qsizetype i = 0; i < champsBooleens().size(); ++i)
+        resume.booleens.append(premiere.drapeau(i));
+    resume.premiereDate = premiere.date();
+    resume.jour = Jour{false, jourDe(premiere.dateIncertaine(), resume.premiereDate)};
+    resume.motsClesEN = premiere.motsClesEN();
+    resume.motsClesFR = premiere.motsClesFR();
     const QMap<MetadataLanguage, FicheDeLangue> fiches = fichesDe(premiere);
     for (const MetadataLanguage langue : languesSupplementaires) {
         const FicheDeLangue fiche = fiches.value(langue);
@@ -104,35 +154,35 @@ ResumeDuLot ResumeDuLot::commencer(const Photo& premiere)
     return resume;
 }
 
-void ResumeDuLot::terminer(const Photo& premiere)
+void ResumeDuLot::terminer(const SourceDuResume& premiere)
 {
     // The first photo's languages are noted last, as they were before the others were merged.
     noterLaPhoto(premiere, fichesDe(premiere));
     commune = calculerCommune();
 }
 
-QMap<MetadataLanguage, FicheDeLangue> ResumeDuLot::fichesDe(const Photo& photo)
+QMap<MetadataLanguage, FicheDeLangue> ResumeDuLot::fichesDe(const SourceDuResume& photo)
 {
     const QByteArray donnees = photo.autresLangues();
     return donnees.isEmpty() ? QMap<MetadataLanguage, FicheDeLangue>() : FicheDeLangue::decoderAutresLangues(donnees);
 }
 
-void ResumeDuLot::ajouter(const Photo& photo)
+void ResumeDuLot::ajouter(const SourceDuResume& photo)
 {
-    const QList<ChampTexte>& champs = champsTexte();
-    for (qsizetype i = 0; i < textes.size() && i < champs.size(); ++i)
+    const qsizetype nombreDeTextes = std::min(textes.size(), champsTexte().size());
+    for (qsizetype i = 0; i < nombreDeTextes; ++i)
         if (textes[i])
-            intersecter(textes[i], (photo.*champs[i].propriete)());
-    const QList<ChampBooleen>& drapeaux = champsBooleens();
-    for (qsizetype i = 0; i < booleens.size() && i < drapeaux.size(); ++i)
-        if (booleens[i] && *booleens[i] != (photo.*drapeaux[i].propriete)())
+            intersecter(textes[i], photo.texte(i));
+    const qsizetype nombreDeDrapeaux = std::min(booleens.size(), champsBooleens().size());
+    for (qsizetype i = 0; i < nombreDeDrapeaux; ++i)
+        if (booleens[i] && *booleens[i] != photo.drapeau(i))
             booleens[i].reset();
-    if (!jour.differents && jour.jour != jourDe(photo))
+    if (!jour.differents && jour.jour != jourDe(photo.dateIncertaine(), photo.date()))
         jour = Jour{true, std::nullopt};
     if (!motsClesEN.isEmpty())
-        garderCommuns(motsClesEN, photo.tagsEN());
+        garderCommuns(motsClesEN, photo.motsClesEN());
     if (!motsClesFR.isEmpty())
-        garderCommuns(motsClesFR, photo.tagsFR());
+        garderCommuns(motsClesFR, photo.motsClesFR());
 
     // The sheets are decoded only when they can change something.
     QMap<MetadataLanguage, FicheDeLangue> fiches;
@@ -166,21 +216,23 @@ void ResumeDuLot::ajouter(const Photo& photo)
     noterLaPhoto(photo, fiches);
 }
 
-void ResumeDuLot::noterLaPhoto(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches)
+void ResumeDuLot::noterLaPhoto(const SourceDuResume& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches)
 {
-    ids.insert(photo.identifier());
-    if (photo.fileIsMissing())
-        introuvables.insert(&photo);
+    ids.insert(photo.identifiant());
+    if (const Photo* objet = photo.photo(); objet != nullptr && photo.introuvable())
+        introuvables.insert(objet);
     noterLesLangues(photo, fiches);
 }
 
-void ResumeDuLot::noterLesLangues(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches)
+void ResumeDuLot::noterLesLangues(const SourceDuResume& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches)
 {
-    if (!porteAnglais && porteDuTexte(photo.titre(), photo.captionEN(), photo.tagsEN())) {
+    if (!porteAnglais
+        && porteDuTexte(photo.texte(champTitre), photo.texte(champLegendeEN), photo.motsClesEN())) {
         porteAnglais = true;
         languesPortees.insert(MetadataLanguage::anglais);
     }
-    if (!porteFrancais && porteDuTexte(photo.titreFR(), photo.captionFR(), photo.tagsFR())) {
+    if (!porteFrancais
+        && porteDuTexte(photo.texte(champTitreFR), photo.texte(champLegendeFR), photo.motsClesFR())) {
         porteFrancais = true;
         languesPortees.insert(MetadataLanguage::francais);
     }

@@ -16,25 +16,29 @@
 #include <optional>
 
 class Photo;
+class SourceDuResume;
 
 // The summary of an ordered selection of photos for the multi-photo inspector: the value every
 // photo shares in each summarised field (or none), the day, the keywords all of them carry, the
 // languages they carry text in, the photos whose file is missing, their identifiers, and `commune`,
 // the batch entry filled with the shared values. The first photo is the reference: shared keywords
 // are written as on it, in its order. Merging the later photos in any order gives the same summary.
-// Reads the photos through their observed getters; main thread.
+// Reads the photos through their observed getters on the main thread; the same summary is made
+// from their stored rows elsewhere through SourceDuResume.
 struct ResumeDuLot {
     using LecteurDeTexte = QString (Photo::*)() const;
     using LecteurDeDrapeau = bool (Photo::*)() const;
 
-    // A summarised text property and the entry field it fills.
+    // A summarised text property (its getter and its key) and the entry field it fills.
     struct ChampTexte {
         LecteurDeTexte propriete;
         QString SaisieDuLot::*champ;
+        int cle; // a Photo::Cle
     };
     struct ChampBooleen {
         LecteurDeDrapeau propriete;
         std::optional<bool> SaisieDuLot::*champ;
+        int cle; // a Photo::Cle
     };
     // Built once, shared.
     [[nodiscard]] static const QList<ChampTexte>& champsTexte();
@@ -80,18 +84,23 @@ struct ResumeDuLot {
     void terminer(const Photo& premiere);
     // Merges one more photo, in place; `commune` is left as it was.
     void ajouter(const Photo& photo);
+    // The same from any source.
+    [[nodiscard]] static ResumeDuLot commencer(const SourceDuResume& premiere);
+    void terminer(const SourceDuResume& premiere);
+    void ajouter(const SourceDuResume& photo);
     [[nodiscard]] SaisieDuLot calculerCommune() const;
     // Whether the selection has no shared value for the property (title and caption of the other
     // languages included): absent for a property not summarised, and for an empty selection.
     [[nodiscard]] std::optional<bool> differe(LecteurDeTexte propriete) const;
     // The start of the photo's day in the user's time zone; none when its date is uncertain or absent.
     [[nodiscard]] static std::optional<QDateTime> jourDe(const Photo& photo);
+    [[nodiscard]] static std::optional<QDateTime> jourDe(bool dateIncertaine, const std::optional<QDateTime>& date);
 
     // Every field but `commune` (whose `date` may be "now").
     [[nodiscard]] bool memesValeurs(const ResumeDuLot& autre) const;
 
 private:
-    [[nodiscard]] static QMap<MetadataLanguage, FicheDeLangue> fichesDe(const Photo& photo);
-    void noterLesLangues(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
-    void noterLaPhoto(const Photo& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
+    [[nodiscard]] static QMap<MetadataLanguage, FicheDeLangue> fichesDe(const SourceDuResume& photo);
+    void noterLesLangues(const SourceDuResume& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
+    void noterLaPhoto(const SourceDuResume& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches);
 };

@@ -3,6 +3,7 @@
 
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/LigneLue.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/RechercheCompilee.h"
 #include "platform/Store/TransactionDeSauvegarde.h"
@@ -881,6 +882,54 @@ QList<QList<QVariant>> ModelContext::fetchValues(
         resultat.push_back(std::move(rangee.valeurs));
     }
     return resultat;
+}
+
+void ModelContext::parcourirLesLignes(const DescriptionDeType& type, const QStringList& proprietes,
+    const std::vector<qint64>& lignes, const std::function<bool(LigneLue&)>& visiteur)
+{
+    verifierLeFil();
+    if (lignes.empty())
+        return;
+    QStringList colonnes{QStringLiteral("Z_PK")};
+    std::vector<const DescriptionDePropriete*> decrites;
+    std::vector<LecteurDeColonne> lecteurs;
+    for (const auto& nom : proprietes) {
+        const int index = type.indexDe(nom);
+        if (index < 0)
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
+                QStringLiteral("propriété inconnue de %1 : %2").arg(type.nom, nom));
+        colonnes.push_back(type.proprietes[index].colonne());
+        decrites.push_back(&type.proprietes[index]);
+        lecteurs.emplace_back(type.proprietes[index]);
+    }
+    // A few rows are looked up by number; many are read in one walk down the table, passing over
+    // the rows not asked for (cheaper than hundreds of lookups once they are a good part of it).
+    const bool parNumero = lignes.size() <= size_t(RechercheCompilee::taillesDeMorceau);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), type.table());
+    if (parNumero)
+        sql += QStringLiteral(" WHERE Z_PK IN (%1)").arg(marques(qsizetype(lignes.size())));
+    sql += QStringLiteral(" ORDER BY Z_PK");
+    auto requete = preparer(sql);
+    if (parNumero)
+        for (size_t i = 0; i < lignes.size(); ++i)
+            sqlite3_bind_int64(requete, int(i) + 1, lignes[i]);
+    LigneLue ligne(requete, lecteurs, std::move(decrites), conteneur->dossierDeSupport());
+    auto voulue = lignes.cbegin();
+    int pas;
+    while ((pas = sqlite3_step(requete)) == SQLITE_ROW) {
+        const qint64 numero = sqlite3_column_int64(requete, 0);
+        while (voulue != lignes.cend() && *voulue < numero)
+            ++voulue;
+        if (voulue == lignes.cend())
+            break;
+        if (*voulue != numero)
+            continue;
+        ligne.suivante(numero);
+        if (!visiteur(ligne))
+            return;
+    }
+    if (pas != SQLITE_DONE && pas != SQLITE_ROW)
+        echecDeLecture();
 }
 
 bool ModelContext::estEnregistre(const PersistentIdentifier& id) const

@@ -13,10 +13,12 @@
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class TransactionDeSauvegarde;
 class FluxDeChangements;
@@ -25,6 +27,7 @@ class ModelContainer;
 struct NotificationDeSauvegarde;
 class QThread;
 struct sqlite3_stmt;
+class LigneLue;
 class RechercheCompilee;
 class RequetePreparee;
 namespace ValeursSQLite {
@@ -93,6 +96,14 @@ public:
     // record. Records of another context, without a row, or with nothing left to read are passed
     // over. A failed read leaves the records it did not reach to read at their first access.
     void chargerLesDiffereesDe(const QList<ModelRecord*>& records);
+
+    // Walks the stored rows of `type` whose numbers `lignes` lists (sorted, increasing), in that
+    // order, reading the values of `proprietes` as the visitor asks for them; stops early when it
+    // returns false. Rows missing from the store are passed over. What is stored is read: the
+    // pending changes of this context are not seen, and no record is made or registered. Meant for
+    // a background context that reads many rows for a summary. Throws ErreurDeStockage.
+    void parcourirLesLignes(const DescriptionDeType& type, const QStringList& proprietes,
+        const std::vector<qint64>& lignes, const std::function<bool(LigneLue&)>& visiteur);
 
     // Every stored record of a type, in the order of `tri`, made for the context of another
     // thread and registered nowhere: the context of the main thread takes them in with adopter()

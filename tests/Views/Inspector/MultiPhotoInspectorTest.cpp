@@ -96,6 +96,8 @@ struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
 
     void montrer(const Photos& photos)
     {
+        // A case shown again replaces its window: none is left on screen for the next tests.
+        delete fenetre;
         fenetre = new QWidget;
         auto* colonne = new QVBoxLayout(fenetre);
         inspecteur = new MultiPhotoInspector(contexte(), &pile, settings, nullptr, fenetre);

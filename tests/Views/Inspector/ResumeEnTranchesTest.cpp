@@ -6,6 +6,7 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
 
 #include <QTest>
 
@@ -38,6 +39,14 @@ struct ASummaryMadeInSlices : ::testing::Test, BibliothequeTemporaire {
             if (i % 40 != 3)
                 p->setAutresLangues(allemand);
             p->setContactEmail(u"studio%1@exemple.fr"_s.arg(i % 2));
+            // Keywords shared under two spellings, flags and days that differ on a few, files missing.
+            p->setTagsEN(i % 3 == 0 ? QStringList{u"Harbour"_s, u"sea"_s, u"boat %1"_s.arg(i)} : QStringList{u"sea"_s, u"harbour"_s});
+            p->setTagsFR({u"mer"_s, u"port"_s});
+            p->setModelRelease(i % 70 != 9);
+            p->setEditorialOnly(true);
+            p->setDateTaken(QDateTime(QDate(2024, 5, 17), QTime(6 + i % 12, 0), Qt::UTC));
+            p->setDateIsUncertain(i == nombre - 2);
+            p->setFileIsMissing(i % 45 == 4);
             contexte().insert(p);
         }
         contexte().save();
@@ -47,12 +56,32 @@ struct ASummaryMadeInSlices : ::testing::Test, BibliothequeTemporaire {
     // In another order than the store's.
     static Photos lire(ModelContext& contexte) { return contexte.fetch<Photo>(TriDeRecherche{u"fileName"_s, true}); }
 
-    static std::optional<ResumeDuLot> enTranches(const Photos& photos)
+    // Whether `a` and `b` hold the same values, their missing photos compared by identifier: they may
+    // be objects of two containers.
+    static bool memesValeurs(ResumeDuLot a, const ResumeDuLot& b)
+    {
+        const auto identifiants = [](const QSet<const Photo*>& photos) {
+            QSet<QUuid> ids;
+            for (const Photo* photo : photos)
+                ids.insert(photo->identifier());
+            return ids;
+        };
+        if (identifiants(a.introuvables) != identifiants(b.introuvables))
+            return false;
+        a.introuvables = b.introuvables;
+        return a.memesValeurs(b);
+    }
+
+    // The summary, and whether `lecteur` made it.
+    static std::optional<ResumeDuLot> enTranches(
+        const Photos& photos, ActeurDeModele* lecteur = nullptr, bool* faitAilleurs = nullptr)
     {
         std::optional<ResumeDuLot> resultat;
-        ResumeEnTranches tranches(photos, [&](ResumeDuLot resume) { resultat = std::move(resume); });
+        ResumeEnTranches tranches(photos, [&](ResumeDuLot resume) { resultat = std::move(resume); }, lecteur);
         if (!QTest::qWaitFor([&] { return resultat.has_value(); }, 60000))
             return std::nullopt;
+        if (faitAilleurs != nullptr)
+            *faitAilleurs = tranches.faitAilleurs();
         return resultat;
     }
 };
@@ -78,9 +107,53 @@ TEST_F(ASummaryMadeInSlices, OfPhotosJustReadGivesWhatTheSummaryAtOnceGivesOfThe
         temoins.remove(0, sansLesPremieres);
         const std::optional<ResumeDuLot> resume = enTranches(photos);
         ASSERT_TRUE(resume.has_value());
-        EXPECT_TRUE(resume->memesValeurs(ResumeDuLot::resumer(temoins)));
+        EXPECT_TRUE(memesValeurs(*resume, ResumeDuLot::resumer(temoins)));
         EXPECT_EQ(resume->commune.signature(), ResumeDuLot::resumer(temoins).commune.signature());
         EXPECT_EQ(resume->autres.value(MetadataLanguage::allemand).titre, std::nullopt);
         EXPECT_EQ(resume->commune.ville, u"Brest"_s);
     }
+}
+
+TEST_F(ASummaryMadeInSlices, FromTheStoredRowsOnAnotherThreadGivesWhatTheSummaryOfThePhotosGives)
+{
+    for (const int sansLesPremieres : {0, 1, 4}) {
+        SCOPED_TRACE(sansLesPremieres);
+        auto neuf = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+        ActeurDeModele lecteur(neuf, u"test.resume"_s);
+        Photos photos = lire(neuf->mainContext());
+        photos.remove(0, sansLesPremieres);
+        bool faitAilleurs = false;
+        const std::optional<ResumeDuLot> resume = enTranches(photos, &lecteur, &faitAilleurs);
+        ASSERT_TRUE(resume.has_value());
+        EXPECT_TRUE(faitAilleurs);
+        // Made from the same objects, so that the missing photos are the same objects.
+        const ResumeDuLot attendu = ResumeDuLot::resumer(photos);
+        EXPECT_TRUE(resume->memesValeurs(attendu));
+        EXPECT_EQ(resume->commune.signature(), attendu.commune.signature());
+        // What the rows hold, as the photos read it; the missing ones as the selection's objects.
+        QSet<const Photo*> manquantes;
+        for (const auto& photo : std::as_const(photos))
+            if (photo->fileIsMissing())
+                manquantes.insert(photo.get());
+        EXPECT_FALSE(manquantes.isEmpty());
+        EXPECT_EQ(resume->introuvables, manquantes);
+        EXPECT_EQ(resume->motsClesEN, attendu.motsClesEN);
+        EXPECT_EQ(resume->booleens, attendu.booleens);
+        EXPECT_TRUE(resume->jour.differents);
+        EXPECT_EQ(resume->commune.ville, u"Brest"_s);
+    }
+}
+
+TEST_F(ASummaryMadeInSlices, ReadsAChangeNotSavedYetFromThePhotosNotFromTheRows)
+{
+    auto neuf = ModelContainer::ouvrir(schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(chemin));
+    ActeurDeModele lecteur(neuf, u"test.resume"_s);
+    const Photos photos = lire(neuf->mainContext());
+    photos.at(nombre / 2)->setCity(u"Quimper"_s);
+    bool faitAilleurs = true;
+    const std::optional<ResumeDuLot> resume = enTranches(photos, &lecteur, &faitAilleurs);
+    ASSERT_TRUE(resume.has_value());
+    EXPECT_FALSE(faitAilleurs);
+    EXPECT_EQ(resume->differe(&Photo::city), std::optional<bool>(true));
+    EXPECT_TRUE(resume->memesValeurs(ResumeDuLot::resumer(photos)));
 }
