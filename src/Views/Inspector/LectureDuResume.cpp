@@ -2,6 +2,7 @@
 #include "Views/Inspector/LectureDuResume.h"
 
 #include "Models/Records/Photo.h"
+#include "Models/Texte/ComparaisonDeTextes.h"
 #include "Views/Inspector/SourceDuResume.h"
 #include "platform/Store/LigneLue.h"
 #include "platform/Store/ModelContext.h"
@@ -34,11 +35,76 @@ const QStringList& proprietesLues()
     return noms;
 }
 
+// Whether the stored JSON array `json` holds `mot`, spelled exactly, as one of its strings; false
+// when that cannot be told without decoding (`mot` holds what JSON escapes or what could be read as
+// the array's own punctuation). A string that is not escaped is written as its UTF-8 bytes between
+// quotes, and every quote inside a string is escaped: a quote after "[" or "," opens an element.
+bool tenuALaLettre(QByteArrayView json, QByteArrayView mot)
+{
+    if (mot.isEmpty() || json.size() < mot.size() + 4)
+        return false;
+    for (const char c : mot)
+        if (c == '"' || c == '\\' || c == ',' || c == '[' || c == ']' || (static_cast<unsigned char>(c) < 0x20))
+            return false;
+    for (qsizetype i = json.indexOf(mot); i >= 0; i = json.indexOf(mot, i + 1)) {
+        const qsizetype fin = i + mot.size();
+        if (i >= 2 && json[i - 1] == '"' && (json[i - 2] == '[' || json[i - 2] == ',') && fin + 1 < json.size()
+            && json[fin] == '"' && (json[fin + 1] == ',' || json[fin + 1] == ']'))
+            return true;
+    }
+    return false;
+}
+
+// The keywords shared so far, in UTF-8, made again when they change.
+struct MotsEnOctets {
+    QStringList mots;
+    QList<QByteArray> octets;
+
+    const QList<QByteArray>& de(const QStringList& communs)
+    {
+        if (communs != mots) {
+            mots = communs;
+            octets.clear();
+            for (const QString& mot : communs)
+                octets.append(mot.toUtf8());
+        }
+        return octets;
+    }
+};
+
+// The shared value of each text field in UTF-8, made again when it changes.
+struct TextesEnOctets {
+    QList<QString> textes = QList<QString>(ResumeDuLot::champsTexte().size());
+    QList<QByteArray> octets = QList<QByteArray>(ResumeDuLot::champsTexte().size());
+
+    const QByteArray& de(qsizetype champ, const QString& texte)
+    {
+        // Compared by their data first: the shared value stays the same object from row to row.
+        if (texte != textes[champ]) {
+            textes[champ] = texte;
+            octets[champ] = texte.toUtf8();
+        }
+        return octets[champ];
+    }
+};
+
+// What the rows of one summary keep from one row to the next.
+struct Memoire {
+    MotsEnOctets motsEN;
+    MotsEnOctets motsFR;
+    TextesEnOctets textes;
+};
+
 // A stored row read as the summary reads a photo.
 class LigneResumee final : public SourceDuResume {
 public:
-    explicit LigneResumee(LigneLue& l) : ligne(l) {}
+    LigneResumee(LigneLue& l, Memoire& m) : ligne(l), memoire(m) {}
     QString texte(qsizetype champ) const override { return ligne.valeur(champ).toString(); }
+    bool texteEgal(qsizetype champ, const QString& valeur) const override
+    {
+        // The same bytes are the same text; other bytes may still be the same text to memeTexte.
+        return ligne.octets(champ) == memoire.textes.de(champ, valeur) || memeTexte(valeur, texte(champ));
+    }
     bool drapeau(qsizetype champ) const override { return ligne.valeur(ResumeDuLot::champsTexte().size() + champ).toBool(); }
     bool dateIncertaine() const override { return autre(Autre::dateIncertaine).toBool(); }
     std::optional<QDateTime> date() const override
@@ -48,16 +114,28 @@ public:
     }
     QStringList motsClesEN() const override { return autre(Autre::motsClesEN).toStringList(); }
     QStringList motsClesFR() const override { return autre(Autre::motsClesFR).toStringList(); }
+    void garderLesMotsCommuns(QStringList& communs, bool francais) const override
+    {
+        // Most photos hold every shared keyword as it is written: the list is then left undecoded.
+        const Autre liste = francais ? Autre::motsClesFR : Autre::motsClesEN;
+        const QByteArrayView json = ligne.octets(position(liste));
+        const QList<QByteArray>& mots = (francais ? memoire.motsFR : memoire.motsEN).de(communs);
+        if (std::all_of(mots.cbegin(), mots.cend(), [&json](const QByteArray& mot) { return tenuALaLettre(json, mot); }))
+            return;
+        ResumeDuLot::garderCommuns(communs, autre(liste).toStringList());
+    }
     QByteArray autresLangues() const override { return autre(Autre::autresLangues).toByteArray(); }
     QUuid identifiant() const override { return autre(Autre::identifiant).toUuid(); }
     bool introuvable() const override { return autre(Autre::introuvable).toBool(); }
 
 private:
-    const QVariant& autre(Autre quoi) const
+    static qsizetype position(Autre quoi)
     {
-        return ligne.valeur(ResumeDuLot::champsTexte().size() + ResumeDuLot::champsBooleens().size() + qsizetype(quoi));
+        return ResumeDuLot::champsTexte().size() + ResumeDuLot::champsBooleens().size() + qsizetype(quoi);
     }
+    const QVariant& autre(Autre quoi) const { return ligne.valeur(position(quoi)); }
     LigneLue& ligne;
+    Memoire& memoire;
 };
 
 // How often the walk looks whether it is to stop.
@@ -76,9 +154,10 @@ LectureDuResume LectureDuResume::lire(ModelContext& contexte, const QList<qint64
     const QStringList& noms = proprietesLues();
     const std::vector<qint64> premiere{lignes.front()};
 
+    Memoire memoire;
     std::optional<ResumeDuLot> resume;
     contexte.parcourirLesLignes(type, noms, premiere, [&](LigneLue& ligne) {
-        resume = ResumeDuLot::commencer(LigneResumee(ligne));
+        resume = ResumeDuLot::commencer(LigneResumee(ligne, memoire));
         return false;
     });
     if (!resume)
@@ -100,7 +179,7 @@ LectureDuResume LectureDuResume::lire(ModelContext& contexte, const QList<qint64
     contexte.parcourirLesLignes(type, noms, triees, [&](LigneLue& ligne) {
         while (positions[suivante].first < ligne.ligne())
             ++suivante;
-        const LigneResumee source(ligne);
+        const LigneResumee source(ligne, memoire);
         resume->ajouter(source);
         if (source.introuvable())
             lecture.introuvables.append(positions[suivante].second);
@@ -114,7 +193,7 @@ LectureDuResume LectureDuResume::lire(ModelContext& contexte, const QList<qint64
     // The reference's languages are noted last, as in the summary made from the objects.
     bool terminee = false;
     contexte.parcourirLesLignes(type, noms, premiere, [&](LigneLue& ligne) {
-        const LigneResumee source(ligne);
+        const LigneResumee source(ligne, memoire);
         resume->terminer(source);
         if (source.introuvable())
             lecture.introuvables.append(0);

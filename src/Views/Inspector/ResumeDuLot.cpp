@@ -7,16 +7,6 @@
 
 namespace {
 
-// The keywords of `communs` that `photo` also carries, each as it was written, in place.
-void garderCommuns(QStringList& communs, const QStringList& photo)
-{
-    if (communs.isEmpty())
-        return;
-    // The same spelling is the usual case, and needs no folding.
-    communs.removeIf(
-        [&photo](const QString& motCle) { return !photo.contains(motCle) && !contientSansCasse(photo, motCle); });
-}
-
 void intersecter(std::optional<QString>& commun, const QString& valeur)
 {
     if (commun && !memeTexte(*commun, valeur))
@@ -36,11 +26,16 @@ public:
     {
         return (objet.*ResumeDuLot::champsTexte()[champ].propriete)();
     }
+    bool texteEgal(qsizetype champ, const QString& valeur) const override { return memeTexte(valeur, texte(champ)); }
     bool drapeau(qsizetype champ) const override { return (objet.*ResumeDuLot::champsBooleens()[champ].propriete)(); }
     bool dateIncertaine() const override { return objet.dateIsUncertain(); }
     std::optional<QDateTime> date() const override { return objet.dateTaken(); }
     QStringList motsClesEN() const override { return objet.tagsEN(); }
     QStringList motsClesFR() const override { return objet.tagsFR(); }
+    void garderLesMotsCommuns(QStringList& communs, bool francais) const override
+    {
+        ResumeDuLot::garderCommuns(communs, francais ? objet.tagsFR() : objet.tagsEN());
+    }
     QByteArray autresLangues() const override { return objet.autresLangues(); }
     QUuid identifiant() const override { return objet.identifier(); }
     bool introuvable() const override { return objet.fileIsMissing(); }
@@ -91,6 +86,16 @@ const QList<ResumeDuLot::ChampBooleen>& ResumeDuLot::champsBooleens()
         {&Photo::editorialOnly, &SaisieDuLot::editorial, int(C::editorialOnly)},
     };
     return champs;
+}
+
+void ResumeDuLot::garderCommuns(QStringList& communs, const QStringList& motsCles)
+{
+    if (communs.isEmpty())
+        return;
+    // The same spelling is the usual case, and needs no folding.
+    communs.removeIf([&motsCles](const QString& motCle) {
+        return !motsCles.contains(motCle) && !contientSansCasse(motsCles, motCle);
+    });
 }
 
 std::optional<QDateTime> ResumeDuLot::jourDe(const Photo& photo)
@@ -171,8 +176,8 @@ void ResumeDuLot::ajouter(const SourceDuResume& photo)
 {
     const qsizetype nombreDeTextes = std::min(textes.size(), champsTexte().size());
     for (qsizetype i = 0; i < nombreDeTextes; ++i)
-        if (textes[i])
-            intersecter(textes[i], photo.texte(i));
+        if (textes[i] && !photo.texteEgal(i, *textes[i]))
+            textes[i].reset();
     const qsizetype nombreDeDrapeaux = std::min(booleens.size(), champsBooleens().size());
     for (qsizetype i = 0; i < nombreDeDrapeaux; ++i)
         if (booleens[i] && *booleens[i] != photo.drapeau(i))
@@ -180,9 +185,9 @@ void ResumeDuLot::ajouter(const SourceDuResume& photo)
     if (!jour.differents && jour.jour != jourDe(photo.dateIncertaine(), photo.date()))
         jour = Jour{true, std::nullopt};
     if (!motsClesEN.isEmpty())
-        garderCommuns(motsClesEN, photo.motsClesEN());
+        photo.garderLesMotsCommuns(motsClesEN, false);
     if (!motsClesFR.isEmpty())
-        garderCommuns(motsClesFR, photo.motsClesFR());
+        photo.garderLesMotsCommuns(motsClesFR, true);
 
     // The sheets are decoded only when they can change something.
     QMap<MetadataLanguage, FicheDeLangue> fiches;

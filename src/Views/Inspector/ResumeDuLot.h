@@ -96,6 +96,9 @@ struct ResumeDuLot {
     [[nodiscard]] static std::optional<QDateTime> jourDe(const Photo& photo);
     [[nodiscard]] static std::optional<QDateTime> jourDe(bool dateIncertaine, const std::optional<QDateTime>& date);
 
+    // The keywords of `communs` that `motsCles` also holds (in any case), each as it was written, in place.
+    static void garderCommuns(QStringList& communs, const QStringList& motsCles);
+
     // Every field but `commune` (whose `date` may be "now").
     [[nodiscard]] bool memesValeurs(const ResumeDuLot& autre) const;
 

@@ -18,11 +18,16 @@ class SourceDuResume {
 public:
     virtual ~SourceDuResume() = default;
     [[nodiscard]] virtual QString texte(qsizetype champ) const = 0;
+    // Whether the text field holds `valeur` (memeTexte(valeur, texte(champ))).
+    [[nodiscard]] virtual bool texteEgal(qsizetype champ, const QString& valeur) const = 0;
     [[nodiscard]] virtual bool drapeau(qsizetype champ) const = 0;
     [[nodiscard]] virtual bool dateIncertaine() const = 0;
     [[nodiscard]] virtual std::optional<QDateTime> date() const = 0;
     [[nodiscard]] virtual QStringList motsClesEN() const = 0;
     [[nodiscard]] virtual QStringList motsClesFR() const = 0;
+    // Keeps in `communs` the keywords of the language (English, else French) that the photo also
+    // carries, as ResumeDuLot::garderCommuns does with the photo's list.
+    virtual void garderLesMotsCommuns(QStringList& communs, bool francais) const = 0;
     [[nodiscard]] virtual QByteArray autresLangues() const = 0;
     [[nodiscard]] virtual QUuid identifiant() const = 0;
     [[nodiscard]] virtual bool introuvable() const = 0;

@@ -3,6 +3,8 @@
 
 #include "platform/Store/ValeursSQLite.h"
 
+#include <sqlite3.h>
+
 #include <utility>
 
 LigneLue::LigneLue(sqlite3_stmt* r, std::vector<ValeursSQLite::LecteurDeColonne>& l,
@@ -27,4 +29,13 @@ const QVariant& LigneLue::valeur(qsizetype k)
         lues[i] = true;
     }
     return valeurs[i];
+}
+
+QByteArrayView LigneLue::octets(qsizetype k) const
+{
+    const int colonne = int(k) + 1;
+    if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        return {};
+    const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(requete, colonne));
+    return QByteArrayView(texte, sqlite3_column_bytes(requete, colonne));
 }

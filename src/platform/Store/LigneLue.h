@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,10 @@ public:
     [[nodiscard]] qint64 ligne() const { return numero; }
     // The value of the `k`-th property asked, as a record would read it.
     [[nodiscard]] const QVariant& valeur(qsizetype k);
+    // The stored bytes of the `k`-th property (a text in UTF-8, a text list as its JSON array), for
+    // a reader that can answer from them without decoding; empty for no value. Valid until the
+    // next row.
+    [[nodiscard]] QByteArrayView octets(qsizetype k) const;
 
 private:
     friend class ModelContext;

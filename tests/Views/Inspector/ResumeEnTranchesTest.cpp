@@ -33,6 +33,8 @@ struct ASummaryMadeInSlices : ::testing::Test, BibliothequeTemporaire {
         for (int i = 0; i < nombre; ++i) {
             auto p = std::make_shared<Photo>(u"p%1.jpg"_s.arg(i), u"/photos/p%1.jpg"_s.arg(i), u"jpg"_s);
             p->setCity(u"Brest"_s);
+            // The same text in two spellings of its accent (composed, decomposed).
+            p->setRegion(i % 4 == 1 ? u"Finiste\u0300re"_s : u"Finist\u00e8re"_s);
             // A rights line all share but the photos without one, and a German sheet on most.
             if (i % 50 != 7)
                 p->setCopyright(u"© Studio"_s);
@@ -40,8 +42,15 @@ struct ASummaryMadeInSlices : ::testing::Test, BibliothequeTemporaire {
                 p->setAutresLangues(allemand);
             p->setContactEmail(u"studio%1@exemple.fr"_s.arg(i % 2));
             // Keywords shared under two spellings, flags and days that differ on a few, files missing.
-            p->setTagsEN(i % 3 == 0 ? QStringList{u"Harbour"_s, u"sea"_s, u"boat %1"_s.arg(i)} : QStringList{u"sea"_s, u"harbour"_s});
-            p->setTagsFR({u"mer"_s, u"port"_s});
+            // A word that holds another ("seaside"), and words that JSON escapes or that read as its
+            // punctuation.
+            if (i % 31 == 2)
+                p->setTagsEN({u"seaside"_s, u"harbour"_s});
+            else if (i % 3 == 0)
+                p->setTagsEN({u"Harbour"_s, u"sea"_s, u"boat %1"_s.arg(i)});
+            else
+                p->setTagsEN({u"sea"_s, u"harbour"_s});
+            p->setTagsFR({u"mer"_s, u"port, \"vieux\""_s, u"bateau à quai"_s});
             p->setModelRelease(i % 70 != 9);
             p->setEditorialOnly(true);
             p->setDateTaken(QDateTime(QDate(2024, 5, 17), QTime(6 + i % 12, 0), Qt::UTC));
@@ -138,9 +147,12 @@ TEST_F(ASummaryMadeInSlices, FromTheStoredRowsOnAnotherThreadGivesWhatTheSummary
         EXPECT_FALSE(manquantes.isEmpty());
         EXPECT_EQ(resume->introuvables, manquantes);
         EXPECT_EQ(resume->motsClesEN, attendu.motsClesEN);
+        EXPECT_EQ(resume->motsClesEN.size(), 1);
+        EXPECT_EQ(resume->motsClesFR, (QStringList{u"mer"_s, u"port, \"vieux\""_s, u"bateau à quai"_s}));
         EXPECT_EQ(resume->booleens, attendu.booleens);
         EXPECT_TRUE(resume->jour.differents);
         EXPECT_EQ(resume->commune.ville, u"Brest"_s);
+        EXPECT_EQ(resume->differe(&Photo::region), std::optional<bool>(false));
     }
 }
 
