@@ -153,15 +153,17 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
         std::sort(valeurs.begin(), valeurs.end());
         return valeurs.empty() ? std::pair(0.0, 0.0) : std::pair(valeurs[valeurs.size() / 2], valeurs.back());
     };
-    std::vector<double> peintes, tranches;
+    std::vector<double> peintes, tranches, tranchesProcesseur;
     for (const auto& mesure : ajouts.toutes())
         peintes.push_back(mesure.peinteMs);
     state.counters["peinte_max_ms"] = medianeEtPire(peintes).second;
     peintes.clear();
     for (const auto& mesure : annulations) {
         tranches.push_back(mesure.plusLongueTrancheMs);
+        tranchesProcesseur.push_back(mesure.plusLongueTrancheProcesseurMs);
         peintes.push_back(mesure.peinteMs);
     }
+    state.counters["annulation_tranche_cpu_max_ms"] = medianeEtPire(tranchesProcesseur).second;
     std::tie(state.counters["annulation_peinte_ms"], state.counters["annulation_peinte_max_ms"])
         = medianeEtPire(peintes);
     std::tie(state.counters["annulation_tranche_med_ms"], state.counters["annulation_tranche_max_ms"])

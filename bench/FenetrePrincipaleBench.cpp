@@ -162,13 +162,14 @@ double mediane(std::vector<double> valeurs)
 // fil_principal_liste_ms are the main thread's processor time over each, tranche_max_ms its longest
 // stretch away from the event loop by the whole list; tranche_liste_med_ms and tranche_liste_max_ms
 // the longest stretch from the first photos painted to the whole list painted (its arrival), median
-// and worst. The language passes run outside the timing.
+// and worst; tranche_cpu_max_ms the most processor time within one stretch. The language passes run
+// outside the timing.
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.attendreLesPasses();
     std::vector<MesureJusquALaPeinture> premieres;
-    std::vector<double> listes, filPrincipalListe, tranches, tranchesDeLaListe;
+    std::vector<double> listes, filPrincipalListe, tranches, tranchesDeLaListe, tranchesProcesseur;
     for (auto _ : state) {
         banc.demarrer();
         state.SetIterationTime(banc.premieres.peinteMs / 1e3);
@@ -177,6 +178,8 @@ void BM_PremierAffichage(benchmark::State& state)
         filPrincipalListe.push_back(banc.premieres.filPrincipalMs + banc.liste.filPrincipalMs);
         tranches.push_back(std::max(banc.premieres.plusLongueTrancheMs, banc.liste.plusLongueTrancheMs));
         tranchesDeLaListe.push_back(banc.liste.plusLongueTrancheMs);
+        tranchesProcesseur.push_back(
+            std::max(banc.premieres.plusLongueTrancheProcesseurMs, banc.liste.plusLongueTrancheProcesseurMs));
         state.PauseTiming();
         banc.attendreLaListe();
         banc.attendreLesPasses();
@@ -190,6 +193,7 @@ void BM_PremierAffichage(benchmark::State& state)
     state.counters["tranche_max_ms"] = *std::max_element(tranches.begin(), tranches.end());
     state.counters["tranche_liste_med_ms"] = mediane(tranchesDeLaListe);
     state.counters["tranche_liste_max_ms"] = *std::max_element(tranchesDeLaListe.begin(), tranchesDeLaListe.end());
+    state.counters["tranche_cpu_max_ms"] = *std::max_element(tranchesProcesseur.begin(), tranchesProcesseur.end());
 }
 BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

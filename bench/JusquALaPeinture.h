@@ -24,6 +24,9 @@ struct MesureJusquALaPeinture {
     double peinteMs = -1;        // from the action to the end of the first paint that shows the result
     double filPrincipalMs = -1;  // main thread's processor time over the same span
     double plusLongueTrancheMs = 0; // longest span the main thread held its event loop (1 ms grain)
+    // The most processor time the main thread used within one such span: a span much longer than
+    // its processor time waited for a core (other work on the machine), not for the program.
+    double plusLongueTrancheProcesseurMs = 0;
     bool reussie = false;
 };
 
@@ -67,8 +70,11 @@ public:
     void finirLaTranche()
     {
         const qint64 maintenant = horloge.nsecsElapsed();
+        const double processeur = processeurDuFilMs();
         plusLongue = std::max(plusLongue, double(maintenant - dernierBattement) / 1e6 - 1.0);
+        plusLongueProcesseur = std::max(plusLongueProcesseur, processeur - dernierProcesseur);
         dernierBattement = maintenant;
+        dernierProcesseur = processeur;
     }
 
     bool eventFilter(QObject* objet, QEvent* evenement) override
@@ -93,7 +99,9 @@ public:
     QElapsedTimer horloge;
     QTimer battement;
     qint64 dernierBattement = 0; // the action's own stretch starts with the measure
+    double dernierProcesseur = processeurDuFilMs();
     double plusLongue = 0;
+    double plusLongueProcesseur = 0;
     bool vue = false;
     qint64 peinteNs = -1;
 };
@@ -123,6 +131,7 @@ inline MesureJusquALaPeinture mesurerDepuisMaintenant(std::function<QWidget*()> 
     observateur.finirLaTranche();
     mesure.filPrincipalMs = processeurDuFilMs() - processeur;
     mesure.plusLongueTrancheMs = observateur.plusLongue;
+    mesure.plusLongueTrancheProcesseurMs = observateur.plusLongueProcesseur;
     mesure.reussie = observateur.peinteNs >= 0;
     mesure.peinteMs = mesure.reussie ? double(observateur.peinteNs) / 1e6 : -1;
     return mesure;
@@ -151,8 +160,9 @@ inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's
-// wait), `fil_principal_ms` (main thread's processor time) and `tranche_max_ms` (the longest
-// stretch of all runs, against the 16 ms of one frame). The iteration time is set by the caller.
+// wait), `fil_principal_ms` (main thread's processor time), `tranche_max_ms` (the longest
+// stretch of all runs, against the 16 ms of one frame) and `tranche_cpu_max_ms` (the most processor
+// time within one stretch, of all runs). The iteration time is set by the caller.
 inline void rapporterJusquALaPeinture(benchmark::State& state, std::vector<MesureJusquALaPeinture> mesures)
 {
     const auto mediane = [&](auto champ) {
@@ -163,12 +173,16 @@ inline void rapporterJusquALaPeinture(benchmark::State& state, std::vector<Mesur
         return valeurs.empty() ? 0.0 : valeurs[valeurs.size() / 2];
     };
     double pire = 0;
-    for (const auto& m : mesures)
+    double pireProcesseur = 0;
+    for (const auto& m : mesures) {
         pire = std::max(pire, m.plusLongueTrancheMs);
+        pireProcesseur = std::max(pireProcesseur, m.plusLongueTrancheProcesseurMs);
+    }
     state.counters["peinte_ms"] = mediane(&MesureJusquALaPeinture::peinteMs);
     state.counters["fil_principal_ms"] = mediane(&MesureJusquALaPeinture::filPrincipalMs);
     state.counters["tranche_med_ms"] = mediane(&MesureJusquALaPeinture::plusLongueTrancheMs);
     state.counters["tranche_max_ms"] = pire;
+    state.counters["tranche_cpu_max_ms"] = pireProcesseur;
 }
 
 // The measures of a benchmark's iterations: each one the iteration's time, all of them reported by
