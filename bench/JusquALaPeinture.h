@@ -39,13 +39,20 @@ inline double processeurDuFilMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Delivers what is pending (events, layouts, paints) until the loop has nothing left to do.
+// Delivers what is pending (events, layouts, paints) until the loop has nothing left to do, and
+// lets it wait for events a moment: what the program does once its loop is about to wait (the
+// inspector following the selection) is done too, not left to the next measure.
 inline void laisserLaFenetreAuRepos(QWidget& fenetre)
 {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        fenetre.repaint();
+    for (int tour = 0; tour < 3; ++tour) {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            fenetre.repaint();
+        }
+        QEventLoop attente;
+        QTimer::singleShot(5, &attente, &QEventLoop::quit);
+        attente.exec();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
