@@ -88,7 +88,7 @@ public:
     {
         if (evenement->type() == QEvent::Paint && !vue) {
             const auto* widget = qobject_cast<const QWidget*>(objet);
-            if (widget != nullptr && widget->window() == fenetre() && montre()) {
+            if (widget != nullptr && widget->window() == fenetre() && montre() && !peinturesRetenues()) {
                 vue = true;
                 // The paint is over once the loop turns again.
                 QTimer::singleShot(0, this, [this] {
@@ -98,6 +98,15 @@ public:
             }
         }
         return false;
+    }
+
+    // Whether a shown widget of the window holds its paints back for a later turn (the grid after a
+    // change of many rows): the window has not painted the whole result yet.
+    bool peinturesRetenues() const
+    {
+        const QList<QWidget*> widgets = fenetre()->findChildren<QWidget*>();
+        return std::any_of(
+            widgets.cbegin(), widgets.cend(), [](const QWidget* w) { return w->isVisible() && !w->updatesEnabled(); });
     }
 
     std::function<QWidget*()> fenetre;

@@ -367,6 +367,15 @@ void PhotoGridView::lacherLaListe()
 
 void PhotoGridView::listeChangee()
 {
+    // Many rows more or fewer in a large list (a save of new photos, an import): the change is
+    // taken in now and painted on a later turn, after a pause of the loop. Each then holds the loop
+    // less than a frame, where the two together may not.
+    const qsizetype ecart = std::abs(modele.liste().ids.size() - ids.size());
+    if (ecart >= grosEcart && std::max(modele.liste().ids.size(), ids.size()) >= grandeListe) {
+        viewport()->setUpdatesEnabled(false);
+        // The system's clock: a pause for the loop, not a delay.
+        peinture = Horloge::systeme().programmer(Horloge::Duree(1), [this] { viewport()->setUpdatesEnabled(true); });
+    }
     photos_ = modele.liste().photos;
     const bool autresIds = modele.liste().ids != ids;
     listesPrises += autresIds;

@@ -52,6 +52,10 @@ public:
     static constexpr double distanceDuCadre = 3;
     // A press on a thumbnail becomes a drag beyond this movement.
     static constexpr double distanceDuGlisser = 4;
+    // A list change of at least `grosEcart` rows, in a list of at least `grandeListe`, is painted on
+    // a later turn than the one that takes it in.
+    static constexpr qsizetype grosEcart = 256;
+    static constexpr qsizetype grandeListe = 10'000;
 
     explicit PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge = Horloge::systeme(), QWidget* parent = nullptr);
     ~PhotoGridView() override;
@@ -231,5 +235,5 @@ private:
         bool clicDiffere = false;
     };
     std::optional<Appui> appui;
-    Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage, indexation;
+    Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage, indexation, peinture;
 };

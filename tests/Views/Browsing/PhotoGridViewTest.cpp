@@ -489,6 +489,46 @@ struct PeinturesVues : QObject {
 
 } // namespace
 
+// A change of many rows in a large list (a save of new photos) is taken in at once and painted on a
+// later turn of the loop; the grid then paints it, and never stays held back. A small change paints
+// at once.
+TEST_F(UneGrilleDePhotos, paintsAChangeOfManyRowsInALargeListOnALaterTurnThenShowsIt)
+{
+    grille->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grille.get()));
+    struct Cas {
+        const char* nom;
+        qsizetype enPlus;
+        bool retenue;
+    };
+    const Cas cas[] = {
+        {"one photo more in a short list", 1, false},
+        {"many photos more, a large list", PhotoGridView::grandeListe, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ListeAffichee nouvelle = liste;
+        for (qsizetype i = 0; i < c.enPlus; ++i) {
+            auto p = std::make_shared<Photo>(QStringLiteral("N_%1.JPG").arg(i), QStringLiteral("/photos/N_%1.JPG").arg(i), QStringLiteral("jpg"));
+            nouvelle.photos.prepend(p);
+            nouvelle.ids.prepend(p->identifier());
+        }
+        PeinturesVues vues;
+        grille->viewport()->installEventFilter(&vues);
+        modele->afficher(nouvelle);
+        liste = nouvelle;
+        // The rows are taken in at once.
+        EXPECT_EQ(grille->photos().size(), nouvelle.photos.size());
+        EXPECT_EQ(grille->viewport()->updatesEnabled(), !c.retenue);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grille->viewport()->updatesEnabled() && !vues.peinte.isEmpty(); }, 5000));
+        // The new first photo's cell among what was painted.
+        const QRect premiere = cadre(0).toAlignedRect().intersected(grille->viewport()->rect());
+        EXPECT_FALSE(premiere.isEmpty());
+        EXPECT_TRUE(vues.peinte.contains(premiere));
+        grille->viewport()->removeEventFilter(&vues);
+    }
+}
+
 // The pointer resting on a cell gets its tooltip: the file name, a line break, then the summary
 // line; over the empty area, none.
 TEST_F(UneGrilleDePhotos, showsTheFileNameAndSummaryOfTheCellUnderThePointer)
