@@ -80,10 +80,6 @@ private:
     // Shows the page built in place of the page shown, which goes.
     void montrerLeLot();
     void abandonnerLeLotAVenir();
-    // A new single-photo page for `photo`, counted among the constructions.
-    [[nodiscard]] SinglePhotoInspector* nouvelleUnePhoto(const std::shared_ptr<Photo>& photo);
-    // Makes the single-photo page set aside while a large batch is shown, when there is none.
-    void preparerUnePhoto();
 
     EnvironnementDeLInspecteur env;
     FabriqueDuLot fabriqueDuLot;
@@ -98,7 +94,6 @@ private:
     bool ecrituresSuspendues_ = false;
     qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
     Alarme constructionDuLot;
-    Alarme preparationDUnePhoto;
     QList<QWidget*> aJeter;
     Alarme jeter;
 };
