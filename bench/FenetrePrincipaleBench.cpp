@@ -17,8 +17,8 @@
 #include "FenetreDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
-#include "Library/Vignettes/CacheDeVignettes.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
 #include "MagasinTemporaire.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
@@ -322,8 +322,8 @@ void BM_RepeindreJusquALaFin(benchmark::State& state)
     Banc& banc = Banc::partage();
     MesuresDuBanc mesures(state);
     for (auto _ : state) {
-        const MesureJusquALaPeinture mesure
-            = mesurerJusquALaPeinture(*banc.fenetre, [&] { banc.fenetre->update(); }, [] { return true; });
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre, [&] { banc.fenetre->update(); }, [] { return true; });
         if (!mesures.garder(mesure, "the window did not paint"))
             break;
     }

@@ -21,8 +21,8 @@
 // result, the main thread's processor time over it, and its longest stretch without a return to
 // the event loop (the time the window could not answer a key or a click).
 struct MesureJusquALaPeinture {
-    double peinteMs = -1;        // from the action to the end of the first paint that shows the result
-    double filPrincipalMs = -1;  // main thread's processor time over the same span
+    double peinteMs = -1;           // from the action to the end of the first paint that shows the result
+    double filPrincipalMs = -1;     // main thread's processor time over the same span
     double plusLongueTrancheMs = 0; // longest span the main thread held its event loop (1 ms grain)
     // The most processor time the main thread used within one such span: a span much longer than
     // its processor time waited for a core (other work on the machine), not for the program.
@@ -158,8 +158,8 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(
     QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
 {
     jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
-    return mesurerDepuisMaintenant([f = QPointer<QWidget>(&fenetre)] { return f.data(); }, action, std::move(montre),
-        limiteMs);
+    return mesurerDepuisMaintenant(
+        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, action, std::move(montre), limiteMs);
 }
 
 // The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
@@ -171,8 +171,8 @@ inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
     jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
     if (livrer)
         livrer();
-    return mesurerDepuisMaintenant([f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre),
-        limiteMs);
+    return mesurerDepuisMaintenant(
+        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre), limiteMs);
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's

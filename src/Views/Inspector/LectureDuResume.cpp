@@ -27,8 +27,8 @@ const QStringList& proprietesLues()
         for (const ResumeDuLot::ChampBooleen& champ : ResumeDuLot::champsBooleens())
             liste.append(type.proprietes[size_t(champ.cle)].nom);
         using C = Photo::Cle;
-        for (const C cle : {C::dateIsUncertain, C::dateTaken, C::tagsEN, C::tagsFR, C::autresLangues, C::identifier,
-                 C::fileIsMissing})
+        for (const C cle :
+            {C::dateIsUncertain, C::dateTaken, C::tagsEN, C::tagsFR, C::autresLangues, C::identifier, C::fileIsMissing})
             liste.append(type.proprietes[size_t(cle)].nom);
         return liste;
     }();
@@ -105,7 +105,10 @@ public:
         // The same bytes are the same text; other bytes may still be the same text to memeTexte.
         return ligne.octets(champ) == memoire.textes.de(champ, valeur) || memeTexte(valeur, texte(champ));
     }
-    bool drapeau(qsizetype champ) const override { return ligne.valeur(ResumeDuLot::champsTexte().size() + champ).toBool(); }
+    bool drapeau(qsizetype champ) const override
+    {
+        return ligne.valeur(ResumeDuLot::champsTexte().size() + champ).toBool();
+    }
     bool dateIncertaine() const override { return autre(Autre::dateIncertaine).toBool(); }
     std::optional<QDateTime> date() const override
     {
@@ -120,7 +123,8 @@ public:
         const Autre liste = francais ? Autre::motsClesFR : Autre::motsClesEN;
         const QByteArrayView json = ligne.octets(position(liste));
         const QList<QByteArray>& mots = (francais ? memoire.motsFR : memoire.motsEN).de(communs);
-        if (std::all_of(mots.cbegin(), mots.cend(), [&json](const QByteArray& mot) { return tenuALaLettre(json, mot); }))
+        if (std::all_of(
+                mots.cbegin(), mots.cend(), [&json](const QByteArray& mot) { return tenuALaLettre(json, mot); }))
             return;
         ResumeDuLot::garderCommuns(communs, autre(liste).toStringList());
     }

@@ -131,8 +131,7 @@ void MultiPhotoInspector::surChangementsDesRecords(const ChangementsDesRecords& 
     if (tranches)
         touchesPendantLesTranches.push_back(changements);
     // Changes made before the kept summary was computed are already in it.
-    if (!juste || contexte.changements().compteur() == compteurGarde || !gardee
-        || !touchent(changements, gardee->ids))
+    if (!juste || contexte.changements().compteur() == compteurGarde || !gardee || !touchent(changements, gardee->ids))
         return;
     juste = false;
     if (suivi != nullptr)

@@ -4,8 +4,8 @@
 #include "Views/Inspector/LanguesDejaMontrees.h"
 #include "Views/Inspector/ResumeDuLot.h"
 #include "Views/Inspector/ResumeEnTranches.h"
-#include "Views/Inspector/SaisiesRetenues.h"
 #include "Views/Inspector/SaisieDuLot.h"
+#include "Views/Inspector/SaisiesRetenues.h"
 
 #include <QList>
 #include <QPointer>

@@ -22,10 +22,7 @@ bool porteDuTexte(const QString& titre, const QString& legende, const QStringLis
 class PhotoResumee final : public SourceDuResume {
 public:
     explicit PhotoResumee(const Photo& p) : objet(p) {}
-    QString texte(qsizetype champ) const override
-    {
-        return (objet.*ResumeDuLot::champsTexte()[champ].propriete)();
-    }
+    QString texte(qsizetype champ) const override { return (objet.*ResumeDuLot::champsTexte()[champ].propriete)(); }
     bool texteEgal(qsizetype champ, const QString& valeur) const override { return memeTexte(valeur, texte(champ)); }
     bool drapeau(qsizetype champ) const override { return (objet.*ResumeDuLot::champsBooleens()[champ].propriete)(); }
     bool dateIncertaine() const override { return objet.dateIsUncertain(); }
@@ -231,13 +228,11 @@ void ResumeDuLot::noterLaPhoto(const SourceDuResume& photo, const QMap<MetadataL
 
 void ResumeDuLot::noterLesLangues(const SourceDuResume& photo, const QMap<MetadataLanguage, FicheDeLangue>& fiches)
 {
-    if (!porteAnglais
-        && porteDuTexte(photo.texte(champTitre), photo.texte(champLegendeEN), photo.motsClesEN())) {
+    if (!porteAnglais && porteDuTexte(photo.texte(champTitre), photo.texte(champLegendeEN), photo.motsClesEN())) {
         porteAnglais = true;
         languesPortees.insert(MetadataLanguage::anglais);
     }
-    if (!porteFrancais
-        && porteDuTexte(photo.texte(champTitreFR), photo.texte(champLegendeFR), photo.motsClesFR())) {
+    if (!porteFrancais && porteDuTexte(photo.texte(champTitreFR), photo.texte(champLegendeFR), photo.motsClesFR())) {
         porteFrancais = true;
         languesPortees.insert(MetadataLanguage::francais);
     }

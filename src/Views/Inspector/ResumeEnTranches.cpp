@@ -54,7 +54,8 @@ std::optional<qint64> ligneStockee(const Photo& photo, const ModelContainer& con
 ResumeEnTranches::ResumeEnTranches(
     QList<std::shared_ptr<Photo>> photos, std::function<void(ResumeDuLot)> fini, ActeurDeModele* lecteur)
 {
-    tache = std::make_unique<TachePrincipale<void>>([photos = std::move(photos), fini = std::move(fini), lecteur, ailleurs = ailleurs](
+    tache = std::make_unique<TachePrincipale<void>>([photos = std::move(photos), fini = std::move(fini), lecteur,
+                                                        ailleurs = ailleurs](
                                                         std::stop_token jeton) -> QCoro::Task<void> {
         // Never at once: the caller holds the object before `fini` can come.
         co_await ceder();
@@ -130,8 +131,8 @@ ResumeEnTranches::ResumeEnTranches(
                     } else
                         resume.ajouter(photo);
                     ++suivante;
-                // Photos read for the first time cost more (their lists decoded, a run of them
-                // read from the store together): the clock is asked every few photos.
+                    // Photos read for the first time cost more (their lists decoded, a run of them
+                    // read from the store together): the clock is asked every few photos.
                 } while (suivante < photos.size() && (suivante % 4 != 0 || chrono.elapsed() < tranche));
             });
             if (suivante < photos.size()) {

@@ -28,8 +28,8 @@ public:
     // slice.
     static constexpr qsizetype lectureGroupee = 64;
 
-    ResumeEnTranches(QList<std::shared_ptr<Photo>> photos, std::function<void(ResumeDuLot)> fini,
-        ActeurDeModele* lecteur = nullptr);
+    ResumeEnTranches(
+        QList<std::shared_ptr<Photo>> photos, std::function<void(ResumeDuLot)> fini, ActeurDeModele* lecteur = nullptr);
     ~ResumeEnTranches();
     ResumeEnTranches(const ResumeEnTranches&) = delete;
     ResumeEnTranches& operator=(const ResumeEnTranches&) = delete;

@@ -175,8 +175,7 @@ QList<T> complete(QList<T> morceau)
 class ColonneChargee {
 public:
     ColonneChargee(const DescriptionDePropriete& propriete, int index)
-        : propriete(&propriete),
-          index(index),
+        : propriete(&propriete), index(index),
           stockable(propriete.genre == GenreDePropriete::texte || propriete.genre == GenreDePropriete::listeDeTextes
               || (propriete.genre == GenreDePropriete::donnees && !propriete.stockageExterne)),
           videJusqua(propriete.genre == GenreDePropriete::listeDeTextes ? 2 : 0)
@@ -201,8 +200,8 @@ public:
         return taille > videJusqua;
     }
 
-    void poser(ValeursCompactes& valeurs, const DescriptionDeType& type, AreneDeValeurs& arene,
-        sqlite3_stmt* requete, int colonne, const QString& support)
+    void poser(ValeursCompactes& valeurs, const DescriptionDeType& type, AreneDeValeurs& arene, sqlite3_stmt* requete,
+        int colonne, const QString& support)
     {
         if (stockable && octets != nullptr) {
             if (taille > videJusqua)
@@ -578,8 +577,7 @@ LectureDetachee ModelContext::lireDetachee(
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
                 QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
     LectureDetachee lecture{&type, conteneur->identite(), tri, {}, {}};
-    QString sql
-        = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
+    QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
     const int parts = std::max(1, portion.parts);
     if (portion.premieres) {
         // The first rows of the order, found by the sort's column and the row alone; their whole
@@ -587,7 +585,8 @@ LectureDetachee ModelContext::lireDetachee(
         const qsizetype nombre = std::max<qsizetype>(0, *portion.premieres);
         lecture.records.reserve(nombre);
         sql += QStringLiteral(" WHERE Z_PK IN (SELECT Z_PK FROM %1%2 LIMIT ?)")
-                   .arg(type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
+                   .arg(
+                       type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, nombre);
         lire(type, requete, {}, lecture.records, false);
@@ -1242,7 +1241,8 @@ void ModelContext::ecrireUnModifie(
                 affectations.push_back(type.proprietes[i].colonne() + QStringLiteral(" = ?"));
         miseAJour = ecriture.misesAJour.insert(ecriture.misesAJour.end(),
             {&type, proprietes,
-                QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?").arg(type.table(), affectations.join(QStringLiteral(", ")))});
+                QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+                    .arg(type.table(), affectations.join(QStringLiteral(", ")))});
     }
     for (int i = 0; i < nombre; ++i)
         if (proprietes[size_t(i)] && type.proprietes[i].stockageExterne)

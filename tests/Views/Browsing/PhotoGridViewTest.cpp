@@ -509,7 +509,8 @@ TEST_F(UneGrilleDePhotos, paintsAChangeOfManyRowsInALargeListOnALaterTurnThenSho
         SCOPED_TRACE(c.nom);
         ListeAffichee nouvelle = liste;
         for (qsizetype i = 0; i < c.enPlus; ++i) {
-            auto p = std::make_shared<Photo>(QStringLiteral("N_%1.JPG").arg(i), QStringLiteral("/photos/N_%1.JPG").arg(i), QStringLiteral("jpg"));
+            auto p = std::make_shared<Photo>(
+                QStringLiteral("N_%1.JPG").arg(i), QStringLiteral("/photos/N_%1.JPG").arg(i), QStringLiteral("jpg"));
             nouvelle.photos.prepend(p);
             nouvelle.ids.prepend(p->identifier());
         }
@@ -520,7 +521,8 @@ TEST_F(UneGrilleDePhotos, paintsAChangeOfManyRowsInALargeListOnALaterTurnThenSho
         // The rows are taken in at once.
         EXPECT_EQ(grille->photos().size(), nouvelle.photos.size());
         EXPECT_EQ(grille->viewport()->updatesEnabled(), !c.retenue);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return grille->viewport()->updatesEnabled() && !vues.peinte.isEmpty(); }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return grille->viewport()->updatesEnabled() && !vues.peinte.isEmpty(); }, 5000));
         // The new first photo's cell among what was painted.
         const QRect premiere = cadre(0).toAlignedRect().intersected(grille->viewport()->rect());
         EXPECT_FALSE(premiere.isEmpty());

@@ -431,7 +431,8 @@ TEST_F(AMultiPhotoInspector, KeepsAnEditPendingWhileTheSummaryOfTheSamePhotosIsM
     const qint64 calculs = inspecteur->calculs();
     photos[1]->setCity(u"Lyon"_s);
     contexte().save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inspecteur->calculs() > calculs && !inspecteur->enAttenteDuResume(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return inspecteur->calculs() > calculs && !inspecteur->enAttenteDuResume(); }, 60000));
     EXPECT_EQ(pile.count(), 0);
     EXPECT_EQ(inspecteur->saisie().region, u"Rhône"_s);
     EXPECT_EQ(texte(editeur(u"Région"_s)), u"Rhône"_s);
@@ -469,20 +470,24 @@ TEST_F(AMultiPhotoInspector, EndsOnTheSummaryOfTheLatestSelectionAndOfThePhotosA
     inspecteur->setPhotos(premiere);
     photos[5]->setCity(u"Lyon"_s);
     contexte().save();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        laisserPasser();
-        return !inspecteur->enAttenteDuResume();
-    }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            laisserPasser();
+            return !inspecteur->enAttenteDuResume();
+        },
+        60000));
     laisserPasser();
     ASSERT_FALSE(inspecteur->enAttenteDuResume());
     EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(premiere)));
     photos[1]->setCity(u"Lyon"_s);
     photos[2]->setCity(u"Lyon"_s);
     contexte().save();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        laisserPasser();
-        return !inspecteur->enAttenteDuResume() && texte(editeur(u"Ville"_s)) == u"Lyon"_s;
-    }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            laisserPasser();
+            return !inspecteur->enAttenteDuResume() && texte(editeur(u"Ville"_s)) == u"Lyon"_s;
+        },
+        60000));
     EXPECT_TRUE(inspecteur->resumeCourant().memesValeurs(ResumeDuLot::resumer(premiere)));
 }
 

@@ -86,7 +86,8 @@ struct ASummaryMadeInSlices : ::testing::Test, BibliothequeTemporaire {
         const Photos& photos, ActeurDeModele* lecteur = nullptr, bool* faitAilleurs = nullptr)
     {
         std::optional<ResumeDuLot> resultat;
-        ResumeEnTranches tranches(photos, [&](ResumeDuLot resume) { resultat = std::move(resume); }, lecteur);
+        ResumeEnTranches tranches(
+            photos, [&](ResumeDuLot resume) { resultat = std::move(resume); }, lecteur);
         if (!QTest::qWaitFor([&] { return resultat.has_value(); }, 60000))
             return std::nullopt;
         if (faitAilleurs != nullptr)
