@@ -2,6 +2,7 @@
 #include "platform/Observation/SuiviContinu.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Observation/RetenueDesSuivis.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
@@ -179,4 +180,65 @@ TEST_F(AContinuousTrackerOverTheStore, seesABurstOfBackgroundSavesOnceAndNeverAH
     sauverEnFond(1);
     tournerLaBoucle();
     EXPECT_EQ(suivi->executions(), 3);
+}
+
+// A hold on a subtree keeps back the runs of the trackers under it, the root's own included,
+// and lifting it runs each of them once with the latest values; trackers elsewhere, and those made
+// while it holds, read as usual. A tracker gone meanwhile runs nothing; one that outlives a hold
+// destroyed while on still runs.
+TEST(AHoldOnTrackers, keepsTheRunsUnderItsRootUntilLiftedThenRunsEachOnce)
+{
+    Photo photo(QStringLiteral("a.jpg"), QString(), QString());
+    QObject racine;
+    auto* enfant = new QObject(&racine);
+    auto* partant = new QObject(&racine);
+    QObject ailleurs;
+    QStringList vusSurLaRacine;
+    QStringList vusSurLEnfant;
+    QStringList vusAilleurs;
+    auto* surLaRacine = suivreEnContinu(&racine, [&] { vusSurLaRacine.push_back(photo.titre()); });
+    auto* surLEnfant = suivreEnContinu(enfant, [&] { vusSurLEnfant.push_back(photo.titre()); });
+    int executionsDuPartant = 0;
+    suivreEnContinu(partant, [&] {
+        (void)photo.titre();
+        ++executionsDuPartant;
+    });
+    suivreEnContinu(&ailleurs, [&] { vusAilleurs.push_back(photo.titre()); });
+
+    RetenueDesSuivis retenue(&racine);
+    retenue.retenir();
+    photo.setTitre(QStringLiteral("un"));
+    tournerLaBoucle();
+    photo.setTitre(QStringLiteral("deux"));
+    tournerLaBoucle();
+    EXPECT_EQ(vusAilleurs, (QStringList{QString(), QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_EQ(vusSurLaRacine, QStringList{QString()});
+    EXPECT_EQ(vusSurLEnfant, QStringList{QString()});
+    EXPECT_EQ(retenue.enAttente(), 3);
+    QStringList vusDuNouveau;
+    suivreEnContinu(enfant, [&] { vusDuNouveau.push_back(photo.titre()); });
+    EXPECT_EQ(vusDuNouveau, QStringList{QStringLiteral("deux")}) << "a tracker made under a hold reads at once";
+    delete partant;
+
+    retenue.relacher();
+    EXPECT_EQ(vusSurLaRacine, (QStringList{QString(), QStringLiteral("deux")}));
+    EXPECT_EQ(vusSurLEnfant, (QStringList{QString(), QStringLiteral("deux")}));
+    EXPECT_EQ(executionsDuPartant, 1);
+    EXPECT_EQ(retenue.enAttente(), 0);
+    // Re-armed by that run: followed as before the hold.
+    photo.setTitre(QStringLiteral("trois"));
+    tournerLaBoucle();
+    EXPECT_EQ(vusSurLEnfant.back(), QStringLiteral("trois"));
+    EXPECT_EQ(surLaRacine->executions(), 3);
+
+    {
+        RetenueDesSuivis detruite(&racine);
+        detruite.retenir();
+        photo.setTitre(QStringLiteral("quatre"));
+        tournerLaBoucle();
+        EXPECT_EQ(vusSurLEnfant.back(), QStringLiteral("trois"));
+    }
+    tournerLaBoucle();
+    EXPECT_EQ(vusSurLEnfant.back(), QStringLiteral("quatre")) << "kept by a hold destroyed while on";
+    EXPECT_EQ(surLEnfant->executions(), 4);
 }

@@ -41,6 +41,11 @@ void EditionsDUnePhoto::montrer(std::shared_ptr<Photo> photo)
     Q_EMIT photoChangee();
 }
 
+void EditionsDUnePhoto::suivreDeNouveau()
+{
+    suivreLaPhoto();
+}
+
 void EditionsDUnePhoto::suivreLaPhoto()
 {
     delete suivi;

@@ -65,6 +65,9 @@ public:
     // The photo shown (none: nothing shown). Announces photoChangee when it is another record;
     // saves nothing.
     void montrer(std::shared_ptr<Photo> photo);
+    // Follows the photo shown afresh, as when it was first shown: what changed while it was not
+    // followed (its page set aside) triggers nothing.
+    void suivreDeNouveau();
     [[nodiscard]] const std::shared_ptr<Photo>& photo() const { return photo_; }
     [[nodiscard]] ModelContext& contexte() const { return contexte_; }
     [[nodiscard]] QUndoStack* annulation() const { return annulation_; }

@@ -118,10 +118,11 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
                 addWidget(unePhoto);
                 unePhoto->reprendre(photos_.front());
             } else {
-                unePhoto = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
-                    if (onLocate)
-                        onLocate(p);
-                });
+                unePhoto
+                    = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
+                          if (onLocate)
+                              onLocate(p);
+                      });
                 ++constructions_;
                 addWidget(unePhoto);
             }
@@ -172,7 +173,7 @@ void InspectorView::montrerLeLot()
     if (avaitUnePhoto) {
         // Hidden as it leaves the pages (an edit under way ends for its photo), kept for the next photo alone.
         removeWidget(unePhoto);
-        unePhoto->hide();
+        unePhoto->mettreDeCote();
         delete unePhotoDeCote;
         unePhotoDeCote = std::exchange(unePhoto, nullptr);
     }

@@ -19,7 +19,8 @@ class SinglePhotoInspector;
 // page changes only when the list of photo objects changes (the same objects in the same order
 // change nothing). One photo after another keeps the same single-photo inspector, which shows
 // the new photo in place. Going to several sets it aside, hidden and out of the pages, its edits
-// ended as it hides; the next photo alone takes it back, shown as a new inspector would show it
+// ended as it hides, no longer following its photo (SinglePhotoInspector::mettreDeCote); the next
+// photo alone takes it back, shown as a new inspector would show it
 // (see SinglePhotoInspector::reprendre), without building one. Going to none discards it. The batch
 // page giving way to a photo is hidden at once and deleted on a later turn. Each new
 // selection of several builds a fresh batch page; for more than constructionImmediateAuPlus()

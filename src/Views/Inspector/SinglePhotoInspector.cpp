@@ -23,6 +23,7 @@
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
+#include "platform/Observation/RetenueDesSuivis.h"
 #include "platform/Observation/SuiviContinu.h"
 
 #include <QCheckBox>
@@ -198,6 +199,7 @@ SinglePhotoInspector::SinglePhotoInspector(
 
     suivreLApparence(this, [this] { colorerLeTexte(gps_, Palette::texteSecondaire(palette())); });
     suivi = suivreEnContinu(this, [this] { relire(); });
+    retenue = std::make_unique<RetenueDesSuivis>(this);
 }
 
 SinglePhotoInspector::~SinglePhotoInspector() = default;
@@ -244,9 +246,28 @@ void SinglePhotoInspector::montrer(std::shared_ptr<Photo> nouvelle)
     suivi = suivreEnContinu(this, [this] { relire(); });
 }
 
+void SinglePhotoInspector::mettreDeCote()
+{
+    hide();
+    retenue->retenir();
+}
+
+bool SinglePhotoInspector::misDeCote() const
+{
+    return retenue->retient();
+}
+
 void SinglePhotoInspector::reprendre(std::shared_ptr<Photo> nouvelle)
 {
+    // Another photo first: its rows follow it with new trackers, and those of the previous photo
+    // kept meanwhile go unread. What is left kept (the same photo, the settings) is read then. As
+    // for a new page, a change made to the photo while it was set aside saves nothing: the edits
+    // follow it from now on.
+    const bool memePhoto = nouvelle == photo_;
     montrer(std::move(nouvelle));
+    if (memePhoto)
+        editions_->suivreDeNouveau();
+    retenue->relacher();
     description_->oublierLesLanguesMontrees();
     verticalScrollBar()->setValue(0);
 }

@@ -32,6 +32,7 @@ class Photo;
 class QCheckBox;
 class QLabel;
 class QVBoxLayout;
+class RetenueDesSuivis;
 class SuiviContinu;
 
 // The inspector of one photo: a vertical scroll area holding, 14 points apart in a margin of 18,
@@ -59,9 +60,13 @@ public:
     ~SinglePhotoInspector() override;
 
     void montrer(std::shared_ptr<Photo> photo);
-    // Shown again after it was set aside (hidden, its edits ended): the photo as a new inspector
-    // shows it, scrolled to the top, with the languages of that photo alone.
+    // Hidden (its edits end) and no longer following its photo: a change of the photo or of the
+    // settings is kept, to be read when the page is taken back.
+    void mettreDeCote();
+    // Shown again after it was set aside: the photo as a new inspector shows it, with what changed
+    // meanwhile, scrolled to the top, with the languages of that photo alone.
     void reprendre(std::shared_ptr<Photo> photo);
+    [[nodiscard]] bool misDeCote() const;
     [[nodiscard]] const std::shared_ptr<Photo>& photo() const;
 
     [[nodiscard]] EditionsDUnePhoto& editions() const { return *editions_; }
@@ -114,4 +119,6 @@ private:
     DonneesTechniques* techniques_;
     BoutonEffacerMetadonnees* effacer_;
     SuiviContinu* suivi = nullptr;
+    // Holds the page's trackers, its rows' included, while it is set aside. Last: it goes first.
+    std::unique_ptr<RetenueDesSuivis> retenue;
 };

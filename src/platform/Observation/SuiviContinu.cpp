@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Observation/SuiviContinu.h"
 
+#include "platform/Observation/RetenueDesSuivis.h"
+
 #include <QMetaMethod>
 
 #include <mutex>
@@ -43,7 +45,7 @@ SuiviContinu::SuiviContinu(QObject* recepteur, std::function<void()> lecture)
 {
     Q_ASSERT(methodeExecuter().isValid());
     partage->cible = this;
-    executer();
+    relancer();
 }
 
 SuiviContinu::~SuiviContinu()
@@ -61,6 +63,14 @@ void SuiviContinu::executer()
         std::lock_guard garde(partage->verrou);
         partage->enAttente = false;
     }
+    // Kept by a hold, the tracker waits on nothing until the hold runs it.
+    if (RetenueDesSuivis::garder(this))
+        return;
+    relancer();
+}
+
+void SuiviContinu::relancer()
+{
     ++executions_;
     abonnement = armerUnSuivi(lecture, [weak = std::weak_ptr<Partage>(partage)] {
         if (auto p = weak.lock())

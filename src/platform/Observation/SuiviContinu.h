@@ -13,7 +13,8 @@
 // the receiver's event loop give one run, queued to the receiver's thread whatever thread made
 // them, so `lecture` always sees every change of a save or a merge in place. The tracker is a
 // child of its receiver, made on the receiver's thread, and ends with it: nothing runs after the
-// receiver is destroyed.
+// receiver is destroyed. A hold on the receiver or one of its ancestors (RetenueDesSuivis) keeps a
+// run back until it is lifted.
 class SuiviContinu : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
 
     // Runs of `lecture` so far, the first one included.
     [[nodiscard]] int executions() const { return executions_; }
+
+    // Runs `lecture` now and re-arms, whatever holds are on (a hold lifted runs what it kept).
+    void relancer();
 
 private:
     struct Partage;

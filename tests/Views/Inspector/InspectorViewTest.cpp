@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/InspectorView.h"
+#include "Models/Vocabulaires/PhotoStatus.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/EtatVideDeLInspecteur.h"
+#include "Views/Inspector/GroupeInspecteur.h"
 #include "Views/Inspector/LignesDeLangue.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
 
 #include "Views/Inspector/ColonneDeTest.h"
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -280,7 +283,8 @@ TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfTh
         EXPECT_EQ(0, une->verticalScrollBar()->value());
         EXPECT_EQ((QList<L>{L::francais, L::anglais}), une->description()->langues());
         EXPECT_FALSE(une->isAncestorOf(QApplication::focusWidget()));
-        EXPECT_EQ(enBase(suivante)->fiche(L::francais).titre, une->description()->blocs().front()->titre()->texteAffiche());
+        EXPECT_EQ(
+            enBase(suivante)->fiche(L::francais).titre, une->description()->blocs().front()->titre()->texteAffiche());
     };
     {
         SCOPED_TRACE("another photo");
@@ -301,6 +305,51 @@ TEST_F(TheInspectorColumn, takesBackTheSinglePhotoPageSetAsideShowingNothingOfTh
 
     vue.setPhotos({}, {});
     EXPECT_EQ(nullptr, vue.inspecteurMisDeCote()) << "no photo discards it";
+}
+
+// Set aside, the single-photo page follows nothing: changes of its photo (here a batch edit
+// completing its description) and of the interface language run none of its readings, and save or
+// promote nothing for that photo. Taken back, it shows them, then follows the photo again.
+TEST_F(TheInspectorColumn, followsNothingWhileSetAsideAndShowsWhatChangedWhenTakenBack)
+{
+    editions.montrer(nullptr); // the fixture's own edits would promote the photo
+    vue.setPhotos({photo}, {});
+    SinglePhotoInspector* une = vue.inspecteurDUnePhoto();
+    ASSERT_NE(nullptr, une);
+    const auto lectures = [une] {
+        int n = 0;
+        for (const SuiviContinu* suivi : une->findChildren<SuiviContinu*>())
+            n += suivi->executions();
+        return n;
+    };
+    vue.setPhotos({photo, b}, {});
+    ASSERT_EQ(une, vue.inspecteurMisDeCote());
+    EXPECT_TRUE(une->misDeCote());
+    const int avant = lectures();
+
+    photo->setTitre(u"Quai"_s);
+    photo->setCaptionFR(u"Le port au soir"_s);
+    photo->setTagsFR({u"port"_s, u"quai"_s, u"mer"_s, u"bateau"_s, u"soir"_s});
+    settings.setLangueInterface(LangueInterface::anglais);
+    laisserPasser();
+    laisserPasser();
+    EXPECT_EQ(avant, lectures()) << "read while set aside";
+    EXPECT_EQ(rawValue(PhotoStatus::aTraiter), photo->statusRaw());
+
+    vue.setPhotos({photo}, {});
+    ASSERT_EQ(une, vue.inspecteurDUnePhoto());
+    EXPECT_FALSE(une->misDeCote());
+    EXPECT_EQ(u"Quai"_s, une->description()->blocs().front()->titre()->texteAffiche());
+    EXPECT_EQ(u"Place and date"_s, une->groupesMontres().at(2)->titre()->text());
+    laisserPasser();
+    EXPECT_EQ(rawValue(PhotoStatus::aTraiter), photo->statusRaw())
+        << "what changed while set aside promotes nothing, as for a new page";
+
+    // Followed again: the next change of the photo is read and promotes it.
+    photo->setCity(u"Brest"_s);
+    laisserPasser();
+    EXPECT_EQ(rawValue(PhotoStatus::pret), photo->statusRaw());
+    EXPECT_EQ(rawValue(PhotoStatus::pret), enBase(photo)->statusRaw());
 }
 
 // More photos than the column builds a page for at once: the batch page comes on later turns of
