@@ -69,6 +69,7 @@ void InspectorView::setFabriqueDuLot(FabriqueDuLot fabrique)
 void InspectorView::oublier()
 {
     abandonnerLeLotAVenir();
+    preparationDUnePhoto.desarmer();
     if (unePhoto != nullptr) {
         removeWidget(unePhoto);
         delete unePhoto;
@@ -118,12 +119,7 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
                 addWidget(unePhoto);
                 unePhoto->reprendre(photos_.front());
             } else {
-                unePhoto
-                    = new SinglePhotoInspector(env, photos_.front(), [this](const QList<std::shared_ptr<Photo>>& p) {
-                          if (onLocate)
-                              onLocate(p);
-                      });
-                ++constructions_;
+                unePhoto = nouvelleUnePhoto(photos_.front());
                 addWidget(unePhoto);
             }
         }
@@ -176,7 +172,31 @@ void InspectorView::montrerLeLot()
         unePhoto->mettreDeCote();
         delete unePhotoDeCote;
         unePhotoDeCote = std::exchange(unePhoto, nullptr);
+    } else if (unePhotoDeCote == nullptr && photos_.size() > constructionImmediateAuPlus_) {
+        // A large batch shown without a single-photo page at hand (the first selection of the
+        // window): one is made after a pause of the loop, hidden, so that the click on one photo
+        // that ends the batch takes it back instead of building it in that click's turn.
+        preparationDUnePhoto = Horloge::systeme().programmer(Horloge::Duree(1), [this] { preparerUnePhoto(); });
     }
+}
+
+SinglePhotoInspector* InspectorView::nouvelleUnePhoto(const std::shared_ptr<Photo>& photo)
+{
+    ++constructions_;
+    return new SinglePhotoInspector(env, photo, [this](const QList<std::shared_ptr<Photo>>& p) {
+        if (onLocate)
+            onLocate(p);
+    });
+}
+
+void InspectorView::preparerUnePhoto()
+{
+    if (unePhoto != nullptr || unePhotoDeCote != nullptr || lot_ == nullptr || currentWidget() != lot_
+        || photos_.isEmpty())
+        return;
+    unePhotoDeCote = nouvelleUnePhoto(photos_.front());
+    unePhotoDeCote->mettreDeCote();
+    unePhotoDeCote->setParent(this);
 }
 
 void InspectorView::setEcrituresSuspendues(bool suspendues)

@@ -21,7 +21,9 @@ class SinglePhotoInspector;
 // the new photo in place. Going to several sets it aside, hidden and out of the pages, its edits
 // ended as it hides, no longer following its photo (SinglePhotoInspector::mettreDeCote); the next
 // photo alone takes it back, shown as a new inspector would show it
-// (see SinglePhotoInspector::reprendre), without building one. Going to none discards it. The batch
+// (see SinglePhotoInspector::reprendre), without building one; a large batch shown with none at
+// hand makes one for its first photo, set aside after a pause of the loop, so that the click that
+// ends the batch does not build it in its turn. Going to none discards it. The batch
 // page giving way to a photo is hidden at once and deleted on a later turn. Each new
 // selection of several builds a fresh batch page; for more than constructionImmediateAuPlus()
 // photos, on later turns of the event loop, each after a pause of a millisecond (the page built
@@ -81,6 +83,10 @@ private:
     // Shows the page built in place of the page shown, which goes.
     void montrerLeLot();
     void abandonnerLeLotAVenir();
+    // A new single-photo page for `photo`, counted among the constructions.
+    [[nodiscard]] SinglePhotoInspector* nouvelleUnePhoto(const std::shared_ptr<Photo>& photo);
+    // Makes the single-photo page set aside while a large batch is shown, when there is none.
+    void preparerUnePhoto();
 
     EnvironnementDeLInspecteur env;
     FabriqueDuLot fabriqueDuLot;
@@ -95,6 +101,7 @@ private:
     bool ecrituresSuspendues_ = false;
     qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
     Alarme constructionDuLot;
+    Alarme preparationDUnePhoto;
     QList<QWidget*> aJeter;
     Alarme jeter;
 };

@@ -352,6 +352,46 @@ TEST_F(TheInspectorColumn, followsNothingWhileSetAsideAndShowsWhatChangedWhenTak
     EXPECT_EQ(rawValue(PhotoStatus::pret), enBase(photo)->statusRaw());
 }
 
+// A large batch shown first, with no single-photo page yet: one is made on a later turn and set
+// aside, hidden, and the click on one photo takes it back rather than building one in its turn. A
+// small batch makes none.
+TEST_F(TheInspectorColumn, setsASinglePhotoPageAsideWhileTheFirstLargeBatchIsShown)
+{
+    const std::shared_ptr<Photo> c = nouvellePhoto(u"c.jpg"_s);
+    struct Cas {
+        const char* nom;
+        qsizetype constructionImmediateAuPlus;
+        bool miseDeCote;
+    };
+    const Cas cas[] = {{"a small batch", 10, false}, {"a large batch", 2, true}};
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        InspectorView colonne(environnement());
+        colonne.setFabriqueDuLot(
+            [](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) { return new QWidget; });
+        colonne.setConstructionImmediateAuPlus(k.constructionImmediateAuPlus);
+        colonne.setPhotos({photo, b, c}, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return colonne.currentWidget() == colonne.lot(); }));
+        if (!k.miseDeCote) {
+            // Long past the pause after which a page would be made.
+            QTest::qWait(50);
+            EXPECT_EQ(nullptr, colonne.inspecteurMisDeCote());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return colonne.inspecteurMisDeCote() != nullptr; }));
+        SinglePhotoInspector* miseDeCote = colonne.inspecteurMisDeCote();
+        EXPECT_TRUE(miseDeCote->isHidden());
+        EXPECT_TRUE(miseDeCote->misDeCote()) << "it follows nothing until taken back";
+        EXPECT_EQ(colonne.lot(), colonne.currentWidget());
+        const int construites = colonne.constructions();
+        colonne.setPhotos({b}, {});
+        EXPECT_EQ(miseDeCote, colonne.inspecteurDUnePhoto()) << "taken back, not built";
+        EXPECT_EQ(construites, colonne.constructions());
+        EXPECT_EQ(b, miseDeCote->photo());
+        EXPECT_EQ(miseDeCote, colonne.currentWidget());
+    }
+}
+
 // More photos than the column builds a page for at once: the batch page comes on later turns of
 // the loop, built hidden then shown, the page shown staying until then. What is typed meanwhile in
 // the photo's inspector still shown goes to that photo, and a newer selection overtakes the page.
