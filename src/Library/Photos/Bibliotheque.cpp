@@ -17,6 +17,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <thread>
 
 // The whole list read apart, with what the preparations made of it; handed over through a
 // pointer, so that the futures on the way keep no share of its records.
@@ -33,6 +34,8 @@ struct Bibliotheque::LectureAPart {
     std::unique_ptr<ActeurDeModele> lecteur;
     std::unique_ptr<ActeurDeModele> second;
     std::optional<TachePrincipale<void>> attente;
+    // Ends the readers once the list has come; joined when the read apart goes (last: first).
+    std::jthread fermeture;
 };
 
 Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture) : conteneur(std::move(container))
@@ -85,76 +88,76 @@ void Bibliotheque::lireAPart()
     lectureAPart->livraisons = conteneur->nombreDeLivraisons();
     lectureAPart->lecteur
         = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
-    lectureAPart->attente.emplace([this, lecteur = lectureAPart->lecteur.get()](
-                                      std::stop_token jeton) -> QCoro::Task<void> {
-        // The first photos, then the whole list in two halves read side by side: the first half
-        // goes on while the main thread takes the first photos in, the second once they are in.
-        const TriDeRecherche tri{QStringLiteral("importedAt"), false};
-        auto premieres = lecteur->executer(
-            [tri](ModelContext& contexte) {
-                return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{premieresALire});
-            },
-            jeton);
-        // Each half through a pointer: the future keeps no share of its records, which the main
-        // thread would otherwise let go of one by one.
-        const auto moitie = [tri](int partie) {
-            return [tri, partie](ModelContext& contexte) {
-                return std::make_shared<LectureDetachee>(
-                    contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2}));
-            };
-        };
-        auto premiereMoitie = lecteur->executer(moitie(0), jeton);
-        std::optional<LectureDetachee> lecture;
-        std::optional<ErreurDeStockage> erreur;
-        try {
-            lecture = co_await premieres;
-        } catch (const ErreurDeStockage&) {
-            // The whole read meets the same failure and tells it.
-        }
-        // Through the loop even when the read was over before the await: never within the
-        // constructor, before anyone could listen.
-        co_await ceder();
-        if (jeton.stop_requested())
-            co_return;
-        if (lecture)
-            recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
-        lectureAPart->second
-            = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
-        auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
-        std::shared_ptr<ListeLue> entiere;
-        try {
-            QList<std::shared_ptr<LectureDetachee>> moities;
-            moities.push_back(co_await premiereMoitie);
-            moities.push_back(co_await secondeMoitie);
-            // The halves made one, the preparations, and the main context's part of the adoption,
-            // all on the reader's thread: the main thread is left with swapping them in.
-            auto reunion = lecteur->executer(
-                [moities = std::move(moities), preparations = preparations_, adoptant = &conteneur->mainContext()](
-                    ModelContext&) mutable {
-                    QList<LectureDetachee> parties;
-                    for (auto& moitie : moities)
-                        parties.push_back(std::move(*std::exchange(moitie, nullptr)));
-                    auto liste = std::make_shared<ListeLue>();
-                    liste->lecture = ModelContext::reunir(std::move(parties));
-                    if (!preparations.isEmpty()) {
-                        const QList<std::shared_ptr<Photo>> photos
-                            = ModelContext::convertir<Photo>(liste->lecture.records);
-                        for (const auto& [cle, preparer] : std::as_const(preparations))
-                            liste->preparations.push_back({cle, preparer(photos)});
-                    }
-                    ModelContext::preparerLAdoption(liste->lecture, *adoptant);
-                    return liste;
+    lectureAPart->attente.emplace(
+        [this, lecteur = lectureAPart->lecteur.get()](std::stop_token jeton) -> QCoro::Task<void> {
+            // The first photos, then the whole list in two halves read side by side: the first half
+            // goes on while the main thread takes the first photos in, the second once they are in.
+            const TriDeRecherche tri{QStringLiteral("importedAt"), false};
+            auto premieres = lecteur->executer(
+                [tri](ModelContext& contexte) {
+                    return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{premieresALire});
                 },
                 jeton);
-            entiere = co_await reunion;
-        } catch (const ErreurDeStockage& e) {
-            erreur = e;
-        }
-        co_await ceder();
-        if (jeton.stop_requested())
-            co_return;
-        recevoir(std::move(entiere), std::move(erreur));
-    });
+            // Each half through a pointer: the future keeps no share of its records, which the main
+            // thread would otherwise let go of one by one.
+            const auto moitie = [tri](int partie) {
+                return [tri, partie](ModelContext& contexte) {
+                    return std::make_shared<LectureDetachee>(
+                        contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2}));
+                };
+            };
+            auto premiereMoitie = lecteur->executer(moitie(0), jeton);
+            std::optional<LectureDetachee> lecture;
+            std::optional<ErreurDeStockage> erreur;
+            try {
+                lecture = co_await premieres;
+            } catch (const ErreurDeStockage&) {
+                // The whole read meets the same failure and tells it.
+            }
+            // Through the loop even when the read was over before the await: never within the
+            // constructor, before anyone could listen.
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
+            if (lecture)
+                recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
+            lectureAPart->second
+                = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
+            auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
+            std::shared_ptr<ListeLue> entiere;
+            try {
+                QList<std::shared_ptr<LectureDetachee>> moities;
+                moities.push_back(co_await premiereMoitie);
+                moities.push_back(co_await secondeMoitie);
+                // The halves made one, the preparations, and the main context's part of the adoption,
+                // all on the reader's thread: the main thread is left with swapping them in.
+                auto reunion = lecteur->executer(
+                    [moities = std::move(moities), preparations = preparations_, adoptant = &conteneur->mainContext()](
+                        ModelContext&) mutable {
+                        QList<LectureDetachee> parties;
+                        for (auto& moitie : moities)
+                            parties.push_back(std::move(*std::exchange(moitie, nullptr)));
+                        auto liste = std::make_shared<ListeLue>();
+                        liste->lecture = ModelContext::reunir(std::move(parties));
+                        if (!preparations.isEmpty()) {
+                            const QList<std::shared_ptr<Photo>> photos
+                                = ModelContext::convertir<Photo>(liste->lecture.records);
+                            for (const auto& [cle, preparer] : std::as_const(preparations))
+                                liste->preparations.push_back({cle, preparer(photos)});
+                        }
+                        ModelContext::preparerLAdoption(liste->lecture, *adoptant);
+                        return liste;
+                    },
+                    jeton);
+                entiere = co_await reunion;
+            } catch (const ErreurDeStockage& e) {
+                erreur = e;
+            }
+            co_await ceder();
+            if (jeton.stop_requested())
+                co_return;
+            recevoir(std::move(entiere), std::move(erreur));
+        });
 }
 
 void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
@@ -187,9 +190,14 @@ void Bibliotheque::retirerLaPreparation(int cle)
 void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<ErreurDeStockage> erreur)
 {
     const bool perimee = conteneur->nombreDeLivraisons() != lectureAPart->livraisons;
-    // The readers' work is over: their threads and connections go now.
-    lectureAPart->lecteur.reset();
-    lectureAPart->second.reset();
+    // The readers' work is over: their threads and connections go now, on a thread of their own.
+    // Closing a connection that read the whole list frees its cache, which would hold the main
+    // thread some milliseconds per reader.
+    lectureAPart->fermeture = std::jthread(
+        [lecteur = std::move(lectureAPart->lecteur), second = std::move(lectureAPart->second)]() mutable {
+            lecteur.reset();
+            second.reset();
+        });
     observation.modifier(cleLue, [&] { lue_ = true; });
     if (!premieres_.isEmpty())
         observation.modifier(clePremieres, [&] { premieres_.clear(); });
