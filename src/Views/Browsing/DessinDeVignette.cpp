@@ -46,28 +46,64 @@ QPixmap symboleTeint(const QString& nom, int cote, const QColor& couleur, qreal 
 
 } // namespace
 
-void remplirParBandes(QPainter& peintre, const QRectF& zone, const QColor& couleur)
+namespace {
+
+// Cuts `zone` into bands of at most 16 rows of the device, at whole rows, and calls `dessiner`
+// with each, top to bottom; false (and no call) under a transform that is not a scale by a whole
+// number, where no cut falls between rows (a rotation, a shear, a scale by a fraction). With
+// `auxBordsEntiers`, the outer edges of the bands are pushed out to whole pixels of the device as
+// well, so that each band makes an exact clip rectangle.
+template <class Dessin>
+bool parBandes(QPainter& peintre, const QRectF& zone, bool auxBordsEntiers, Dessin&& dessiner)
 {
-    // Cut at whole rows of the device, where the bands meet without a row filled twice; under a
-    // scale by a fraction (the edges of the bands would move the coverage of an edge pixel by a
-    // level), a rotation or a shear, in one fill.
     const QTransform versLAppareil = peintre.deviceTransform();
     const double echelle = versLAppareil.m22();
     const double decalage = versLAppareil.dy();
-    if (versLAppareil.type() > QTransform::TxScale || echelle < 1 || echelle != std::floor(echelle)) {
-        peintre.fillRect(zone, couleur);
-        return;
-    }
+    if (versLAppareil.type() > QTransform::TxScale || echelle < 1 || echelle != std::floor(echelle))
+        return false;
     constexpr double rangees = 16;
-    const QRectF r = zone.normalized();
+    QRectF r = zone.normalized();
+    if (auxBordsEntiers) {
+        const double echelleX = versLAppareil.m11();
+        const double decalageX = versLAppareil.dx();
+        if (echelleX <= 0)
+            return false;
+        r = QRectF(QPointF((std::floor(r.left() * echelleX + decalageX) - decalageX) / echelleX,
+                       (std::floor(r.top() * echelle + decalage) - decalage) / echelle),
+            QPointF((std::ceil(r.right() * echelleX + decalageX) - decalageX) / echelleX,
+                (std::ceil(r.bottom() * echelle + decalage) - decalage) / echelle));
+    }
     for (double haut = r.top(); haut < r.bottom();) {
         const double coupure = (std::floor((haut * echelle + decalage) / rangees) + 1) * rangees;
         double bas = std::min(r.bottom(), (coupure - decalage) / echelle);
         if (bas <= haut)
             bas = r.bottom();
-        peintre.fillRect(QRectF(r.left(), haut, r.width(), bas - haut), couleur);
+        dessiner(QRectF(r.left(), haut, r.width(), bas - haut));
         haut = bas;
     }
+    return true;
+}
+
+} // namespace
+
+void remplirParBandes(QPainter& peintre, const QRectF& zone, const QColor& couleur)
+{
+    // Cut at whole rows of the device, where the bands meet without a row filled twice.
+    if (!parBandes(peintre, zone, false, [&](const QRectF& bande) { peintre.fillRect(bande, couleur); }))
+        peintre.fillRect(zone, couleur);
+}
+
+void dessinerParBandes(QPainter& peintre, const QRectF& cadre, const QImage& image)
+{
+    // The whole image under each band's clip: every pixel samples the image as one draw does.
+    const bool coupee = parBandes(peintre, cadre, true, [&](const QRectF& bande) {
+        peintre.save();
+        peintre.setClipRect(bande, Qt::IntersectClip);
+        peintre.drawImage(cadre, image);
+        peintre.restore();
+    });
+    if (!coupee)
+        peintre.drawImage(cadre, image);
 }
 
 void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumbnail& vignette, const QWidget* vue)
@@ -79,7 +115,7 @@ void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumb
         remplirParBandes(peintre, cadre, Palette::couleur(CouleurDePalette::fondDeVignette, vue));
     if (image) {
         peintre.setRenderHint(QPainter::SmoothPixmapTransform);
-        peintre.drawImage(cadre, *image);
+        dessinerParBandes(peintre, cadre, *image);
     } else {
         const QString nom
             = vignette.photo()->fileIsMissing() ? QStringLiteral("questionmark.folder") : QStringLiteral("photo");

@@ -3,6 +3,7 @@
 
 class PhotoThumbnail;
 class QColor;
+class QImage;
 class QPainter;
 class QRectF;
 class QWidget;
@@ -19,3 +20,9 @@ void dessinerLaVignette(QPainter& peintre, const QRectF& cadre, const PhotoThumb
 // is handed by the raster engine to threads of its own, whose start costs far more than such a
 // fill; a band never is.
 void remplirParBandes(QPainter& peintre, const QRectF& zone, const QColor& couleur);
+
+// Draws `image` stretched into `cadre` as QPainter::drawImage does, pixel for pixel, in bands of
+// at most 16 rows of the device under clips at whole pixels, for the same reason: a scaled image
+// taller than a band is otherwise handed to the raster engine's threads, and on a busy machine the
+// main thread waits for them to be scheduled.
+void dessinerParBandes(QPainter& peintre, const QRectF& cadre, const QImage& image);
