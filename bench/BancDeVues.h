@@ -2,6 +2,9 @@
 #pragma once
 
 #include "Models/Records/Photo.h"
+#ifdef PICTAVO_BANC_DE_VUES
+#include "Views/Kit/Base/PaletteDeLApplication.h"
+#endif
 
 #include <QApplication>
 #include <QDateTime>
@@ -56,13 +59,17 @@ void premierAffichage(benchmark::State& state)
 }
 
 // Runs the program's benchmarks under an application object (offscreen unless a platform is
-// set), then drops the fixture `Banc` while the application still exists.
+// set), with the program's own palette and style where it shows views, then drops the fixture `Banc` while the
+// application still exists.
 template <class Banc = void>
 int executer(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+#ifdef PICTAVO_BANC_DE_VUES
+    installerLaPaletteDeLApplication();
+#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

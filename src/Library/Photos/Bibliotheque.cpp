@@ -26,6 +26,10 @@ struct Bibliotheque::ListeLue {
     QList<std::pair<int, std::shared_ptr<void>>> preparations;
 };
 
+// The readers run below the main thread's priority: while it builds and paints the window, a reader
+// that shares its core waits rather than holding it back.
+const QString nomDesLecteurs = QStringLiteral("pictavo.lecture-de-la-bibliotheque");
+
 // The read apart: its thread and connection, and the task that waits for it on the main thread
 // (stopped first when the library goes: the reader then ends its read, which comes to no one).
 struct Bibliotheque::LectureAPart {
@@ -86,8 +90,7 @@ void Bibliotheque::lireAPart()
     lue_ = false;
     lectureAPart = std::make_unique<LectureAPart>();
     lectureAPart->livraisons = conteneur->nombreDeLivraisons();
-    lectureAPart->lecteur
-        = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
+    lectureAPart->lecteur = std::make_unique<ActeurDeModele>(conteneur, nomDesLecteurs, QThread::LowPriority);
     lectureAPart->attente.emplace(
         [this, lecteur = lectureAPart->lecteur.get()](std::stop_token jeton) -> QCoro::Task<void> {
             // The first photos, then the whole list in two halves read side by side: the first half
@@ -121,8 +124,7 @@ void Bibliotheque::lireAPart()
                 co_return;
             if (lecture)
                 recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
-            lectureAPart->second
-                = std::make_unique<ActeurDeModele>(conteneur, QStringLiteral("pictavo.lecture-de-la-bibliotheque"));
+            lectureAPart->second = std::make_unique<ActeurDeModele>(conteneur, nomDesLecteurs, QThread::LowPriority);
             auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
             std::shared_ptr<ListeLue> entiere;
             try {

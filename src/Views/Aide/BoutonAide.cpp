@@ -4,6 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/PeintureEnBandes.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 
 #include <QEvent>
@@ -196,42 +197,47 @@ void BoutonAide::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    const QRectF forme = pastille();
-    const QPainterPath contour = capsule(forme);
+    // The shadow and the pill's fills are anti-aliased shapes its whole height: a band of rows at a
+    // time, they stay on the main thread (see PeintureEnBandes).
+    PeintureEnBandes::peindre(peintre, QRectF(rect()), [&] {
+        const QRectF forme = pastille();
+        const QPainterPath contour = capsule(forme);
 
-    // The shadow: black at 6 %, 3 points of blur, one point lower.
-    for (int pas = 0; pas < 3; ++pas) {
-        const qreal ecart = pas;
-        peintre.fillPath(capsule(forme.adjusted(-ecart, -ecart + 1, ecart, ecart + 1)), QColor(0, 0, 0, 5));
-    }
+        // The shadow: black at 6 %, 3 points of blur, one point lower.
+        for (int pas = 0; pas < 3; ++pas) {
+            const qreal ecart = pas;
+            peintre.fillPath(capsule(forme.adjusted(-ecart, -ecart + 1, ecart, ecart + 1)), QColor(0, 0, 0, 5));
+        }
 
-    // The fill, from the sheets' background to the pale green; the border inside the shape.
-    const QColor fond = Palette::couleur(CouleurDePalette::surface, this);
-    const QColor pale = Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, this), fond);
-    peintre.fillPath(contour, entre(fond, pale, avancee));
-    peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
-    peintre.drawPath(capsule(forme.adjusted(0.5, 0.5, -0.5, -0.5)));
-    peintre.setPen(Qt::NoPen);
-    peintre.fillPath(contour, Palette::avecAlpha(Palette::textePrincipal(palette()), float(voileDuSurvol * avancee)));
-    if (focusAuClavier(*this)) {
-        peintre.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        peintre.drawPath(capsule(forme.adjusted(-1, -1, 1, 1)));
+        // The fill, from the sheets' background to the pale green; the border inside the shape.
+        const QColor fond = Palette::couleur(CouleurDePalette::surface, this);
+        const QColor pale = Palette::superposee(Palette::couleur(CouleurDePalette::accentDoux, this), fond);
+        peintre.fillPath(contour, entre(fond, pale, avancee));
+        peintre.setPen(QPen(Palette::couleur(CouleurDePalette::bordure, this), 1));
+        peintre.drawPath(capsule(forme.adjusted(0.5, 0.5, -0.5, -0.5)));
         peintre.setPen(Qt::NoPen);
-    }
+        peintre.fillPath(
+            contour, Palette::avecAlpha(Palette::textePrincipal(palette()), float(voileDuSurvol * avancee)));
+        if (focusAuClavier(*this)) {
+            peintre.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            peintre.drawPath(capsule(forme.adjusted(-1, -1, 1, 1)));
+            peintre.setPen(Qt::NoPen);
+        }
 
-    // The label, centred in the pill.
-    const Etiquette variante = etiquette();
-    const QColor vert = Palette::couleur(CouleurDePalette::accent, this);
-    const int largeur = largeurDe(variante);
-    const int x = int(forme.x() + (forme.width() - largeur) / 2);
-    const int milieu = int(forme.center().y());
-    peintre.drawPixmap(QPoint(x, milieu - coteDeLIcone / 2), bouee(coteDeLIcone, vert, devicePixelRatioF()));
-    const QString texte = texteDe(variante);
-    if (!texte.isEmpty()) {
-        peintre.setFont(policeDuTexte());
-        peintre.setPen(vert);
-        const int depart = x + coteDeLIcone + espacement;
-        peintre.drawText(QRect(depart, int(forme.y()), largeur - coteDeLIcone - espacement, int(forme.height())),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, texte);
-    }
+        // The label, centred in the pill.
+        const Etiquette variante = etiquette();
+        const QColor vert = Palette::couleur(CouleurDePalette::accent, this);
+        const int largeur = largeurDe(variante);
+        const int x = int(forme.x() + (forme.width() - largeur) / 2);
+        const int milieu = int(forme.center().y());
+        peintre.drawPixmap(QPoint(x, milieu - coteDeLIcone / 2), bouee(coteDeLIcone, vert, devicePixelRatioF()));
+        const QString texte = texteDe(variante);
+        if (!texte.isEmpty()) {
+            peintre.setFont(policeDuTexte());
+            peintre.setPen(vert);
+            const int depart = x + coteDeLIcone + espacement;
+            peintre.drawText(QRect(depart, int(forme.y()), largeur - coteDeLIcone - espacement, int(forme.height())),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, texte);
+        }
+    });
 }

@@ -6,6 +6,7 @@
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Kit/Base/Dessin.h"
 #include "Views/Kit/Base/Palette.h"
+#include "Views/Kit/Base/PeintureEnBandes.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Tags/CouleursDeTag.h"
@@ -129,12 +130,19 @@ void DelegueDeLaColonne::paint(QPainter* p, const QStyleOptionViewItem& option, 
         = brute.isValid() ? std::optional(couleur(CouleurDeTag(brute.toInt()))) : std::nullopt;
     QPainterPath forme;
     forme.addRoundedRect(QRectF(r).adjusted(0.75, 0.75, -0.75, -0.75), rayon, rayon);
-    if (selectionnee)
-        p->fillPath(forme, Palette::couleur(CouleurDePalette::accentDoux, option.widget));
-    else if (option.state & QStyle::State_MouseOver)
-        p->fillPath(forme, Palette::couleur(CouleurDePalette::accentSurvol, option.widget));
-    if (index.data(ModeleDeLaColonne::roleSurvolee).toBool())
-        p->strokePath(forme, QPen(accent, 1.5));
+    // An anti-aliased shape the row's height: a band of rows at a time, it stays on the main
+    // thread (see PeintureEnBandes).
+    const bool survolee = index.data(ModeleDeLaColonne::roleSurvolee).toBool();
+    if (selectionnee || (option.state & QStyle::State_MouseOver) || survolee) {
+        PeintureEnBandes::peindre(*p, QRectF(r), [&] {
+            if (selectionnee)
+                p->fillPath(forme, Palette::couleur(CouleurDePalette::accentDoux, option.widget));
+            else if (option.state & QStyle::State_MouseOver)
+                p->fillPath(forme, Palette::couleur(CouleurDePalette::accentSurvol, option.widget));
+            if (survolee)
+                p->strokePath(forme, QPen(accent, 1.5));
+        });
+    }
     peindreLeFocus(p, option, r);
 
     const QRect contenu = r.adjusted(margeH, margeLigne, -margeH, -margeLigne);
