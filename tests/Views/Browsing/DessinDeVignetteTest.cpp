@@ -7,10 +7,10 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "Views/support/EcartDImages.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -67,21 +67,6 @@ TEST(ABackdropFilledInBands, isTheFillOfTheWholeRectangle)
         const QImage obtenue = peindre(c, true, [&](QPainter& p) { remplirParBandes(p, c.zone, couleur); });
         EXPECT_TRUE(obtenue == attendue) << c.nom;
     }
-}
-
-// The largest difference of one channel between two images of one size.
-int ecartMaximal(const QImage& a, const QImage& b)
-{
-    int ecart = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            ecart = std::max({ecart, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return ecart;
 }
 
 // A thumbnail drawn in bands is the image drawn at once, smoothly scaled down and up, under a

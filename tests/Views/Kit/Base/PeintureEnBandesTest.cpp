@@ -6,29 +6,9 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "Views/support/EcartDImages.h"
+
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// The largest difference of one channel between two images of one size.
-int ecartMaximal(const QImage& a, const QImage& b)
-{
-    int ecart = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            ecart = std::max({ecart, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return ecart;
-}
-
-} // namespace
 
 // Anti-aliased translucent shapes (a pill with a soft shadow and a veil, a stroked outline, a
 // ring drawn a point outside the zone), painted in bands, are the shapes painted at once: a row
