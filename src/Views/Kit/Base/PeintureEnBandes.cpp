@@ -53,8 +53,8 @@ void PeintureEnBandes::peindre(
     // clips reach far (whole pixels of the device still), so that nothing one draw would paint is
     // lost, a frame drawn a pixel outside included.
     const QTransform versLAppareil = peintre.deviceTransform();
-    const double loinX = double(1 << 16) / versLAppareil.m11();
-    const double loinY = double(1 << 16) / versLAppareil.m22();
+    const double loinX = double(1 << 10) / versLAppareil.m11();
+    const double loinY = double(1 << 10) / versLAppareil.m22();
     for (qsizetype i = 0; i < bandes.size(); ++i) {
         QRectF clip = bandes.at(i).adjusted(-loinX, 0, loinX, 0);
         if (i == 0)
