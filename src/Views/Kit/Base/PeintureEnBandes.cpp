@@ -10,12 +10,12 @@
 #include <cmath>
 
 bool PeintureEnBandes::parBandes(QPainter& peintre, const QRectF& zone, bool auxBordsEntiers,
-    const std::function<void(const QRectF& bande)>& dessiner, int rangees)
+    const std::function<void(const QRectF& bande)>& dessiner)
 {
     const QTransform versLAppareil = peintre.deviceTransform();
     const double echelle = versLAppareil.m22();
     const double decalage = versLAppareil.dy();
-    if (rangees < 1 || versLAppareil.type() > QTransform::TxScale || echelle < 1 || echelle != std::floor(echelle))
+    if (versLAppareil.type() > QTransform::TxScale || echelle < 1 || echelle != std::floor(echelle))
         return false;
     QRectF r = zone.normalized();
     if (auxBordsEntiers) {
@@ -29,7 +29,7 @@ bool PeintureEnBandes::parBandes(QPainter& peintre, const QRectF& zone, bool aux
                 (std::ceil(r.bottom() * echelle + decalage) - decalage) / echelle));
     }
     for (double haut = r.top(); haut < r.bottom();) {
-        const double coupure = (std::floor((haut * echelle + decalage) / rangees) + 1) * rangees;
+        const double coupure = (std::floor((haut * echelle + decalage) / rangeesParBande) + 1) * rangeesParBande;
         double bas = std::min(r.bottom(), (coupure - decalage) / echelle);
         if (bas <= haut)
             bas = r.bottom();
@@ -39,13 +39,10 @@ bool PeintureEnBandes::parBandes(QPainter& peintre, const QRectF& zone, bool aux
     return true;
 }
 
-void PeintureEnBandes::peindre(
-    QPainter& peintre, const QRectF& zone, const std::function<void()>& dessiner, int rangees)
+void PeintureEnBandes::peindre(QPainter& peintre, const QRectF& zone, const std::function<void()>& dessiner)
 {
     QList<QRectF> bandes;
-    if (!parBandes(
-            peintre, zone, true, [&](const QRectF& bande) { bandes.append(bande); }, rangees)
-        || bandes.size() < 2) {
+    if (!parBandes(peintre, zone, true, [&](const QRectF& bande) { bandes.append(bande); }) || bandes.size() < 2) {
         dessiner();
         return;
     }

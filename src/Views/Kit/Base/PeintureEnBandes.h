@@ -15,19 +15,18 @@ namespace PeintureEnBandes {
 
 inline constexpr int rangeesParBande = 16;
 
-// Cuts `zone` into bands of at most `rangees` rows of the device (rangeesParBande unless said:
-// enough for anti-aliased shapes, whose rows give several spans each), at whole rows, and calls
+// Cuts `zone` into bands of at most rangeesParBande rows of the device (enough for anti-aliased
+// shapes, whose rows give several spans each), at whole rows, and calls
 // `dessiner` with each, top to bottom; false (and no call) under a transform that is not a scale
 // by a whole number, where no cut falls between rows (a rotation, a shear, a scale by a
 // fraction). With `auxBordsEntiers`, the outer edges of the bands are pushed out to whole pixels
 // of the device as well, so that each band makes an exact clip rectangle.
 bool parBandes(QPainter& peintre, const QRectF& zone, bool auxBordsEntiers,
-    const std::function<void(const QRectF& bande)>& dessiner, int rangees = rangeesParBande);
+    const std::function<void(const QRectF& bande)>& dessiner);
 
 // Runs `dessiner` once per band of `zone`, with the painter clipped between the cuts only (saved
 // and restored around each run), or once unclipped where the zone cannot be cut: it paints what
 // one run would, outside `zone` too.
-void peindre(
-    QPainter& peintre, const QRectF& zone, const std::function<void()>& dessiner, int rangees = rangeesParBande);
+void peindre(QPainter& peintre, const QRectF& zone, const std::function<void()>& dessiner);
 
 } // namespace PeintureEnBandes
