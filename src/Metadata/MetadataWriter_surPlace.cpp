@@ -17,6 +17,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,6 +87,25 @@ public:
     const int valeur;
 };
 
+// The bytes of an open file, read where they are asked for.
+LectureDOctets lectureDe(int descripteur)
+{
+    return [descripteur](qint64 position, qint64 longueur) {
+        QByteArray octets(std::max<qint64>(longueur, 0), Qt::Uninitialized);
+        qint64 lus = 0;
+        while (lus < octets.size()) {
+            const ssize_t n = ::pread(descripteur, octets.data() + lus, size_t(octets.size() - lus), off_t(position + lus));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.truncate(lus);
+        return octets;
+    };
+}
+
 // Width and height of image 0; 0 for what is missing.
 std::pair<qint64, qint64> taillesEnPixels(const SourceDImage* source)
 {
@@ -153,6 +173,10 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
         return std::nullopt;
     const auto avant = EnteteJPEG::tailleEnPixels(*entete);
     if (!avant || avant->first < 1 || avant->second < 1)
+        return std::nullopt;
+    // This road copies what follows the first scan as it is: XMP there (between the scans of a
+    // progressive image) is left to the whole-file road, which takes it out.
+    if (PaquetXMP::xmpApresLeScan(lectureDe(original.valeur), entete->size()))
         return std::nullopt;
 
     // The image layer gets the header with a single IPTC resource; the others are put back after.

@@ -12,6 +12,7 @@
 #include "support/ImagesDeTest.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -86,6 +87,57 @@ QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues, bool changeApresS
     jpeg.insert(scan,
         segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + standard)
             + segmentAPP1(QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + longueur + etendu));
+    return jpeg;
+}
+
+
+QString texteAbime()
+{
+    return u"le fichier est abîmé : sa structure ne permet pas d'y écrire des métadonnées sans risque — il n'a pas été modifié"_s;
+}
+
+// A JPEG of exiftool's whose caption in five languages and 300 keywords are too large for the
+// standard packet: exiftool puts them in its extended packet.
+QByteArray legendesEtMotsClesEtendus()
+{
+    QStringList etiquettes{u"-XMP-dc:Title=Titre"_s};
+    for (const QString& langue : {u"en"_s, u"fr"_s, u"de"_s, u"es"_s, u"zh"_s})
+        etiquettes << u"-XMP-dc:Description-%1=Légende %1 "_s.arg(langue) + QString(14000, u'x');
+    etiquettes << u"-XMP-dc:Description=Légende"_s;
+    for (int i = 0; i < 300; ++i)
+        etiquettes << u"-XMP-dc:Subject+=motclé%1 "_s.arg(i, 3, 10, QChar(u'0')) + QString(220, u'k');
+    return ImagesDeTest::image(u"jpg"_s, etiquettes);
+}
+
+// The bytes of the photo after the writer was asked to write a title alone into it, and its result.
+std::pair<WriteResult, QByteArray> apresUnTitre(const QByteArray& jpeg)
+{
+    QTemporaryDir dossier;
+    const QString chemin = SidecarsDeTest::ecrire(dossier, jpeg, QStringLiteral("photo.jpg"));
+    const QFileInfo info(chemin);
+    Photo photo(info.fileName(), chemin, info.suffix());
+    photo.enregistrerFiche({u"Nouveau titre"_s, {}, {}}, MetadataLanguage::anglais);
+    const WriteResult resultat = MetadataWriter::writeInPlace(photo, chemin, aucuneRegle, JeuDeChamps::parDefaut());
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"photo.jpg"_s});
+    return {resultat, SidecarsDeTest::lire(chemin)};
+}
+
+// A progressive JPEG (ImageMagick's scans) with exiftool's packet before its first scan when
+// `titre` is given, and `paquet` in a segment of its own before its second scan.
+QByteArray progressifAvecXMPEntreLesScans(const QString& titre, const QByteArray& paquet)
+{
+    QByteArray jpeg = ImagesDeTest::apresCommande(
+        ImagesDeTest::image(u"jpg"_s), u"jpg"_s, u"mogrify"_s, {u"-interlace"_s, u"JPEG"_s});
+    if (!titre.isEmpty())
+        jpeg = ImagesDeTest::apresCommande(
+            jpeg, u"jpg"_s, u"exiftool"_s, {u"-q"_s, u"-overwrite_original"_s, u"-XMP-dc:Title="_s + titre});
+    const qsizetype premierScan = jpeg.indexOf("\xff\xda");
+    const qsizetype secondScan = jpeg.indexOf("\xff\xda", premierScan + 2);
+    EXPECT_GT(secondScan, premierScan);
+    // Right before the second scan's tables, after the marker that ends the first scan's data.
+    const qsizetype place = jpeg.lastIndexOf("\xff\xc4", secondScan);
+    EXPECT_GT(place, premierScan);
+    jpeg.insert(place, segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + paquet));
     return jpeg;
 }
 
@@ -188,8 +240,7 @@ TEST(AfterAWrite, aDamagedFileIsRefusedInTheInterfaceLanguage)
 }
 
 // After a write the extended XMP says nothing that the new standard packet does not: what the
-// file's extended packet said joins the standard packet, where this program and exiv2 read it too,
-// and a packet whose digest no longer matches is not carried over.
+// file's extended packet said joins the standard packet, where this program and exiv2 read it too.
 TEST(AfterAWrite, extendedXmpSaysNothingOtherThanTheNewStandardPacket)
 {
     const QByteArray description
@@ -202,7 +253,6 @@ TEST(AfterAWrite, extendedXmpSaysNothingOtherThanTheNewStandardPacket)
     } cas[]{
         {"a property of its own", avecXMPEtendu(description + instructions), u"Embargo"_s},
         {"only properties written now", avecXMPEtendu(description), {}},
-        {"a packet changed after its digest", avecXMPEtendu(description + instructions, true), {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -243,6 +293,89 @@ TEST(AfterAWrite, extendedXmpTooLargeForTheStandardPacketIsWrittenAnewUnderItsDi
     const auto lue = relue->metadonnees()->texte(u"photoshop:History");
     ASSERT_TRUE(lue);
     EXPECT_TRUE(*lue == histoire);
+}
+
+// An extended packet whose parts are there but no longer give the packet of the digest the standard
+// packet names is still read whole by exiftool: a write from what this program read would drop what
+// exiftool shows. The write is refused and the file left as it was, byte for byte.
+TEST(AfterAWrite, anExtendedXmpThatNoLongerMatchesItsDigestIsNotWrittenOver)
+{
+    const QByteArray deExiftool = legendesEtMotsClesEtendus();
+    ASSERT_TRUE(deExiftool.contains("http://ns.adobe.com/xmp/extension/"));
+    const QByteArray guid = ImagesDeTest::lireAvecExiftool(deExiftool, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s).toLatin1();
+    ASSERT_EQ(guid.size(), 32);
+    // One byte of a keyword changed inside a part.
+    QByteArray unOctet = deExiftool;
+    const qsizetype motCle = unOctet.indexOf("motclé150");
+    ASSERT_GT(motCle, unOctet.indexOf("http://ns.adobe.com/xmp/extension/"));
+    unOctet[motCle + 8] = '9'; // motclé190
+    // Another digest, the same in the standard packet and in every part, that is not the packet's.
+    QByteArray autreGUID = deExiftool;
+    autreGUID.replace(guid, "0123456789ABCDEF0123456789ABCDEF");
+    const QString legendeAllemande = u"Légende de "_s + QString(14000, u'x');
+
+    const struct {
+        const char* nom;
+        QByteArray avant;
+        QString description; // one of the five languages, as exiftool reads it before the write
+    } cas[]{
+        {"a byte changed in a part", unOctet, legendeAllemande},
+        {"a digest that is not the packet's", autreGUID, legendeAllemande},
+        {"a packet changed after its digest", avecXMPEtendu("<photoshop:Instructions>Embargo</photoshop:Instructions>", true),
+            {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (!c.description.isEmpty()) {
+            ASSERT_EQ(ImagesDeTest::lireAvecExiftool(c.avant, u"jpg"_s, u"XMP-dc:Description-de"_s), c.description);
+            ASSERT_EQ(ImagesDeTest::lireAvecExiftool(c.avant, u"jpg"_s, u"XMP-dc:Subject"_s).count(u"motclé"_s), 300);
+        } else {
+            ASSERT_EQ(ImagesDeTest::lireAvecExiftool(c.avant, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embarqu"_s);
+        }
+        const auto [resultat, apres] = apresUnTitre(c.avant);
+        EXPECT_EQ(resultat, WriteResult::echec(texteAbime()));
+        EXPECT_TRUE(apres == c.avant);
+    }
+}
+
+// An XMP segment between the scans of a progressive JPEG, which exiftool reads beside the first
+// packet ("Duplicate XMP" when it validates): after a write no segment of it is left anywhere, what
+// it alone said joins the one packet, and the scans are those of the original.
+TEST(AfterAWrite, anXmpSegmentBetweenTheScansOfAProgressiveJpegIsNotLeftBehind)
+{
+    const QByteArray perime
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+          R"(xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" photoshop:Instructions="Embargo until noon">)"
+          R"(<dc:title><rdf:Alt><rdf:li xml:lang="x-default">Titre périmé</rdf:li></rdf:Alt></dc:title>)"
+          R"(</rdf:Description></rdf:RDF></x:xmpmeta>)";
+    const struct {
+        const char* nom;
+        QString titre; // of the packet before the first scan; none when there is none
+    } cas[]{
+        {"beside a packet before the first scan", u"Ancien"_s},
+        {"alone", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray avant = progressifAvecXMPEntreLesScans(c.titre, perime);
+        const QStringList validation{u"-validate"_s, u"-ee"_s, u"-a"_s, u"-s3"_s, u"-Warning"_s, u"-XMP-dc:Title"_s};
+        ASSERT_TRUE(ImagesDeTest::sortieDeCommande(avant, u"jpg"_s, u"exiftool"_s, validation).contains(u"Titre périmé"_s));
+
+        const QByteArray apres = apresEcriture(avant);
+        ASSERT_FALSE(apres.isEmpty());
+        const QString lu = ImagesDeTest::sortieDeCommande(apres, u"jpg"_s, u"exiftool"_s, validation);
+        EXPECT_FALSE(lu.contains(u"Titre périmé"_s)) << lu.toStdString();
+        EXPECT_FALSE(lu.contains(u"Duplicate XMP"_s)) << lu.toStdString();
+        EXPECT_TRUE(lu.contains(u"Harbour at dusk"_s)) << lu.toStdString();
+        EXPECT_EQ(paquetsDansLesOctets(apres), 1);
+        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s),
+            u"Embargo until noon"_s);
+        EXPECT_EQ(ImagesDeTest::empreinteDesPixels(apres, u"jpg"_s), ImagesDeTest::empreinteDesPixels(avant, u"jpg"_s));
+        // The data of the scans themselves, from the second scan to the end, are the original's.
+        const QByteArray fin = avant.sliced(avant.indexOf("\xff\xda", avant.indexOf("\xff\xda") + 2));
+        EXPECT_TRUE(apres.endsWith(fin));
+    }
 }
 
 // A TIFF with an IIM record in its IPTC tag and another among its Photoshop resources: a dataset

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Conteneurs/ResultatDeFormat.h"
+#include "platform/Conteneurs/SegmentJPEG.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -56,8 +57,9 @@ inline constexpr QStringView typeHEIF = u"public.heif";
     const QByteArray& fichier, QStringView type, const QByteArray& paquet);
 
 // JPEG only: the file with its first standard XMP segment alone, the later ones (which some
-// readers take over the first) removed, and with the segments of extended XMP only when the kept
-// packet names them. Every other byte stays as it was.
+// readers take over the first, wherever they stand, between the scans of a progressive image too)
+// removed, and with the segments of extended XMP only when the kept packet names them. Every other
+// byte stays as it was.
 [[nodiscard]] ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier);
 
 // JPEG only: the extended XMP packet that the first standard packet names (its property
@@ -65,6 +67,14 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 // digest. None when the packet names none, or when the parts do not give back, whole and once, a
 // packet of that digest.
 [[nodiscard]] std::optional<QByteArray> xmpEtendu(const QByteArray& fichier);
+
+// JPEG only: whether the file holds a part of the extended XMP packet that its first standard
+// packet names (a segment under that digest), whether or not the parts give the packet back.
+[[nodiscard]] bool partiesDeLEtenduNomme(const QByteArray& fichier);
+
+// JPEG only: whether a segment of standard or extended XMP follows the first scan of an image whose
+// bytes `lire` gives, `debut` being the end of that scan's header (see segmentsApresLeScan).
+[[nodiscard]] bool xmpApresLeScan(const LectureDOctets& lire, qint64 debut);
 
 // HEIF only: the packet replaced as remplacer() does; when the file has no XMP item at all, the
 // file with a new item holding `paquet`, every other item's bytes unchanged and still located.

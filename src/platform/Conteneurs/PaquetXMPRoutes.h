@@ -56,7 +56,8 @@ struct ElementHEIF {
 };
 
 [[nodiscard]] ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier);
-// Every standard XMP segment of a JPEG before its first scan, in file order.
+// Every standard XMP segment of a JPEG, in file order: before its first scan, then after it as far
+// as its segments walk (segmentsApresLeScan).
 [[nodiscard]] ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier);
 // The extended XMP packet of a JPEG whose digest (32 hexadecimal digits) is `guid`, put together
 // from its parts; none when a part is missing, the parts disagree, the whole is larger than the

@@ -31,8 +31,10 @@ QByteArray guidNomme(QByteArrayView paquet)
     return trouve.hasMatch() ? trouve.captured(1).toLatin1() : QByteArray();
 }
 
-// The segments before the first scan, in file order.
-ResultatDeFormat<QList<SegmentJPEG>> segmentsAvantLeScan(const QByteArray& fichier)
+// The segments of the image in file order: those before the first scan, which must walk soundly
+// to it, then those that follow it (between the scans of a progressive image, say), as far as they
+// walk.
+ResultatDeFormat<QList<SegmentJPEG>> segmentsDuJPEG(const QByteArray& fichier)
 {
     if (!commenceCommeUnJPEG(fichier))
         return EchecDeFormat::formatInattendu;
@@ -42,8 +44,15 @@ ResultatDeFormat<QList<SegmentJPEG>> segmentsAvantLeScan(const QByteArray& fichi
         const auto lu = marqueurSuivant(fichier, p);
         if (!lu)
             return lu.echec();
-        if (lu->marqueur == MarqueurJPEG::debutDuScan || lu->marqueur == MarqueurJPEG::finDImage)
+        if (lu->marqueur == MarqueurJPEG::finDImage)
             return liste;
+        if (lu->marqueur == MarqueurJPEG::debutDuScan) {
+            const auto longueur = Octets::entierGrandBoutiste(fichier, lu->debut + 2, 2);
+            if (!longueur || *longueur < 2 || lu->debut + 2 + qint64(*longueur) > fichier.size())
+                return liste;
+            liste.append(segmentsApresLeScan(lectureDe(fichier), lu->debut + 2 + qint64(*longueur)));
+            return liste;
+        }
         if (lu->fin > fichier.size())
             return EchecDeFormat::structureInvalide;
         liste.append(*lu);
@@ -74,17 +83,33 @@ std::optional<PartieEtendue> partieEtendue(const QByteArray& fichier, const Segm
         QByteArrayView(fichier).sliced(donnees, segment.fin - donnees)};
 }
 
-bool estEtendu(const QByteArray& fichier, const SegmentJPEG& segment)
+// Whether an APP1 segment opens with `entete`, of which `debut` gives the bytes from its payload on.
+bool ouvertPar(const SegmentJPEG& segment, QByteArrayView debut, const QByteArray& entete)
 {
-    return segment.marqueur == MarqueurJPEG::app1 && segment.fin >= segment.debut + 4 + enteteEtendu().size()
-        && QByteArrayView(fichier).sliced(segment.debut + 4, enteteEtendu().size()) == enteteEtendu();
+    return segment.marqueur == MarqueurJPEG::app1 && segment.fin >= segment.debut + 4 + entete.size()
+        && debut.first(std::min(debut.size(), entete.size())) == entete;
 }
 
-// Every segment of extended XMP before the first scan; none when the segments cannot be walked.
+QByteArrayView chargeDe(const QByteArray& fichier, const SegmentJPEG& segment)
+{
+    return QByteArrayView(fichier).sliced(segment.debut + 4, segment.fin - segment.debut - 4);
+}
+
+bool estEtendu(const QByteArray& fichier, const SegmentJPEG& segment)
+{
+    return ouvertPar(segment, chargeDe(fichier, segment), enteteEtendu());
+}
+
+bool estStandard(const QByteArray& fichier, const SegmentJPEG& segment)
+{
+    return ouvertPar(segment, chargeDe(fichier, segment), enteteAPP1());
+}
+
+// Every segment of extended XMP; none when the segments cannot be walked.
 QList<SegmentJPEG> partiesEtendues(const QByteArray& fichier)
 {
     QList<SegmentJPEG> parties;
-    if (const auto segments = segmentsAvantLeScan(fichier)) {
+    if (const auto segments = segmentsDuJPEG(fichier)) {
         for (const SegmentJPEG& segment : *segments) {
             if (estEtendu(fichier, segment))
                 parties.append(segment);
@@ -115,7 +140,7 @@ QByteArray sansSegments(const QByteArray& fichier, QList<SegmentJPEG> retires)
 
 std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayView guid)
 {
-    const auto segments = segmentsAvantLeScan(fichier);
+    const auto segments = segmentsDuJPEG(fichier);
     if (!segments || guid.size() != longueurDuGUID)
         return std::nullopt;
     std::optional<QByteArray> paquet;
@@ -193,23 +218,20 @@ ResultatDeFormat<QByteArray> avecXMPEtendu(const QByteArray& fichier, const QByt
 
 ResultatDeFormat<QList<SegmentXMP>> segmentsXMPJPEG(const QByteArray& fichier)
 {
-    const auto segments = segmentsAvantLeScan(fichier);
+    const auto segments = segmentsDuJPEG(fichier);
     if (!segments)
         return segments.echec();
-    const QByteArray& entete = enteteAPP1();
     QList<SegmentXMP> liste;
     for (const SegmentJPEG& segment : *segments) {
-        const qint64 debutDuPaquet = segment.debut + 4 + entete.size();
-        if (segment.marqueur == MarqueurJPEG::app1 && segment.fin >= debutDuPaquet
-            && QByteArrayView(fichier).sliced(segment.debut + 4, entete.size()) == entete)
-            liste.append(SegmentXMP{segment, {debutDuPaquet, segment.fin}});
+        if (estStandard(fichier, segment))
+            liste.append(SegmentXMP{segment, {segment.debut + 4 + enteteAPP1().size(), segment.fin}});
     }
     return liste;
 }
 
 ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier)
 {
-    const auto segments = segmentsAvantLeScan(fichier);
+    const auto segments = segmentsDuJPEG(fichier);
     const auto standards = segmentsXMPJPEG(fichier);
     if (!segments || !standards)
         return segments ? standards.echec() : segments.echec();
@@ -246,10 +268,8 @@ ResultatDeFormat<SegmentXMP> segmentJPEG(const QByteArray& fichier)
             return EchecDeFormat::introuvable;
         if (segment.fin > fichier.size())
             return EchecDeFormat::structureInvalide;
-        const qint64 debutDuPaquet = segment.debut + 4 + entete.size();
-        if (segment.marqueur == MarqueurJPEG::app1 && segment.fin >= debutDuPaquet
-            && QByteArrayView(fichier).sliced(segment.debut + 4, entete.size()) == entete)
-            return SegmentXMP{segment, {debutDuPaquet, segment.fin}};
+        if (estStandard(fichier, segment))
+            return SegmentXMP{segment, {segment.debut + 4 + entete.size(), segment.fin}};
         p = segment.fin;
     }
 }
@@ -271,6 +291,35 @@ ResultatDeFormat<QByteArray> remplacerJPEG(const QByteArray& fichier, const QByt
     nouveau.append(enteteAPP1()).append(paquet);
     nouveau.append(QByteArrayView(fichier).sliced(ancien.fin));
     return nouveau;
+}
+
+bool partiesDeLEtenduNomme(const QByteArray& fichier)
+{
+    const auto standard = segmentJPEG(fichier);
+    if (!standard)
+        return false;
+    const QByteArray guid
+        = guidNomme(QByteArrayView(fichier).sliced(standard->paquet.debut, standard->paquet.taille()));
+    if (guid.isEmpty())
+        return false;
+    const QList<SegmentJPEG> parties = partiesEtendues(fichier);
+    return std::any_of(parties.cbegin(), parties.cend(), [&](const SegmentJPEG& segment) {
+        const auto partie = partieEtendue(fichier, segment);
+        return partie && partie->guid.compare(guid, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool xmpApresLeScan(const LectureDOctets& lire, qint64 debut)
+{
+    const qint64 entete = std::max(enteteAPP1().size(), enteteEtendu().size());
+    for (const SegmentJPEG& segment : segmentsApresLeScan(lire, debut)) {
+        if (segment.marqueur != MarqueurJPEG::app1)
+            continue;
+        const QByteArray charge = lire(segment.debut + 4, std::min(entete, segment.fin - segment.debut - 4));
+        if (ouvertPar(segment, charge, enteteAPP1()) || ouvertPar(segment, charge, enteteEtendu()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace PaquetXMP

@@ -57,15 +57,19 @@ ResultatDImage<QByteArray> avecLEmpreinteAJour(QByteArray copie, int type, const
         ErreurDImage::Cause::ecritureRefusee, u"the digest of the IPTC record cannot be brought up to date"_s};
 }
 
-// A JPEG may carry more than one standard XMP segment; the library reads the first only and the
-// rewrite keeps that one alone. The properties that only a later segment holds join the first.
+// A JPEG may carry more than one standard XMP segment, some after its first scan; the library
+// reads the first before that scan only, and the rewrite keeps one alone. The properties that only
+// another segment holds join what the library read.
 Exiv2::XmpData avecLesSegmentsSuivants(Exiv2::XmpData xmp, const QByteArray& jpeg)
 {
     const auto segments = PaquetXMP::segmentsXMPJPEG(jpeg);
     if (!segments)
         return xmp;
-    for (qsizetype i = 1; i < segments->size(); ++i) {
-        const PlageDOctets& plage = (*segments)[i].paquet;
+    const auto lu = PaquetXMP::segmentJPEG(jpeg);
+    for (const PaquetXMP::SegmentXMP& segment : *segments) {
+        if (lu && segment.segment == lu->segment)
+            continue;
+        const PlageDOctets& plage = segment.paquet;
         Exiv2::XmpData suivant;
         if (Exiv2::XmpParser::decode(suivant, jpeg.sliced(plage.debut, plage.taille()).toStdString()) != 0)
             continue;
@@ -137,6 +141,9 @@ ResultatDImage<QByteArray> SourceDImage::reecrireAvecExiv2(
             // What both packets of the file said, with the new values; the extended packet is made
             // anew from that whole, so that none of its former parts is left to say otherwise.
             const Exiv2::XmpData standard = avecLesSegmentsSuivants(image->xmpData(), contenu);
+            if (XMPEtendu::illisible(standard, contenu))
+                return ErreurDImage{ErreurDImage::Cause::imageAbimee,
+                    u"the extended XMP packet does not match the digest its standard packet names"_s};
             const Exiv2::XmpData etenduLu = XMPEtendu::lire(standard, contenu).value_or(Exiv2::XmpData());
             partage = XMPEtendu::partager(
                 Exiv2Prive::fusionner(XMPEtendu::avec(standard, etenduLu), metadonnees.interne().xmp), etenduLu);

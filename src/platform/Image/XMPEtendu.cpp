@@ -105,6 +105,11 @@ std::optional<Exiv2::XmpData> lire(const Exiv2::XmpData& standard, const QByteAr
     return etendu;
 }
 
+bool illisible(const Exiv2::XmpData& standard, const QByteArray& jpeg)
+{
+    return nomme(standard) && PaquetXMP::partiesDeLEtenduNomme(jpeg) && !lire(standard, jpeg);
+}
+
 Exiv2::XmpData avec(const Exiv2::XmpData& standard, const Exiv2::XmpData& etendu)
 {
     Exiv2::XmpData tout = standard;

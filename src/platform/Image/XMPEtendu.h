@@ -23,6 +23,12 @@ namespace XMPEtendu {
 // parse.
 [[nodiscard]] std::optional<Exiv2::XmpData> lire(const Exiv2::XmpData& standard, const QByteArray& jpeg);
 
+// Whether the JPEG's standard packet (`standard` being what was read of it) names an extended
+// packet whose parts are there but that cannot be read back: a part changed or missing, a digest
+// that is not the packet's, a packet that does not parse. Other readers put such parts together
+// all the same and show what they say; a rewrite from what was read here would drop it.
+[[nodiscard]] bool illisible(const Exiv2::XmpData& standard, const QByteArray& jpeg);
+
 // `standard` with the properties of `etendu` it does not hold, and without the name of the
 // extended packet: the whole of what the two packets say.
 [[nodiscard]] Exiv2::XmpData avec(const Exiv2::XmpData& standard, const Exiv2::XmpData& etendu);
