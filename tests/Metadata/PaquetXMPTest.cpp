@@ -162,6 +162,62 @@ TEST(PaquetXMP, leavesAJpegTheFirstXmpSegmentAloneWithTheExtendedPartsItNames)
     EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(jpeg(exif + premier + sof)), jpeg(exif + premier + sof));
 }
 
+// After the first scan the walk steps over the entropy-coded data (stuffed zeros, restart markers,
+// fill bytes, a marker across two reads) and finds the segments between the scans; XMP there goes
+// as any later packet does, every other byte stays, and nothing after the end of image is touched.
+TEST(PaquetXMP, walksTheSegmentsBetweenTheScansOverTheirEntropyCodedData)
+{
+    const QByteArray premier = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Premier"_s));
+    const QByteArray sof = segment(0xC2, QByteArray("\x08\x00\x10\x00\x10\x01\x01\x11\x00", 9));
+    const QByteArray scan = segment(0xDA, QByteArray(6, '\1'));
+    const QByteArray dht = segment(0xC4, QByteArray("\x10\xFF\xE1\xFF\xD9", 5)); // markers inside a payload
+    const QByteArray second = segment(0xE1, PaquetXMP::enteteAPP1() + paquet(u"Périmé"_s));
+    const QByteArray etendu = segment(0xE1,
+        QByteArray("http://ns.adobe.com/xmp/extension/", 35) + QByteArray(32, 'A') + grandBoutiste(4, 4)
+            + grandBoutiste(0, 4) + "<x:x");
+    const QByteArray donnees = QByteArray("ab\xFF\x00" "cd\xFF\xD3" "ef\xFF\xFF", 12);
+    const QByteArray apresLaFin = QByteArray("\xFF\xD9", 2) + second;
+    const QByteArray debut = QByteArray("\xFF\xD8", 2) + premier + sof + scan;
+
+    const QByteArray fichier = debut + donnees + dht + second + etendu + scan + "\xFF\x00z" + apresLaFin;
+    const auto seul = PaquetXMP::sansXMPEnDouble(fichier);
+    ASSERT_TRUE(seul);
+    EXPECT_EQ(*seul, debut + donnees + dht + scan + "\xFF\x00z" + apresLaFin);
+    EXPECT_TRUE(PaquetXMP::xmpApresLeScan(lectureDe(fichier), debut.size()));
+    EXPECT_FALSE(PaquetXMP::xmpApresLeScan(lectureDe(*seul), debut.size()));
+    const qint64 d = debut.size() + donnees.size();
+    EXPECT_EQ(segmentsApresLeScan(lectureDe(fichier), debut.size()),
+        (QList<SegmentJPEG>{{d, d + dht.size(), 0xC4}, // its fill bytes before it
+            {d + dht.size(), d + dht.size() + second.size(), 0xE1},
+            {d + dht.size() + second.size(), d + dht.size() + second.size() + etendu.size(), 0xE1},
+            {d + dht.size() + second.size() + etendu.size(), d + dht.size() + second.size() + etendu.size() + scan.size(),
+                0xDA}}));
+
+    // A marker whose 0xFF ends one read and whose code begins the next.
+    const QByteArray longues = QByteArray(256 * 1024 - 1, 'a');
+    EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(debut + longues + second + scan + "\xFF\xD9"),
+        debut + longues + scan + "\xFF\xD9");
+
+    // Where the walk cannot go on it stops, keeping what it found and every byte that follows.
+    const struct {
+        const char* nom;
+        QByteArray suite;
+        qsizetype trouves;
+    } arrets[]{
+        {"data that end inside the scan", "ab\xFF", 0},
+        {"a segment that runs past the end", dht + second.chopped(1), 1},
+        {"a length below 2", dht + QByteArray("\xFF\xE1\x00\x01", 4) + second, 1},
+        {"a start of image", dht + QByteArray("\xFF\xD8", 2) + second, 1},
+        {"a length cut by the end", dht + QByteArray("\xFF\xE1\x00", 3), 1},
+    };
+    for (const auto& a : arrets) {
+        SCOPED_TRACE(a.nom);
+        const QByteArray coupe = debut + a.suite;
+        EXPECT_EQ(segmentsApresLeScan(lectureDe(coupe), debut.size()).size(), a.trouves);
+        EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(coupe), coupe);
+    }
+}
+
 // Extended XMP is put together from parts in any order, under the digest that names it; a missing
 // part, a part changed after the digest was taken or a length beyond the file gives nothing.
 TEST(PaquetXMP, putsExtendedJpegXmpTogetherFromItsParts)
