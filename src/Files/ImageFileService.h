@@ -96,6 +96,9 @@ struct FileFacts {
 // Reads the facts of a file without decoding its pixels. Never fails: what cannot be read stays
 // empty, and the caller judges the result.
 [[nodiscard]] FileFacts readFacts(const QString& chemin);
+// A JPEG file of metadata alone: its segments end the image before any frame, and the metadata
+// reader finds EXIF, IPTC-IIM or XMP in it. It makes a photo without a picture.
+[[nodiscard]] bool estSansImageAvecMetadonnees(const QString& chemin);
 // The last step of readFacts(): the XMP embedded in the file, over what the earlier steps read.
 void readXMP(const SourceDImage& source, const QString& chemin, FileFacts& facts);
 

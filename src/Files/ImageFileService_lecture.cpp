@@ -206,4 +206,17 @@ FileFacts readFacts(const QString& chemin)
     return facts;
 }
 
+bool estSansImageAvecMetadonnees(const QString& chemin)
+{
+    if (!SystemeDeFichiers::estUnFichierOrdinaire(chemin)
+        || ExamenAvantDecodage::examiner(chemin) != ExamenAvantDecodage::Verdict::sansImage)
+        return false;
+    const auto source = SourceDImage::ouvrir(chemin);
+    if (!source)
+        return false;
+    const ProprietesDImage& proprietes = source->proprietes();
+    return source->metadonnees() || (proprietes.iptc && !proprietes.iptc->isEmpty()) || proprietes.exif
+        || proprietes.tiff || proprietes.gps;
+}
+
 } // namespace ImageFileService

@@ -17,6 +17,7 @@
 #include "platform/Store/ModelContext.h"
 
 #include "support/DisquePleinDeTest.h"
+#include "support/CheminsDesTests.h"
 #include "support/FinDeTache.h"
 #include "support/OctetsLus.h"
 
@@ -343,6 +344,28 @@ TEST_F(AnImport, readsOnlyRegularFilesAndReportsWhatItCannotRead)
         << "every candidate is imported or reported: " << noms.join(u", "_s).toStdString();
     EXPECT_EQ(service.totalToImport(), 5) << "bon, café, tube, creux, dossier";
     ::unlink(latin1.constData()); // out of reach of Qt's removal of the folder
+}
+
+// A JPEG of metadata alone (Exiv2's table.jpg: IIM, EXIF and a comment, no frame, no scan) becomes a
+// photo with its texts and no thumbnail, as one whose image cannot be decoded; a JPEG that ends at
+// once, with nothing in it, is still unreadable.
+TEST_F(AnImport, makesAPhotoWithoutAPictureOfAJpegOfMetadataAlone)
+{
+    QFile table(QString::fromUtf8(CheminsDesTests::fixtures()) + u"/exiv2/table.jpg"_s);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    fichier(u"table.jpg"_s, table.readAll());
+    fichier(u"rien.jpg"_s, QByteArray("\xFF\xD8\xFF\xD9", 4));
+
+    EXPECT_EQ(importer({racine}), 1);
+    EXPECT_EQ(service.skippedUnreadable(), QStringList{u"rien.jpg"_s});
+    const auto parNom = photos();
+    ASSERT_TRUE(parNom.contains(u"table.jpg"_s));
+    const Photo& photo = *parNom.value(u"table.jpg"_s);
+    EXPECT_EQ(photo.captionEN(), u"Smiley green faced dude (iptc caption)"_s);
+    EXPECT_EQ(photo.tagsEN(), (QStringList{u"Green"_s, u"Smiley"_s, u"Dude"_s}));
+    EXPECT_EQ(photo.city(), u"Seattle"_s);
+    EXPECT_EQ(photo.pixelWidth(), 0);
+    EXPECT_FALSE(QFile::exists(cheminDeLaVignette(photo.identifier())));
 }
 
 // Sparse files beside a good photo: one of 2 GB is set aside from its size, one of 600 MB from its

@@ -60,7 +60,10 @@ public:
         QString dossier;
         // Set when the main file was set aside before any reading (and no companion stood in).
         std::optional<Ecart> ecart;
-        // A pixel size of at least 1 × 1, or a thumbnail.
+        // Set when neither file gave a pixel size or a thumbnail but the main file is a JPEG of
+        // metadata alone (ImageFileService::estSansImageAvecMetadonnees): a photo without a picture.
+        bool sansImage = false;
+        // A pixel size of at least 1 × 1, a thumbnail, or a JPEG of metadata alone.
         [[nodiscard]] bool estLisible() const;
     };
 

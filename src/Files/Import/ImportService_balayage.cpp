@@ -85,7 +85,7 @@ std::optional<ImportService::Ecart> ecartDe(const QString& chemin)
 
 bool ImportService::ScannedFile::estLisible() const
 {
-    return (facts.pixelWidth >= 1 && facts.pixelHeight >= 1) || thumbnail.has_value();
+    return (facts.pixelWidth >= 1 && facts.pixelHeight >= 1) || thumbnail.has_value() || sansImage;
 }
 
 QList<ImportService::FichierTrouve> ImportService::collectFiles(const QStringList& chemins)
@@ -197,6 +197,9 @@ ImportService::ScannedFile ImportService::readCandidate(const Candidate& candida
         if (lu.estLisible())
             lu.ecart.reset();
     }
+    // Its texts are read, and the photo is shown as one whose image cannot be decoded.
+    if (!lu.ecart && !lu.estLisible())
+        lu.sansImage = ImageFileService::estSansImageAvecMetadonnees(candidat.url);
     return lu;
 }
 
