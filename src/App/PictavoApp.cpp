@@ -4,6 +4,7 @@
 #include "App/ArgumentsDeLancement.h"
 #include "App/BarrageDesEntrees.h"
 #include "App/DelegueDeLApp.h"
+#include "App/FinDemandee.h"
 #include "App/MarquesDuLancement.h"
 #include "App/OuvertureDuStockage.h"
 #include "Files/Renommage/RenameService.h"
@@ -12,6 +13,8 @@
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Ouverture/SauvegardeAvantLa17.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Library/Vignettes/Vignettes.h"
 #include "Metadata/DossiersDEcritureOublies.h"
 #include "Models/Langues/LangueInterface.h"
@@ -28,10 +31,13 @@
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Connexion/FenetreApple.h"
+#include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Champs/TouchesDeCommande.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
+#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
@@ -40,6 +46,7 @@
 #include "platform/Instance/InstanceUnique.h"
 #include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/JournalisationSSH.h"
+#include "platform/Signaux/SignauxDeFin.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -47,6 +54,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QListView>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -233,6 +242,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
     app->fabrique_ = fabrique;
+    app->suivreLesFinsDemandees();
     if (app->bibliotheque_->estLue()) {
         app->montrerLaFenetre();
         app->poursuivre();
@@ -347,4 +357,76 @@ void PictavoApp::poursuivre()
     delegue_->recevoir(arguments_, QDir::currentPath());
     if (QWidget* fenetre = this->fenetre())
         montrerLaFeuilleSiLongue(fenetre);
+}
+
+void PictavoApp::suivreLesFinsDemandees()
+{
+    auto* signaux = new SignauxDeFin(this);
+    connect(signaux, &SignauxDeFin::recu, this, &PictavoApp::finParSignal);
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (application == nullptr)
+        return;
+    // Answered before the signal returns: the session manager waits for it.
+    connect(
+        application, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& session) {
+            bool interaction = false;
+            const FinDemandee::Suite suite = finDeLaSession([&session, &interaction] {
+                interaction = session.allowsInteraction();
+                return interaction;
+            });
+            if (suite == FinDemandee::Suite::annuler)
+                session.cancel();
+            else if (interaction)
+                session.release();
+        },
+        Qt::DirectConnection);
+}
+
+namespace {
+
+FinDemandee::Etapes etapesDeLaFin(const std::shared_ptr<ModelContainer>& conteneur, QWidget* fenetre)
+{
+    FinDemandee::Etapes etapes;
+    etapes.terminerLaSaisie = [fenetre = QPointer(fenetre)] {
+        terminerLaSaisie();
+        // The batch inspector holds a typed text until Return, another selection or its hide: it
+        // goes to the selected photos now.
+        if (fenetre)
+            for (MultiPhotoInspector* lot : fenetre->findChildren<MultiPhotoInspector*>())
+                lot->appliquerLaSaisie();
+    };
+    etapes.enregistrer = [conteneur]() -> std::optional<qsizetype> {
+        if (!conteneur)
+            return std::nullopt;
+        return enregistrerAvantLaFin(conteneur->mainContext());
+    };
+    if (auto* principale = qobject_cast<FenetreDeLApplication*>(fenetre))
+        etapes.demander = [principale = QPointer(principale)](qsizetype photos) {
+            return principale ? principale->demanderAvantLaFinDeLaSession(photos) : ChoixSansEnregistrer::perdre;
+        };
+    etapes.journaliser = [](const QString& ligne) {
+        QString texte = ligne;
+        if (const std::optional<QString> raison = Enregistrement::shared().derniereErreur())
+            texte += QStringLiteral(" (") + *raison + u')';
+        JournalSysteme::erreur(texte);
+        QTextStream(stderr) << texte << '\n';
+    };
+    return etapes;
+}
+
+} // namespace
+
+FinDemandee::Suite PictavoApp::finDeLaSession(const std::function<bool()>& interactionPermise)
+{
+    return FinDemandee::pourLaSession(etapesDeLaFin(container_, fenetre()), interactionPermise);
+}
+
+void PictavoApp::finParSignal(int signal)
+{
+    if (std::exchange(finEnCours, true))
+        return;
+    const int statut = FinDemandee::pourUnSignal(etapesDeLaFin(container_, fenetre()), SignauxDeFin::nom(signal));
+    // Every loop ends, a window's own included, and the program's returns the status.
+    QCoreApplication::exit(statut);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ class PVAccount;
 class QWidget;
 class SuiviDuTheme;
 class ThemeDuSysteme;
+namespace FinDemandee {
+enum class Suite : std::uint8_t;
+}
 
 // The library store's failure at this start, for the main window's blocking banner; none when
 // the store opened. Set at most once, at start-up.
@@ -77,6 +81,17 @@ public:
     // The window the factory made; none without one, or once it is gone.
     [[nodiscard]] QWidget* fenetre() const;
 
+    // The desktop session asks the program to save before it ends (the session manager's request,
+    // QGuiApplication::commitDataRequest), as a quit does: the field being typed in commits and the
+    // library saves; when that fails and the session allows it (`interactionPermise`, asked only
+    // then), the quit's question over the window, whose "Ne pas quitter" asks to cancel the
+    // logout (FinDemandee::pourLaSession).
+    FinDemandee::Suite finDeLaSession(const std::function<bool()>& interactionPermise);
+    // A signal asks the program to end (SIGTERM, SIGHUP, SIGINT, from the main loop): the field
+    // being typed in commits, the save is tried once, and the loop ends with status 0, or 1 when
+    // the save failed (logged). The first signal only; the next ones find the end under way.
+    void finParSignal(int signal);
+
     ~PictavoApp() override;
 
 Q_SIGNALS:
@@ -98,6 +113,9 @@ private:
     void lancerLesMigrations();
     // The progress sheet over `fenetre`, when the migrations run on past half a second.
     void montrerLaFeuilleSiLongue(QWidget* fenetre);
+    // The signals that ask the program to end, and the desktop session's request to save, answered
+    // from now on.
+    void suivreLesFinsDemandees();
 
     QDateTime debut = QDateTime::currentDateTime();
     DelegueDeLApp* delegue_;
@@ -115,4 +133,5 @@ private:
     bool migrationsFaites = false;
     Alarme alarmeDeLaFeuille;
     QPointer<FeuilleDeDemarrage> feuilleDeDemarrage;
+    bool finEnCours = false;
 };

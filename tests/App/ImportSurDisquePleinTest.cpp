@@ -11,6 +11,7 @@
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
+#include "platform/Store/ModelContext.h"
 
 #include "support/DisquePleinDeTest.h"
 #include "support/ImagesDeTest.h"
@@ -85,11 +86,17 @@ TEST_F(UneBibliothequeSurUnDisquePlein, saysSoInTheBannerAndImportsOnceRoomIsBac
     ASSERT_TRUE(disque->remplir());
 
     remettreLeDossier(dossierAImporter);
-    // The full disk by its mount point: this system has no startup disk.
-    const QString phrase = u"The library can no longer be saved: the disk that holds it (%1) is full. The latest "
-                           u"changes are only kept in memory: free up space on that disk."_s.arg(disque->dossier());
+    // The full disk by its mount point: this system has no startup disk. The photos the import
+    // could not save are taken back, and the library holds no other change: nothing is said to be
+    // kept in memory, and the import's banner says the photos were not imported.
+    const QString phrase = u"The library can no longer be saved: the disk that holds it (%1) is full. Free up "
+                           u"space on that disk."_s.arg(disque->dossier());
     ASSERT_TRUE(attendre([&] { return affiche(phrase); })) << textesAffiches().join(u" | "_s).toStdString();
+    EXPECT_TRUE(affiche(u"The photos were not imported: nothing was added to the library."_s))
+        << textesAffiches().join(u" | "_s).toStdString();
+    EXPECT_FALSE(affiche(u"memory"_s)) << textesAffiches().join(u" | "_s).toStdString();
     EXPECT_TRUE(app().bibliotheque().photos().isEmpty());
+    EXPECT_FALSE(contexte().hasChanges());
     // The window's card goes after its seconds; the banner stays, over the empty library's
     // invitation, until a save succeeds.
     contenu().etat().setBanner(std::nullopt);
@@ -99,6 +106,7 @@ TEST_F(UneBibliothequeSurUnDisquePlein, saysSoInTheBannerAndImportsOnceRoomIsBac
     ASSERT_NE(bandeau, nullptr);
     EXPECT_TRUE(bandeau->isVisible());
     EXPECT_TRUE(affiche(phrase)) << textesAffiches().join(u" | "_s).toStdString();
+    EXPECT_FALSE(affiche(u"memory"_s)) << textesAffiches().join(u" | "_s).toStdString();
 
     // Room again: the same folder handed over once more is imported in the same run.
     ASSERT_TRUE(QFile::remove(disque->dossier() + u"/remplissage"_s));

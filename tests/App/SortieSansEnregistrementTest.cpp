@@ -4,6 +4,7 @@
 // main() runs it, so that a quit really ends it.
 #include "FenetreDuProgramme.h"
 
+#include "App/FinDemandee.h"
 #include "App/PictavoApp.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
@@ -29,6 +30,10 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+
+#include <csignal>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,9 +66,9 @@ struct DesTitresNonEnregistres : FenetreDuProgramme {
         disque.reset();
     }
 
-    // The photos in the library, the volume then full, and a title typed in the batch inspector
-    // for all of them: its save fails, the window holds the titles.
-    void titrerSurUnDisquePlein()
+    // The photos in the library, saved, all selected, and the title typed in the batch inspector's
+    // field, not yet committed; the volume full first when `plein`.
+    void taperUnTitrePourLeLot(bool plein)
     {
         demarrer();
         for (int i = 0; i < nombreDePhotos; ++i)
@@ -72,7 +77,9 @@ struct DesTitresNonEnregistres : FenetreDuProgramme {
         ASSERT_TRUE(Enregistrement::save(contexte()));
         selectionner({photos.front()->identifier()});
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(disque->remplir());
+        if (plein) {
+            ASSERT_TRUE(disque->remplir());
+        }
         touche(QKeySequence::SelectAll);
         MultiPhotoInspector* page = nullptr;
         ASSERT_TRUE(attendre([&] {
@@ -81,6 +88,14 @@ struct DesTitresNonEnregistres : FenetreDuProgramme {
         })) << "the batch inspector does not show every photo";
         cliquer(page->champs()->champ(libelleTitre(MetadataLanguage::anglais))->editeur());
         taper(titre);
+    }
+    // The photos in the library, the volume then full, and a title typed in the batch inspector
+    // for all of them: its save fails, the window holds the titles.
+    void titrerSurUnDisquePlein()
+    {
+        taperUnTitrePourLeLot(true);
+        if (HasFatalFailure())
+            return;
         touche(Qt::Key_Return);
         ASSERT_TRUE(attendre([] { return Enregistrement::shared().echecsDeSuite() > 0; }))
             << "the volume took the titles";
@@ -265,5 +280,158 @@ TEST_F(DesTitresNonEnregistres, quitsLosingTheChangesWhenTheUserSaysSo)
         EXPECT_TRUE(attendre(sortieDemandee)) << "the program did not quit";
     });
     EXPECT_EQ(statut, 0);
+    EXPECT_FALSE(titresEnBase());
+}
+
+// The end of the desktop session: a logout sends SIGTERM (a terminal's end SIGHUP, Ctrl+C SIGINT).
+// The program commits the field being typed in, tries the save once and ends, its status telling
+// whether the library kept everything.
+namespace {
+
+struct UnSignalDeFin {
+    const char* nom;
+    int numero;
+};
+void PrintTo(const UnSignalDeFin& signal, std::ostream* sortie)
+{
+    *sortie << signal.nom;
+}
+const UnSignalDeFin signauxDeFin[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+
+// Sends the signal to the program, then waits for its loop to end.
+bool envoyerEtAttendreLaFin(int signal)
+{
+    if (::kill(::getpid(), signal) != 0)
+        return false;
+    return DesTitresNonEnregistres::attendre([] { return DesTitresNonEnregistres::sortieDemandee(); });
+}
+
+} // namespace
+
+// The titles the full volume refused, room back since: the signal saves them, status 0.
+TEST_F(DesTitresNonEnregistres, aSignalToEndSavesTheChangesOnceRoomIsBack)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        libererLaPlace();
+        EXPECT_TRUE(envoyerEtAttendreLaFin(SIGTERM)) << "the program did not end";
+    });
+    EXPECT_EQ(statut, 0);
+    EXPECT_TRUE(titresEnBase());
+}
+
+// The volume still full: the program ends all the same, with a status that says the titles are
+// lost (and logs it).
+TEST_F(DesTitresNonEnregistres, aSignalToEndWithoutRoomEndsWithAFailureStatus)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        const int echecs = Enregistrement::shared().echecsDeSuite();
+        EXPECT_TRUE(envoyerEtAttendreLaFin(SIGTERM)) << "the program did not end";
+        EXPECT_GT(Enregistrement::shared().echecsDeSuite(), echecs) << "no new try to save";
+    });
+    EXPECT_EQ(statut, FinDemandee::statutSansEnregistrement);
+    EXPECT_FALSE(titresEnBase());
+}
+
+// A title typed and not committed (no Return; the field still has the focus, or the window is no
+// longer the active one) is committed and saved by each of the three signals.
+struct UnTitreEnCoursDeSaisie : DesTitresNonEnregistres,
+                                ::testing::WithParamInterface<std::tuple<UnSignalDeFin, bool>> {};
+
+TEST_P(UnTitreEnCoursDeSaisie, isCommittedAndSavedByASignalToEnd)
+{
+    const auto [signal, fenetreActive] = GetParam();
+    const int statut = dansLaBoucleDuProgramme([&] {
+        taperUnTitrePourLeLot(false);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(titresEnBase());
+        QWidget autre;
+        if (!fenetreActive) {
+            autre.show();
+            QApplication::setActiveWindow(&autre);
+            ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &autre; }));
+        }
+        EXPECT_TRUE(envoyerEtAttendreLaFin(signal.numero)) << "the program did not end";
+    });
+    EXPECT_EQ(statut, 0);
+    EXPECT_TRUE(titresEnBase());
+}
+
+INSTANTIATE_TEST_SUITE_P(TroisSignaux, UnTitreEnCoursDeSaisie,
+    ::testing::Combine(::testing::ValuesIn(signauxDeFin), ::testing::Bool()), [](const auto& info) {
+        return std::string(std::get<0>(info.param).nom)
+            + (std::get<1>(info.param) ? "WindowActive" : "AnotherWindowActive");
+    });
+
+// The session manager asks the program to save before the logout: with room, it saves and lets the
+// session end, asking nothing; a full volume and a session that lets it ask bring the quit's
+// question, whose "Ne pas quitter" cancels the logout and keeps the program with the titles.
+TEST_F(DesTitresNonEnregistres, theSessionsRequestToSaveAsksAsQuitDoesAndCanCancelTheLogout)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        const int echecs = Enregistrement::shared().echecsDeSuite();
+        bool repondu = false;
+        FilPrincipal::plusTard([&] {
+            QMessageBox* boite = question();
+            ASSERT_NE(boite, nullptr) << "no question";
+            EXPECT_EQ(boite->text(), u"Bibliothèque non enregistrée"_s);
+            EXPECT_EQ(boite->parentWidget()->window(), &fenetre());
+            EXPECT_NE(bouton(boite, u"Réessayer"_s), nullptr);
+            EXPECT_NE(bouton(boite, perdre()), nullptr);
+            ASSERT_NE(bouton(boite, u"Ne pas quitter"_s), nullptr);
+            repondu = true;
+            cliquer(bouton(boite, u"Ne pas quitter"_s));
+        });
+        int demandes = 0;
+        EXPECT_EQ(app().finDeLaSession([&] { return ++demandes, true; }), FinDemandee::Suite::annuler);
+        EXPECT_TRUE(repondu);
+        EXPECT_EQ(demandes, 1);
+        EXPECT_GT(Enregistrement::shared().echecsDeSuite(), echecs) << "no new try to save";
+        revenirALaFenetre();
+        EXPECT_FALSE(sortieDemandee());
+        EXPECT_TRUE(fenetre().isVisible());
+        EXPECT_TRUE(titresDansLaFenetre());
+
+        // Without leave to ask, the session ends, nothing asked.
+        EXPECT_EQ(app().finDeLaSession([] { return false; }), FinDemandee::Suite::laisserFinir);
+        EXPECT_EQ(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+
+        // With room again, the titles are saved and the session ends, nothing asked.
+        libererLaPlace();
+        EXPECT_EQ(app().finDeLaSession([&] { return ++demandes, true; }), FinDemandee::Suite::laisserFinir);
+        EXPECT_EQ(demandes, 1);
+        EXPECT_TRUE(titresEnBase());
+    });
+    EXPECT_EQ(statut, toujoursOuvert);
+}
+
+// "Quitter et perdre…" in the session's question lets the session end, and the window's close
+// that follows the logout asks nothing more.
+TEST_F(DesTitresNonEnregistres, theSessionsQuestionAnsweredByLosingLetsTheWindowClose)
+{
+    const int statut = dansLaBoucleDuProgramme([this] {
+        titrerSurUnDisquePlein();
+        if (HasFatalFailure())
+            return;
+        FilPrincipal::plusTard([&] {
+            QMessageBox* boite = question();
+            ASSERT_NE(boite, nullptr) << "no question";
+            cliquer(bouton(boite, perdre()));
+        });
+        EXPECT_EQ(app().finDeLaSession([] { return true; }), FinDemandee::Suite::laisserFinir);
+        revenirALaFenetre();
+        EXPECT_TRUE(fenetre().close()) << "asked again";
+    });
+    // The window's close may end the program (its last window), as a logout would.
+    EXPECT_NE(statut, FinDemandee::statutSansEnregistrement);
     EXPECT_FALSE(titresEnBase());
 }

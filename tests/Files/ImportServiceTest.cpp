@@ -434,7 +434,7 @@ TEST_F(AnImport, intoALibraryOnAFullDiskSaysTheDiskIsFull)
     constexpr int disquePlein = 13; // SQLITE_FULL
     // The full disk named by its mount point.
     EXPECT_EQ(Enregistrement::shared().probleme(),
-        formaterTraduit(Enregistrement::texteDuProbleme(disquePlein), {disque.dossier()}));
+        formaterTraduit(Enregistrement::texteDuProbleme(disquePlein, false), {disque.dossier()}));
 }
 
 // A stop reaches the readers of a chunk: no candidate is begun once it is raised, so an import

@@ -197,8 +197,10 @@ int ImportService::conclure(const Deroulement& deroulement, ModelContext& contex
         identifiants.insert(photo.first);
     if (deroulement.echec) {
         champs.changer(cleEchecDEnregistrement, echecDEnregistrement_, true);
-        Enregistrement::signalerEchec(
-            QStringLiteral("import"), *deroulement.echec, contexte.container().configuration().chemin);
+        // The import's unsaved photos are taken back: only the library's own changes, if any, stay
+        // in memory.
+        Enregistrement::signalerEchec(QStringLiteral("import"), *deroulement.echec,
+            contexte.container().configuration().chemin, contexte.hasChanges());
         QList<QUuid> perdues;
         for (const PhotoCreee& photo : std::as_const(deroulement.creees)) {
             if (!identifiants.contains(photo.first))

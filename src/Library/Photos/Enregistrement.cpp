@@ -48,25 +48,32 @@ bool Enregistrement::essayer(ModelContext& contexte, const std::function<void()>
     return true;
 }
 
-void Enregistrement::signalerEchec(const QString& texte, int codeSQLite, const QString& magasin)
+void Enregistrement::signalerEchec(const QString& texte, int codeSQLite, const QString& magasin, bool enMemoire)
 {
-    shared().echec(texte, codeSQLite, magasin);
+    shared().echec(texte, codeSQLite, magasin, enMemoire);
 }
 
-QString Enregistrement::texteDuProbleme(int codeSQLite)
+QString Enregistrement::texteDuProbleme(int codeSQLite, bool enMemoire)
 {
     if (ErreurDeStockage::estAbimee(codeSQLite) || FichierDeMagasin::estPasUneBase(codeSQLite))
         return texteDeLaBibliothequeAbimee();
     if (FichierDeMagasin::estOccupe(codeSQLite))
-        return QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. "
-                              "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
-                              "prochain essai.");
+        return enMemoire
+            ? QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée. "
+                             "Les dernières modifications sont gardées en mémoire : elles seront enregistrées au "
+                             "prochain essai.")
+            : QStringLiteral("La bibliothèque est occupée par une autre tâche et n'a pas pu être enregistrée.");
     if (FichierDeMagasin::estPlein(codeSQLite))
-        return QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est "
-                              "plein. Les dernières modifications ne sont gardées qu'en mémoire : libérez de la place "
-                              "sur ce disque.");
-    return QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le disque). "
-                          "Les dernières modifications ne sont gardées qu'en mémoire.");
+        return enMemoire
+            ? QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est "
+                             "plein. Les dernières modifications ne sont gardées qu'en mémoire : libérez de la "
+                             "place sur ce disque.")
+            : QStringLiteral("La bibliothèque ne peut plus être enregistrée : le disque qui la contient (%@) est "
+                             "plein. Libérez de la place sur ce disque.");
+    return enMemoire ? QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le "
+                                      "disque). Les dernières modifications ne sont gardées qu'en mémoire.")
+                     : QStringLiteral("La bibliothèque ne peut plus être enregistrée (erreur d'écriture sur le "
+                                      "disque).");
 }
 
 QString Enregistrement::texteDeLaBibliothequeAbimee()
@@ -84,7 +91,7 @@ void Enregistrement::reussite()
     champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>());
 }
 
-void Enregistrement::echec(const QString& texte, int codeSQLite, const QString& magasin)
+void Enregistrement::echec(const QString& texte, int codeSQLite, const QString& magasin, bool enMemoire)
 {
     // The disk that is full: the store's or its thumbnails', which may be a volume of their own.
     QString volume;
@@ -93,7 +100,7 @@ void Enregistrement::echec(const QString& texte, int codeSQLite, const QString& 
     champs.changer(cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
     champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
     champs.changer(
-        cleProbleme, probleme_, std::optional<QString>(formaterTraduit(texteDuProbleme(codeSQLite), {volume})));
+        cleProbleme, probleme_, std::optional<QString>(formaterTraduit(texteDuProbleme(codeSQLite, enMemoire), {volume})));
     JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
 }
 

@@ -27,12 +27,16 @@ public:
     // stay pending). Never throws.
     static bool avancer(ModelContext& contexte, const QDeadlineTimer& limite);
     // Records a failure to save, described by `texte`, with SQLite's result code when known and
-    // the path of the store that refused it (a full disk's text names the disk).
-    static void signalerEchec(const QString& texte, int codeSQLite = 0, const QString& magasin = {});
+    // the path of the store that refused it (a full disk's text names the disk). `enMemoire`: the
+    // failed save leaves changes held in memory only (false for a failed import taken back whole,
+    // when the library holds no change of its own: its text then claims none).
+    static void signalerEchec(
+        const QString& texte, int codeSQLite = 0, const QString& magasin = {}, bool enMemoire = true);
     // The user text (French key, shown through formaterTraduit) of a failure: a damaged store, a
-    // store busy with another writer, a full disk, or any other write error. The full disk's has
-    // one %@, the mount point of the disk.
-    static QString texteDuProbleme(int codeSQLite);
+    // store busy with another writer, a full disk, or any other write error, saying that the
+    // latest changes are kept in memory only when `enMemoire`. The full disk's has one %@, the
+    // mount point of the disk.
+    static QString texteDuProbleme(int codeSQLite, bool enMemoire = true);
     // The user text (French key) of a store whose pages cannot all be read.
     static QString texteDeLaBibliothequeAbimee();
 
@@ -50,7 +54,7 @@ private:
     // Runs `enregistrer`, recording its failure; whether it succeeded.
     static bool essayer(ModelContext& contexte, const std::function<void()>& enregistrer);
     void reussite();
-    void echec(const QString& texte, int codeSQLite, const QString& magasin);
+    void echec(const QString& texte, int codeSQLite, const QString& magasin, bool enMemoire);
 
     std::optional<QString> probleme_;
     int echecsDeSuite_ = 0;

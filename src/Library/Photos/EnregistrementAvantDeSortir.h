@@ -14,3 +14,6 @@ class ModelContext;
 // the number of photos whose changes are still only in memory (0 when they are other records').
 // Main thread only.
 [[nodiscard]] std::optional<qsizetype> enregistrerAvantDeSortir(ModelContext& contexte);
+// The same before an end the program does not choose (the desktop session that closes, a signal):
+// every change the context holds is saved, whether an earlier save failed or not.
+[[nodiscard]] std::optional<qsizetype> enregistrerAvantLaFin(ModelContext& contexte);

@@ -38,6 +38,7 @@
 #include "platform/Observation/SuiviContinu.h"
 #include "platform/Threads/Horloge.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -291,10 +292,31 @@ bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
     const std::optional<qsizetype> photos = enregistrerAvantDeSortir(contexte);
     if (!photos)
         return false;
+    std::map<QObject*, ChoixSansEnregistrer> reponses;
+    QMessageBox* boite = questionSansEnregistrer(*photos, reponses);
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    // Trying again is asking again: the close or the quit saves once more, and asks if that fails.
+    connect(boite, &QMessageBox::buttonClicked, this, [this, fin, reponses](QAbstractButton* bouton) {
+        const auto reponse = reponses.find(bouton);
+        if (reponse == reponses.end() || reponse->second == ChoixSansEnregistrer::rester)
+            return;
+        if (reponse->second == ChoixSansEnregistrer::perdre)
+            pertesAcceptees = true;
+        finir(fin);
+    });
+    question_ = boite;
+    boite->open();
+    return true;
+}
+
+QMessageBox* FenetreDeLApplication::questionSansEnregistrer(
+    qsizetype photos, std::map<QObject*, ChoixSansEnregistrer>& reponses)
+{
     // Over the sheet that holds the window, if one does.
     QWidget* hote = contenu_->presentateur().dialogue();
     auto* boite
         = boiteModale(hote != nullptr ? hote : this, QMessageBox::Warning, traduire(u"Bibliothèque non enregistrée"_s));
+    boite->setAttribute(Qt::WA_DeleteOnClose, false);
     QStringList phrases;
     if (const std::optional<QString> probleme = Enregistrement::shared().probleme())
         phrases << *probleme;
@@ -302,23 +324,37 @@ bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
                         u"sont gardées qu'en mémoire seront perdues."_s);
     boite->setInformativeText(phrases.join(u"\n\n"_s));
     auto* reessayer = boite->addButton(traduire(u"Réessayer"_s), QMessageBox::AcceptRole);
-    auto* perdre = boite->addButton(*photos > 0
-            ? formaterSelonLeNombre(*photos, u"Quitter et perdre les modifications de %d photo"_s,
+    auto* perdre = boite->addButton(photos > 0
+            ? formaterSelonLeNombre(photos, u"Quitter et perdre les modifications de %d photo"_s,
                 u"Quitter et perdre les modifications de %d photos"_s)
             : traduire(u"Quitter et perdre les modifications"_s),
         QMessageBox::DestructiveRole);
     auto* rester = boite->addButton(traduire(u"Ne pas quitter"_s), QMessageBox::RejectRole);
     boite->setDefaultButton(reessayer);
     boite->setEscapeButton(rester);
-    // Trying again is asking again: the close or the quit saves once more, and asks if that fails.
-    connect(reessayer, &QPushButton::clicked, this, [this, fin] { finir(fin); });
-    connect(perdre, &QPushButton::clicked, this, [this, fin] {
-        pertesAcceptees = true;
-        finir(fin);
-    });
+    reponses = {{reessayer, ChoixSansEnregistrer::reessayer}, {perdre, ChoixSansEnregistrer::perdre},
+        {rester, ChoixSansEnregistrer::rester}};
+    return boite;
+}
+
+ChoixSansEnregistrer FenetreDeLApplication::demanderAvantLaFinDeLaSession(qsizetype photos)
+{
+    // The quit's question, if it is up, is answered by this one.
+    if (question_)
+        question_->close();
+    std::map<QObject*, ChoixSansEnregistrer> reponses;
+    const QPointer<QMessageBox> boite = questionSansEnregistrer(photos, reponses);
     question_ = boite;
-    boite->open();
-    return true;
+    boite->exec();
+    ChoixSansEnregistrer choix = ChoixSansEnregistrer::rester;
+    if (boite) {
+        if (const auto reponse = reponses.find(boite->clickedButton()); reponse != reponses.end())
+            choix = reponse->second;
+        delete boite.data();
+    }
+    if (choix == ChoixSansEnregistrer::perdre)
+        pertesAcceptees = true;
+    return choix;
 }
 
 void FenetreDeLApplication::quandLaLangueChange()

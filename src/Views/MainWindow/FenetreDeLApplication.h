@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Views/MainWindow/ChoixSansEnregistrer.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -59,6 +61,10 @@ public:
 
     // The explanation shown when a close or a quit was refused (an import runs); none otherwise.
     [[nodiscard]] QMessageBox* explicationDuRefus() const;
+    // The desktop session ends while the changes of `photos` photos could not be saved: the
+    // question a quit asks then, answered before the call returns (in a loop of its own). Losing
+    // the changes is then agreed for the close that follows.
+    ChoixSansEnregistrer demanderAvantLaFinDeLaSession(qsizetype photos);
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -77,6 +83,8 @@ private:
     // closes or lets the program quit; when that fails too, it asks whether to try again, to quit
     // and lose them, or to stay. True when refused.
     bool refuserSansEnregistrer(Fin fin);
+    // That question, over the sheet that holds the window if one does; its buttons by answer.
+    QMessageBox* questionSansEnregistrer(qsizetype photos, std::map<QObject*, ChoixSansEnregistrer>& reponses);
     // The close or the quit asked for, asked again.
     void finir(Fin fin);
     void quandLaLangueChange();

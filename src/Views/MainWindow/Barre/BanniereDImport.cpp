@@ -9,9 +9,16 @@ using namespace Qt::Literals::StringLiterals;
 RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons, const QStringList& illisibles,
     const std::optional<QString>& probleme, const AutresEcartsDImport& autres)
 {
-    if (probleme)
-        return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s), *probleme, true};
     const bool chinois = langueCourante() == LangueInterface::chinois;
+    if (probleme) {
+        // What the import brought, first: the photos it could not save are taken back.
+        const QString bilan = importees > 0
+            ? compteFormate(importees, u"Import interrompu : seule %d photo a été importée, les autres ne l'ont pas été."_s,
+                u"Import interrompu : seules %d photos ont été importées, les autres ne l'ont pas été."_s)
+            : traduire(u"Les photos n'ont pas été importées : rien n'a été ajouté à la bibliothèque."_s);
+        return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s),
+            bilan + (chinois ? QString() : u" "_s) + *probleme, true};
+    }
     RootView::Banner banniere;
     banniere.title = compteFormate(importees, u"%d photo importée"_s, u"%d photos importées"_s);
     QStringList phrases;

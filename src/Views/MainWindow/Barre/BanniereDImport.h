@@ -20,8 +20,9 @@ struct AutresEcartsDImport {
 // ("a, b, c…"; "、" in Chinese), joined by one space (by nothing in Chinese); an error banner
 // exactly when a file was unreadable. Then the files too large to be photos and the files whose
 // name could not be kept, each sentence naming its first three; then, for a stopped import, the
-// number of files left. An import whose photos could not be saved says so instead,
-// with the library's problem (`probleme`, a full disk...) as an error banner.
+// number of files left. An import whose photos could not be saved says so instead, as an error
+// banner: that the photos were not imported (or how many were, before the failure), then the
+// library's problem (`probleme`, a full disk...).
 [[nodiscard]] RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublons,
     const QStringList& illisibles, const std::optional<QString>& probleme = std::nullopt,
     const AutresEcartsDImport& autres = {});

@@ -204,8 +204,13 @@ TEST(LaBanniereDImport, resumeLeResultatDansChaqueLangue)
             u"3 fichiers illisibles écartés (a, b, c)."_s, true},
         {LangueInterface::chinois, 1, {u"x"_s}, cinq, u"已导入 1 张照片"_s,
             u"1 张已在图库中，已跳过。已略过 5 个无法读取的文件（a、b、c…）。"_s, true},
-        {LangueInterface::anglais, 0, {}, {}, u"Library not saved"_s, u"The disk is full."_s, true,
+        // An import whose photos could not be saved says they were not (or how many were), then why.
+        {LangueInterface::anglais, 0, {}, {}, u"Library not saved"_s,
+            u"The photos were not imported: nothing was added to the library. The disk is full."_s, true,
             u"The disk is full."_s},
+        {LangueInterface::francais, 40, {}, {}, u"Bibliothèque non enregistrée"_s,
+            u"Import interrompu : seules 40 photos ont été importées, les autres ne l'ont pas été. Le disque est plein."_s,
+            true, u"Le disque est plein."_s},
         // Set aside without being read, and a stopped import.
         {LangueInterface::francais, 1, {}, {}, u"1 photo importée"_s,
             u"1 fichier de plus de 1 Go écarté sans être lu (creux.jpg)."_s, true, std::nullopt,
