@@ -27,6 +27,9 @@ struct MesureJusquALaPeinture {
     // The most processor time the main thread used within one such span: a span much longer than
     // its processor time waited for a core (other work on the machine), not for the program.
     double plusLongueTrancheProcesseurMs = 0;
+    // From the action to the end of its last stretch over one frame (16 ms), as the program's stall
+    // watch sees them, the calm after the paint included; 0 without such a stretch.
+    double finDesTranchesMs = 0;
     bool reussie = false;
 };
 
@@ -78,7 +81,10 @@ public:
     {
         const qint64 maintenant = horloge.nsecsElapsed();
         const double processeur = processeurDuFilMs();
-        plusLongue = std::max(plusLongue, double(maintenant - dernierBattement) / 1e6 - 1.0);
+        const double tranche = double(maintenant - dernierBattement) / 1e6 - 1.0;
+        plusLongue = std::max(plusLongue, tranche);
+        if (tranche > 16.0)
+            finDesTranchesNs = maintenant;
         plusLongueProcesseur = std::max(plusLongueProcesseur, processeur - dernierProcesseur);
         dernierBattement = maintenant;
         dernierProcesseur = processeur;
@@ -93,7 +99,12 @@ public:
                 // The paint is over once the loop turns again.
                 QTimer::singleShot(0, this, [this] {
                     peinteNs = horloge.nsecsElapsed();
-                    boucle.quit();
+                    // What the action still does after its paint (its saves, their deliveries) is
+                    // watched as long as asked.
+                    if (calmeApresMs > 0)
+                        QTimer::singleShot(calmeApresMs, &boucle, &QEventLoop::quit);
+                    else
+                        boucle.quit();
                 });
             }
         }
@@ -120,6 +131,8 @@ public:
     double plusLongueProcesseur = 0;
     bool vue = false;
     qint64 peinteNs = -1;
+    qint64 finDesTranchesNs = 0;
+    int calmeApresMs = 0;
 };
 
 } // namespace jusquALaPeinture
@@ -127,14 +140,16 @@ public:
 // Runs `action` on the main thread now, then lets the loop turn until a paint of the window that
 // `fenetre()` gives (the action may make it) happens while `montre()` holds (a minute at most).
 // `montre` says the window shows the result (read it from the widgets, not from the model: what is
-// painted is what counts).
+// painted is what counts). With `calmeApresMs`, the loop is watched that long after the paint, for
+// the stretches the action still causes (finDesTranchesMs, plusLongueTrancheMs).
 inline MesureJusquALaPeinture mesurerDepuisMaintenant(std::function<QWidget*()> fenetre,
-    const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+    const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000, int calmeApresMs = 0)
 {
     using namespace jusquALaPeinture;
     MesureJusquALaPeinture mesure;
     QEventLoop boucle;
     Observateur observateur(std::move(fenetre), std::move(montre), boucle);
+    observateur.calmeApresMs = calmeApresMs;
     const double processeur = processeurDuFilMs();
     action();
     // The action asked for its paints: the loop delivers them (a paint already due is seen too).
@@ -150,16 +165,17 @@ inline MesureJusquALaPeinture mesurerDepuisMaintenant(std::function<QWidget*()> 
     mesure.plusLongueTrancheProcesseurMs = observateur.plusLongueProcesseur;
     mesure.reussie = observateur.peinteNs >= 0;
     mesure.peinteMs = mesure.reussie ? double(observateur.peinteNs) / 1e6 : -1;
+    mesure.finDesTranchesMs = double(observateur.finDesTranchesNs) / 1e6;
     return mesure;
 }
 
 // The same with the window at rest first: what it had pending is delivered before the action.
-inline MesureJusquALaPeinture mesurerJusquALaPeinture(
-    QWidget& fenetre, const std::function<void()>& action, std::function<bool()> montre, int limiteMs = 60000)
+inline MesureJusquALaPeinture mesurerJusquALaPeinture(QWidget& fenetre, const std::function<void()>& action,
+    std::function<bool()> montre, int limiteMs = 60000, int calmeApresMs = 0)
 {
     jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
     return mesurerDepuisMaintenant(
-        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, action, std::move(montre), limiteMs);
+        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, action, std::move(montre), limiteMs, calmeApresMs);
 }
 
 // The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
@@ -199,6 +215,7 @@ inline void rapporterJusquALaPeinture(benchmark::State& state, std::vector<Mesur
     state.counters["tranche_med_ms"] = mediane(&MesureJusquALaPeinture::plusLongueTrancheMs);
     state.counters["tranche_max_ms"] = pire;
     state.counters["tranche_cpu_max_ms"] = pireProcesseur;
+    state.counters["fin_des_tranches_ms"] = mediane(&MesureJusquALaPeinture::finDesTranchesMs);
 }
 
 // The measures of a benchmark's iterations: each one the iteration's time, all of them reported by
@@ -215,7 +232,8 @@ public:
             state.SkipWithError(echec);
             return false;
         }
-        state.SetIterationTime(mesure.peinteMs / 1e3);
+        // The user waits for the paint, and then for the last stretch the action causes.
+        state.SetIterationTime(std::max(mesure.peinteMs, mesure.finDesTranchesMs) / 1e3);
         mesures.push_back(mesure);
         return true;
     }

@@ -25,16 +25,25 @@ const QList<CopieDePhoto::Capture>& CopieDePhoto::captures()
 
 CopieDePhoto::CopieDePhoto(const Photo& photo) : identifiant_(photo.identifier())
 {
-    const auto& table = captures();
-    ecritures_.reserve(table.size());
-    for (const Capture& capture : table)
-        ecritures_.push_back(capture.capturer(photo));
+    const qsizetype nombre = Photo::entite().proprietes.size();
+    valeurs_.reserve(nombre);
+    for (int i = 0; i < nombre; ++i)
+        valeurs_.push_back(photo.valeur(i));
+}
+
+QList<CopieDePhoto::Ecriture> CopieDePhoto::ecritures() const
+{
+    QList<Ecriture> ecritures;
+    ecritures.reserve(valeurs_.size());
+    for (int i = 0; i < valeurs_.size(); ++i)
+        ecritures.push_back([i, valeur = valeurs_[i]](Photo& cible) { cible.setValeur(i, valeur); });
+    return ecritures;
 }
 
 void CopieDePhoto::appliquer(Photo& photo) const
 {
-    for (const Ecriture& ecriture : ecritures_)
-        ecriture(photo);
+    for (int i = 0; i < valeurs_.size(); ++i)
+        photo.setValeur(i, valeurs_[i]);
 }
 
 std::shared_ptr<Photo> CopieDePhoto::recreer() const
@@ -46,15 +55,24 @@ std::shared_ptr<Photo> CopieDePhoto::recreer() const
 
 QList<std::shared_ptr<Photo>> CopieDePhoto::remettre(const QList<CopieDePhoto>& copies, ModelContext& contexte)
 {
+    auto remises = inserer(copies, contexte);
+    if (!remises) {
+        Enregistrement::signalerEchec(remises.echec().message);
+        return {};
+    }
+    Enregistrement::save(contexte);
+    return *std::move(remises);
+}
+
+Resultat<QList<std::shared_ptr<Photo>>> CopieDePhoto::inserer(const QList<CopieDePhoto>& copies, ModelContext& contexte)
+{
     QSet<QUuid> identifiants;
     for (const CopieDePhoto& copie : copies)
         identifiants.insert(copie.identifiant());
     // Unreadable is not absent: recreating them now could make copies of photos still there.
     const auto trouvees = photosAvecIdentifiants(identifiants, contexte);
-    if (!trouvees) {
-        Enregistrement::signalerEchec(trouvees.echec().message);
-        return {};
-    }
+    if (!trouvees)
+        return trouvees.echec();
     QSet<QUuid> presents;
     for (const auto& photo : *trouvees)
         presents.insert(photo->identifier());
@@ -68,6 +86,5 @@ QList<std::shared_ptr<Photo>> CopieDePhoto::remettre(const QList<CopieDePhoto>& 
         presents.insert(copie.identifiant());
         remises.push_back(std::move(photo));
     }
-    Enregistrement::save(contexte);
     return remises;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/Result/Resultat.h"
+
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QUuid>
 
 #include <functional>
@@ -11,10 +14,10 @@
 class ModelContext;
 class Photo;
 
-// What it takes to bring back a photo removed from the library: its identifier and one recorded
-// write per stored property (all of them, in schema order, the identifier first), each holding
-// the value the property had when the copy was taken. Taken on the main thread before the
-// removal; held by the undo step, never written to disk.
+// What it takes to bring back a photo removed from the library: its identifier and the value of
+// every stored property (all of them, in schema order, the identifier first) when the copy was
+// taken, written back one property at a time. Taken before the removal, on the thread of the
+// photo's context; held by the undo step, never written to disk.
 class CopieDePhoto {
 public:
     using Ecriture = std::function<void(Photo&)>;
@@ -31,7 +34,8 @@ public:
     explicit CopieDePhoto(const Photo& photo);
 
     [[nodiscard]] const QUuid& identifiant() const { return identifiant_; }
-    [[nodiscard]] const QList<Ecriture>& ecritures() const { return ecritures_; }
+    // One write per stored property, in schema order, of the value copied.
+    [[nodiscard]] QList<Ecriture> ecritures() const;
 
     // Replays every write in order on `photo`, through the properties' setters.
     void appliquer(Photo& photo) const;
@@ -43,8 +47,13 @@ public:
     // no photo of the context has (a photo that has come back since, re-imported for instance, is
     // left alone), then saves once through Enregistrement. Returns the records inserted.
     static QList<std::shared_ptr<Photo>> remettre(const QList<CopieDePhoto>& copies, ModelContext& contexte);
+    // The same without the save, on the thread of `contexte` (any thread): the records inserted,
+    // or the failure to read which photos the context holds (nothing inserted then).
+    static Resultat<QList<std::shared_ptr<Photo>>> inserer(const QList<CopieDePhoto>& copies, ModelContext& contexte);
 
 private:
     QUuid identifiant_;
-    QList<Ecriture> ecritures_;
+    // One value per stored property, in schema order: one block for the whole photo, where a write
+    // of its own per property cost 82 allocations per photo.
+    QList<QVariant> valeurs_;
 };

@@ -286,14 +286,20 @@ void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
     copie.reserve(photos_.size());
     // Read only: the list is shared with the listeners, a write access would copy it whole.
     const QList<std::shared_ptr<Photo>>& actuelles = photos_;
+    // The main context has taken the save in first: a photo it deleted has left it, and only such a
+    // photo is looked up among those deleted (a pass over 100,000 photos asks no more of the others).
     for (qsizetype i = 0; i < actuelles.size(); ++i) {
-        const PersistentIdentifier id = actuelles[i]->persistentModelID();
-        if (enleves.contains(id)) {
-            changement.retirees.push_back(i);
-            changement.parties.push_back(actuelles[i]);
-            continue;
+        const Photo& photo = *actuelles[i];
+        const bool horsDuContexte = photo.modelContext() == nullptr;
+        if (horsDuContexte || !absentes.isEmpty()) {
+            const PersistentIdentifier id = photo.persistentModelID();
+            if (horsDuContexte && enleves.contains(id)) {
+                changement.retirees.push_back(i);
+                changement.parties.push_back(actuelles[i]);
+                continue;
+            }
+            absentes.remove(id);
         }
-        absentes.remove(id);
         copie.push_back(actuelles[i]);
     }
     nouvelles.removeIf([&](const PersistentIdentifier& id) { return !absentes.contains(id); });
@@ -332,18 +338,36 @@ void Bibliotheque::ajouterTriees(const QList<std::shared_ptr<Photo>>& ajoutees)
 QList<std::shared_ptr<Photo>> Bibliotheque::fusionnerTriees(
     QList<std::shared_ptr<Photo>> liste, const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions)
 {
-    // Where a stable sort of the whole would put each new photo, reading the import dates of the
-    // list only as far as the last of them (new imports go first); then one move from the back.
+    // Where a stable sort of the whole would put each new photo: after the photos of the list
+    // imported at the same time or later, found by a gallop from the place of the one before, so
+    // that photos put back in the middle of a long list read a few dates of it, not every date up
+    // to their place; then one move from the back.
     const qsizetype ancienne = liste.size();
     std::vector<qsizetype> places;
     places.reserve(size_t(ajoutees.size()));
     qsizetype i = 0;
     // Read only until the list is known to be this call's alone.
     const QList<std::shared_ptr<Photo>>& lue = liste;
+    const auto avant = [&lue](qsizetype k, qint64 cle) { return lue[k]->importedAt().toMSecsSinceEpoch() >= cle; };
     for (const auto& ajoutee : ajoutees) {
         const qint64 cle = ajoutee->importedAt().toMSecsSinceEpoch();
-        while (i < ancienne && lue[i]->importedAt().toMSecsSinceEpoch() >= cle)
-            ++i;
+        // The first place from i on that is not before `cle`: bounded by doubling steps, then
+        // halved (the list is in import order, most recent first).
+        qsizetype bas = i;
+        qsizetype pas = 1;
+        while (bas < ancienne && avant(bas, cle)) {
+            i = bas + 1;
+            bas = std::min(ancienne, i + pas - 1);
+            pas *= 2;
+        }
+        qsizetype haut = bas;
+        while (i < haut) {
+            const qsizetype milieu = i + (haut - i) / 2;
+            if (avant(milieu, cle))
+                i = milieu + 1;
+            else
+                haut = milieu;
+        }
         places.push_back(i);
         // Each new photo lands after the old ones before its place and the new ones before it.
         if (positions)

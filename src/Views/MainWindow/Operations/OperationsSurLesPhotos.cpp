@@ -10,6 +10,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Library/Photos/RetraitDeLaBibliotheque.h"
+#include "Library/Photos/RetraitEnFond.h"
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Formats/Formats.h"
 #include "Models/Langues/LangueInterface.h"
@@ -31,6 +32,7 @@
 #include <QCoro/QCoroFuture>
 #include <QHash>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -161,6 +163,10 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
     const QSet<QUuid> ids = identifiantsDe(photos);
     terminerLaSaisie();
     env.etat.setSelection(env.etat.selection() - ids);
+    if (photos.size() > RetraitEnFond::seuil) {
+        retirerEnFond(photos, ids);
+        return;
+    }
     QList<CopieDePhoto> copies;
     copies.reserve(photos.size());
     for (const auto& photo : photos)
@@ -175,10 +181,36 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
         [ordre, contexte] { retirerDeLaBibliotheque(chercher(ordre, *contexte), *contexte); });
 
     filtreApresRetrait();
+    annoncerLeRetrait(n);
+}
+
+void OperationsSurLesPhotos::annoncerLeRetrait(qsizetype n)
+{
     annonce->annoncer(
         banniere(n < 2 ? traduire(u"Photo retirée"_s) : formaterTraduit(u"%d photos retirées"_s, {nombreFormate(n)}),
             traduire(u"Les fichiers d'origine sont intacts sur le disque."_s)),
         true);
+}
+
+void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, const QSet<QUuid>& ids)
+{
+    QList<QUuid> ordre;
+    ordre.reserve(photos.size());
+    for (const auto& photo : photos)
+        ordre.push_back(photo->identifier());
+    // The batch filter is left once the save is in, whether or not the library's list has taken
+    // it in yet.
+    const auto filtrer = [soi = QPointer<OperationsSurLesPhotos>(this), ids](qsizetype) {
+        if (soi)
+            soi->filtreApresRetrait(ids);
+    };
+    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), filtrer);
+    ModelContext* contexte = &env.contexte;
+    Annulations::inscrire(
+        formaterSelonLeNombre(photos.size(), u"Retrait d'une photo"_s, u"Retrait de %d photos"_s), env.annulations,
+        [retrait, contexte] { retrait->remettre(*contexte); },
+        [retrait, contexte] { retrait->refaire(*contexte); });
+    annoncerLeRetrait(photos.size());
 }
 
 void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Photo>>& photos)
@@ -383,14 +415,15 @@ void OperationsSurLesPhotos::contribuer(DialoguesContribues& dialogues)
     };
 }
 
-void OperationsSurLesPhotos::filtreApresRetrait()
+void OperationsSurLesPhotos::filtreApresRetrait(const QSet<QUuid>& partis)
 {
     const auto& filtre = env.etat.filter();
     if (!filtre || filtre->cas != LibraryFilter::Cas::batch)
         return;
     const auto photos = env.etat.bibliotheque().photos();
-    const bool resteUne = std::any_of(photos.cbegin(), photos.cend(),
-        [&filtre](const auto& photo) { return photo->importBatchName() == filtre->nom; });
+    const bool resteUne = std::any_of(photos.cbegin(), photos.cend(), [&filtre, &partis](const auto& photo) {
+        return photo->importBatchName() == filtre->nom && !partis.contains(photo->identifier());
+    });
     if (!resteUne)
         env.etat.setFilter(LibraryFilter::all());
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -75,7 +76,11 @@ public:
     void contribuer(DialoguesContribues& dialogues);
 
 private:
-    void filtreApresRetrait();
+    // Leaves a batch filter that no photo of the library shows any more, those of `partis` left out.
+    void filtreApresRetrait(const QSet<QUuid>& partis = {});
+    void annoncerLeRetrait(qsizetype n);
+    // A removal of many photos, written off the main thread (RetraitEnFond).
+    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, const QSet<QUuid>& ids);
 
     Environnement env;
     // The banners of the operations, which go when their step is undone.

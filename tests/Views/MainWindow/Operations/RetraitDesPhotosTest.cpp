@@ -2,9 +2,14 @@
 #include "FenetreAuxOperations.h"
 
 #include "Library/Annulations/CopieDePhoto.h"
+#include "Library/Photos/RetraitEnFond.h"
+#include "Models/Formats/Formats.h"
 #include "Views/Browsing/LibraryFilter.h"
+#include "platform/Store/ModelContainer.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,4 +124,60 @@ TEST_F(UnRetrait, leavesTheBatchFilterUntilItsLastPhotoGoes)
     EXPECT_EQ(pile().undoText(), u"Retrait d'une photo"_s);
     fenetre->operations().retirerLesPhotos(photos(u"B"_s));
     EXPECT_EQ(etat().filter(), LibraryFilter::all());
+}
+
+TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterAndUndoPutsThemBack)
+{
+    // A batch of more photos than a removal writes on the main thread, and two photos beside it.
+    const int nombre = int(RetraitEnFond::seuil) + 5;
+    QList<std::shared_ptr<Photo>> lot;
+    for (int i = 0; i < nombre; ++i) {
+        auto p = ajouter(u"L%1"_s.arg(i), u"L%1.jpg"_s.arg(i), false);
+        p->setImportBatchName(u"Lot"_s);
+        p->setTitre(u"Titre %1"_s.arg(i));
+        lot.push_back(p);
+    }
+    ajouter(u"Y"_s, u"Y.jpg"_s, false);
+    ajouter(u"Z"_s, u"Z.jpg"_s, false);
+    ouvrir();
+    const auto avantDeL0 = valeurs(*lot[0]);
+    etat().setFilter(LibraryFilter::batch(u"Lot"_s));
+    QSet<QUuid> tous;
+    for (const auto& p : lot)
+        tous.insert(p->identifier());
+    etat().setSelection(tous);
+    const auto dansLeMagasin = [&] { return conteneur->nouveauContexte()->fetchCount<Photo>(); };
+    const auto attendre = [&](const std::function<bool()>& fini) {
+        const QDeadlineTimer limite(60'000);
+        while (!fini() && !limite.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return fini();
+    };
+
+    fenetre->operations().retirerLesPhotos(lot);
+    // The call writes nothing: the window goes on at once, its banner and undo step in place.
+    EXPECT_EQ(dansLeMagasin(), nombre + 2);
+    EXPECT_FALSE(contexte().hasChanges());
+    EXPECT_TRUE(etat().selection().isEmpty());
+    ASSERT_TRUE(etat().banner());
+    EXPECT_EQ(etat().banner()->title, u"%1 photos retirées"_s.arg(nombreFormate(nombre)));
+    EXPECT_EQ(pile().undoText(), u"Retrait de %1 photos"_s.arg(nombre));
+
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == 2 && etat().filter() == LibraryFilter::all(); }))
+        << bibliotheque->photos().size();
+    EXPECT_EQ(dansLeMagasin(), 2);
+    EXPECT_EQ(presentes(), u"YZ"_s);
+
+    pile().undo();
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == nombre + 2; }));
+    EXPECT_EQ(dansLeMagasin(), nombre + 2);
+    ASSERT_TRUE(photo(u"L0"_s));
+    comparer(avantDeL0, *photo(u"L0"_s));
+    pile().redo();
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == 2; }));
+    pile().undo();
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == nombre + 2; }));
+    comparer(avantDeL0, *photo(u"L0"_s));
 }

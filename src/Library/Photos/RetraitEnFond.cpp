@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Library/Photos/RetraitEnFond.h"
+
+#include "Library/Annulations/FileDesLots.h"
+#include "Library/Photos/Enregistrement.h"
+#include "Library/Vignettes/CacheDeVignettes.h"
+#include "Library/Vignettes/Vignettes.h"
+#include "Models/Records/Photo.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
+#include "platform/Threads/ActeurDeModele.h"
+#include "platform/Threads/PassageEntreFils.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFuture>
+#include <QHash>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Photos per save: each save is one transaction, which holds the store's other writers back while
+// it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
+constexpr qsizetype parSauvegarde = 1'000;
+
+// Lets go of `chose` on a worker: an actor joins its thread and closes its connection, 10,000
+// copies free half a million values.
+template <class T>
+void lacherSurUnOuvrier(T chose)
+{
+    QThreadPool* reserve = QThreadPool::globalInstance();
+    if (reserve == nullptr || QCoreApplication::instance() == nullptr)
+        return;
+    // Emptied by the work itself, whichever copy of the work goes last.
+    auto boite = std::make_shared<std::optional<T>>(std::move(chose));
+    lancerSurLaReserve(*reserve, [boite] { boite->reset(); });
+}
+
+// A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
+// the main context has nothing pending, and `fin` on the main thread once it has returned.
+FileDesLots::Travail surUnActeur(
+    ModelContext& principal, std::function<qsizetype(ModelContext&)> ecrire, RetraitEnFond::Fin fin)
+{
+    struct Etat {
+        std::unique_ptr<ActeurDeModele> acteur;
+        std::optional<QFuture<qsizetype>> futur;
+    };
+    auto etat = std::make_shared<Etat>();
+    return [etat, contexte = &principal, ecrire = std::move(ecrire), fin = std::move(fin)](
+               const QDeadlineTimer& limite) {
+        if (!etat->futur) {
+            // The actor reads the store: what the main context holds unsaved of these photos (a
+            // batch edit being saved) is written first. A failed save is recorded and passed.
+            if (contexte->hasChanges() && !Enregistrement::avancer(*contexte, limite))
+                return false;
+            etat->acteur = std::make_unique<ActeurDeModele>(
+                contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
+            etat->futur = etat->acteur->executer(ecrire);
+        }
+        if (!etat->futur->isFinished()) {
+            if (!limite.isForever())
+                return false;
+            etat->futur->waitForFinished();
+        }
+        std::optional<qsizetype> faites;
+        try {
+            faites = etat->futur->result();
+        } catch (const ErreurDeStockage& erreur) {
+            Enregistrement::signalerEchec(
+                erreur.message, erreur.codeSQLite, contexte->container().configuration().chemin);
+        } catch (const std::exception& erreur) {
+            Enregistrement::signalerEchec(QString::fromUtf8(erreur.what()));
+        }
+        lacherSurUnOuvrier(std::move(etat->acteur));
+        if (fin)
+            fin(faites.value_or(0));
+        return true;
+    };
+}
+
+} // namespace
+
+RetraitEnFond::RetraitEnFond(QList<QUuid> ordre) : ordre(std::move(ordre)) {}
+
+RetraitEnFond::~RetraitEnFond()
+{
+    if (copies_.size() > 256)
+        lacherSurUnOuvrier(std::move(copies_));
+}
+
+std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin)
+{
+    auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre));
+    retrait->refaire(principal, std::move(fin));
+    return retrait;
+}
+
+void RetraitEnFond::refaire(ModelContext& principal, Fin fin)
+{
+    FileDesLots::ajouter(surUnActeur(
+        principal, [soi = shared_from_this()](ModelContext& contexte) { return soi->retirerIci(contexte); },
+        std::move(fin)));
+}
+
+void RetraitEnFond::remettre(ModelContext& principal, Fin fin)
+{
+    FileDesLots::ajouter(surUnActeur(
+        principal, [soi = shared_from_this()](ModelContext& contexte) { return soi->remettreIci(contexte); },
+        std::move(fin)));
+}
+
+qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
+{
+    QList<std::shared_ptr<Photo>> photos = contexte.fetch<Photo>(QSet<QUuid>(ordre.cbegin(), ordre.cend()));
+    QHash<QUuid, qsizetype> rang;
+    rang.reserve(ordre.size());
+    for (qsizetype i = 0; i < ordre.size(); ++i)
+        rang.insert(ordre.at(i), i);
+    std::sort(photos.begin(), photos.end(),
+        [&rang](const auto& a, const auto& b) { return rang.value(a->identifier()) < rang.value(b->identifier()); });
+    // Every value is copied: the deferred ones are read first, a few hundred rows per statement.
+    QList<ModelRecord*> records;
+    records.reserve(photos.size());
+    for (const auto& photo : std::as_const(photos))
+        records.push_back(photo.get());
+    contexte.chargerLesDiffereesDe(records);
+    // The copies of them all before any goes: the undo puts back whichever went.
+    QList<CopieDePhoto> copies;
+    copies.reserve(photos.size());
+    for (const auto& photo : std::as_const(photos))
+        copies.push_back(CopieDePhoto(*photo));
+    copies_ = std::move(copies);
+    qsizetype retirees = 0;
+    while (retirees < photos.size()) {
+        const QList<std::shared_ptr<Photo>> partie = photos.mid(retirees, parSauvegarde);
+        QList<QUuid> identifiants;
+        identifiants.reserve(partie.size());
+        for (const auto& photo : partie) {
+            identifiants.push_back(photo->identifier());
+            CacheDeVignettes::partage().retirer(CacheDeVignettes::cle(photo->identifier()));
+            contexte.remove(photo);
+        }
+        // Throws on failure: the actor's context goes with the changes of this part, which stays.
+        contexte.save();
+        supprimerLesVignettes(identifiants);
+        retirees += partie.size();
+    }
+    return retirees;
+}
+
+qsizetype RetraitEnFond::remettreIci(ModelContext& contexte) const
+{
+    qsizetype remises = 0;
+    for (qsizetype debut = 0; debut < copies_.size(); debut += parSauvegarde) {
+        const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
+        if (!partie)
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
+        contexte.save();
+        remises += partie->size();
+    }
+    return remises;
+}
