@@ -30,8 +30,6 @@ using Chiffrement = ServeurFTPDeTest::Chiffrement;
 
 namespace {
 
-const ErreurDEnvoi delaiDepasse = ErreurDEnvoi::reseau(u"Le service n'a pas répondu à temps."_s);
-
 // The byte counts an upload reported, from whichever thread.
 class Progression {
 public:
@@ -348,9 +346,9 @@ TEST_F(AnFTPServer, givesUpOnAServerThatStopsAnswering)
     finDe(ftp.connecter());
 
     vsftpd.suspendre();
-    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), delaiDepasse); // on the open connection
+    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), ErreurDEnvoi::serveurMuet()); // on the open connection
     finDe(ftp.deconnecter());
-    EXPECT_EQ(echecDe(ftp.connecter()), delaiDepasse); // a new one, never greeted
+    EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::serveurMuet()); // a new one, never greeted
     vsftpd.reprendre();
 }
 
