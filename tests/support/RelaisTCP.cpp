@@ -59,6 +59,7 @@ struct RelaisTCP::Etat {
     int restantAvantLaCoupure = 0;
     QByteArray aTaire;
     bool applique = false;
+    bool coupe = false;
 
     // Whether the bytes just added to `vus` (what the client sent on one connection, from `avant`
     // on) end the connection.
@@ -69,6 +70,7 @@ struct RelaisTCP::Etat {
             return false;
         restantAvantLaCoupure -= occurrences(vus, aCouper, avant);
         applique = restantAvantLaCoupure <= 0;
+        coupe = applique;
         return applique;
     }
 
@@ -109,6 +111,10 @@ struct RelaisTCP::Etat {
             if (client < 0)
                 continue;
             const std::lock_guard garde(verrou);
+            if (coupe) {
+                ::close(client);
+                continue;
+            }
             liaisons.emplace_back([this, client] { relier(client); });
         }
     }
@@ -192,6 +198,12 @@ void RelaisTCP::couperA(const QByteArray& motif, int fois)
     const std::lock_guard garde(etat->verrou);
     etat->aCouper = motif;
     etat->restantAvantLaCoupure = fois;
+}
+
+void RelaisTCP::retablir()
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->coupe = false;
 }
 
 void RelaisTCP::taireA(const QByteArray& motif)

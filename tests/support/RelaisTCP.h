@@ -24,9 +24,11 @@ public:
     [[nodiscard]] int port() const;
 
     // The `fois`-th time that a client sends `motif` (counted over every connection), its
-    // connection is closed both ways before those bytes go through: a link cut at that point.
-    // Once only.
+    // connection is closed both ways before those bytes go through, and every new one at once
+    // until retablir(): a link cut at that point. Once only.
     void couperA(const QByteArray& motif, int fois = 1);
+    // Takes connections again after a cut.
+    void retablir();
     // The first time that the server sends `motif`, those bytes and everything the server sends
     // after them on that connection are kept from the client, the connection left open: a server
     // that stopped answering. Once only.
