@@ -42,6 +42,10 @@ ErreurDEnvoi FTP::erreur(const ResultatFTP& resultat, const QString& chemin)
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_REMOTE_FILE_NOT_FOUND: return ErreurDEnvoi::dossierIntrouvable(chemin);
     case CURLE_REMOTE_DISK_FULL: return ErreurDEnvoi::espaceInsuffisant();
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+        // Refused before anything was sent (a line break in the user name or the password): no
+        // retry can do better.
+        return ErreurDEnvoi::autre(traduire(u"Une erreur inattendue est survenue."_s));
     case CURLE_WRITE_ERROR:
         // The listing went beyond what is taken of one.
         return reponseIllisible();

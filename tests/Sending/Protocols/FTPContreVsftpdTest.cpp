@@ -414,6 +414,19 @@ TEST_F(AnFTPServer, saysThatAServerStoppedAnsweringAnUpload)
     EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/a.jpg"_s).size(), 5000) << "the whole file had arrived";
 }
 
+// An upload that the server takes below the floor speed for longer than the window is given up
+// on: a server that trickles is no faster to leave than one that stopped.
+TEST_F(AnFTPServer, givesUpOnAnUploadBelowTheFloorSpeed)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.reglerLeCompte({u"local_max_rate=600"_s}));
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets(), DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2), 4096});
+    const QString local = fichierLocal(u"grand.jpg"_s, 32 << 20);
+
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+}
+
 TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)
 {
     ServeurFTPDeTest vsftpd;

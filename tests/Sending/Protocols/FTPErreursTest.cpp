@@ -51,6 +51,7 @@ TEST(AFailedFTPTransfer, becomesTheSendErrorOfItsCodeAndReply)
         {CURLE_PARTIAL_FILE, 552, ErreurDEnvoi::espaceInsuffisant()},
         // A listing longer than allowed.
         {CURLE_WRITE_ERROR, 226, reponseIllisible()},
+        {CURLE_BAD_FUNCTION_ARGUMENT, 0, ErreurDEnvoi::autre(u"Une erreur inattendue est survenue."_s)},
         {CURLE_READ_ERROR, 0, ErreurDEnvoi::autre(u"L'échange avec le serveur a échoué."_s)},
         {CURLE_FTP_COULDNT_USE_REST, 350, ErreurDEnvoi::reseau()},
         {CURLE_FTP_PRET_FAILED, 0, ErreurDEnvoi::reseau()},
