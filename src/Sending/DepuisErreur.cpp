@@ -71,7 +71,7 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_USE_SSL_FAILED: return ErreurDEnvoi::certificatRefuse();
     case CURLE_LOGIN_DENIED: return ErreurDEnvoi::identifiantsRefuses();
-    case CURLE_REMOTE_ACCESS_DENIED: return ErreurDEnvoi::accesRefuse(erreur.description);
+    case CURLE_REMOTE_ACCESS_DENIED: return ErreurDEnvoi::accesRefuse();
     case CURLE_REMOTE_DISK_FULL: return ErreurDEnvoi::espaceInsuffisant();
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:

@@ -76,6 +76,19 @@ bool renommageFait(const std::optional<DeuxTailles>& vu, qint64 taille)
     return vu && !vu->provisoire && vu->finale == taille;
 }
 
+// A failed send's provisional file removed, which nothing needs any more: the same failure, or,
+// when it stays, one that names it.
+QCoro::Task<ErreurDEnvoi> sansLaCopie(Destination& destination, ErreurDEnvoi echec, QString provisoire)
+{
+    try {
+        auto suppression = destination.supprimer(provisoire);
+        co_await std::move(suppression);
+        co_return echec;
+    } catch (...) {
+    }
+    co_return echec.avecCopieRestante(provisoire);
+}
+
 ElementDEnvoi::Etat etatPour(const ErreurDEnvoi& erreur)
 {
     return erreur.cas() == Cas::annule ? ElementDEnvoi::Etat::annule() : ElementDEnvoi::Etat::echec(erreur.message());
@@ -278,6 +291,12 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             echec = depuisErreur(erreur);
 
         if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
+            // What this batch wrote under the provisional name goes (a folder there stays).
+            if (!arrive && provisoire && commence->load() && echec->cas() != Cas::annule
+                && *echec != ErreurDEnvoi::nomPrisParUnDossier(distant)) {
+                auto retrait = sansLaCopie(destination, nommer(*echec), distant);
+                co_return co_await std::move(retrait);
+            }
             if (!arrive || !provisoire || echec->cas() == Cas::annule)
                 co_return nommer(*echec);
             auto conclusion = apresLeRenommage(destination, nommer(*echec), distant, final, taille);
@@ -316,9 +335,14 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
                 const std::optional<qint64> arrivee = co_await std::move(mesure);
                 if (arrivee && *arrivee > 0 && *arrivee < taille)
                     decalage = destination.repriseSure(*arrivee);
+                // The whole file arrived and only the server's answer was lost: it is checked, not
+                // sent again.
+                envoye = arrivee == taille;
             } catch (...) {
                 decalage = 0;
             }
+            if (envoye)
+                continue;
         }
         compteur->definir(base + decalage);
     }
@@ -338,15 +362,14 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::apresLeRenommage(
         // photo is only under its provisional name, which is where the user will find it.
         if (!vu || !vu->finale) {
             const bool seulementSousLeProvisoire = vu && vu->provisoire == taille;
-            co_return seulementSousLeProvisoire ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
+            if (seulementSousLeProvisoire)
+                co_return ErreurDEnvoi::sousUnNomProvisoire(final, provisoire);
+            // A server that cannot be looked at still holds the whole copy.
+            co_return vu ? echec : echec.avecCopieRestante(provisoire);
         }
     }
-    try {
-        auto suppression = destination.supprimer(provisoire);
-        co_await std::move(suppression);
-    } catch (...) {
-    }
-    co_return echec;
+    auto retrait = sansLaCopie(destination, std::move(echec), provisoire);
+    co_return co_await std::move(retrait);
 }
 
 void EnvoiCoordinator::marquer(qsizetype index, const ElementDEnvoi::Etat& etat)

@@ -51,20 +51,53 @@ ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QStr
 
 ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QString& raison)
 {
-    if (raison.isEmpty())
-        return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
-                                     u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-            {nomDansLeChemin(chemin)}));
-    return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
-                                 u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-        {nomDansLeChemin(chemin), raison}));
+    ErreurDEnvoi erreur = autre(raison.isEmpty()
+            ? formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
+                              u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+                  {nomDansLeChemin(chemin)})
+            : formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
+                              u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+                  {nomDansLeChemin(chemin), raison}));
+    erreur.remplacement_ = Remplacement{chemin, raison};
+    return erreur;
 }
+
+ErreurDEnvoi ErreurDEnvoi::serveurMuet()
+{
+    return reseau(traduire(u"le serveur a cessé de répondre."_s));
+}
+
+ErreurDEnvoi ErreurDEnvoi::avecCopieRestante(const QString& provisoire) const
+{
+    ErreurDEnvoi erreur = *this;
+    erreur.copieRestante_ = provisoire;
+    return erreur;
+}
+
+namespace {
+// The sentence of a refused replace whose copy could not be removed.
+QString remplacementRefuseSansRetrait(const QString& chemin, const QString& raison, const QString& provisoire)
+{
+    if (raison.isEmpty())
+        return formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom, "
+                               u"qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur "
+                               u"le serveur sous le nom caché « %@ »."_s,
+            {nomDansLeChemin(chemin), nomDansLeChemin(provisoire)});
+    return formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (%@), "
+                           u"qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur le "
+                           u"serveur sous le nom caché « %@ »."_s,
+        {nomDansLeChemin(chemin), raison, nomDansLeChemin(provisoire)});
+}
+} // namespace
 
 ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
 {
     ErreurDEnvoi erreur = *this;
-    if (!ancien.isEmpty())
+    if (!ancien.isEmpty()) {
         erreur.texte_.replace(ancien, nouveau);
+        if (erreur.remplacement_)
+            erreur.remplacement_->raison.replace(ancien, nouveau);
+    }
     return erreur;
 }
 
@@ -77,6 +110,17 @@ QString selonLeDetail(const QString& detail, const QString& sansDetail, const QS
 } // namespace
 
 QString ErreurDEnvoi::message() const
+{
+    if (copieRestante_.isEmpty())
+        return phrase();
+    if (remplacement_)
+        return remplacementRefuseSansRetrait(remplacement_->chemin, remplacement_->raison, copieRestante_);
+    return phrase() + u' '
+        + formaterTraduit(u"La copie envoyée reste sur le serveur sous le nom caché « %@ »."_s,
+            {nomDansLeChemin(copieRestante_)});
+}
+
+QString ErreurDEnvoi::phrase() const
 {
     switch (cas_) {
     case Cas::hoteInconnu:

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The one error the transfer layers throw. Callers decide on retries and on stopping by the case
 // alone and show message() to the user.
@@ -55,6 +56,15 @@ public:
     // empty. `autre`, naming the file.
     static ErreurDEnvoi remplacementRefuse(const QString& chemin, const QString& raison);
 
+    // The server stopped answering in the middle of an operation (a transfer below its floor
+    // speed, a reply that never came): `reseau`, saying so.
+    static ErreurDEnvoi serveurMuet();
+    // The same error, saying that the hidden copy sent stays on the server under the provisional
+    // path `provisoire` (its removal failed). The case is kept; a refused replace says it instead of
+    // "la copie envoyée est retirée".
+    [[nodiscard]] ErreurDEnvoi avecCopieRestante(const QString& provisoire) const;
+    [[nodiscard]] const QString& copieRestante() const { return copieRestante_; }
+
     [[nodiscard]] Cas cas() const { return cas_; }
     [[nodiscard]] const QString& texte() const { return texte_; }
     [[nodiscard]] qint64 attendue() const { return attendue_; }
@@ -72,10 +82,20 @@ public:
 
 private:
     ErreurDEnvoi(Cas cas, const QString& texte) : cas_(cas), texte_(texte) {}
+    // The sentence of the case alone.
+    [[nodiscard]] QString phrase() const;
 
     Cas cas_;
     QString texte_;
     qint64 attendue_ = 0;
     qint64 distante_ = 0;
     ProtocoleDEnvoi protocole_ = ProtocoleDEnvoi::sftp;
+    // A refused replace: the file and the server's words.
+    struct Remplacement {
+        QString chemin;
+        QString raison;
+        bool operator==(const Remplacement&) const = default;
+    };
+    std::optional<Remplacement> remplacement_;
+    QString copieRestante_;
 };

@@ -15,8 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +30,37 @@ std::filesystem::path cheminSysteme(const QString& chemin)
     return std::filesystem::path(QFile::encodeName(chemin).toStdString());
 }
 
-EchecDePreparation echecSysteme(const std::error_code& code)
+// The top folder of the file system that holds `chemin` (its nearest existing folder): where the
+// user sees which disk it is.
+QString pointDeMontage(const QString& chemin)
 {
-    return {messagePourErreur(ErreurSysteme::depuisErrno(code.value()))};
+    QString courant = QFileInfo(chemin).absoluteFilePath();
+    struct stat etat {};
+    while (::stat(QFile::encodeName(courant).constData(), &etat) != 0 && courant != u"/"_s)
+        courant = QFileInfo(courant).absolutePath();
+    for (;;) {
+        const QString parent = QFileInfo(courant).absolutePath();
+        struct stat etatDuParent {};
+        if (parent == courant || ::stat(QFile::encodeName(parent).constData(), &etatDuParent) != 0
+            || etatDuParent.st_dev != etat.st_dev)
+            return courant;
+        courant = parent;
+    }
+}
+
+// A full disk where the copies are prepared, named: it is not the library's nor the photo's.
+QString disquePlein(const QString& dossier)
+{
+    return formaterTraduit(
+        u"Le disque de « %@ », où les copies à envoyer sont préparées, est plein."_s, {pointDeMontage(dossier)});
+}
+
+// A failure to copy into `dossier`.
+EchecDePreparation echecSysteme(int code, const QString& dossier)
+{
+    if (code == ENOSPC || code == EDQUOT)
+        return {disquePlein(dossier)};
+    return {messagePourErreur(ErreurSysteme::depuisErrno(code))};
 }
 
 std::optional<EchecDePreparation> copier(const QStringList& fichiers, const QString& dossier)
@@ -38,16 +69,16 @@ std::optional<EchecDePreparation> copier(const QStringList& fichiers, const QStr
     const std::filesystem::path cible = cheminSysteme(dossier);
     std::filesystem::create_directories(cible, code);
     if (code)
-        return echecSysteme(code);
+        return echecSysteme(code.value(), dossier);
     for (const QString& fichier : fichiers) {
         const std::filesystem::path copie = cible / cheminSysteme(QFileInfo(fichier).fileName());
         std::filesystem::remove(copie, code);
         if (code)
-            return echecSysteme(code);
+            return echecSysteme(code.value(), dossier);
         // The copy keeps the system's reason: a full disk is said as such, not as a read or write
         // error.
         if (const int erreur = SystemeDeFichiers::copier(fichier, QFile::decodeName(copie.c_str())))
-            return EchecDePreparation{messagePourErreur(ErreurSysteme::depuisErrno(erreur))};
+            return echecSysteme(erreur, dossier);
     }
     return std::nullopt;
 }
@@ -88,7 +119,11 @@ QCoro::Task<Resultat<QStringList, EchecDePreparation>> preparerLesCopies(
         copieDuJumeau = dossierDeLElement.filePath(QFileInfo(*jumeau).fileName());
     const auto [ecrits, echecs] = MetadataWriter::prepareCopiesForSending(*photo, copie, copieDuJumeau, reglages, jeu);
     Q_UNUSED(ecrits);
-    if (!echecs.isEmpty())
-        co_return EchecDePreparation{echecs.join(u" · "_s)};
+    if (!echecs.isEmpty()) {
+        // The writer says "the disk is full" of the copy it could not write: which disk is said.
+        QString texte = echecs.join(u" · "_s);
+        co_return EchecDePreparation{
+            texte.replace(messagePourErreur(ErreurSysteme::depuisErrno(ENOSPC)), disquePlein(dossier))};
+    }
     co_return fichiersPrets(dossier);
 }

@@ -28,7 +28,8 @@ struct EchecDePreparation {
 // Copies the files into `dossier` (made with its missing parents) under their own names, a file
 // already there replaced; the user's files are only read. One job on the copies queue, awaited
 // without blocking the caller's thread. The first failure ends the job with messagePourErreur's
-// text; copies made so far stay.
+// text, or for a full disk a sentence naming it (the top folder of its file system); copies made
+// so far stay.
 [[nodiscard]] QCoro::Task<std::optional<EchecDePreparation>> copierHorsDuFil(QStringList fichiers, QString dossier);
 
 // Prepares one photo of a batch in its item folder: its files are copied there and the photo's

@@ -15,7 +15,10 @@
 #include "platform/Network/SessionURL.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "support/DisquePleinDeTest.h"
+#include "support/HorlogeFactice.h"
 #include "support/ImagesDeTest.h"
+#include "support/RelaisTCP.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurFTPDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
@@ -31,6 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using CasDEtat = ElementDEnvoi::Etat::Cas;
 
@@ -42,14 +48,10 @@ QByteArray contenu(const QString& chemin)
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<absent>");
 }
 
-// A real destination whose first upload is cut: it sends the first half of the file, then fails
-// with `coupure`, as a dropped link, a stop or a quit leaves a server.
-class DestinationCoupee : public Destination {
+// A real destination, each operation passed on to it.
+class DestinationTransmise : public Destination {
 public:
-    DestinationCoupee(std::unique_ptr<Destination> reelle, ErreurDEnvoi coupure, QList<qint64>& decalages)
-        : reelle(std::move(reelle)), coupure(std::move(coupure)), decalages(decalages)
-    {
-    }
+    explicit DestinationTransmise(std::unique_ptr<Destination> reelle) : reelle(std::move(reelle)) {}
 
     QCoro::Task<> connecter() override { return reelle->connecter(); }
     QCoro::Task<> deconnecter() override { return reelle->deconnecter(); }
@@ -58,6 +60,33 @@ public:
     {
         return reelle->tailleDistante(std::move(chemin));
     }
+    QCoro::Task<> envoyer(
+        QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
+    {
+        return reelle->envoyer(std::move(local), std::move(chemin), decalage, std::move(progression));
+    }
+    QCoro::Task<QStringList> lister(QString chemin) override { return reelle->lister(std::move(chemin)); }
+    QCoro::Task<> supprimer(QString chemin) override { return reelle->supprimer(std::move(chemin)); }
+    QCoro::Task<> renommer(QString chemin, QString nouveau) override
+    {
+        return reelle->renommer(std::move(chemin), std::move(nouveau));
+    }
+    [[nodiscard]] bool envoiEntier() const override { return reelle->envoiEntier(); }
+    void annuler() override { reelle->annuler(); }
+
+protected:
+    std::unique_ptr<Destination> reelle;
+};
+
+// A real destination whose first upload is cut: it sends the first half of the file, then fails
+// with `coupure`, as a dropped link, a stop or a quit leaves a server.
+class DestinationCoupee : public DestinationTransmise {
+public:
+    DestinationCoupee(std::unique_ptr<Destination> reelle, ErreurDEnvoi coupure, QList<qint64>& decalages)
+        : DestinationTransmise(std::move(reelle)), coupure(std::move(coupure)), decalages(decalages)
+    {
+    }
+
     QCoro::Task<> envoyer(
         QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
     {
@@ -78,20 +107,39 @@ public:
         co_await std::move(debut);
         throw coupure;
     }
-    QCoro::Task<QStringList> lister(QString chemin) override { return reelle->lister(std::move(chemin)); }
-    QCoro::Task<> supprimer(QString chemin) override { return reelle->supprimer(std::move(chemin)); }
-    QCoro::Task<> renommer(QString chemin, QString nouveau) override
-    {
-        return reelle->renommer(std::move(chemin), std::move(nouveau));
-    }
-    [[nodiscard]] bool envoiEntier() const override { return reelle->envoiEntier(); }
-    void annuler() override { reelle->annuler(); }
 
 private:
-    std::unique_ptr<Destination> reelle;
     ErreurDEnvoi coupure;
     QList<qint64>& decalages;
     QTemporaryDir dossier;
+};
+
+// A real destination that gives the sizes of hidden provisional files `ecart` bytes off, so that
+// the check of an upload never agrees, and counts the uploads.
+class DestinationQuiMesureMal : public DestinationTransmise {
+public:
+    DestinationQuiMesureMal(std::unique_ptr<Destination> reelle, qint64 ecart, int& envois)
+        : DestinationTransmise(std::move(reelle)), ecart(ecart), envois(envois)
+    {
+    }
+
+    QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override
+    {
+        const bool provisoire = QFileInfo(chemin).fileName().startsWith(u".pictavo-"_s);
+        auto mesure = reelle->tailleDistante(std::move(chemin));
+        const std::optional<qint64> taille = co_await std::move(mesure);
+        co_return taille && provisoire ? std::optional(*taille + ecart) : taille;
+    }
+    QCoro::Task<> envoyer(
+        QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override
+    {
+        ++envois;
+        return reelle->envoyer(std::move(local), std::move(chemin), decalage, std::move(progression));
+    }
+
+private:
+    qint64 ecart;
+    int& envois;
 };
 
 // The send queue over the real protocols, against servers started on loopback.
@@ -541,4 +589,151 @@ TEST_F(ASendQueueToARealServer, namesAFolderUnderTheProvisionalName)
                   .message(),
         u"« photo.jpg » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « "
         u"/envois/.pictavo-0.part », qu'un envoi ne remplace pas."_s);
+}
+
+// An FTP server whose volume fills in the middle of a batch: the photo that meets the end of the
+// room is not sent again, the user reads that the server has no room left, in the user's words,
+// the batch stops there, and no hidden provisional file stays on the full server.
+TEST_F(ASendQueueToARealServer, stopsAtAFullFTPServerAndLeavesNothingHiddenThere)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.deposer(u"envois"_s));
+    const QByteArray image = ImagesDeTest::image(u"jpg"_s);
+    DisquePleinDeTest volume(vsftpd.depot() + u"/envois"_s, image.size() * 25 / 2);
+    if (!volume.pret())
+        GTEST_SKIP() << volume.erreur().toStdString();
+    const passwd* compte = ::getpwnam("ftp");
+    ASSERT_NE(compte, nullptr);
+    ASSERT_EQ(::chown(QFile::encodeName(volume.dossier()).constData(), compte->pw_uid, compte->pw_gid), 0);
+    FTP::enregistrer(registre);
+    ServeurDEnvoi serveur = vsftpd.serveur();
+    serveur.cheminDistant = u"/envois"_s;
+
+    envoyer(photos(20), serveur, vsftpd.secrets());
+    const QString plein = ErreurDEnvoi::espaceInsuffisant().message();
+    EXPECT_EQ(envoi->fatalMessage().value_or(QString()).toStdString(), plein.toStdString());
+    EXPECT_GT(envoi->termines(), 0);
+    EXPECT_LT(envoi->termines(), 20);
+    qsizetype pleins = 0;
+    for (const ElementDEnvoi& element : envoi->elements()) {
+        EXPECT_EQ(element.essais, 0);
+        if (element.etat.cas() == CasDEtat::echec) {
+            EXPECT_EQ(element.etat.texte().toStdString(), plein.toStdString());
+            ++pleins;
+        }
+    }
+    // Each worker meets the end of the room at most once.
+    EXPECT_GE(pleins, 1);
+    EXPECT_EQ(vsftpd.journal().count(u"\"STOR "_s), envoi->termines() + pleins);
+    const QStringList restants = QDir(volume.dossier()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(restants.size(), envoi->termines()) << restants.join(u' ').toStdString();
+    for (const QString& nom : restants)
+        EXPECT_FALSE(nom.startsWith(u'.')) << nom.toStdString();
+}
+
+// A failed send leaves no hidden provisional copy on the server, or says that it stays and names
+// it: a size check that never agrees (a byte more, a thousand fewer) ends after its retries with
+// the copy removed; where the server refuses removals, the sentence says where the copy is.
+TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
+{
+    HorlogeFactice horloge;
+    envoi = std::make_shared<EnvoiCoordinator>(registre, serveurs, horloge);
+    const QString provisoire = nomProvisoire(u"phare.jpg"_s);
+    const struct {
+        const char* nom;
+        qint64 ecart;
+        bool suppressionsRefusees;
+    } cas[] = {
+        {"a byte more", 1, false},
+        {"a thousand bytes fewer", -1000, false},
+        {"removals refused", 1, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurFTPDeTest vsftpd;
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        if (c.suppressionsRefusees) {
+            ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=DELE"_s}));
+        }
+        int envois = 0;
+        registre.enregistrer(ProtocoleDEnvoi::ftp, [&](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) {
+            return std::make_unique<DestinationQuiMesureMal>(std::make_unique<FTP>(s, secrets), c.ecart, envois);
+        });
+        ServeurDEnvoi serveur = vsftpd.serveur();
+        serveur.cheminDistant = u"/envois"_s;
+        serveurs.setListe({serveur});
+        ASSERT_EQ(coffre.enregistrer(vsftpd.secrets(), serveur.id, u"test"_s), std::nullopt);
+        const std::shared_ptr<Photo> phare = photo(u"phare.jpg"_s, 0);
+        envoi->start({phare}, serveur, reglages, jeu);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                horloge.avancer(std::chrono::seconds(1));
+                return !envoi->isRunning();
+            },
+            120000));
+
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(envois, 4);
+        const qint64 taille = element.taille;
+        QString attendu = ErreurDEnvoi::tailleDifferente(taille, taille + c.ecart).message();
+        if (c.suppressionsRefusees)
+            attendu += u" La copie envoyée reste sur le serveur sous le nom caché « "_s + provisoire + u" »."_s;
+        EXPECT_EQ(element.etat.texte().toStdString(), attendu.toStdString());
+        const QStringList restants = c.suppressionsRefusees ? QStringList{provisoire} : QStringList{};
+        EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden), restants);
+    }
+}
+
+// A replace the server refuses whose copy cannot be removed either never says that the copy is
+// removed: it names it.
+TEST_F(ASendQueueToARealServer, namesTheCopyOfARefusedReplaceThatStays)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=RNTO,DELE"_s}));
+    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
+    ASSERT_TRUE(vsftpd.deposer(u"envois/phare.jpg"_s, ancienne));
+    FTP::enregistrer(registre);
+    ServeurDEnvoi serveur = vsftpd.serveur();
+    serveur.cheminDistant = u"/envois"_s;
+
+    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
+    ASSERT_EQ(envoi->elements().size(), 1);
+    const ElementDEnvoi& element = envoi->elements().first();
+    const QString provisoire = nomProvisoire(u"phare.jpg"_s);
+    EXPECT_EQ(element.etat.texte().toStdString(),
+        u"« phare.jpg » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (Permission "
+        u"denied.), qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur le serveur "
+        u"sous le nom caché « %1 »."_s.arg(provisoire).toStdString());
+    EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
+    EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList{provisoire, u"phare.jpg"_s}));
+}
+
+// An FTP server whose answer to a whole upload never comes: the file that arrived whole is
+// measured and kept, not sent again.
+TEST_F(ASendQueueToARealServer, measuresAnUploadLeftWithoutAnswerBeforeSendingItAgain)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    RelaisTCP relais(vsftpd.port());
+    ASSERT_EQ(relais.erreur().toStdString(), "");
+    relais.taireA("226 ");
+    registre.enregistrer(ProtocoleDEnvoi::ftp, [](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) {
+        return std::make_unique<FTP>(s, secrets, DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2)});
+    });
+    ServeurDEnvoi serveur = vsftpd.serveur();
+    serveur.port = relais.port();
+    serveur.cheminDistant = u"/envois"_s;
+
+    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
+    ASSERT_TRUE(relais.applique());
+    ASSERT_EQ(envoi->elements().size(), 1);
+    const ElementDEnvoi& element = envoi->elements().first();
+    EXPECT_EQ(element.etat.cas(), CasDEtat::envoye) << element.etat.texte().toStdString();
+    EXPECT_EQ(element.essais, 1);
+    EXPECT_EQ(vsftpd.journal().count(u"\"STOR "_s), 1);
+    EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/envois/phare.jpg"_s).size(), element.taille);
 }

@@ -107,8 +107,8 @@ TEST(FailuresOfTheLibraries, becomeTheSendErrorTheCallersDecideOn)
         {ErreurSysteme::depuisCurl(CURLE_SSL_CONNECT_ERROR, u"tls"_s), ErreurDEnvoi::certificatRefuse()},
         {ErreurSysteme::depuisCurl(CURLE_USE_SSL_FAILED, u"no tls"_s), ErreurDEnvoi::certificatRefuse()},
         {ErreurSysteme::depuisCurl(CURLE_LOGIN_DENIED, u"530"_s), ErreurDEnvoi::identifiantsRefuses()},
-        {ErreurSysteme::depuisCurl(CURLE_REMOTE_ACCESS_DENIED, u"550 denied"_s),
-            ErreurDEnvoi::accesRefuse(u"550 denied"_s)},
+        {ErreurSysteme::depuisCurl(CURLE_REMOTE_ACCESS_DENIED, u"Access denied to remote resource"_s),
+            ErreurDEnvoi::accesRefuse()},
         {ErreurSysteme::depuisCurl(CURLE_REMOTE_DISK_FULL, u"452"_s), ErreurDEnvoi::espaceInsuffisant()},
         {ErreurSysteme::depuisCurl(CURLE_RECV_ERROR, u"reset"_s), ErreurDEnvoi::reseau()},
         // The library's own English sentences never reach the user.

@@ -43,7 +43,8 @@ QByteArray grandJPEG()
 } // namespace
 
 // A send's work folder on a full disk: whether the copy or the writing of the metadata into it
-// meets the end of the room, the user reads the full-disk sentence alone.
+// meets the end of the room, the user reads the full-disk sentence alone, naming the disk (the top
+// folder of its file system), which is neither the library's nor the photo's.
 TEST(PreparingCopiesForSending, saysOnlyThatTheDiskIsFullWhenItIs)
 {
     QTemporaryDir racine;
@@ -60,24 +61,26 @@ TEST(PreparingCopiesForSending, saysOnlyThatTheDiskIsFullWhenItIs)
     photo->setTitre(u"Un titre"_s);
     conteneur->mainContext().insert(photo);
 
-    const QString plein = messagePourErreur(ErreurSysteme::depuisErrno(ENOSPC));
+    const auto plein = [](const QString& disque) {
+        return u"Le disque de « %1 », où les copies à envoyer sont préparées, est plein."_s.arg(disque);
+    };
     struct Cas {
         const char* nom;
         qint64 place;
-        QString texte;
+        QString avant;
     };
     const Cas cas[] = {
-        {"the copy", octets.size() / 2, plein},
-        {"the metadata written into the copy", octets.size() + 1, u"a.jpg — "_s + plein},
+        {"the copy", octets.size() / 2, {}},
+        {"the metadata written into the copy", octets.size() + 1, u"a.jpg — "_s},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         DisquePleinDeTest disque(racine.filePath(QString::fromLatin1(c.nom).replace(u' ', u'-')), c.place);
         if (!disque.pret())
             GTEST_SKIP() << disque.erreur().toStdString();
-        auto preparation = preparerLesCopies(photo, disque.dossier() + u"/element"_s, reglages, jeu);
+        auto preparation = preparerLesCopies(photo, disque.dossier() + u"/lot/element"_s, reglages, jeu);
         const auto resultat = finDe(std::move(preparation));
         ASSERT_FALSE(resultat);
-        EXPECT_EQ(resultat.echec().texte, c.texte);
+        EXPECT_EQ(resultat.echec().texte.toStdString(), QString(c.avant + plein(disque.dossier())).toStdString());
     }
 }

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,16 @@ bool toutEcrire(int prise, const char* octets, ssize_t nombre)
     return true;
 }
 
+// Occurrences of `motif` that end in `texte` after `depuis`.
+int occurrences(const QByteArray& texte, const QByteArray& motif, qsizetype depuis)
+{
+    int n = 0;
+    for (qsizetype i = texte.indexOf(motif, std::max<qsizetype>(depuis - motif.size() + 1, 0)); i >= 0;
+        i = texte.indexOf(motif, i + 1))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 struct RelaisTCP::Etat {
@@ -43,6 +54,35 @@ struct RelaisTCP::Etat {
     std::mutex verrou;
     std::vector<std::thread> liaisons; // guarded by verrou
     std::thread accueil;
+    // The rules, guarded by verrou.
+    QByteArray aCouper;
+    int restantAvantLaCoupure = 0;
+    QByteArray aTaire;
+    bool applique = false;
+    bool coupe = false;
+
+    // Whether the bytes just added to `vus` (what the client sent on one connection, from `avant`
+    // on) end the connection.
+    bool couper(const QByteArray& vus, qsizetype avant)
+    {
+        const std::lock_guard garde(verrou);
+        if (aCouper.isEmpty() || applique)
+            return false;
+        restantAvantLaCoupure -= occurrences(vus, aCouper, avant);
+        applique = restantAvantLaCoupure <= 0;
+        coupe = applique;
+        return applique;
+    }
+
+    // Whether the bytes just added to `vus` (what the server sent on one connection) silence it.
+    bool taire(const QByteArray& vus, qsizetype avant)
+    {
+        const std::lock_guard garde(verrou);
+        if (aTaire.isEmpty() || applique || occurrences(vus, aTaire, avant) == 0)
+            return false;
+        applique = true;
+        return true;
+    }
 
     ~Etat()
     {
@@ -71,6 +111,10 @@ struct RelaisTCP::Etat {
             if (client < 0)
                 continue;
             const std::lock_guard garde(verrou);
+            if (coupe) {
+                ::close(client);
+                continue;
+            }
             liaisons.emplace_back([this, client] { relier(client); });
         }
     }
@@ -88,6 +132,9 @@ struct RelaisTCP::Etat {
         }
         std::array<bool, 2> ouvert{true, true}; // client to server, server to client
         std::array<char, 65536> tampon{};
+        std::array<QByteArray, 2> vus; // the first bytes each way, where the rules look
+        constexpr qsizetype vusAuPlus = 1 << 20;
+        bool muet = false;
         while (ouvert[0] || ouvert[1]) {
             std::array<pollfd, 3> attente{
                 {{ouvert[0] ? client : -1, POLLIN, 0}, {ouvert[1] ? serveur : -1, POLLIN, 0}, {arret, POLLIN, 0}}};
@@ -101,6 +148,19 @@ struct RelaisTCP::Etat {
                 const int depuis = sens == 0 ? client : serveur;
                 const int vers = sens == 0 ? serveur : client;
                 const ssize_t lus = ::recv(depuis, tampon.data(), tampon.size(), 0);
+                if (lus > 0 && vus[sens].size() < vusAuPlus) {
+                    const qsizetype avant = vus[sens].size();
+                    vus[sens].append(tampon.data(), qsizetype(lus));
+                    if (sens == 0 && couper(vus[sens], avant)) {
+                        ::close(client);
+                        ::close(serveur);
+                        return;
+                    }
+                    if (sens == 1 && taire(vus[sens], avant))
+                        muet = true;
+                }
+                if (lus > 0 && sens == 1 && muet)
+                    continue;
                 if (lus <= 0 || !toutEcrire(vers, tampon.data(), lus)) {
                     ouvert[sens] = false;
                     ::shutdown(vers, SHUT_WR);
@@ -115,6 +175,51 @@ struct RelaisTCP::Etat {
 RelaisTCP::RelaisTCP(int portDEcoute, int portCible) : etat(std::make_unique<Etat>())
 {
     etat->portCible = portCible;
+    ecouter(portDEcoute);
+}
+
+RelaisTCP::RelaisTCP(int portCible) : etat(std::make_unique<Etat>())
+{
+    etat->portCible = portCible;
+    ecouter(0);
+}
+
+int RelaisTCP::port() const
+{
+    sockaddr_in adresse{};
+    socklen_t taille = sizeof adresse;
+    if (::getsockname(etat->ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0)
+        return 0;
+    return ntohs(adresse.sin_port);
+}
+
+void RelaisTCP::couperA(const QByteArray& motif, int fois)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->aCouper = motif;
+    etat->restantAvantLaCoupure = fois;
+}
+
+void RelaisTCP::retablir()
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->coupe = false;
+}
+
+void RelaisTCP::taireA(const QByteArray& motif)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->aTaire = motif;
+}
+
+bool RelaisTCP::applique() const
+{
+    const std::lock_guard garde(etat->verrou);
+    return etat->applique;
+}
+
+void RelaisTCP::ecouter(int portDEcoute)
+{
     etat->ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int oui = 1;
     ::setsockopt(etat->ecoute, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);

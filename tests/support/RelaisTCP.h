@@ -1,26 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
-// Takes TCP connections on a fixed loopback port and passes their bytes both ways to another
-// loopback port, for a test server that must be reached on a well-known port (FTPS with implicit
-// TLS on 990) while it listens on a free one. One test program at a time holds the port; the
-// others wait for it.
+// Takes TCP connections on a loopback port and passes their bytes both ways to another loopback
+// port: for a test server that must be reached on a well-known port (FTPS with implicit TLS on
+// 990) while it listens on a free one, or to cut a connection or silence a server at a chosen
+// point of a conversation. One test program at a time holds a fixed port; the others wait for it.
 class RelaisTCP {
 public:
     RelaisTCP(int portDEcoute, int portCible);
+    // On a free port of its own (port()).
+    explicit RelaisTCP(int portCible);
     ~RelaisTCP();
     RelaisTCP(const RelaisTCP&) = delete;
     RelaisTCP& operator=(const RelaisTCP&) = delete;
 
     // Empty when it listens, otherwise why not.
     [[nodiscard]] const QString& erreur() const { return erreur_; }
+    [[nodiscard]] int port() const;
+
+    // The `fois`-th time that a client sends `motif` (counted over every connection), its
+    // connection is closed both ways before those bytes go through, and every new one at once
+    // until retablir(): a link cut at that point. Once only.
+    void couperA(const QByteArray& motif, int fois = 1);
+    // Takes connections again after a cut.
+    void retablir();
+    // The first time that the server sends `motif`, those bytes and everything the server sends
+    // after them on that connection are kept from the client, the connection left open: a server
+    // that stopped answering. Once only.
+    void taireA(const QByteArray& motif);
+    // Whether a rule above took effect.
+    [[nodiscard]] bool applique() const;
 
 private:
     struct Etat;
+    void ecouter(int portDEcoute);
     std::unique_ptr<Etat> etat;
     QString erreur_;
 };

@@ -52,6 +52,8 @@ RequeteFTP FTP::requete(QByteArray adresse, RequeteFTP::Operation operation) con
     requete.operation = operation;
     requete.delaiDeConnexion = delais.connexion;
     requete.delaiDInactivite = delais.inactivite;
+    requete.vitesseMinimale = delais.vitesseMinimale;
+    requete.delaiDesReponses = delais.reponses;
     return requete;
 }
 
@@ -186,8 +188,10 @@ QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
 {
     verifierLeChemin(chemin);
     verifierLeChemin(nouveauChemin);
-    // RNTO replaces a file of the new name in one step where the server allows it.
-    QList<QByteArray> rnto = commandesDeRenommage(chemin, nouveauChemin);
+    // RNTO replaces a file of the new name in one step where the server allows it. An older file
+    // that an earlier replace, cut off, left aside goes once the new one has the name.
+    const QString misDeCote = cheminMisDeCote(nouveauChemin);
+    QList<QByteArray> rnto = commandesDeRenommage(chemin, nouveauChemin) << suppressionPermise(misDeCote);
     ResultatFTP resultat = co_await commander(std::move(rnto));
     if (resultat.code == CURLE_OK)
         co_return;
@@ -197,24 +201,39 @@ QCoro::Task<> FTP::renommer(QString chemin, QString nouveauChemin)
     if (co_await estUnDossier(nouveauChemin))
         throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
     const std::optional<qint64> ancien = co_await tailleDistante(nouveauChemin);
-    if (!ancien)
+    if (!ancien) {
+        // The name is free. An older file that an earlier replace, cut off, left aside gets its
+        // name back: the new one may not have it.
+        if (co_await tailleDistante(misDeCote)) {
+            QList<QByteArray> retour = commandesDeRenommage(misDeCote, nouveauChemin);
+            const ResultatFTP rendu = co_await commander(std::move(retour));
+            if (rendu.code == CURLE_OK)
+                throw erreurDuRemplacement(resultat, chemin, nouveauChemin);
+        }
         throw erreur(resultat, chemin);
+    }
     // The reply does not tell a server that cannot replace a file in one step from one that will
     // not. The older file is never removed before the new one has the name: it is set aside and the
     // new one takes the name in the same transfer, the older one removed last. Something left
     // aside by an earlier replace that was cut off is an older version still: it goes first, for
     // the servers that do not replace it either.
-    const QString misDeCote = cheminMisDeCote(nouveauChemin);
     const QList<QByteArray> place = commandesDeRenommage(chemin, nouveauChemin) << suppressionPermise(misDeCote);
     QList<QByteArray> echange = commandesDeRenommage(nouveauChemin, misDeCote) + place;
     echange.prepend(suppressionPermise(misDeCote));
     resultat = co_await commander(std::move(echange));
     if (resultat.code == CURLE_OK)
         co_return;
-    // Refused before the older file moved (or the answer lost after the new one took its place,
-    // which the send queue sees): it is where it was.
-    if (co_await tailleDistante(nouveauChemin))
+    // Refused before the older file moved, or cut after the new one took its place: a file has
+    // the name. When the new one is no longer under its provisional name, it is that file, and
+    // only the removal of the older one was left.
+    if (co_await tailleDistante(nouveauChemin)) {
+        if (!co_await tailleDistante(chemin)) {
+            QList<QByteArray> suppression{suppressionPermise(misDeCote)};
+            co_await commander(std::move(suppression));
+            co_return;
+        }
         throw erreurDuRemplacement(resultat, chemin, nouveauChemin);
+    }
     // The older file is aside and the name free: the new one may still take it. Each rename is
     // asked for this many times.
     constexpr int essaisDuRenommageSeul = 3;

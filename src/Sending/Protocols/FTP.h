@@ -20,7 +20,9 @@ class PoigneeFTP;
 // How long an FTP server may keep us waiting.
 struct DelaisFTP {
     std::chrono::seconds connexion{30};  // to connect and log in
-    std::chrono::seconds inactivite{60}; // with less than one byte a second moving
+    std::chrono::seconds inactivite{60}; // with less than `vitesseMinimale` moving, or no answer
+    qint64 vitesseMinimale = 1024;       // bytes a second, over `inactivite`
+    std::chrono::seconds reponses{120};  // in all for commands, sizes and listings
 };
 
 // A server reached over FTP: plain, with explicit TLS (AUTH TLS on any port but 990) or with

@@ -2,6 +2,7 @@
 #include "Sending/Protocols/ReponseS3.h"
 
 #include "Sending/Protocols/TransfertHTTP.h"
+#include "Sending/TexteDuServeur.h"
 #include "platform/XML/XMLDocument.h"
 
 #include <QStringDecoder>
@@ -26,29 +27,12 @@ std::optional<QString> texteDeBalise(const QString& nom, const QByteArray& corps
 
 namespace {
 // The longest server text shown in an error; a real S3 code is some thirty characters.
-constexpr qsizetype longueurMaximaleDuCode = 64;
-
-// A server's text made fit to show: control characters dropped, cut with "…" past the limit.
-QString texteDuServeurAffichable(const QString& texte)
-{
-    QString propre;
-    for (const QChar c : texte) {
-        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
-            propre.append(c);
-    }
-    propre = propre.trimmed();
-    if (propre.size() <= longueurMaximaleDuCode)
-        return propre;
-    qsizetype fin = longueurMaximaleDuCode;
-    if (propre.at(fin - 1).isHighSurrogate())
-        --fin;
-    return propre.left(fin) + u'…';
-}
+constexpr int longueurMaximaleDuCode = 64;
 } // namespace
 
 ErreurDEnvoi erreurPourS3(long statut, const QByteArray& corps, const QString& chemin, const QString& bucket)
 {
-    const QString code = texteDuServeurAffichable(texteDeBalise(u"Code"_s, corps).value_or(QString()));
+    const QString code = texteDuServeur(texteDeBalise(u"Code"_s, corps).value_or(QString()), longueurMaximaleDuCode);
     switch (statut) {
     case 301: return ErreurDEnvoi::dossierIntrouvable(bucket);
     case 400:

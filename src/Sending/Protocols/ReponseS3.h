@@ -17,8 +17,9 @@
 [[nodiscard]] std::optional<QString> texteDeBalise(const QString& nom, const QByteArray& corps);
 
 // The send error of a reply that its operation judged a failure. The server's <Code>, when it is
-// shown, loses its control characters and is cut after 64 characters. `chemin` names the target in
-// the error (the remote path, or the bucket for connecting); `bucket` is the server's.
+// shown, is made fit as every server's text is (texteDuServeur) and cut after 64 characters.
+// `chemin` names the target in the error (the remote path, or the bucket for connecting);
+// `bucket` is the server's.
 [[nodiscard]] ErreurDEnvoi erreurPourS3(
     long statut, const QByteArray& corps, const QString& chemin, const QString& bucket);
 

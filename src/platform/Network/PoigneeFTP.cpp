@@ -107,7 +107,7 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
     curl_easy_setopt(e, CURLOPT_PASSWORD, requete.motDePasse.toUtf8().constData());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long(requete.delaiDeConnexion.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, long(std::max<qint64>(requete.vitesseMinimale, 1)));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(requete.delaiDInactivite.count()));
     // A server that stops answering commands is given as long as a stalled transfer.
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(requete.delaiDInactivite.count()));
@@ -132,6 +132,9 @@ void configurer(CURL* e, const RequeteFTP& requete, Contexte& contexte, curl_sli
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, recevoirUneReponse);
     if (commandes)
         curl_easy_setopt(e, CURLOPT_QUOTE, commandes);
+
+    if (requete.operation != RequeteFTP::Operation::envoyer && requete.delaiDesReponses.count() > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT, long(requete.delaiDesReponses.count()));
 
     switch (requete.operation) {
     case RequeteFTP::Operation::sonder:

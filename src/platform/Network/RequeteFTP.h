@@ -48,10 +48,13 @@ struct RequeteFTP {
     // Called on the transfer's thread with the bytes this transfer has uploaded.
     std::function<void(qint64)> progression;
 
-    // Longest wait to connect and log in; longest stretch below one byte per second, or
-    // without the answer to a command.
+    // Longest wait to connect and log in; longest stretch below `vitesseMinimale` bytes per
+    // second, or without the answer to a command; longest time in all for a transfer that is no
+    // upload (commands, sizes, listings), none when zero.
     std::chrono::seconds delaiDeConnexion{30};
     std::chrono::seconds delaiDInactivite{60};
+    qint64 vitesseMinimale = 1;
+    std::chrono::seconds delaiDesReponses{0};
     // A listing longer than this ends the transfer with an error.
     qint64 tailleMaximaleDeLaSortie = qint64{64} * 1024 * 1024;
 };

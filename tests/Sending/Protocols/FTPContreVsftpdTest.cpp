@@ -6,6 +6,7 @@
 #include "platform/Network/SessionURL.h"
 #include "support/AffichageQt.h"
 #include "support/AutoriteDeTest.h"
+#include "support/RelaisTCP.h"
 #include "support/ServeurFTPDeTest.h"
 
 #include <QDeadlineTimer>
@@ -29,8 +30,6 @@ using namespace Qt::StringLiterals;
 using Chiffrement = ServeurFTPDeTest::Chiffrement;
 
 namespace {
-
-const ErreurDEnvoi delaiDepasse = ErreurDEnvoi::reseau(u"Le service n'a pas répondu à temps."_s);
 
 // The byte counts an upload reported, from whichever thread.
 class Progression {
@@ -325,6 +324,109 @@ TEST_F(AnFTPServer, replacesAnOlderPhotoOrKeepsItWhenTheServerRefuses)
     }
 }
 
+// A server that renames onto a free name only: the older photo is set aside under a hidden name
+// while the new one takes the name, and removed last. A link cut between these steps, for good,
+// never leaves the older photo aside: the next send of that name puts it back when its own file
+// may not take the name, or removes it once the new photo has the name.
+TEST_F(AnFTPServer, neverLeavesTheOlderPhotoAsideWhenAReplaceIsCutOff)
+{
+    using Renommage = ServeurFTPDeTest::Renommage;
+    QByteArray ancien;
+    QByteArray nouveau;
+    fichierLocal(u"ancien.jpg"_s, 1000, &ancien);
+    fichierLocal(u"nouveau.jpg"_s, 2000, &nouveau);
+    const QString final = u"/partage/photo.jpg"_s;
+    const QString nomProvisoireDeLaPhoto = nomProvisoire(u"photo.jpg"_s);
+    const QString provisoire = u"/partage/"_s + nomProvisoireDeLaPhoto;
+    // Where the older photo waits: the hidden name of the provisional form that FTP gives it.
+    const QString misDeCote = u"/partage/"_s + nomProvisoire(u"/photo.jpg"_s);
+    const struct {
+        const char* nom;
+        QByteArray coupure;       // the command whose second sending is cut
+        bool prochainRefuse;      // the next send may not rename its new file
+        QByteArray apresLaCoupure; // under the photo's name once cut (empty: nothing)
+    } cas[] = {
+        {"cut once the older one is aside", "RNFR " + provisoire.toUtf8(), false, {}},
+        {"cut once the older one is aside, the next rename refused", "RNFR " + provisoire.toUtf8(), true, {}},
+        {"cut before the older one aside is removed", "DELE " + misDeCote.toUtf8(), false, nouveau},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurFTPDeTest vsftpd(Chiffrement::aucun, ServeurFTPDeTest::Certificat::deLAutoriteDeTest,
+            Renommage::neRemplacePas);
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        const QString dossier = vsftpd.depot() + u"/partage"_s;
+        ASSERT_TRUE(vsftpd.deposer(u"partage/photo.jpg"_s, ancien));
+        ASSERT_TRUE(vsftpd.deposer(u"partage/"_s + nomProvisoireDeLaPhoto, nouveau));
+        RelaisTCP relais(vsftpd.port());
+        ASSERT_EQ(relais.erreur().toStdString(), "");
+        ServeurDEnvoi parLeRelais = vsftpd.serveur();
+        parLeRelais.port = relais.port();
+        relais.couperA(c.coupure, 2);
+        {
+            FTP ftp(parLeRelais, vsftpd.secrets());
+            EXPECT_EQ(echecDe(ftp.renommer(provisoire, final)).value_or(ErreurDEnvoi::annule()).cas(),
+                ErreurDEnvoi::Cas::reseau);
+            finDe(ftp.deconnecter());
+        }
+        ASSERT_TRUE(relais.applique()) << vsftpd.journal().toStdString();
+        EXPECT_EQ(lire(dossier + u"/photo.jpg"_s).toHex().toStdString(), c.apresLaCoupure.toHex().toStdString());
+        ASSERT_TRUE(lire(vsftpd.depot() + misDeCote) == ancien) << "the older photo waits aside";
+
+        // The next send of that name, once the link is back: its file uploaded again, then renamed.
+        relais.retablir();
+        ASSERT_TRUE(vsftpd.deposer(u"partage/"_s + nomProvisoireDeLaPhoto, nouveau));
+        if (c.prochainRefuse) {
+            ASSERT_EQ(::chown(QFile::encodeName(dossier).constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dossier).constData(), 01777), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(vsftpd.depot() + provisoire).constData(), 0, 0), 0);
+        }
+        FTP ftp(parLeRelais, vsftpd.secrets());
+        const std::optional<ErreurDEnvoi> attendue = c.prochainRefuse
+            ? std::optional(ErreurDEnvoi::remplacementRefuse(final, u"Rename failed."_s))
+            : std::nullopt;
+        EXPECT_EQ(echecDe(ftp.renommer(provisoire, final)), attendue) << vsftpd.journal().toStdString();
+        finDe(ftp.deconnecter());
+        EXPECT_TRUE(lire(dossier + u"/photo.jpg"_s) == (c.prochainRefuse ? ancien : nouveau));
+        // The copy refused stays for the send queue to remove.
+        const QStringList restants = c.prochainRefuse ? QStringList{nomProvisoireDeLaPhoto, u"photo.jpg"_s}
+                                                      : QStringList{u"photo.jpg"_s};
+        EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name), restants);
+    }
+}
+
+// A server whose answer to a whole upload never comes is given up on within the limits, and the
+// user reads that it stopped answering.
+TEST_F(AnFTPServer, saysThatAServerStoppedAnsweringAnUpload)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    RelaisTCP relais(vsftpd.port());
+    ASSERT_EQ(relais.erreur().toStdString(), "");
+    ServeurDEnvoi parLeRelais = vsftpd.serveur();
+    parLeRelais.port = relais.port();
+    relais.taireA("226 ");
+    FTP ftp(parLeRelais, vsftpd.secrets(), DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2)});
+    const QString local = fichierLocal(u"a.jpg"_s, 5000);
+
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+    EXPECT_TRUE(relais.applique());
+    EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/a.jpg"_s).size(), 5000) << "the whole file had arrived";
+}
+
+// An upload that the server takes below the floor speed for longer than the window is given up
+// on: a server that trickles is no faster to leave than one that stopped.
+TEST_F(AnFTPServer, givesUpOnAnUploadBelowTheFloorSpeed)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    ASSERT_TRUE(vsftpd.reglerLeCompte({u"local_max_rate=600"_s}));
+    FTP ftp(vsftpd.serveur(), vsftpd.secrets(), DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2), 4096});
+    const QString local = fichierLocal(u"grand.jpg"_s, 32 << 20);
+
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+}
+
 TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)
 {
     ServeurFTPDeTest vsftpd;
@@ -348,9 +450,9 @@ TEST_F(AnFTPServer, givesUpOnAServerThatStopsAnswering)
     finDe(ftp.connecter());
 
     vsftpd.suspendre();
-    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), delaiDepasse); // on the open connection
+    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), ErreurDEnvoi::serveurMuet()); // on the open connection
     finDe(ftp.deconnecter());
-    EXPECT_EQ(echecDe(ftp.connecter()), delaiDepasse); // a new one, never greeted
+    EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::serveurMuet()); // a new one, never greeted
     vsftpd.reprendre();
 }
 

@@ -131,7 +131,7 @@ TEST(S3Replies, showsAServersCodeWithoutControlCharactersAndCutShort)
     const QString coupe = u"Abc"_s.repeated(22).left(64) + u"… (400)"_s;
     EXPECT_EQ(erreurPourS3(400, long_, u"/a"_s, u"b"_s), ErreurDEnvoi::autre(coupe));
     const QByteArray controles = "<Error><Code>Bad\r\nX-Faux: 1\x1b[31m\u200eCode</Code></Error>";
-    EXPECT_EQ(erreurPourS3(400, controles, u"/a"_s, u"b"_s), ErreurDEnvoi::autre(u"BadX-Faux: 1[31mCode (400)"_s));
+    EXPECT_EQ(erreurPourS3(400, controles, u"/a"_s, u"b"_s), ErreurDEnvoi::autre(u"Bad X-Faux: 1 [31mCode (400)"_s));
 }
 
 TEST(S3Replies, readsTheTextOfAnElementOnlyWhenBothTagsAreInOrder)
