@@ -371,7 +371,7 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
     }
     if (echec) {
         // The name is free and the older photo aside: it gets its name back.
-        if (restant)
+        if (restant && !pris)
             co_await remettre(misDeCote, nouveauChemin);
         if (pris && refusDuRemplacement(echec))
             throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
@@ -437,9 +437,15 @@ QCoro::Task<bool> SFTP::remettre(QString misDeCote, QString chemin)
     for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
         try {
             const Connexion connexion = co_await sessionSFTP();
-            auto rendre = [misDeCote, chemin](ConnexionSSH& c) { c.renommer(misDeCote, chemin); };
-            co_await requete(connexion, delais.requete, std::move(rendre));
-            co_return true;
+            // Some servers' plain rename replaces a taken name: a file that has the name by now
+            // (the new one, whose rename went through unanswered) keeps it.
+            auto rendre = [misDeCote, chemin](ConnexionSSH& c) {
+                if (natureDe(c, chemin).has_value())
+                    return false;
+                c.renommer(misDeCote, chemin);
+                return true;
+            };
+            co_return co_await requete(connexion, delais.requete, std::move(rendre));
         } catch (...) {
         }
     }
