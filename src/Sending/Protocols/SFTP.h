@@ -94,6 +94,9 @@ private:
     QCoro::Task<> supprimerSansErreur(QString chemin);
     // The size of a remote file, none when it is absent or cannot be asked.
     QCoro::Task<std::optional<qint64>> tailleSansErreur(QString chemin);
+    // The send error of a failed upload to `chemin` with `reste` bytes still to write: a bare
+    // failure on a full disk is `espaceInsuffisant`.
+    QCoro::Task<ErreurDEnvoi> erreurDEcriture(std::exception_ptr echec, QString chemin, qint64 reste);
     // Whether the server's disk holding `chemin` lacks the room for the `reste` bytes left to
     // write, as its free space says; false when it cannot tell.
     QCoro::Task<bool> disquePlein(QString chemin, qint64 reste);

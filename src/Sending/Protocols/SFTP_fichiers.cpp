@@ -226,8 +226,13 @@ QCoro::Task<> SFTP::envoyer(
     } catch (...) {
         echec = std::current_exception();
     }
-    if (echec)
-        throw erreurDEnvoi(echec, cheminDistant);
+    // A file that cannot be made on a full disk.
+    const qint64 tailleLocale = QFileInfo(fichierLocal).size();
+    if (echec) {
+        auto tri = erreurDEcriture(echec, cheminDistant, tailleLocale - decalage);
+        const ErreurDEnvoi erreur = co_await std::move(tri);
+        throw erreur;
+    }
 
     bool ouvert = true;
     // Whether every write was confirmed: only the close is left.
@@ -266,27 +271,42 @@ QCoro::Task<> SFTP::envoyer(
         } catch (...) {
         }
     }
-    ErreurDEnvoi erreur = erreurDEnvoi(echec, cheminDistant);
-    const bool refus = codeDeStatut(echec).has_value();
     // Every byte was confirmed and only the close went unanswered: the file is measured, over a
     // new connection, before it is sent again.
-    if (toutEcrit && !refus && erreur.cas() != ErreurDEnvoi::Cas::annule
-        && co_await tailleSansErreur(cheminDistant) == position)
-        co_return;
-    // A server that refuses a write for a full disk says only that it failed: its free space tells.
-    if (codeDeStatut(echec) == echecGenerique
-        && co_await disquePlein(cheminDistant, QFileInfo(fichierLocal).size() - position))
-        erreur = ErreurDEnvoi::espaceInsuffisant();
+    const bool sansReponse
+        = toutEcrit && !codeDeStatut(echec) && erreurDEnvoi(echec, cheminDistant).cas() != ErreurDEnvoi::Cas::annule;
+    if (sansReponse) {
+        auto mesure = tailleSansErreur(cheminDistant);
+        const std::optional<qint64> arrivee = co_await std::move(mesure);
+        if (arrivee == position)
+            co_return;
+    }
+    auto tri = erreurDEcriture(echec, cheminDistant, tailleLocale - position);
+    const ErreurDEnvoi erreur = co_await std::move(tri);
     // Nothing more goes to a full server: what reached it of this file is not left there.
-    if (erreur.cas() == ErreurDEnvoi::Cas::espaceInsuffisant)
-        co_await supprimerSansErreur(cheminDistant);
+    if (erreur.cas() == ErreurDEnvoi::Cas::espaceInsuffisant) {
+        auto retrait = supprimerSansErreur(cheminDistant);
+        co_await std::move(retrait);
+    }
     throw erreur;
+}
+
+QCoro::Task<ErreurDEnvoi> SFTP::erreurDEcriture(std::exception_ptr echec, QString chemin, qint64 reste)
+{
+    // A server that refuses a write for a full disk says only that it failed: its free space tells.
+    if (codeDeStatut(echec) == echecGenerique) {
+        auto mesure = disquePlein(chemin, reste);
+        if (co_await std::move(mesure))
+            co_return ErreurDEnvoi::espaceInsuffisant();
+    }
+    co_return erreurDEnvoi(echec, chemin);
 }
 
 QCoro::Task<std::optional<qint64>> SFTP::tailleSansErreur(QString chemin)
 {
     try {
-        co_return co_await tailleDistante(chemin);
+        auto mesure = tailleDistante(chemin);
+        co_return co_await std::move(mesure);
     } catch (...) {
     }
     co_return std::nullopt;
@@ -296,7 +316,10 @@ QCoro::Task<bool> SFTP::disquePlein(QString chemin, qint64 reste)
 {
     try {
         const Connexion connexion = co_await sessionSFTP();
-        auto mesurer = [chemin](ConnexionSSH& c) { return c.placeLibre(chemin); };
+        // The folder's file system: the file itself may not exist.
+        const qsizetype finDuDossier = chemin.lastIndexOf(u'/');
+        const QString dossier = finDuDossier < 0 ? u"."_s : finDuDossier == 0 ? u"/"_s : chemin.left(finDuDossier);
+        auto mesurer = [dossier](ConnexionSSH& c) { return c.placeLibre(dossier); };
         const std::optional<quint64> libre = co_await requete(connexion, delais.requete, std::move(mesurer));
         co_return libre && *libre < static_cast<quint64>(std::max<qint64>(reste, 1));
     } catch (...) {
@@ -371,15 +394,19 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
     }
     if (echec) {
         // The name is free and the older photo aside: it gets its name back.
-        if (restant && !pris)
-            co_await remettre(misDeCote, nouveauChemin);
+        if (restant && !pris) {
+            auto retour = remettre(misDeCote, nouveauChemin);
+            co_await std::move(retour);
+        }
         if (pris && refusDuRemplacement(echec))
             throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
         throw erreurDEnvoi(echec, chemin);
     }
     if (!remplacerEnDeuxTemps) {
-        if (restant)
-            co_await supprimerSansErreur(misDeCote);
+        if (restant) {
+            auto retrait = supprimerSansErreur(misDeCote);
+            co_await std::move(retrait);
+        }
         co_return;
     }
 
@@ -397,16 +424,19 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
         throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
     if (echec)
         throw erreurDEnvoi(echec, nouveauChemin);
-    echec = (co_await renommerLeNomLibre(chemin, nouveauChemin)).erreur;
+    auto placement = renommerLeNomLibre(chemin, nouveauChemin);
+    echec = (co_await std::move(placement)).erreur;
     if (!echec) {
-        co_await supprimerSansErreur(misDeCote);
+        auto retrait = supprimerSansErreur(misDeCote);
+        co_await std::move(retrait);
         co_return;
     }
     // The new one may not have the name: the older one gets it back, even after a stop. Where
     // even that fails, nothing is removed: the name stays free, the new file whole under its
     // provisional name and the older one under the hidden name beside it, where the next send of
     // that name finds it.
-    if (co_await remettre(misDeCote, nouveauChemin) && refusDuRemplacement(echec))
+    auto retour = remettre(misDeCote, nouveauChemin);
+    if (co_await std::move(retour) && refusDuRemplacement(echec))
         throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
     throw erreurDEnvoi(echec, chemin);
 }
@@ -455,7 +485,8 @@ QCoro::Task<bool> SFTP::remettre(QString misDeCote, QString chemin)
 QCoro::Task<> SFTP::supprimerSansErreur(QString chemin)
 {
     try {
-        co_await supprimer(chemin);
+        auto retrait = supprimer(chemin);
+        co_await std::move(retrait);
     } catch (...) {
     }
 }
