@@ -6,6 +6,7 @@
 #include "Sending/Protocols/AvecDelai.h"
 #include "Sending/Protocols/EnTeteDeCleOpenSSH.h"
 #include "Sending/Protocols/ValidateurDHote.h"
+#include "Sending/TexteDuServeur.h"
 #include "platform/SSH/ConnexionSSH.h"
 #include "platform/SSH/ErreurSSH.h"
 #include "platform/SSH/JournalisationSSH.h"
@@ -17,6 +18,8 @@ using namespace Qt::StringLiterals;
 SFTP::SFTP(ServeurDEnvoi serveur, SecretsDuServeur secrets, DelaisSFTP delais)
     : serveur(std::move(serveur)), secrets(std::move(secrets)), delais(delais)
 {
+    // The library's log quotes the server: only a short plain text of it is printed.
+    nettoyerLeJournalSSH([](const QString& texte) { return texteDuServeur(texte); });
     journalisationSSH();
 }
 

@@ -41,6 +41,10 @@ public:
         QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
     QCoro::Task<> supprimer(QString chemin) override;
+    // Over a file that the server will not replace in one step, the older file is set aside under
+    // a hidden name beside it while the new one takes the name, and removed only then; it gets its
+    // name back when the new one may not have it. An older file that a replace cut off left aside
+    // is found again here: removed once the new file has the name, given its name back otherwise.
     QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override;
 
     void annuler() override;
@@ -79,6 +83,23 @@ private:
     auto requete(Connexion connexion, std::chrono::milliseconds limite, Travail travail)
         -> QCoro::Task<std::invoke_result_t<Travail&, ConnexionSSH&>>;
     void abandonner(const Connexion& connexion);
+    // What an operation met, or nothing.
+    struct Echec {
+        std::exception_ptr erreur;
+    };
+    // Renames over a free name, tried again over a new connection; the last failure, or none.
+    QCoro::Task<Echec> renommerLeNomLibre(QString chemin, QString nouveauChemin);
+    // Gives a file set aside its name back, tried again over a new connection; whether it has it.
+    QCoro::Task<bool> remettre(QString misDeCote, QString chemin);
+    QCoro::Task<> supprimerSansErreur(QString chemin);
+    // The size of a remote file, none when it is absent or cannot be asked.
+    QCoro::Task<std::optional<qint64>> tailleSansErreur(QString chemin);
+    // The send error of a failed upload to `chemin` with `reste` bytes still to write: a bare
+    // failure on a full disk is `espaceInsuffisant`.
+    QCoro::Task<ErreurDEnvoi> erreurDEcriture(std::exception_ptr echec, QString chemin, qint64 reste);
+    // Whether the server's disk holding `chemin` lacks the room for the `reste` bytes left to
+    // write, as its free space says; false when it cannot tell.
+    QCoro::Task<bool> disquePlein(QString chemin, qint64 reste);
 
     const ServeurDEnvoi serveur;
     const SecretsDuServeur secrets;

@@ -6,6 +6,7 @@
 #include "Sending/DepuisErreur.h"
 #include "Sending/Protocols/HoteInconnu.h"
 #include "Sending/TexteDuServeur.h"
+#include "platform/Log/JournalSysteme.h"
 #include "platform/SSH/ErreurSSH.h"
 
 #include <initializer_list>
@@ -13,6 +14,14 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A failure that has no sentence of the user's: the SSH library's English text, which may carry
+// the server's words (a disconnection message), goes to the system log only.
+ErreurDEnvoi sansTexteDeLaBibliotheque(const QString& texte)
+{
+    JournalSysteme::avertissement(u"Pictavo — échec SSH : "_s + texteDuServeur(texte));
+    return ErreurDEnvoi::reseau();
+}
 
 bool contientUn(const QString& texte, std::initializer_list<QStringView> morceaux)
 {
@@ -38,8 +47,7 @@ ErreurDEnvoi depuisTexte(const QString& texte)
         return ErreurDEnvoi::injoignable();
     if (contientUn(texte, {u"no match for method", u"Couldn't agree"}))
         return ErreurDEnvoi::autre(traduire(u"Le serveur n'accepte aucun des algorithmes SSH de l'app."_s));
-    // The library's text may carry the server's own words (a disconnection message).
-    return ErreurDEnvoi::autre(texteDuServeur(texte));
+    return sansTexteDeLaBibliotheque(texte);
 }
 
 ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
@@ -67,7 +75,7 @@ ErreurDEnvoi depuisSSH(const ErreurSSH& erreur, const QString& chemin)
     case ErreurSSH::Genre::cle: return ErreurDEnvoi::cleIllisible();
     case ErreurSSH::Genre::connexion: return depuisTexte(erreur.description);
     }
-    return ErreurDEnvoi::autre(texteDuServeur(erreur.description));
+    return sansTexteDeLaBibliotheque(erreur.description);
 }
 
 } // namespace

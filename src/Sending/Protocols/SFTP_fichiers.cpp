@@ -11,7 +11,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -24,6 +26,8 @@ namespace {
 
 // The SFTP status of a missing file.
 constexpr quint32 fichierAbsent = 2;
+// The SFTP status of a failure the server does not say more of (a full disk among others).
+constexpr quint32 echecGenerique = 4;
 // The SFTP statuses of a request the server does not allow or does not know.
 constexpr quint32 accesInterdit = 3;
 constexpr quint32 requeteInconnue = 8;
@@ -63,6 +67,28 @@ QString raisonDuServeur(const std::exception_ptr& echec)
     } catch (...) {
     }
     return {};
+}
+
+// Where the older file of a taken name waits while the new one takes the name: beside it, under a
+// hidden name of the provisional form that no photo's own provisional name can be (no file name
+// holds a "/"). The FTP destination's rule too, which this one must keep matching: a replace cut
+// off over one protocol is found again by a send over the other to the same server.
+QString cheminDeCote(const QString& chemin)
+{
+    const qsizetype debutDuNom = chemin.lastIndexOf(u'/') + 1;
+    return chemin.left(debutDuNom) + nomProvisoire(u'/' + chemin.mid(debutDuNom));
+}
+
+// What a path is: nothing, a file (false) or a folder (true).
+std::optional<bool> natureDe(ConnexionSSH& connexion, const QString& chemin)
+{
+    try {
+        return connexion.estUnDossier(chemin);
+    } catch (const ErreurSSH& erreur) {
+        if (erreur.genre == ErreurSSH::Genre::statutSFTP && erreur.code == int(fichierAbsent))
+            return std::nullopt;
+        throw;
+    }
 }
 
 // The local file of an upload, read on the request threads at explicit offsets.
@@ -200,13 +226,20 @@ QCoro::Task<> SFTP::envoyer(
     } catch (...) {
         echec = std::current_exception();
     }
-    if (echec)
-        throw erreurDEnvoi(echec, cheminDistant);
+    // A file that cannot be made on a full disk.
+    const qint64 tailleLocale = QFileInfo(fichierLocal).size();
+    if (echec) {
+        auto tri = erreurDEcriture(echec, cheminDistant, tailleLocale - decalage);
+        const ErreurDEnvoi erreur = co_await std::move(tri);
+        throw erreur;
+    }
 
     bool ouvert = true;
+    // Whether every write was confirmed: only the close is left.
+    bool toutEcrit = false;
+    qint64 position = decalage;
     try {
         const auto local = std::make_shared<const FichierLocal>(fichierLocal);
-        qint64 position = decalage;
         for (;;) {
             // One chunk read and written per request, so the limit applies per chunk and a large
             // file on a slow link does not time out while it progresses.
@@ -222,6 +255,7 @@ QCoro::Task<> SFTP::envoyer(
             if (progression)
                 progression(position - decalage);
         }
+        toutEcrit = true;
         // The handle is gone after a close, whether it succeeded or not.
         ouvert = false;
         auto fermer = [fichier](ConnexionSSH& c) { c.fermer(fichier); };
@@ -237,7 +271,60 @@ QCoro::Task<> SFTP::envoyer(
         } catch (...) {
         }
     }
-    throw erreurDEnvoi(echec, cheminDistant);
+    // Every byte was confirmed and only the close went unanswered: the file is measured, over a
+    // new connection, before it is sent again.
+    const bool sansReponse
+        = toutEcrit && !codeDeStatut(echec) && erreurDEnvoi(echec, cheminDistant).cas() != ErreurDEnvoi::Cas::annule;
+    if (sansReponse) {
+        auto mesure = tailleSansErreur(cheminDistant);
+        const std::optional<qint64> arrivee = co_await std::move(mesure);
+        if (arrivee == position)
+            co_return;
+    }
+    auto tri = erreurDEcriture(echec, cheminDistant, tailleLocale - position);
+    const ErreurDEnvoi erreur = co_await std::move(tri);
+    // Nothing more goes to a full server: what reached it of this file is not left there.
+    if (erreur.cas() == ErreurDEnvoi::Cas::espaceInsuffisant) {
+        auto retrait = supprimerSansErreur(cheminDistant);
+        co_await std::move(retrait);
+    }
+    throw erreur;
+}
+
+QCoro::Task<ErreurDEnvoi> SFTP::erreurDEcriture(std::exception_ptr echec, QString chemin, qint64 reste)
+{
+    // A server that refuses a write for a full disk says only that it failed: its free space tells.
+    if (codeDeStatut(echec) == echecGenerique) {
+        auto mesure = disquePlein(chemin, reste);
+        if (co_await std::move(mesure))
+            co_return ErreurDEnvoi::espaceInsuffisant();
+    }
+    co_return erreurDEnvoi(echec, chemin);
+}
+
+QCoro::Task<std::optional<qint64>> SFTP::tailleSansErreur(QString chemin)
+{
+    try {
+        auto mesure = tailleDistante(chemin);
+        co_return co_await std::move(mesure);
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> SFTP::disquePlein(QString chemin, qint64 reste)
+{
+    try {
+        const Connexion connexion = co_await sessionSFTP();
+        // The folder's file system: the file itself may not exist.
+        const qsizetype finDuDossier = chemin.lastIndexOf(u'/');
+        const QString dossier = finDuDossier < 0 ? u"."_s : finDuDossier == 0 ? u"/"_s : chemin.left(finDuDossier);
+        auto mesurer = [dossier](ConnexionSSH& c) { return c.placeLibre(dossier); };
+        const std::optional<quint64> libre = co_await requete(connexion, delais.requete, std::move(mesurer));
+        co_return libre && *libre < static_cast<quint64>(std::max<qint64>(reste, 1));
+    } catch (...) {
+    }
+    co_return false;
 }
 
 QCoro::Task<QStringList> SFTP::lister(QString chemin)
@@ -255,29 +342,34 @@ QCoro::Task<QStringList> SFTP::lister(QString chemin)
 
 QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
 {
+    const QString misDeCote = cheminDeCote(nouveauChemin);
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
     bool pris = false;
+    // An older file that a replace cut off earlier left aside, the name perhaps free since.
+    bool restant = false;
     bool remplacerEnDeuxTemps = false;
     try {
-        // What has the new name: nothing, a file, or a folder, which is never replaced.
-        auto regarder = [nouveauChemin](ConnexionSSH& c) -> std::optional<bool> {
-            try {
-                return c.estUnDossier(nouveauChemin);
-            } catch (const ErreurSSH& erreur) {
-                if (erreur.genre == ErreurSSH::Genre::statutSFTP && erreur.code == int(fichierAbsent))
-                    return std::nullopt;
-                throw;
-            }
+        // What has the new name: nothing, a file, or a folder, which is never replaced; and what
+        // has the name set aside.
+        auto regarder = [nouveauChemin, misDeCote](ConnexionSSH& c) {
+            return std::pair{natureDe(c, nouveauChemin), natureDe(c, misDeCote)};
         };
-        const std::optional<bool> dossier = co_await requete(connexion, delais.requete, std::move(regarder));
+        const auto [dossier, aCote] = co_await requete(connexion, delais.requete, std::move(regarder));
         if (dossier.value_or(false))
             throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
         pris = dossier.has_value();
+        restant = aCote.has_value() && !*aCote;
+        if (pris && restant) {
+            // The name holds a photo: what waits aside is older still, and goes first.
+            auto supprimer = [misDeCote](ConnexionSSH& c) { c.supprimer(misDeCote); };
+            co_await requete(connexion, delais.requete, std::move(supprimer));
+            restant = false;
+        }
         // The server's own replace leaves no moment without a file of the new name. Only a server
-        // that does not know the request lacks it: then a taken name needs the old file removed
-        // first. Any other refusal of a taken name leaves that file as it is; a free name may still
-        // take the plain rename (an administrator may refuse the one request only).
+        // that does not know the request lacks it: then the older file is set aside first. Any
+        // other refusal of a taken name leaves that file as it is; a free name may still take the
+        // plain rename (an administrator may refuse the one request only).
         auto renommer = [chemin, nouveauChemin, libre = !pris](ConnexionSSH& c) {
             if (c.remplaceEnUneFois()) {
                 try {
@@ -300,38 +392,103 @@ QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
     } catch (...) {
         echec = std::current_exception();
     }
-    if (echec && pris && refusDuRemplacement(echec))
-        throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
-    if (echec)
+    if (echec) {
+        // The name is free and the older photo aside: it gets its name back.
+        if (restant && !pris) {
+            auto retour = remettre(misDeCote, nouveauChemin);
+            co_await std::move(retour);
+        }
+        if (pris && refusDuRemplacement(echec))
+            throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
         throw erreurDEnvoi(echec, chemin);
-    if (!remplacerEnDeuxTemps)
+    }
+    if (!remplacerEnDeuxTemps) {
+        if (restant) {
+            auto retrait = supprimerSansErreur(misDeCote);
+            co_await std::move(retrait);
+        }
         co_return;
+    }
 
+    // The older file is never removed before the new one has the name: it is set aside under a
+    // hidden name beside it, the new one takes the name, and the older one is removed last.
     try {
-        auto supprimer = [nouveauChemin](ConnexionSSH& c) { c.supprimer(nouveauChemin); };
-        co_await requete(connexion, delais.requete, std::move(supprimer));
+        connexion = co_await sessionSFTP();
+        auto mettreDeCote = [nouveauChemin, misDeCote](ConnexionSSH& c) { c.renommer(nouveauChemin, misDeCote); };
+        co_await requete(connexion, delais.requete, std::move(mettreDeCote));
     } catch (...) {
         echec = std::current_exception();
     }
-    // The old file is still there: nothing changed.
+    // Refused: the older file is where it was.
+    if (echec && refusDuRemplacement(echec))
+        throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
     if (echec)
         throw erreurDEnvoi(echec, nouveauChemin);
-    // From here the new name is free and only the rename is missing: it alone is tried again,
-    // over a new connection when the last one broke.
+    auto placement = renommerLeNomLibre(chemin, nouveauChemin);
+    echec = (co_await std::move(placement)).erreur;
+    if (!echec) {
+        auto retrait = supprimerSansErreur(misDeCote);
+        co_await std::move(retrait);
+        co_return;
+    }
+    // The new one may not have the name: the older one gets it back, even after a stop. Where
+    // even that fails, nothing is removed: the name stays free, the new file whole under its
+    // provisional name and the older one under the hidden name beside it, where the next send of
+    // that name finds it.
+    auto retour = remettre(misDeCote, nouveauChemin);
+    if (co_await std::move(retour) && refusDuRemplacement(echec))
+        throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, raisonDuServeur(echec));
+    throw erreurDEnvoi(echec, chemin);
+}
+
+QCoro::Task<SFTP::Echec> SFTP::renommerLeNomLibre(QString chemin, QString nouveauChemin)
+{
+    // Only the rename is missing: it alone is tried again, over a new connection when the last
+    // one broke.
+    std::exception_ptr echec;
     for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
         echec = nullptr;
         try {
-            connexion = co_await sessionSFTP();
+            const Connexion connexion = co_await sessionSFTP();
             auto renommer = [chemin, nouveauChemin](ConnexionSSH& c) { c.renommer(chemin, nouveauChemin); };
             co_await requete(connexion, delais.requete, std::move(renommer));
-            co_return;
+            co_return Echec{};
         } catch (...) {
             echec = std::current_exception();
         }
         if (erreurDEnvoi(echec, chemin).cas() == ErreurDEnvoi::Cas::annule)
             break;
     }
-    throw erreurDEnvoi(echec, chemin);
+    co_return Echec{echec};
+}
+
+QCoro::Task<bool> SFTP::remettre(QString misDeCote, QString chemin)
+{
+    for (int essai = 0; essai < essaisDuRenommageSeul; ++essai) {
+        try {
+            const Connexion connexion = co_await sessionSFTP();
+            // Some servers' plain rename replaces a taken name: a file that has the name by now
+            // (the new one, whose rename went through unanswered) keeps it.
+            auto rendre = [misDeCote, chemin](ConnexionSSH& c) {
+                if (natureDe(c, chemin).has_value())
+                    return false;
+                c.renommer(misDeCote, chemin);
+                return true;
+            };
+            co_return co_await requete(connexion, delais.requete, std::move(rendre));
+        } catch (...) {
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<> SFTP::supprimerSansErreur(QString chemin)
+{
+    try {
+        auto retrait = supprimer(chemin);
+        co_await std::move(retrait);
+    } catch (...) {
+    }
 }
 
 QCoro::Task<> SFTP::supprimer(QString chemin)

@@ -9,6 +9,7 @@
 #include <libssh/sftp.h>
 
 #include <algorithm>
+#include <limits>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -304,6 +305,24 @@ QStringList ConnexionSSH::lister(const QString& chemin)
     if (echec)
         throw *echec;
     return noms;
+}
+
+std::optional<quint64> ConnexionSSH::placeLibre(const QString& chemin)
+{
+    journalisationSSH();
+    if (sftp_extension_supported(sftp, "statvfs@openssh.com", "2") == 0)
+        return std::nullopt;
+    remettreLeStatut();
+    sftp_statvfs_t etat = sftp_statvfs(sftp, chemin.toUtf8().constData());
+    if (etat == nullptr)
+        throw erreurSFTP();
+    const quint64 bloc = etat->f_frsize != 0 ? etat->f_frsize : etat->f_bsize;
+    quint64 libre = 0;
+    // A figure past what 64 bits hold is room enough.
+    if (__builtin_mul_overflow(etat->f_bavail, bloc, &libre))
+        libre = std::numeric_limits<quint64>::max();
+    sftp_statvfs_free(etat);
+    return libre;
 }
 
 void ConnexionSSH::renommer(const QString& chemin, const QString& nouveauChemin)

@@ -74,6 +74,9 @@ public:
     // The names of a folder's entries, "." and ".." left out.
     [[nodiscard]] QStringList lister(const QString& chemin);
     void supprimer(const QString& chemin);
+    // The bytes the server's file system holding `chemin` has free for the served account
+    // (statvfs@openssh.com), none when the server does not offer the request.
+    [[nodiscard]] std::optional<quint64> placeLibre(const QString& chemin);
     // SFTP rename: servers of protocol version 3 refuse a new name that is taken.
     void renommer(const QString& chemin, const QString& nouveauChemin);
     // Whether the server offers the rename that replaces a taken name in one step

@@ -4,20 +4,36 @@
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
 
-// The library's messages never carry a password or a key.
+std::atomic<NettoyageDuJournalSSH> nettoyageDesLignes = nullptr;
+
+// The library's messages never carry a password or a key; they may carry the server's words, which
+// go through the cleaning set for them.
 void versErreurStandard(int priorite, const char*, const char* message, void*)
 {
-    if (priorite > SSH_LOG_WARNING)
+    if (priorite > SSH_LOG_WARNING || message == nullptr)
         return;
-    std::fprintf(stderr, "libssh: %s\n", message);
+    const NettoyageDuJournalSSH nettoyage = nettoyageDesLignes.load();
+    if (nettoyage == nullptr) {
+        std::fprintf(stderr, "libssh: (%zu bytes)\n", std::strlen(message));
+        return;
+    }
+    const QByteArray ligne = nettoyage(QString::fromUtf8(message)).toUtf8();
+    std::fprintf(stderr, "libssh: %s\n", ligne.constData());
 }
 
 } // namespace
+
+void nettoyerLeJournalSSH(NettoyageDuJournalSSH nettoyage)
+{
+    nettoyageDesLignes.store(nettoyage);
+}
 
 void journalisationSSH()
 {

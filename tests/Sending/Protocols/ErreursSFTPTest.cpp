@@ -51,7 +51,10 @@ TEST(SFTPFailures, becomeTheSendErrorOfWhatTheyMean)
         {{Genre::connexion, 2,
              u"kex error : no match for method kex algos: server [diffie-hellman-group1-sha1], client [curve25519-sha256]"_s},
             ErreurDEnvoi::autre(algorithmes)},
-        {{Genre::connexion, 2, u"Unsupported key type"_s}, ErreurDEnvoi::autre(u"Unsupported key type"_s)},
+        // No other English text of the library reaches a sentence, nor the server's words it quotes.
+        {{Genre::connexion, 2, u"Unsupported key type"_s}, ErreurDEnvoi::reseau()},
+        {{Genre::connexion, 2, u"Received SSH_MSG_DISCONNECT: 2:Too many authentication failures"_s},
+            ErreurDEnvoi::reseau()},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.echec.description.toStdString());

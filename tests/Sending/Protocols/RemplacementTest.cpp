@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,4 +171,139 @@ TEST(ReplacingAPhotoOnAServer, keepsTheOlderOneWhenTheServerRefusesTheReplace)
     EXPECT_EQ(QFileInfo(final).size(), 1000) << "the older photo stays";
     EXPECT_EQ(QFileInfo(provisoire).size(), 2000) << "the send queue removes it, as the sentence says";
 
+}
+
+namespace {
+
+// A file that nothing may rename, remove or write (chattr +i), until the object goes: a server
+// whose file system refuses to move the new photo at the last step.
+class Inamovible {
+public:
+    explicit Inamovible(const QString& chemin) : chemin(chemin)
+    {
+        pose = !chemin.isEmpty() && QProcess::execute(u"chattr"_s, {u"+i"_s, chemin}) == 0;
+    }
+    ~Inamovible()
+    {
+        if (pose)
+            QProcess::execute(u"chattr"_s, {u"-i"_s, chemin});
+    }
+    Inamovible(const Inamovible&) = delete;
+    Inamovible& operator=(const Inamovible&) = delete;
+
+    const QString chemin;
+    bool pose = false;
+};
+
+QByteArray contenuDe(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+// The hidden name the older photo waits under while a new one takes its name (the FTP
+// destination's too).
+QString misDeCote(const QString& dossier, const QString& nom)
+{
+    return dossier + u'/' + nomProvisoire(u'/' + nom);
+}
+
+// sshd whose administrator refuses the replace in one step, and an SFTP destination for it.
+struct SshdSansRemplacement {
+    SshdSansRemplacement()
+    {
+        if (!sshd.pret())
+            return;
+        ServeurDEnvoi serveur = sshd.serveur();
+        serveur.authentificationParCle = true;
+        serveur.empreinteDeLHote = sshd.empreinteSelonSshKeygen();
+        sftp = std::make_unique<SFTP>(serveur, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}});
+    }
+
+    ServeurSSHDeTest sshd{ServeurSSHDeTest::Algorithmes::actuels, u"posix-rename"_s};
+    std::unique_ptr<SFTP> sftp;
+};
+
+} // namespace
+
+// Without the replace in one step, the older photo is set aside under a hidden name, not removed,
+// until the new one has its name. When the new one cannot take it (its file made immovable on the
+// server), the older one gets its name back, whole.
+TEST(ReplacingAPhotoOnAServer, givesTheOlderOneItsNameBackWhenTheNewOneCannotTakeIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's throw-away account and chattr need root";
+    SshdSansRemplacement pair;
+    ASSERT_TRUE(pair.sshd.pret()) << pair.sshd.erreur().toStdString();
+    QTemporaryDir local;
+    const QString ancien = fichier(local, u"ancien.jpg"_s, QByteArray(1000, 'o'));
+    const QString nouveau = fichier(local, u"nouveau.jpg"_s, QByteArray(2000, 'n'));
+    const QString depot = pair.sshd.depot();
+    const QString final = depot + u"/photo.jpg"_s;
+    const QString provisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+    SFTP& sftp = *pair.sftp;
+    reussir(sftp.connecter());
+    reussir(sftp.envoyer(ancien, final, 0, {}));
+    reussir(sftp.envoyer(nouveau, provisoire, 0, {}));
+    {
+        const Inamovible bloque(provisoire);
+        ASSERT_TRUE(bloque.pose);
+        EXPECT_EQ(echecDe([&] { return sftp.renommer(provisoire, final); }),
+            ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s));
+        EXPECT_EQ(contenuDe(final), QByteArray(1000, 'o')) << "the older photo keeps its name";
+        EXPECT_FALSE(QFileInfo::exists(misDeCote(depot, u"photo.jpg"_s)));
+    }
+    // Once the new one may move, it replaces the older one, which goes.
+    reussir(sftp.renommer(provisoire, final));
+    reussir(sftp.deconnecter());
+    EXPECT_EQ(contenuDe(final), QByteArray(2000, 'n'));
+    EXPECT_EQ(QDir(depot).entryList(QDir::Files | QDir::Hidden), QStringList{u"photo.jpg"_s});
+}
+
+// A replace cut off between its steps leaves the older photo under its hidden name. The next send
+// of that name finds it there: removed once a new photo has the name, given its name back when the
+// new one cannot have it.
+TEST(ReplacingAPhotoOnAServer, findsAgainTheOlderOneThatACutReplaceLeftAside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's throw-away account and chattr need root";
+    SshdSansRemplacement pair;
+    ASSERT_TRUE(pair.sshd.pret()) << pair.sshd.erreur().toStdString();
+    QTemporaryDir local;
+    const QString nouveau = fichier(local, u"nouveau.jpg"_s, QByteArray(2000, 'n'));
+    const QString depot = pair.sshd.depot();
+    SFTP& sftp = *pair.sftp;
+    reussir(sftp.connecter());
+
+    const struct {
+        const char* cas;
+        QString nom;
+        QByteArray sousLeNom;  // what the name held after the cut (null: nothing)
+        bool bloque;           // whether the new photo cannot be moved
+        QByteArray attendu;    // what the name holds after the next send
+    } cas[] = {
+        {"cut before the new one had the name", u"a.jpg"_s, {}, false, QByteArray(2000, 'n')},
+        {"cut after the new one had the name", u"b.jpg"_s, QByteArray(1500, 'm'), false, QByteArray(2000, 'n')},
+        {"the next one cannot have it either", u"c.jpg"_s, {}, true, QByteArray(1000, 'o')},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const QString final = depot + u'/' + c.nom;
+        const QString provisoire = depot + u'/' + nomProvisoire(c.nom);
+        ASSERT_TRUE(pair.sshd.deposer(QFileInfo(misDeCote(depot, c.nom)).fileName(), QByteArray(1000, 'o')));
+        if (!c.sousLeNom.isNull()) {
+            ASSERT_TRUE(pair.sshd.deposer(c.nom, c.sousLeNom));
+        }
+        reussir(sftp.envoyer(nouveau, provisoire, 0, {}));
+        const Inamovible bloque(c.bloque ? provisoire : QString());
+        if (c.bloque) {
+            ASSERT_TRUE(bloque.pose);
+            EXPECT_EQ(echecDe([&] { return sftp.renommer(provisoire, final); }), ErreurDEnvoi::accesRefuse(provisoire));
+        } else {
+            reussir(sftp.renommer(provisoire, final));
+        }
+        EXPECT_EQ(contenuDe(final), c.attendu);
+        EXPECT_FALSE(QFileInfo::exists(misDeCote(depot, c.nom))) << "nothing stays under the hidden name";
+    }
+    reussir(sftp.deconnecter());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/SFTP.h"
 
+#include "support/DisquePleinDeTest.h"
 #include "support/ServeurSSHDeTest.h"
 
 #include "support/FinDeTache.h"
@@ -12,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -409,6 +414,100 @@ TEST_F(ADestinationSFTP, givesUpOnAStalledServerAndReconnectsForTheNextOperation
     EXPECT_EQ(echec(sftp->envoyer(gros, u"gros.jpg"_s, 0, {})), std::nullopt);
     EXPECT_EQ(lire(sshd.depot() + u"/gros.jpg"_s), lire(gros));
     EXPECT_EQ(sftp->empreinte(), sshd.empreinteSelonSshKeygen());
+}
+
+// A server whose disk fills says only that a write failed; its free space tells why. The send
+// then says so, as every protocol does for a full server (the batch stops there), and leaves
+// nothing of the file on the full disk.
+TEST_F(ADestinationSFTP, saysThatTheServerHasNoRoomLeftAndLeavesNothingThere)
+{
+    const QString dossier = sshd.depot() + u"/plein"_s;
+    DisquePleinDeTest disque(dossier, 2 << 20);
+    if (!disque.pret())
+        GTEST_SKIP() << disque.erreur().toStdString();
+    deposer(u"plein"_s);
+    const std::unique_ptr<SFTP> sftp = destination();
+    ASSERT_EQ(echec(sftp->connecter()), std::nullopt);
+
+    // Full in the middle of a file, then from its first byte.
+    const QString gros = local(u"gros.jpg"_s, octetsAuHasard(3 * SFTP::tailleDeBloc, 9));
+    EXPECT_EQ(echec(sftp->envoyer(gros, u"plein/plein09.jpg"_s, 0, {})), ErreurDEnvoi::espaceInsuffisant());
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing left over";
+    ASSERT_TRUE(disque.remplir());
+    EXPECT_EQ(echec(sftp->envoyer(gros, u"plein/plein10.jpg"_s, 0, {})), ErreurDEnvoi::espaceInsuffisant());
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{u"remplissage"_s});
+    ASSERT_TRUE(QFile::remove(dossier + u"/remplissage"_s));
+    // The same connection still serves.
+    EXPECT_EQ(echec(sftp->envoyer(local(u"petit.jpg"_s, "petit"), u"plein/petit.jpg"_s, 0, {})), std::nullopt);
+}
+
+// A server that confirms every write of an upload and then never answers its close: what arrived
+// is measured, over a new connection, before the file is sent again. It is all there.
+TEST_F(ADestinationSFTP, measuresAWholeUploadWhoseCloseWentUnansweredBeforeSendingItAgain)
+{
+    DelaisSFTP courts;
+    courts.requete = 1s;
+    const std::unique_ptr<SFTP> sftp = destination(u"ed25519"_s, courts);
+    ASSERT_EQ(echec(sftp->connecter()), std::nullopt);
+    const QByteArray contenu = octetsAuHasard(2 * SFTP::tailleDeBloc + 5, 13);
+    const QString fichier = local(u"a.jpg"_s, contenu);
+
+    std::thread reveil;
+    const auto progression = [&](qint64 octets) {
+        if (octets < contenu.size() || reveil.joinable())
+            return;
+        // Every write is confirmed: the server stops before the close and comes back after its
+        // limit.
+        sshd.suspendre();
+        reveil = std::thread([this] {
+            std::this_thread::sleep_for(2500ms);
+            sshd.reprendre();
+        });
+    };
+    const std::optional<ErreurDEnvoi> erreur = echec(sftp->envoyer(fichier, u"a.jpg"_s, 0, progression));
+    if (reveil.joinable())
+        reveil.join();
+    EXPECT_EQ(erreur, std::nullopt);
+    EXPECT_EQ(lire(sshd.depot() + u"/a.jpg"_s), contenu);
+}
+
+// The SSH library's log quotes what the server sent, here a greeting made of terminal escapes:
+// only a plain text of it reaches standard error.
+TEST_F(ADestinationSFTP, printsOnlyAPlainTextOfWhatTheServerSaysInTheLibrarysLog)
+{
+    const int ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(ecoute, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(::listen(ecoute, 1), 0);
+    ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
+    std::thread pair([ecoute] {
+        const int client = ::accept(ecoute, nullptr, nullptr);
+        if (client < 0)
+            return;
+        const QByteArray salut = "SSH-3.0-\x1b[2J\x1b]0;titre\x07PIEGE\x1b[31m\tROUGE\x08\x08\n";
+        (void)::send(client, salut.constData(), size_t(salut.size()), MSG_NOSIGNAL);
+        char octet = 0;
+        while (::recv(client, &octet, 1, 0) > 0) {
+        }
+        ::close(client);
+    });
+    ServeurDEnvoi serveur = fiche();
+    serveur.port = ntohs(adresse.sin_port);
+    SFTP sftp(serveur, SecretsDuServeur{u"x"_s, {}, {}});
+    ::testing::internal::CaptureStderr();
+    const std::optional<ErreurDEnvoi> erreur = echec(sftp.connecter());
+    const QString journal = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    ::shutdown(ecoute, SHUT_RDWR);
+    pair.join();
+    ::close(ecoute);
+    EXPECT_NE(erreur, std::nullopt);
+    EXPECT_TRUE(journal.contains(u"PIEGE"_s)) << journal.toStdString();
+    for (const QChar c : journal)
+        EXPECT_TRUE(c == u'\n' || c.category() != QChar::Other_Control) << int(c.unicode());
 }
 
 // A stop reaches a connection whose server took it but never answers: its handshake ends then,
