@@ -37,6 +37,10 @@ public:
     QCoro::Task<> deconnecter() override;
     QCoro::Task<> creerDossier(QString chemin) override;
     QCoro::Task<std::optional<qint64>> tailleDistante(QString chemin) override;
+    // A write refused on a full disk (a bare failure, told apart by the server's free space where it
+    // offers statvfs@openssh.com) ends the upload with `espaceInsuffisant`, and what arrived of the
+    // file is removed. An upload whose writes were all confirmed but whose close went unanswered
+    // is measured over a new connection: done when the whole file is there.
     QCoro::Task<> envoyer(
         QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;

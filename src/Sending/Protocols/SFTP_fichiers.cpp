@@ -321,7 +321,8 @@ QCoro::Task<bool> SFTP::disquePlein(QString chemin, qint64 reste)
         const QString dossier = finDuDossier < 0 ? u"."_s : finDuDossier == 0 ? u"/"_s : chemin.left(finDuDossier);
         auto mesurer = [dossier](ConnexionSSH& c) { return c.placeLibre(dossier); };
         const std::optional<quint64> libre = co_await requete(connexion, delais.requete, std::move(mesurer));
-        co_return libre && *libre < static_cast<quint64>(std::max<qint64>(reste, 1));
+        const bool plein = libre.has_value() && *libre < static_cast<quint64>(std::max<qint64>(reste, 1));
+        co_return plein;
     } catch (...) {
     }
     co_return false;

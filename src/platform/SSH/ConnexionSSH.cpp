@@ -9,8 +9,8 @@
 #include <libssh/sftp.h>
 
 #include <algorithm>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <sys/socket.h>
 

@@ -208,9 +208,11 @@ QString misDeCote(const QString& dossier, const QString& nom)
     return dossier + u'/' + nomProvisoire(u'/' + nom);
 }
 
-// sshd whose administrator refuses the replace in one step, and an SFTP destination for it.
-struct SshdSansRemplacement {
-    SshdSansRemplacement()
+// sshd, with the SFTP requests its administrator refuses (the replace in one step by default), and
+// an SFTP destination for it.
+struct SshdEtSFTP {
+    explicit SshdEtSFTP(const QString& refusees = u"posix-rename"_s)
+        : sshd(ServeurSSHDeTest::Algorithmes::actuels, refusees)
     {
         if (!sshd.pret())
             return;
@@ -220,7 +222,7 @@ struct SshdSansRemplacement {
         sftp = std::make_unique<SFTP>(serveur, SecretsDuServeur{{}, sshd.nouvelleCle(u"ed25519"_s), {}});
     }
 
-    ServeurSSHDeTest sshd{ServeurSSHDeTest::Algorithmes::actuels, u"posix-rename"_s};
+    ServeurSSHDeTest sshd;
     std::unique_ptr<SFTP> sftp;
 };
 
@@ -233,7 +235,7 @@ TEST(ReplacingAPhotoOnAServer, givesTheOlderOneItsNameBackWhenTheNewOneCannotTak
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the server's throw-away account and chattr need root";
-    SshdSansRemplacement pair;
+    SshdEtSFTP pair;
     ASSERT_TRUE(pair.sshd.pret()) << pair.sshd.erreur().toStdString();
     QTemporaryDir local;
     const QString ancien = fichier(local, u"ancien.jpg"_s, QByteArray(1000, 'o'));
@@ -260,17 +262,11 @@ TEST(ReplacingAPhotoOnAServer, givesTheOlderOneItsNameBackWhenTheNewOneCannotTak
     EXPECT_EQ(QDir(depot).entryList(QDir::Files | QDir::Hidden), QStringList{u"photo.jpg"_s});
 }
 
-// A replace cut off between its steps leaves the older photo under its hidden name. The next send
-// of that name finds it there: removed once a new photo has the name, given its name back when the
-// new one cannot have it.
-TEST(ReplacingAPhotoOnAServer, findsAgainTheOlderOneThatACutReplaceLeftAside)
+namespace {
+
+// Sends `nouveau` three times to a server where a replace cut off left the older photo aside.
+void envoyerApresUneCoupure(SshdEtSFTP& pair, const QString& nouveau)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "the server's throw-away account and chattr need root";
-    SshdSansRemplacement pair;
-    ASSERT_TRUE(pair.sshd.pret()) << pair.sshd.erreur().toStdString();
-    QTemporaryDir local;
-    const QString nouveau = fichier(local, u"nouveau.jpg"_s, QByteArray(2000, 'n'));
     const QString depot = pair.sshd.depot();
     SFTP& sftp = *pair.sftp;
     reussir(sftp.connecter());
@@ -278,9 +274,9 @@ TEST(ReplacingAPhotoOnAServer, findsAgainTheOlderOneThatACutReplaceLeftAside)
     const struct {
         const char* cas;
         QString nom;
-        QByteArray sousLeNom;  // what the name held after the cut (null: nothing)
-        bool bloque;           // whether the new photo cannot be moved
-        QByteArray attendu;    // what the name holds after the next send
+        QByteArray sousLeNom; // what the name held after the cut (null: nothing)
+        bool bloque;          // whether the new photo cannot be moved
+        QByteArray attendu;   // what the name holds after the next send
     } cas[] = {
         {"cut before the new one had the name", u"a.jpg"_s, {}, false, QByteArray(2000, 'n')},
         {"cut after the new one had the name", u"b.jpg"_s, QByteArray(1500, 'm'), false, QByteArray(2000, 'n')},
@@ -306,4 +302,25 @@ TEST(ReplacingAPhotoOnAServer, findsAgainTheOlderOneThatACutReplaceLeftAside)
         EXPECT_FALSE(QFileInfo::exists(misDeCote(depot, c.nom))) << "nothing stays under the hidden name";
     }
     reussir(sftp.deconnecter());
+}
+
+} // namespace
+
+// A replace cut off between its steps leaves the older photo under its hidden name. The next send
+// of that name finds it there: removed once a new photo has the name, given its name back when the
+// new one cannot have it.
+TEST(ReplacingAPhotoOnAServer, findsAgainTheOlderOneThatACutReplaceLeftAside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the server's throw-away account and chattr need root";
+    QTemporaryDir local;
+    const QString nouveau = fichier(local, u"nouveau.jpg"_s, QByteArray(2000, 'n'));
+    // Whether or not the server replaces in one step: a replace cut off over another protocol, or
+    // before its administrator allowed the replace in one step, leaves the same.
+    for (const QString& refusees : {u"posix-rename"_s, QString()}) {
+        SCOPED_TRACE(refusees.isEmpty() ? "with posix-rename" : "without posix-rename");
+        SshdEtSFTP pair(refusees);
+        ASSERT_TRUE(pair.sshd.pret()) << pair.sshd.erreur().toStdString();
+        envoyerApresUneCoupure(pair, nouveau);
+    }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/SFTP.h"
 
+#include "Sending/Protocols/AvecDelai.h"
+
 #include "support/DisquePleinDeTest.h"
 #include "support/ServeurSSHDeTest.h"
 
@@ -398,7 +400,16 @@ TEST_F(ADestinationSFTP, givesUpOnAStalledServerAndReconnectsForTheNextOperation
     courts.fermetureApresEchec = 500ms;
     const std::unique_ptr<SFTP> sftp = destination(u"ed25519"_s, courts);
     ASSERT_EQ(echec(sftp->connecter()), std::nullopt);
-    const ErreurDEnvoi muet = ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s);
+    // What every request that passes its limit says.
+    const ErreurDEnvoi muet = [] {
+        try {
+            serveurMuet();
+        } catch (const ErreurDEnvoi& erreur) {
+            return erreur;
+        }
+        return ErreurDEnvoi::annule();
+    }();
+    EXPECT_EQ(muet.cas(), ErreurDEnvoi::Cas::reseau) << "tried again by the send queue";
 
     sshd.suspendre();
     EXPECT_EQ(echec(sftp->tailleDistante(u"a.jpg"_s)), muet);
