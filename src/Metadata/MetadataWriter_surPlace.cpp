@@ -94,7 +94,8 @@ LectureDOctets lectureDe(int descripteur)
         QByteArray octets(std::max<qint64>(longueur, 0), Qt::Uninitialized);
         qint64 lus = 0;
         while (lus < octets.size()) {
-            const ssize_t n = ::pread(descripteur, octets.data() + lus, size_t(octets.size() - lus), off_t(position + lus));
+            const ssize_t n
+                = ::pread(descripteur, octets.data() + lus, size_t(octets.size() - lus), off_t(position + lus));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)

@@ -120,8 +120,8 @@ bool unSeulScan(const QByteArray& entete)
         return false;
     // Baseline, extended and lossless sequential frames, Huffman or arithmetic coded.
     const quint8 marqueur = quint8(entete[parcours->trame + 1]);
-    const bool sequentielle = marqueur == 0xC0 || marqueur == 0xC1 || marqueur == 0xC3 || marqueur == 0xC9
-        || marqueur == 0xCB;
+    const bool sequentielle
+        = marqueur == 0xC0 || marqueur == 0xC1 || marqueur == 0xC3 || marqueur == 0xC9 || marqueur == 0xCB;
     // The frame's component count follows its size; the scan's, its length. The start of scan is
     // the last segment of the header.
     const qint64 composantesDeLaTrame = parcours->trame + 9;
