@@ -338,6 +338,41 @@ TEST(AfterAWrite, anExtendedXmpThatNoLongerMatchesItsDigestIsNotWrittenOver)
     }
 }
 
+// A standard packet put before the one that names the extended packet: exiftool still reads the
+// extended packet, and after a write what it says is still there.
+TEST(AfterAWrite, anExtendedXmpNamedByALaterStandardPacketIsKept)
+{
+    QString histoire;
+    for (int i = 0; histoire.size() < 90000; ++i)
+        histoire += u"Étape %1 : recadrage, courbes et netteté. "_s.arg(i);
+    QByteArray avant = ImagesDeTest::image(u"jpg"_s, {u"-XMP-photoshop:History="_s + histoire});
+    const QByteArray premier
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" )"
+          R"(photoshop:Instructions="Embargo until noon"/></rdf:RDF></x:xmpmeta>)";
+    avant.insert(2, segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + premier));
+    ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-photoshop:History"_s), histoire.trimmed());
+
+    const QByteArray apres = apresEcriture(avant);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:History"_s), histoire.trimmed());
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
+
+    // The same packet, one byte of its extended part changed: the write is refused.
+    QByteArray abime = avant;
+    const qsizetype etape = abime.lastIndexOf("tape 1000 ");
+    ASSERT_GT(etape, abime.indexOf("http://ns.adobe.com/xmp/extension/"));
+    abime[etape + 5] = '9';
+    ASSERT_EQ(
+        ImagesDeTest::lireAvecExiftool(abime, u"jpg"_s, u"XMP-photoshop:History"_s).size(), histoire.trimmed().size());
+    const auto [resultat, relu] = apresUnTitre(abime);
+    EXPECT_EQ(resultat, WriteResult::echec(texteAbime()));
+    EXPECT_TRUE(relu == abime);
+}
+
 // An XMP segment between the scans of a progressive JPEG, which exiftool reads beside the first
 // packet ("Duplicate XMP" when it validates): after a write no segment of it is left anywhere, what
 // it alone said joins the one packet, and the scans are those of the original.
