@@ -94,7 +94,8 @@ LectureDOctets lectureDe(int descripteur)
         QByteArray octets(std::max<qint64>(longueur, 0), Qt::Uninitialized);
         qint64 lus = 0;
         while (lus < octets.size()) {
-            const ssize_t n = ::pread(descripteur, octets.data() + lus, size_t(octets.size() - lus), off_t(position + lus));
+            const ssize_t n
+                = ::pread(descripteur, octets.data() + lus, size_t(octets.size() - lus), off_t(position + lus));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
@@ -175,8 +176,9 @@ std::optional<EcritureEnCours> parLEntete(Photo& photo, const QString& chemin, c
     if (!avant || avant->first < 1 || avant->second < 1)
         return std::nullopt;
     // This road copies what follows the first scan as it is: XMP there (between the scans of a
-    // progressive image) is left to the whole-file road, which takes it out.
-    if (PaquetXMP::xmpApresLeScan(lectureDe(original.valeur), entete->size()))
+    // progressive image) is left to the whole-file road, which takes it out. An image coded in one
+    // scan has nothing there but the end of image.
+    if (!EnteteJPEG::unSeulScan(*entete) && PaquetXMP::xmpApresLeScan(lectureDe(original.valeur), entete->size()))
         return std::nullopt;
 
     // The image layer gets the header with a single IPTC resource; the others are put back after.

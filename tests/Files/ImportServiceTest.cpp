@@ -16,8 +16,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
-#include "support/DisquePleinDeTest.h"
 #include "support/CheminsDesTests.h"
+#include "support/DisquePleinDeTest.h"
 #include "support/FinDeTache.h"
 #include "support/OctetsLus.h"
 

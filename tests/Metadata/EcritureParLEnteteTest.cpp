@@ -153,3 +153,40 @@ TEST(UnEnteteJPEG, isTakenOnlyWholeAndOfAPlainLayout)
     const QByteArray grand = soi + QByteArray("\xFF\xE1\xFF\xFF", 4) + QByteArray(0xFFFD, 'x') + app0 + trame + scan;
     EXPECT_EQ(entete(ecrire(dossier, grand + donnees, u"grand.jpg"_s)), grand);
 }
+
+// Only a sequential frame whose first scan codes all its components has no segment after that scan:
+// any other leaves segments between its scans to look at.
+TEST(UnEnteteJPEG, tellsAnImageCodedInOneScan)
+{
+    const QByteArray soi("\xFF\xD8", 2);
+    const auto trame = [](char marqueur, int composantes) -> QByteArray {
+        QByteArray octets = QByteArray("\xFF", 1) + marqueur + char(0) + char(8 + 3 * composantes)
+            + QByteArray("\x08\x00\xC8\x01\x2C", 5) + char(composantes);
+        for (int i = 1; i <= composantes; ++i)
+            octets += QByteArray(1, char(i)) + "\x11" + QByteArray(1, '\0');
+        return octets;
+    };
+    const auto scan = [](int composantes) -> QByteArray {
+        QByteArray octets = QByteArray("\xFF\xDA", 2) + char(0) + char(6 + 2 * composantes) + char(composantes);
+        for (int i = 1; i <= composantes; ++i)
+            octets += QByteArray(1, char(i)) + QByteArray(1, '\0');
+        return octets + QByteArray("\x00\x3F\x00", 3);
+    };
+    const struct {
+        const char* nom;
+        QByteArray entete;
+        bool unSeul;
+    } cas[]{
+        {"baseline, three components in the scan", soi + trame('\xC0', 3) + scan(3), true},
+        {"extended sequential, one component", soi + trame('\xC1', 1) + scan(1), true},
+        {"baseline, one of three components in the scan", soi + trame('\xC0', 3) + scan(1), false},
+        {"progressive", soi + trame('\xC2', 3) + scan(3), false},
+        {"hierarchical", soi + trame('\xC5', 1) + scan(1), false},
+        {"no frame header", soi + scan(1), false},
+        {"bytes after the header", soi + trame('\xC0', 1) + scan(1) + "\x12", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(EnteteJPEG::unSeulScan(c.entete), c.unSeul);
+    }
+}

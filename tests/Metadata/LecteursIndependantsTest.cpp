@@ -6,8 +6,8 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/JeuDeChamps.h"
-#include "platform/Image/SourceDImage.h"
 #include "SidecarsDeTest.h"
+#include "platform/Image/SourceDImage.h"
 #include "support/CheminsDesTests.h"
 #include "support/ImagesDeTest.h"
 
@@ -89,7 +89,6 @@ QByteArray avecXMPEtendu(const QByteArray& proprietesEtendues, bool changeApresS
             + segmentAPP1(QByteArray("http://ns.adobe.com/xmp/extension/", 35) + guid + longueur + etendu));
     return jpeg;
 }
-
 
 QString texteAbime()
 {
@@ -302,7 +301,8 @@ TEST(AfterAWrite, anExtendedXmpThatNoLongerMatchesItsDigestIsNotWrittenOver)
 {
     const QByteArray deExiftool = legendesEtMotsClesEtendus();
     ASSERT_TRUE(deExiftool.contains("http://ns.adobe.com/xmp/extension/"));
-    const QByteArray guid = ImagesDeTest::lireAvecExiftool(deExiftool, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s).toLatin1();
+    const QByteArray guid
+        = ImagesDeTest::lireAvecExiftool(deExiftool, u"jpg"_s, u"XMP-xmpNote:HasExtendedXMP"_s).toLatin1();
     ASSERT_EQ(guid.size(), 32);
     // One byte of a keyword changed inside a part.
     QByteArray unOctet = deExiftool;
@@ -321,8 +321,8 @@ TEST(AfterAWrite, anExtendedXmpThatNoLongerMatchesItsDigestIsNotWrittenOver)
     } cas[]{
         {"a byte changed in a part", unOctet, legendeAllemande},
         {"a digest that is not the packet's", autreGUID, legendeAllemande},
-        {"a packet changed after its digest", avecXMPEtendu("<photoshop:Instructions>Embargo</photoshop:Instructions>", true),
-            {}},
+        {"a packet changed after its digest",
+            avecXMPEtendu("<photoshop:Instructions>Embargo</photoshop:Instructions>", true), {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -336,6 +336,41 @@ TEST(AfterAWrite, anExtendedXmpThatNoLongerMatchesItsDigestIsNotWrittenOver)
         EXPECT_EQ(resultat, WriteResult::echec(texteAbime()));
         EXPECT_TRUE(apres == c.avant);
     }
+}
+
+// A standard packet put before the one that names the extended packet: exiftool still reads the
+// extended packet, and after a write what it says is still there.
+TEST(AfterAWrite, anExtendedXmpNamedByALaterStandardPacketIsKept)
+{
+    QString histoire;
+    for (int i = 0; histoire.size() < 90000; ++i)
+        histoire += u"Étape %1 : recadrage, courbes et netteté. "_s.arg(i);
+    QByteArray avant = ImagesDeTest::image(u"jpg"_s, {u"-XMP-photoshop:History="_s + histoire});
+    const QByteArray premier
+        = R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+          R"(<rdf:Description rdf:about="" xmlns:photoshop="http://ns.adobe.com/photoshop/1.0/" )"
+          R"(photoshop:Instructions="Embargo until noon"/></rdf:RDF></x:xmpmeta>)";
+    avant.insert(2, segmentAPP1(QByteArray("http://ns.adobe.com/xap/1.0/", 29) + premier));
+    ASSERT_EQ(ImagesDeTest::lireAvecExiftool(avant, u"jpg"_s, u"XMP-photoshop:History"_s), histoire.trimmed());
+
+    const QByteArray apres = apresEcriture(avant);
+    ASSERT_FALSE(apres.isEmpty());
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:History"_s), histoire.trimmed());
+    EXPECT_EQ(
+        ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
+    EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-dc:Description"_s), u"Boats in the harbour"_s);
+    EXPECT_FALSE(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"Warning"_s).contains(u"xtended"_s));
+
+    // The same packet, one byte of its extended part changed: the write is refused.
+    QByteArray abime = avant;
+    const qsizetype etape = abime.lastIndexOf("tape 1000 ");
+    ASSERT_GT(etape, abime.indexOf("http://ns.adobe.com/xmp/extension/"));
+    abime[etape + 5] = '9';
+    ASSERT_EQ(
+        ImagesDeTest::lireAvecExiftool(abime, u"jpg"_s, u"XMP-photoshop:History"_s).size(), histoire.trimmed().size());
+    const auto [resultat, relu] = apresUnTitre(abime);
+    EXPECT_EQ(resultat, WriteResult::echec(texteAbime()));
+    EXPECT_TRUE(relu == abime);
 }
 
 // An XMP segment between the scans of a progressive JPEG, which exiftool reads beside the first
@@ -360,7 +395,8 @@ TEST(AfterAWrite, anXmpSegmentBetweenTheScansOfAProgressiveJpegIsNotLeftBehind)
         SCOPED_TRACE(c.nom);
         const QByteArray avant = progressifAvecXMPEntreLesScans(c.titre, perime);
         const QStringList validation{u"-validate"_s, u"-ee"_s, u"-a"_s, u"-s3"_s, u"-Warning"_s, u"-XMP-dc:Title"_s};
-        ASSERT_TRUE(ImagesDeTest::sortieDeCommande(avant, u"jpg"_s, u"exiftool"_s, validation).contains(u"Titre périmé"_s));
+        ASSERT_TRUE(
+            ImagesDeTest::sortieDeCommande(avant, u"jpg"_s, u"exiftool"_s, validation).contains(u"Titre périmé"_s));
 
         const QByteArray apres = apresEcriture(avant);
         ASSERT_FALSE(apres.isEmpty());
@@ -369,8 +405,8 @@ TEST(AfterAWrite, anXmpSegmentBetweenTheScansOfAProgressiveJpegIsNotLeftBehind)
         EXPECT_FALSE(lu.contains(u"Duplicate XMP"_s)) << lu.toStdString();
         EXPECT_TRUE(lu.contains(u"Harbour at dusk"_s)) << lu.toStdString();
         EXPECT_EQ(paquetsDansLesOctets(apres), 1);
-        EXPECT_EQ(ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s),
-            u"Embargo until noon"_s);
+        EXPECT_EQ(
+            ImagesDeTest::lireAvecExiftool(apres, u"jpg"_s, u"XMP-photoshop:Instructions"_s), u"Embargo until noon"_s);
         EXPECT_EQ(ImagesDeTest::empreinteDesPixels(apres, u"jpg"_s), ImagesDeTest::empreinteDesPixels(avant, u"jpg"_s));
         // The data of the scans themselves, from the second scan to the end, are the original's.
         const QByteArray fin = avant.sliced(avant.indexOf("\xff\xda", avant.indexOf("\xff\xda") + 2));
@@ -405,4 +441,3 @@ TEST(AfterAWrite, aTiffKeepsTheIimDatasetsOfBothItsRecords)
     EXPECT_EQ(ressources.count(u"Embargo"_s), 2) << ressources.toStdString();
     EXPECT_EQ(ressources.count(u"Boats in the harbour"_s), 2) << ressources.toStdString();
 }
-

@@ -175,7 +175,10 @@ TEST(PaquetXMP, walksTheSegmentsBetweenTheScansOverTheirEntropyCodedData)
     const QByteArray etendu = segment(0xE1,
         QByteArray("http://ns.adobe.com/xmp/extension/", 35) + QByteArray(32, 'A') + grandBoutiste(4, 4)
             + grandBoutiste(0, 4) + "<x:x");
-    const QByteArray donnees = QByteArray("ab\xFF\x00" "cd\xFF\xD3" "ef\xFF\xFF", 12);
+    const QByteArray donnees = QByteArray("ab\xFF\x00"
+                                          "cd\xFF\xD3"
+                                          "ef\xFF\xFF",
+        12);
     const QByteArray apresLaFin = QByteArray("\xFF\xD9", 2) + second;
     const QByteArray debut = QByteArray("\xFF\xD8", 2) + premier + sof + scan;
 
@@ -190,13 +193,13 @@ TEST(PaquetXMP, walksTheSegmentsBetweenTheScansOverTheirEntropyCodedData)
         (QList<SegmentJPEG>{{d, d + dht.size(), 0xC4}, // its fill bytes before it
             {d + dht.size(), d + dht.size() + second.size(), 0xE1},
             {d + dht.size() + second.size(), d + dht.size() + second.size() + etendu.size(), 0xE1},
-            {d + dht.size() + second.size() + etendu.size(), d + dht.size() + second.size() + etendu.size() + scan.size(),
-                0xDA}}));
+            {d + dht.size() + second.size() + etendu.size(),
+                d + dht.size() + second.size() + etendu.size() + scan.size(), 0xDA}}));
 
     // A marker whose 0xFF ends one read and whose code begins the next.
     const QByteArray longues = QByteArray(256 * 1024 - 1, 'a');
-    EXPECT_EQ(*PaquetXMP::sansXMPEnDouble(debut + longues + second + scan + "\xFF\xD9"),
-        debut + longues + scan + "\xFF\xD9");
+    EXPECT_EQ(
+        *PaquetXMP::sansXMPEnDouble(debut + longues + second + scan + "\xFF\xD9"), debut + longues + scan + "\xFF\xD9");
 
     // Where the walk cannot go on it stops, keeping what it found and every byte that follows.
     const struct {

@@ -63,13 +63,14 @@ inline constexpr QStringView typeHEIF = u"public.heif";
 [[nodiscard]] ResultatDeFormat<QByteArray> sansXMPEnDouble(const QByteArray& fichier);
 
 // JPEG only: the extended XMP packet that the first standard packet names (its property
-// xmpNote:HasExtendedXMP holds the packet's MD5 digest), put together from the parts of that
-// digest. None when the packet names none, or when the parts do not give back, whole and once, a
-// packet of that digest.
+// xmpNote:HasExtendedXMP holds the packet's MD5 digest), or when it names none the last later
+// standard packet that does, put together from the parts of that digest. None when no packet names
+// one, or when the parts do not give back, whole and once, a packet of that digest.
 [[nodiscard]] std::optional<QByteArray> xmpEtendu(const QByteArray& fichier);
 
-// JPEG only: whether the file holds a part of the extended XMP packet that its first standard
-// packet names (a segment under that digest), whether or not the parts give the packet back.
+// JPEG only: whether the file holds a part of the extended XMP packet that its standard packets
+// name, as xmpEtendu() chooses it (a segment under that digest), whether or not the parts give the
+// packet back.
 [[nodiscard]] bool partiesDeLEtenduNomme(const QByteArray& fichier);
 
 // JPEG only: whether a segment of standard or extended XMP follows the first scan of an image whose

@@ -180,13 +180,34 @@ std::optional<QByteArray> xmpEtenduJPEG(const QByteArray& fichier, QByteArrayVie
     return paquet;
 }
 
+namespace {
+
+// The digest of the extended packet that the file's standard packets name: the first packet's
+// when it names one, else that of the last later packet that does, which other readers take (the
+// program's rewrite then keeps the first packet alone). Empty when none names one.
+QByteArray guidDuFichier(const QByteArray& fichier)
+{
+    const auto standards = segmentsXMPJPEG(fichier);
+    if (!standards)
+        return {};
+    QByteArray guid;
+    for (qsizetype i = 0; i < standards->size(); ++i) {
+        const PlageDOctets& paquet = (*standards)[i].paquet;
+        const QByteArray nomme = guidNomme(QByteArrayView(fichier).sliced(paquet.debut, paquet.taille()));
+        if (nomme.isEmpty())
+            continue;
+        guid = nomme;
+        if (i == 0)
+            break;
+    }
+    return guid;
+}
+
+} // namespace
+
 std::optional<QByteArray> xmpEtendu(const QByteArray& fichier)
 {
-    const auto standard = segmentJPEG(fichier);
-    if (!standard)
-        return std::nullopt;
-    const QByteArray guid
-        = guidNomme(QByteArrayView(fichier).sliced(standard->paquet.debut, standard->paquet.taille()));
+    const QByteArray guid = guidDuFichier(fichier);
     return guid.isEmpty() ? std::nullopt : xmpEtenduJPEG(fichier, guid);
 }
 
@@ -295,11 +316,7 @@ ResultatDeFormat<QByteArray> remplacerJPEG(const QByteArray& fichier, const QByt
 
 bool partiesDeLEtenduNomme(const QByteArray& fichier)
 {
-    const auto standard = segmentJPEG(fichier);
-    if (!standard)
-        return false;
-    const QByteArray guid
-        = guidNomme(QByteArrayView(fichier).sliced(standard->paquet.debut, standard->paquet.taille()));
+    const QByteArray guid = guidDuFichier(fichier);
     if (guid.isEmpty())
         return false;
     const QList<SegmentJPEG> parties = partiesEtendues(fichier);

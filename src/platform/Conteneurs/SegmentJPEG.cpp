@@ -9,8 +9,9 @@
 
 namespace {
 
-// The bytes read at once while the entropy-coded data are searched for their next marker.
-constexpr qint64 tailleDeLaFenetre = 256 * 1024;
+// The bytes read at once while the entropy-coded data are searched for their next marker: below
+// the allocator's threshold for mappings of their own, so that each read reuses memory.
+constexpr qint64 tailleDeLaFenetre = 64 * 1024;
 
 // The last bytes read, in which the walk looks for bytes and for the next 0xFF.
 class FenetreDOctets {

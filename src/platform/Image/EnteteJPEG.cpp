@@ -12,6 +12,7 @@ namespace {
 struct Parcours {
     qint64 fin = 0; // one past the start of scan segment; 0 when the walk needs more bytes
     std::optional<std::pair<qint64, qint64>> taille;
+    qint64 trame = 0; // the first frame header's marker, when there is one
 };
 
 quint16 seize(const QByteArray& octets, qint64 p)
@@ -51,6 +52,7 @@ std::optional<Parcours> parcourir(const QByteArray& octets)
             if (fin - p < 9)
                 return std::nullopt;
             parcours.taille = std::pair<qint64, qint64>{seize(octets, p + 7), seize(octets, p + 5)};
+            parcours.trame = p;
         }
         p = fin;
     }
@@ -109,6 +111,26 @@ std::optional<std::pair<qint64, qint64>> tailleEnPixels(const QByteArray& entete
     if (!parcours || parcours->fin != entete.size())
         return std::nullopt;
     return parcours->taille;
+}
+
+bool unSeulScan(const QByteArray& entete)
+{
+    const auto parcours = parcourir(entete);
+    if (!parcours || parcours->fin != entete.size() || !parcours->taille)
+        return false;
+    // Baseline, extended and lossless sequential frames, Huffman or arithmetic coded.
+    const quint8 marqueur = quint8(entete[parcours->trame + 1]);
+    const bool sequentielle
+        = marqueur == 0xC0 || marqueur == 0xC1 || marqueur == 0xC3 || marqueur == 0xC9 || marqueur == 0xCB;
+    // The frame's component count follows its size; the scan's, its length. The start of scan is
+    // the last segment of the header.
+    const qint64 composantesDeLaTrame = parcours->trame + 9;
+    qint64 scan = 2;
+    for (qint64 p = 2; p < parcours->fin; p += 2 + seize(entete, p + 2))
+        scan = p;
+    if (seize(entete, parcours->trame + 2) < 8 || seize(entete, scan + 2) < 3)
+        return false;
+    return sequentielle && quint8(entete[scan + 4]) == quint8(entete[composantesDeLaTrame]);
 }
 
 } // namespace EnteteJPEG

@@ -25,4 +25,10 @@ namespace EnteteJPEG {
 // scan segment ends exactly at its end); none otherwise.
 [[nodiscard]] std::optional<std::pair<qint64, qint64>> tailleEnPixels(const QByteArray& entete);
 
+// Whether the image data of the whole header `entete` are its first scan alone: a sequential frame
+// (not progressive, not hierarchical) whose first scan codes every one of its components. Nothing
+// but the end of image then follows the scan's data; any other frame has more scans, and segments
+// between them.
+[[nodiscard]] bool unSeulScan(const QByteArray& entete);
+
 } // namespace EnteteJPEG
