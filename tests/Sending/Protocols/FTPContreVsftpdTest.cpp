@@ -414,9 +414,10 @@ TEST_F(AnFTPServer, saysThatAServerStoppedAnsweringAnUpload)
     EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/a.jpg"_s).size(), 5000) << "the whole file had arrived";
 }
 
-// An upload that the server takes below the floor speed for longer than the window is given up
-// on: a server that trickles is no faster to leave than one that stopped.
-TEST_F(AnFTPServer, givesUpOnAnUploadBelowTheFloorSpeed)
+// An upload that the server takes too slowly (vsftpd's rate limit reads a block, then pauses for
+// a long while) is given up on within the window, and the user reads that the server stopped
+// answering.
+TEST_F(AnFTPServer, givesUpOnAnUploadTheServerTakesTooSlowly)
 {
     ServeurFTPDeTest vsftpd;
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
