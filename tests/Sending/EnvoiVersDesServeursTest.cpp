@@ -651,20 +651,24 @@ TEST_F(ASendQueueToARealServer, stopsAtAFullFTPServerAndLeavesNothingHiddenThere
 
 // A failed send leaves no hidden provisional copy on the server, or says that it stays and names
 // it: a size check that never agrees (a byte more, a thousand fewer) ends after its retries with
-// the copy removed; where the server refuses removals, the sentence says where the copy is.
+// the copy removed; where the server refuses removals, the sentence says where the copy is. An
+// older photo of that name that a replace, cut off, left aside gets its name back.
 TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
 {
     HorlogeFactice horloge;
     envoi = std::make_shared<EnvoiCoordinator>(registre, serveurs, horloge);
     const QString provisoire = nomProvisoire(u"phare.jpg"_s);
+    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
     const struct {
         const char* nom;
         qint64 ecart;
         bool suppressionsRefusees;
+        bool ancienneMiseDeCote;
     } cas[] = {
-        {"a byte more", 1, false},
-        {"a thousand bytes fewer", -1000, false},
-        {"removals refused", 1, true},
+        {"a byte more", 1, false, false},
+        {"a thousand bytes fewer", -1000, false, false},
+        {"removals refused", 1, true, false},
+        {"an older photo left aside", 1, false, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -672,6 +676,9 @@ TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
         ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
         if (c.suppressionsRefusees) {
             ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=DELE"_s}));
+        }
+        if (c.ancienneMiseDeCote) {
+            ASSERT_TRUE(vsftpd.deposer(u"envois/"_s + nomProvisoire(u"/phare.jpg"_s), ancienne));
         }
         int envois = 0;
         registre.enregistrer(ProtocoleDEnvoi::ftp, [&](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) {
@@ -698,7 +705,13 @@ TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
         if (c.suppressionsRefusees)
             attendu += u" La copie envoyée reste sur le serveur sous le nom caché « "_s + provisoire + u" »."_s;
         EXPECT_EQ(element.etat.texte().toStdString(), attendu.toStdString());
-        const QStringList restants = c.suppressionsRefusees ? QStringList{provisoire} : QStringList{};
+        QStringList restants;
+        if (c.suppressionsRefusees)
+            restants.append(provisoire);
+        if (c.ancienneMiseDeCote) {
+            restants.append(u"phare.jpg"_s);
+            EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
+        }
         EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden), restants);
     }
 }
