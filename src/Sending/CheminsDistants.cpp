@@ -40,3 +40,9 @@ QString nomProvisoire(const QString& nom)
     const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256);
     return u".pictavo-"_s + QString::fromLatin1(empreinte.first(8).toHex()) + u".part"_s;
 }
+
+QString cheminMisDeCote(const QString& chemin)
+{
+    const qsizetype debutDuNom = chemin.lastIndexOf(u'/') + 1;
+    return chemin.left(debutDuNom) + nomProvisoire(u'/' + chemin.mid(debutDuNom));
+}

@@ -24,3 +24,9 @@
 // final name does). The same name always gives the same provisional name, so that a cut upload is
 // found again.
 [[nodiscard]] QString nomProvisoire(const QString& nom);
+
+// Where the older file at `chemin` waits while a new one takes its name, on a server that does
+// not replace a file in one step: beside it, under the provisional name of "/" and its name, which
+// no photo's own provisional name can be (no file name holds a "/"). Stored servers may hold files
+// under it: it never changes.
+[[nodiscard]] QString cheminMisDeCote(const QString& chemin);

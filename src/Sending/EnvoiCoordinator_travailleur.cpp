@@ -89,6 +89,24 @@ QCoro::Task<ErreurDEnvoi> sansLaCopie(Destination& destination, ErreurDEnvoi ech
     co_return echec.avecCopieRestante(provisoire);
 }
 
+// After a send that failed before its file had the name `final`: an older file of that name that
+// an earlier replace, cut off, left aside gets its name back (nothing else will take it).
+QCoro::Task<> remettreLAncien(Destination& destination, QString final)
+{
+    const QString misDeCote = cheminMisDeCote(final);
+    try {
+        auto mesure = destination.tailleDistante(final);
+        if (co_await std::move(mesure))
+            co_return;
+        auto ancien = destination.tailleDistante(misDeCote);
+        if (!co_await std::move(ancien))
+            co_return;
+        auto retour = destination.renommer(misDeCote, final);
+        co_await std::move(retour);
+    } catch (...) {
+    }
+}
+
 ElementDEnvoi::Etat etatPour(const ErreurDEnvoi& erreur)
 {
     return erreur.cas() == Cas::annule ? ElementDEnvoi::Etat::annule() : ElementDEnvoi::Etat::echec(erreur.message());
@@ -291,11 +309,20 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             echec = depuisErreur(erreur);
 
         if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
-            // What this batch wrote under the provisional name goes (a folder there stays).
-            if (!arrive && provisoire && commence->load() && echec->cas() != Cas::annule
+            // What this batch wrote under the provisional name goes (a folder there stays), and an
+            // older file that an earlier replace left aside is put back.
+            if (!arrive && provisoire && echec->cas() != Cas::annule
                 && *echec != ErreurDEnvoi::nomPrisParUnDossier(distant)) {
-                auto retrait = sansLaCopie(destination, nommer(*echec), distant);
-                co_return co_await std::move(retrait);
+                ErreurDEnvoi fin = nommer(*echec);
+                if (commence->load()) {
+                    auto retrait = sansLaCopie(destination, fin, distant);
+                    fin = co_await std::move(retrait);
+                }
+                if (echec->cas() != Cas::injoignable) {
+                    auto retour = remettreLAncien(destination, final);
+                    co_await std::move(retour);
+                }
+                co_return fin;
             }
             if (!arrive || !provisoire || echec->cas() == Cas::annule)
                 co_return nommer(*echec);

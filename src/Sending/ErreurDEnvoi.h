@@ -63,7 +63,6 @@ public:
     // path `provisoire` (its removal failed). The case is kept; a refused replace says it instead of
     // "la copie envoyée est retirée".
     [[nodiscard]] ErreurDEnvoi avecCopieRestante(const QString& provisoire) const;
-    [[nodiscard]] const QString& copieRestante() const { return copieRestante_; }
 
     [[nodiscard]] Cas cas() const { return cas_; }
     [[nodiscard]] const QString& texte() const { return texte_; }

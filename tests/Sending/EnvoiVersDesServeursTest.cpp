@@ -240,28 +240,45 @@ TEST_F(ASendQueueToARealServer, sendsOverFTP)
 
 // An FTP server that refuses to rename the photo over the older one of its name keeps the older
 // one, byte for byte; the copy sent is removed, and the user reads that the photo was not replaced,
-// with the server's words.
+// with the server's words. Where the server refuses the removal too, the sentence never says that
+// the copy is removed: it names it.
 TEST_F(ASendQueueToARealServer, keepsTheOlderPhotoOfAnFTPServerThatRefusesToReplaceIt)
 {
-    ServeurFTPDeTest vsftpd;
-    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
-    ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=RNTO"_s}));
-    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
-    ASSERT_TRUE(vsftpd.deposer(u"envois/phare.jpg"_s, ancienne));
-    FTP::enregistrer(registre);
-    ServeurDEnvoi serveur = vsftpd.serveur();
-    serveur.cheminDistant = u"/envois"_s;
+    const QString provisoire = nomProvisoire(u"phare.jpg"_s);
+    const struct {
+        const char* refus;
+        QString texte;
+        QStringList restants;
+    } cas[] = {
+        {"cmds_denied=RNTO",
+            ErreurDEnvoi::remplacementRefuse(u"/envois/phare.jpg"_s, u"Permission denied."_s).message(),
+            {u"phare.jpg"_s}},
+        {"cmds_denied=RNTO,DELE",
+            u"« phare.jpg » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (Permission "
+            u"denied.), qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur le serveur "
+            u"sous le nom caché « %1 »."_s.arg(provisoire),
+            {provisoire, u"phare.jpg"_s}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.refus);
+        ServeurFTPDeTest vsftpd;
+        ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+        ASSERT_TRUE(vsftpd.reglerLeCompte({QString::fromLatin1(c.refus)}));
+        const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
+        ASSERT_TRUE(vsftpd.deposer(u"envois/phare.jpg"_s, ancienne));
+        FTP::enregistrer(registre);
+        ServeurDEnvoi serveur = vsftpd.serveur();
+        serveur.cheminDistant = u"/envois"_s;
 
-    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
-    ASSERT_EQ(envoi->elements().size(), 1);
-    const ElementDEnvoi& element = envoi->elements().first();
-    EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
-    EXPECT_EQ(element.etat.texte().toStdString(),
-        ErreurDEnvoi::remplacementRefuse(u"/envois/phare.jpg"_s, u"Permission denied."_s).message().toStdString());
-    EXPECT_EQ(element.essais, 0);
-    EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
-    EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
-        "phare.jpg");
+        envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+        EXPECT_EQ(element.etat.texte().toStdString(), c.texte.toStdString());
+        EXPECT_EQ(element.essais, 0);
+        EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
+        EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.restants);
+    }
 }
 
 TEST_F(ASendQueueToARealServer, failsEveryItemOfAnSFTPServerThatRefusesTheKeyAndStops)
@@ -634,20 +651,24 @@ TEST_F(ASendQueueToARealServer, stopsAtAFullFTPServerAndLeavesNothingHiddenThere
 
 // A failed send leaves no hidden provisional copy on the server, or says that it stays and names
 // it: a size check that never agrees (a byte more, a thousand fewer) ends after its retries with
-// the copy removed; where the server refuses removals, the sentence says where the copy is.
+// the copy removed; where the server refuses removals, the sentence says where the copy is. An
+// older photo of that name that a replace, cut off, left aside gets its name back.
 TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
 {
     HorlogeFactice horloge;
     envoi = std::make_shared<EnvoiCoordinator>(registre, serveurs, horloge);
     const QString provisoire = nomProvisoire(u"phare.jpg"_s);
+    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
     const struct {
         const char* nom;
         qint64 ecart;
         bool suppressionsRefusees;
+        bool ancienneMiseDeCote;
     } cas[] = {
-        {"a byte more", 1, false},
-        {"a thousand bytes fewer", -1000, false},
-        {"removals refused", 1, true},
+        {"a byte more", 1, false, false},
+        {"a thousand bytes fewer", -1000, false, false},
+        {"removals refused", 1, true, false},
+        {"an older photo left aside", 1, false, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -655,6 +676,9 @@ TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
         ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
         if (c.suppressionsRefusees) {
             ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=DELE"_s}));
+        }
+        if (c.ancienneMiseDeCote) {
+            ASSERT_TRUE(vsftpd.deposer(u"envois/"_s + nomProvisoire(u"/phare.jpg"_s), ancienne));
         }
         int envois = 0;
         registre.enregistrer(ProtocoleDEnvoi::ftp, [&](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) {
@@ -681,35 +705,15 @@ TEST_F(ASendQueueToARealServer, removesTheCopyOfAFailedSendOrNamesIt)
         if (c.suppressionsRefusees)
             attendu += u" La copie envoyée reste sur le serveur sous le nom caché « "_s + provisoire + u" »."_s;
         EXPECT_EQ(element.etat.texte().toStdString(), attendu.toStdString());
-        const QStringList restants = c.suppressionsRefusees ? QStringList{provisoire} : QStringList{};
+        QStringList restants;
+        if (c.suppressionsRefusees)
+            restants.append(provisoire);
+        if (c.ancienneMiseDeCote) {
+            restants.append(u"phare.jpg"_s);
+            EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
+        }
         EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden), restants);
     }
-}
-
-// A replace the server refuses whose copy cannot be removed either never says that the copy is
-// removed: it names it.
-TEST_F(ASendQueueToARealServer, namesTheCopyOfARefusedReplaceThatStays)
-{
-    ServeurFTPDeTest vsftpd;
-    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
-    ASSERT_TRUE(vsftpd.reglerLeCompte({u"cmds_denied=RNTO,DELE"_s}));
-    const QByteArray ancienne = ImagesDeTest::image(u"png"_s);
-    ASSERT_TRUE(vsftpd.deposer(u"envois/phare.jpg"_s, ancienne));
-    FTP::enregistrer(registre);
-    ServeurDEnvoi serveur = vsftpd.serveur();
-    serveur.cheminDistant = u"/envois"_s;
-
-    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, vsftpd.secrets());
-    ASSERT_EQ(envoi->elements().size(), 1);
-    const ElementDEnvoi& element = envoi->elements().first();
-    const QString provisoire = nomProvisoire(u"phare.jpg"_s);
-    EXPECT_EQ(element.etat.texte().toStdString(),
-        u"« phare.jpg » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (Permission "
-        u"denied.), qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur le serveur "
-        u"sous le nom caché « %1 »."_s.arg(provisoire).toStdString());
-    EXPECT_TRUE(contenu(vsftpd.depot() + u"/envois/phare.jpg"_s) == ancienne);
-    EXPECT_EQ(QDir(vsftpd.depot() + u"/envois"_s).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        (QStringList{provisoire, u"phare.jpg"_s}));
 }
 
 // An FTP server whose answer to a whole upload never comes: the file that arrived whole is

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -60,6 +61,7 @@ struct RelaisTCP::Etat {
     QByteArray aTaire;
     bool applique = false;
     bool coupe = false;
+    std::chrono::milliseconds filet{0};
 
     // Whether the bytes just added to `vus` (what the client sent on one connection, from `avant`
     // on) end the connection.
@@ -90,8 +92,18 @@ struct RelaisTCP::Etat {
         (void)!::write(arret, &un, sizeof un);
         if (accueil.joinable())
             accueil.join();
-        for (std::thread& liaison : liaisons)
+        // A connection may still start the relay of its data connection while they end.
+        for (;;) {
+            std::thread liaison;
+            {
+                const std::lock_guard garde(verrou);
+                if (liaisons.empty())
+                    break;
+                liaison = std::move(liaisons.back());
+                liaisons.pop_back();
+            }
             liaison.join();
+        }
         if (ecoute >= 0)
             ::close(ecoute);
         ::close(arret);
@@ -115,15 +127,74 @@ struct RelaisTCP::Etat {
                 ::close(client);
                 continue;
             }
-            liaisons.emplace_back([this, client] { relier(client); });
+            liaisons.emplace_back([this, client] { relier(client, portCible, false); });
         }
     }
 
-    // Passes the bytes of one connection both ways until both sides have closed.
-    void relier(int client)
+    // Whether the server's bytes are to trickle, and how long between two.
+    std::chrono::milliseconds pauseDuFilet()
+    {
+        const std::lock_guard garde(verrou);
+        return filet;
+    }
+
+    // The server's answer to EPSV names the port of a data relay that trickles, made on a free
+    // port, in place of the server's own; any other bytes unchanged.
+    QByteArray detournerLesDonnees(QByteArray octets)
+    {
+        const qsizetype debut = octets.indexOf("(|||");
+        const qsizetype fin = debut < 0 ? -1 : octets.indexOf("|)", debut + 4);
+        if (!octets.startsWith("229 ") || fin < 0)
+            return octets;
+        bool lu = false;
+        const int portDesDonnees = octets.mid(debut + 4, fin - debut - 4).toInt(&lu);
+        const int ecouteDesDonnees = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in adresse{AF_INET, 0, {htonl(INADDR_LOOPBACK)}, {}};
+        sockaddr_in liee{};
+        socklen_t taille = sizeof liee;
+        if (!lu || ecouteDesDonnees < 0
+            || ::bind(ecouteDesDonnees, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0
+            || ::listen(ecouteDesDonnees, 1) != 0
+            || ::getsockname(ecouteDesDonnees, reinterpret_cast<sockaddr*>(&liee), &taille) != 0) {
+            if (ecouteDesDonnees >= 0)
+                ::close(ecouteDesDonnees);
+            return octets;
+        }
+        {
+            const std::lock_guard garde(verrou);
+            liaisons.emplace_back([this, ecouteDesDonnees, portDesDonnees] {
+                std::array<pollfd, 2> attente{{{ecouteDesDonnees, POLLIN, 0}, {arret, POLLIN, 0}}};
+                const int client = ::poll(attente.data(), attente.size(), 60'000) > 0 && attente[0].revents
+                    ? ::accept4(ecouteDesDonnees, nullptr, nullptr, SOCK_CLOEXEC)
+                    : -1;
+                ::close(ecouteDesDonnees);
+                if (client >= 0)
+                    relier(client, portDesDonnees, true);
+            });
+        }
+        return octets.left(debut + 4) + QByteArray::number(ntohs(liee.sin_port)) + octets.mid(fin);
+    }
+
+    // Writes the server's bytes to the client one at a time, `pause` apart; false once the relay
+    // stops or the client is gone.
+    bool goutteAGoutte(int vers, const char* octets, ssize_t nombre, std::chrono::milliseconds pause)
+    {
+        for (ssize_t i = 0; i < nombre; ++i) {
+            if (!toutEcrire(vers, octets + i, 1))
+                return false;
+            pollfd arretDemande{arret, POLLIN, 0};
+            if (::poll(&arretDemande, 1, int(pause.count())) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Passes the bytes of one connection both ways until both sides have closed; those of a data
+    // connection from the server trickle when asked.
+    void relier(int client, int port, bool donnees)
     {
         const int serveur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in cible{AF_INET, htons(static_cast<uint16_t>(portCible)), {htonl(INADDR_LOOPBACK)}, {}};
+        const sockaddr_in cible{AF_INET, htons(static_cast<uint16_t>(port)), {htonl(INADDR_LOOPBACK)}, {}};
         if (serveur < 0 || ::connect(serveur, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) != 0) {
             ::close(client);
             if (serveur >= 0)
@@ -161,7 +232,17 @@ struct RelaisTCP::Etat {
                 }
                 if (lus > 0 && sens == 1 && muet)
                     continue;
-                if (lus <= 0 || !toutEcrire(vers, tampon.data(), lus)) {
+                const std::chrono::milliseconds pause = pauseDuFilet();
+                bool ecrit = lus > 0;
+                if (ecrit && sens == 1 && pause.count() > 0 && donnees) {
+                    ecrit = goutteAGoutte(vers, tampon.data(), lus, pause);
+                } else if (ecrit && sens == 1 && pause.count() > 0) {
+                    const QByteArray reponse = detournerLesDonnees(QByteArray(tampon.data(), qsizetype(lus)));
+                    ecrit = toutEcrire(vers, reponse.constData(), reponse.size());
+                } else if (ecrit) {
+                    ecrit = toutEcrire(vers, tampon.data(), lus);
+                }
+                if (!ecrit) {
                     ouvert[sens] = false;
                     ::shutdown(vers, SHUT_WR);
                 }
@@ -204,6 +285,12 @@ void RelaisTCP::retablir()
 {
     const std::lock_guard garde(etat->verrou);
     etat->coupe = false;
+}
+
+void RelaisTCP::fairePerlerLesDonnees(std::chrono::milliseconds pause)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->filet = pause;
 }
 
 void RelaisTCP::taireA(const QByteArray& motif)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 // Takes TCP connections on a loopback port and passes their bytes both ways to another loopback
@@ -33,6 +34,10 @@ public:
     // after them on that connection are kept from the client, the connection left open: a server
     // that stopped answering. Once only.
     void taireA(const QByteArray& motif);
+    // From now on, what the server sends over a data connection (a listing, a download) reaches
+    // the client one byte every `pause`: the server's answers to EPSV are given the port of a relay
+    // of their own. Passive mode only.
+    void fairePerlerLesDonnees(std::chrono::milliseconds pause);
     // Whether a rule above took effect.
     [[nodiscard]] bool applique() const;
 

@@ -158,15 +158,6 @@ QByteArray suppressionPermise(const QString& chemin)
     return "*DELE " + chemin.toUtf8();
 }
 
-// Where the older file of a taken name waits while the new one takes the name: beside it, under a
-// hidden name of the provisional form that no photo's own provisional name can be (no file name
-// holds a "/").
-QString cheminMisDeCote(const QString& chemin)
-{
-    const qsizetype debutDuNom = chemin.lastIndexOf(u'/') + 1;
-    return chemin.left(debutDuNom) + nomProvisoire(u'/' + chemin.mid(debutDuNom));
-}
-
 } // namespace
 
 QCoro::Task<ResultatFTP> FTP::commander(QList<QByteArray> commandes)

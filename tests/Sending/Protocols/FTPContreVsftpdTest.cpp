@@ -414,9 +414,10 @@ TEST_F(AnFTPServer, saysThatAServerStoppedAnsweringAnUpload)
     EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/a.jpg"_s).size(), 5000) << "the whole file had arrived";
 }
 
-// An upload that the server takes below the floor speed for longer than the window is given up
-// on: a server that trickles is no faster to leave than one that stopped.
-TEST_F(AnFTPServer, givesUpOnAnUploadBelowTheFloorSpeed)
+// An upload that the server takes too slowly (vsftpd's rate limit reads a block, then pauses for
+// a long while) is given up on within the window, and the user reads that the server stopped
+// answering.
+TEST_F(AnFTPServer, givesUpOnAnUploadTheServerTakesTooSlowly)
 {
     ServeurFTPDeTest vsftpd;
     ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
@@ -425,6 +426,31 @@ TEST_F(AnFTPServer, givesUpOnAnUploadBelowTheFloorSpeed)
     const QString local = fichierLocal(u"grand.jpg"_s, 32 << 20);
 
     EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+}
+
+// A listing that trickles in, however steadily, is given up on after the overall time of small
+// replies: a folder's names never hold a send for minutes.
+TEST_F(AnFTPServer, givesUpOnAListingThatTricklesIn)
+{
+    ServeurFTPDeTest vsftpd;
+    ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(vsftpd.deposer(u"lent/photo-%1.jpg"_s.arg(i), "x"));
+    RelaisTCP relais(vsftpd.port());
+    ASSERT_EQ(relais.erreur().toStdString(), "");
+    ServeurDEnvoi parLeRelais = vsftpd.serveur();
+    parLeRelais.port = relais.port();
+    relais.fairePerlerLesDonnees(std::chrono::milliseconds(100));
+    // Above the floor speed (ten bytes a second), below the overall time.
+    FTP ftp(parLeRelais, vsftpd.secrets(),
+        DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(5), 5, std::chrono::seconds(3)});
+
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_EQ(echecDe(ftp.lister(u"/lent"_s)), ErreurDEnvoi::serveurMuet());
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
+    // The same names, whole, without the trickle.
+    relais.fairePerlerLesDonnees(std::chrono::milliseconds(0));
+    EXPECT_EQ(finDe(ftp.lister(u"/lent"_s)).size(), 40);
 }
 
 TEST_F(AnFTPServer, neverSendsALineBreakOfARemotePathAsACommand)
