@@ -182,6 +182,9 @@ private:
     // provisional name, or removes that file, which nothing needs.
     static QCoro::Task<std::optional<ErreurDEnvoi>> apresLeRenommage(
         Destination& destination, ErreurDEnvoi echec, QString provisoire, QString final, qint64 taille);
+    // Removes the provisional file of a failed send: `echec`, or `echec` saying the copy stays
+    // there when it could not be removed.
+    static QCoro::Task<ErreurDEnvoi> retirerLaCopie(Destination& destination, ErreurDEnvoi echec, QString provisoire);
     [[nodiscard]] std::optional<qsizetype> prendreSuivant();
     void marquer(qsizetype index, const ElementDEnvoi::Etat& etat);
     void arreterSurErreur(const QString& message);

@@ -278,8 +278,15 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             echec = depuisErreur(erreur);
 
         if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
-            if (!arrive || !provisoire || echec->cas() == Cas::annule)
+            // Nothing of this batch was written under the provisional name, or a folder has it:
+            // nothing to remove.
+            if (!provisoire || echec->cas() == Cas::annule || (!arrive && !commence->load())
+                || nommer(*echec) == ErreurDEnvoi::nomProvisoirePrisParUnDossier(final, distant))
                 co_return nommer(*echec);
+            if (!arrive) {
+                auto retrait = retirerLaCopie(destination, nommer(*echec), distant);
+                co_return co_await std::move(retrait);
+            }
             auto conclusion = apresLeRenommage(destination, nommer(*echec), distant, final, taille);
             const std::optional<ErreurDEnvoi> reste = co_await std::move(conclusion);
             if (!reste)
@@ -335,18 +342,30 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::apresLeRenommage(
         if (renommageFait(vu, taille))
             co_return std::nullopt;
         // The older file of that name is gone (a server that cannot replace it in one step): the
-        // photo is only under its provisional name, which is where the user will find it.
-        if (!vu || !vu->finale) {
+        // photo is only under its provisional name, which is where the user will find it. Not so
+        // when the server did not refuse the name: a reply the program refused, a rename the server
+        // claimed and did not do.
+        const bool refusDuNom = echec != reponseIllisible() && echec != ErreurDEnvoi::renommageSansEffet(final);
+        if (refusDuNom && (!vu || !vu->finale)) {
             const bool seulementSousLeProvisoire = vu && vu->provisoire == taille;
             co_return seulementSousLeProvisoire ? ErreurDEnvoi::sousUnNomProvisoire(final, provisoire) : echec;
         }
     }
+    auto retrait = retirerLaCopie(destination, echec, provisoire);
+    co_return co_await std::move(retrait);
+}
+
+QCoro::Task<ErreurDEnvoi> EnvoiCoordinator::retirerLaCopie(
+    Destination& destination, ErreurDEnvoi echec, QString provisoire)
+{
+    bool retiree = false;
     try {
         auto suppression = destination.supprimer(provisoire);
         co_await std::move(suppression);
+        retiree = true;
     } catch (...) {
     }
-    co_return echec;
+    co_return retiree ? echec : echec.avecCopieRestante(provisoire);
 }
 
 void EnvoiCoordinator::marquer(qsizetype index, const ElementDEnvoi::Etat& etat)

@@ -51,13 +51,47 @@ ErreurDEnvoi ErreurDEnvoi::sousUnNomProvisoire(const QString& chemin, const QStr
 
 ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QString& raison)
 {
-    if (raison.isEmpty())
-        return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
-                                     u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-            {nomDansLeChemin(chemin)}));
-    return autre(formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
-                                 u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-        {nomDansLeChemin(chemin), raison}));
+    ErreurDEnvoi erreur = autre({});
+    erreur.remplace_ = nomDansLeChemin(chemin);
+    erreur.raison_ = raison;
+    erreur.texte_ = erreur.messageSeul();
+    return erreur;
+}
+
+// ---- A server that stops answering or is unavailable, a rename without effect, a copy that stays.
+
+ErreurDEnvoi ErreurDEnvoi::sansReponse()
+{
+    ErreurDEnvoi erreur(Cas::reseau, traduire(u"Le serveur a cessé de répondre."_s));
+    erreur.phrase_ = true;
+    return erreur;
+}
+
+ErreurDEnvoi ErreurDEnvoi::toujoursSansReponse()
+{
+    return autre(traduire(u"Le serveur a cessé de répondre."_s));
+}
+
+ErreurDEnvoi ErreurDEnvoi::serveurIndisponible(long statut)
+{
+    ErreurDEnvoi erreur(Cas::reseau,
+        formaterTraduit(u"Le serveur est indisponible ou surchargé pour le moment (réponse %d)."_s, {int(statut)}));
+    erreur.phrase_ = true;
+    return erreur;
+}
+
+ErreurDEnvoi ErreurDEnvoi::renommageSansEffet(const QString& chemin)
+{
+    return autre(formaterTraduit(u"« %@ » n'est pas envoyée : le serveur a répondu qu'il lui avait donné son nom, mais "
+                                 u"ne l'a pas fait."_s,
+        {nomDansLeChemin(chemin)}));
+}
+
+ErreurDEnvoi ErreurDEnvoi::avecCopieRestante(const QString& provisoire) const
+{
+    ErreurDEnvoi erreur = *this;
+    erreur.copieRestante_ = nomDansLeChemin(provisoire);
+    return erreur;
 }
 
 ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
@@ -78,6 +112,34 @@ QString selonLeDetail(const QString& detail, const QString& sansDetail, const QS
 
 QString ErreurDEnvoi::message() const
 {
+    if (copieRestante_.isEmpty())
+        return messageSeul();
+    if (!remplace_.isEmpty() && raison_.isEmpty())
+        return formaterTraduit(
+            u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom, qui "
+            u"reste tel qu'il était ; la copie envoyée reste sur le serveur sous le nom caché « %@ »."_s,
+            {remplace_, copieRestante_});
+    if (!remplace_.isEmpty())
+        return formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
+                               u"(%@), qui reste tel qu'il était ; la copie envoyée reste sur le serveur sous le nom "
+                               u"caché « %@ »."_s,
+            {remplace_, raison_, copieRestante_});
+    return formaterTraduit(
+        u"%@ La copie envoyée reste sur le serveur sous le nom caché « %@ »."_s, {messageSeul(), copieRestante_});
+}
+
+QString ErreurDEnvoi::messageSeul() const
+{
+    if (phrase_)
+        return texte_;
+    if (!remplace_.isEmpty() && raison_.isEmpty())
+        return formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
+                               u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+            {remplace_});
+    if (!remplace_.isEmpty())
+        return formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
+                               u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
+            {remplace_, raison_});
     switch (cas_) {
     case Cas::hoteInconnu:
         return formaterTraduit(u"La clé de ce serveur a changé depuis la dernière connexion (%@). Si le changement "
@@ -96,7 +158,8 @@ QString ErreurDEnvoi::message() const
             distante = formaterTraduit(u"%@ octets"_s, {nombreFormate(distante_)});
             attendue = formaterTraduit(u"%@ octets"_s, {nombreFormate(attendue_)});
         }
-        return formaterTraduit(u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s, {distante, attendue});
+        return formaterTraduit(
+            u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s, {distante, attendue});
     }
     case Cas::cleIllisible:
         return selonLeDetail(texte_, u"La clé SSH ne se lit pas. Vérifiez le fichier et sa phrase secrète."_s,

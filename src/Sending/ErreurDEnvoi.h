@@ -55,6 +55,23 @@ public:
     // empty. `autre`, naming the file.
     static ErreurDEnvoi remplacementRefuse(const QString& chemin, const QString& raison);
 
+    // The server stopped answering in the middle of an exchange (no byte for a while, or a small
+    // reply that never ended): `reseau`, which the send queue tries again, with a sentence of its
+    // own.
+    static ErreurDEnvoi sansReponse();
+    // The same once the server has been asked again and said nothing either: `autre`, not tried
+    // again, the same sentence.
+    static ErreurDEnvoi toujoursSansReponse();
+    // A server that answers it is unavailable or overloaded for now (HTTP 502, 503, 504): `reseau`,
+    // tried again, saying so with the status.
+    static ErreurDEnvoi serveurIndisponible(long statut);
+    // The server answered that it gave the file at `provisoire` the name of `chemin`, and did not:
+    // `autre`, naming the file.
+    static ErreurDEnvoi renommageSansEffet(const QString& chemin);
+    // The same error, saying that the copy sent stays on the server under the hidden path
+    // `provisoire`, which could not be removed (instead of saying that it is removed).
+    [[nodiscard]] ErreurDEnvoi avecCopieRestante(const QString& provisoire) const;
+
     [[nodiscard]] Cas cas() const { return cas_; }
     [[nodiscard]] const QString& texte() const { return texte_; }
     [[nodiscard]] qint64 attendue() const { return attendue_; }
@@ -72,10 +89,19 @@ public:
 
 private:
     ErreurDEnvoi(Cas cas, const QString& texte) : cas_(cas), texte_(texte) {}
+    // The user text without what is said of a copy that stays.
+    [[nodiscard]] QString messageSeul() const;
 
     Cas cas_;
     QString texte_;
     qint64 attendue_ = 0;
     qint64 distante_ = 0;
     ProtocoleDEnvoi protocole_ = ProtocoleDEnvoi::sftp;
+    // Whether texte_ is the whole sentence, whatever the case.
+    bool phrase_ = false;
+    // Of a refused replace: the file's name and the server's words, to say it again otherwise.
+    QString remplace_;
+    QString raison_;
+    // The hidden name of a copy that stays on the server; empty when none is said to.
+    QString copieRestante_;
 };
