@@ -333,6 +333,15 @@ QCoro::Task<> WebDAV::reprendreLaMiseDeCote(QString nouveauChemin)
     }
 }
 
+QCoro::Task<> WebDAV::retirerLeMisDeCote(QString misDeCote)
+{
+    // Removed last; a refusal or a cut leaves it for the next send of the name to remove.
+    try {
+        co_await effacer(misDeCote);
+    } catch (const ErreurDEnvoi&) {
+    }
+}
+
 QCoro::Task<> WebDAV::remplacer(QString chemin, QString nouveauChemin)
 {
     const QString misDeCote = cheminMisACote(nouveauChemin);
@@ -352,11 +361,8 @@ QCoro::Task<> WebDAV::remplacer(QString chemin, QString nouveauChemin)
         if (reussi(place.statut)) {
             auto verification = deplacementFait(chemin, nouveauChemin);
             if (co_await std::move(verification)) {
-                // Removed last; a refusal leaves it for the next send of the name to remove.
-                try {
-                    co_await effacer(misDeCote);
-                } catch (const ErreurDEnvoi&) {
-                }
+                auto retrait = retirerLeMisDeCote(misDeCote);
+                co_await std::move(retrait);
                 co_return;
             }
             echec = ErreurDEnvoi::renommageSansEffet(nouveauChemin);
@@ -369,17 +375,27 @@ QCoro::Task<> WebDAV::remplacer(QString chemin, QString nouveauChemin)
     } catch (...) {
         coupure = std::current_exception();
     }
-    // The new one may not have the name: the older file gets it back, even after a stop.
+    // The new one may not have the name: the older file gets it back, even after a stop. A file
+    // found there is the new one when the MOVE was done and its answer lost: the older one goes.
     constexpr int essaisDuRetour = 3;
     for (int essai = 0; essai < essaisDuRetour; ++essai) {
-        bool rendu = false;
+        long statut = 0;
         try {
             const ResultatDeTransfert retour = co_await deplacer(misDeCote, nouveauChemin);
-            rendu = reussi(retour.statut);
+            statut = retour.statut;
         } catch (const ErreurDEnvoi&) {
         }
-        if (rendu)
+        if (reussi(statut))
             break;
+        if (statut == 412) {
+            auto verification = deplacementFait(chemin, nouveauChemin);
+            if (co_await std::move(verification)) {
+                auto retrait = retirerLeMisDeCote(misDeCote);
+                co_await std::move(retrait);
+                co_return;
+            }
+            break;
+        }
     }
     // Whatever the older file's fate, the new one stays whole under its provisional name. One
     // left aside gets its name back at the next send of this name.

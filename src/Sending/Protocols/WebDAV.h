@@ -93,6 +93,8 @@ private:
     // The older file of `nouveauChemin` left aside by a replace that was cut off between its steps
     // gets its name back when the name is free, and is removed when a file has the name.
     QCoro::Task<> reprendreLaMiseDeCote(QString nouveauChemin);
+    // Removes the older file set aside once the new one has the name, if the server lets it.
+    QCoro::Task<> retirerLeMisDeCote(QString misDeCote);
     // Replaces the file at `nouveauChemin`, whose older version is set aside first.
     QCoro::Task<> remplacer(QString chemin, QString nouveauChemin);
 

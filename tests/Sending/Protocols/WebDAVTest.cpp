@@ -524,18 +524,35 @@ TEST(WebDAVReplace, setsTheOlderFileAsideUnderTheNameEveryProtocolUses)
     EXPECT_EQ(repriseDeLaMiseDeCote(true, true), RepriseDeLaMiseDeCote::retirer);
 }
 
+namespace {
+
+// The path of the request that names the older file set aside for `final`.
+std::string cheminMisACoteDansLaRequete(const std::string& final)
+{
+    return WebDAV(serveurWebDAV(u"127.0.0.1"_s, 443), {})
+        .urlDElement(cheminMisACote(QString::fromStdString(final)))
+        .path(QUrl::FullyEncoded)
+        .toStdString();
+}
+
+// A connection closed without a word instead of a reply.
+ServeurDAVBrutDeTest::Reponse reponseCoupee()
+{
+    ServeurDAVBrutDeTest::Reponse coupure{0, {}};
+    coupure.maniere = ServeurDAVBrutDeTest::Reponse::Maniere::couper;
+    return coupure;
+}
+
+} // namespace
+
 // A replace cut off between its steps (the older photo set aside, then the connection lost) leaves
 // the older photo under its hidden name, never removed; the next send of the name puts it back
 // before anything else.
 TEST(AHostileWebDAVServer, leavesTheOlderPhotoAsideWhenCutBetweenStepsAndTheNextSendPutsItBack)
 {
     const std::string final = "/dav/p/photo.jpg";
-    const std::string cote = WebDAV(serveurWebDAV(u"127.0.0.1"_s, 443), {})
-                                 .urlDElement(cheminMisACote(QString::fromStdString(final)))
-                                 .path(QUrl::FullyEncoded)
-                                 .toStdString();
-    ServeurDAVBrutDeTest::Reponse coupure{0, {}};
-    coupure.maniere = ServeurDAVBrutDeTest::Reponse::Maniere::couper;
+    const std::string cote = cheminMisACoteDansLaRequete(final);
+    const ServeurDAVBrutDeTest::Reponse coupure = reponseCoupee();
     ServeurDAVBrutDeTest pair;
     ASSERT_EQ(pair.echec(), "");
     pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
@@ -651,4 +668,28 @@ TEST_F(AWebDAVFolder, neverRemovesAFolderAskedToRemoveAFile)
     reussir(dav.creerDossier(u"/dav/garde/dedans"_s));
     EXPECT_NE(echecDe([&] { return dav.supprimer(u"/dav/garde"_s); }).cas(), Cas::annule);
     EXPECT_TRUE(QFileInfo(apache->racine() + u"/garde/dedans"_s).isDir());
+}
+
+// A MOVE done whose answer was lost: giving the older photo its name back finds the new one
+// there, and the older one goes.
+TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
+{
+    const std::string final = "/dav/p/photo.jpg";
+    const std::string cote = cheminMisACoteDansLaRequete(final);
+    const ServeurDAVBrutDeTest::Reponse coupure = reponseCoupee();
+    ServeurDAVBrutDeTest pair;
+    ASSERT_EQ(pair.echec(), "");
+    pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
+    pair.repondre("PROPFIND", cote, {404, {}});
+    pair.repondreUneFois("MOVE", {201, {}}); // set aside
+    pair.repondreUneFois("MOVE", coupure);   // taken, the answer lost
+    pair.repondre("MOVE", {412, {}});        // the name is the new photo's
+    pair.repondre("HEAD", final, {200, "nouveau"});
+    pair.repondre("DELETE", {204, {}});
+    WebDAV dav = destinationBrute(pair);
+    reussir(dav.renommer(u"/dav/p/provisoire.jpg"_s, QString::fromStdString(final)));
+    const std::vector<ServeurDAVBrutDeTest::Requete> requetes = pair.requetes();
+    ASSERT_FALSE(requetes.empty());
+    EXPECT_EQ(requetes.back().methode, "DELETE");
+    EXPECT_EQ(requetes.back().chemin, cote);
 }
