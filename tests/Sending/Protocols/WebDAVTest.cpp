@@ -19,7 +19,10 @@
 
 #include <chrono>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +105,21 @@ QString fichierLocal(const QTemporaryDir& dossier, const QString& nom, const QBy
     QFile fichier(chemin);
     EXPECT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size());
     return chemin;
+}
+
+// Sets or clears the file's immutable attribute (as chattr does); false where the file system
+// refuses it.
+bool rendreImmuable(const QString& chemin, bool immuable)
+{
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int attributs = 0;
+    bool fait = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
+    attributs = immuable ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
+    fait = fait && ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
+    ::close(fd);
+    return fait;
 }
 
 // Makes the file belong to the account the server runs under, or to root.
@@ -589,28 +607,48 @@ TEST(AHostileWebDAVServer, leavesTheOlderPhotoAsideWhenCutBetweenStepsAndTheNext
     EXPECT_TRUE(suivants[0].aLaLigne("Destination: https://127.0.0.1:" + std::to_string(suite.port()) + final));
 }
 
-// A new photo that the server may not move (here its provisional file is root's, in a shared
-// folder where the server's account may move only its own files) never costs the older one: Apache
-// removes the file of the new name before a MOVE that may overwrite, and then fails to rename.
+// A new photo that the server may not move never costs the older one: Apache removes the file of
+// the new name before a MOVE that may overwrite, and then fails to rename. The provisional file is
+// made immovable on the server's side: immutable (chattr +i), or root's in a shared folder where the
+// server's account may move only its own files.
 TEST_F(AWebDAVFolder, keepsTheOlderPhotoWhenTheNewOneMayNotTakeItsName)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "giving the file to root needs root";
-    const QString partage = apache->racine() + u"/partage"_s;
-    ASSERT_TRUE(QDir().mkpath(partage));
-    ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
-    WebDAV dav = destination();
-    const QString final = u"/dav/partage/photo.jpg"_s;
-    const QString provisoire = u"/dav/partage/"_s + nomProvisoire(u"photo.jpg"_s);
-    reussir(dav.envoyer(fichierLocal(dossier, u"ancien.jpg"_s, QByteArray(1000, 'o')), final, 0, {}));
-    reussir(dav.envoyer(fichierLocal(dossier, u"nouveau.jpg"_s, QByteArray(2000, 'n')), provisoire, 0, {}));
-    donnerA(partage + u"/"_s + nomProvisoire(u"photo.jpg"_s), false);
+        GTEST_SKIP() << "making a file immutable or root's needs root";
+    const struct {
+        const char* nom;
+        bool immuable; // else root's in a shared folder
+    } cas[] = {{"immutable", true}, {"root's in a shared folder", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nomDuDossier = c.immuable ? u"immuable"_s : u"partage"_s;
+        const QString depot = apache->racine() + u"/"_s + nomDuDossier;
+        ASSERT_TRUE(QDir().mkpath(depot));
+        ASSERT_EQ(::chmod(QFile::encodeName(depot).constData(), c.immuable ? 0777 : 01777), 0);
+        WebDAV dav = destination();
+        const QString final = u"/dav/"_s + nomDuDossier + u"/photo.jpg"_s;
+        const QString provisoire = u"/dav/"_s + nomDuDossier + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        reussir(dav.envoyer(fichierLocal(dossier, u"ancien.jpg"_s, QByteArray(1000, 'o')), final, 0, {}));
+        reussir(dav.envoyer(fichierLocal(dossier, u"nouveau.jpg"_s, QByteArray(2000, 'n')), provisoire, 0, {}));
+        const QString fichierProvisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        if (c.immuable) {
+            if (!rendreImmuable(fichierProvisoire, true)) {
+                std::cerr << "this file system makes no file immutable: case left out\n";
+                continue;
+            }
+        } else {
+            donnerA(fichierProvisoire, false);
+        }
 
-    EXPECT_EQ(echecDe([&] { return dav.renommer(provisoire, final); }), ErreurDEnvoi::remplacementRefuse(final, {}));
-    EXPECT_EQ(QFileInfo(partage + u"/photo.jpg"_s).size(), 1000) << "the older photo stays";
-    EXPECT_EQ(QDir(partage).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-        QStringList({nomProvisoire(u"photo.jpg"_s), u"photo.jpg"_s}))
-        << "nothing left aside";
+        const ErreurDEnvoi erreur = echecDe([&] { return dav.renommer(provisoire, final); });
+        if (c.immuable)
+            rendreImmuable(fichierProvisoire, false);
+        EXPECT_EQ(erreur, ErreurDEnvoi::remplacementRefuse(final, {}));
+        EXPECT_EQ(QFileInfo(depot + u"/photo.jpg"_s).size(), 1000) << "the older photo stays";
+        EXPECT_EQ(QDir(depot).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({nomProvisoire(u"photo.jpg"_s), u"photo.jpg"_s}))
+            << "nothing left aside";
+    }
 }
 
 // What a replace cut off between its steps left on the server, found by the next send of the
