@@ -97,8 +97,11 @@ ErreurDEnvoi ErreurDEnvoi::avecCopieRestante(const QString& provisoire) const
 ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouveau) const
 {
     ErreurDEnvoi erreur = *this;
-    if (!ancien.isEmpty())
+    if (!ancien.isEmpty()) {
         erreur.texte_.replace(ancien, nouveau);
+        erreur.remplace_.replace(ancien, nouveau);
+        erreur.raison_.replace(ancien, nouveau);
+    }
     return erreur;
 }
 
@@ -158,8 +161,7 @@ QString ErreurDEnvoi::messageSeul() const
             distante = formaterTraduit(u"%@ octets"_s, {nombreFormate(distante_)});
             attendue = formaterTraduit(u"%@ octets"_s, {nombreFormate(attendue_)});
         }
-        return formaterTraduit(
-            u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s, {distante, attendue});
+        return formaterTraduit(u"Le fichier arrivé n'a pas la bonne taille (%@ au lieu de %@)."_s, {distante, attendue});
     }
     case Cas::cleIllisible:
         return selonLeDetail(texte_, u"La clé SSH ne se lit pas. Vérifiez le fichier et sa phrase secrète."_s,

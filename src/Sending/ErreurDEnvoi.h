@@ -65,8 +65,8 @@ public:
     // A server that answers it is unavailable or overloaded for now (HTTP 502, 503, 504): `reseau`,
     // tried again, saying so with the status.
     static ErreurDEnvoi serveurIndisponible(long statut);
-    // The server answered that it gave the file at `provisoire` the name of `chemin`, and did not:
-    // `autre`, naming the file.
+    // The server answered that it gave a file sent to `chemin` its name, and did not (the file
+    // stayed under its provisional name): `autre`, naming the file.
     static ErreurDEnvoi renommageSansEffet(const QString& chemin);
     // The same error, saying that the copy sent stays on the server under the hidden path
     // `provisoire`, which could not be removed (instead of saying that it is removed).
