@@ -561,6 +561,16 @@ ServeurDAVBrutDeTest::Reponse reponseCoupee()
     return coupure;
 }
 
+// Scripts a replace over a file at `final` that is cut off once the older file is set aside: the
+// MOVE that gives the new one its name gets no answer. Later MOVEs get the server's own reply.
+void couperApresLaMiseDeCote(ServeurDAVBrutDeTest& pair, const std::string& final)
+{
+    pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
+    pair.repondre("PROPFIND", cheminMisACoteDansLaRequete(final), {404, {}});
+    pair.repondreUneFois("MOVE", {201, {}});
+    pair.repondreUneFois("MOVE", reponseCoupee());
+}
+
 } // namespace
 
 // A replace cut off between its steps (the older photo set aside, then the connection lost) leaves
@@ -570,13 +580,10 @@ TEST(AHostileWebDAVServer, leavesTheOlderPhotoAsideWhenCutBetweenStepsAndTheNext
 {
     const std::string final = "/dav/p/photo.jpg";
     const std::string cote = cheminMisACoteDansLaRequete(final);
-    const ServeurDAVBrutDeTest::Reponse coupure = reponseCoupee();
     ServeurDAVBrutDeTest pair;
     ASSERT_EQ(pair.echec(), "");
-    pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
-    pair.repondre("PROPFIND", cote, {404, {}});
-    pair.repondreUneFois("MOVE", {201, {}}); // the older photo set aside, then nothing more
-    pair.repondre("MOVE", coupure);
+    couperApresLaMiseDeCote(pair, final);
+    pair.repondre("MOVE", reponseCoupee()); // nothing more
     WebDAV dav = destinationBrute(pair);
     const auto renommage = [&] { return dav.renommer(u"/dav/p/provisoire.jpg"_s, QString::fromStdString(final)); };
     EXPECT_EQ(echecDe(renommage).cas(), Cas::reseau) << "tried again by the send queue";
@@ -714,14 +721,10 @@ TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
 {
     const std::string final = "/dav/p/photo.jpg";
     const std::string cote = cheminMisACoteDansLaRequete(final);
-    const ServeurDAVBrutDeTest::Reponse coupure = reponseCoupee();
     ServeurDAVBrutDeTest pair;
     ASSERT_EQ(pair.echec(), "");
-    pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
-    pair.repondre("PROPFIND", cote, {404, {}});
-    pair.repondreUneFois("MOVE", {201, {}}); // set aside
-    pair.repondreUneFois("MOVE", coupure);   // taken, the answer lost
-    pair.repondre("MOVE", {412, {}});        // the name is the new photo's
+    couperApresLaMiseDeCote(pair, final); // the new photo took the name, the answer lost
+    pair.repondre("MOVE", {412, {}});     // so the name is the new photo's
     pair.repondre("HEAD", final, {200, "nouveau"});
     pair.repondre("DELETE", {204, {}});
     WebDAV dav = destinationBrute(pair);
