@@ -6,6 +6,7 @@
 #include "Sending/Protocols/TransfertHTTP.h"
 
 #include "platform/Network/SessionURL.h"
+#include "support/FichierImmuable.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurDAVBrutDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
@@ -19,10 +20,7 @@
 
 #include <chrono>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,21 +103,6 @@ QString fichierLocal(const QTemporaryDir& dossier, const QString& nom, const QBy
     QFile fichier(chemin);
     EXPECT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size());
     return chemin;
-}
-
-// Sets or clears the file's immutable attribute (as chattr does); false where the file system
-// refuses it.
-bool rendreImmuable(const QString& chemin, bool immuable)
-{
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int attributs = 0;
-    bool fait = ::ioctl(fd, FS_IOC_GETFLAGS, &attributs) == 0;
-    attributs = immuable ? (attributs | FS_IMMUTABLE_FL) : (attributs & ~FS_IMMUTABLE_FL);
-    fait = fait && ::ioctl(fd, FS_IOC_SETFLAGS, &attributs) == 0;
-    ::close(fd);
-    return fait;
 }
 
 // Makes the file belong to the account the server runs under, or to root.
