@@ -35,6 +35,7 @@ public:
     QCoro::Task<> envoyer(
         QString fichierLocal, QString cheminDistant, qint64 decalage, std::function<void(qint64)> progression) override;
     QCoro::Task<QStringList> lister(QString chemin) override;
+    // A DELETE of depth 0, which a server refuses for a folder rather than remove all it holds.
     QCoro::Task<> supprimer(QString chemin) override;
     // Every MOVE is sent with "Overwrite: F": over a file, the older file is set aside under a
     // hidden name beside it (cheminMisACote) while the new one takes the name, and removed only
