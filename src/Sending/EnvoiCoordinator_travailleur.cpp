@@ -47,6 +47,21 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
     }
 }
 
+// Errors after which the server lets nothing be asked of it (nor took anything): a provisional
+// file is not looked for.
+bool serveurFerme(const ErreurDEnvoi& erreur)
+{
+    switch (erreur.cas()) {
+    case Cas::hoteInconnu:
+    case Cas::cleIllisible:
+    case Cas::protocoleIndisponible:
+    case Cas::identifiantsRefuses:
+    case Cas::certificatRefuse:
+    case Cas::injoignable: return true;
+    default: return false;
+    }
+}
+
 // The sizes of a file under its provisional and its final name (none where nothing is).
 struct DeuxTailles {
     std::optional<qint64> provisoire;
@@ -278,9 +293,9 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             echec = depuisErreur(erreur);
 
         if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
-            // Nothing of this batch was written under the provisional name, or a folder has it:
-            // nothing to remove.
-            if (!provisoire || echec->cas() == Cas::annule || (!arrive && !commence->load())
+            // Nothing of this batch was written under the provisional name, the server lets nothing
+            // be asked of it, or a folder has that name: nothing to remove.
+            if (!provisoire || echec->cas() == Cas::annule || serveurFerme(*echec) || (!arrive && !commence->load())
                 || nommer(*echec) == ErreurDEnvoi::nomProvisoirePrisParUnDossier(final, distant))
                 co_return nommer(*echec);
             if (!arrive) {

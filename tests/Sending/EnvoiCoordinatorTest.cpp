@@ -350,7 +350,8 @@ TEST_F(ASendQueue, removesOrNamesTheProvisionalFileOfEveryFailedSend)
         bool suppressionRefusee;
         std::function<QString(qint64 taille)> texte;
         bool provisoireGarde;
-        bool ancien = false; // an older photo has the name, and keeps it
+        bool ancien = false;                                     // an older photo has the name, and keeps it
+        std::optional<ErreurDEnvoi> erreurDEnvoi = std::nullopt; // thrown by the upload
     };
     const QList<Cas> cas{
         {"a size that never agrees", 4, std::nullopt, false,
@@ -364,6 +365,9 @@ TEST_F(ASendQueue, removesOrNamesTheProvisionalFileOfEveryFailedSend)
             [](qint64) { return reponseIllisible().message(); }, false},
         {"a rename claimed and not done, the name free", 0, ErreurDEnvoi::renommageSansEffet(final), false,
             [&](qint64) { return ErreurDEnvoi::renommageSansEffet(final).message(); }, false},
+        // Nothing can be asked of a server that refuses the login: nothing is said of a copy.
+        {"a login refused", 0, std::nullopt, true, [](qint64) { return ErreurDEnvoi::identifiantsRefuses().message(); },
+            true, false, ErreurDEnvoi::identifiantsRefuses()},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -376,6 +380,7 @@ TEST_F(ASendQueue, removesOrNamesTheProvisionalFileOfEveryFailedSend)
             distant->refusDeSuppression = refus;
         if (c.ancien)
             distant->fichiers.insert(final, "ancienne");
+        distant->erreurDEnvoi = c.erreurDEnvoi;
 
         envoi->start({photo(u"a.jpg"_s, QString::fromLatin1(c.nom))}, serveur(ProtocoleDEnvoi::webdav), reglages, jeu);
         attendreLaFin();
