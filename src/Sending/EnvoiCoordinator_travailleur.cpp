@@ -47,6 +47,21 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
     }
 }
 
+// Errors after which the server lets nothing be asked of it (nor took anything): a provisional
+// file is not looked for.
+bool serveurFerme(const ErreurDEnvoi& erreur)
+{
+    switch (erreur.cas()) {
+    case Cas::hoteInconnu:
+    case Cas::cleIllisible:
+    case Cas::protocoleIndisponible:
+    case Cas::identifiantsRefuses:
+    case Cas::certificatRefuse:
+    case Cas::injoignable: return true;
+    default: return false;
+    }
+}
+
 // The sizes of a file under its provisional and its final name (none where nothing is).
 struct DeuxTailles {
     std::optional<qint64> provisoire;
@@ -309,23 +324,23 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::envoyerLaCopie(Destin
             echec = depuisErreur(erreur);
 
         if (!reessayable(*echec) || tentative >= delaisDesReprises.size() || drapeauDuLot->leve()) {
-            // What this batch wrote under the provisional name goes (a folder there stays), and an
-            // older file that an earlier replace left aside is put back.
-            if (!arrive && provisoire && echec->cas() != Cas::annule
-                && *echec != ErreurDEnvoi::nomPrisParUnDossier(distant)) {
+            // Nothing of this batch was written under the provisional name, the server lets nothing
+            // be asked of it, or a folder has that name: nothing to remove.
+            if (!provisoire || echec->cas() == Cas::annule || serveurFerme(*echec)
+                || nommer(*echec) == ErreurDEnvoi::nomProvisoirePrisParUnDossier(final, distant))
+                co_return nommer(*echec);
+            // What this batch wrote under the provisional name goes, and an older file that an
+            // earlier replace left aside is put back.
+            if (!arrive) {
                 ErreurDEnvoi fin = nommer(*echec);
                 if (commence->load()) {
                     auto retrait = sansLaCopie(destination, fin, distant);
                     fin = co_await std::move(retrait);
                 }
-                if (echec->cas() != Cas::injoignable) {
-                    auto retour = remettreLAncien(destination, final);
-                    co_await std::move(retour);
-                }
+                auto retour = remettreLAncien(destination, final);
+                co_await std::move(retour);
                 co_return fin;
             }
-            if (!arrive || !provisoire || echec->cas() == Cas::annule)
-                co_return nommer(*echec);
             auto conclusion = apresLeRenommage(destination, nommer(*echec), distant, final, taille);
             const std::optional<ErreurDEnvoi> reste = co_await std::move(conclusion);
             if (!reste)
@@ -386,8 +401,11 @@ QCoro::Task<std::optional<ErreurDEnvoi>> EnvoiCoordinator::apresLeRenommage(
         if (renommageFait(vu, taille))
             co_return std::nullopt;
         // The older file of that name is gone (a server that cannot replace it in one step): the
-        // photo is only under its provisional name, which is where the user will find it.
-        if (!vu || !vu->finale) {
+        // photo is only under its provisional name, which is where the user will find it. Not so
+        // when the server did not refuse the name: a reply the program refused, a rename the server
+        // claimed and did not do.
+        const bool refusDuNom = echec != reponseIllisible() && echec != ErreurDEnvoi::renommageSansEffet(final);
+        if (refusDuNom && (!vu || !vu->finale)) {
             const bool seulementSousLeProvisoire = vu && vu->provisoire == taille;
             if (seulementSousLeProvisoire)
                 co_return ErreurDEnvoi::sousUnNomProvisoire(final, provisoire);

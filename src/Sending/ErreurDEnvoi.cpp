@@ -62,9 +62,31 @@ ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QStri
     return erreur;
 }
 
-ErreurDEnvoi ErreurDEnvoi::serveurMuet()
+ErreurDEnvoi ErreurDEnvoi::sansReponse()
 {
-    return reseau(traduire(u"le serveur a cessé de répondre."_s));
+    ErreurDEnvoi erreur(Cas::reseau, traduire(u"Le serveur a cessé de répondre."_s));
+    erreur.phraseEntiere_ = true;
+    return erreur;
+}
+
+ErreurDEnvoi ErreurDEnvoi::toujoursSansReponse()
+{
+    return autre(traduire(u"Le serveur a cessé de répondre."_s));
+}
+
+ErreurDEnvoi ErreurDEnvoi::serveurIndisponible(long statut)
+{
+    ErreurDEnvoi erreur(Cas::reseau,
+        formaterTraduit(u"Le serveur est indisponible ou surchargé pour le moment (réponse %d)."_s, {int(statut)}));
+    erreur.phraseEntiere_ = true;
+    return erreur;
+}
+
+ErreurDEnvoi ErreurDEnvoi::renommageSansEffet(const QString& chemin)
+{
+    return autre(formaterTraduit(u"« %@ » n'est pas envoyée : le serveur a répondu qu'il lui avait donné son nom, mais "
+                                 u"ne l'a pas fait."_s,
+        {nomDansLeChemin(chemin)}));
 }
 
 ErreurDEnvoi ErreurDEnvoi::avecCopieRestante(const QString& provisoire) const
@@ -95,8 +117,11 @@ ErreurDEnvoi ErreurDEnvoi::remplacer(const QString& ancien, const QString& nouve
     ErreurDEnvoi erreur = *this;
     if (!ancien.isEmpty()) {
         erreur.texte_.replace(ancien, nouveau);
-        if (erreur.remplacement_)
+        erreur.copieRestante_.replace(ancien, nouveau);
+        if (erreur.remplacement_) {
+            erreur.remplacement_->chemin.replace(ancien, nouveau);
             erreur.remplacement_->raison.replace(ancien, nouveau);
+        }
     }
     return erreur;
 }
@@ -122,6 +147,8 @@ QString ErreurDEnvoi::message() const
 
 QString ErreurDEnvoi::phrase() const
 {
+    if (phraseEntiere_)
+        return texte_;
     switch (cas_) {
     case Cas::hoteInconnu:
         return formaterTraduit(u"La clé de ce serveur a changé depuis la dernière connexion (%@). Si le changement "

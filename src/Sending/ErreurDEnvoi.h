@@ -56,9 +56,19 @@ public:
     // empty. `autre`, naming the file.
     static ErreurDEnvoi remplacementRefuse(const QString& chemin, const QString& raison);
 
-    // The server stopped answering in the middle of an operation (a transfer below its floor
-    // speed, a reply that never came): `reseau`, saying so.
-    static ErreurDEnvoi serveurMuet();
+    // The server stopped answering in the middle of an exchange (a transfer below its floor speed,
+    // a small reply that never ended): `reseau`, which the send queue tries again, with a sentence
+    // of its own.
+    static ErreurDEnvoi sansReponse();
+    // The same once the server has been asked again and said nothing either: `autre`, not tried
+    // again, the same sentence.
+    static ErreurDEnvoi toujoursSansReponse();
+    // A server that answers it is unavailable or overloaded for now (HTTP 502, 503, 504): `reseau`,
+    // tried again, saying so with the status.
+    static ErreurDEnvoi serveurIndisponible(long statut);
+    // The server answered that it gave the file at `provisoire` the name of `chemin`, and did not:
+    // `autre`, naming the file.
+    static ErreurDEnvoi renommageSansEffet(const QString& chemin);
     // The same error, saying that the hidden copy sent stays on the server under the provisional
     // path `provisoire` (its removal failed). The case is kept; a refused replace says it instead of
     // "la copie envoyée est retirée".
@@ -96,5 +106,7 @@ private:
         bool operator==(const Remplacement&) const = default;
     };
     std::optional<Remplacement> remplacement_;
+    // Whether texte_ is the whole sentence, whatever the case.
+    bool phraseEntiere_ = false;
     QString copieRestante_;
 };

@@ -58,6 +58,8 @@ struct ServeurScripte {
         bool fait = false;
     };
     QList<RenommageRefuse> renommagesRefuses;
+    // An error every removal throws, the file left where it is.
+    std::optional<ErreurDEnvoi> refusDeSuppression;
 
     // What happened.
     int connexions = 0;
@@ -157,6 +159,8 @@ public:
     QCoro::Task<QStringList> lister(QString) override { co_return QStringList(serveur->fichiers.keys()); }
     QCoro::Task<> supprimer(QString chemin) override
     {
+        if (serveur->refusDeSuppression)
+            throw *serveur->refusDeSuppression;
         serveur->fichiers.remove(chemin);
         co_return;
     }

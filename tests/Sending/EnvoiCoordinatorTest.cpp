@@ -8,6 +8,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Sending/CheminsDistants.h"
 #include "Sending/CoffreEnMemoire.h"
+#include "Sending/DepuisErreur.h"
 #include "Sending/FichiersDEnvoi.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -332,6 +333,73 @@ TEST_F(ASendQueue, retriesAFailedRenameAloneAndSaysWhereThePhotoIs)
         EXPECT_EQ(distant->fichiers.contains(provisoire), c.provisoireGarde);
         EXPECT_EQ(distant->fichiers.value(final) == "ancienne", c.ancienGarde);
     }
+}
+
+// Every failed send removes its hidden provisional file, or says that it stays and names it; the
+// photo is said to be under its provisional name only when the server refused it the name.
+TEST_F(ASendQueue, removesOrNamesTheProvisionalFileOfEveryFailedSend)
+{
+    const QString final = u"/photos/a.jpg"_s;
+    const QString provisoire = u"/photos/"_s + nomProvisoire(u"a.jpg"_s);
+    const ErreurDEnvoi refus = ErreurDEnvoi::accesRefuse(provisoire);
+    const ErreurDEnvoi remplacement = ErreurDEnvoi::remplacementRefuse(final, u"Permission denied"_s);
+    struct Cas {
+        const char* nom;
+        int taillesFausses;
+        std::optional<ErreurDEnvoi> renommage;
+        bool suppressionRefusee;
+        std::function<QString(qint64 taille)> texte;
+        bool provisoireGarde;
+        bool ancien = false;                                     // an older photo has the name, and keeps it
+        std::optional<ErreurDEnvoi> erreurDEnvoi = std::nullopt; // thrown by the upload
+    };
+    const QList<Cas> cas{
+        {"a size that never agrees", 4, std::nullopt, false,
+            [](qint64 t) { return ErreurDEnvoi::tailleDifferente(t, t - 1).message(); }, false},
+        {"a size that never agrees, the copy kept by the server", 4, std::nullopt, true,
+            [&](qint64 t) { return ErreurDEnvoi::tailleDifferente(t, t - 1).avecCopieRestante(provisoire).message(); },
+            true},
+        {"a refused replace, the copy kept by the server", 0, remplacement, true,
+            [&](qint64) { return remplacement.avecCopieRestante(provisoire).message(); }, true, true},
+        {"a reply the program refused, the name free", 0, reponseIllisible(), false,
+            [](qint64) { return reponseIllisible().message(); }, false},
+        {"a rename claimed and not done, the name free", 0, ErreurDEnvoi::renommageSansEffet(final), false,
+            [&](qint64) { return ErreurDEnvoi::renommageSansEffet(final).message(); }, false},
+        // Nothing can be asked of a server that refuses the login: nothing is said of a copy.
+        {"a login refused", 0, std::nullopt, true, [](qint64) { return ErreurDEnvoi::identifiantsRefuses().message(); },
+            true, false, ErreurDEnvoi::identifiantsRefuses()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        *distant = ServeurScripte{};
+        distant->horloge = &horloge;
+        distant->taillesFausses = c.taillesFausses;
+        if (c.renommage)
+            distant->renommagesRefuses = {{*c.renommage}};
+        if (c.suppressionRefusee)
+            distant->refusDeSuppression = refus;
+        if (c.ancien)
+            distant->fichiers.insert(final, "ancienne");
+        distant->erreurDEnvoi = c.erreurDEnvoi;
+
+        envoi->start({photo(u"a.jpg"_s, QString::fromLatin1(c.nom))}, serveur(ProtocoleDEnvoi::webdav), reglages, jeu);
+        attendreLaFin();
+
+        ASSERT_EQ(envoi->elements().size(), 1);
+        const ElementDEnvoi& element = envoi->elements().first();
+        EXPECT_EQ(element.etat.cas(), ElementDEnvoi::Etat::Cas::echec);
+        EXPECT_EQ(element.etat.texte(), c.texte(element.taille));
+        EXPECT_EQ(distant->fichiers.contains(provisoire), c.provisoireGarde);
+        EXPECT_EQ(distant->fichiers.contains(final), c.ancien);
+    }
+    EXPECT_EQ(ErreurDEnvoi::tailleDifferente(10, 9).avecCopieRestante(provisoire).message(),
+        ErreurDEnvoi::tailleDifferente(10, 9).message()
+            + u" La copie envoyée reste sur le serveur sous le nom caché « "_s + nomProvisoire(u"a.jpg"_s) + u" »."_s);
+    EXPECT_EQ(remplacement.avecCopieRestante(provisoire).message(),
+        u"« a.jpg » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom (Permission denied), "
+        u"qui reste tel qu'il était ; la copie envoyée n'a pas pu être retirée et reste sur le serveur sous le nom "
+        u"caché « "_s
+            + nomProvisoire(u"a.jpg"_s) + u" »."_s);
 }
 
 // An upload that reached the server whole but whose size check lost its answer is not sent again:

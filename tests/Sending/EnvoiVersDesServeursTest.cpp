@@ -16,6 +16,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/DisquePleinDeTest.h"
+#include "support/FichierImmuable.h"
 #include "support/HorlogeFactice.h"
 #include "support/ImagesDeTest.h"
 #include "support/RelaisTCP.h"
@@ -602,8 +603,8 @@ TEST_F(ASendQueueToARealServer, namesAFolderUnderTheProvisionalName)
     EXPECT_EQ(element.essais, 0);
     EXPECT_EQ(reussir(temoin->lister(serveur.cheminDistant)), QStringList{nomProvisoire(u"photo.jpg"_s)});
     reussir(temoin->deconnecter());
-    EXPECT_EQ(ErreurDEnvoi::nomProvisoirePrisParUnDossier(u"/envois/photo.jpg"_s, u"/envois/.pictavo-0.part"_s)
-                  .message(),
+    EXPECT_EQ(
+        ErreurDEnvoi::nomProvisoirePrisParUnDossier(u"/envois/photo.jpg"_s, u"/envois/.pictavo-0.part"_s).message(),
         u"« photo.jpg » n'est pas envoyée : sur le serveur, son nom provisoire caché est celui du dossier « "
         u"/envois/.pictavo-0.part », qu'un envoi ne remplace pas."_s);
 }
@@ -740,4 +741,71 @@ TEST_F(ASendQueueToARealServer, measuresAnUploadLeftWithoutAnswerBeforeSendingIt
     EXPECT_EQ(element.essais, 1);
     EXPECT_EQ(vsftpd.journal().count(u"\"STOR "_s), 1);
     EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/envois/phare.jpg"_s).size(), element.taille);
+}
+
+namespace {
+
+// WebDAV whose provisional file is made immutable on the server's side just before its rename.
+class WebDAVAuProvisoireImmuable : public WebDAV {
+public:
+    WebDAVAuProvisoireImmuable(const ServeurDEnvoi& serveur, const SecretsDuServeur& secrets, QString depot)
+        : WebDAV(serveur, secrets), depot(std::move(depot))
+    {
+    }
+
+    QCoro::Task<> renommer(QString chemin, QString nouveauChemin) override
+    {
+        const QString fichier = depot + chemin.mid(chemin.lastIndexOf(u'/'));
+        EXPECT_TRUE(rendreImmuable(fichier, true)) << fichier.toStdString();
+        return WebDAV::renommer(std::move(chemin), std::move(nouveauChemin));
+    }
+
+private:
+    const QString depot;
+};
+
+} // namespace
+
+// Apache removes the file of a name before a MOVE that may overwrite it, and then may fail to
+// rename: the older photo is set aside instead, gets its name back, and the user reads that the
+// copy sent stays on the server under its hidden name, which the server would not let go either.
+TEST_F(ASendQueueToARealServer, keepsTheOlderWebDAVPhotoAndNamesTheCopyThatStays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a file immutable needs root";
+    ServeurWebDAVDeTest apache;
+    ASSERT_TRUE(apache.echec().isEmpty()) << apache.echec().toStdString();
+    SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
+    const QString depot = apache.racine() + u"/envois"_s;
+    const ServeurDEnvoi serveur = apache.serveur(u"/dav/envois"_s);
+    const SecretsDuServeur secrets{ServeurWebDAVDeTest::motDePasse, {}, {}};
+    registre.enregistrer(ProtocoleDEnvoi::webdav, [depot](const ServeurDEnvoi& s, const SecretsDuServeur& secrets) {
+        return std::make_unique<WebDAVAuProvisoireImmuable>(s, secrets, depot);
+    });
+    WebDAV temoin(serveur, secrets);
+    reussir(temoin.creerDossier(serveur.cheminDistant));
+    const QString ancienne = racine.filePath(u"ancienne.jpg"_s);
+    {
+        QFile fichier(ancienne);
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(QByteArray(1000, 'o'));
+    }
+    reussir(temoin.envoyer(ancienne, serveur.cheminDistant + u"/phare.jpg"_s, 0, {}));
+
+    envoyer({photo(u"phare.jpg"_s, 0)}, serveur, secrets);
+    const QString provisoire = depot + u"/"_s + nomProvisoire(u"phare.jpg"_s);
+    const bool leve = rendreImmuable(provisoire, false);
+    ASSERT_EQ(envoi->elements().size(), 1);
+    const ElementDEnvoi& element = envoi->elements().first();
+    EXPECT_EQ(element.etat.cas(), CasDEtat::echec);
+    EXPECT_EQ(element.etat.texte().toStdString(),
+        ErreurDEnvoi::remplacementRefuse(u"/dav/envois/phare.jpg"_s, {})
+            .avecCopieRestante(provisoire)
+            .message()
+            .toStdString());
+    EXPECT_EQ(contenu(depot + u"/phare.jpg"_s), QByteArray(1000, 'o')) << "the older photo stays";
+    EXPECT_EQ(QDir(depot).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
+        QString(nomProvisoire(u"phare.jpg"_s) + u" phare.jpg"_s).toStdString())
+        << "nothing set aside is left";
+    EXPECT_TRUE(leve);
 }

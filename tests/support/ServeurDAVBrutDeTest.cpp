@@ -6,6 +6,7 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -95,7 +96,9 @@ struct ServeurDAVBrutDeTest::Etat {
     std::thread fil;
 
     mutable std::mutex verrou;
-    std::map<std::string, Reponse> reponses; // by method
+    std::map<std::string, Reponse> reponses;                                  // by method
+    std::map<std::pair<std::string, std::string>, Reponse> reponsesParChemin; // by method and path
+    std::map<std::string, std::deque<Reponse>> reponsesUniques;               // by method
     std::vector<Requete> recues;
     std::int64_t envoyes = 0;
 
@@ -146,15 +149,35 @@ struct ServeurDAVBrutDeTest::Etat {
         {
             const std::lock_guard garde(verrou);
             recues.push_back(requete);
-            if (const auto trouvee = reponses.find(requete.methode); trouvee != reponses.end())
+            if (auto uniques = reponsesUniques.find(requete.methode);
+                uniques != reponsesUniques.end() && !uniques->second.empty()) {
+                reponse = uniques->second.front();
+                uniques->second.pop_front();
+            } else if (const auto parChemin = reponsesParChemin.find({requete.methode, requete.chemin});
+                       parChemin != reponsesParChemin.end()) {
+                reponse = parChemin->second;
+            } else if (const auto trouvee = reponses.find(requete.methode); trouvee != reponses.end()) {
                 reponse = trouvee->second;
+            }
+        }
+        if (reponse.maniere == Reponse::Maniere::couper)
+            return;
+        if (reponse.maniere == Reponse::Maniere::seTaire) {
+            attendreLaFin(tls);
+            return;
         }
         const std::int64_t longueur = std::int64_t(reponse.debut.size() + reponse.fin.size())
             + std::int64_t(reponse.motif.size()) * reponse.repetitions;
         const std::string tete = "HTTP/1.1 " + std::to_string(reponse.statut)
-            + " Reponse\r\nContent-Type: application/xml; charset=utf-8\r\nContent-Length: "
-            + std::to_string(longueur) + "\r\nConnection: close\r\n\r\n";
-        if (!toutEcrire(tls, tete) || !envoyerDuCorps(tls, reponse.debut))
+            + " Reponse\r\nContent-Type: application/xml; charset=utf-8\r\nContent-Length: " + std::to_string(longueur)
+            + "\r\nConnection: close\r\n\r\n";
+        if (!toutEcrire(tls, tete) || requete.methode == "HEAD")
+            return;
+        if (reponse.pauseParOctet.count() > 0) {
+            goutteAGoutte(tls, reponse.debut + reponse.fin, reponse.pauseParOctet);
+            return;
+        }
+        if (!envoyerDuCorps(tls, reponse.debut))
             return;
         // The pattern in pieces of about tailleDUnMorceau bytes.
         const std::int64_t parMorceau
@@ -172,6 +195,29 @@ struct ServeurDAVBrutDeTest::Etat {
         }
         if (envoyerDuCorps(tls, reponse.fin))
             SSL_shutdown(tls);
+    }
+
+    // Holds the connection without a word until the client leaves or the server stops.
+    void attendreLaFin(SSL* tls)
+    {
+        char tampon[4096];
+        for (;;) {
+            pollfd attentes[] = {{SSL_get_fd(tls), POLLIN, 0}, {arret, POLLIN, 0}};
+            if (::poll(attentes, 2, -1) < 0 || (attentes[1].revents & POLLIN) != 0)
+                return;
+            if (SSL_read(tls, tampon, sizeof tampon) <= 0)
+                return;
+        }
+    }
+
+    // One byte at a time, each after the pause, until the client leaves or the server stops.
+    void goutteAGoutte(SSL* tls, const std::string& octets, std::chrono::milliseconds pause)
+    {
+        for (const char octet : octets) {
+            pollfd attente{arret, POLLIN, 0};
+            if (::poll(&attente, 1, int(pause.count())) != 0 || !envoyerDuCorps(tls, std::string(1, octet)))
+                return;
+        }
     }
 
     bool envoyerDuCorps(SSL* tls, const std::string& octets)
@@ -225,6 +271,18 @@ void ServeurDAVBrutDeTest::repondre(const std::string& methode, Reponse reponse)
 {
     const std::lock_guard garde(etat->verrou);
     etat->reponses[methode] = std::move(reponse);
+}
+
+void ServeurDAVBrutDeTest::repondre(const std::string& methode, const std::string& chemin, Reponse reponse)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->reponsesParChemin[{methode, chemin}] = std::move(reponse);
+}
+
+void ServeurDAVBrutDeTest::repondreUneFois(const std::string& methode, Reponse reponse)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->reponsesUniques[methode].push_back(std::move(reponse));
 }
 
 std::vector<ServeurDAVBrutDeTest::Requete> ServeurDAVBrutDeTest::requetes() const

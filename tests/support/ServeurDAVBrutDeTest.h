@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 // methods cpp-httplib's server refuses (PROPFIND, MOVE...) as a test dictates, as a broken or
 // hostile server would: each method has its reply, whose body it streams in pieces without holding
 // it, counting the body bytes the connection took. It records every request. One connection at a
-// time, closed after its reply; no login is asked.
+// time, closed after its reply; no login is asked. A reply may also trickle its body, never come,
+// or be cut off (the connection closed without a word). The reply to HEAD sends no body; its
+// Content-Length is the body's length all the same.
 class ServeurDAVBrutDeTest {
 public:
     struct Requete {
@@ -27,6 +30,11 @@ public:
         std::string motif = {};
         std::int64_t repetitions = 0;
         std::string fin = {};
+        // Each body byte after this pause; 0 sends the body at once.
+        std::chrono::milliseconds pauseParOctet{0};
+        // What comes instead of a reply.
+        enum class Maniere : std::uint8_t { repondre, seTaire, couper };
+        Maniere maniere = Maniere::repondre;
     };
 
     ServeurDAVBrutDeTest();
@@ -39,6 +47,11 @@ public:
     [[nodiscard]] int port() const;
     // The reply to every request of that method; a method without one is answered 404.
     void repondre(const std::string& methode, Reponse reponse);
+    // The reply to requests of that method for that path (as sent, percent-encoded), before the
+    // method's own.
+    void repondre(const std::string& methode, const std::string& chemin, Reponse reponse);
+    // The reply to the next request of that method only, before any other; several wait in order.
+    void repondreUneFois(const std::string& methode, Reponse reponse);
     [[nodiscard]] std::vector<Requete> requetes() const;
     // The body bytes of all replies that the connections took.
     [[nodiscard]] std::int64_t octetsDeCorpsEnvoyes() const;

@@ -59,5 +59,5 @@ QCoro::Task<bool> attendreAvecDelai(
 
 void serveurMuet()
 {
-    throw ErreurDEnvoi::reseau(traduire(u"Le serveur ne répond plus."_s));
+    throw ErreurDEnvoi::sansReponse();
 }

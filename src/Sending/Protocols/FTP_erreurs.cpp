@@ -70,7 +70,7 @@ ErreurDEnvoi FTP::erreur(const ResultatFTP& resultat, const QString& chemin)
         return depuisErreur(systeme);
     case CURLE_OPERATION_TIMEDOUT:
         // Below the floor speed for too long, or a reply that never came.
-        return ErreurDEnvoi::serveurMuet();
+        return ErreurDEnvoi::sansReponse();
     default: return depuisErreur(systeme);
     }
 }

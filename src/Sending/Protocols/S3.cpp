@@ -45,7 +45,8 @@ RequeteURL S3::requetePour(const Envoi& envoi) const
     requete.corps = envoi.corps;
     requete.fichierACorps = envoi.fichier;
     requete.progression = envoi.progression;
-    requete.limites = limitesHTTPDEnvoi();
+    // The head of an object or a bucket is a small reply, bounded as one.
+    requete.limites = envoi.methode == "HEAD" ? DelaisHTTP{}.pourUnePetiteReponse() : limitesHTTPDEnvoi();
     const SignataireS3 signataire{serveur.utilisateur, secrets.motDePasse, region()};
     signataire.signer(requete, envoi.empreinte, QDateTime::currentDateTimeUtc());
     return requete;

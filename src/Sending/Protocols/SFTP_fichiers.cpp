@@ -69,16 +69,6 @@ QString raisonDuServeur(const std::exception_ptr& echec)
     return {};
 }
 
-// Where the older file of a taken name waits while the new one takes the name: beside it, under a
-// hidden name of the provisional form that no photo's own provisional name can be (no file name
-// holds a "/"). The FTP destination's rule too, which this one must keep matching: a replace cut
-// off over one protocol is found again by a send over the other to the same server.
-QString cheminDeCote(const QString& chemin)
-{
-    const qsizetype debutDuNom = chemin.lastIndexOf(u'/') + 1;
-    return chemin.left(debutDuNom) + nomProvisoire(u'/' + chemin.mid(debutDuNom));
-}
-
 // What a path is: nothing, a file (false) or a folder (true).
 std::optional<bool> natureDe(ConnexionSSH& connexion, const QString& chemin)
 {
@@ -343,7 +333,7 @@ QCoro::Task<QStringList> SFTP::lister(QString chemin)
 
 QCoro::Task<> SFTP::renommer(QString chemin, QString nouveauChemin)
 {
-    const QString misDeCote = cheminDeCote(nouveauChemin);
+    const QString misDeCote = cheminMisDeCote(nouveauChemin);
     Connexion connexion = co_await sessionSFTP();
     std::exception_ptr echec;
     bool pris = false;

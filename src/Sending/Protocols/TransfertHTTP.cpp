@@ -9,15 +9,15 @@
 
 #include <QCoro/QCoroFuture>
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <memory>
 #include <stop_token>
 
-using namespace std::chrono_literals;
-
 LimitesDeTemps limitesHTTPDEnvoi()
 {
-    return {60s, 24h};
+    return DelaisHTTP{}.pourUnTransfert();
 }
 
 namespace {
@@ -54,6 +54,8 @@ QCoro::Task<ResultatDeTransfert> transfererHTTP(RequeteURL requete, OperationsAn
     case ResultatDeTransfert::Issue::reponse: break;
     case ResultatDeTransfert::Issue::annule: throw ErreurDEnvoi::annule();
     case ResultatDeTransfert::Issue::echec:
+        if (resultat.codeCurl == CURLE_OPERATION_TIMEDOUT)
+            throw ErreurDEnvoi::sansReponse();
         throw depuisErreur(ErreurSysteme::depuisCurl(resultat.codeCurl, resultat.description, resultat.codeSysteme));
     }
     co_return resultat;
@@ -73,6 +75,8 @@ std::optional<qint64> entierDecimal(QByteArrayView texte)
 
 ErreurDEnvoi serveurARepondu(long statut)
 {
+    if (statut == 502 || statut == 503 || statut == 504)
+        return ErreurDEnvoi::serveurIndisponible(statut);
     const QString repondu = formaterTraduit(QStringLiteral("Le serveur a répondu %d."), {int(statut)});
     if (statut >= 500 && statut <= 599)
         return ErreurDEnvoi::reseau(repondu);

@@ -3,9 +3,13 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Sending/CheminsDistants.h"
+#include "Sending/MiseDeCote.h"
 #include "Sending/Protocols/LecteurPropfind.h"
 #include "Sending/Protocols/TransfertHTTP.h"
 
+#include <QFileInfo>
+
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -36,8 +40,8 @@ const QByteArray WebDAV::corpsPropfind = "<?xml version=\"1.0\" encoding=\"utf-8
                                          "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:getcontentlength/>"
                                          "<d:resourcetype/></d:prop></d:propfind>";
 
-WebDAV::WebDAV(ServeurDEnvoi serveur_, SecretsDuServeur secrets_)
-    : serveur(std::move(serveur_)), secrets(std::move(secrets_)), base_(baseDe(serveur))
+WebDAV::WebDAV(ServeurDEnvoi serveur_, SecretsDuServeur secrets_, DelaisHTTP delais_)
+    : serveur(std::move(serveur_)), secrets(std::move(secrets_)), base_(baseDe(serveur)), delais(delais_)
 {
 }
 
@@ -79,7 +83,7 @@ ErreurDEnvoi WebDAV::erreurPourStatut(long statut, const QString& chemin)
     case 507: return ErreurDEnvoi::espaceInsuffisant();
     case 502:
     case 503:
-    case 504: return serveurARepondu(statut);
+    case 504: return ErreurDEnvoi::serveurIndisponible(statut);
     default: break;
     }
     // Apache answers a write into a folder it may not write with a bare 500: it has the bytes and
@@ -104,13 +108,21 @@ RequeteURL WebDAV::requete(
     r.corps = corps;
     r.utilisateur = serveur.utilisateur;
     r.motDePasse = secrets.motDePasse;
-    r.limites = limitesHTTPDEnvoi();
+    r.limites = delais.pourUnTransfert();
+    return r;
+}
+
+RequeteURL WebDAV::petiteRequete(
+    const QByteArray& methode, const QUrl& url, const QList<QByteArray>& entetes, const QByteArray& corps) const
+{
+    RequeteURL r = requete(methode, url, entetes, corps);
+    r.limites = delais.pourUnePetiteReponse();
     return r;
 }
 
 QCoro::Task<ResultatDeTransfert> WebDAV::proprietesDe(QUrl url)
 {
-    RequeteURL propfind = requete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
+    RequeteURL propfind = petiteRequete("PROPFIND", url, {"Depth: 0"}, corpsPropfind);
     propfind.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
     co_return co_await transfererHTTP(std::move(propfind), operations);
 }
@@ -127,7 +139,7 @@ QCoro::Task<bool> WebDAV::estUnDossier(QUrl url)
 
 QCoro::Task<> WebDAV::connecter()
 {
-    RequeteURL envoi = requete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
+    RequeteURL envoi = petiteRequete("PROPFIND", urlDeDossier(serveur.cheminDistant), {"Depth: 0"});
     envoi.tailleMaximaleDeLaReponse = tailleMaximaleDUneReponseDeProfondeur0;
     const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
     if (!reussi(reponse.statut) && reponse.statut != 404)
@@ -158,7 +170,7 @@ QCoro::Task<> WebDAV::creerDossier(QString chemin)
 QCoro::Task<std::optional<qint64>> WebDAV::tailleDistante(QString chemin)
 {
     const QUrl url = urlDElement(chemin);
-    RequeteURL envoi = requete("HEAD", url, {});
+    RequeteURL envoi = petiteRequete("HEAD", url, {});
     const ResultatDeTransfert tete = co_await transfererHTTP(std::move(envoi), operations);
     if (tete.statut == 404)
         co_return std::nullopt;
@@ -182,8 +194,38 @@ QCoro::Task<> WebDAV::envoyer(
     const QUrl url = urlDElement(cheminDistant);
     RequeteURL envoi = requete("PUT", url, {"Content-Type: application/octet-stream"});
     envoi.fichierACorps = fichierLocal;
-    envoi.progression = std::move(progression);
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
+    const auto envoyes = std::make_shared<std::atomic<qint64>>(0);
+    envoi.progression = [envoyes, progression = std::move(progression)](qint64 octets) {
+        envoyes->store(octets);
+        if (progression)
+            progression(octets);
+    };
+    const qint64 taille = QFileInfo(fichierLocal).size();
+    ResultatDeTransfert reponse;
+    std::exception_ptr sansReponse;
+    try {
+        reponse = co_await transfererHTTP(std::move(envoi), operations);
+    } catch (const ErreurDEnvoi& erreur) {
+        if (erreur != ErreurDEnvoi::sansReponse() || taille <= 0 || envoyes->load() < taille)
+            throw;
+        sansReponse = std::current_exception();
+    }
+    if (sansReponse) {
+        // The whole file went and no answer came: what the server has is looked at before the file
+        // is sent again. A server that does not answer that either has stopped answering.
+        std::optional<qint64> arrivee;
+        try {
+            auto mesure = tailleDistante(cheminDistant);
+            arrivee = co_await std::move(mesure);
+        } catch (const ErreurDEnvoi& erreur) {
+            if (erreur == ErreurDEnvoi::sansReponse())
+                throw ErreurDEnvoi::toujoursSansReponse();
+            throw;
+        }
+        if (arrivee == taille)
+            co_return;
+        std::rethrow_exception(sansReponse);
+    }
     if (reussi(reponse.statut))
         co_return;
     // A folder of that name refuses the file (Apache: 409, "Cannot PUT to a collection"), which
@@ -219,39 +261,178 @@ void WebDAV::annuler()
     operations.annuler();
 }
 
+QCoro::Task<WebDAV::Regard> WebDAV::regarder(QString chemin)
+{
+    const QUrl url = urlDElement(chemin);
+    const ResultatDeTransfert proprietes = co_await proprietesDe(url);
+    Regard regard;
+    if (proprietes.statut == 404)
+        co_return regard;
+    if (!reussi(proprietes.statut))
+        throw erreurPourStatut(proprietes.statut, chemin);
+    const std::optional<LecteurPropfind::Entree> entree
+        = LecteurPropfind(proprietes.corps).entreeDe(url.path(QUrl::FullyDecoded));
+    regard.dossier = entree && entree->collection;
+    regard.fichier = entree && !entree->collection;
+    regard.rienDeNomme = !entree;
+    co_return regard;
+}
+
+QCoro::Task<ResultatDeTransfert> WebDAV::deplacer(QString chemin, QString nouveauChemin)
+{
+    // A MOVE allowed to overwrite would replace a folder with all it holds, and Apache's removes
+    // the file there before it renames, which loses it when the rename then fails.
+    const QUrl cible = urlDElement(nouveauChemin);
+    RequeteURL envoi = requete("MOVE", urlDElement(chemin), {"Destination: " + cible.toEncoded(), "Overwrite: F"});
+    co_return co_await transfererHTTP(std::move(envoi), operations);
+}
+
+QCoro::Task<bool> WebDAV::deplacementFait(QString chemin, QString nouveauChemin)
+{
+    auto mesure = tailleDistante(chemin);
+    const std::optional<qint64> restant = co_await std::move(mesure);
+    auto autreMesure = tailleDistante(nouveauChemin);
+    const std::optional<qint64> arrive = co_await std::move(autreMesure);
+    if (!arrive)
+        co_return false;
+    if (!restant)
+        co_return true;
+    if (*restant != *arrive)
+        co_return false;
+    auto suppression = supprimer(chemin);
+    co_await std::move(suppression);
+    co_return true;
+}
+
+QCoro::Task<> WebDAV::reprendreLaMiseDeCote(QString nouveauChemin)
+{
+    const QString misDeCote = cheminMisACote(nouveauChemin);
+    auto regardDeCote = regarder(misDeCote);
+    const Regard deCote = co_await std::move(regardDeCote);
+    if (!deCote.fichier)
+        co_return;
+    auto regardDuNom = regarder(nouveauChemin);
+    const Regard duNom = co_await std::move(regardDuNom);
+    // A folder that took the name meanwhile is no reason to remove the older file: it waits.
+    if (duNom.dossier)
+        co_return;
+    switch (repriseDeLaMiseDeCote(true, duNom.fichier)) {
+    case RepriseDeLaMiseDeCote::rien: break;
+    case RepriseDeLaMiseDeCote::remettre: {
+        const ResultatDeTransfert retour = co_await deplacer(misDeCote, nouveauChemin);
+        if (!reussi(retour.statut) && retour.statut != 412)
+            throw erreurPourStatut(retour.statut, nouveauChemin);
+        break;
+    }
+    case RepriseDeLaMiseDeCote::retirer: {
+        // A refusal leaves it there: the replace that follows then refuses to set the file of the
+        // name aside, which stays as it is.
+        co_await effacer(misDeCote);
+        break;
+    }
+    }
+}
+
+QCoro::Task<> WebDAV::retirerLeMisDeCote(QString misDeCote)
+{
+    // Removed last; a refusal or a cut leaves it for the next send of the name to remove.
+    try {
+        co_await effacer(misDeCote);
+    } catch (const ErreurDEnvoi&) {
+    }
+}
+
+QCoro::Task<> WebDAV::remplacer(QString chemin, QString nouveauChemin)
+{
+    const QString misDeCote = cheminMisACote(nouveauChemin);
+    const ResultatDeTransfert deCote = co_await deplacer(nouveauChemin, misDeCote);
+    if (!reussi(deCote.statut)) {
+        // The older file is where it was.
+        const ErreurDEnvoi erreur = erreurPourStatut(deCote.statut, nouveauChemin);
+        if (erreur.cas() != ErreurDEnvoi::Cas::autre && erreur.cas() != ErreurDEnvoi::Cas::accesRefuse)
+            throw erreur;
+        throw ErreurDEnvoi::remplacementRefuse(nouveauChemin, {});
+    }
+    // The older file is aside and the name free: the new one takes it.
+    std::exception_ptr coupure;
+    std::optional<ErreurDEnvoi> echec;
+    try {
+        const ResultatDeTransfert place = co_await deplacer(chemin, nouveauChemin);
+        if (reussi(place.statut)) {
+            auto verification = deplacementFait(chemin, nouveauChemin);
+            if (co_await std::move(verification)) {
+                auto retrait = retirerLeMisDeCote(misDeCote);
+                co_await std::move(retrait);
+                co_return;
+            }
+            echec = ErreurDEnvoi::renommageSansEffet(nouveauChemin);
+        } else {
+            const ErreurDEnvoi erreur = erreurPourStatut(place.statut, chemin);
+            echec = erreur.cas() == ErreurDEnvoi::Cas::autre || erreur.cas() == ErreurDEnvoi::Cas::accesRefuse
+                ? ErreurDEnvoi::remplacementRefuse(nouveauChemin, {})
+                : erreur;
+        }
+    } catch (...) {
+        coupure = std::current_exception();
+    }
+    // The new one may not have the name: the older file gets it back, even after a stop. A file
+    // found there is the new one when the MOVE was done and its answer lost: the older one goes.
+    constexpr int essaisDuRetour = 3;
+    for (int essai = 0; essai < essaisDuRetour; ++essai) {
+        long statut = 0;
+        try {
+            const ResultatDeTransfert retour = co_await deplacer(misDeCote, nouveauChemin);
+            statut = retour.statut;
+        } catch (const ErreurDEnvoi&) {
+        }
+        if (reussi(statut))
+            break;
+        if (statut == 412) {
+            auto verification = deplacementFait(chemin, nouveauChemin);
+            if (co_await std::move(verification)) {
+                auto retrait = retirerLeMisDeCote(misDeCote);
+                co_await std::move(retrait);
+                co_return;
+            }
+            break;
+        }
+    }
+    // Whatever the older file's fate, the new one stays whole under its provisional name. One
+    // left aside gets its name back at the next send of this name.
+    if (coupure)
+        std::rethrow_exception(coupure);
+    throw *echec;
+}
+
 QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
 {
-    // A MOVE allowed to overwrite would replace a folder with all it holds: the new name's kind is
-    // looked at first, and the overwrite is allowed only where the reply names a file there. A file
-    // is replaced by the server in the MOVE; a free name is taken only if it is still free when the
-    // MOVE arrives (412 otherwise, and the kind is looked at again). A successful reply that names
-    // nothing there (a page of HTML, an empty body) allows no overwrite.
-    // Apache's mod_dav removes the older file itself before it renames, so that the name is missing
-    // for a moment at each replace: from 1 to 23 ms with an older photo of 33 MB.
+    // The new name's kind is looked at first: a folder is never replaced, a file is set aside, and
+    // a free name is taken only if it is still free when the MOVE arrives (412 otherwise, and the
+    // kind is looked at again). A successful reply that names nothing there (a page of HTML, an
+    // empty body) counts as a free name, which the MOVE takes only if nothing is there.
+    auto reprise = reprendreLaMiseDeCote(nouveauChemin);
+    co_await std::move(reprise);
     constexpr int essais = 2;
-    const QUrl cible = urlDElement(nouveauChemin);
     ResultatDeTransfert reponse;
     bool rienDeNomme = false;
     for (int essai = 0; essai < essais; ++essai) {
-        const ResultatDeTransfert proprietes = co_await proprietesDe(cible);
-        bool fichier = false;
-        rienDeNomme = false;
-        if (reussi(proprietes.statut)) {
-            const std::optional<LecteurPropfind::Entree> entree
-                = LecteurPropfind(proprietes.corps).entreeDe(cible.path(QUrl::FullyDecoded));
-            if (entree && entree->collection)
-                throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
-            fichier = entree.has_value();
-            rienDeNomme = !entree;
-        } else if (proprietes.statut != 404) {
-            throw erreurPourStatut(proprietes.statut, nouveauChemin);
-        }
-        RequeteURL envoi = requete("MOVE", urlDElement(chemin),
-            {"Destination: " + cible.toEncoded(),
-                fichier ? QByteArrayLiteral("Overwrite: T") : QByteArrayLiteral("Overwrite: F")});
-        reponse = co_await transfererHTTP(std::move(envoi), operations);
-        if (reussi(reponse.statut))
+        auto regard = regarder(nouveauChemin);
+        const Regard cible = co_await std::move(regard);
+        if (cible.dossier)
+            throw ErreurDEnvoi::nomPrisParUnDossier(nouveauChemin);
+        if (cible.fichier) {
+            auto remplacement = remplacer(chemin, nouveauChemin);
+            co_await std::move(remplacement);
             co_return;
+        }
+        rienDeNomme = cible.rienDeNomme;
+        reponse = co_await deplacer(chemin, nouveauChemin);
+        if (reussi(reponse.statut)) {
+            auto verification = deplacementFait(chemin, nouveauChemin);
+            if (co_await std::move(verification))
+                co_return;
+            throw ErreurDEnvoi::renommageSansEffet(nouveauChemin);
+        }
         if (reponse.statut != 412)
             break;
     }
@@ -261,10 +442,16 @@ QCoro::Task<> WebDAV::renommer(QString chemin, QString nouveauChemin)
     throw erreurPourStatut(reponse.statut, chemin);
 }
 
+QCoro::Task<ResultatDeTransfert> WebDAV::effacer(QString chemin)
+{
+    // A DELETE of a folder removes all it holds; one of depth 0 is refused for a folder.
+    RequeteURL envoi = requete("DELETE", urlDElement(chemin), {"Depth: 0"});
+    co_return co_await transfererHTTP(std::move(envoi), operations);
+}
+
 QCoro::Task<> WebDAV::supprimer(QString chemin)
 {
-    RequeteURL envoi = requete("DELETE", urlDElement(chemin), {});
-    const ResultatDeTransfert reponse = co_await transfererHTTP(std::move(envoi), operations);
+    const ResultatDeTransfert reponse = co_await effacer(chemin);
     if (!reussi(reponse.statut) && reponse.statut != 404)
         throw erreurPourStatut(reponse.statut, chemin);
 }

@@ -12,11 +12,12 @@
 
 // How long a transfer may take.
 struct LimitesDeTemps {
-    // Longest wait for the connection, and longest stretch without any byte moving (rounded up
-    // to whole seconds once connected).
+    // Longest wait for the connection, and longest stretch with fewer than `vitesseMinimale`
+    // bytes a second moving either way (rounded up to whole seconds once connected).
     std::chrono::milliseconds inactivite{60'000};
     // Longest time for the whole transfer, from the start to the last byte.
     std::chrono::milliseconds totale{300'000};
+    long vitesseMinimale = 1;
 };
 
 // One exchange with a server. Certificates are always verified.

@@ -184,7 +184,7 @@ bool preparer(Transfert& t, const RequeteURL& requete)
     const auto& limites = requete.limites;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limites.inactivite.count()));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limites.totale.count()));
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(limites.vitesseMinimale, 1L));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long((limites.inactivite.count() + 999) / 1000));
 
     if (t.fichier) {

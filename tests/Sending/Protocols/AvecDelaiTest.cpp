@@ -48,7 +48,7 @@ TEST(ARequestUnderATimeLimit, isInterruptedAfterTheLimitAndReportedOnceItHasEnde
             }));
         FAIL() << "no time-out";
     } catch (const ErreurDEnvoi& erreur) {
-        EXPECT_EQ(erreur, ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s));
+        EXPECT_EQ(erreur, ErreurDEnvoi::sansReponse());
     }
     EXPECT_TRUE(finie);
 }

@@ -79,7 +79,7 @@ TEST(SFTPFailures, showOnlyAShortPlainTextOfTheServersMessage)
 
 TEST(SFTPFailures, keepSendErrorsAndFingerprintsAndMapLocalFilesLikeEveryProtocol)
 {
-    const ErreurDEnvoi muet = ErreurDEnvoi::reseau(u"Le serveur ne répond plus."_s);
+    const ErreurDEnvoi muet = ErreurDEnvoi::sansReponse();
     EXPECT_EQ(trie(muet), muet);
     EXPECT_EQ(trie(ErreurDEnvoi::cleIllisible(u"x"_s)), ErreurDEnvoi::cleIllisible(u"x"_s));
     EXPECT_EQ(trie(HoteInconnu{u"SHA256:abc"_s}), ErreurDEnvoi::hoteInconnu(u"SHA256:abc"_s));

@@ -409,7 +409,7 @@ TEST_F(AnFTPServer, saysThatAServerStoppedAnsweringAnUpload)
     FTP ftp(parLeRelais, vsftpd.secrets(), DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2)});
     const QString local = fichierLocal(u"a.jpg"_s, 5000);
 
-    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/a.jpg"_s, 0, {})), ErreurDEnvoi::sansReponse());
     EXPECT_TRUE(relais.applique());
     EXPECT_EQ(QFileInfo(vsftpd.depot() + u"/a.jpg"_s).size(), 5000) << "the whole file had arrived";
 }
@@ -425,7 +425,7 @@ TEST_F(AnFTPServer, givesUpOnAnUploadTheServerTakesTooSlowly)
     FTP ftp(vsftpd.serveur(), vsftpd.secrets(), DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(2), 4096});
     const QString local = fichierLocal(u"grand.jpg"_s, 32 << 20);
 
-    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, {})), ErreurDEnvoi::serveurMuet());
+    EXPECT_EQ(echecDe(ftp.envoyer(local, u"/grand.jpg"_s, 0, {})), ErreurDEnvoi::sansReponse());
 }
 
 // A listing that trickles in, however steadily, is given up on after the overall time of small
@@ -446,7 +446,7 @@ TEST_F(AnFTPServer, givesUpOnAListingThatTricklesIn)
         DelaisFTP{std::chrono::seconds(5), std::chrono::seconds(5), 5, std::chrono::seconds(3)});
 
     const auto debut = std::chrono::steady_clock::now();
-    EXPECT_EQ(echecDe(ftp.lister(u"/lent"_s)), ErreurDEnvoi::serveurMuet());
+    EXPECT_EQ(echecDe(ftp.lister(u"/lent"_s)), ErreurDEnvoi::sansReponse());
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
     // The same names, whole, without the trickle.
     relais.fairePerlerLesDonnees(std::chrono::milliseconds(0));
@@ -476,9 +476,9 @@ TEST_F(AnFTPServer, givesUpOnAServerThatStopsAnswering)
     finDe(ftp.connecter());
 
     vsftpd.suspendre();
-    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), ErreurDEnvoi::serveurMuet()); // on the open connection
+    EXPECT_EQ(echecDe(ftp.lister(u"/"_s)), ErreurDEnvoi::sansReponse()); // on the open connection
     finDe(ftp.deconnecter());
-    EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::serveurMuet()); // a new one, never greeted
+    EXPECT_EQ(echecDe(ftp.connecter()), ErreurDEnvoi::sansReponse()); // a new one, never greeted
     vsftpd.reprendre();
 }
 

@@ -30,7 +30,7 @@ TEST(AFailedFTPTransfer, becomesTheSendErrorOfItsCodeAndReply)
         {CURLE_RECV_ERROR, 0, ErreurDEnvoi::reseau()},
         {CURLE_SEND_ERROR, 150, ErreurDEnvoi::reseau()},
         {CURLE_FTP_ACCEPT_TIMEOUT, 0, delai},
-        {CURLE_OPERATION_TIMEDOUT, 0, ErreurDEnvoi::serveurMuet()},
+        {CURLE_OPERATION_TIMEDOUT, 0, ErreurDEnvoi::sansReponse()},
         {CURLE_QUOTE_ERROR, 550, ErreurDEnvoi::accesRefuse(chemin)},
         {CURLE_UPLOAD_FAILED, 553, ErreurDEnvoi::accesRefuse(chemin)},
         {CURLE_QUOTE_ERROR, 501, ErreurDEnvoi::reseau(u"Le serveur a répondu 501."_s)},

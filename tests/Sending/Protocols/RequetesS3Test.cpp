@@ -114,7 +114,7 @@ TEST(S3Replies, sortsFailedRepliesOntoSendErrors)
         {404, corps("NoSuchBucket"), ErreurDEnvoi::dossierIntrouvable(u"photos"_s)},
         {404, {}, ErreurDEnvoi::dossierIntrouvable(u"/photos/a.jpg"_s)},
         {507, {}, ErreurDEnvoi::espaceInsuffisant()},
-        {503, corps("SlowDown"), ErreurDEnvoi::reseau(repondu.arg(503))},
+        {503, corps("SlowDown"), ErreurDEnvoi::serveurIndisponible(503)},
         {412, corps("PreconditionFailed"), ErreurDEnvoi::autre(u"PreconditionFailed (412)"_s)},
         {418, {}, ErreurDEnvoi::autre(repondu.arg(418))},
         {200, corps("InternalError"), ErreurDEnvoi::autre(u"InternalError (200)"_s)},

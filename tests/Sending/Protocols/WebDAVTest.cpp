@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Sending/Protocols/WebDAV.h"
+#include "Sending/CheminsDistants.h"
+#include "Sending/MiseDeCote.h"
 #include "Sending/Protocols/LecteurPropfind.h"
 #include "Sending/Protocols/TransfertHTTP.h"
 
 #include "platform/Network/SessionURL.h"
+#include "support/FichierImmuable.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurDAVBrutDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
 #include "support/ServeurWebDAVDeTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using Cas = ErreurDEnvoi::Cas;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -69,10 +80,39 @@ std::string multistatut(const std::string& href, bool collection)
 }
 
 // A destination of the test's own server, without login.
-WebDAV destinationBrute(const ServeurDAVBrutDeTest& pair)
+WebDAV destinationBrute(const ServeurDAVBrutDeTest& pair, DelaisHTTP delais = {})
 {
     SessionURL::faireConfianceEnTest(ServeurHTTPSDeTest::autorite());
-    return WebDAV(serveurWebDAV(u"127.0.0.1"_s, pair.port()), {});
+    return WebDAV(serveurWebDAV(u"127.0.0.1"_s, pair.port()), {}, delais);
+}
+
+// Limits that a test waits out in a few seconds: a second with fewer than 100 bytes a second
+// moving, a second and a half for a small reply.
+DelaisHTTP delaisCourts()
+{
+    DelaisHTTP delais;
+    delais.fenetre = 1s;
+    delais.vitesseMinimale = 100;
+    delais.petiteReponse = 1500ms;
+    return delais;
+}
+
+QString fichierLocal(const QTemporaryDir& dossier, const QString& nom, const QByteArray& contenu)
+{
+    const QString chemin = dossier.filePath(nom);
+    QFile fichier(chemin);
+    EXPECT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write(contenu) == contenu.size());
+    return chemin;
+}
+
+// Makes the file belong to the account the server runs under, or to root.
+void donnerA(const QString& chemin, bool auServeur)
+{
+    const passwd* compte = ::getpwnam("www-data");
+    ASSERT_NE(compte, nullptr);
+    ASSERT_EQ(
+        ::chown(QFile::encodeName(chemin).constData(), auServeur ? compte->pw_uid : 0, auServeur ? compte->pw_gid : 0),
+        0);
 }
 
 } // namespace
@@ -111,9 +151,9 @@ TEST(WebDAVReplies, sortsStatusesOntoSendErrors)
         {409, ErreurDEnvoi::dossierIntrouvable(chemin)},
         {507, ErreurDEnvoi::espaceInsuffisant()},
         // What may pass when asked again: a gateway, a server busy or down for a while.
-        {502, ErreurDEnvoi::reseau(repondu.arg(502))},
-        {503, ErreurDEnvoi::reseau(repondu.arg(503))},
-        {504, ErreurDEnvoi::reseau(repondu.arg(504))},
+        {502, ErreurDEnvoi::serveurIndisponible(502)},
+        {503, ErreurDEnvoi::serveurIndisponible(503)},
+        {504, ErreurDEnvoi::serveurIndisponible(504)},
         // Answers that the same request would meet again (Apache's write into a read-only folder
         // is a 500), naming the file.
         {500, ErreurDEnvoi::autre(refuse.arg(500))},
@@ -126,6 +166,11 @@ TEST(WebDAVReplies, sortsStatusesOntoSendErrors)
     };
     for (const auto& c : cas)
         EXPECT_EQ(WebDAV::erreurPourStatut(c.statut, chemin), c.attendue) << c.statut;
+    // Tried again, and said as what it is rather than as a lost connection.
+    const ErreurDEnvoi indisponible = WebDAV::erreurPourStatut(503, chemin);
+    EXPECT_EQ(indisponible.cas(), Cas::reseau);
+    EXPECT_EQ(indisponible.message(), u"Le serveur est indisponible ou surchargé pour le moment (réponse 503)."_s);
+    EXPECT_EQ(serveurARepondu(503), indisponible) << "S3's statuses say the same";
 }
 
 TEST(WebDAVReplies, readsHrefsAndLengthsWhateverThePrefixUpToAFault)
@@ -314,7 +359,8 @@ TEST(AHostileWebDAVServer, isReadNoFurtherThanAMebibyteForOneResource)
         SCOPED_TRACE(c.nom);
         ServeurDAVBrutDeTest pair;
         ASSERT_EQ(pair.echec(), "");
-        pair.repondre("PROPFIND", {207, debutDeMultistatut(c.href, c.collection), "<a/>", offerts / 4, "</D:multistatus>"});
+        pair.repondre(
+            "PROPFIND", {207, debutDeMultistatut(c.href, c.collection), "<a/>", offerts / 4, "</D:multistatus>"});
         pair.repondre("MKCOL", {403, {}});
         pair.repondre("MOVE", {201, {}});
         WebDAV dav = destinationBrute(pair);
@@ -327,9 +373,9 @@ TEST(AHostileWebDAVServer, isReadNoFurtherThanAMebibyteForOneResource)
     }
 }
 
-// A MOVE may overwrite only a file that the reply names at the new name: a successful reply that
-// names nothing there (a page of HTML, an empty body, other resources) could hide a folder, which
-// the MOVE would replace with all it holds.
+// No MOVE overwrites: a file that the reply names at the new name is set aside first, and a
+// successful reply that names nothing there (a page of HTML, an empty body, other resources),
+// which could hide a folder, lets only a MOVE that finds the name free through.
 TEST(AHostileWebDAVServer, mayOverwriteOnlyAFileTheReplyNamesAtTheNewName)
 {
     const std::string cible = "/dav/p/photo.jpg";
@@ -341,9 +387,9 @@ TEST(AHostileWebDAVServer, mayOverwriteOnlyAFileTheReplyNamesAtTheNewName)
         const char* ecrasement; // the MOVE's Overwrite line; none when no MOVE is sent
         std::optional<ErreurDEnvoi> erreur;
     } cas[] = {
-        {"a file there", multistatut(cible, false), 204, "Overwrite: T", std::nullopt},
+        {"a file there", multistatut(cible, false), 204, "Overwrite: F", std::nullopt},
         {"a file there, named by a full URL with an escape", multistatut("https://127.0.0.1/dav/p/ph%6Fto.jpg", false),
-            204, "Overwrite: T", std::nullopt},
+            204, "Overwrite: F", std::nullopt},
         {"a folder there", multistatut(cible + "/", true), 201, nullptr,
             ErreurDEnvoi::nomPrisParUnDossier(QString::fromStdString(cible))},
         {"a page of HTML", page, 201, "Overwrite: F", std::nullopt},
@@ -358,6 +404,7 @@ TEST(AHostileWebDAVServer, mayOverwriteOnlyAFileTheReplyNamesAtTheNewName)
         ASSERT_EQ(pair.echec(), "");
         pair.repondre("PROPFIND", {207, c.corps});
         pair.repondre("MOVE", {c.statutDuMove, {}});
+        pair.repondre("HEAD", cible, {200, "nouveau"}); // the provisional file is gone: 404
         WebDAV dav = destinationBrute(pair);
 
         const auto renommage = [&] { return dav.renommer(u"/dav/p/photo-provisoire.jpg"_s, u"/dav/p/photo.jpg"_s); };
@@ -371,4 +418,302 @@ TEST(AHostileWebDAVServer, mayOverwriteOnlyAFileTheReplyNamesAtTheNewName)
         for (const ServeurDAVBrutDeTest::Requete& move : moves)
             EXPECT_TRUE(move.aLaLigne(c.ecrasement)) << move.entetes.back();
     }
+}
+
+// A server that stops answering is given up: a reply that trickles slower than the floor speed
+// over the window, or a small reply (the properties of one resource) that takes longer than its
+// overall time, whatever its speed. A listing may take longer.
+TEST(AStallingWebDAVServer, isGivenUpAndSaidToHaveStoppedAnswering)
+{
+    // About 2.5 kB: over 2.5 s at a byte a millisecond.
+    const std::string dossier = debutDeMultistatut("/dav/photos/", true) + std::string(2200, ' ') + "</D:multistatus>";
+    const struct {
+        const char* nom;
+        std::chrono::milliseconds pause;
+        std::function<QCoro::Task<>(WebDAV&)> operation;
+        std::optional<ErreurDEnvoi> erreur;
+    } cas[] = {
+        // Two bytes a second: over half an hour for this reply, which no limit ended before.
+        {"a trickled reply", 500ms, [](WebDAV& d) { return d.connecter(); }, ErreurDEnvoi::sansReponse()},
+        {"a trickled listing", 500ms, [](WebDAV& d) -> QCoro::Task<> { co_await d.lister(u"/dav/photos"_s); },
+            ErreurDEnvoi::sansReponse()},
+        // Above the floor speed, longer than a small reply may take.
+        {"a slow small reply", 1ms, [](WebDAV& d) { return d.connecter(); }, ErreurDEnvoi::sansReponse()},
+        {"a slow listing", 1ms, [](WebDAV& d) -> QCoro::Task<> { co_await d.lister(u"/dav/photos"_s); }, std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurDAVBrutDeTest pair;
+        ASSERT_EQ(pair.echec(), "");
+        ServeurDAVBrutDeTest::Reponse goutte{207, dossier};
+        goutte.pauseParOctet = c.pause;
+        pair.repondre("PROPFIND", goutte);
+        WebDAV dav = destinationBrute(pair, delaisCourts());
+        if (c.erreur)
+            EXPECT_EQ(echecDe([&] { return c.operation(dav); }), *c.erreur);
+        else
+            reussir(c.operation(dav));
+    }
+    EXPECT_EQ(ErreurDEnvoi::sansReponse().cas(), Cas::reseau);
+    EXPECT_EQ(ErreurDEnvoi::sansReponse().message(), u"Le serveur a cessé de répondre."_s);
+}
+
+// An upload that the server takes whole and never answers is not sent again blindly: what the
+// server holds is measured first. Whole there, the upload is done; missing, it may be sent again;
+// a server that answers nothing either has stopped answering, which is not tried again.
+TEST(AStallingWebDAVServer, measuresAWholeUploadThatGotNoAnswerBeforeSendingItAgain)
+{
+    QTemporaryDir local;
+    // Small: the transfer library averages the speed over the last five seconds, which a larger
+    // upload would keep above the floor for that long after its end.
+    constexpr qsizetype taille = 50;
+    const QString photo = fichierLocal(local, u"photo.jpg"_s, QByteArray(taille, 'p'));
+    ServeurDAVBrutDeTest::Reponse silence{200, {}};
+    silence.maniere = ServeurDAVBrutDeTest::Reponse::Maniere::seTaire;
+    const struct {
+        const char* nom;
+        ServeurDAVBrutDeTest::Reponse tete;
+        std::optional<ErreurDEnvoi> erreur;
+    } cas[] = {
+        {"whole on the server", {200, std::string(taille, 'x')}, std::nullopt},
+        {"missing on the server", {404, {}}, ErreurDEnvoi::sansReponse()},
+        {"cut short on the server", {200, std::string(taille - 1, 'x')}, ErreurDEnvoi::sansReponse()},
+        {"no answer either", silence, ErreurDEnvoi::toujoursSansReponse()},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ServeurDAVBrutDeTest pair;
+        ASSERT_EQ(pair.echec(), "");
+        pair.repondre("PUT", silence);
+        pair.repondre("HEAD", c.tete);
+        WebDAV dav = destinationBrute(pair, delaisCourts());
+        const auto envoi = [&] { return dav.envoyer(photo, u"/dav/p/photo.jpg"_s, 0, {}); };
+        if (c.erreur)
+            EXPECT_EQ(echecDe(envoi), *c.erreur);
+        else
+            reussir(envoi());
+        std::vector<std::string> methodes;
+        for (const ServeurDAVBrutDeTest::Requete& requete : pair.requetes())
+            methodes.push_back(requete.methode);
+        EXPECT_EQ(methodes, (std::vector<std::string>{"PUT", "HEAD"}));
+    }
+    EXPECT_EQ(ErreurDEnvoi::toujoursSansReponse().cas(), Cas::autre) << "not tried again";
+    EXPECT_EQ(ErreurDEnvoi::toujoursSansReponse().message(), u"Le serveur a cessé de répondre."_s);
+}
+
+// A MOVE answered as done whose file stays under its provisional name was not done.
+TEST(AHostileWebDAVServer, isNotBelievedWhenItSaysItRenamedAFileItDidNot)
+{
+    ServeurDAVBrutDeTest pair;
+    ASSERT_EQ(pair.echec(), "");
+    pair.repondre("PROPFIND", {404, {}});
+    pair.repondre("MOVE", {201, {}});
+    pair.repondre("HEAD", "/dav/p/provisoire.jpg", {200, std::string(1000, 'x')});
+    pair.repondre("HEAD", {404, {}});
+    WebDAV dav = destinationBrute(pair);
+    EXPECT_EQ(echecDe([&] { return dav.renommer(u"/dav/p/provisoire.jpg"_s, u"/dav/p/photo.jpg"_s); }),
+        ErreurDEnvoi::renommageSansEffet(u"/dav/p/photo.jpg"_s));
+}
+
+// The older photo's hidden name while the new one takes its name is the one every protocol uses.
+TEST(WebDAVReplace, setsTheOlderFileAsideUnderTheNameEveryProtocolUses)
+{
+    EXPECT_EQ(cheminMisACote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"/photo.jpg"_s));
+    EXPECT_NE(cheminMisACote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"photo.jpg"_s));
+    EXPECT_EQ(repriseDeLaMiseDeCote(false, true), RepriseDeLaMiseDeCote::rien);
+    EXPECT_EQ(repriseDeLaMiseDeCote(true, false), RepriseDeLaMiseDeCote::remettre);
+    EXPECT_EQ(repriseDeLaMiseDeCote(true, true), RepriseDeLaMiseDeCote::retirer);
+}
+
+namespace {
+
+// The path of the request that names the older file set aside for `final`.
+std::string cheminMisACoteDansLaRequete(const std::string& final)
+{
+    return WebDAV(serveurWebDAV(u"127.0.0.1"_s, 443), {})
+        .urlDElement(cheminMisACote(QString::fromStdString(final)))
+        .path(QUrl::FullyEncoded)
+        .toStdString();
+}
+
+// A connection closed without a word instead of a reply.
+ServeurDAVBrutDeTest::Reponse reponseCoupee()
+{
+    ServeurDAVBrutDeTest::Reponse coupure{0, {}};
+    coupure.maniere = ServeurDAVBrutDeTest::Reponse::Maniere::couper;
+    return coupure;
+}
+
+// Scripts a replace over a file at `final` that is cut off once the older file is set aside: the
+// MOVE that gives the new one its name gets no answer. Later MOVEs get the server's own reply.
+void couperApresLaMiseDeCote(ServeurDAVBrutDeTest& pair, const std::string& final)
+{
+    pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
+    pair.repondre("PROPFIND", cheminMisACoteDansLaRequete(final), {404, {}});
+    pair.repondreUneFois("MOVE", {201, {}});
+    pair.repondreUneFois("MOVE", reponseCoupee());
+}
+
+} // namespace
+
+// A replace cut off between its steps (the older photo set aside, then the connection lost) leaves
+// the older photo under its hidden name, never removed; the next send of the name puts it back
+// before anything else.
+TEST(AHostileWebDAVServer, leavesTheOlderPhotoAsideWhenCutBetweenStepsAndTheNextSendPutsItBack)
+{
+    const std::string final = "/dav/p/photo.jpg";
+    const std::string cote = cheminMisACoteDansLaRequete(final);
+    ServeurDAVBrutDeTest pair;
+    ASSERT_EQ(pair.echec(), "");
+    couperApresLaMiseDeCote(pair, final);
+    pair.repondre("MOVE", reponseCoupee()); // nothing more
+    WebDAV dav = destinationBrute(pair);
+    const auto renommage = [&] { return dav.renommer(u"/dav/p/provisoire.jpg"_s, QString::fromStdString(final)); };
+    EXPECT_EQ(echecDe(renommage).cas(), Cas::reseau) << "tried again by the send queue";
+    std::vector<ServeurDAVBrutDeTest::Requete> moves = pair.requetes();
+    std::erase_if(moves, [](const ServeurDAVBrutDeTest::Requete& r) { return r.methode != "MOVE"; });
+    ASSERT_GE(moves.size(), 3u) << "set aside, taken, given back";
+    EXPECT_EQ(moves[0].chemin, final);
+    EXPECT_TRUE(moves[0].aLaLigne("Destination: https://127.0.0.1:" + std::to_string(pair.port()) + cote));
+    EXPECT_EQ(moves[1].chemin, "/dav/p/provisoire.jpg");
+    EXPECT_EQ(moves[2].chemin, cote);
+    for (const ServeurDAVBrutDeTest::Requete& move : moves)
+        EXPECT_TRUE(move.aLaLigne("Overwrite: F"));
+    for (const ServeurDAVBrutDeTest::Requete& requete : pair.requetes())
+        EXPECT_NE(requete.methode, "DELETE") << requete.chemin;
+
+    // The next send of the name: the older photo is aside and the name free.
+    ServeurDAVBrutDeTest suite;
+    ASSERT_EQ(suite.echec(), "");
+    suite.repondre("PROPFIND", cote, {207, multistatut(cote, false)});
+    suite.repondre("PROPFIND", final, {404, {}});
+    suite.repondre("MOVE", {412, {}});
+    WebDAV apres = destinationBrute(suite);
+    (void)echecDe([&] { return apres.renommer(u"/dav/p/provisoire.jpg"_s, QString::fromStdString(final)); });
+    std::vector<ServeurDAVBrutDeTest::Requete> suivants = suite.requetes();
+    std::erase_if(suivants, [](const ServeurDAVBrutDeTest::Requete& r) { return r.methode != "MOVE"; });
+    ASSERT_FALSE(suivants.empty());
+    EXPECT_EQ(suivants[0].chemin, cote) << "the older photo goes back first";
+    EXPECT_TRUE(suivants[0].aLaLigne("Destination: https://127.0.0.1:" + std::to_string(suite.port()) + final));
+}
+
+// A new photo that the server may not move never costs the older one: Apache removes the file of
+// the new name before a MOVE that may overwrite, and then fails to rename. The provisional file is
+// made immovable on the server's side: immutable (chattr +i), or root's in a shared folder where the
+// server's account may move only its own files.
+TEST_F(AWebDAVFolder, keepsTheOlderPhotoWhenTheNewOneMayNotTakeItsName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a file immutable or root's needs root";
+    const struct {
+        const char* nom;
+        bool immuable; // else root's in a shared folder
+    } cas[] = {{"immutable", true}, {"root's in a shared folder", false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nomDuDossier = c.immuable ? u"immuable"_s : u"partage"_s;
+        const QString depot = apache->racine() + u"/"_s + nomDuDossier;
+        ASSERT_TRUE(QDir().mkpath(depot));
+        ASSERT_EQ(::chmod(QFile::encodeName(depot).constData(), c.immuable ? 0777 : 01777), 0);
+        WebDAV dav = destination();
+        const QString final = u"/dav/"_s + nomDuDossier + u"/photo.jpg"_s;
+        const QString provisoire = u"/dav/"_s + nomDuDossier + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        reussir(dav.envoyer(fichierLocal(dossier, u"ancien.jpg"_s, QByteArray(1000, 'o')), final, 0, {}));
+        reussir(dav.envoyer(fichierLocal(dossier, u"nouveau.jpg"_s, QByteArray(2000, 'n')), provisoire, 0, {}));
+        const QString fichierProvisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        if (c.immuable) {
+            if (!rendreImmuable(fichierProvisoire, true)) {
+                std::cerr << "this file system makes no file immutable: case left out\n";
+                continue;
+            }
+        } else {
+            donnerA(fichierProvisoire, false);
+        }
+
+        const ErreurDEnvoi erreur = echecDe([&] { return dav.renommer(provisoire, final); });
+        if (c.immuable)
+            rendreImmuable(fichierProvisoire, false);
+        EXPECT_EQ(erreur, ErreurDEnvoi::remplacementRefuse(final, {}));
+        EXPECT_EQ(QFileInfo(depot + u"/photo.jpg"_s).size(), 1000) << "the older photo stays";
+        EXPECT_EQ(QDir(depot).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({nomProvisoire(u"photo.jpg"_s), u"photo.jpg"_s}))
+            << "nothing left aside";
+    }
+}
+
+// What a replace cut off between its steps left on the server, found by the next send of the
+// name: the older photo aside with the name free gets it back (and keeps it when the new one may
+// not take it); aside while a file has the name, it is removed.
+TEST_F(AWebDAVFolder, putsBackOrRemovesAnOlderPhotoThatACutReplaceLeftAside)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the files to the server's account needs root";
+    const struct {
+        const char* nom;
+        bool nomPris;   // the name held by the new photo of the cut replace
+        bool immobile;  // the provisional file root's in a shared folder
+        qint64 attendu; // the size then at the name
+    } cas[] = {
+        {"the name free", false, false, 3000},
+        {"the name taken", true, false, 3000},
+        {"the name free, the new photo immovable", false, true, 1000},
+    };
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nomDuDossier = u"coupe%1"_s.arg(++numero);
+        const QString depot = apache->racine() + u"/"_s + nomDuDossier;
+        ASSERT_TRUE(QDir().mkpath(depot));
+        ASSERT_EQ(::chmod(QFile::encodeName(depot).constData(), c.immobile ? 01777 : 0777), 0);
+        const QString cote = cheminMisACote(depot + u"/photo.jpg"_s);
+        const QString provisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        ASSERT_TRUE(QFile::copy(fichierLocal(dossier, u"a.jpg"_s, QByteArray(1000, 'o')), cote));
+        donnerA(cote, true);
+        if (c.nomPris) {
+            ASSERT_TRUE(QFile::copy(fichierLocal(dossier, u"b.jpg"_s, QByteArray(2000, 'n')), depot + u"/photo.jpg"_s));
+            donnerA(depot + u"/photo.jpg"_s, true);
+        }
+        ASSERT_TRUE(QFile::copy(fichierLocal(dossier, u"c.jpg"_s, QByteArray(3000, 'N')), provisoire));
+        donnerA(provisoire, !c.immobile);
+
+        WebDAV dav = destination();
+        const QString distant = u"/dav/"_s + nomDuDossier;
+        const auto renommage
+            = [&] { return dav.renommer(distant + u"/"_s + nomProvisoire(u"photo.jpg"_s), distant + u"/photo.jpg"_s); };
+        if (c.immobile)
+            EXPECT_EQ(echecDe(renommage), ErreurDEnvoi::remplacementRefuse(distant + u"/photo.jpg"_s, {}));
+        else
+            reussir(renommage());
+        EXPECT_EQ(QFileInfo(depot + u"/photo.jpg"_s).size(), c.attendu);
+        EXPECT_FALSE(QFileInfo::exists(cote)) << "nothing left aside";
+    }
+}
+
+// A removal is of one file: a folder found at the path is refused, with all it holds kept.
+TEST_F(AWebDAVFolder, neverRemovesAFolderAskedToRemoveAFile)
+{
+    WebDAV dav = destination();
+    reussir(dav.creerDossier(u"/dav/garde/dedans"_s));
+    EXPECT_NE(echecDe([&] { return dav.supprimer(u"/dav/garde"_s); }).cas(), Cas::annule);
+    EXPECT_TRUE(QFileInfo(apache->racine() + u"/garde/dedans"_s).isDir());
+}
+
+// A MOVE done whose answer was lost: giving the older photo its name back finds the new one
+// there, and the older one goes.
+TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
+{
+    const std::string final = "/dav/p/photo.jpg";
+    const std::string cote = cheminMisACoteDansLaRequete(final);
+    ServeurDAVBrutDeTest pair;
+    ASSERT_EQ(pair.echec(), "");
+    couperApresLaMiseDeCote(pair, final); // the new photo took the name, the answer lost
+    pair.repondre("MOVE", {412, {}});     // so the name is the new photo's
+    pair.repondre("HEAD", final, {200, "nouveau"});
+    pair.repondre("DELETE", {204, {}});
+    WebDAV dav = destinationBrute(pair);
+    reussir(dav.renommer(u"/dav/p/provisoire.jpg"_s, QString::fromStdString(final)));
+    const std::vector<ServeurDAVBrutDeTest::Requete> requetes = pair.requetes();
+    ASSERT_FALSE(requetes.empty());
+    EXPECT_EQ(requetes.back().methode, "DELETE");
+    EXPECT_EQ(requetes.back().chemin, cote);
 }
