@@ -55,8 +55,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QSessionManager>
 #include <QListView>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QThreadPool>

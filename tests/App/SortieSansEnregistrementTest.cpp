@@ -303,7 +303,7 @@ bool envoyerEtAttendreLaFin(int signal)
 {
     if (::kill(::getpid(), signal) != 0)
         return false;
-    return DesTitresNonEnregistres::attendre([] { return DesTitresNonEnregistres::sortieDemandee(); });
+    return DesTitresNonEnregistres::attendre(DesTitresNonEnregistres::sortieDemandee);
 }
 
 } // namespace

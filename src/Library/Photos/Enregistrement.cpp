@@ -99,8 +99,8 @@ void Enregistrement::echec(const QString& texte, int codeSQLite, const QString& 
         volume = SystemeDeFichiers::volumeLePlusPlein({magasin, dossierDesVignettes()});
     champs.changer(cleEchecsDeSuite, echecsDeSuite_, echecsDeSuite_ + 1);
     champs.changer(cleDerniereErreur, derniereErreur_, std::optional<QString>(texte));
-    champs.changer(
-        cleProbleme, probleme_, std::optional<QString>(formaterTraduit(texteDuProbleme(codeSQLite, enMemoire), {volume})));
+    champs.changer(cleProbleme, probleme_,
+        std::optional<QString>(formaterTraduit(texteDuProbleme(codeSQLite, enMemoire), {volume})));
     JournalSysteme::erreur(QStringLiteral("Pictavo — enregistrement de la bibliothèque impossible : ") + texte);
 }
 

@@ -13,7 +13,8 @@ RootView::Banner banniereDImport(qsizetype importees, const QStringList& doublon
     if (probleme) {
         // What the import brought, first: the photos it could not save are taken back.
         const QString bilan = importees > 0
-            ? compteFormate(importees, u"Import interrompu : seule %d photo a été importée, les autres ne l'ont pas été."_s,
+            ? compteFormate(importees,
+                u"Import interrompu : seule %d photo a été importée, les autres ne l'ont pas été."_s,
                 u"Import interrompu : seules %d photos ont été importées, les autres ne l'ont pas été."_s)
             : traduire(u"Les photos n'ont pas été importées : rien n'a été ajouté à la bibliothèque."_s);
         return RootView::Banner{QUuid::createUuid(), traduire(u"Bibliothèque non enregistrée"_s),
