@@ -54,10 +54,10 @@ ErreurDEnvoi ErreurDEnvoi::remplacementRefuse(const QString& chemin, const QStri
     ErreurDEnvoi erreur = autre(raison.isEmpty()
             ? formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce "
                               u"nom, qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-                  {nomDansLeChemin(chemin)})
+                {nomDansLeChemin(chemin)})
             : formaterTraduit(u"« %@ » n'est pas remplacée : le serveur a refusé de remplacer le fichier de ce nom "
                               u"(%@), qui reste tel qu'il était ; la copie envoyée est retirée."_s,
-                  {nomDansLeChemin(chemin), raison}));
+                {nomDansLeChemin(chemin), raison}));
     erreur.remplacement_ = Remplacement{chemin, raison};
     return erreur;
 }
@@ -141,8 +141,8 @@ QString ErreurDEnvoi::message() const
     if (remplacement_)
         return remplacementRefuseSansRetrait(remplacement_->chemin, remplacement_->raison, copieRestante_);
     return phrase() + u' '
-        + formaterTraduit(u"La copie envoyée reste sur le serveur sous le nom caché « %@ »."_s,
-            {nomDansLeChemin(copieRestante_)});
+        + formaterTraduit(
+            u"La copie envoyée reste sur le serveur sous le nom caché « %@ »."_s, {nomDansLeChemin(copieRestante_)});
 }
 
 QString ErreurDEnvoi::phrase() const

@@ -129,7 +129,7 @@ public:
         const bool provisoire = QFileInfo(chemin).fileName().startsWith(u".pictavo-"_s);
         auto mesure = reelle->tailleDistante(std::move(chemin));
         const std::optional<qint64> taille = co_await std::move(mesure);
-        co_return taille && provisoire ? std::optional(*taille + ecart) : taille;
+        co_return taille&& provisoire ? std::optional(*taille + ecart) : taille;
     }
     QCoro::Task<> envoyer(
         QString local, QString chemin, qint64 decalage, std::function<void(qint64)> progression) override

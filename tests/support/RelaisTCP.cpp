@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -41,7 +41,7 @@ int occurrences(const QByteArray& texte, const QByteArray& motif, qsizetype depu
 {
     int n = 0;
     for (qsizetype i = texte.indexOf(motif, std::max<qsizetype>(depuis - motif.size() + 1, 0)); i >= 0;
-        i = texte.indexOf(motif, i + 1))
+         i = texte.indexOf(motif, i + 1))
         ++n;
     return n;
 }

@@ -342,8 +342,8 @@ TEST_F(AnFTPServer, neverLeavesTheOlderPhotoAsideWhenAReplaceIsCutOff)
     const QString misDeCote = u"/partage/"_s + nomProvisoire(u"/photo.jpg"_s);
     const struct {
         const char* nom;
-        QByteArray coupure;       // the command whose second sending is cut
-        bool prochainRefuse;      // the next send may not rename its new file
+        QByteArray coupure;        // the command whose second sending is cut
+        bool prochainRefuse;       // the next send may not rename its new file
         QByteArray apresLaCoupure; // under the photo's name once cut (empty: nothing)
     } cas[] = {
         {"cut once the older one is aside", "RNFR " + provisoire.toUtf8(), false, {}},
@@ -352,8 +352,8 @@ TEST_F(AnFTPServer, neverLeavesTheOlderPhotoAsideWhenAReplaceIsCutOff)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        ServeurFTPDeTest vsftpd(Chiffrement::aucun, ServeurFTPDeTest::Certificat::deLAutoriteDeTest,
-            Renommage::neRemplacePas);
+        ServeurFTPDeTest vsftpd(
+            Chiffrement::aucun, ServeurFTPDeTest::Certificat::deLAutoriteDeTest, Renommage::neRemplacePas);
         ASSERT_TRUE(vsftpd.pret()) << vsftpd.erreur().toStdString();
         const QString dossier = vsftpd.depot() + u"/partage"_s;
         ASSERT_TRUE(vsftpd.deposer(u"partage/photo.jpg"_s, ancien));
@@ -389,8 +389,8 @@ TEST_F(AnFTPServer, neverLeavesTheOlderPhotoAsideWhenAReplaceIsCutOff)
         finDe(ftp.deconnecter());
         EXPECT_TRUE(lire(dossier + u"/photo.jpg"_s) == (c.prochainRefuse ? ancien : nouveau));
         // The copy refused stays for the send queue to remove.
-        const QStringList restants = c.prochainRefuse ? QStringList{nomProvisoireDeLaPhoto, u"photo.jpg"_s}
-                                                      : QStringList{u"photo.jpg"_s};
+        const QStringList restants
+            = c.prochainRefuse ? QStringList{nomProvisoireDeLaPhoto, u"photo.jpg"_s} : QStringList{u"photo.jpg"_s};
         EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name), restants);
     }
 }
