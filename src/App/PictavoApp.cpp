@@ -6,6 +6,7 @@
 #include "App/DelegueDeLApp.h"
 #include "App/MarquesDuLancement.h"
 #include "App/OuvertureDuStockage.h"
+#include "App/TraductionsDeQt.h"
 #include "Files/Renommage/RenameService.h"
 #include "Library/Ouverture/Demenageur.h"
 #include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
@@ -232,6 +233,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     TouchesDeCommande::installer();
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
+    new TraductionsDeQt(AppSettings::shared(), app);
     app->fabrique_ = fabrique;
     if (app->bibliotheque_->estLue()) {
         app->montrerLaFenetre();
