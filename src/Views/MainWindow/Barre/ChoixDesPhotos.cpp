@@ -115,9 +115,17 @@ QList<QUrl> choisirDesPhotos(QWidget* parent)
     auto* boutons = panneau.findChild<QDialogButtonBox*>();
     QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
     if (ouvrir && !vues.isEmpty()) {
-        // The button stays usable with a folder selected.
+        // The button stays usable with a folder selected, and keeps its name: Qt's panel would
+        // rename it "Ouvrir" for a folder, which it imports here.
+        const QString importer = traduire(u"&Importer"_s);
         QObject::connect(vues.front()->selectionModel(), &QItemSelectionModel::selectionChanged, ouvrir,
-            [ouvrir] { ouvrir->setEnabled(true); });
+            [ouvrir, importer] {
+                ouvrir->setEnabled(true);
+                ouvrir->setText(importer);
+            });
+        if (auto* champ = panneau.findChild<QLineEdit*>(u"fileNameEdit"_s))
+            QObject::connect(
+                champ, &QLineEdit::textChanged, ouvrir, [ouvrir, importer] { ouvrir->setText(importer); });
     }
     if (boutons) {
         // Return on a folder of the list goes into it, as in every file panel of the desktop; this

@@ -181,6 +181,8 @@ TEST(LePanneauDImport, takesAFolderChosenOrTypedByKeyboard)
         // The list of completions the typing opened takes the first Escape.
         if (QApplication::activePopupWidget() != nullptr)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        EXPECT_EQ(panneau.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text(), u"&Importer"_s)
+            << "a folder typed is imported, not opened";
         QTest::keyClick(champ, Qt::Key_Return);
         EXPECT_FALSE(panneau.isVisible()) << "Return took nothing";
         if (panneau.isVisible())
