@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcessEnvironment>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #define SECRET_API_SUBJECT_TO_CHANGE
@@ -14,13 +14,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,14 +33,9 @@ const QString script = uR"(printf %s "$1" | gnome-keyring-daemon --unlock --comp
 echo "$DBUS_SESSION_BUS_ADDRESS"
 exec cat >/dev/null)"_s;
 
-// Started with fork and exec rather than QProcess, whose clone of the process ThreadSanitizer does
-// not see: the suites that use the service run under it.
 struct Service {
     QTemporaryDir dossier;
-    pid_t pid = -1;
-    // The session's input (held open: its end ends the session) and output.
-    int entree = -1;
-    int sortie = -1;
+    QProcess session;
 };
 
 Service* service = nullptr;
@@ -54,34 +44,10 @@ void arreter()
 {
     if (!service)
         return;
-    if (service->entree >= 0)
-        ::close(service->entree);
-    if (service->sortie >= 0)
-        ::close(service->sortie);
-    if (service->pid > 0) {
-        const QDeadlineTimer delai(10000);
-        while (::waitpid(service->pid, nullptr, WNOHANG) == 0 && !delai.hasExpired())
-            ::usleep(20'000);
-    }
+    service->session.closeWriteChannel();
+    service->session.waitForFinished(10000);
     delete service;
     service = nullptr;
-}
-
-// The first line the session prints, within `delai`; empty when none came.
-QByteArray premiereLigne(int sortie, const QDeadlineTimer& delai)
-{
-    QByteArray lu;
-    while (!lu.contains('\n') && !delai.hasExpired()) {
-        pollfd attente{sortie, POLLIN, 0};
-        if (::poll(&attente, 1, static_cast<int>(std::max<qint64>(delai.remainingTime(), 1))) <= 0)
-            continue;
-        char morceau[256];
-        const ssize_t n = ::read(sortie, morceau, sizeof morceau);
-        if (n <= 0)
-            break;
-        lu.append(morceau, n);
-    }
-    return lu.left(lu.indexOf('\n'));
 }
 
 QString lancer()
@@ -103,49 +69,20 @@ QString lancer()
     // No window may open: an unlock prompt fails at once, as a dismissed one does.
     env.remove(u"DISPLAY"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
-
-    // Everything the child needs is made before the fork: it only redirects and executes.
-    QList<QByteArray> variables;
-    for (const QString& variable : env.toStringList())
-        variables.push_back(variable.toLocal8Bit());
-    std::vector<char*> envp;
-    for (QByteArray& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    QList<QByteArray> arguments{"dbus-run-session", "--", "sh", "-c", script.toUtf8(), "sh", motDePasse};
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const QByteArray journal = QFile::encodeName(racine + u"/session.log"_s);
-    const int erreurs = ::open(journal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    int versLui[2];
-    int deLui[2];
-    if (erreurs < 0 || ::pipe2(versLui, O_CLOEXEC) != 0 || ::pipe2(deLui, O_CLOEXEC) != 0)
-        return u"no pipe for the session"_s;
-    service->pid = ::fork();
-    if (service->pid == 0) {
-        ::dup2(versLui[0], 0);
-        ::dup2(deLui[1], 1);
-        ::dup2(erreurs, 2);
-        ::execvpe(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+    service->session.setProcessEnvironment(env);
+    service->session.setProcessChannelMode(QProcess::SeparateChannels);
+    service->session.start(
+        u"dbus-run-session"_s, {u"--"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, QString::fromLatin1(motDePasse)});
+    if (!service->session.waitForStarted(60000))
+        return u"dbus-run-session does not start: "_s + service->session.errorString();
+    const QDeadlineTimer delai(ProcessusDePair::attenteDeDemarrage());
+    while (!service->session.canReadLine()) {
+        if (!service->session.waitForReadyRead(static_cast<int>(std::max<qint64>(delai.remainingTime(), 1))))
+            return u"no Secret Service came up within %1 s: "_s.arg(
+                       ProcessusDePair::attenteDeDemarrage().count() / 1000)
+                + QString::fromUtf8(service->session.readAllStandardError());
     }
-    ::close(versLui[0]);
-    ::close(deLui[1]);
-    ::close(erreurs);
-    service->entree = versLui[1];
-    service->sortie = deLui[0];
-    if (service->pid < 0)
-        return u"dbus-run-session does not start"_s;
-    const QByteArray adresse
-        = premiereLigne(service->sortie, QDeadlineTimer(ProcessusDePair::attenteDeDemarrage())).trimmed();
-    if (adresse.isEmpty()) {
-        QFile lu(QFile::decodeName(journal));
-        (void)lu.open(QIODevice::ReadOnly);
-        return u"no Secret Service came up within %1 s: "_s.arg(ProcessusDePair::attenteDeDemarrage().count() / 1000)
-            + QString::fromUtf8(lu.readAll());
-    }
+    const QByteArray adresse = service->session.readLine().trimmed();
     if (!adresse.startsWith("unix:"))
         return u"unexpected bus address: "_s + QString::fromUtf8(adresse);
     qputenv("DBUS_SESSION_BUS_ADDRESS", adresse);
