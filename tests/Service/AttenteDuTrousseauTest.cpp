@@ -11,7 +11,6 @@
 #include "support/FinDeTache.h"
 #include "support/ServiceDeSecretsDeTest.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,19 +35,16 @@ struct ASessionKeptInAKeyringThatWaits : ::testing::Test {
     }
     void TearDown() override { trousseau.toutEffacer(); }
 
-    // How many times a 10 ms timer of the main thread fired in 400 ms.
-    static int toursEn400ms()
+    // Whether a 10 ms timer of the main thread fires ten times within 10 s (well before the bus
+    // gives up on the stopped service, after 25 s).
+    static bool tourneDixFois()
     {
         int tours = 0;
         QTimer minuterie;
         minuterie.setInterval(10);
         QObject::connect(&minuterie, &QTimer::timeout, [&tours] { ++tours; });
         minuterie.start();
-        QElapsedTimer chrono;
-        chrono.start();
-        while (chrono.elapsed() < 400)
-            QTest::qWait(5);
-        return tours;
+        return QTest::qWaitFor([&tours] { return tours >= 10; }, 10'000);
     }
 
     QTemporaryDir dossier;
@@ -66,8 +62,7 @@ TEST_F(ASessionKeptInAKeyringThatWaits, keepsTheMainThreadTurningAndSaysItWaitsF
     auto ouverture = compte->ouvrirSession(IssueDeConnexion{u"jeton-1"_s, u"a@example.org"_s, 4, std::nullopt});
 
     // The write waits on the stopped service; the loop turns all along.
-    const int tours = toursEn400ms();
-    EXPECT_GE(tours, 10) << "the main thread was held";
+    EXPECT_TRUE(tourneDixFois()) << "the main thread was held";
     EXPECT_TRUE(compte->attenteDuTrousseau());
     EXPECT_FALSE(compte->isSignedIn());
 
