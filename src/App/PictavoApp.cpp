@@ -7,6 +7,7 @@
 #include "App/FinDemandee.h"
 #include "App/MarquesDuLancement.h"
 #include "App/OuvertureDuStockage.h"
+#include "App/TraductionsDeQt.h"
 #include "Files/Renommage/RenameService.h"
 #include "Library/Ouverture/Demenageur.h"
 #include "Library/Ouverture/EmplacementDeLaBibliotheque.h"
@@ -241,6 +242,7 @@ std::optional<int> PictavoApp::demarrer(const QStringList& arguments, const Fabr
     TouchesDeCommande::installer();
     app->themeDuSysteme = new ThemeDuSysteme(QDBusConnection::sessionBus(), app);
     app->suiviDuTheme = new SuiviDuTheme(AppSettings::shared(), *app->themeDuSysteme, app);
+    new TraductionsDeQt(AppSettings::shared(), app);
     app->fabrique_ = fabrique;
     app->suivreLesFinsDemandees();
     if (app->bibliotheque_->estLue()) {

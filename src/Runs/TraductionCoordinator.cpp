@@ -160,7 +160,7 @@ void TraductionCoordinator::terminer(QUndoStack* annulation, const std::shared_p
                 restaurerFiches(fiches, reference, bibliotheque->mainContext(), langue);
         };
         Annulations::inscrire(
-            traduire(u"Traduction"_s), annulation, [ecrire, avant = avant(), apres = apres()] { ecrire(avant, apres); },
+            u"Traduction"_s, annulation, [ecrire, avant = avant(), apres = apres()] { ecrire(avant, apres); },
             [ecrire, avant = avant(), apres = apres()] { ecrire(apres, avant); });
     }
     setDernierBilan(BilanDeLot::nouveau(completed(), failed(), fatalMessage().has_value() || cancelledCount() > 0));

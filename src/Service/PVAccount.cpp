@@ -118,6 +118,10 @@ bool PVAccount::trousseauVerrouille() const
 {
     return champs.lire(Champ::trousseauVerrouille, trousseauVerrouille_);
 }
+bool PVAccount::attenteDuTrousseau() const
+{
+    return champs.lire(Champ::attenteDuTrousseau, attenteDuTrousseau_);
+}
 
 void PVAccount::setCredits(qint64 credits)
 {
@@ -228,7 +232,8 @@ QCoro::Task<void> PVAccount::refresh(std::stop_token arret)
     if (!compte.aUneValeur()) {
         const PVError& erreur = compte.echec();
         if (erreur.cas() == PVError::Cas::http && erreur.status() == 401) {
-            deleteSessionToken(trousseau);
+            auto effacement = effacerLeJeton();
+            co_await effacement;
             setSignedIn(std::nullopt);
             setLastError(traduire(u"Votre session a expiré, reconnectez-vous."_s));
         } else {

@@ -76,6 +76,7 @@ public:
         bilanParrainage,
         token,
         trousseauVerrouille,
+        attenteDuTrousseau,
     };
 
     // The account of the application: standard user defaults, the user's keychain, the service
@@ -113,6 +114,9 @@ public:
     // may be kept there, so the account is not signed out but waits for the keychain. False again
     // once a session opens.
     [[nodiscard]] bool trousseauVerrouille() const;
+    // A sign-in waits for the keychain to keep its session (the desktop may be asking the user to
+    // create or unlock the keyring meanwhile).
+    [[nodiscard]] bool attenteDuTrousseau() const;
 
     // The analysis and translation runs write the balance they are told during a run, then save
     // the cache.
@@ -154,9 +158,10 @@ public:
     QCoro::Task<void> verifyCode(QString code, std::stop_token arret = {});
     // Sign-in with Google or Apple, through their surface, with a PKCE proof.
     QCoro::Task<void> signIn(FournisseurDeConnexion fournisseur, QString parrainage, std::stop_token arret = {});
-    // Opens the session a sign-in gave: keychain, fields, cache, then the notice. A keychain that
-    // refuses the token is reported in lastError; the session still works for this run.
-    void ouvrirSession(const IssueDeConnexion& issue);
+    // Opens the session a sign-in gave: keychain, fields, cache, then the notice. The token is
+    // written on the keychain's queue (attenteDuTrousseau meanwhile), the main thread turning. A
+    // keychain that refuses the token is reported in lastError; the session still works for this run.
+    QCoro::Task<void> ouvrirSession(IssueDeConnexion issue);
     // Asks the keychain to unlock (the desktop's prompt for its password, on a worker thread), then
     // reads the token again: a token found signs in and reads the account. A keychain that stays
     // locked leaves the state as it was; any other refusal goes to lastError.
@@ -193,6 +198,8 @@ private:
     void setParrainage(std::optional<Parrainage> parrainage);
     void setBilanParrainage(std::optional<Bilan> bilan);
     void signerLocalementLaSortie(bool effacerLeCompte);
+    // Deletes the session token on the keychain's queue, behind the writes asked before.
+    QCoro::Task<void> effacerLeJeton();
 
     [[nodiscard]] PVClient client() const;
     // `co_await appeler(requete, arret)` runs a request of a fresh client on a worker thread and
@@ -250,5 +257,8 @@ private:
     std::optional<Bilan> bilanParrainage_;
     std::optional<QString> token_;
     bool trousseauVerrouille_ = false;
+    bool attenteDuTrousseau_ = false;
+    // The session tokens on their way to the keychain.
+    int jetonsEnRoute = 0;
     ChampsObserves<Champ> champs{Champ::bilanParrainage};
 };

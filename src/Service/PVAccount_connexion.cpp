@@ -7,7 +7,9 @@
 #include "Service/ConnexionWeb.h"
 #include "Service/JetonDeSession.h"
 #include "Service/SurfaceDeConnexion.h"
+#include "platform/Keychain/FileDuTrousseau.h"
 #include "platform/Keychain/RangementDeSecrets.h"
+#include "platform/Threads/FileSerie.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,14 +40,15 @@ QCoro::Task<void> PVAccount::verifyCode(QString code, std::stop_token arret)
     const auto issue = co_await appel;
     if (issue.aUneValeur()) {
         setPendingParrainage({});
-        ouvrirSession(*issue);
+        auto ouverture = ouvrirSession(*issue);
+        co_await ouverture;
     } else {
         setLastError(messagePour(issue.echec()));
     }
     setWorking(false);
 }
 
-void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
+QCoro::Task<void> PVAccount::ouvrirSession(IssueDeConnexion issue)
 {
     if (const auto& parrainage = issue.parrainage) {
         QString texte;
@@ -60,13 +63,27 @@ void PVAccount::ouvrirSession(const IssueDeConnexion& issue)
         }
         setBilanParrainage(Bilan{texte, parrainage->applique});
     }
+    // The keyring may ask the user to create or unlock it first: the window stays live meanwhile.
+    ++jetonsEnRoute;
+    champs.changer(Champ::attenteDuTrousseau, attenteDuTrousseau_, true);
+    const std::weak_ptr<const bool> vivant = vie;
+    auto ecriture = fileDuTrousseau().executer(
+        [&secrets = trousseau, token = issue.token]() -> std::optional<ErreurDeTrousseau> {
+            try {
+                saveSessionToken(token, secrets);
+            } catch (const ErreurDeTrousseau& erreur) {
+                return erreur;
+            }
+            return std::nullopt;
+        });
+    const std::optional<ErreurDeTrousseau> refus = co_await ecriture;
+    toujoursLa(vivant);
+    champs.changer(Champ::attenteDuTrousseau, attenteDuTrousseau_, --jetonsEnRoute > 0);
     std::optional<QString> refusDuTrousseau;
-    try {
-        saveSessionToken(issue.token, trousseau);
-    } catch (const ErreurDeTrousseau& erreur) {
+    if (refus) {
         refusDuTrousseau = formaterTraduit(
             u"Vous êtes connecté, mais le jeton de session n'a pas pu être gardé : vous devrez vous reconnecter au prochain lancement. %@"_s,
-            {messagePourErreur(erreur)});
+            {messagePourErreur(*refus)});
     }
     setSignedIn(issue.token);
     setEmail(issue.email);
@@ -84,8 +101,9 @@ QCoro::Task<void> PVAccount::deverrouillerLeTrousseau(std::stop_token arret)
     setWorking(true);
     setLastError(std::nullopt);
     const std::weak_ptr<const bool> vivant = vie;
-    // The prompt may stay open for long: the main thread keeps turning meanwhile.
-    auto lecture = surUnFil([&secrets = trousseau]() -> std::pair<JetonLu, std::optional<ErreurDeTrousseau>> {
+    // The prompt may stay open for long: the main thread keeps turning meanwhile. On the keychain's
+    // queue, behind the writes asked before.
+    auto lecture = fileDuTrousseau().executer([&secrets = trousseau]() -> std::pair<JetonLu, std::optional<ErreurDeTrousseau>> {
         try {
             secrets.deverrouiller();
         } catch (const ErreurDeTrousseau& erreur) {
@@ -146,16 +164,24 @@ QCoro::Task<void> PVAccount::signIn(FournisseurDeConnexion fournisseur, QString 
                              std::stop_token a) { return c.exchange(fournisseur, code, verifier, a); },
         arret);
     const auto issue = co_await appel;
-    if (issue.aUneValeur())
-        ouvrirSession(*issue);
-    else
+    if (issue.aUneValeur()) {
+        auto ouverture = ouvrirSession(*issue);
+        co_await ouverture;
+    } else
         setLastError(messagePour(issue.echec()));
     setWorking(false);
 }
 
+QCoro::Task<void> PVAccount::effacerLeJeton()
+{
+    const std::weak_ptr<const bool> vivant = vie;
+    auto effacement = fileDuTrousseau().executer([&secrets = trousseau] { deleteSessionToken(secrets); });
+    co_await effacement;
+    toujoursLa(vivant);
+}
+
 void PVAccount::signerLocalementLaSortie(bool effacerLeCompte)
 {
-    deleteSessionToken(trousseau);
     setSignedIn(std::nullopt);
     if (!effacerLeCompte)
         return;
@@ -172,6 +198,8 @@ QCoro::Task<void> PVAccount::signOut(std::stop_token arret)
     // Whatever the service answers, the session ends here.
     auto appel = appeler([](const PVClient& c, std::stop_token a) { return c.signOut(a); }, arret);
     (void)co_await appel;
+    auto effacement = effacerLeJeton();
+    co_await effacement;
     signerLocalementLaSortie(true);
 }
 

@@ -659,3 +659,64 @@ TEST_P(UneSaisie, staysOpenWhileTheEditMenuShowsWhatItsItemsWouldDo)
 INSTANTIATE_TEST_SUITE_P(, UneSaisie,
     ::testing::Values(ChampEnCours{"photoTitle", false}, ChampEnCours{"batchCaption", true}),
     [](const ::testing::TestParamInfo<ChampEnCours>& info) { return std::string(info.param.nom); });
+
+namespace {
+
+// The Édition menu's items in one interface language, over the steps of a batch edit and of a
+// photo's removal made in French.
+struct NomsTraduits {
+    LangueInterface langue;
+    QString annulerRetrait;
+    QString retablirRetrait;
+    QString annulerLot;
+};
+
+void PrintTo(const NomsTraduits& noms, std::ostream* sortie)
+{
+    *sortie << rawValue(noms.langue).toStdString();
+}
+
+struct UnChangementDeLangue : UnUsage, ::testing::WithParamInterface<NomsTraduits> {};
+
+} // namespace
+
+// A step shows its name in the interface language of the moment, whatever language it was made
+// in: after a switch, the menu names the steps made before it in the new language (a counted name
+// with its count), and in French again once the interface is back in French.
+TEST_P(UnChangementDeLangue, namesTheStepsMadeBeforeItInTheNewLanguage)
+{
+    const NomsTraduits& attendu = GetParam();
+    demarrer();
+    lesPhotos << ajouterPhoto(u"IMG_1.jpg"_s) << ajouterPhoto(u"IMG_2.jpg"_s) << ajouterPhoto(u"IMG_3.jpg"_s);
+    selectionner({id(0), id(1)});
+    accorderAuLotLaPremiereAutorisation(2);
+    ASSERT_TRUE(attendre([this] { return pile().count() == 1; }));
+    selectionner({id(2)});
+    choisir(edition(), u"Retirer de la bibliothèque"_s);
+    cliquer(u"Retirer"_s);
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == &fenetre() && pile().count() == 2; }));
+    ASSERT_EQ(items().first, u"Annuler Retrait d'une photo"_s);
+
+    AppSettings::shared().setLangueInterface(attendu.langue);
+    tourner();
+    EXPECT_EQ(ouvrirEtFermerLeMenu().annuler, attendu.annulerRetrait);
+    touche(QKeySequence::Undo);
+    ASSERT_TRUE(attendre([this] { return enBase(id(2)) != nullptr; })) << "the removal is not undone";
+    const Items apres = ouvrirEtFermerLeMenu();
+    EXPECT_EQ(apres.annuler, attendu.annulerLot);
+    EXPECT_EQ(apres.retablir, attendu.retablirRetrait);
+
+    AppSettings::shared().setLangueInterface(LangueInterface::francais);
+    tourner();
+    EXPECT_EQ(items(), std::pair(u"Annuler Application au lot"_s, u"Rétablir Retrait d'une photo"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnChangementDeLangue,
+    ::testing::Values(
+        NomsTraduits{LangueInterface::anglais, u"Undo Remove photo"_s, u"Redo Remove photo"_s, u"Undo Apply to batch"_s},
+        NomsTraduits{LangueInterface::allemand, u"Rückgängig: Foto entfernen"_s, u"Wiederholen: Foto entfernen"_s,
+            u"Rückgängig: Auf Stapel anwenden"_s},
+        NomsTraduits{LangueInterface::espagnol, u"Deshacer Quitar una foto"_s, u"Rehacer Quitar una foto"_s,
+            u"Deshacer Aplicar al lote"_s},
+        NomsTraduits{LangueInterface::chinois, u"撤销移除照片"_s, u"重做移除照片"_s, u"撤销应用到批次"_s}),
+    [](const ::testing::TestParamInfo<NomsTraduits>& info) { return rawValue(info.param.langue).toStdString(); });

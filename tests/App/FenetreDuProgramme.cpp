@@ -29,6 +29,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
+#include "support/FinDeTache.h"
 #include "support/ImagesDeTest.h"
 #include "support/MisesEnPageEnAttente.h"
 #include "support/StandInDuService.h"
@@ -165,8 +166,8 @@ void FenetreDuProgramme::connecteAuStandIn(qint64 credits)
     const auto reponse = service.envoyer(
         "POST", u"test/accounts"_s, {{u"email"_s, email}, {u"credits"_s, credits}, {u"session"_s, true}});
     ASSERT_EQ(reponse.statut, 200);
-    PVAccount::shared().ouvrirSession(
-        IssueDeConnexion{reponse.objet.value(u"token"_s).toString(), email, credits, std::nullopt});
+    finDe(PVAccount::shared().ouvrirSession(
+        IssueDeConnexion{reponse.objet.value(u"token"_s).toString(), email, credits, std::nullopt}));
     ASSERT_TRUE(PVAccount::shared().isSignedIn());
 }
 

@@ -4,12 +4,14 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Langues/FicheDeLangue.h"
+#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -387,4 +389,43 @@ TEST(PhotosWithIdentifiers, tellAFailedReadFromPhotosThatAreGone)
     const auto lues = photosAvecIdentifiants({photo->identifier()}, conteneur->mainContext());
     ASSERT_FALSE(lues.aUneValeur());
     EXPECT_TRUE(lues.echec().message.contains(QStringLiteral("ZPHOTO"))) << lues.echec().message.toStdString();
+}
+
+// A step keeps its name untranslated: the change of language that reaches its stack (as a window
+// hands it to its children) renames every step, a name filled with a label and a counted name
+// included, and tells the stack's followers.
+TEST_F(AnUndoEngine, namesItsStepsInTheLanguageThatReachesTheirStack)
+{
+    struct EnFrancaisALaFin {
+        ~EnFrancaisALaFin() { definirLangueCourante(LangueInterface::francais); }
+    } enFrancais;
+    Annulations::inscrire(Annulations::NomDEtape(t("Modification de « %@ »"), {t("Ville")}), &pile, {}, {});
+    Annulations::inscrire(
+        Annulations::NomDEtape::selonLeNombre(3, t("Retrait d'une photo"), t("Retrait de %d photos")), &pile, {}, {});
+    pile.undo();
+    ASSERT_EQ(pile.undoText(), t("Modification de « Ville »"));
+    ASSERT_EQ(pile.redoText(), t("Retrait de 3 photos"));
+
+    const struct {
+        LangueInterface langue;
+        const char* annuler;
+        const char* retablir;
+    } cas[] = {
+        {LangueInterface::anglais, "Edit “City”", "Remove 3 photos"},
+        {LangueInterface::allemand, "„Stadt“ bearbeiten", "3 Fotos entfernen"},
+        {LangueInterface::francais, "Modification de « Ville »", "Retrait de 3 photos"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(rawValue(c.langue).toStdString());
+        definirLangueCourante(c.langue);
+        QSignalSpy annulation(&pile, &QUndoStack::undoTextChanged);
+        QSignalSpy retablissement(&pile, &QUndoStack::redoTextChanged);
+        QEvent changement(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&pile, &changement);
+        EXPECT_EQ(pile.undoText(), t(c.annuler));
+        EXPECT_EQ(pile.redoText(), t(c.retablir));
+        EXPECT_EQ(pile.command(1)->text(), t(c.retablir));
+        EXPECT_EQ(annulation.size(), 1);
+        EXPECT_EQ(retablissement.size(), 1);
+    }
 }

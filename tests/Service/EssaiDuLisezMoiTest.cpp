@@ -148,16 +148,33 @@ TEST_F(TheReadmesTrial, reachesSignInAnAnalysisOfThreePhotosAndTheirTranslationA
     const StandInDuService standIn(arguments);
     ASSERT_TRUE(standIn.pret()) << standIn.erreur().toStdString();
 
-    // The preferences line, written before the start, is what the program's settings read.
-    executer(laCommande(commandes, u"mkdir -p $d/config/Pictavo"_s), d.path());
+    // The preferences line, whether the program has already run or not, is what the program's
+    // settings read; it keeps what a start wrote there (the language, the welcome window seen).
+    const QString preferences = laCommande(commandes, u"mkdir -p $d/config/Pictavo"_s);
+    executer(preferences, d.path());
     ASSERT_FALSE(HasFailure());
     QUrl adresse;
     {
         const Variable xdg("XDG_CONFIG_HOME", dossierDeConfiguration);
-        UserDefaults preferences(UserDefaults::cheminStandard());
-        ASSERT_TRUE(QFile::exists(preferences.chemin())) << preferences.chemin().toStdString();
-        const AppSettings reglages(preferences);
+        UserDefaults fichier(UserDefaults::cheminStandard());
+        ASSERT_TRUE(QFile::exists(fichier.chemin())) << fichier.chemin().toStdString();
+        const AppSettings reglages(fichier);
         adresse = reglages.serverURL();
+    }
+    {
+        const Variable xdg("XDG_CONFIG_HOME", dossierDeConfiguration);
+        QFile::remove(UserDefaults::cheminStandard());
+        {
+            UserDefaults ecrites(UserDefaults::cheminStandard());
+            ecrites.set(u"langueInterface"_s, u"allemand"_s);
+            ecrites.set(u"bienvenueVue"_s, true);
+            ecrites.attendreLesEcritures();
+        }
+        executer(preferences, d.path());
+        UserDefaults relues(UserDefaults::cheminStandard());
+        EXPECT_EQ(relues.string(u"langueInterface"_s), u"allemand"_s);
+        EXPECT_EQ(relues.boolean(u"bienvenueVue"_s), true);
+        EXPECT_EQ(AppSettings(relues).serverURL(), adresse);
     }
     EXPECT_EQ(adresse.toString().toStdString(), u"https://127.0.0.1:%1"_s.arg(portDuLisezMoi).toStdString());
     adresse.setPort(standIn.portEcoute());

@@ -102,14 +102,15 @@ TEST_F(AnAccount, showsTheReferralDiscountTheServiceGaveAtSignUp)
         (PVAccount::Bilan{u"Parrainage enregistré : −20 % sur votre premier pack de crédits."_s, true}));
 
     // The percentage shown is the service's, not a constant of ours.
-    compte().ouvrirSession(IssueDeConnexion{u"t"_s, email, 3, IssueDeConnexion::Parrainage{true, std::nullopt, 15}});
+    attendre(
+        compte().ouvrirSession(IssueDeConnexion{u"t"_s, email, 3, IssueDeConnexion::Parrainage{true, std::nullopt, 15}}));
     EXPECT_EQ(compte().bilanParrainage()->texte, u"Parrainage enregistré : −15 % sur votre premier pack de crédits."_s);
 }
 
 TEST_F(AnAccount, reportsAKeychainThatRefusesTheTokenAndKeepsTheSessionInMemoryOnly)
 {
     trousseau.programmerEchec(ErreurDeTrousseau{ErreurDeTrousseau::Cause::verrouille, {}});
-    compte().ouvrirSession(IssueDeConnexion{u"jeton-garde"_s, u"t@example.org"_s, 4, std::nullopt});
+    attendre(compte().ouvrirSession(IssueDeConnexion{u"jeton-garde"_s, u"t@example.org"_s, 4, std::nullopt}));
     EXPECT_TRUE(compte().isSignedIn());
     EXPECT_EQ(compte().token(), u"jeton-garde"_s);
     ASSERT_TRUE(compte().lastError());
@@ -288,8 +289,8 @@ TEST_F(AnAccount, notifiesObserversOnlyOfRealChangesExceptForTheReferralOutcome)
     compte().setCredits(5);
     const IssueDeConnexion issue{
         u"t"_s, u"o@example.org"_s, 5, IssueDeConnexion::Parrainage{false, u"compte_ancien"_s, 20}};
-    compte().ouvrirSession(issue);
-    compte().ouvrirSession(issue);
+    attendre(compte().ouvrirSession(issue));
+    attendre(compte().ouvrirSession(issue));
     EXPECT_EQ(credits.changements, 1);
     EXPECT_EQ(bilan.changements, 2);
 }

@@ -293,7 +293,7 @@ TEST_F(ASettingsSynchronisation, runsWhenASessionOpens)
 
     finDe(synchro.synchroniser());
     EXPECT_TRUE(echanges().isEmpty());
-    utilisateur.ouvrirSession({compte.jeton, compte.email, 25, std::nullopt});
+    finDe(utilisateur.ouvrirSession({compte.jeton, compte.email, 25, std::nullopt}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return synchro.derniereSynchro().has_value(); }, 60000));
     EXPECT_EQ(echanges(), (QStringList{u"GET"_s, u"PUT analyse defauts"_s}));
 }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <signal.h>
+
 using namespace Qt::StringLiterals;
 
 namespace ServiceDeSecretsDeTest {
@@ -151,6 +153,44 @@ QString deverrouiller()
         return message(erreur);
     g_variant_unref(reponse);
     return {};
+}
+
+Suspension::Suspension()
+{
+    GError* erreur = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &erreur);
+    if (erreur) {
+        echec = message(erreur);
+        return;
+    }
+    GVariant* reponse = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        "org.freedesktop.DBus", "GetConnectionUnixProcessID", g_variant_new("(s)", "org.freedesktop.secrets"),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &erreur);
+    g_object_unref(bus);
+    if (erreur) {
+        echec = message(erreur);
+        return;
+    }
+    guint32 numero = 0;
+    g_variant_get(reponse, "(u)", &numero);
+    g_variant_unref(reponse);
+    if (numero == 0 || ::kill(static_cast<pid_t>(numero), SIGSTOP) != 0) {
+        echec = u"the daemon did not stop"_s;
+        return;
+    }
+    pid = numero;
+}
+
+Suspension::~Suspension()
+{
+    reprendre();
+}
+
+void Suspension::reprendre()
+{
+    if (pid != 0)
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+    pid = 0;
 }
 
 QString demarrer()

@@ -31,6 +31,25 @@ public:
     const QString echec;
 };
 
+// Stops the daemon from its creation to its end (SIGSTOP, then SIGCONT), as a service that stalls:
+// every call to it waits until the daemon runs again (or the bus's own time limit, 25 s, is over).
+// `echec` tells whether the stop took.
+class Suspension {
+public:
+    Suspension();
+    ~Suspension();
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+
+    // Lets the daemon run again before the end.
+    void reprendre();
+
+    QString echec;
+
+private:
+    qint64 pid = 0;
+};
+
 struct Item {
     QString compte;
     QString libelle;

@@ -10,6 +10,7 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
 
+#include <QEvent>
 #include <QSet>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -22,16 +23,18 @@ namespace {
 
 // A step on the undo stack. Undo runs `annuler`, redo runs `refaire`, both rebased over the
 // background writes made since the registration; the two directions share one inscription and
-// show the same name. Pushing a command runs its redo at once: that first one is skipped, the
-// operation being already applied when it registers.
+// show the same name, kept untranslated for changes of language. Pushing a command runs its redo
+// at once: that first one is skipped, the operation being already applied when it registers.
 class Etape final : public QUndoCommand {
 public:
-    Etape(const QString& nom, std::shared_ptr<Inscription> inscription, std::function<void()> annuler,
+    Etape(NomDEtape nom, std::shared_ptr<Inscription> inscription, std::function<void()> annuler,
         std::function<void()> refaire)
-        : QUndoCommand(nom), inscription(std::move(inscription)), annuler(std::move(annuler)),
-          refaire(std::move(refaire))
+        : QUndoCommand(nom.texte()), nom(std::move(nom)), inscription(std::move(inscription)),
+          annuler(std::move(annuler)), refaire(std::move(refaire))
     {
     }
+
+    void retraduire() { setText(nom.texte()); }
 
     void undo() override { rejouer(annuler, *inscription); }
 
@@ -45,10 +48,38 @@ public:
     }
 
 private:
+    NomDEtape nom;
     std::shared_ptr<Inscription> inscription;
     std::function<void()> annuler;
     std::function<void()> refaire;
     bool dejaAppliquee = true;
+};
+
+// Retranslates its stack's steps when a change of language reaches the stack.
+class SuiviDeLaLangue final : public QObject {
+public:
+    static constexpr QStringView nomDeLObjet = u"Annulations::SuiviDeLaLangue";
+
+    explicit SuiviDeLaLangue(QUndoStack& pile) : QObject(&pile)
+    {
+        setObjectName(nomDeLObjet.toString());
+        pile.installEventFilter(this);
+    }
+
+    static void suivre(QUndoStack& pile)
+    {
+        if (pile.findChild<QObject*>(nomDeLObjet.toString(), Qt::FindDirectChildrenOnly) == nullptr)
+            new SuiviDeLaLangue(pile);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::LanguageChange)
+            if (auto* pile = qobject_cast<QUndoStack*>(objet))
+                Annulations::retraduire(*pile);
+        return QObject::eventFilter(objet, evenement);
+    }
 };
 
 } // namespace
@@ -72,7 +103,7 @@ void retirerLesEtapesMortes()
 using interne::etat;
 
 void inscrire(
-    const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire)
+    const NomDEtape& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire)
 {
     FilPrincipal::exiger(Q_FUNC_INFO);
     if (gestionnaire == nullptr)
@@ -82,7 +113,20 @@ void inscrire(
     inscription->numero = ++e.compteur;
     e.inscriptions.push_back(inscription);
     elaguer();
+    SuiviDeLaLangue::suivre(*gestionnaire);
     gestionnaire->push(new Etape(nom, std::move(inscription), std::move(annuler), std::move(refaire)));
+}
+
+void retraduire(QUndoStack& pile)
+{
+    FilPrincipal::exiger(Q_FUNC_INFO);
+    for (int i = 0; i < pile.count(); ++i) {
+        // The stack hands its steps out read-only; they are ours, and only their text changes.
+        if (const auto* etape = dynamic_cast<const Etape*>(pile.command(i)))
+            const_cast<Etape*>(etape)->retraduire(); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    }
+    Q_EMIT pile.undoTextChanged(pile.undoText());
+    Q_EMIT pile.redoTextChanged(pile.redoText());
 }
 
 void rejouer(const std::function<void()>& action, Inscription& inscription)

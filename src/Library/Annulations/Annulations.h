@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Library/Annulations/ChampSuivi.h"
+#include "Library/Annulations/NomDEtape.h"
 
 #include <QHash>
 #include <QList>
@@ -40,13 +41,18 @@ struct Ecriture {
     QVariant avant;
 };
 
-// Registers the step of an operation already applied, under `nom` (already translated: the text
-// the Undo and Redo menu items show). `annuler` puts back the state from before the operation,
+// Registers the step of an operation already applied, under `nom` (untranslated: the Undo and Redo
+// menu items show it in the interface language of the moment). `annuler` puts back the state from before the operation,
 // `refaire` applies it again; both run on the main thread, fetch their photos again by identifier
 // and save their own changes. Without an undo stack nothing is registered and the operation
 // simply cannot be undone.
 void inscrire(
-    const QString& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire);
+    const NomDEtape& nom, QUndoStack* gestionnaire, std::function<void()> annuler, std::function<void()> refaire);
+
+// Gives each step of `pile` its name in the current interface language, and tells the stack's
+// followers that its undo and redo texts changed. A stack that registered a step does it by itself
+// when a change of language reaches it (the LanguageChange its window hands to its children).
+void retraduire(QUndoStack& pile);
 
 // Runs `pendant`, a background write, once and at once. While at least one step is live, records
 // for each tracked field of `photos` that the write changed its value from before, under one new

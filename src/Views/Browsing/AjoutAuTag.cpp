@@ -34,7 +34,7 @@ qsizetype ajouterAuTag(const QList<QUuid>& photos, const QString& tag, ModelCont
     Enregistrement::save(contexte);
     ModelContext* c = &contexte;
     Annulations::inscrire(
-        traduire(u"Ajout au tag"_s), pile, [=] { restaurerListe(avant, *c, &Photo::setEtiquettes); },
+        u"Ajout au tag"_s, pile, [=] { restaurerListe(avant, *c, &Photo::setEtiquettes); },
         [=] { restaurerListe(apres, *c, &Photo::setEtiquettes); });
     return avant.size();
 }

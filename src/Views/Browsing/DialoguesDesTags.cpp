@@ -245,7 +245,7 @@ bool DialoguesDesTags::renommerTag(const QString& ancien, const QString& nouveau
             Q_EMIT moi->apresRenommage(de, vers);
     };
     Annulations::inscrire(
-        traduire(u"Renommage du tag"_s), pile, [=] { renommer(propre, ancien); }, [=] { renommer(ancien, propre); });
+        u"Renommage du tag"_s, pile, [=] { renommer(propre, ancien); }, [=] { renommer(ancien, propre); });
     return true;
 }
 
@@ -269,7 +269,7 @@ void DialoguesDesTags::supprimerTag(const QString& tag)
     QPointer<DialoguesDesTags> moi(this);
     const QList<QUuid> ids = avant.keys();
     Annulations::inscrire(
-        traduire(u"Suppression du tag"_s), pile,
+        u"Suppression du tag"_s, pile,
         [=] {
             // The tag back at its place, with its colour; each photo gets its former list whole.
             l->inserer(tag, position < 0 ? l->noms().size() : position, couleur);

@@ -125,7 +125,7 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
 
     // Registered first: an undo asked while the edit is applied or saved is queued behind it.
     Annulations::inscrire(
-        traduire(QStringLiteral("Application au lot")), annulation,
+        QStringLiteral("Application au lot"), annulation,
         [leContexte, etats, enTranches] { lancer(restauration(etats, true, leContexte), enTranches); },
         [leContexte, etats, enTranches] { lancer(restauration(etats, false, leContexte), enTranches); });
 

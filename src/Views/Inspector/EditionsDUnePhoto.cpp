@@ -6,7 +6,6 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Metadata/FormationDuTexte.h"
 #include "Models/Calculs/BatchValues.h"
-#include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Models/Referentiels/MediaTopics.h"
 #include "Models/Reglages/AppSettings.h"
@@ -94,7 +93,8 @@ Liaison<QString> EditionsDUnePhoto::liaisonTexte(
         [photo, poseur](const QString& valeur) { ((*photo).*poseur)(valeur); }};
 }
 
-Liaison<bool> EditionsDUnePhoto::liaisonDrapeau(LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const QString& nom)
+Liaison<bool> EditionsDUnePhoto::liaisonDrapeau(
+    LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const Annulations::NomDEtape& nom)
 {
     std::shared_ptr<Photo> photo = photo_;
     return {[photo, lecteur] { return ((*photo).*lecteur)(); },
@@ -104,7 +104,8 @@ Liaison<bool> EditionsDUnePhoto::liaisonDrapeau(LecteurDeDrapeau lecteur, Poseur
         }};
 }
 
-Liaison<QString> EditionsDUnePhoto::liaisonChoix(LecteurDeTexte lecteur, PoseurDeTexte poseur, const QString& nom)
+Liaison<QString> EditionsDUnePhoto::liaisonChoix(
+    LecteurDeTexte lecteur, PoseurDeTexte poseur, const Annulations::NomDEtape& nom)
 {
     std::shared_ptr<Photo> photo = photo_;
     return {[photo, lecteur] { return ((*photo).*lecteur)(); },
@@ -132,7 +133,7 @@ Liaison<QStringList> EditionsDUnePhoto::liaisonMotsCles(std::shared_ptr<Photo> p
 }
 
 EditionsDUnePhoto::CrochetDeTexte EditionsDUnePhoto::crochetDeTexte(
-    std::shared_ptr<Photo> photo, PoseurDeTexte poseur, const QString& nom)
+    std::shared_ptr<Photo> photo, PoseurDeTexte poseur, const Annulations::NomDEtape& nom)
 {
     return [this, photo = std::move(photo), poseur, nom](const QString& avant, const QString& apres) {
         inscrireModificationDeTexte(photo, poseur, nom, avant, apres);
@@ -140,7 +141,7 @@ EditionsDUnePhoto::CrochetDeTexte EditionsDUnePhoto::crochetDeTexte(
 }
 
 void EditionsDUnePhoto::inscrireModificationDeTexte(const std::shared_ptr<Photo>& photo, PoseurDeTexte poseur,
-    const QString& nom, const QString& avant, const QString& apres)
+    const Annulations::NomDEtape& nom, const QString& avant, const QString& apres)
 {
     const QUuid id = photo->identifier();
     ModelContext* contexte = &contexte_;
@@ -156,12 +157,12 @@ void EditionsDUnePhoto::inscrireModificationDeTexte(const std::shared_ptr<Photo>
 
 void EditionsDUnePhoto::validerCodePays(const std::shared_ptr<Photo>& photo, const QString& avant, const QString& apres)
 {
-    const QString nom
-        = formaterTraduit(QStringLiteral("Modification de « %@ »"), {traduire(QStringLiteral("Code du pays"))});
+    const Annulations::NomDEtape nom(QStringLiteral("Modification de « %@ »"), {QStringLiteral("Code du pays")});
     inscrireModificationDeTexte(photo, &Photo::setCodePays, nom, avant, apres);
 }
 
-void EditionsDUnePhoto::poserBooleen(bool valeur, LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const QString& nom)
+void EditionsDUnePhoto::poserBooleen(
+    bool valeur, LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const Annulations::NomDEtape& nom)
 {
     if (!photo_ || ((*photo_).*lecteur)() == valeur)
         return;
@@ -179,7 +180,7 @@ void EditionsDUnePhoto::poserBooleen(bool valeur, LecteurDeDrapeau lecteur, Pose
 }
 
 void EditionsDUnePhoto::poserTexte(
-    const QString& valeur, LecteurDeTexte lecteur, PoseurDeTexte poseur, const QString& nom)
+    const QString& valeur, LecteurDeTexte lecteur, PoseurDeTexte poseur, const Annulations::NomDEtape& nom)
 {
     if (!photo_)
         return;
@@ -218,7 +219,7 @@ void EditionsDUnePhoto::changerCategorie(const QString& code, bool secondaire)
     const QUuid id = photo_->identifier();
     ModelContext* contexte = &contexte_;
     inscrireEtape(
-        traduire(QStringLiteral("Changement de catégorie")), *photo_,
+        QStringLiteral("Changement de catégorie"), *photo_,
         [=] { restaurerCategories(id, principale, sousCategorie, *contexte); },
         [=] { restaurerCategories(id, nouvellePrincipale, nouvelleSous, *contexte); });
 }
@@ -249,7 +250,7 @@ void EditionsDUnePhoto::inscrireModificationDeMotsCles(const std::shared_ptr<Pho
     const auto poseur = ProprietesDeLangue::de(langue).setMotsCles;
     ModelContext* contexte = &contexte_;
     inscrireEtape(
-        traduire(QStringLiteral("Modification des mots-clés")), *photo,
+        QStringLiteral("Modification des mots-clés"), *photo,
         [=] { restaurerMotsCles(id, poseur, avant, manuelsAvant, *contexte); },
         [=] { restaurerMotsCles(id, poseur, apres, manuelsApres, *contexte); });
 }
@@ -265,13 +266,13 @@ void EditionsDUnePhoto::changerDate(const QDateTime& date)
     const QUuid id = photo_->identifier();
     ModelContext* contexte = &contexte_;
     inscrireEtape(
-        traduire(QStringLiteral("Changement de date")), *photo_,
+        QStringLiteral("Changement de date"), *photo_,
         [=] { restaurerDate(ancienne, ancienneIncertitude, id, *contexte); },
         [=] { restaurerDate(date, false, id, *contexte); });
 }
 
 void EditionsDUnePhoto::inscrireEtape(
-    const QString& nom, Photo& photo, std::function<void()> annuler, std::function<void()> refaire)
+    const Annulations::NomDEtape& nom, Photo& photo, std::function<void()> annuler, std::function<void()> refaire)
 {
     Annulations::inscrire(nom, annulation_, std::move(annuler), std::move(refaire));
     apresModification(photo);

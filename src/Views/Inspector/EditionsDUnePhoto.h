@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Library/Annulations/NomDEtape.h"
 #include "Views/Kit/Base/Liaison.h"
 
 #include <QByteArray>
@@ -88,9 +89,11 @@ public:
     [[nodiscard]] static Liaison<QString> liaisonTexte(
         std::shared_ptr<Photo> photo, LecteurDeTexte lecteur, PoseurDeTexte poseur);
     // A yes/no property of the photo shown, written through poserBooleen.
-    [[nodiscard]] Liaison<bool> liaisonDrapeau(LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const QString& nom);
+    [[nodiscard]] Liaison<bool> liaisonDrapeau(
+        LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const Annulations::NomDEtape& nom);
     // A text chosen in a menu, written through poserTexte.
-    [[nodiscard]] Liaison<QString> liaisonChoix(LecteurDeTexte lecteur, PoseurDeTexte poseur, const QString& nom);
+    [[nodiscard]] Liaison<QString> liaisonChoix(
+        LecteurDeTexte lecteur, PoseurDeTexte poseur, const Annulations::NomDEtape& nom);
     // The category (`secondaire` false) or sub-category of the photo shown, written through
     // changerCategorie: what a CategoryPicker of the inspector is bound to.
     [[nodiscard]] Liaison<QString> liaisonCategorie(bool secondaire);
@@ -99,16 +102,19 @@ public:
 
     // The undo hook of a text field of `photo` (the photo the field was given): one step `nom`
     // restoring the property through restaurerTexte, then apresModification. Compares nothing.
-    [[nodiscard]] CrochetDeTexte crochetDeTexte(std::shared_ptr<Photo> photo, PoseurDeTexte poseur, const QString& nom);
-    void inscrireModificationDeTexte(const std::shared_ptr<Photo>& photo, PoseurDeTexte poseur, const QString& nom,
-        const QString& avant, const QString& apres);
+    [[nodiscard]] CrochetDeTexte crochetDeTexte(
+        std::shared_ptr<Photo> photo, PoseurDeTexte poseur, const Annulations::NomDEtape& nom);
+    void inscrireModificationDeTexte(const std::shared_ptr<Photo>& photo, PoseurDeTexte poseur,
+        const Annulations::NomDEtape& nom, const QString& avant, const QString& apres);
     // The undo hook of the country-code field: the step "Modification de « Code du pays »".
     void validerCodePays(const std::shared_ptr<Photo>& photo, const QString& avant, const QString& apres);
 
     // A yes/no property or a text chosen in a menu: nothing when the value is already stored;
     // else writes it, one step `nom`, then apresModification.
-    void poserBooleen(bool valeur, LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const QString& nom);
-    void poserTexte(const QString& valeur, LecteurDeTexte lecteur, PoseurDeTexte poseur, const QString& nom);
+    void poserBooleen(
+        bool valeur, LecteurDeDrapeau lecteur, PoseurDeDrapeau poseur, const Annulations::NomDEtape& nom);
+    void poserTexte(const QString& valeur, LecteurDeTexte lecteur, PoseurDeTexte poseur,
+        const Annulations::NomDEtape& nom);
 
     // A topic picked for the category (`secondaire` false) or the sub-category: the pair it
     // gives is written as one step "Changement de catégorie", unless it is the stored pair.
@@ -137,7 +143,8 @@ Q_SIGNALS:
 private:
     // An edit of `photo` already applied: one undo step `nom` on the window's stack, then
     // apresModification.
-    void inscrireEtape(const QString& nom, Photo& photo, std::function<void()> annuler, std::function<void()> refaire);
+    void inscrireEtape(const Annulations::NomDEtape& nom, Photo& photo, std::function<void()> annuler,
+        std::function<void()> refaire);
     void suivreLaPhoto();
     void surChangementSuivi();
 

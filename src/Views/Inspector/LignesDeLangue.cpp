@@ -55,9 +55,9 @@ void LignesDeLangue::brancher()
     const ProprietesDeLangue& proprietes = ProprietesDeLangue::de(langue_);
     const QUuid id = photo->identifier();
     titre_->changerDeCible(EditionsDUnePhoto::liaisonTexte(photo, proprietes.titre, proprietes.setTitre),
-        editions.crochetDeTexte(photo, proprietes.setTitre, traduire(QStringLiteral("Modification du titre"))), id);
+        editions.crochetDeTexte(photo, proprietes.setTitre, QStringLiteral("Modification du titre")), id);
     legende_->changerDeCible(EditionsDUnePhoto::liaisonTexte(photo, proprietes.legende, proprietes.setLegende),
-        editions.crochetDeTexte(photo, proprietes.setLegende, traduire(QStringLiteral("Modification de la légende"))),
+        editions.crochetDeTexte(photo, proprietes.setLegende, QStringLiteral("Modification de la légende")),
         id);
     const std::shared_ptr<Photo> laPhoto = photo;
     motsCles_->changerDeCible(

@@ -23,9 +23,9 @@ const QString libelleRegion = QStringLiteral("Région");
 const QString libellePays = QStringLiteral("Pays");
 const QString libelleCodePays = QStringLiteral("Code du pays");
 
-QString nomDeLEtape(const QString& libelle)
+Annulations::NomDEtape nomDeLEtape(const QString& libelle)
 {
-    return formaterTraduit(QStringLiteral("Modification de « %@ »"), {traduire(libelle)});
+    return {QStringLiteral("Modification de « %@ »"), {libelle}};
 }
 
 } // namespace

@@ -54,9 +54,9 @@ struct SinglePhotoInspector::ChampLie {
 
 namespace {
 
-QString nomDeLEtape(const QString& libelle)
+Annulations::NomDEtape nomDeLEtape(const QString& libelle)
 {
-    return formaterTraduit(QStringLiteral("Modification de « %@ »"), {traduire(libelle)});
+    return {QStringLiteral("Modification de « %@ »"), {libelle}};
 }
 
 QList<ChoixDeMenu> choixDOrigine()
@@ -160,7 +160,7 @@ SinglePhotoInspector::SinglePhotoInspector(
         auto* case_ = new QCheckBox;
         connect(case_, &QCheckBox::toggled, this, [this, &drapeau](bool coche) {
             editions_
-                ->liaisonDrapeau(drapeau.lecteur, drapeau.poseur, traduire(QStringLiteral("Changement d'autorisation")))
+                ->liaisonDrapeau(drapeau.lecteur, drapeau.poseur, QStringLiteral("Changement d'autorisation"))
                 .ecrire(coche);
         });
         autorisations_.append(case_);
@@ -215,7 +215,7 @@ MenuDeroulant* SinglePhotoInspector::nouveauMenuDOrigine()
     connect(menu, &MenuDeroulant::selectionModifiee, this, [this](const QVariant& valeur) {
         editions_
             ->liaisonChoix(&Photo::sourceNumerique, &Photo::setSourceNumerique,
-                traduire(QStringLiteral("Changement d'origine de l'image")))
+                QStringLiteral("Changement d'origine de l'image"))
             .ecrire(valeur.toString());
     });
     return menu;

@@ -21,7 +21,10 @@ std::optional<QByteArray> RangementEnMemoire::lire(const QString& compte) const
 
 void RangementEnMemoire::ecrire(const QString& compte, const QByteArray& secret, const QString& libelle) const
 {
-    const std::scoped_lock garde(verrou);
+    std::unique_lock garde(verrou);
+    ++enAttente;
+    levee.wait(garde, [this] { return !retenues; });
+    --enAttente;
     echouerSiProgramme();
     items.insert(compte, Item{secret, libelle});
 }
@@ -61,4 +64,19 @@ int RangementEnMemoire::deverrouillagesDemandes() const
 {
     const std::scoped_lock garde(verrou);
     return demandes;
+}
+
+void RangementEnMemoire::retenirLesEcritures(bool retenir)
+{
+    {
+        const std::scoped_lock garde(verrou);
+        retenues = retenir;
+    }
+    levee.notify_all();
+}
+
+int RangementEnMemoire::ecrituresRetenues() const
+{
+    const std::scoped_lock garde(verrou);
+    return enAttente;
 }

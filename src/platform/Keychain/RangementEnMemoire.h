@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <condition_variable>
 #include <mutex>
 
 // Secrets kept in this process's memory only, for tests: nothing reaches a file or a bus. A
@@ -26,6 +27,11 @@ public:
     void verrouiller(bool refuser = false);
     // How many times deverrouiller was asked.
     [[nodiscard]] int deverrouillagesDemandes() const;
+    // While held, a write waits (as one does while the desktop asks for the keyring's password)
+    // until the hold is lifted.
+    void retenirLesEcritures(bool retenir);
+    // The writes waiting on the hold.
+    [[nodiscard]] int ecrituresRetenues() const;
 
 private:
     struct Item {
@@ -40,4 +46,7 @@ private:
     mutable bool verrouille = false;
     bool refuserLeDeverrouillage = false;
     mutable int demandes = 0;
+    bool retenues = false;
+    mutable int enAttente = 0;
+    mutable std::condition_variable levee;
 };

@@ -6,6 +6,8 @@
 
 class QWidget;
 
-// The import panel: one panel in which the user picks several files and folders at once. Gives
-// their addresses, in the order shown; an empty list when the panel is cancelled.
+// The import panel: one panel in which the user picks several files and folders at once, or the
+// folder it shows ("Importer ce dossier"), or types a path in its name field. It opens in the
+// folder it showed at its last import (the Pictures folder the first time). Gives their addresses,
+// in the order shown; an empty list when the panel is cancelled.
 [[nodiscard]] QList<QUrl> choisirDesPhotos(QWidget* parent = nullptr);

@@ -176,7 +176,8 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
     ModelContext* contexte = &env.contexte;
     const QList<QUuid> ordre = identifiantsDesCopies(copies);
     Annulations::inscrire(
-        formaterSelonLeNombre(copies.size(), u"Retrait d'une photo"_s, u"Retrait de %d photos"_s), env.annulations,
+        Annulations::NomDEtape::selonLeNombre(copies.size(), u"Retrait d'une photo"_s, u"Retrait de %d photos"_s),
+        env.annulations,
         [copies, contexte] { CopieDePhoto::remettre(copies, *contexte); },
         [ordre, contexte] { retirerDeLaBibliotheque(chercher(ordre, *contexte), *contexte); });
 
@@ -234,7 +235,8 @@ void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Phot
         ModelContext* contexte = &env.contexte;
         const QList<QUuid> ordre = identifiantsDesCopies(copies);
         Annulations::inscrire(
-            formaterSelonLeNombre(n, u"Suppression d'une photo"_s, u"Suppression de %d photos"_s), env.annulations,
+            Annulations::NomDEtape::selonLeNombre(n, u"Suppression d'une photo"_s, u"Suppression de %d photos"_s),
+            env.annulations,
             [deplacements, copies, contexte] {
                 Corbeille::remettre(deplacements->liste);
                 remettreAvecLeurFichier(copies, *contexte);
@@ -279,7 +281,7 @@ void OperationsSurLesPhotos::effacerLesMetadonnees(const QList<std::shared_ptr<P
     for (const auto& photo : photos)
         ordre.push_back(photo->identifier());
     Annulations::inscrire(
-        traduire(u"Effacement des métadonnées"_s), env.annulations,
+        u"Effacement des métadonnées"_s, env.annulations,
         [instantanes, contexte] {
             QHash<QUuid, const MetadonneesDePhoto*> parPhoto;
             QList<QUuid> ids;
@@ -342,7 +344,7 @@ void OperationsSurLesPhotos::etiqueter(const QList<QUuid>& photos, const QString
             [liste](Photo& photo) { liste->ajouterManquantes({sansPossession(photo)}); });
     };
     Annulations::inscrire(
-        traduire(ajouter ? u"Ajout au tag"_s : u"Retrait du tag"_s), env.annulations,
+        ajouter ? u"Ajout au tag"_s : u"Retrait du tag"_s, env.annulations,
         [restaurer, avant] { restaurer(avant); }, [restaurer, apres] { restaurer(apres); });
 }
 

@@ -85,7 +85,7 @@ void RenommagesDeLaFenetre::appliquerLesRenommages(const QList<RenameService::Pr
             retour.insert(it.key(), avant.value(it.key()));
         ModelContext* ctx = &contexte;
         Annulations::inscrire(
-            traduire(u"Renommage"_s), annulations, [retour, ctx] { remettreLesNoms(retour, *ctx); },
+            u"Renommage"_s, annulations, [retour, ctx] { remettreLesNoms(retour, *ctx); },
             [apres, ctx] { remettreLesNoms(apres, *ctx); });
     }
     annonce->annoncer(BannieresDuSuivi::renommage(bilan), etape);

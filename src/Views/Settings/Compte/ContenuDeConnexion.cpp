@@ -94,6 +94,11 @@ ContenuDeConnexion::ContenuDeConnexion(AccountSettings& page, QWidget* parent) :
     etapeCode_ = new QWidget(this);
     pile->addWidget(etapeEmail_);
     pile->addWidget(etapeCode_);
+    attenteDuTrousseau_ = note(traduire(u"En attente du trousseau de clés… Le bureau peut vous demander d'en choisir ou "
+                                        u"d'en saisir le mot de passe."_s),
+        StyleDeTexte::callout);
+    attenteDuTrousseau_->setContentsMargins(0, 16, 0, 0);
+    pile->addWidget(attenteDuTrousseau_);
     construireLEtapeEmail();
     construireLEtapeCode();
     suivre();
@@ -260,6 +265,7 @@ void ContenuDeConnexion::suivre()
         const PVAccount& compte = page.account();
         const bool attente = compte.awaitingCode();
         const bool occupe = compte.isWorking();
+        attenteDuTrousseau_->setVisible(compte.attenteDuTrousseau());
         etapeEmail_->setVisible(!attente);
         etapeCode_->setVisible(attente);
         // The code step takes the keyboard where the user types next: into the code field.

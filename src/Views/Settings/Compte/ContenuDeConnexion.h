@@ -36,6 +36,8 @@ public:
     [[nodiscard]] QLineEdit* champCode() const { return champCode_; }
     [[nodiscard]] BoutonDuCompte* boutonValider() const { return valider_; }
     [[nodiscard]] BoutonDuCompte* boutonChanger() const { return changer_; }
+    // Shown while a sign-in waits for the keyring to keep its session.
+    [[nodiscard]] QLabel* attenteDuTrousseau() const { return attenteDuTrousseau_; }
 
 private:
     void construireLEtapeEmail();
@@ -61,6 +63,7 @@ private:
     QLineEdit* champCode_ = nullptr;
     BoutonDuCompte* valider_ = nullptr;
     BoutonDuCompte* changer_ = nullptr;
+    QLabel* attenteDuTrousseau_ = nullptr;
     // The code step was shown at the last evaluation.
     bool codeMontre = false;
 };

@@ -18,8 +18,10 @@
 #include "Views/Settings/Compte/TuileDePack.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Observation/SuiviContinu.h"
+#include "support/FinDeTache.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QUrlQuery>
+
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +158,50 @@ TEST_F(AnAccountPage, aCodeSignInSwapsTheLayoutsAndLoadsThePacksAndTheReferral)
     EXPECT_TRUE(vue.carteDeParrainage()->chargement()->isHidden());
     // The fields keep what was typed.
     EXPECT_EQ(vue.email(), email);
+}
+
+// While the keyring keeps the new session waiting (the desktop asking for its password), the page
+// stays live and says that it waits for the keyring; the session opens once the keyring has it.
+TEST_F(AnAccountPage, saysThatTheSignInWaitsForTheKeyringAndStaysLiveMeanwhile)
+{
+    AccountSettings& vue = montrer();
+    chargement();
+    ContenuDeConnexion* connexion = vue.contenuDeConnexion();
+    EXPECT_TRUE(connexion->attenteDuTrousseau()->isHidden());
+    const QString email = nouvelleAdresse();
+    QTest::keyClicks(connexion->champEmail(), email);
+    QTest::qWait(1);
+    QTest::mouseClick(connexion->boutonRecevoir(), Qt::LeftButton);
+    ASSERT_TRUE(attendreQue([&] { return connexion->etapeCode()->isVisible(); }));
+
+    trousseau.retenirLesEcritures(true);
+    // Lifted after 20 s whatever happens: a write made on the main thread would otherwise hold it
+    // for good.
+    std::atomic<bool> fini = false;
+    std::thread garde([this, &fini] {
+        for (int i = 0; i < 400 && !fini; ++i)
+            QThread::msleep(50);
+        trousseau.retenirLesEcritures(false);
+    });
+    QTest::keyClicks(connexion->champCode(), dernierCode(email));
+    QTest::keyClick(connexion->champCode(), Qt::Key_Return);
+    const bool retenue = attendreQue([&] { return trousseau.ecrituresRetenues() == 1; });
+    QTest::qWait(1);
+    EXPECT_TRUE(retenue) << "the write did not wait off the main thread";
+    EXPECT_TRUE(connexion->attenteDuTrousseau()->isVisible());
+    EXPECT_EQ(connexion->attenteDuTrousseau()->text(),
+        u"En attente du trousseau de clés… Le bureau peut vous demander d'en choisir ou d'en saisir le mot de passe."_s);
+    EXPECT_FALSE(connexion->boutonValider()->isEnabled());
+    EXPECT_FALSE(vue.account().isSignedIn());
+    // The page takes input meanwhile.
+    QTest::keyClick(connexion->champCode(), Qt::Key_Backspace);
+    EXPECT_EQ(vue.code().size(), 5);
+
+    fini = true;
+    garde.join();
+    ASSERT_TRUE(attendreQue([&] { return vue.pile()->currentWidget() == vue.defilementDuCompte(); }));
+    EXPECT_TRUE(connexion->attenteDuTrousseau()->isHidden());
+    EXPECT_EQ(readSessionToken(trousseau), vue.account().token());
 }
 
 TEST_F(AnAccountPage, showsTheColumnsAtTheirWidthsInTheSettingsWindowAndPaintsItsCards)
@@ -307,7 +355,7 @@ TEST_F(AnAccountPage, signingOutForgetsThePurchasesTheHistoryTheCopyAndTheDevice
 
     // Another account: nothing of the first one shows, even before its own purchases arrive.
     const QString second = nouvelleAdresse();
-    vue.account().ouvrirSession(IssueDeConnexion{ouvrirUneSession(second), second, 3, std::nullopt});
+    finDe(vue.account().ouvrirSession(IssueDeConnexion{ouvrirUneSession(second), second, 3, std::nullopt}));
     ASSERT_TRUE(attendreQue([&] { return vue.pile()->currentWidget() == vue.defilementDuCompte(); }));
     QTest::qWait(1);
     EXPECT_EQ(vue.carteDesPacks()->boutonHistorique()->text(), u"Historique des achats"_s);
@@ -543,8 +591,8 @@ TEST_F(AnAccountPage, copiesAndSharesTheReferralCodeAndShowsTheSignUpOutcome)
         QString symbole;
     } issues[] = {{true, u"gift"_s}, {false, u"exclamationmark.triangle.fill"_s}};
     for (const auto& issue : issues) {
-        vue.account().ouvrirSession(IssueDeConnexion{*vue.account().token(), vue.account().email(), 3,
-            IssueDeConnexion::Parrainage{issue.retenu, std::nullopt, 20}});
+        finDe(vue.account().ouvrirSession(IssueDeConnexion{*vue.account().token(), vue.account().email(), 3,
+            IssueDeConnexion::Parrainage{issue.retenu, std::nullopt, 20}}));
         QTest::qWait(1);
         ASSERT_TRUE(carte->bilan()->isVisible());
         EXPECT_EQ(carte->symboleDuBilan()->nom(), issue.symbole);
