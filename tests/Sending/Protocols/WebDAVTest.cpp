@@ -7,6 +7,7 @@
 
 #include "platform/Network/SessionURL.h"
 #include "support/FichierImmuable.h"
+#include "support/RelaisTCP.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurDAVBrutDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
@@ -716,4 +717,59 @@ TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
     ASSERT_FALSE(requetes.empty());
     EXPECT_EQ(requetes.back().methode, "DELETE");
     EXPECT_EQ(requetes.back().chemin, cote);
+}
+
+// Apache reached through a relay that cuts the link once the older photo is set aside (before its
+// answer comes back): the older photo is then only under its hidden name, and the next send of
+// the name gives it back before it replaces it, or keeps it there when the new one may not take it.
+TEST_F(AWebDAVFolder, getsTheOlderPhotoBackAtTheNextSendAfterALinkCutOnceItWasSetAside)
+{
+    RelaisTCP relais(0, apache->port());
+    ASSERT_TRUE(relais.erreur().isEmpty()) << relais.erreur().toStdString();
+    const SecretsDuServeur secrets{ServeurWebDAVDeTest::motDePasse, {}, {}};
+    const ServeurDEnvoi parLeRelais = serveurWebDAV(u"127.0.0.1"_s, relais.port(), ServeurWebDAVDeTest::utilisateur);
+    const struct {
+        const char* nom;
+        bool immuable; // the new photo immutable on the server once the link is back
+        qint64 attendu;
+    } cas[] = {{"the new photo takes the name", false, 2000}, {"the new photo may not take it", true, 1000}};
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.immuable && ::geteuid() != 0)
+            continue;
+        const QString nomDuDossier = u"coupure%1"_s.arg(++numero);
+        const QString depot = apache->racine() + u"/"_s + nomDuDossier;
+        const QString final = u"/dav/"_s + nomDuDossier + u"/photo.jpg"_s;
+        const QString provisoire = u"/dav/"_s + nomDuDossier + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        const QString misDeCote = cheminMisACote(depot + u"/photo.jpg"_s);
+        {
+            WebDAV avant(parLeRelais, secrets);
+            reussir(avant.creerDossier(u"/dav/"_s + nomDuDossier));
+            reussir(avant.envoyer(fichierLocal(dossier, u"ancien.jpg"_s, QByteArray(1000, 'o')), final, 0, {}));
+            reussir(avant.envoyer(fichierLocal(dossier, u"nouveau.jpg"_s, QByteArray(2000, 'n')), provisoire, 0, {}));
+        }
+
+        relais.couperQuand([misDeCote] { return QFileInfo::exists(misDeCote); });
+        WebDAV coupe(parLeRelais, secrets);
+        (void)echecDe([&] { return coupe.renommer(provisoire, final); });
+        relais.couperQuand({});
+        EXPECT_FALSE(QFileInfo::exists(depot + u"/photo.jpg"_s)) << "cut between the steps";
+        EXPECT_EQ(QFileInfo(misDeCote).size(), 1000) << "the older photo is aside, not removed";
+
+        const QString fichierProvisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        if (c.immuable) {
+            ASSERT_TRUE(rendreImmuable(fichierProvisoire, true));
+        }
+        WebDAV ensuite(parLeRelais, secrets);
+        const auto renommage = [&] { return ensuite.renommer(provisoire, final); };
+        if (c.immuable) {
+            EXPECT_EQ(echecDe(renommage), ErreurDEnvoi::remplacementRefuse(final, {}));
+            rendreImmuable(fichierProvisoire, false);
+        } else {
+            reussir(renommage());
+        }
+        EXPECT_EQ(QFileInfo(depot + u"/photo.jpg"_s).size(), c.attendu);
+        EXPECT_FALSE(QFileInfo::exists(misDeCote)) << "nothing left aside";
+    }
 }
