@@ -61,6 +61,11 @@ ErreurDEnvoi depuisCurl(const ErreurSysteme& erreur)
     case CURLE_FTP_ACCEPT_TIMEOUT: // the server never opened the data connection in active mode
         return delaiDepasse();
     case CURLE_SSL_CONNECT_ERROR:
+        // A handshake broken off by the link or the peer (OpenSSL's "SSL_ERROR_SYSCALL") is a lost
+        // connection, not a refusal of the encrypted connection.
+        if (erreur.description.contains(u"SSL_ERROR_SYSCALL"_s))
+            return ErreurDEnvoi::reseau();
+        return ErreurDEnvoi::certificatRefuse();
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:

@@ -773,3 +773,15 @@ TEST_F(AWebDAVFolder, getsTheOlderPhotoBackAtTheNextSendAfterALinkCutOnceItWasSe
         EXPECT_FALSE(QFileInfo::exists(misDeCote)) << "nothing left aside";
     }
 }
+
+// A link lost in the middle of the TLS handshake is a lost connection, which the send queue tries
+// again, not a certificate refused, which would stop the whole batch.
+TEST_F(AWebDAVFolder, tellsALinkCutDuringTheHandshakeFromARefusedCertificate)
+{
+    RelaisTCP relais(0, apache->port());
+    ASSERT_TRUE(relais.erreur().isEmpty()) << relais.erreur().toStdString();
+    relais.couperQuand([] { return true; });
+    WebDAV dav(serveurWebDAV(u"127.0.0.1"_s, relais.port(), ServeurWebDAVDeTest::utilisateur),
+        SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}});
+    EXPECT_EQ(echecDe([&] { return dav.connecter(); }), ErreurDEnvoi::reseau());
+}
