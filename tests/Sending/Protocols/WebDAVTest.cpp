@@ -783,5 +783,7 @@ TEST_F(AWebDAVFolder, tellsALinkCutDuringTheHandshakeFromARefusedCertificate)
     relais.couperQuand([] { return true; });
     WebDAV dav(serveurWebDAV(u"127.0.0.1"_s, relais.port(), ServeurWebDAVDeTest::utilisateur),
         SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}});
-    EXPECT_EQ(echecDe([&] { return dav.connecter(); }), ErreurDEnvoi::reseau());
+    // The link is closed as the connection comes, or once the client spoke: either way.
+    for (int essai = 0; essai < 5; ++essai)
+        EXPECT_EQ(echecDe([&] { return dav.connecter(); }).cas(), Cas::reseau);
 }
