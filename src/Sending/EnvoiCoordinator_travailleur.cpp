@@ -48,18 +48,10 @@ bool arreteLeLot(const ErreurDEnvoi& erreur)
 }
 
 // Errors after which the server lets nothing be asked of it (nor took anything): a provisional
-// file is not looked for.
+// file is not looked for. Those that stop the batch but a full server, which took bytes.
 bool serveurFerme(const ErreurDEnvoi& erreur)
 {
-    switch (erreur.cas()) {
-    case Cas::hoteInconnu:
-    case Cas::cleIllisible:
-    case Cas::protocoleIndisponible:
-    case Cas::identifiantsRefuses:
-    case Cas::certificatRefuse:
-    case Cas::injoignable: return true;
-    default: return false;
-    }
+    return erreur.cas() == Cas::injoignable || (arreteLeLot(erreur) && erreur.cas() != Cas::espaceInsuffisant);
 }
 
 // The sizes of a file under its provisional and its final name (none where nothing is).

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 
-// Where the older file of a taken name waits on the server while a new one takes the name, and
-// what becomes of it when a replace was cut off between its steps. Pure functions, the same rule
-// for every protocol that cannot replace a file in one step.
-
-// Beside the file, under a hidden name of the provisional form that no photo's own provisional
-// name can be (no file name holds a "/").
-[[nodiscard]] QString cheminMisACote(const QString& chemin);
+// What becomes of the older file of a taken name, set aside on the server (cheminMisDeCote, in
+// Sending/CheminsDistants.h) while a new one takes the name, when a replace was cut off between
+// its steps. The same rule for every protocol that cannot replace a file in one step.
 
 // What the next send of a name does with a file found set aside for it.
 enum class RepriseDeLaMiseDeCote : std::uint8_t {

@@ -52,8 +52,20 @@ struct RelaisTCP::Etat {
     int ecoute = -1;
     int arret = ::eventfd(0, EFD_CLOEXEC);
     int portCible = 0;
+    int port = 0;
     std::mutex verrou;
     std::vector<std::thread> liaisons; // guarded by verrou
+    std::function<bool()> coupure;     // guarded by verrou
+
+    bool couper()
+    {
+        std::function<bool()> condition;
+        {
+            const std::lock_guard garde(verrou);
+            condition = coupure;
+        }
+        return condition && condition();
+    }
     std::thread accueil;
     // The rules, guarded by verrou.
     QByteArray aCouper;
@@ -193,6 +205,10 @@ struct RelaisTCP::Etat {
     // connection from the server trickle when asked.
     void relier(int client, int port, bool donnees)
     {
+        if (couper()) {
+            ::close(client);
+            return;
+        }
         const int serveur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in cible{AF_INET, htons(static_cast<uint16_t>(port)), {htonl(INADDR_LOOPBACK)}, {}};
         if (serveur < 0 || ::connect(serveur, reinterpret_cast<const sockaddr*>(&cible), sizeof cible) != 0) {
@@ -218,6 +234,10 @@ struct RelaisTCP::Etat {
                     continue;
                 const int depuis = sens == 0 ? client : serveur;
                 const int vers = sens == 0 ? serveur : client;
+                if (couper()) {
+                    ouvert = {false, false};
+                    break;
+                }
                 const ssize_t lus = ::recv(depuis, tampon.data(), tampon.size(), 0);
                 if (lus > 0 && vus[sens].size() < vusAuPlus) {
                     const qsizetype avant = vus[sens].size();
@@ -263,15 +283,6 @@ RelaisTCP::RelaisTCP(int portCible) : etat(std::make_unique<Etat>())
 {
     etat->portCible = portCible;
     ecouter(0);
-}
-
-int RelaisTCP::port() const
-{
-    sockaddr_in adresse{};
-    socklen_t taille = sizeof adresse;
-    if (::getsockname(etat->ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0)
-        return 0;
-    return ntohs(adresse.sin_port);
 }
 
 void RelaisTCP::couperA(const QByteArray& motif, int fois)
@@ -320,11 +331,26 @@ void RelaisTCP::ecouter(int portDEcoute)
         }
         QThread::msleep(50);
     }
-    if (::listen(etat->ecoute, 16) != 0) {
+    sockaddr_in lie{};
+    socklen_t longueur = sizeof lie;
+    if (::listen(etat->ecoute, 16) != 0
+        || ::getsockname(etat->ecoute, reinterpret_cast<sockaddr*>(&lie), &longueur) != 0) {
         erreur_ = u"listen: "_s + QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
+    etat->port = ntohs(lie.sin_port);
     etat->accueil = std::thread([e = etat.get()] { e->accueillir(); });
 }
 
 RelaisTCP::~RelaisTCP() = default;
+
+int RelaisTCP::port() const
+{
+    return etat->port;
+}
+
+void RelaisTCP::couperQuand(std::function<bool()> condition)
+{
+    const std::lock_guard garde(etat->verrou);
+    etat->coupure = std::move(condition);
+}

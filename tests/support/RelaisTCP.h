@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // Takes TCP connections on a loopback port and passes their bytes both ways to another loopback
 // port: for a test server that must be reached on a well-known port (FTPS with implicit TLS on
 // 990) while it listens on a free one, or to cut a connection or silence a server at a chosen
-// point of a conversation. One test program at a time holds a fixed port; the others wait for it.
+// point of a conversation, or when a test's condition holds, as a lost link would. Port 0
+// listens on a free port. One test program at a time holds a fixed port; the others wait for it.
 class RelaisTCP {
 public:
     RelaisTCP(int portDEcoute, int portCible);
@@ -40,6 +42,9 @@ public:
     void fairePerlerLesDonnees(std::chrono::milliseconds pause);
     // Whether a rule above took effect.
     [[nodiscard]] bool applique() const;
+    // While `condition` holds (asked on a relay thread before any bytes are passed on, and as a
+    // connection arrives), connections are closed without passing on what came; none: never.
+    void couperQuand(std::function<bool()> condition);
 
 private:
     struct Etat;

@@ -306,7 +306,7 @@ QCoro::Task<bool> WebDAV::deplacementFait(QString chemin, QString nouveauChemin)
 
 QCoro::Task<> WebDAV::reprendreLaMiseDeCote(QString nouveauChemin)
 {
-    const QString misDeCote = cheminMisACote(nouveauChemin);
+    const QString misDeCote = cheminMisDeCote(nouveauChemin);
     auto regardDeCote = regarder(misDeCote);
     const Regard deCote = co_await std::move(regardDeCote);
     if (!deCote.fichier)
@@ -344,7 +344,7 @@ QCoro::Task<> WebDAV::retirerLeMisDeCote(QString misDeCote)
 
 QCoro::Task<> WebDAV::remplacer(QString chemin, QString nouveauChemin)
 {
-    const QString misDeCote = cheminMisACote(nouveauChemin);
+    const QString misDeCote = cheminMisDeCote(nouveauChemin);
     const ResultatDeTransfert deCote = co_await deplacer(nouveauChemin, misDeCote);
     if (!reussi(deCote.statut)) {
         // The older file is where it was.

@@ -38,7 +38,7 @@ public:
     // A DELETE of depth 0, which a server refuses for a folder rather than remove all it holds.
     QCoro::Task<> supprimer(QString chemin) override;
     // Every MOVE is sent with "Overwrite: F": over a file, the older file is set aside under a
-    // hidden name beside it (cheminMisACote) while the new one takes the name, and removed only
+    // hidden name beside it (cheminMisDeCote) while the new one takes the name, and removed only
     // then; it gets its name back when the new one may not have it. An older file found set aside
     // by a replace that was cut off gets its name back, or is removed when a file has the name.
     // A MOVE answered as done is done only when the file has left its provisional name.

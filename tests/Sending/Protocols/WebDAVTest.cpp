@@ -7,6 +7,7 @@
 
 #include "platform/Network/SessionURL.h"
 #include "support/FichierImmuable.h"
+#include "support/RelaisTCP.h"
 #include "support/ResultatDEnvoi.h"
 #include "support/ServeurDAVBrutDeTest.h"
 #include "support/ServeurHTTPSDeTest.h"
@@ -518,8 +519,8 @@ TEST(AHostileWebDAVServer, isNotBelievedWhenItSaysItRenamedAFileItDidNot)
 // The older photo's hidden name while the new one takes its name is the one every protocol uses.
 TEST(WebDAVReplace, setsTheOlderFileAsideUnderTheNameEveryProtocolUses)
 {
-    EXPECT_EQ(cheminMisACote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"/photo.jpg"_s));
-    EXPECT_NE(cheminMisACote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"photo.jpg"_s));
+    EXPECT_EQ(cheminMisDeCote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"/photo.jpg"_s));
+    EXPECT_NE(cheminMisDeCote(u"/dav/p/photo.jpg"_s), u"/dav/p/"_s + nomProvisoire(u"photo.jpg"_s));
     EXPECT_EQ(repriseDeLaMiseDeCote(false, true), RepriseDeLaMiseDeCote::rien);
     EXPECT_EQ(repriseDeLaMiseDeCote(true, false), RepriseDeLaMiseDeCote::remettre);
     EXPECT_EQ(repriseDeLaMiseDeCote(true, true), RepriseDeLaMiseDeCote::retirer);
@@ -528,10 +529,10 @@ TEST(WebDAVReplace, setsTheOlderFileAsideUnderTheNameEveryProtocolUses)
 namespace {
 
 // The path of the request that names the older file set aside for `final`.
-std::string cheminMisACoteDansLaRequete(const std::string& final)
+std::string cheminMisDeCoteDansLaRequete(const std::string& final)
 {
     return WebDAV(serveurWebDAV(u"127.0.0.1"_s, 443), {})
-        .urlDElement(cheminMisACote(QString::fromStdString(final)))
+        .urlDElement(cheminMisDeCote(QString::fromStdString(final)))
         .path(QUrl::FullyEncoded)
         .toStdString();
 }
@@ -549,7 +550,7 @@ ServeurDAVBrutDeTest::Reponse reponseCoupee()
 void couperApresLaMiseDeCote(ServeurDAVBrutDeTest& pair, const std::string& final)
 {
     pair.repondre("PROPFIND", final, {207, multistatut(final, false)});
-    pair.repondre("PROPFIND", cheminMisACoteDansLaRequete(final), {404, {}});
+    pair.repondre("PROPFIND", cheminMisDeCoteDansLaRequete(final), {404, {}});
     pair.repondreUneFois("MOVE", {201, {}});
     pair.repondreUneFois("MOVE", reponseCoupee());
 }
@@ -562,7 +563,7 @@ void couperApresLaMiseDeCote(ServeurDAVBrutDeTest& pair, const std::string& fina
 TEST(AHostileWebDAVServer, leavesTheOlderPhotoAsideWhenCutBetweenStepsAndTheNextSendPutsItBack)
 {
     const std::string final = "/dav/p/photo.jpg";
-    const std::string cote = cheminMisACoteDansLaRequete(final);
+    const std::string cote = cheminMisDeCoteDansLaRequete(final);
     ServeurDAVBrutDeTest pair;
     ASSERT_EQ(pair.echec(), "");
     couperApresLaMiseDeCote(pair, final);
@@ -665,7 +666,7 @@ TEST_F(AWebDAVFolder, putsBackOrRemovesAnOlderPhotoThatACutReplaceLeftAside)
         const QString depot = apache->racine() + u"/"_s + nomDuDossier;
         ASSERT_TRUE(QDir().mkpath(depot));
         ASSERT_EQ(::chmod(QFile::encodeName(depot).constData(), c.immobile ? 01777 : 0777), 0);
-        const QString cote = cheminMisACote(depot + u"/photo.jpg"_s);
+        const QString cote = cheminMisDeCote(depot + u"/photo.jpg"_s);
         const QString provisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
         ASSERT_TRUE(QFile::copy(fichierLocal(dossier, u"a.jpg"_s, QByteArray(1000, 'o')), cote));
         donnerA(cote, true);
@@ -703,7 +704,7 @@ TEST_F(AWebDAVFolder, neverRemovesAFolderAskedToRemoveAFile)
 TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
 {
     const std::string final = "/dav/p/photo.jpg";
-    const std::string cote = cheminMisACoteDansLaRequete(final);
+    const std::string cote = cheminMisDeCoteDansLaRequete(final);
     ServeurDAVBrutDeTest pair;
     ASSERT_EQ(pair.echec(), "");
     couperApresLaMiseDeCote(pair, final); // the new photo took the name, the answer lost
@@ -716,4 +717,73 @@ TEST(AHostileWebDAVServer, removesTheOlderPhotoAsideWhenTheLostMoveWasDone)
     ASSERT_FALSE(requetes.empty());
     EXPECT_EQ(requetes.back().methode, "DELETE");
     EXPECT_EQ(requetes.back().chemin, cote);
+}
+
+// Apache reached through a relay that cuts the link once the older photo is set aside (before its
+// answer comes back): the older photo is then only under its hidden name, and the next send of
+// the name gives it back before it replaces it, or keeps it there when the new one may not take it.
+TEST_F(AWebDAVFolder, getsTheOlderPhotoBackAtTheNextSendAfterALinkCutOnceItWasSetAside)
+{
+    RelaisTCP relais(0, apache->port());
+    ASSERT_TRUE(relais.erreur().isEmpty()) << relais.erreur().toStdString();
+    const SecretsDuServeur secrets{ServeurWebDAVDeTest::motDePasse, {}, {}};
+    const ServeurDEnvoi parLeRelais = serveurWebDAV(u"127.0.0.1"_s, relais.port(), ServeurWebDAVDeTest::utilisateur);
+    const struct {
+        const char* nom;
+        bool immuable; // the new photo immutable on the server once the link is back
+        qint64 attendu;
+    } cas[] = {{"the new photo takes the name", false, 2000}, {"the new photo may not take it", true, 1000}};
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.immuable && ::geteuid() != 0)
+            continue;
+        const QString nomDuDossier = u"coupure%1"_s.arg(++numero);
+        const QString depot = apache->racine() + u"/"_s + nomDuDossier;
+        const QString final = u"/dav/"_s + nomDuDossier + u"/photo.jpg"_s;
+        const QString provisoire = u"/dav/"_s + nomDuDossier + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        const QString misDeCote = cheminMisDeCote(depot + u"/photo.jpg"_s);
+        {
+            WebDAV avant(parLeRelais, secrets);
+            reussir(avant.creerDossier(u"/dav/"_s + nomDuDossier));
+            reussir(avant.envoyer(fichierLocal(dossier, u"ancien.jpg"_s, QByteArray(1000, 'o')), final, 0, {}));
+            reussir(avant.envoyer(fichierLocal(dossier, u"nouveau.jpg"_s, QByteArray(2000, 'n')), provisoire, 0, {}));
+        }
+
+        relais.couperQuand([misDeCote] { return QFileInfo::exists(misDeCote); });
+        WebDAV coupe(parLeRelais, secrets);
+        (void)echecDe([&] { return coupe.renommer(provisoire, final); });
+        relais.couperQuand({});
+        EXPECT_FALSE(QFileInfo::exists(depot + u"/photo.jpg"_s)) << "cut between the steps";
+        EXPECT_EQ(QFileInfo(misDeCote).size(), 1000) << "the older photo is aside, not removed";
+
+        const QString fichierProvisoire = depot + u"/"_s + nomProvisoire(u"photo.jpg"_s);
+        if (c.immuable) {
+            ASSERT_TRUE(rendreImmuable(fichierProvisoire, true));
+        }
+        WebDAV ensuite(parLeRelais, secrets);
+        const auto renommage = [&] { return ensuite.renommer(provisoire, final); };
+        if (c.immuable) {
+            EXPECT_EQ(echecDe(renommage), ErreurDEnvoi::remplacementRefuse(final, {}));
+            rendreImmuable(fichierProvisoire, false);
+        } else {
+            reussir(renommage());
+        }
+        EXPECT_EQ(QFileInfo(depot + u"/photo.jpg"_s).size(), c.attendu);
+        EXPECT_FALSE(QFileInfo::exists(misDeCote)) << "nothing left aside";
+    }
+}
+
+// A link lost in the middle of the TLS handshake is a lost connection, which the send queue tries
+// again, not a certificate refused, which would stop the whole batch.
+TEST_F(AWebDAVFolder, tellsALinkCutDuringTheHandshakeFromARefusedCertificate)
+{
+    RelaisTCP relais(0, apache->port());
+    ASSERT_TRUE(relais.erreur().isEmpty()) << relais.erreur().toStdString();
+    relais.couperQuand([] { return true; });
+    WebDAV dav(serveurWebDAV(u"127.0.0.1"_s, relais.port(), ServeurWebDAVDeTest::utilisateur),
+        SecretsDuServeur{ServeurWebDAVDeTest::motDePasse, {}, {}});
+    // The link is closed as the connection comes, or once the client spoke: either way.
+    for (int essai = 0; essai < 5; ++essai)
+        EXPECT_EQ(echecDe([&] { return dav.connecter(); }).cas(), Cas::reseau);
 }
