@@ -14,6 +14,7 @@
 #include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Base/Palette.h"
@@ -33,6 +34,7 @@
 #include "Views/MainWindow/Presentation/PresentateurDeLaFenetre.h"
 #include "Views/MainWindow/Presentation/ToucheSupprimer.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/ToutSelectionnerHorsDuTexte.h"
 #include "Views/MainWindow/Suivi/RenommagesDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
@@ -146,6 +148,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
     // The filter the window opens with is the first display's: the user's first choice is a change.
     evenements->setFiltre(etat_->filter());
+    new ToutSelectionnerHorsDuTexte(*this, *panneau_->grille().viewport(),
+        [this] { panneau_->grille().selectionDeLaGrille().toutSelectionner(); });
     suivi_ = new SuiviDeLaFenetre(*this, *etat_, env.contexte, env.settings, env.compte, annulations_, env.horloge);
     suivi_->panneau().observerLesTouches(&panneau_->grille());
     connect(this, &FenetrePrincipale::retourDansLApp, suivi_, &SuiviDeLaFenetre::retourDansLApp);
@@ -239,6 +243,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         case RootView::Champ::filter:
             colonne_->setFiltre(etat_->filter());
             evenements->setFiltre(etat_->filter());
+    new ToutSelectionnerHorsDuTexte(*this, *panneau_->grille().viewport(),
+        [this] { panneau_->grille().selectionDeLaGrille().toutSelectionner(); });
             break;
         case RootView::Champ::dialogueTag:
             if (!(dialogues->dialogue() == etat_->dialogueTag()))
