@@ -7,6 +7,7 @@
 
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Sending/ServeursDEnvoi.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
@@ -15,9 +16,9 @@
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/DescriptionDeLaPhoto.h"
 #include "Views/Inspector/GroupeInspecteur.h"
+#include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LignesDeLangue.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
-#include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
@@ -36,12 +37,11 @@
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
-#include "Views/Sheets/Export/CarteDeDestination.h"
 #include "Views/Sheets/Export/BoutonDeListe.h"
+#include "Views/Sheets/Export/CarteDeDestination.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
 #include "Views/Sheets/Export/FicheServeur.h"
 #include "Views/Sheets/Export/ServeursSheet.h"
-#include "Sending/ServeursDEnvoi.h"
 #include "Views/Tutoriel/CarteDEtape.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -56,6 +56,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QListView>
 #include <QMenu>
@@ -79,10 +80,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 struct FocusAuClavier : FenetreDuProgramme {
-    static QRect rectangleDe(const QWidget* w)
-    {
-        return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
-    }
+    static QRect rectangleDe(const QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
 
     // What the window shows of `widget` and a few points around it (a ring may be drawn outside).
     static QImage vue(QWidget* widget, int autour = 3) { return vue(widget->window(), rectangleDe(widget), autour); }
@@ -95,7 +93,8 @@ struct FocusAuClavier : FenetreDuProgramme {
     // on, as the desktop's lists do, a tab bar on its current tab; any other place round itself.
     static QRect zoneDuFocus(const QWidget* place)
     {
-        if (const auto* onglets = qobject_cast<const QTabBar*>(place); onglets != nullptr && onglets->currentIndex() >= 0) {
+        if (const auto* onglets = qobject_cast<const QTabBar*>(place);
+            onglets != nullptr && onglets->currentIndex() >= 0) {
             const QRect onglet = onglets->tabRect(onglets->currentIndex());
             return {onglets->mapTo(place->window(), onglet.topLeft()), onglet.size()};
         }
@@ -913,44 +912,56 @@ TEST_F(FocusAuClavier, theInspectorsGroupsAreTabStopsThatSpaceAndReturnFoldWithT
 TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotosOutsideText)
 {
     demarrer();
-    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
     QTemporaryDir aImporter;
-    ASSERT_TRUE(QDir(aImporter.path()).mkdir(u"Voyage"_s));
     const QByteArray jpeg = ImagesDeTest::image(u"jpg"_s);
-    for (const QString& n : {u"Voyage/b.jpg"_s, u"Voyage/c.jpg"_s}) {
+    for (const QString& n : {u"Voyage/b.jpg"_s, u"Voyage/c.jpg"_s, u"Retour/d.jpg"_s}) {
+        ASSERT_TRUE(QDir(aImporter.path()).mkpath(QFileInfo(aImporter.filePath(n)).path()));
         QFile fichier(aImporter.filePath(n));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.write(jpeg);
     }
-    tourner();
-    selectionner({a->identifier()});
     QWidget* grille = contenu().panneauDeLaGrille().grille().viewport();
-    ASSERT_EQ(QApplication::focusWidget(), grille);
     const auto selectionnees = [this] { return contenu().etat().selection().size(); };
+    // Ctrl+O, then in the panel the folder typed and "Open"; once the import has ended, the grid
+    // shows `photos` photos.
+    const auto importer = [&](const QString& dossier, int photos) {
+        bool fait = false;
+        const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
+            [this, &aImporter, dossier, panneau, &fait] {
+                ASSERT_NE(ligneFocalisee(), nullptr);
+                taper(aImporter.filePath(dossier));
+                if (QApplication::activePopupWidget() != nullptr)
+                    touche(Qt::Key_Escape);
+                const QPointer<QFileDialog> ouvert = panneau();
+                cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
+                EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
+                fait = true;
+            });
+        touche(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(attendre([&] { return fait; }));
+        ASSERT_TRUE(attendre([&] {
+            return contenu().panneauDeLaGrille().modele().rowCount() == photos
+                && QApplication::activeModalWidget() == nullptr;
+        })) << "the import did not end";
+        revenirALaFenetre();
+    };
 
-    // Ctrl+O, then in the panel the folder typed and "Open".
-    bool fait = false;
-    const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-    depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
-        [this, &aImporter, panneau, &fait] {
-            ASSERT_NE(ligneFocalisee(), nullptr);
-            taper(aImporter.filePath(u"Voyage"_s));
-            if (QApplication::activePopupWidget() != nullptr)
-                touche(Qt::Key_Escape);
-            const QPointer<QFileDialog> ouvert = panneau();
-            cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
-            EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
-            fait = true;
-        });
-    touche(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(attendre([&] { return fait; }));
-    ASSERT_TRUE(attendre([this] {
-        return contenu().panneauDeLaGrille().modele().rowCount() == 3 && QApplication::activeModalWidget() == nullptr;
-    })) << "the import did not end";
-    revenirALaFenetre();
+    // The README's way: the first import into the empty library, then Ctrl+A.
+    importer(u"Voyage"_s, 2);
     EXPECT_EQ(QApplication::focusWidget(), grille) << nom(QApplication::focusWidget()).toStdString();
     touche(QKeySequence::SelectAll);
-    EXPECT_EQ(selectionnees(), 3);
+    EXPECT_EQ(selectionnees(), 2);
+
+    // From a photo selected in the grid.
+    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
+    ASSERT_TRUE(attendre([this] { return contenu().panneauDeLaGrille().modele().rowCount() == 3; }));
+    selectionner({a->identifier()});
+    ASSERT_EQ(QApplication::focusWidget(), grille);
+    importer(u"Retour"_s, 4);
+    EXPECT_EQ(QApplication::focusWidget(), grille) << nom(QApplication::focusWidget()).toStdString();
+    touche(QKeySequence::SelectAll);
+    EXPECT_EQ(selectionnees(), 4);
 
     // The export sheet, closed with Escape.
     cliquerSurLaPhoto(a->identifier());
@@ -973,7 +984,7 @@ TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotos
             choisir(fenetre().menus().edition(), u"Tout sélectionner"_s);
         else
             touche(QKeySequence::SelectAll);
-        EXPECT_EQ(selectionnees(), 3);
+        EXPECT_EQ(selectionnees(), 4);
         EXPECT_EQ(colonne->currentIndex().row(), ligne);
     }
 
