@@ -1093,7 +1093,13 @@ TEST_F(LesFenetresAuClavier, everyPlaceOfTheExportSheetAndItsServersShowsTheRing
         cliquer(serveurs->lignes().first());
         ASSERT_TRUE(attendre([&] { return serveurs->fiche() != nullptr && serveurs->fiche()->isVisible(); }));
         serveurs->lignes().first()->setFocus(Qt::TabFocusReason);
-        const QList<QWidget*> pages = verifierUnTour(serveurs->volets());
+        // The panes as the screen shows them: the list's column with its + and −, then the form.
+        QWidget* colonne = serveurs->boutonAjouter()->parentWidget()->parentWidget();
+        QWidget* formulaire = serveurs->fiche();
+        while (formulaire != nullptr && qobject_cast<QScrollArea*>(formulaire) == nullptr)
+            formulaire = formulaire->parentWidget();
+        ASSERT_NE(formulaire, nullptr);
+        const QList<QWidget*> pages = verifierUnTour({colonne, formulaire});
         const qsizetype plus = pages.indexOf(static_cast<QWidget*>(serveurs->boutonAjouter()));
         const qsizetype moins = pages.indexOf(static_cast<QWidget*>(serveurs->boutonSupprimer()));
         const qsizetype enregistrer = pages.indexOf(serveurs->boutonEnregistrer());
