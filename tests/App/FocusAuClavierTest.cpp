@@ -146,6 +146,16 @@ struct FocusAuClavier : FenetreDuProgramme {
         return -1;
     }
 
+    // The program started over two photos with titles; their identifiers.
+    QList<QUuid> demarrerAvecDeuxPhotos()
+    {
+        demarrer();
+        const QList<QUuid> photos{
+            ajouterPhoto(u"A.jpg"_s, u"Premier"_s)->identifier(), ajouterPhoto(u"B.jpg"_s, u"Second"_s)->identifier()};
+        tourner();
+        return photos;
+    }
+
     // The places Tab reaches from the focus widget until it is back there.
     QList<QWidget*> unTour()
     {
@@ -277,13 +287,10 @@ TEST_F(FocusAuClavier, theFocusRingsOfTheBarKeepOffTheirIcons)
 // last, the link that erases them; a photo or several in the inspector.
 TEST_F(FocusAuClavier, tabGoesThroughTheWindowAsTheScreenReads)
 {
-    demarrer();
-    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
-    const auto b = ajouterPhoto(u"B.jpg"_s, u"Second"_s);
-    tourner();
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
     for (const bool lot : {false, true}) {
         SCOPED_TRACE(lot ? "two photos" : "one photo");
-        selectionner(lot ? QList<QUuid>{a->identifier(), b->identifier()} : QList<QUuid>{a->identifier()});
+        selectionner(lot ? photos : photos.first(1));
         BoutonEffacerMetadonnees* effacer = nullptr;
         ASSERT_TRUE(attendre([&] {
             effacer = nullptr;
@@ -797,13 +804,10 @@ TEST_F(FocusAuClavier, aGroupOfRadioButtonsIsOnePlaceForTabAndTheArrowsChangeThe
 // again, the keyboard staying on the header, and Tab then passes its fields over.
 TEST_F(FocusAuClavier, theInspectorsGroupsAreTabStopsThatSpaceAndReturnFoldWithTheirFieldsAfterThem)
 {
-    demarrer();
-    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
-    const auto b = ajouterPhoto(u"B.jpg"_s, u"Second"_s);
-    tourner();
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
     for (const bool lot : {false, true}) {
         SCOPED_TRACE(lot ? "two photos" : "one photo");
-        selectionner(lot ? QList<QUuid>{a->identifier(), b->identifier()} : QList<QUuid>{a->identifier()});
+        selectionner(lot ? photos : photos.first(1));
         QWidget* page = nullptr;
         ASSERT_TRUE(attendre([&] {
             page = lot ? contenu().inspecteur().lot() : contenu().inspecteur().inspecteurDUnePhoto();
