@@ -5,6 +5,7 @@
 // is one place for Tab.
 #include "FenetreDuProgramme.h"
 
+#include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Sending/ServeursDEnvoi.h"
@@ -183,6 +184,7 @@ struct FocusAuClavier : FenetreDuProgramme {
         const QColor fond = fenetre->palette().color(QPalette::Window);
         place->setFocus(Qt::TabFocusReason);
         tourner();
+        const bool focalisee = place->hasFocus();
         const QRect zone = zoneDuFocus(place);
         const QImage avec = vue(fenetre, zone);
         place->clearFocus();
@@ -191,9 +193,10 @@ struct FocusAuClavier : FenetreDuProgramme {
         place->setFocus(Qt::TabFocusReason);
         tourner();
         // A place the window cannot show whole (cut by its scroll area or the window's edge on the
-        // small screen of the tests) is not judged.
+        // small screen of the tests), or that could not keep the focus (a button greyed while the
+        // work it starts runs on its own), is not judged.
         if (!fenetre->rect().contains(zone.adjusted(-3, -3, 3, 3))
-            || place->visibleRegion().boundingRect() != place->rect())
+            || place->visibleRegion().boundingRect() != place->rect() || !focalisee || !place->hasFocus())
             return true;
         return pixelsVisiblesEnPlus(avec, sans, fond) >= zone.width() + zone.height();
     }
@@ -1029,23 +1032,26 @@ struct LesFenetresAuClavier : FocusAuClavier {
         int retours = 0;
         for (int i = 0; i < 60; ++i) {
             QWidget* avant = QApplication::focusWidget();
-            const QRect ra = rectangleDe(avant);
             touche(Qt::Key_Tab);
             QWidget* place = QApplication::focusWidget();
             if (place == nullptr || place == avant)
                 break;
             // Where both are now, the window scrolled to the new one.
+            const QRect ra = rectangleDe(avant);
             const QRect rb = rectangleDe(place);
             const bool memeRangee = rb.center().y() <= ra.bottom();
             const bool enOrdre = voletDe(avant) != voletDe(place)
                 ? voletDe(avant) < voletDe(place)
                 : (memeRangee ? rb.left() > ra.left() : rb.center().y() > ra.bottom());
-            if (!enOrdre)
+            if (!enOrdre) {
                 ++retours;
+                noms << u"(back to) "_s + nom(place);
+            }
             if (tour.contains(place))
                 break;
             tour << place;
-            noms << nom(place);
+            if (enOrdre)
+                noms << nom(place);
         }
         EXPECT_LE(retours, 1) << "Tab goes against the screen's order:\n  " << noms.join(u"\n  "_s).toStdString();
         QStringList sansAnneau;
@@ -1190,4 +1196,42 @@ TEST_F(FocusAuClavier, aLanguageChosenByTheKeyboardTakesEffect)
         })) << "the keyboard is no longer on the list";
     }
     vue->close();
+}
+
+// The sheets over the main window: every place Tab reaches shows the ring, in the screen's order.
+TEST_F(LesFenetresAuClavier, everyPlaceOfTheSheetsOverTheWindowShowsTheRingInTheScreensOrder)
+{
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
+    selectionner(photos);
+    QList<std::shared_ptr<Photo>> choisies;
+    for (const QUuid& id : photos)
+        choisies << dansLaFenetre(id);
+    RootView& etat = contenu().etat();
+    const struct {
+        const char* nom;
+        std::function<void()> lever;
+    } feuilles[] = {
+        {"analysis", [&] { etat.setShowAnalysisSheet(true); }},
+        {"translation", [&] { etat.setShowTraduction(true); }},
+        {"help", [&] { etat.setShowAide(true); }},
+        {"rename", [&] { etat.setPendingRename(choisies); }},
+        {"removal", [&] { etat.setPendingRemoval(choisies); }},
+        {"erase", [&] { etat.setPendingEffacement(choisies); }},
+        {"deletion", [&] { etat.setPendingSuppression(choisies); }},
+    };
+    for (const auto& [nomDeLaFeuille, lever] : feuilles) {
+        SCOPED_TRACE(nomDeLaFeuille);
+        lever();
+        QDialog* feuille = dialogue();
+        ASSERT_NE(feuille, nullptr);
+        tourner();
+        if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != feuille)
+            touche(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        verifierUnTour();
+        const QPointer<QDialog> ouverte = feuille;
+        feuille->reject();
+        ASSERT_TRUE(attendre([&] { return !ouverte || !ouverte->isVisible(); }));
+        revenirALaFenetre();
+    }
 }
