@@ -890,9 +890,7 @@ TEST_F(FocusAuClavier, theInspectorsGroupsAreTabStopsThatSpaceAndReturnFoldWithT
                 EXPECT_EQ(QApplication::focusWidget(), apres)
                     << "the next header follows the fields, not " << nom(QApplication::focusWidget()).toStdString();
             }
-            if (groupe->titre()->text() != u"Données techniques"_s) {
-                EXPECT_FALSE(champs.isEmpty()) << "Tab never reaches the fields";
-            }
+            EXPECT_FALSE(champs.isEmpty()) << "Tab never reaches the fields";
 
             // Back to the header; Return folds it, and Tab passes its fields over.
             for (int i = 0; i < 30 && QApplication::focusWidget() != entete; ++i)
