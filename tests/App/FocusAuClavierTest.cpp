@@ -11,6 +11,7 @@
 #include "Sending/ServeursDEnvoi.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/DialogueTag.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
@@ -1216,6 +1217,8 @@ TEST_F(LesFenetresAuClavier, everyPlaceOfTheSheetsOverTheWindowShowsTheRingInThe
         {"removal", [&] { etat.setPendingRemoval(choisies); }},
         {"erase", [&] { etat.setPendingEffacement(choisies); }},
         {"deletion", [&] { etat.setPendingSuppression(choisies); }},
+        {"legal notices", [&] { etat.setPageLegale(PageLegale::mentions); }},
+        {"new tag", [&] { etat.setDialogueTag(DialogueTag::creer()); }},
     };
     for (const auto& [nomDeLaFeuille, lever] : feuilles) {
         SCOPED_TRACE(nomDeLaFeuille);
@@ -1232,4 +1235,18 @@ TEST_F(LesFenetresAuClavier, everyPlaceOfTheSheetsOverTheWindowShowsTheRingInThe
         ASSERT_TRUE(attendre([&] { return !ouverte || !ouverte->isVisible(); }));
         revenirALaFenetre();
     }
+}
+
+// The welcome of a first start: every place Tab reaches shows the ring, in the screen's order.
+TEST_F(LesFenetresAuClavier, everyPlaceOfTheWelcomeShowsTheRingInTheScreensOrder)
+{
+    demarrerPourLaPremiereFois();
+    QWidget* bienvenue = QApplication::activeWindow();
+    ASSERT_NE(bienvenue, nullptr);
+    ASSERT_NE(bienvenue, &fenetre());
+    tourner();
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != bienvenue)
+        touche(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_GE(verifierUnTour().size(), 3);
 }
