@@ -5,19 +5,27 @@
 // is one place for Tab.
 #include "FenetreDuProgramme.h"
 
+#include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
+#include "Sending/ServeursDEnvoi.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
+#include "Views/Browsing/DialogueTag.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
+#include "Views/Inspector/DescriptionDeLaPhoto.h"
+#include "Views/Inspector/GroupeInspecteur.h"
 #include "Views/Inspector/InspectorView.h"
+#include "Views/Inspector/LignesDeLangue.h"
+#include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
@@ -29,16 +37,28 @@
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Sheets/Export/BoutonDeListe.h"
+#include "Views/Sheets/Export/CarteDeDestination.h"
+#include "Views/Sheets/Export/EcritureSheet.h"
+#include "Views/Sheets/Export/FicheServeur.h"
+#include "Views/Sheets/Export/ServeursSheet.h"
 #include "Views/Tutoriel/CarteDEtape.h"
 #include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "support/ImagesDeTest.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QListView>
 #include <QMenu>
@@ -46,19 +66,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 struct FocusAuClavier : FenetreDuProgramme {
-    static QRect rectangleDe(const QWidget* w)
-    {
-        return {w->mapTo(w->window(), QPoint(0, 0)), w->size()};
-    }
+    static QRect rectangleDe(const QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
 
     // What the window shows of `widget` and a few points around it (a ring may be drawn outside).
     static QImage vue(QWidget* widget, int autour = 3) { return vue(widget->window(), rectangleDe(widget), autour); }
@@ -68,9 +92,14 @@ struct FocusAuClavier : FenetreDuProgramme {
     }
 
     // Where a place shows that it has the focus, in its window: a list on the line the keyboard is
-    // on, as the desktop's lists do; any other place round itself.
+    // on, as the desktop's lists do, a tab bar on its current tab; any other place round itself.
     static QRect zoneDuFocus(const QWidget* place)
     {
+        if (const auto* onglets = qobject_cast<const QTabBar*>(place);
+            onglets != nullptr && onglets->currentIndex() >= 0) {
+            const QRect onglet = onglets->tabRect(onglets->currentIndex());
+            return {onglets->mapTo(place->window(), onglet.topLeft()), onglet.size()};
+        }
         if (const auto* liste = qobject_cast<const QAbstractItemView*>(place);
             liste != nullptr && liste->currentIndex().isValid()) {
             const QRect ligne = liste->visualRect(liste->currentIndex());
@@ -119,6 +148,16 @@ struct FocusAuClavier : FenetreDuProgramme {
         return -1;
     }
 
+    // The program started over two photos with titles; their identifiers.
+    QList<QUuid> demarrerAvecDeuxPhotos()
+    {
+        demarrer();
+        const QList<QUuid> photos{
+            ajouterPhoto(u"A.jpg"_s, u"Premier"_s)->identifier(), ajouterPhoto(u"B.jpg"_s, u"Second"_s)->identifier()};
+        tourner();
+        return photos;
+    }
+
     // The places Tab reaches from the focus widget until it is back there.
     QList<QWidget*> unTour()
     {
@@ -132,6 +171,35 @@ struct FocusAuClavier : FenetreDuProgramme {
             tour << place;
         }
         return tour;
+    }
+
+    // Whether `place`, given the focus by the keyboard, shows it: a ring, or a border of another
+    // colour, along at least half its edge. The place is brought into view first; it keeps the
+    // focus.
+    static bool montreSonFocus(QWidget* place)
+    {
+        for (QWidget* p = place->parentWidget(); p != nullptr; p = p->parentWidget())
+            if (auto* defilement = qobject_cast<QScrollArea*>(p))
+                defilement->ensureWidgetVisible(place);
+        QWidget* fenetre = place->window();
+        const QColor fond = fenetre->palette().color(QPalette::Window);
+        place->setFocus(Qt::TabFocusReason);
+        tourner();
+        const bool focalisee = place->hasFocus();
+        const QRect zone = zoneDuFocus(place);
+        const QImage avec = vue(fenetre, zone);
+        place->clearFocus();
+        tourner();
+        const QImage sans = vue(fenetre, zone);
+        place->setFocus(Qt::TabFocusReason);
+        tourner();
+        // A place the window cannot show whole (cut by its scroll area or the window's edge on the
+        // small screen of the tests), or that could not keep the focus (a button greyed while the
+        // work it starts runs on its own), is not judged.
+        if (!fenetre->rect().contains(zone.adjusted(-3, -3, 3, 3))
+            || place->visibleRegion().boundingRect() != place->rect() || !focalisee || !place->hasFocus())
+            return true;
+        return pixelsVisiblesEnPlus(avec, sans, fond) >= zone.width() + zone.height();
     }
 
     static QString nom(const QWidget* w)
@@ -223,13 +291,10 @@ TEST_F(FocusAuClavier, theFocusRingsOfTheBarKeepOffTheirIcons)
 // last, the link that erases them; a photo or several in the inspector.
 TEST_F(FocusAuClavier, tabGoesThroughTheWindowAsTheScreenReads)
 {
-    demarrer();
-    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
-    const auto b = ajouterPhoto(u"B.jpg"_s, u"Second"_s);
-    tourner();
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
     for (const bool lot : {false, true}) {
         SCOPED_TRACE(lot ? "two photos" : "one photo");
-        selectionner(lot ? QList<QUuid>{a->identifier(), b->identifier()} : QList<QUuid>{a->identifier()});
+        selectionner(lot ? photos : photos.first(1));
         BoutonEffacerMetadonnees* effacer = nullptr;
         ASSERT_TRUE(attendre([&] {
             effacer = nullptr;
@@ -273,20 +338,23 @@ TEST_F(FocusAuClavier, tabGoesThroughTheWindowAsTheScreenReads)
         EXPECT_EQ(lecture.first()->accessibleName(), u"Importer"_s) << parcours;
         EXPECT_EQ(lecture.last(), effacer) << "the destructive link comes after the fields:\n  " << parcours;
 
-        // From the grid to the caption: the grid's bar, then the title, then the caption.
+        // From the grid to the caption: the grid's bar, the header of the description, then the
+        // title, then the caption.
         const qsizetype ici = lecture.indexOf(grille);
         ASSERT_GE(ici, 0);
         qsizetype arretsDeLaBarre = 0;
         for (const QWidget* w : contenu().panneauDeLaGrille().grille().barre().findChildren<QWidget*>())
             arretsDeLaBarre += w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        const qsizetype legende = ici + arretsDeLaBarre + 2;
+        const qsizetype legende = ici + arretsDeLaBarre + 3;
         ASSERT_LT(legende, lecture.size());
         for (qsizetype i = ici + 1; i <= ici + arretsDeLaBarre; ++i)
             EXPECT_TRUE(contenu().panneauDeLaGrille().grille().barre().isAncestorOf(lecture.at(i))) << parcours;
-        EXPECT_EQ(partDe(lecture.at(legende - 1)), 3) << "the title follows the grid's bar:\n  " << parcours;
+        EXPECT_EQ(lecture.at(legende - 2)->objectName(), u"enteteDuGroupe"_s)
+            << "the description's header follows the grid's bar:\n  " << parcours;
+        EXPECT_EQ(partDe(lecture.at(legende - 1)), 3) << "the title follows the header:\n  " << parcours;
         EXPECT_NE(qobject_cast<QPlainTextEdit*>(lecture.at(legende - 1)), nullptr) << parcours;
         EXPECT_NE(qobject_cast<QPlainTextEdit*>(lecture.at(legende)), nullptr) << parcours;
-        EXPECT_LE(legende - ici, 6) << parcours;
+        EXPECT_LE(legende - ici, 7) << parcours;
 
         // Shift+Tab from the bar's first place goes round to the last one.
         lecture.first()->setFocus(Qt::TabFocusReason);
@@ -732,4 +800,453 @@ TEST_F(FocusAuClavier, aGroupOfRadioButtonsIsOnePlaceForTabAndTheArrowsChangeThe
     touche(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), choisi());
     reglages.setAppearance(avant);
+}
+
+// The inspector's groups by keyboard, for one photo and for a batch: each folded group's header is
+// a place for Tab, after the fields above it, with the kit's ring; Space unfolds it and Tab then
+// goes through its fields in the order of the screen before the next header; Return folds it
+// again, the keyboard staying on the header, and Tab then passes its fields over.
+TEST_F(FocusAuClavier, theInspectorsGroupsAreTabStopsThatSpaceAndReturnFoldWithTheirFieldsAfterThem)
+{
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
+    for (const bool lot : {false, true}) {
+        SCOPED_TRACE(lot ? "two photos" : "one photo");
+        selectionner(lot ? photos : photos.first(1));
+        QWidget* page = nullptr;
+        ASSERT_TRUE(attendre([&] {
+            page = lot ? contenu().inspecteur().lot() : contenu().inspecteur().inspecteurDUnePhoto();
+            return page != nullptr && page->isVisible();
+        }));
+        QList<GroupeInspecteur*> groupes;
+        for (GroupeInspecteur* groupe : page->findChildren<GroupeInspecteur*>())
+            if (groupe->isVisible())
+                groupes << groupe;
+        std::ranges::sort(groupes, {}, [](const GroupeInspecteur* g) { return rectangleDe(g).top(); });
+        // The batch has no technical data.
+        ASSERT_GE(groupes.size(), lot ? 5 : 6);
+        // The groups after the description folded, as a new user finds them; the user's folds
+        // are put back after the test.
+        QList<bool> ouverts;
+        for (GroupeInspecteur* groupe : std::as_const(groupes))
+            ouverts << groupe->ouvert();
+        const auto remettre = qScopeGuard([&] {
+            for (qsizetype i = 0; i < groupes.size(); ++i)
+                groupes.at(i)->setOuvert(ouverts.at(i));
+        });
+        groupes.removeFirst();
+        for (GroupeInspecteur* groupe : std::as_const(groupes))
+            groupe->setOuvert(false);
+        ASSERT_TRUE(attendre([&] { return std::ranges::none_of(groupes, &GroupeInspecteur::enMouvement); }));
+
+        // From the grid, Tab comes to the first folded header.
+        QWidget* grille = contenu().panneauDeLaGrille().grille().viewport();
+        grille->setFocus(Qt::OtherFocusReason);
+        QStringList parcours;
+        for (int i = 0; i < 40 && QApplication::focusWidget() != groupes.first()->libelle(); ++i) {
+            touche(Qt::Key_Tab);
+            parcours << nom(QApplication::focusWidget());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), groupes.first()->libelle())
+            << "Tab never reaches \"" << groupes.first()->titre()->text().toStdString() << "\":\n  "
+            << parcours.join(u"\n  "_s).toStdString();
+
+        for (qsizetype g = 0; g < groupes.size(); ++g) {
+            GroupeInspecteur* groupe = groupes.at(g);
+            SCOPED_TRACE(groupe->titre()->text().toStdString());
+            QWidget* entete = groupe->libelle();
+            ASSERT_EQ(QApplication::focusWidget(), entete);
+            EXPECT_EQ(entete->accessibleName(), groupe->titre()->text());
+            EXPECT_TRUE(montreSonFocus(entete)) << "no ring on the header";
+            QWidget* apres = g + 1 < groupes.size() ? groupes.at(g + 1)->libelle() : nullptr;
+
+            // Space unfolds it; its fields follow it as the screen reads, each showing the focus.
+            touche(Qt::Key_Space);
+            EXPECT_TRUE(groupe->ouvert());
+            ASSERT_TRUE(attendre([&] { return !groupe->enMouvement(); }));
+            // The inspector's new height laid out, as between two keys of a user.
+            tourner();
+            EXPECT_EQ(QApplication::focusWidget(), entete) << "the keyboard stays on the header";
+            QList<QWidget*> champs;
+            QStringList sansFocusVisible;
+            for (int i = 0; i < 30; ++i) {
+                touche(Qt::Key_Tab);
+                QWidget* place = QApplication::focusWidget();
+                if (place == nullptr || !groupe->contenu()->isAncestorOf(place))
+                    break;
+                // A date field takes Tab from its day to its month and its year first.
+                if (!champs.isEmpty() && place == champs.last())
+                    continue;
+                const QRect avant = rectangleDe(champs.isEmpty() ? entete : champs.last());
+                const QRect ici = rectangleDe(place);
+                const bool memeRangee = ici.center().y() <= avant.bottom();
+                EXPECT_TRUE(memeRangee ? ici.left() > avant.left() : ici.center().y() > avant.bottom())
+                    << nom(place).toStdString() << " out of the screen's order";
+                champs << place;
+                if (!montreSonFocus(place))
+                    sansFocusVisible << nom(place);
+            }
+            EXPECT_TRUE(sansFocusVisible.isEmpty())
+                << "no focus seen on: " << sansFocusVisible.join(u", "_s).toStdString();
+            if (apres != nullptr) {
+                EXPECT_EQ(QApplication::focusWidget(), apres)
+                    << "the next header follows the fields, not " << nom(QApplication::focusWidget()).toStdString();
+            }
+            EXPECT_FALSE(champs.isEmpty()) << "Tab never reaches the fields";
+
+            // Back to the header; Return folds it, and Tab passes its fields over.
+            for (int i = 0; i < 30 && QApplication::focusWidget() != entete; ++i)
+                touche(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), entete) << "Shift+Tab does not come back to the header";
+            touche(Qt::Key_Return);
+            EXPECT_FALSE(groupe->ouvert());
+            ASSERT_TRUE(attendre([&] { return !groupe->enMouvement(); }));
+            EXPECT_EQ(QApplication::focusWidget(), entete);
+            touche(Qt::Key_Tab);
+            if (apres == nullptr)
+                break;
+            ASSERT_EQ(QApplication::focusWidget(), apres) << "the folded fields are passed over";
+        }
+        grille->setFocus(Qt::OtherFocusReason);
+        tourner();
+    }
+}
+
+// After a dialog or a sheet the keyboard is back where it was before it opened: Ctrl+O from the
+// grid, a folder chosen in the panel, then Ctrl+A selects every photo; the same after the export
+// sheet closed with Escape. Select All, by its key or from the Édition menu, selects the photos
+// wherever the focus is outside a text field; a text field keeps it for its text.
+TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotosOutsideText)
+{
+    demarrer();
+    QTemporaryDir aImporter;
+    const QByteArray jpeg = ImagesDeTest::image(u"jpg"_s);
+    for (const QString& n : {u"Voyage/b.jpg"_s, u"Voyage/c.jpg"_s, u"Retour/d.jpg"_s}) {
+        ASSERT_TRUE(QDir(aImporter.path()).mkpath(QFileInfo(aImporter.filePath(n)).path()));
+        QFile fichier(aImporter.filePath(n));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(jpeg);
+    }
+    QWidget* grille = contenu().panneauDeLaGrille().grille().viewport();
+    const auto selectionnees = [this] { return contenu().etat().selection().size(); };
+    // Ctrl+O, then in the panel the folder typed and "Open"; once the import has ended, the grid
+    // shows `photos` photos.
+    const auto importer = [&](const QString& dossier, int photos) {
+        bool fait = false;
+        const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
+            [this, &aImporter, dossier, panneau, &fait] {
+                ASSERT_NE(ligneFocalisee(), nullptr);
+                taper(aImporter.filePath(dossier));
+                if (QApplication::activePopupWidget() != nullptr)
+                    touche(Qt::Key_Escape);
+                const QPointer<QFileDialog> ouvert = panneau();
+                cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
+                EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
+                fait = true;
+            });
+        touche(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(attendre([&] { return fait; }));
+        ASSERT_TRUE(attendre([&] {
+            return contenu().panneauDeLaGrille().modele().rowCount() == photos
+                && QApplication::activeModalWidget() == nullptr;
+        })) << "the import did not end";
+        revenirALaFenetre();
+    };
+
+    // The README's way: the first import into the empty library, then Ctrl+A.
+    importer(u"Voyage"_s, 2);
+    EXPECT_EQ(QApplication::focusWidget(), grille) << nom(QApplication::focusWidget()).toStdString();
+    touche(QKeySequence::SelectAll);
+    EXPECT_EQ(selectionnees(), 2);
+
+    // From a photo selected in the grid.
+    const auto a = ajouterPhoto(u"A.jpg"_s, u"Premier"_s);
+    ASSERT_TRUE(attendre([this] { return contenu().panneauDeLaGrille().modele().rowCount() == 3; }));
+    selectionner({a->identifier()});
+    ASSERT_EQ(QApplication::focusWidget(), grille);
+    importer(u"Retour"_s, 4);
+    EXPECT_EQ(QApplication::focusWidget(), grille) << nom(QApplication::focusWidget()).toStdString();
+    touche(QKeySequence::SelectAll);
+    EXPECT_EQ(selectionnees(), 4);
+
+    // The export sheet, closed with Escape.
+    cliquerSurLaPhoto(a->identifier());
+    touche(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(qobject_cast<EcritureSheet*>(dialogue()), nullptr);
+    touche(Qt::Key_Escape);
+    ASSERT_TRUE(attendre([] { return QApplication::activeModalWidget() == nullptr; }));
+    revenirALaFenetre();
+    EXPECT_EQ(QApplication::focusWidget(), grille) << nom(QApplication::focusWidget()).toStdString();
+
+    // From the left column, by the key then from the menu; the column keeps its line.
+    QListView* colonne = contenu().colonne().vue();
+    for (const bool parLeMenu : {false, true}) {
+        SCOPED_TRACE(parLeMenu ? "Édition › Tout sélectionner" : "Ctrl+A");
+        cliquerSurLaPhoto(a->identifier());
+        ASSERT_EQ(selectionnees(), 1);
+        colonne->setFocus(Qt::TabFocusReason);
+        const int ligne = colonne->currentIndex().row();
+        if (parLeMenu)
+            choisir(fenetre().menus().edition(), u"Tout sélectionner"_s);
+        else
+            touche(QKeySequence::SelectAll);
+        EXPECT_EQ(selectionnees(), 4);
+        EXPECT_EQ(colonne->currentIndex().row(), ligne);
+    }
+
+    // A text field keeps it for its text.
+    cliquerSurLaPhoto(a->identifier());
+    SinglePhotoInspector* inspecteur = nullptr;
+    ASSERT_TRUE(attendre([&] {
+        inspecteur = contenu().inspecteur().inspecteurDUnePhoto();
+        return inspecteur != nullptr && inspecteur->isVisible() && !inspecteur->description()->blocs().isEmpty();
+    }));
+    auto* titre = qobject_cast<QPlainTextEdit*>(inspecteur->description()->blocs().front()->titre()->editeur());
+    ASSERT_NE(titre, nullptr);
+    cliquer(titre);
+    touche(QKeySequence::SelectAll);
+    EXPECT_EQ(selectionnees(), 1);
+    EXPECT_EQ(titre->textCursor().selectedText(), titre->toPlainText());
+    grille->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// The places of a window or a sheet by keyboard alone: each place Tab reaches shows the kit's
+// ring, and Tab goes as the screen reads, pane by pane.
+struct LesFenetresAuClavier : FocusAuClavier {
+    // Walks Tab round `fenetre` from the place that has the focus; returns the places reached.
+    // Each step goes to the same row further right or to a row below, or to a later pane of
+    // `volets` (a place within none belongs after them), once only back to the first place.
+    QList<QWidget*> verifierUnTour(const QList<QWidget*>& volets = {})
+    {
+        const auto voletDe = [&](const QWidget* place) {
+            for (qsizetype i = 0; i < volets.size(); ++i)
+                if (volets.at(i)->isAncestorOf(place))
+                    return int(i);
+            return int(volets.size());
+        };
+        QList<QWidget*> tour{QApplication::focusWidget()};
+        QStringList noms{nom(tour.first())};
+        int retours = 0;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* avant = QApplication::focusWidget();
+            touche(Qt::Key_Tab);
+            QWidget* place = QApplication::focusWidget();
+            if (place == nullptr || place == avant)
+                break;
+            // Where both are now, the window scrolled to the new one.
+            const QRect ra = rectangleDe(avant);
+            const QRect rb = rectangleDe(place);
+            const bool memeRangee = rb.center().y() <= ra.bottom();
+            const bool enOrdre = voletDe(avant) != voletDe(place)
+                ? voletDe(avant) < voletDe(place)
+                : (memeRangee ? rb.left() > ra.left() : rb.center().y() > ra.bottom());
+            if (!enOrdre) {
+                ++retours;
+                noms << u"(back to) "_s + nom(place);
+            }
+            if (tour.contains(place))
+                break;
+            tour << place;
+            if (enOrdre)
+                noms << nom(place);
+        }
+        EXPECT_LE(retours, 1) << "Tab goes against the screen's order:\n  " << noms.join(u"\n  "_s).toStdString();
+        QStringList sansAnneau;
+        for (const QPointer<QWidget>& place : QList<QPointer<QWidget>>(tour.cbegin(), tour.cend()))
+            // A search field shows its focus by its caret alone, as in the main window.
+            if (place && qobject_cast<ChampDeRecherche*>(place.data()) == nullptr && !montreSonFocus(place))
+                sansAnneau << nom(place);
+        EXPECT_TRUE(sansAnneau.isEmpty()) << "no focus seen on: " << sansAnneau.join(u", "_s).toStdString();
+        return tour;
+    }
+};
+
+} // namespace
+
+// The export sheet: its menu, its three cards and every other place show the ring, light and
+// dark, in the screen's order; the servers' page goes through its list, its + and −, then the
+// form, then the buttons below them.
+TEST_F(LesFenetresAuClavier, everyPlaceOfTheExportSheetAndItsServersShowsTheRingInTheScreensOrder)
+{
+    demarrer();
+    ServeurDEnvoi nas;
+    nas.nom = u"NAS"_s;
+    nas.protocole = ProtocoleDEnvoi::sftp;
+    nas.adresse = u"nas.example"_s;
+    const QList<ServeurDEnvoi> serveursAvant = ServeursDEnvoi::shared().liste();
+    ServeursDEnvoi::shared().setListe({nas});
+    const auto remettre = qScopeGuard([&] { ServeursDEnvoi::shared().setListe(serveursAvant); });
+    const auto a = ajouterPhoto(u"A.jpg"_s);
+    tourner();
+    selectionner({a->identifier()});
+
+    for (const Apparence apparence : {Apparence::claire, Apparence::sombre}) {
+        SCOPED_TRACE(apparence == Apparence::sombre ? "dark" : "light");
+        appliquerLApparence(apparence);
+        tourner();
+        choisir(fenetre().menus().fichier(), u"Exporter…"_s);
+        auto* feuille = qobject_cast<EcritureSheet*>(dialogue());
+        ASSERT_NE(feuille, nullptr);
+        tourner();
+        feuille->menuDeLangue()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> tour = verifierUnTour();
+        for (CarteDeDestination* carte : feuille->cartes())
+            EXPECT_TRUE(tour.contains(carte)) << carte->accessibleName().toStdString();
+
+        feuille->montrerLesServeurs();
+        ServeursSheet* serveurs = feuille->serveursSheet();
+        ASSERT_NE(serveurs, nullptr);
+        ASSERT_TRUE(attendre([&] { return serveurs->isVisible() && !serveurs->lignes().isEmpty(); }));
+        cliquer(serveurs->lignes().first());
+        ASSERT_TRUE(attendre([&] { return serveurs->fiche() != nullptr && serveurs->fiche()->isVisible(); }));
+        serveurs->lignes().first()->setFocus(Qt::TabFocusReason);
+        // The panes as the screen shows them: the list's column with its + and −, then the form.
+        QWidget* colonne = serveurs->boutonAjouter()->parentWidget()->parentWidget();
+        QWidget* formulaire = serveurs->fiche();
+        while (formulaire != nullptr && qobject_cast<QScrollArea*>(formulaire) == nullptr)
+            formulaire = formulaire->parentWidget();
+        ASSERT_NE(formulaire, nullptr);
+        const QList<QWidget*> pages = verifierUnTour({colonne, formulaire});
+        const qsizetype plus = pages.indexOf(static_cast<QWidget*>(serveurs->boutonAjouter()));
+        const qsizetype moins = pages.indexOf(static_cast<QWidget*>(serveurs->boutonSupprimer()));
+        const qsizetype enregistrer = pages.indexOf(serveurs->boutonEnregistrer());
+        ASSERT_GE(plus, 0);
+        EXPECT_EQ(moins, plus + 1);
+        ASSERT_GE(enregistrer, 0);
+        qsizetype champs = 0;
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            if (serveurs->fiche()->isAncestorOf(pages.at(i))) {
+                ++champs;
+                EXPECT_GT(i, moins) << "the form after the list";
+                EXPECT_LT(i, enregistrer) << "the buttons below after the form";
+            }
+        EXPECT_GE(champs, 3);
+        serveurs->annuler();
+        ASSERT_TRUE(attendre([&] { return feuille->page() == EcritureSheet::Page::export_; }));
+        touche(Qt::Key_Escape);
+        ASSERT_TRUE(attendre([] { return QApplication::activeModalWidget() == nullptr; }));
+        revenirALaFenetre();
+    }
+    appliquerLApparence(Apparence::claire);
+}
+
+// Each tab of the settings window: every place Tab reaches shows the ring, in the screen's order.
+TEST_F(LesFenetresAuClavier, everyPlaceOfEachSettingsTabShowsTheRingInTheScreensOrder)
+{
+    demarrer();
+    choisir(fenetre().menus().edition(), u"Réglages…"_s);
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+    auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages().data());
+    ASSERT_NE(reglages, nullptr);
+    QTabBar* barre = reglages->onglets()->tabBar();
+    for (const OngletDesReglages& onglet : ongletsDesReglages) {
+        SCOPED_TRACE(QString::fromUtf16(onglet.titre).toStdString());
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(indexDeLOnglet(onglet.tag)).center());
+        tourner();
+        ASSERT_EQ(reglages->onglet(), onglet.tag);
+        barre->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> tour = verifierUnTour();
+        EXPECT_GE(tour.size(), 2) << "Tab reaches the page";
+    }
+    reglages->close();
+}
+
+// In Settings › Interface, the language chosen by the keyboard takes effect as a click's does:
+// Alt+Down or Down opens the list on the language in use, Down goes to the next, Return chooses
+// it; the keyboard stays on the list, made again in the new language.
+TEST_F(FocusAuClavier, aLanguageChosenByTheKeyboardTakesEffect)
+{
+    demarrer();
+    AppSettings& reglages = AppSettings::shared();
+    const auto remettre = qScopeGuard([&] { reglages.setLangueInterface(LangueInterface::francais); });
+    reglages.setOngletReglagesDemande(5);
+    choisir(fenetre().menus().edition(), u"Réglages…"_s);
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+    auto* vue = qobject_cast<SettingsView*>(fenetreDesReglages().data());
+    ASSERT_NE(vue, nullptr);
+    auto* page = qobject_cast<AppearanceSettings*>(vue->page(5));
+    ASSERT_NE(page, nullptr);
+    const struct {
+        QKeyCombination ouvrir;
+        LangueInterface attendue;
+    } cas[] = {
+        {QKeyCombination(Qt::AltModifier, Qt::Key_Down), LangueInterface::anglais},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_Down), LangueInterface::allemand},
+    };
+    for (const auto& [ouvrir, attendue] : cas) {
+        SCOPED_TRACE(QKeySequence(ouvrir).toString().toStdString());
+        ASSERT_TRUE(attendre([&] {
+            page = qobject_cast<AppearanceSettings*>(vue->page(5));
+            return page != nullptr && page->isVisible() && page->menuDeLangue()->isVisible();
+        }));
+        page->menuDeLangue()->setFocus(Qt::TabFocusReason);
+        touche(ouvrir.key(), ouvrir.keyboardModifiers());
+        ASSERT_TRUE(attendre([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+            << "the list does not open";
+        touche(Qt::Key_Down);
+        touche(Qt::Key_Return);
+        EXPECT_TRUE(attendre([&] { return reglages.langueInterface() == attendue; }))
+            << "the language is " << int(reglages.langueInterface());
+        EXPECT_TRUE(attendre([&] {
+            page = qobject_cast<AppearanceSettings*>(vue->page(5));
+            return page != nullptr && QApplication::focusWidget() == page->menuDeLangue();
+        })) << "the keyboard is no longer on the list";
+    }
+    vue->close();
+}
+
+// The sheets over the main window: every place Tab reaches shows the ring, in the screen's order.
+TEST_F(LesFenetresAuClavier, everyPlaceOfTheSheetsOverTheWindowShowsTheRingInTheScreensOrder)
+{
+    const QList<QUuid> photos = demarrerAvecDeuxPhotos();
+    selectionner(photos);
+    QList<std::shared_ptr<Photo>> choisies;
+    for (const QUuid& id : photos)
+        choisies << dansLaFenetre(id);
+    RootView& etat = contenu().etat();
+    const struct {
+        const char* nom;
+        std::function<void()> lever;
+    } feuilles[] = {
+        {"analysis", [&] { etat.setShowAnalysisSheet(true); }},
+        {"translation", [&] { etat.setShowTraduction(true); }},
+        {"help", [&] { etat.setShowAide(true); }},
+        {"rename", [&] { etat.setPendingRename(choisies); }},
+        {"removal", [&] { etat.setPendingRemoval(choisies); }},
+        {"erase", [&] { etat.setPendingEffacement(choisies); }},
+        {"deletion", [&] { etat.setPendingSuppression(choisies); }},
+        {"legal notices", [&] { etat.setPageLegale(PageLegale::mentions); }},
+        {"new tag", [&] { etat.setDialogueTag(DialogueTag::creer()); }},
+    };
+    for (const auto& [nomDeLaFeuille, lever] : feuilles) {
+        SCOPED_TRACE(nomDeLaFeuille);
+        lever();
+        QDialog* feuille = dialogue();
+        ASSERT_NE(feuille, nullptr);
+        tourner();
+        if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != feuille)
+            touche(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        verifierUnTour();
+        const QPointer<QDialog> ouverte = feuille;
+        feuille->reject();
+        ASSERT_TRUE(attendre([&] { return !ouverte || !ouverte->isVisible(); }));
+        revenirALaFenetre();
+    }
+}
+
+// The welcome of a first start: every place Tab reaches shows the ring, in the screen's order.
+TEST_F(LesFenetresAuClavier, everyPlaceOfTheWelcomeShowsTheRingInTheScreensOrder)
+{
+    demarrerPourLaPremiereFois();
+    QWidget* bienvenue = QApplication::activeWindow();
+    ASSERT_NE(bienvenue, nullptr);
+    ASSERT_NE(bienvenue, &fenetre());
+    tourner();
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != bienvenue)
+        touche(Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_GE(verifierUnTour().size(), 3);
 }

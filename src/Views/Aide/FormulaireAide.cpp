@@ -154,6 +154,8 @@ void FormulaireAide::construire()
     // The fields.
     champs_ = new QScrollArea(this);
     champs_->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to its fields.
+    champs_->setFocusPolicy(Qt::NoFocus);
     champs_->setFrameShape(QFrame::NoFrame);
     champs_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     champs_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

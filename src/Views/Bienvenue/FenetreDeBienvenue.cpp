@@ -4,6 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Service/PVAccount.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Logos.h"
 #include "Views/Kit/Base/Palette.h"
@@ -83,6 +84,8 @@ public:
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
+        // The kit's ring, outside the segment: inside, it would not show on the chosen one's fill.
+        AnneauDeFocus::entourer(this, 5);
     }
 
     [[nodiscard]] QSize sizeHint() const override
@@ -101,11 +104,6 @@ protected:
         peintre.setPen(QPen(isChecked() ? accent : Palette::couleur(CouleurDePalette::bordure, this), 1));
         peintre.setBrush(isChecked() ? accent : Palette::couleur(CouleurDePalette::fondDeControle, this));
         peintre.drawRoundedRect(cadre, 5, 5);
-        if (hasFocus()) {
-            peintre.setPen(QPen(Palette::couleur(CouleurDePalette::accentFort, this), 2));
-            peintre.setBrush(Qt::NoBrush);
-            peintre.drawRoundedRect(cadre.adjusted(1, 1, -1, -1), 4, 4);
-        }
         peintre.setPen(isChecked() ? QColor(Qt::white) : Palette::textePrincipal(palette()));
         peintre.drawText(rect(), Qt::AlignCenter, text());
     }

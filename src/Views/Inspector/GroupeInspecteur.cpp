@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/GroupeInspecteur.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Libelles.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -30,6 +32,11 @@ GroupeInspecteur::GroupeInspecteur(
     ligne->addWidget(triangle_);
     ligne->addWidget(titre_, 1);
     libelle_->setCursor(Qt::PointingHandCursor);
+    // The header is the group's place for Tab, before its fields; Space and Return fold it.
+    libelle_->setObjectName(QStringLiteral("enteteDuGroupe"));
+    libelle_->setFocusPolicy(Qt::TabFocus);
+    libelle_->setAccessibleName(titre);
+    AnneauDeFocus::entourer(libelle_, 4);
     libelle_->installEventFilter(this);
     titre_->installEventFilter(this);
     connect(triangle_, &QToolButton::clicked, this, &GroupeInspecteur::basculer);
@@ -74,6 +81,7 @@ void GroupeInspecteur::ajouter(QLayout* elements)
 void GroupeInspecteur::setTitre(const QString& titre)
 {
     titre_->setText(titre);
+    libelle_->setAccessibleName(titre);
 }
 
 void GroupeInspecteur::setOuvert(bool ouvert)
@@ -115,6 +123,19 @@ bool GroupeInspecteur::eventFilter(QObject* objet, QEvent* evenement)
         if (souris->button() == Qt::LeftButton) {
             basculer();
             return true;
+        }
+    }
+    if (objet == libelle_ && evenement->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        if ((touche->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (touche->key()) {
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: basculer(); return true;
+            case Qt::Key_Left: setOuvert(false); return true;
+            case Qt::Key_Right: setOuvert(true); return true;
+            default: break;
+            }
         }
     }
     return QWidget::eventFilter(objet, evenement);

@@ -12,8 +12,10 @@ class UserDefaults;
 // A collapsible group of fields whose open state is a flag of the user defaults under `cle`
 // (`parDefaut` while nothing is stored), written at each toggle and shared by every group of the
 // same key. The label (the title as given, callout semibold, across the whole width) and its
-// disclosure triangle toggle it; the content opens and closes in 0.15 s, eased in and out. The
-// content is a column on its leading edge, 10 points between items, 8 above and 4 below.
+// disclosure triangle toggle it, as Space and Return do once Tab has come to the label (the
+// group's place for the keyboard, with the kit's ring; Left folds it, Right unfolds it); the
+// content opens and closes in 0.15 s, eased in and out. The content is a column on its leading
+// edge, 10 points between items, 8 above and 4 below.
 class GroupeInspecteur final : public QWidget {
     Q_OBJECT
 public:

@@ -2,11 +2,13 @@
 #include "Views/Inspector/LienEmplacement.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -28,8 +30,12 @@ LienEmplacement::LienEmplacement(const QString& chemin, std::function<void()> ac
     politique.setHeightForWidth(true);
     setSizePolicy(politique);
     setToolTip(traduire(QStringLiteral("Afficher dans le gestionnaire de fichiers")));
+    setAccessibleName(toolTip());
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // A place for Tab, with the kit's ring; Space and Return follow it as a click does.
+    setFocusPolicy(Qt::TabFocus);
+    AnneauDeFocus::entourer(this, 3);
 }
 
 LienEmplacement::~LienEmplacement() = default;
@@ -142,6 +148,17 @@ void LienEmplacement::hideEvent(QHideEvent* evenement)
     // is to be dropped.
     survol_ = false;
     QWidget::hideEvent(evenement);
+}
+
+void LienEmplacement::keyPressEvent(QKeyEvent* evenement)
+{
+    const bool seule = (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int touche = evenement->key();
+    if (seule && (touche == Qt::Key_Space || touche == Qt::Key_Return || touche == Qt::Key_Enter) && action) {
+        action();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 void LienEmplacement::mouseReleaseEvent(QMouseEvent* evenement)

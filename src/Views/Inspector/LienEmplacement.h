@@ -10,7 +10,8 @@ class QTextLayout;
 // A file path shown as a link: the path, a space and the "open outside" symbol, in the caption
 // font and the accent colour, underlined while the pointer is over it (which shows the pointing
 // hand). It wraps anywhere onto as many lines as the width needs (a path has few spaces) rather
-// than widening its column. A left click runs `action`. The path is drawn as plain text.
+// than widening its column. A left click runs `action`, as Space and Return do once Tab has come
+// to it (it shows the kit's ring). The path is drawn as plain text.
 class LienEmplacement final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ protected:
     void enterEvent(QEnterEvent* evenement) override;
     void leaveEvent(QEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
 
 private:

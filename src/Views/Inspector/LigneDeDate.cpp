@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -76,6 +77,16 @@ QCalendarWidget* LigneDeDate::calendrier()
 
 bool LigneDeDate::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // Showing "—", the picker takes Tab and stays where it is (it has no day, month or year to go
+    // to): Tab leaves it as it leaves any field.
+    if (objet == selecteur_ && evenement->type() == QEvent::KeyPress && selecteur_->date() == sansDate) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        const bool tab = touche->key() == Qt::Key_Tab || touche->key() == Qt::Key_Backtab;
+        if (tab && (touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0) {
+            focusNextPrevChild(touche->key() == Qt::Key_Tab && (touche->modifiers() & Qt::ShiftModifier) == 0);
+            return true;
+        }
+    }
     if (objet == selecteur_ && calendrier_ == nullptr
         && (evenement->type() == QEvent::MouseButtonPress || evenement->type() == QEvent::MouseButtonDblClick))
         (void)calendrier();

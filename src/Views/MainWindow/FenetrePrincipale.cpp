@@ -14,6 +14,7 @@
 #include "Views/Browsing/GrilleInteractive.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/PhotoGridView.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Inspector/EnvironnementDeLInspecteur.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Kit/Base/Palette.h"
@@ -37,6 +38,7 @@
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
 #include "Views/MainWindow/Suivi/SuiviDuPanneau.h"
+#include "Views/MainWindow/ToutSelectionnerHorsDuTexte.h"
 #include "Views/Tutoriel/DemoEnCours.h"
 #include "platform/Bureau/NotificationsDuBureau.h"
 #include "platform/Observation/SuiviContinu.h"
@@ -146,6 +148,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     evenements->setToucheSupprimerSuspendue([this] { return demoEnCours(*etat_); });
     // The filter the window opens with is the first display's: the user's first choice is a change.
     evenements->setFiltre(etat_->filter());
+    new ToutSelectionnerHorsDuTexte(
+        *this, *panneau_->grille().viewport(), [this] { panneau_->grille().selectionDeLaGrille().toutSelectionner(); });
     suivi_ = new SuiviDeLaFenetre(*this, *etat_, env.contexte, env.settings, env.compte, annulations_, env.horloge);
     suivi_->panneau().observerLesTouches(&panneau_->grille());
     connect(this, &FenetrePrincipale::retourDansLApp, suivi_, &SuiviDeLaFenetre::retourDansLApp);
@@ -239,6 +243,8 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         case RootView::Champ::filter:
             colonne_->setFiltre(etat_->filter());
             evenements->setFiltre(etat_->filter());
+            new ToutSelectionnerHorsDuTexte(*this, *panneau_->grille().viewport(),
+                [this] { panneau_->grille().selectionDeLaGrille().toutSelectionner(); });
             break;
         case RootView::Champ::dialogueTag:
             if (!(dialogues->dialogue() == etat_->dialogueTag()))
@@ -355,7 +361,12 @@ void FenetrePrincipale::evaluer()
     photosAjoutees.clear();
     // A list still being read shows the empty grid, not the empty library's invitation.
     const bool avecPhotos = !photos.isEmpty() || etat_->etapeTutoriel().has_value() || !env.bibliotheque.estLue();
+    // The first photos of an empty library (an import, a drop): the keyboard goes to the grid that
+    // now shows them, from wherever the window had put it, unless the user is typing.
+    const bool premieresPhotos = avecPhotos && pages->currentWidget() == vide_ && !etat_->etapeTutoriel().has_value();
     pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
+    if (premieresPhotos && !estUnChampDeTexte(window()->focusWidget()))
+        panneau_->grille().viewport()->setFocus(Qt::OtherFocusReason);
     // Along with the list it has just been given, so that the bar never counts the list's absence.
     panneau_->grille().setEnChargement(!env.bibliotheque.estLue() || memo.visiblesDesPremieres());
     inspecteur_->setEcrituresSuspendues(demoEnCours(*etat_));

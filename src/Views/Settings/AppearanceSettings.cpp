@@ -70,6 +70,8 @@ AppearanceSettings::AppearanceSettings(
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    setFocusPolicy(Qt::NoFocus);
     suivreLApparence(this, [this] {
         QPalette p = viewport()->palette();
         p.setColor(QPalette::Window, Palette::couleur(CouleurDePalette::fond, this));
@@ -128,7 +130,8 @@ void AppearanceSettings::construire()
     for (const auto& [libelle, valeur] : valeurs) {
         auto* option = new QRadioButton(traduire(QString::fromUtf16(libelle)));
         groupe->addButton(option);
-        options->addWidget(option);
+        // As wide as its label: the focus ring goes round the label.
+        options->addWidget(option, 0, Qt::AlignLeft);
         themes_.append(option);
         connect(option, &QRadioButton::clicked, this, [this, valeur = valeur] { settings.setAppearance(valeur); });
     }

@@ -44,6 +44,8 @@ PageDeReglages::PageDeReglages(QWidget* parent) : QWidget(parent)
 {
     auto* defilement = new QScrollArea(this);
     defilement->setFrameShape(QFrame::NoFrame);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setWidgetResizable(true);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The page paints the surface: the scroll area and its content stay transparent.

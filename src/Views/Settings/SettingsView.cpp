@@ -6,6 +6,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Fenetres/AccrocheFenetre.h"
+#include "Views/Kit/Fenetres/OrdreDeLecture.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/Settings/OngletsDesReglages.h"
@@ -116,8 +117,31 @@ QWidget* SettingsView::page(int tag) const
     return index < 0 ? nullptr : onglets_->widget(index);
 }
 
+namespace {
+
+// The places of `page` that Tab can reach, in the order they were made: the same control of a
+// page made again has the same rank.
+QList<QWidget*> placesDe(const QWidget* page)
+{
+    QList<QWidget*> places;
+    if (page == nullptr)
+        return places;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            places << w;
+    return places;
+}
+
+} // namespace
+
 void SettingsView::construireLesPages()
 {
+    // The keyboard's place in the page shown, found again in its new make: a language chosen by
+    // the keyboard leaves it on the list of languages.
+    const QWidget* focus = window()->focusWidget();
+    const QWidget* pageMontree = onglets_ != nullptr ? onglets_->currentWidget() : nullptr;
+    const qsizetype rang
+        = pageMontree != nullptr && pageMontree->isAncestorOf(focus) ? placesDe(pageMontree).indexOf(focus) : -1;
     auto* nouveaux = new QTabWidget;
     nouveaux->setDocumentMode(true);
     nouveaux->tabBar()->setExpanding(false);
@@ -137,6 +161,8 @@ void SettingsView::construireLesPages()
     }
     onglets_ = nouveaux;
     colorerLesSymboles();
+    if (const QList<QWidget*> places = placesDe(nouveaux->currentWidget()); rang >= 0 && rang < places.size())
+        places.at(rang)->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsView::colorerLesSymboles()
@@ -179,4 +205,9 @@ void SettingsView::showEvent(QShowEvent* evenement)
 void SettingsView::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), Palette::couleur(CouleurDePalette::surface, this));
+}
+
+bool SettingsView::focusNextPrevChild(bool suivant)
+{
+    return OrdreDeLecture::avancer(*window(), {}, suivant) || QWidget::focusNextPrevChild(suivant);
 }

@@ -55,6 +55,8 @@ public:
 protected:
     void showEvent(QShowEvent* evenement) override;
     void paintEvent(QPaintEvent* evenement) override;
+    // Tab goes through the window as the screen reads (OrdreDeLecture): the tabs, then the page.
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     void construireLesPages();

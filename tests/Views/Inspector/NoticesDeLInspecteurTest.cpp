@@ -2,11 +2,13 @@
 #include "Views/Inspector/AvisFichierIntrouvable.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/LienEmplacement.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 
 #include "Views/Inspector/InspecteurDeTest.h"
 #include "Views/support/Instantanes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -98,4 +100,34 @@ TEST(LocationLink, wrapsALongPathAndRunsItsActionOnAClick)
     QTest::mouseClick(&lien, Qt::RightButton);
     EXPECT_EQ(1, clics);
     EXPECT_EQ(Qt::PointingHandCursor, lien.cursor().shape());
+}
+
+// Tab comes to the link, which then shows the kit's ring; Space and Return run its action as a
+// click does, other keys do not.
+TEST(LocationLink, isATabStopThatSpaceAndReturnFollow)
+{
+    int suivis = 0;
+    QWidget fenetre;
+    auto* avant = new QPushButton(u"Avant"_s, &fenetre);
+    auto* lien = new LienEmplacement(
+        u"/home/utilisateur/Images/IMG_0001.jpg"_s, [&suivis] { ++suivis; }, &fenetre);
+    avant->move(4, 4);
+    lien->setGeometry(4, 40, 200, lien->heightForWidth(200));
+    fenetre.resize(220, 100);
+    fenetre.show();
+    QApplication::setActiveWindow(&fenetre);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    avant->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(avant, Qt::Key_Tab);
+    ASSERT_TRUE(lien->hasFocus());
+    ASSERT_NE(AnneauDeFocus::de(lien), nullptr);
+    EXPECT_TRUE(AnneauDeFocus::de(lien)->isVisible()) << "the ring shows where the keyboard is";
+    const struct {
+        Qt::Key touche;
+        int suivis;
+    } pas[] = {{Qt::Key_Space, 1}, {Qt::Key_Return, 2}, {Qt::Key_Enter, 3}, {Qt::Key_A, 3}, {Qt::Key_Down, 3}};
+    for (const auto& [touche, attendus] : pas) {
+        QTest::keyClick(lien, touche);
+        EXPECT_EQ(suivis, attendus) << QKeySequence(touche).toString().toStdString();
+    }
 }

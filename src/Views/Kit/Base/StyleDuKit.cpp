@@ -103,6 +103,18 @@ void StyleDuKit::drawControl(
             return;
         }
     }
+    if (element == CE_TabBarTab
+        && (option->state & (State_HasFocus | State_KeyboardFocusChange)) == (State_HasFocus | State_KeyboardFocusChange)) {
+        // The tab the keyboard is on, ringed within its bounds (the bar's edge would cut the ring).
+        if (const auto* onglet = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+            QStyleOptionTab sansFocus(*onglet);
+            sansFocus.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &sansFocus, peintre, widget);
+            tracerAnneau(
+                *peintre, QRectF(option->rect.adjusted(2, 2, -2, -2)), 4, couleurDeFocusDe(*option, widget));
+            return;
+        }
+    }
     if (element == CE_PushButton || element == CE_PushButtonBevel) {
         sansFocusSiAnneau<QStyleOptionButton>(option, widget,
             [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, peintre, widget); });

@@ -5,7 +5,8 @@
 
 // The desktop's style with the kit's looks where the style's own do not read in both appearances:
 // - the focus the keyboard brings shows as the kit's ring (2 points in couleurDeFocus), where the
-//   style would draw a faint tint of its highlight; on a push button, at its edge;
+//   style would draw a faint tint of its highlight; on a push button, at its edge; on a tab bar,
+//   around the current tab;
 // - a control that has a ring of its own around it (AnneauDeFocus) is drawn without the style's
 //   focus look;
 // - a radio button is a circle in the controls' border colour, filled with the prominent green

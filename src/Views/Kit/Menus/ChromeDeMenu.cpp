@@ -69,13 +69,29 @@ void ChromeDeMenu::mouseReleaseEvent(QMouseEvent* evenement)
 
 void ChromeDeMenu::keyPressEvent(QKeyEvent* evenement)
 {
+    // As the desktop's drop-downs open: Space, Return, Down, and Alt+Down, Alt+Up or F4.
+    const Qt::KeyboardModifiers modificateurs = evenement->modifiers() & ~Qt::KeypadModifier;
+    const bool seule = modificateurs == Qt::NoModifier;
     switch (evenement->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Down: Q_EMIT activee(); break;
-    default: QWidget::keyPressEvent(evenement);
+    case Qt::Key_F4:
+        if (seule) {
+            Q_EMIT activee();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if ((seule && evenement->key() == Qt::Key_Down) || modificateurs == Qt::AltModifier) {
+            Q_EMIT activee();
+            return;
+        }
+        break;
+    default: break;
     }
+    QWidget::keyPressEvent(evenement);
 }
 
 void ChromeDeMenu::paintEvent(QPaintEvent*)

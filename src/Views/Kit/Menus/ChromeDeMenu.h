@@ -8,7 +8,8 @@
 // `fondDeControle` (`accentSurvol` while the pointer is over it) and a 1-point border in `bordure`
 // or its nearest shade legible on the control (Palette::bordureDeControle); a 2-point ring in the
 // focus colour while the keyboard's focus is on it; faded when disabled.
-// The whole frame answers clicks (activee). While the pointer is over it the arrow cursor is
+// The whole frame answers clicks (activee), and the keys that open a drop-down: Space, Return,
+// Down, F4, Alt+Down and Alt+Up. While the pointer is over it the arrow cursor is
 // pushed, and popped when it leaves.
 class ChromeDeMenu : public QWidget {
     Q_OBJECT

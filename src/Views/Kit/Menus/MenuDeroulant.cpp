@@ -120,7 +120,15 @@ QMenu* MenuDeroulant::construireMenu()
 
 void MenuDeroulant::ouvrir()
 {
-    construireMenu()->popup(mapToGlobal(QPoint(0, height())));
+    QMenu* ouvert = construireMenu();
+    ouvert->popup(mapToGlobal(QPoint(0, height())));
+    // On the checked item, as the desktop's drop-downs open: Down goes to the next choice, Return
+    // keeps this one.
+    for (QAction* action : ouvert->actions())
+        if (action->isChecked()) {
+            ouvert->setActiveAction(action);
+            break;
+        }
 }
 
 void MenuDeroulant::choisir(qsizetype index)

@@ -45,7 +45,8 @@ private:
 };
 
 // The application's one pop-up chooser: the label of the current value and a chevron in the menu
-// chrome; a click opens a menu of every choice, each value equal to the selection checked.
+// chrome; a click (or the keys that open it) opens a menu of every choice, each value equal to the
+// selection checked, the keyboard on the checked one.
 // Picking an item writes its value (selectionModifiee) unless it equals the selection already:
 // picking the checked item writes nothing. Values compare with QVariant's equality; the widget
 // keeps the caller's value as given.

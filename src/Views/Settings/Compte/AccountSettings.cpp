@@ -68,6 +68,8 @@ QScrollArea* nouveauDefilement(QWidget* contenu)
 {
     auto* defilement = new QScrollArea;
     defilement->setFrameShape(QFrame::NoFrame);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setWidgetResizable(true);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/BoutonDeListe.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
 
@@ -13,6 +14,7 @@ BoutonDeListe::BoutonDeListe(const QString& symbole, const QString& nom, QWidget
     setAccessibleName(nom);
     setFixedSize(taille);
     setCursor(Qt::ArrowCursor);
+    AnneauDeFocus::entourer(this, rayon);
 }
 
 QColor BoutonDeListe::fond() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/BoutonDesServeurs.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -35,6 +36,7 @@ BoutonDesServeurs::BoutonDesServeurs(const QString& nom, QWidget* parent)
 {
     setFixedSize(taille);
     setCursor(Qt::ArrowCursor);
+    AnneauDeFocus::entourer(this, rayon);
     for (QVariantAnimation* a : {survol, pression})
         connect(a, &QVariantAnimation::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { animer(pression, true); });

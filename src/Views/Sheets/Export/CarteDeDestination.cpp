@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Sheets/Export/CarteDeDestination.h"
 
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/Symboles.h"
@@ -42,6 +43,7 @@ CarteDeDestination::CarteDeDestination(
     setAccessibleName(titre);
     setAccessibleDescription(detail);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    AnneauDeFocus::entourer(this, rayon);
 }
 
 void CarteDeDestination::setChoisie(bool choisie)

@@ -17,6 +17,7 @@
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Disposition/CadreArrondi.h"
 #include "Views/Kit/Disposition/Filet.h"
+#include "Views/Kit/Fenetres/OrdreDeLecture.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Sheets/Export/BoiteDuRapport.h"
@@ -220,6 +221,8 @@ QWidget* EcritureSheet::construireLaPage()
 
     defilement = new QScrollArea;
     defilement->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -617,4 +620,11 @@ void EcritureSheet::montrerLesServeurs()
 void EcritureSheet::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), apparenceDe(this) == Apparence::sombre ? Qt::black : Qt::white);
+}
+
+bool EcritureSheet::focusNextPrevChild(bool suivant)
+{
+    const QList<QWidget*> volets
+        = page_ == Page::serveurs && serveursSheet_ != nullptr ? serveursSheet_->volets() : QList<QWidget*>{};
+    return OrdreDeLecture::avancer(*this, volets, suivant) || QDialog::focusNextPrevChild(suivant);
 }

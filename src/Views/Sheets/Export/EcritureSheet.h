@@ -125,6 +125,9 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    // Tab goes through the sheet as the screen reads (OrdreDeLecture): the servers' page column by
+    // column.
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     QWidget* construireLaPage();

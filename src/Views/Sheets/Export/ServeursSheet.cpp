@@ -5,6 +5,7 @@
 #include "Sending/FabriquesDeDestination.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Sending/TestDeConnexion.h"
+#include "Views/Kit/Base/AnneauDeFocus.h"
 #include "Views/Kit/Base/Apparence.h"
 #include "Views/Kit/Base/BoutonProeminent.h"
 #include "Views/Kit/Base/Libelles.h"
@@ -56,6 +57,7 @@ public:
         setCheckable(true);
         setChecked(choisi);
         setProperty("secretManquant", secretManquant);
+        AnneauDeFocus::entourer(this, 6);
     }
 
     [[nodiscard]] QString nom() const
@@ -156,12 +158,15 @@ ServeursSheet::ServeursSheet(
     auto* milieu = new QHBoxLayout;
     milieu->setSpacing(0);
     auto* colonne = new Fond(CouleurDePalette::fond);
+    colonne_ = colonne;
     colonne->setFixedWidth(180);
     auto* dansLaColonne = new QVBoxLayout(colonne);
     dansLaColonne->setContentsMargins(0, 0, 0, 0);
     dansLaColonne->setSpacing(0);
     auto* defilement = new QScrollArea;
     defilement->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* contenu = new Fond(CouleurDePalette::fond);
@@ -186,6 +191,8 @@ ServeursSheet::ServeursSheet(
     milieu->addWidget(colonne);
     milieu->addWidget(new Filet(Qt::Vertical));
     cote->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    cote->setFocusPolicy(Qt::NoFocus);
     cote->setFrameShape(QFrame::NoFrame);
     page = new QWidget;
     auto* dansLaPage = new QVBoxLayout(page);
@@ -240,6 +247,11 @@ ServeursSheet::ServeursSheet(
 }
 
 ServeursSheet::~ServeursSheet() = default;
+
+QList<QWidget*> ServeursSheet::volets() const
+{
+    return {colonne_, cote};
+}
 
 void ServeursSheet::paintEvent(QPaintEvent*)
 {

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] RoueDActivite* roueDuTest() const { return roue_; }
     [[nodiscard]] QPushButton* boutonAnnuler() const { return annuler_; }
     [[nodiscard]] QPushButton* boutonEnregistrer() const { return enregistrer_; }
+    // The panes Tab goes through in turn (OrdreDeLecture): the list with its buttons, then the
+    // form; the bar of buttons below them comes last.
+    [[nodiscard]] QList<QWidget*> volets() const;
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
@@ -76,6 +79,7 @@ private:
     QVBoxLayout* rangees;
     QList<QWidget*> lignes_;
     QLabel* vide_;
+    QWidget* colonne_;
     QScrollArea* cote;
     QWidget* page;
     QLabel* invite_;

@@ -45,6 +45,8 @@ FeuilleDeTravail::Cadre FeuilleDeTravail::construireCadre()
 
     auto* defilement = new QScrollArea(this);
     defilement->setWidgetResizable(true);
+    // Not a place of its own for the keyboard, where nothing would show it: Tab goes to what it holds.
+    defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -263,8 +263,11 @@ TEST_F(AnAccountPage, showsTheSignInPageCentredAtItsWidth)
     EXPECT_EQ(champ->height(), 40);
     vue.activateWindow();
     for (const bool actif : {false, true}) {
+        // The page gives the field the focus as it opens (its scroll area takes none).
         if (actif)
             champ->setFocus();
+        else
+            champ->clearFocus();
         QTest::qWait(1);
         const QImage image = rendu(vue);
         const QPoint origine = champ->mapTo(&vue, QPoint());
