@@ -10,14 +10,12 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
-#include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -28,17 +26,13 @@ namespace {
 // it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
 constexpr qsizetype parSauvegarde = 1'000;
 
-// Lets go of `chose` on a worker: an actor joins its thread and closes its connection, 10,000
-// copies free half a million values.
-template <class T>
-void lacherSurUnOuvrier(T chose)
+// Lets go of the actor on the low-priority thread of such work: it joins its thread and closes its
+// connection. Not on the shared pool, whose threads Qt's raster engine waits for as it paints.
+void lacherLActeur(std::unique_ptr<ActeurDeModele> acteur)
 {
-    QThreadPool* reserve = QThreadPool::globalInstance();
-    if (reserve == nullptr || QCoreApplication::instance() == nullptr)
-        return;
     // Emptied by the work itself, whichever copy of the work goes last.
-    auto boite = std::make_shared<std::optional<T>>(std::move(chose));
-    lancerSurLaReserve(*reserve, [boite] { boite->reset(); });
+    auto boite = std::make_shared<std::unique_ptr<ActeurDeModele>>(std::move(acteur));
+    LacherHorsDuFilDetail::surLeFilDesLachers([boite] { boite->reset(); });
 }
 
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
@@ -76,7 +70,7 @@ FileDesLots::Travail surUnActeur(
         } catch (const std::exception& erreur) {
             Enregistrement::signalerEchec(QString::fromUtf8(erreur.what()));
         }
-        lacherSurUnOuvrier(std::move(etat->acteur));
+        lacherLActeur(std::move(etat->acteur));
         if (fin)
             fin(faites.value_or(0));
         return true;
@@ -89,8 +83,8 @@ RetraitEnFond::RetraitEnFond(QList<QUuid> ordre) : ordre(std::move(ordre)) {}
 
 RetraitEnFond::~RetraitEnFond()
 {
-    if (copies_.size() > 256)
-        lacherSurUnOuvrier(std::move(copies_));
+    // 10,000 copies free nearly a million values.
+    (void)lacherHorsDuFil(std::move(copies_), 256);
 }
 
 std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin)
