@@ -18,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -42,7 +44,12 @@ FileDesLots::Travail surUnActeur(
 {
     struct Etat {
         std::unique_ptr<ActeurDeModele> acteur;
-        std::optional<QFuture<qsizetype>> futur;
+        std::optional<QFuture<void>> futur;
+        // The work's outcome, handed over under a lock of its own rather than through the future's
+        // store of results.
+        std::mutex verrou;
+        qsizetype faites = 0;
+        std::exception_ptr echec;
     };
     auto etat = std::make_shared<Etat>();
     return [etat, contexte = &principal, ecrire = std::move(ecrire), fin = std::move(fin)](
@@ -54,16 +61,28 @@ FileDesLots::Travail surUnActeur(
                 return false;
             etat->acteur = std::make_unique<ActeurDeModele>(
                 contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
-            etat->futur = etat->acteur->executer(ecrire);
+            etat->futur = etat->acteur->executer([etat, ecrire](ModelContext& sien) {
+                try {
+                    const qsizetype faites = ecrire(sien);
+                    const std::lock_guard tenue(etat->verrou);
+                    etat->faites = faites;
+                } catch (...) {
+                    const std::lock_guard tenue(etat->verrou);
+                    etat->echec = std::current_exception();
+                }
+            });
         }
         if (!etat->futur->isFinished()) {
             if (!limite.isForever())
                 return false;
             etat->futur->waitForFinished();
         }
-        std::optional<qsizetype> faites;
+        qsizetype faites = 0;
         try {
-            faites = etat->futur->result();
+            const std::lock_guard tenue(etat->verrou);
+            if (etat->echec)
+                std::rethrow_exception(etat->echec);
+            faites = etat->faites;
         } catch (const ErreurDeStockage& erreur) {
             Enregistrement::signalerEchec(
                 erreur.message, erreur.codeSQLite, contexte->container().configuration().chemin);
@@ -72,7 +91,7 @@ FileDesLots::Travail surUnActeur(
         }
         lacherLActeur(std::move(etat->acteur));
         if (fin)
-            fin(faites.value_or(0));
+            fin(faites);
         return true;
     };
 }
