@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A batch edit of 10,000 photos in the main window, offscreen, 1600 × 1000: every photo selected,
-// one keyword typed into the English keyword list of the batch inspector and added with its button,
-// then the step undone from the window's undo stack. For the edit and for its undo: the wait until
-// the window has painted the result (the chip shown, then gone), the main thread's processor time,
-// its longest stretch (goal: none over one frame, 16 ms; the result painted within 0.5 s), and the
-// time until the store holds the change (`enregistre_ms`, from the action). With
+// A batch edit of 10,000 photos in the main window over a library of 100,000 analysed photos read
+// from their store as at a start, offscreen, 1600 × 1000: the photos of one import batch shown by its
+// filter and all selected (Ctrl+A), one keyword typed into the English keyword list of the batch
+// inspector and added with its button, then the step undone from the window's undo stack. For the
+// edit and for its undo: the wait until the window has painted the result (the chip shown, then
+// gone), the main thread's processor time, and its longest stretch until the loop has been calm half
+// a second after the paint, as the program's stall watch sees the action (goal: none over one frame,
+// 16 ms; the result painted within 0.5 s), and the time until the store holds the change
+// (`enregistre_ms`, from the action). With
 // PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset) are kept busy meanwhile.
 #include "BancDeVues.h"
 #include "CoeursOccupes.h"
@@ -13,6 +16,8 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
+#include "PhotosAnalysees.h"
+#include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
@@ -23,6 +28,7 @@
 #include "Views/Kit/Tags/TagEditor.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
+#include "Views/MainWindow/RootView.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QApplication>
@@ -41,13 +47,27 @@
 
 namespace {
 
-constexpr int nombreDePhotos = 10'000;
+constexpr int nombreDePhotos = 100'000;
+constexpr int nombreTouche = 10'000;
+constexpr int premierDuLot = nombreDePhotos / 2;
+// Long enough after the paint for the saves in slices and the deliveries that follow it.
+constexpr int calmeMs = 500;
+const QString nomDuLot = QStringLiteral("Arrivage du 12 juin");
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     Banc()
     {
-        magasin.remplir(nombreDePhotos, BancDeVues::photo);
+        magasin.remplir(nombreDePhotos, [](int i) {
+            auto photo = PhotosAnalysees::photo(i);
+            photo->setImportBatchName(
+                i >= premierDuLot && i < premierDuLot + nombreTouche ? nomDuLot : QStringLiteral("Arrivage %1").arg(i / 5000));
+            return photo;
+        });
+        // As at a start: the photos read from the file, what they keep out of memory not yet.
+        magasin.rouvrir();
         ouvrirEnFrancais();
+        fenetre->etat().setFilter(LibraryFilter::batch(nomDuLot));
+        QCoreApplication::processEvents();
         toutSelectionner();
     }
     ~Banc() { UserDefaults::setStandard(nullptr); }
@@ -70,7 +90,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     MultiPhotoInspector* lot() const
     {
         auto* lot = qobject_cast<MultiPhotoInspector*>(fenetre->inspecteur().currentWidget());
-        return lot != nullptr && lot->isVisible() && lot->photos().size() == nombreDePhotos ? lot : nullptr;
+        return lot != nullptr && lot->isVisible() && lot->photos().size() == nombreTouche ? lot : nullptr;
     }
     TagEditor* editeur() const
     {
@@ -124,7 +144,7 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
                 debut.start();
                 liste->boutonAjouter()->click();
             },
-            [&] { return banc.montreLaPastille(mot); });
+            [&] { return banc.montreLaPastille(mot); }, 60'000, calmeMs);
         if (!ajouts.garder(ajout, "the batch page did not show the keyword added"))
             break;
         enregistrements.push_back(jusquALEnregistrement(banc, debut));
@@ -135,7 +155,7 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
                 debut.start();
                 banc.fenetre->annulations().undo();
             },
-            [&] { return banc.editeur() != nullptr && !banc.montreLaPastille(mot); });
+            [&] { return banc.editeur() != nullptr && !banc.montreLaPastille(mot); }, 60'000, calmeMs);
         if (!annulation.reussie) {
             state.SkipWithError("the batch page still showed the keyword undone");
             break;
@@ -157,6 +177,10 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
     for (const auto& mesure : ajouts.toutes())
         peintes.push_back(mesure.peinteMs);
     state.counters["peinte_max_ms"] = medianeEtPire(peintes).second;
+    std::vector<double> finsDesTranches;
+    for (const auto& mesure : annulations)
+        finsDesTranches.push_back(mesure.finDesTranchesMs);
+    state.counters["annulation_fin_des_tranches_max_ms"] = medianeEtPire(finsDesTranches).second;
     peintes.clear();
     for (const auto& mesure : annulations) {
         tranches.push_back(mesure.plusLongueTrancheMs);

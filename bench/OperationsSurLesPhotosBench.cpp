@@ -94,14 +94,17 @@ void choisirLeLot(Banc& banc)
 
 void rapporterLesDeux(benchmark::State& state, const std::vector<MesureJusquALaPeinture>& mesures, const char* prefixe)
 {
-    double peinte = 0, tranche = 0, fin = 0;
+    double peinte = 0, tranche = 0, processeur = 0, fin = 0;
     for (const auto& m : mesures) {
         peinte = std::max(peinte, m.peinteMs);
         tranche = std::max(tranche, m.plusLongueTrancheMs);
+        processeur = std::max(processeur, m.plusLongueTrancheProcesseurMs);
         fin = std::max(fin, m.finDesTranchesMs);
     }
     state.counters[std::string(prefixe) + "_peinte_max_ms"] = peinte;
     state.counters[std::string(prefixe) + "_tranche_max_ms"] = tranche;
+    // A stretch much longer than its processor time waited for a core, not for the program.
+    state.counters[std::string(prefixe) + "_tranche_cpu_max_ms"] = processeur;
     state.counters[std::string(prefixe) + "_fin_des_tranches_max_ms"] = fin;
 }
 

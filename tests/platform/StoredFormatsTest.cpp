@@ -8,6 +8,8 @@
 
 #include "support/MagasinDeTest.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,4 +140,40 @@ TEST_F(StoredFormats, writeValuesAsTheirRawRows)
     EXPECT_EQ(nom, nom.toUpper());
     EXPECT_EQ(lireLeFichier(dossier.filePath(QStringLiteral(".default_SUPPORT/_EXTERNAL_DATA/")) + nom),
         QByteArray(64 * 1024, 'J'));
+}
+
+TEST_F(StoredFormats, writeTextListsAsTheJsonWriterWritesThem)
+{
+    // Plain keywords are written without the JSON writer: byte for byte what it writes, for each kind
+    // of text, and what it writes for the texts it escapes.
+    const QList<QStringList> listes{
+        {},
+        {QString()},
+        {QStringLiteral("phare"), QStringLiteral("lever du soleil"), QStringLiteral("Atlantique")},
+        {QStringLiteral("pêcheur"), QStringLiteral("goéland"), QStringLiteral("été"), QStringLiteral("\u00a0espace")},
+        {QStringLiteral("灯塔"), QStringLiteral("Ωμέγα"), QStringLiteral("~\u007f")},
+        {QStringLiteral("mouette 🐦"), QStringLiteral("plain")},
+        {QString(QChar(0xd800)) + QStringLiteral("seul")},
+        {QStringLiteral("tab\there"), QStringLiteral("ligne\nsuivante"), QString(QChar(0x1f))},
+        {QStringLiteral("dit \"bonjour\""), QStringLiteral("C:\\photos")},
+    };
+    auto conteneur = ouvrir();
+    QList<std::shared_ptr<Photo>> photos;
+    for (qsizetype i = 0; i < listes.size(); ++i) {
+        auto photo = std::make_shared<Photo>(QStringLiteral("liste%1").arg(i), QString(), QString());
+        photo->setTagsEN(listes[i]);
+        conteneur->mainContext().insert(photo);
+    }
+    conteneur->mainContext().save();
+    MagasinDeTest base(chemin());
+    for (qsizetype i = 0; i < listes.size(); ++i) {
+        const QString brut
+            = base.valeur(QStringLiteral("SELECT ZTAGSEN FROM ZPHOTO WHERE ZFILENAME = 'liste%1'").arg(i).toUtf8().constData());
+        EXPECT_EQ(brut.toUtf8(), QJsonDocument(QJsonArray::fromStringList(listes[i])).toJson(QJsonDocument::Compact)) << i;
+    }
+    auto autre = conteneur->nouveauContexte();
+    const auto relues = autre->fetch<Photo>();
+    ASSERT_EQ(relues.size(), listes.size());
+    for (const auto& photo : relues)
+        EXPECT_EQ(photo->tagsEN(), listes[photo->fileName().mid(5).toInt()]) << photo->fileName().toStdString();
 }

@@ -10,16 +10,16 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
-#include "platform/Threads/PassageEntreFils.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFuture>
 #include <QHash>
 #include <QSet>
-#include <QThreadPool>
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -28,17 +28,13 @@ namespace {
 // it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
 constexpr qsizetype parSauvegarde = 1'000;
 
-// Lets go of `chose` on a worker: an actor joins its thread and closes its connection, 10,000
-// copies free half a million values.
-template <class T>
-void lacherSurUnOuvrier(T chose)
+// Lets go of the actor on the low-priority thread of such work: it joins its thread and closes its
+// connection. Not on the shared pool, whose threads Qt's raster engine waits for as it paints.
+void lacherLActeur(std::unique_ptr<ActeurDeModele> acteur)
 {
-    QThreadPool* reserve = QThreadPool::globalInstance();
-    if (reserve == nullptr || QCoreApplication::instance() == nullptr)
-        return;
     // Emptied by the work itself, whichever copy of the work goes last.
-    auto boite = std::make_shared<std::optional<T>>(std::move(chose));
-    lancerSurLaReserve(*reserve, [boite] { boite->reset(); });
+    auto boite = std::make_shared<std::unique_ptr<ActeurDeModele>>(std::move(acteur));
+    LacherHorsDuFilDetail::surLeFilDesLachers([boite] { boite->reset(); });
 }
 
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
@@ -48,7 +44,12 @@ FileDesLots::Travail surUnActeur(
 {
     struct Etat {
         std::unique_ptr<ActeurDeModele> acteur;
-        std::optional<QFuture<qsizetype>> futur;
+        std::optional<QFuture<void>> futur;
+        // The work's outcome, handed over under a lock of its own rather than through the future's
+        // store of results.
+        std::mutex verrou;
+        qsizetype faites = 0;
+        std::exception_ptr echec;
     };
     auto etat = std::make_shared<Etat>();
     return [etat, contexte = &principal, ecrire = std::move(ecrire), fin = std::move(fin)](
@@ -60,25 +61,37 @@ FileDesLots::Travail surUnActeur(
                 return false;
             etat->acteur = std::make_unique<ActeurDeModele>(
                 contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
-            etat->futur = etat->acteur->executer(ecrire);
+            etat->futur = etat->acteur->executer([etat, ecrire](ModelContext& sien) {
+                try {
+                    const qsizetype faites = ecrire(sien);
+                    const std::lock_guard tenue(etat->verrou);
+                    etat->faites = faites;
+                } catch (...) {
+                    const std::lock_guard tenue(etat->verrou);
+                    etat->echec = std::current_exception();
+                }
+            });
         }
         if (!etat->futur->isFinished()) {
             if (!limite.isForever())
                 return false;
             etat->futur->waitForFinished();
         }
-        std::optional<qsizetype> faites;
+        qsizetype faites = 0;
         try {
-            faites = etat->futur->result();
+            const std::lock_guard tenue(etat->verrou);
+            if (etat->echec)
+                std::rethrow_exception(etat->echec);
+            faites = etat->faites;
         } catch (const ErreurDeStockage& erreur) {
             Enregistrement::signalerEchec(
                 erreur.message, erreur.codeSQLite, contexte->container().configuration().chemin);
         } catch (const std::exception& erreur) {
             Enregistrement::signalerEchec(QString::fromUtf8(erreur.what()));
         }
-        lacherSurUnOuvrier(std::move(etat->acteur));
+        lacherLActeur(std::move(etat->acteur));
         if (fin)
-            fin(faites.value_or(0));
+            fin(faites);
         return true;
     };
 }
@@ -89,8 +102,8 @@ RetraitEnFond::RetraitEnFond(QList<QUuid> ordre) : ordre(std::move(ordre)) {}
 
 RetraitEnFond::~RetraitEnFond()
 {
-    if (copies_.size() > 256)
-        lacherSurUnOuvrier(std::move(copies_));
+    // 10,000 copies free nearly a million values.
+    (void)lacherHorsDuFil(std::move(copies_), 256);
 }
 
 std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin)

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] const QList<CopieDePhoto>& copies() const { return copies_; }
 
     explicit RetraitEnFond(QList<QUuid> ordre);
-    // A large removal's copies are freed on a worker.
+    // A large removal's copies are freed on a worker thread.
     ~RetraitEnFond();
     RetraitEnFond(const RetraitEnFond&) = delete;
     RetraitEnFond& operator=(const RetraitEnFond&) = delete;

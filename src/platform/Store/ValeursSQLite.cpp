@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,8 +26,32 @@ constexpr double ecartDeReference = 978307200.0;
 constexpr char marqueEnLigne = 1;
 constexpr char marqueReference = 2;
 
+// Whether JSON writes `texte` as it is between its quotes: no quote, backslash or control character
+// to escape, no surrogate (a pair, or a lone one that the JSON writer escapes).
+bool sansEchappement(const QString& texte)
+{
+    return std::none_of(texte.cbegin(), texte.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == u'"' || u == u'\\' || QChar::isSurrogate(u);
+    });
+}
+
 QByteArray encoderListe(const QStringList& liste)
 {
+    // The common case, plain keywords, written directly: the bytes QJsonDocument writes for them,
+    // at a fraction of its cost (a batch edit of 10,000 photos writes tens of thousands of lists).
+    if (std::all_of(liste.cbegin(), liste.cend(), sansEchappement)) {
+        QByteArray json;
+        json.reserve(2 + liste.size() * 16);
+        json.append('[');
+        for (qsizetype i = 0; i < liste.size(); ++i) {
+            if (i > 0)
+                json.append(',');
+            json.append('"').append(liste[i].toUtf8()).append('"');
+        }
+        json.append(']');
+        return json;
+    }
     QJsonArray tableau;
     for (const auto& texte : liste)
         tableau.append(texte);

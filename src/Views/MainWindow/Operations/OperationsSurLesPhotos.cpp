@@ -27,6 +27,7 @@
 #include "Views/MainWindow/Operations/DialogueSuppression.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QCoro/QCoroFuture>
@@ -164,7 +165,7 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
     terminerLaSaisie();
     env.etat.setSelection(env.etat.selection() - ids);
     if (photos.size() > RetraitEnFond::seuil) {
-        retirerEnFond(photos, ids);
+        retirerEnFond(photos);
         return;
     }
     QList<CopieDePhoto> copies;
@@ -193,17 +194,20 @@ void OperationsSurLesPhotos::annoncerLeRetrait(qsizetype n)
         true);
 }
 
-void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, const QSet<QUuid>& ids)
+void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos)
 {
     QList<QUuid> ordre;
     ordre.reserve(photos.size());
     for (const auto& photo : photos)
         ordre.push_back(photo->identifier());
-    // The batch filter is left once the save is in, whether or not the library's list has taken
-    // it in yet.
-    const auto filtrer = [soi = QPointer<OperationsSurLesPhotos>(this), ids](qsizetype) {
+    // The batch filter is left once the saves are in, on a turn after the deliveries of the last
+    // one, posted before the work ended.
+    const auto filtrer = [soi = QPointer<OperationsSurLesPhotos>(this)](qsizetype) {
         if (soi)
-            soi->filtreApresRetrait(ids);
+            posterALaBoucle(*soi, [soi] {
+                if (soi)
+                    soi->filtreApresUnGrandRetrait();
+            });
     };
     auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), filtrer);
     ModelContext* contexte = &env.contexte;
@@ -417,15 +421,23 @@ void OperationsSurLesPhotos::contribuer(DialoguesContribues& dialogues)
     };
 }
 
-void OperationsSurLesPhotos::filtreApresRetrait(const QSet<QUuid>& partis)
+void OperationsSurLesPhotos::filtreApresUnGrandRetrait()
+{
+    // The counts by batch follow each change of the list: no pass over every photo's batch.
+    const auto& filtre = env.etat.filter();
+    if (filtre && filtre->cas == LibraryFilter::Cas::batch
+        && env.etat.memo().statistiques().batches.value(filtre->nom) == 0)
+        env.etat.setFilter(LibraryFilter::all());
+}
+
+void OperationsSurLesPhotos::filtreApresRetrait()
 {
     const auto& filtre = env.etat.filter();
     if (!filtre || filtre->cas != LibraryFilter::Cas::batch)
         return;
     const auto photos = env.etat.bibliotheque().photos();
-    const bool resteUne = std::any_of(photos.cbegin(), photos.cend(), [&filtre, &partis](const auto& photo) {
-        return photo->importBatchName() == filtre->nom && !partis.contains(photo->identifier());
-    });
+    const bool resteUne = std::any_of(photos.cbegin(), photos.cend(),
+        [&filtre](const auto& photo) { return photo->importBatchName() == filtre->nom; });
     if (!resteUne)
         env.etat.setFilter(LibraryFilter::all());
 }

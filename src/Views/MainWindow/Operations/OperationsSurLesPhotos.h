@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -76,11 +75,13 @@ public:
     void contribuer(DialoguesContribues& dialogues);
 
 private:
-    // Leaves a batch filter that no photo of the library shows any more, those of `partis` left out.
-    void filtreApresRetrait(const QSet<QUuid>& partis = {});
+    // Leaves a batch filter that no photo of the library shows any more.
+    void filtreApresRetrait();
+    // The same by the library's counts, once they have taken in the saves of a large removal.
+    void filtreApresUnGrandRetrait();
     void annoncerLeRetrait(qsizetype n);
     // A removal of many photos, written off the main thread (RetraitEnFond).
-    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, const QSet<QUuid>& ids);
+    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos);
 
     Environnement env;
     // The banners of the operations, which go when their step is undone.
