@@ -504,6 +504,85 @@ TEST_F(ALibraryList, sendsTheFirstRowsOfAListReadApartBeforeTheWhole)
     EXPECT_TRUE(bibliotheque.premieres().isEmpty());
 }
 
+// A preparation made by parts runs over each half of a list read apart on the thread that read it,
+// the two on two threads, each half in the list's order; its parts are then made one over the whole
+// list in its order. A preparation of the whole list still gets the whole list.
+TEST_F(ALibraryList, makesAPreparationByPartsOverEachHalfOnItsReaderThenMakesThemOne)
+{
+    const qsizetype nombre = Bibliotheque::premieresALire + 150;
+    auto& contexte = conteneur->mainContext();
+    for (qsizetype i = 0; i < nombre; ++i)
+        contexte.insert(photo(QByteArray::number(i).constData(), ((i * 7919) % nombre) / 7));
+    contexte.save();
+
+    struct Partie {
+        QStringList noms;
+        Qt::HANDLE fil;
+    };
+    struct Reunie {
+        QList<Partie> parties;
+        QStringList noms;
+        Qt::HANDLE fil;
+    };
+    Bibliotheque bibliotheque(conteneur, Bibliotheque::Lecture::aPart);
+    const int parParties = bibliotheque.ajouterUnePreparation(
+        [](const QList<std::shared_ptr<Photo>>& photos) -> std::shared_ptr<void> {
+            return std::make_shared<Partie>(Partie{noms(photos), QThread::currentThreadId()});
+        },
+        [](QList<std::shared_ptr<void>> parties, const QList<std::shared_ptr<Photo>>& photos) -> std::shared_ptr<void> {
+            auto reunie = std::make_shared<Reunie>(Reunie{{}, noms(photos), QThread::currentThreadId()});
+            for (const auto& partie : parties)
+                reunie->parties.push_back(*std::static_pointer_cast<Partie>(partie));
+            return reunie;
+        });
+    const int entiere = bibliotheque.ajouterUnePreparation(
+        [](const QList<std::shared_ptr<Photo>>& photos) -> std::shared_ptr<void> {
+            return std::make_shared<QStringList>(noms(photos));
+        });
+    QList<std::pair<int, std::shared_ptr<void>>> preparations;
+    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& changement) {
+        if (changement.remplacee)
+            preparations = changement.preparations;
+    });
+    const QDeadlineTimer limite(60'000);
+    while (!bibliotheque.estLue() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(bibliotheque.estLue());
+    const QStringList toutes = noms(bibliotheque.photos());
+    ASSERT_EQ(toutes.size(), nombre);
+    const auto valeur = [&](int cle) {
+        for (const auto& [sa, preparee] : std::as_const(preparations))
+            if (sa == cle)
+                return preparee;
+        return std::shared_ptr<void>();
+    };
+    ASSERT_NE(valeur(entiere), nullptr);
+    EXPECT_EQ(*std::static_pointer_cast<QStringList>(valeur(entiere)), toutes);
+    ASSERT_NE(valeur(parParties), nullptr);
+    const auto& reunie = *std::static_pointer_cast<Reunie>(valeur(parParties));
+    EXPECT_EQ(reunie.noms, toutes);
+    EXPECT_NE(reunie.fil, QThread::currentThreadId());
+    ASSERT_EQ(reunie.parties.size(), 2);
+    EXPECT_NE(reunie.parties[0].fil, reunie.parties[1].fil) << "the halves were prepared on one thread";
+    QStringList ensemble;
+    for (const Partie& partie : reunie.parties) {
+        EXPECT_NE(partie.fil, QThread::currentThreadId());
+        EXPECT_GT(partie.noms.size(), nombre / 3);
+        // In the whole list's order.
+        qsizetype place = -1;
+        for (const QString& nom : partie.noms) {
+            const qsizetype suivante = toutes.indexOf(nom, place + 1);
+            ASSERT_GT(suivante, place) << nom.toStdString() << " out of the list's order";
+            place = suivante;
+        }
+        ensemble += partie.noms;
+    }
+    ensemble.sort();
+    QStringList attendus = toutes;
+    attendus.sort();
+    EXPECT_EQ(ensemble, attendus) << "the parts are not the list, each photo once";
+}
+
 // A list long enough for its upkeep, shared with a listener: new photos and deleted ones come in
 // right whether the copy made ahead on quiet turns is whole, under way or not begun, and the
 // listener's list stays as it was.

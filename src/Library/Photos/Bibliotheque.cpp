@@ -17,6 +17,7 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 
 // The whole list read apart, with what the preparations made of it; handed over through a
@@ -25,6 +26,28 @@ struct Bibliotheque::ListeLue {
     LectureDetachee lecture;
     QList<std::pair<int, std::shared_ptr<void>>> preparations;
 };
+
+// The preparations, taken by the readers as they end their part of the list.
+struct Bibliotheque::PreparationsPartagees {
+    std::mutex verrou;
+    Preparations liste;
+
+    Preparations copie()
+    {
+        const std::scoped_lock verrouille(verrou);
+        return liste;
+    }
+};
+
+namespace {
+
+// A part of the list read, with what the preparations made over it.
+struct PartieLue {
+    LectureDetachee lecture;
+    QList<std::pair<int, std::shared_ptr<void>>> preparees;
+};
+
+} // namespace
 
 // The readers run below the main thread's priority: while it builds and paints the window, a reader
 // that shares its core waits rather than holding it back.
@@ -42,7 +65,8 @@ struct Bibliotheque::LectureAPart {
     std::jthread fermeture;
 };
 
-Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture) : conteneur(std::move(container))
+Bibliotheque::Bibliotheque(std::shared_ptr<ModelContainer> container, Lecture lecture)
+    : conteneur(std::move(container)), preparations_(std::make_shared<PreparationsPartagees>())
 {
     if (lecture == Lecture::aPart)
         lireAPart();
@@ -102,11 +126,20 @@ void Bibliotheque::lireAPart()
                 },
                 jeton);
             // Each half through a pointer: the future keeps no share of its records, which the main
-            // thread would otherwise let go of one by one.
-            const auto moitie = [tri](int partie) {
-                return [tri, partie](ModelContext& contexte) {
-                    return std::make_shared<LectureDetachee>(
-                        contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2}));
+            // thread would otherwise let go of one by one. The preparations made by parts run over
+            // each half on its reader, while the other half may still be read.
+            const auto moitie = [tri, preparations = preparations_](int partie) {
+                return [tri, partie, preparations](ModelContext& contexte) {
+                    auto lue = std::make_shared<PartieLue>();
+                    lue->lecture = contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2});
+                    const Preparations aFaire = preparations->copie();
+                    if (std::any_of(aFaire.cbegin(), aFaire.cend(), [](const auto& p) { return bool(p.second.reunir); })) {
+                        const QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(lue->lecture.records);
+                        for (const auto& [cle, preparation] : aFaire)
+                            if (preparation.reunir)
+                                lue->preparees.push_back({cle, preparation.preparer(photos)});
+                    }
+                    return lue;
                 };
             };
             auto premiereMoitie = lecteur->executer(moitie(0), jeton);
@@ -128,24 +161,29 @@ void Bibliotheque::lireAPart()
             auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
             std::shared_ptr<ListeLue> entiere;
             try {
-                QList<std::shared_ptr<LectureDetachee>> moities;
+                QList<std::shared_ptr<PartieLue>> moities;
                 moities.push_back(co_await premiereMoitie);
                 moities.push_back(co_await secondeMoitie);
                 // The halves made one, the preparations, and the main context's part of the adoption,
                 // all on the reader's thread: the main thread is left with swapping them in.
                 auto reunion = lecteur->executer(
-                    [moities = std::move(moities), preparations = preparations_, adoptant = &conteneur->mainContext()](
-                        ModelContext&) mutable {
+                    [moities = std::move(moities), preparations = preparations_->copie(),
+                        adoptant = &conteneur->mainContext()](ModelContext&) mutable {
                         QList<LectureDetachee> parties;
-                        for (auto& moitie : moities)
-                            parties.push_back(std::move(*std::exchange(moitie, nullptr)));
+                        QList<QList<std::pair<int, std::shared_ptr<void>>>> preparees;
+                        for (auto& moitie : moities) {
+                            const std::shared_ptr<PartieLue> partie = std::exchange(moitie, nullptr);
+                            parties.push_back(std::move(partie->lecture));
+                            preparees.push_back(std::move(partie->preparees));
+                        }
                         auto liste = std::make_shared<ListeLue>();
                         liste->lecture = ModelContext::reunir(std::move(parties));
                         if (!preparations.isEmpty()) {
                             const QList<std::shared_ptr<Photo>> photos
                                 = ModelContext::convertir<Photo>(liste->lecture.records);
-                            for (const auto& [cle, preparer] : std::as_const(preparations))
-                                liste->preparations.push_back({cle, preparer(photos)});
+                            for (const auto& [cle, preparation] : std::as_const(preparations))
+                                liste->preparations.push_back(
+                                    {cle, preparerLaListe(cle, preparation, preparees, photos)});
                         }
                         ModelContext::preparerLAdoption(liste->lecture, *adoptant);
                         return liste;
@@ -179,14 +217,38 @@ void Bibliotheque::recevoirLesPremieres(LectureDetachee lecture)
 
 int Bibliotheque::ajouterUnePreparation(PreparationDeLaListe preparation)
 {
+    return ajouterUnePreparation(std::move(preparation), {});
+}
+
+int Bibliotheque::ajouterUnePreparation(PreparationDeLaListe preparerUnePartie, ReunionDesPreparations reunir)
+{
     const int cle = ++prochainePreparation;
-    preparations_.push_back({cle, std::move(preparation)});
+    const std::scoped_lock verrouille(preparations_->verrou);
+    preparations_->liste.push_back({cle, Preparation{std::move(preparerUnePartie), std::move(reunir)}});
     return cle;
 }
 
 void Bibliotheque::retirerLaPreparation(int cle)
 {
-    preparations_.removeIf([cle](const auto& preparation) { return preparation.first == cle; });
+    const std::scoped_lock verrouille(preparations_->verrou);
+    preparations_->liste.removeIf([cle](const auto& preparation) { return preparation.first == cle; });
+}
+
+std::shared_ptr<void> Bibliotheque::preparerLaListe(int cle, const Preparation& preparation,
+    QList<QList<std::pair<int, std::shared_ptr<void>>>>& preparees, const QList<std::shared_ptr<Photo>>& photos)
+{
+    if (!preparation.reunir)
+        return preparation.preparer(photos);
+    QList<std::shared_ptr<void>> parties;
+    for (auto& dUnePartie : preparees) {
+        const auto trouvee = std::find_if(
+            dUnePartie.begin(), dUnePartie.end(), [cle](const auto& preparee) { return preparee.first == cle; });
+        // Added after this part was read: made over the whole list instead.
+        if (trouvee == dUnePartie.end())
+            return preparation.preparer(photos);
+        parties.push_back(std::move(trouvee->second));
+    }
+    return preparation.reunir(std::move(parties), photos);
 }
 
 void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<ErreurDeStockage> erreur)

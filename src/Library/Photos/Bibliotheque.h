@@ -49,6 +49,10 @@ struct ChangementDeListe {
 // gives what its owner takes as the list comes (ChangementDeListe::preparations). It holds nothing
 // of its owner: it may run after its owner went.
 using PreparationDeLaListe = std::function<std::shared_ptr<void>(const QList<std::shared_ptr<Photo>>& photos)>;
+// Makes one the values a preparation made over each part of the list, each on the thread that read
+// that part (in the order of the parts), for the whole list `photos`, in its order. Reader's thread.
+using ReunionDesPreparations = std::function<std::shared_ptr<void>(
+    QList<std::shared_ptr<void>> parties, const QList<std::shared_ptr<Photo>>& photos)>;
 
 // Every photo of the library, most recently imported first, kept in step with each save of the
 // store: a save patches the list (deleted photos out, inserted ones in at their place), and only
@@ -114,6 +118,9 @@ public:
     // Adds work done over the list read apart before it comes (see PreparationDeLaListe), for a
     // read whose reader has not come to it yet; returns its key.
     int ajouterUnePreparation(PreparationDeLaListe preparation);
+    // The same work done over each part of the list as its reader has read it, side by side, then
+    // made one by `reunir`; over the whole list, as above, when a part was read before it came.
+    int ajouterUnePreparation(PreparationDeLaListe preparerUnePartie, ReunionDesPreparations reunir);
     void retirerLaPreparation(int cle);
 
     ObservationRegistrar& registrar() const { return observation; }
@@ -135,6 +142,11 @@ private:
     void recevoir(std::shared_ptr<ListeLue> liste, std::optional<ErreurDeStockage> erreur);
     void recevoirLesPremieres(LectureDetachee lecture);
     void noterLEchec(const ErreurDeStockage& erreur);
+    // What `preparation` makes of the whole list `photos`: its parts' values made one when each
+    // part has them (taken out of `preparees`), else made over the whole list. Reader's thread.
+    struct Preparation;
+    static std::shared_ptr<void> preparerLaListe(int cle, const Preparation& preparation,
+        QList<QList<std::pair<int, std::shared_ptr<void>>>>& preparees, const QList<std::shared_ptr<Photo>>& photos);
     // The photos of rows that `sauvegarde` inserted, as it read them or read in one batch, sorted.
     QList<std::shared_ptr<Photo>> lirePhotos(
         const QList<PersistentIdentifier>& ids, const NotificationDeSauvegarde& sauvegarde);
@@ -156,7 +168,14 @@ private:
     std::optional<QString> abimee_;
     QMetaObject::Connection abonnement;
     std::unique_ptr<LectureAPart> lectureAPart;
-    QList<std::pair<int, PreparationDeLaListe>> preparations_;
+    struct Preparation {
+        PreparationDeLaListe preparer;
+        ReunionDesPreparations reunir; // none: made over the whole list only
+    };
+    using Preparations = QList<std::pair<int, Preparation>>;
+    // Shared with the readers, which take the preparations as they end a part of the list.
+    struct PreparationsPartagees;
+    std::shared_ptr<PreparationsPartagees> preparations_;
     int prochainePreparation = 0;
     bool lue_ = true;
     QList<ChangementDeListe> enAttente; // raised during an emission, emitted after it in order

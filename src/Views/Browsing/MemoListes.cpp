@@ -26,7 +26,7 @@ MemoListes::MemoListes(Bibliotheque& bibliotheque, QObject* parent)
     connect(&biblio, &Bibliotheque::listeChangee, this, &MemoListes::suivreLaListe);
     connect(&biblio.container().mainContext().changements(), &FluxDeChangements::recordsChanges, this,
         &MemoListes::suivreLesRecords);
-    cleDePreparation = biblio.ajouterUnePreparation(&MemoListes::preparer);
+    cleDePreparation = biblio.ajouterUnePreparation(&MemoListes::preparerUnePartie, &MemoListes::reunirLesParties);
     preparerLesAspects();
 }
 

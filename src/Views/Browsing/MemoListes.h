@@ -202,8 +202,17 @@ private:
         std::optional<QStringList> etiquettes;
         QList<QUuid> ids;
         QList<double> aspects;
+        // Over a part of the list: the photo that gives each of `etiquettes` first in the part.
+        QList<const Photo*> debutsDesEtiquettes;
     };
     [[nodiscard]] static std::shared_ptr<void> preparer(const QList<std::shared_ptr<Photo>>& photos);
+    // The same over a part of the list (the counts, shares and tags; nothing by position), each part
+    // on its reader's thread, then made one for the whole list (reunirLesParties).
+    [[nodiscard]] static std::shared_ptr<void> preparerUnePartie(const QList<std::shared_ptr<Photo>>& photos);
+    [[nodiscard]] static std::shared_ptr<void> reunirLesParties(
+        QList<std::shared_ptr<void>> parties, const QList<std::shared_ptr<Photo>>& photos);
+    // The values by position of `photos`, the whole list.
+    static void placerParPosition(ValeursPreparees& valeurs, const QList<std::shared_ptr<Photo>>& photos);
     // Those values for the list `changement` gives, made right for the photos the main context
     // held already that stand in it for the ones read; none when there are none, or when the list
     // is not the one read in its order (a change held unsaved sorted it again).

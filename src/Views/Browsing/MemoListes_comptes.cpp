@@ -7,6 +7,8 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void MemoListes::setTutoriel(bool montre)
@@ -137,28 +139,109 @@ void MemoListes::perimerLesTags()
 
 std::shared_ptr<void> MemoListes::preparer(const QList<std::shared_ptr<Photo>>& photos)
 {
+    auto valeurs = std::static_pointer_cast<ValeursPreparees>(preparerUnePartie(photos));
+    valeurs->debutsDesEtiquettes.clear();
+    placerParPosition(*valeurs, photos);
+    return valeurs;
+}
+
+std::shared_ptr<void> MemoListes::preparerUnePartie(const QList<std::shared_ptr<Photo>>& photos)
+{
     auto valeurs = std::make_shared<ValeursPreparees>();
     // Those that follow the list keep room for the next saves' photos: the first save grows none.
     const qsizetype place = EntretienDeLaListe::avecMarge(photos.size());
-    valeurs->photos.reserve(photos.size());
     valeurs->parts.reserve(place);
     valeurs->tagsDesPhotos.reserve(place);
-    valeurs->ids.reserve(place);
-    valeurs->aspects.reserve(place);
     QStringList etiquettes;
     for (const auto& photo : photos) {
-        valeurs->photos.append(photo.get());
         ajouterLaPart(valeurs->parts, valeurs->stats, photo);
         const QStringList sesEtiquettes = photo->etiquettes();
         for (const QString& etiquette : sesEtiquettes)
-            if (++valeurs->tags[etiquette] == 1)
+            if (++valeurs->tags[etiquette] == 1) {
                 etiquettes.append(etiquette);
+                valeurs->debutsDesEtiquettes.append(photo.get());
+            }
         valeurs->tagsDesPhotos.insert(photo.get(), sesEtiquettes);
-        valeurs->ids.append(photo->identifier());
-        valeurs->aspects.append(photo->aspectRatio());
     }
     valeurs->etiquettes = std::move(etiquettes);
     return valeurs;
+}
+
+namespace {
+
+void ajouterLesComptes(QHash<QString, qint64>& comptes, const QHash<QString, qint64>& autres)
+{
+    for (auto compte = autres.cbegin(); compte != autres.cend(); ++compte)
+        comptes[compte.key()] += compte.value();
+}
+
+} // namespace
+
+std::shared_ptr<void> MemoListes::reunirLesParties(
+    QList<std::shared_ptr<void>> parties, const QList<std::shared_ptr<Photo>>& photos)
+{
+    if (parties.isEmpty())
+        return preparer(photos);
+    auto valeurs = std::static_pointer_cast<ValeursPreparees>(std::move(parties.front()));
+    const qsizetype place = EntretienDeLaListe::avecMarge(photos.size());
+    valeurs->parts.reserve(place);
+    valeurs->tagsDesPhotos.reserve(place);
+    // The photos that give a tag first in their part, with those tags in the photo's order: the
+    // first photo of the whole list that gives a tag is one of them.
+    QHash<const Photo*, QStringList> debuts;
+    const auto noterLesDebuts = [&debuts](const ValeursPreparees& partie) {
+        for (qsizetype i = 0; i < partie.debutsDesEtiquettes.size() && partie.etiquettes; ++i)
+            debuts[partie.debutsDesEtiquettes[i]].append(partie.etiquettes->at(i));
+    };
+    noterLesDebuts(*valeurs);
+    for (qsizetype p = 1; p < parties.size(); ++p) {
+        const auto partie = std::static_pointer_cast<ValeursPreparees>(std::move(parties[p]));
+        noterLesDebuts(*partie);
+        LibraryStats& stats = valeurs->stats;
+        stats.total += partie->stats.total;
+        ajouterLesComptes(stats.byStatus, partie->stats.byStatus);
+        stats.missingLocation += partie->stats.missingLocation;
+        stats.missingDate += partie->stats.missingDate;
+        stats.missingFile += partie->stats.missingFile;
+        stats.visages += partie->stats.visages;
+        stats.plaques += partie->stats.plaques;
+        ajouterLesComptes(stats.batches, partie->stats.batches);
+        for (auto part = partie->parts.cbegin(); part != partie->parts.cend(); ++part)
+            valeurs->parts.insert(part.key(), part.value());
+        ajouterLesComptes(valeurs->tags, partie->tags);
+        for (auto tags = partie->tagsDesPhotos.cbegin(); tags != partie->tagsDesPhotos.cend(); ++tags)
+            valeurs->tagsDesPhotos.insert(tags.key(), tags.value());
+    }
+    QStringList etiquettes;
+    QSet<QString> donnees;
+    for (qsizetype i = 0, restantes = debuts.size(); i < photos.size() && restantes > 0; ++i) {
+        const auto debut = debuts.constFind(photos[i].get());
+        if (debut == debuts.cend())
+            continue;
+        --restantes;
+        for (const QString& etiquette : *debut)
+            if (!donnees.contains(etiquette)) {
+                donnees.insert(etiquette);
+                etiquettes.append(etiquette);
+            }
+    }
+    valeurs->etiquettes = std::move(etiquettes);
+    valeurs->debutsDesEtiquettes.clear();
+    placerParPosition(*valeurs, photos);
+    return valeurs;
+}
+
+void MemoListes::placerParPosition(ValeursPreparees& valeurs, const QList<std::shared_ptr<Photo>>& photos)
+{
+    const qsizetype place = EntretienDeLaListe::avecMarge(photos.size());
+    valeurs.photos.reserve(photos.size());
+    valeurs.ids.reserve(place);
+    valeurs.aspects.reserve(place);
+    for (const auto& photo : photos) {
+        valeurs.photos.append(photo.get());
+        valeurs.ids.append(photo->identifier());
+        valeurs.aspects.append(photo->aspectRatio());
+    }
 }
 
 std::shared_ptr<MemoListes::ValeursPreparees> MemoListes::valeursPreparees(const ChangementDeListe& changement) const
