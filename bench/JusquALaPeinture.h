@@ -187,15 +187,16 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(QWidget& fenetre, const st
 
 // The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
 // measure, and posts what the main thread then takes in (another thread's save, made and joined
-// there); the measure runs from the loop's first turn until the window has painted the result.
-inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
-    QWidget& fenetre, const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000)
+// there); the measure runs from the loop's first turn until the window has painted the result, and
+// `calmeApresMs` longer when asked.
+inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(QWidget& fenetre,
+    const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000, int calmeApresMs = 0)
 {
     jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
     if (livrer)
         livrer();
     return mesurerDepuisMaintenant(
-        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre), limiteMs);
+        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre), limiteMs, calmeApresMs);
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's
