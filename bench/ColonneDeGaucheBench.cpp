@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The left column in the main window over 100,000 photos, each case timed until the window has
-// painted its result (goal: no stretch of the main thread over one frame, 16 ms):
+// The left column in the main window over 100,000 analysed photos, the window made as the program
+// makes it, each case timed until the window has painted its result (goal: no stretch of the main
+// thread over one frame, 16 ms); after a click or a key, the loop is watched a while longer for the
+// stretches it still causes (fin_des_tranches_ms: the end of the last one after the action):
 // - a click on a status row: the grid shows that status's photos and the row shows selected;
 // - a click on a tag row: the same for a tag;
 // - Down or Up in the column the keyboard is on, from row to row: the same for the row reached;
@@ -13,9 +15,10 @@
 // - a background context saved 500 new photos, with tags: from the save's delivery to the main
 //   thread until the column paints the new counts.
 #include "BancDeVues.h"
-#include "FenetreDeBanc.h"
+#include "FenetreDuProgrammeDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
+#include "PhotosAnalysees.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
 #include "Views/Browsing/LibraryFilter.h"
@@ -38,12 +41,15 @@
 namespace {
 
 constexpr int nombreDePhotos = 100'000;
+// How long the loop is watched after a click's paint, for the stretches the click still causes
+// (fin_des_tranches_ms, tranche_max_ms): what the program does a pause after it is timed too.
+constexpr int calmeMs = 300;
 
-// Photo `i`: a status in turn, one of nine import batches, and tags ("Port" one in four, "Filets"
+// Photo `i` of an analysed library: a status in turn, one of nine import batches, and tags ("Port" one in four, "Filets"
 // one in three, "Aube" one in two).
 std::shared_ptr<Photo> unePhoto(int i)
 {
-    auto photo = BancDeVues::photo(i);
+    auto photo = PhotosAnalysees::photo(i);
     photo->setStatus(PhotoStatus(i % 6));
     photo->setImportBatchName(QStringLiteral("Import du 2026-0%1-01").arg(1 + i % 9));
     QStringList tags;
@@ -57,7 +63,7 @@ std::shared_ptr<Photo> unePhoto(int i)
     return photo;
 }
 
-struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
+struct Banc : BancDeVues::Partage<Banc>, FenetreDuProgrammeDeBanc {
     int suivantes = nombreDePhotos;
 
     Banc()
@@ -65,21 +71,19 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         magasin.remplir(nombreDePhotos, unePhoto);
         for (const char* tag : {"Port", "Filets", "Aube"})
             etiquettes.ajouter(QString::fromUtf8(tag));
-        ouvrir();
-        jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
+        rouvrir();
     }
 
     // The window closed, then opened again over the library read again, as at start.
     void rouvrir()
     {
-        fenetre.reset();
-        ouvrir();
-        jusquALaPeinture::laisserLaFenetreAuRepos(*fenetre);
+        ouvrirCommeLeProgramme();
+        jusquALaPeinture::laisserLaFenetreAuRepos(*application);
     }
 
-    ColonneDeGauche& colonne() const { return fenetre->colonne(); }
-    const ModeleDeLaGrille& grille() const { return fenetre->panneauDeLaGrille().modele(); }
-    PhotoGridView& vueDeLaGrille() const { return fenetre->panneauDeLaGrille().grille(); }
+    ColonneDeGauche& colonne() const { return contenu().colonne(); }
+    const ModeleDeLaGrille& grille() const { return contenu().panneauDeLaGrille().modele(); }
+    PhotoGridView& vueDeLaGrille() const { return contenu().panneauDeLaGrille().grille(); }
 
     // A real click on the row of `filtre`, and the loop turned until the window shows it (outside
     // any timing).
@@ -105,7 +109,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     // The inspector shows `photo` alone.
     bool inspecte(const QUuid& photo) const
     {
-        const InspectorView& inspecteur = fenetre->inspecteur();
+        const InspectorView& inspecteur = contenu().inspecteur();
         const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
         return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une) && une->photo()
             && une->photo()->identifier() == photo;
@@ -132,7 +136,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     MesureJusquALaPeinture cliquer(QWidget* viewport, QPoint point, std::function<bool()> montre)
     {
         return mesurerJusquALaPeinture(
-            *fenetre, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, point); }, std::move(montre));
+            *application, [&] { QTest::mouseClick(viewport, Qt::LeftButton, {}, point); }, std::move(montre), 60'000,
+            calmeMs);
     }
     // A real click on the row of `filtre`, timed until the window shows it.
     MesureJusquALaPeinture cliquerSurLaLigne(const LibraryFilter& filtre)
@@ -193,15 +198,15 @@ void BM_FlecheVersLeStatutVoisin(benchmark::State& state)
     QListView& vue = *banc.colonne().vue();
     banc.colonne().choisirFiltre(filtres[1]);
     vue.setFocus(Qt::TabFocusReason);
-    jusquALaPeinture::laisserLaFenetreAuRepos(*banc.fenetre);
+    jusquALaPeinture::laisserLaFenetreAuRepos(*banc.application);
     MesuresDuBanc mesures(state);
     std::size_t tour = 0;
     for (auto _ : state) {
         const bool versLeBas = tour++ % 2 == 0;
         const LibraryFilter filtre = filtres[versLeBas ? 0 : 1];
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { QTest::keyClick(&vue, versLeBas ? Qt::Key_Down : Qt::Key_Up); },
-            [&] { return banc.montre(filtre); });
+            *banc.application, [&] { QTest::keyClick(&vue, versLeBas ? Qt::Key_Down : Qt::Key_Up); },
+            [&] { return banc.montre(filtre); }, 60'000, calmeMs);
         if (!mesures.garder(mesure, "the window did not show the row reached"))
             break;
     }
@@ -249,13 +254,13 @@ void BM_ClicSurUneCelluleToutEtantSelectionne(benchmark::State& state)
         selection.toutSelectionner();
         const auto toutAffiche = [&] {
             return selection.selection().size() == nombreDePhotos
-                && qobject_cast<const MultiPhotoInspector*>(banc.fenetre->inspecteur().currentWidget()) != nullptr;
+                && qobject_cast<const MultiPhotoInspector*>(banc.contenu().inspecteur().currentWidget()) != nullptr;
         };
         if (!FenetreDeBanc::attendreQue(toutAffiche, 60'000)) {
             state.SkipWithError("the grid did not select every photo");
             break;
         }
-        jusquALaPeinture::laisserLaFenetreAuRepos(*banc.fenetre);
+        jusquALaPeinture::laisserLaFenetreAuRepos(*banc.application);
         const auto cellules = banc.cellulesEnVue();
         if (cellules.isEmpty()) {
             state.SkipWithError("the grid shows no cell");
@@ -285,7 +290,7 @@ void BM_ComptesApresUnStatut(benchmark::State& state)
         const qint64 attendu
             = banc.compte(exportees) + (photo->status() == PhotoStatus::exporte ? -1 : 0) + (versExportee ? 1 : 0);
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { photo->setStatus(versExportee ? PhotoStatus::exporte : PhotoStatus::pret); },
+            *banc.application, [&] { photo->setStatus(versExportee ? PhotoStatus::exporte : PhotoStatus::pret); },
             [&] { return banc.compte(exportees) == attendu; });
         if (!mesures.garder(mesure, "the count row did not follow"))
             break;
@@ -313,7 +318,7 @@ void BM_ComptesApresUnEnregistrementDeFond(benchmark::State& state)
                 fond->save();
             }).join();
         };
-        const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(*banc.fenetre, sauver, [&] {
+        const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(*banc.application, sauver, [&] {
             return banc.compte(LibraryFilter::all()) == total
                 && banc.compte(LibraryFilter::etiquette(QStringLiteral("Aube"))) == aube;
         });

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -85,6 +86,11 @@ public:
         plusLongue = std::max(plusLongue, tranche);
         if (tranche > 16.0)
             finDesTranchesNs = maintenant;
+        // PICTAVO_BANC_TRANCHES set: each stretch that used over 3 ms of processor time is written,
+        // its end after the action, its length and its processor time, to tell one from another.
+        if (ecrireLesTranches && processeur - dernierProcesseur > 3.0)
+            std::fprintf(stderr, "tranche fin %.1f ms, %.1f ms, processeur %.1f ms\n", double(maintenant) / 1e6,
+                tranche, processeur - dernierProcesseur);
         plusLongueProcesseur = std::max(plusLongueProcesseur, processeur - dernierProcesseur);
         dernierBattement = maintenant;
         dernierProcesseur = processeur;
@@ -133,6 +139,7 @@ public:
     qint64 peinteNs = -1;
     qint64 finDesTranchesNs = 0;
     int calmeApresMs = 0;
+    const bool ecrireLesTranches = qEnvironmentVariableIsSet("PICTAVO_BANC_TRANCHES");
 };
 
 } // namespace jusquALaPeinture
@@ -180,15 +187,16 @@ inline MesureJusquALaPeinture mesurerJusquALaPeinture(QWidget& fenetre, const st
 
 // The same from a delivery to the main thread: `livrer` runs with the window at rest, outside the
 // measure, and posts what the main thread then takes in (another thread's save, made and joined
-// there); the measure runs from the loop's first turn until the window has painted the result.
-inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(
-    QWidget& fenetre, const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000)
+// there); the measure runs from the loop's first turn until the window has painted the result, and
+// `calmeApresMs` longer when asked.
+inline MesureJusquALaPeinture mesurerUneLivraisonJusquALaPeinture(QWidget& fenetre,
+    const std::function<void()>& livrer, std::function<bool()> montre, int limiteMs = 60000, int calmeApresMs = 0)
 {
     jusquALaPeinture::laisserLaFenetreAuRepos(fenetre);
     if (livrer)
         livrer();
     return mesurerDepuisMaintenant(
-        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre), limiteMs);
+        [f = QPointer<QWidget>(&fenetre)] { return f.data(); }, [] {}, std::move(montre), limiteMs, calmeApresMs);
 }
 
 // The medians of a benchmark's measures as its counters: `peinte_ms` (until painted, the user's

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// 100,000 photos in the list model, shown in a list view; a background save changes 500 of them,
-// the first among the rows shown: from the end of the save, the time until the view has painted
-// their rows marked (`peinte_ms`, the iteration time), the main thread's longest stretch meanwhile
-// (`tranche_med_ms`, `tranche_max_ms`; goal: none over one frame, 16 ms) and the list's own share,
-// from the feed's delivery to the last row marked (`liste_ms`). With PICTAVO_BANC_COEURS_OCCUPES=1
-// the cores the program may not use (taskset) are kept busy meanwhile.
+// 100,000 analysed photos, read from their store as at a start, in the list model, shown in a list
+// view; a background save changes 500 of them, the first among the rows shown: from the end of the
+// save, the time until the view has painted their rows marked (`peinte_ms`), the main thread's
+// longest stretch meanwhile and for a while after (`tranche_med_ms`, `tranche_max_ms`,
+// `fin_des_tranches_ms`; goal: none over one frame, 16 ms) and the list's own share, from the
+// feed's delivery to the last row marked (`liste_ms`). With PICTAVO_BANC_COEURS_OCCUPES=1 the cores
+// the program may not use (taskset) are kept busy meanwhile.
 #include "BancDeVues.h"
 #include "CoeursOccupes.h"
 #include "JusquALaPeinture.h"
 #include "Library/ModeleDesPhotos.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "PhotosAnalysees.h"
 #include "platform/Observation/FluxDeChangements.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 constexpr int nombreDeChangements = 500;
+// How long the loop is watched after the paint, for the stretches the save still causes.
+constexpr int calmeMs = 300;
 
 void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
 {
@@ -38,11 +42,7 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
     {
         auto& contexte = conteneur->mainContext();
         for (int i = 0; i < nombreDePhotos; ++i) {
-            auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
-                QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
-            photo->setTitre(QStringLiteral("Fishermen mending nets at dawn %1").arg(i));
-            photo->setCity(QStringLiteral("Concarneau"));
-            photo->setTagsEN({QStringLiteral("harbour"), QStringLiteral("nets"), QStringLiteral("dawn")});
+            auto photo = PhotosAnalysees::photo(i);
             photo->setImportedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC));
             contexte.insert(photo);
             if (i % (nombreDePhotos / nombreDeChangements) == 0)
@@ -50,6 +50,10 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
         }
         contexte.save();
     }
+    // As at a start: the rows read from the file, what they keep out of memory not yet.
+    conteneur.reset();
+    conteneur = ModelContainer::ouvrir(
+        schemaDeLaBibliotheque(), ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store")));
     Bibliotheque bibliotheque(conteneur);
     // The list's own share starts when the feed delivers (connected before the model, so called
     // first) and ends at the last row marked; the rest is the store's merge of the save.
@@ -91,7 +95,7 @@ void BM_ListePrendUneSauvegardeDeFond(benchmark::State& state)
                 lignesMarquees = 0;
                 chrono.start();
             },
-            marquees, 10'000);
+            marquees, 10'000, calmeMs);
         if (!mesures.garder(mesure, "the list never took the save in"))
             break;
         partDeLaListe += double(finDeLaListe - debutDeLaListe) / 1e6;
