@@ -2,7 +2,7 @@
 // A batch edit of 10,000 photos in the main window over a library of 100,000 analysed photos read
 // from their store as at a start, offscreen, 1600 × 1000: the photos of one import batch shown by its
 // filter and all selected (Ctrl+A), one keyword typed into the English keyword list of the batch
-// inspector and added with its button, then the step undone from the window's undo stack. For the
+// inspector and added by Return, then the step undone from the window's undo stack. For the
 // edit and for its undo: the wait until the window has painted the result (the chip shown, then
 // gone), the main thread's processor time, and its longest stretch until the loop has been calm half
 // a second after the paint, as the program's stall watch sees the action (goal: none over one frame,
@@ -35,7 +35,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QUndoStack>
 
 #include <benchmark/benchmark.h>
@@ -142,7 +141,11 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
             *banc.fenetre,
             [&] {
                 debut.start();
-                liste->boutonAjouter()->click();
+                // Return in the keyword field, as the user adds a keyword.
+                QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QCoreApplication::sendEvent(liste->champ(), &appui);
+                QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QCoreApplication::sendEvent(liste->champ(), &relache);
             },
             [&] { return banc.montreLaPastille(mot); }, 60'000, calmeMs);
         if (!ajouts.garder(ajout, "the batch page did not show the keyword added"))

@@ -12,6 +12,7 @@
 #include "Views/Inspector/ProprietesDeLangue.h"
 #include "Views/Inspector/ResumeDuLot.h"
 #include "Views/Inspector/SaisieDuLot.h"
+#include "Views/Kit/Base/LibelleDuKit.h"
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
@@ -224,7 +225,7 @@ void ChampsDuLot::construireDescription()
         pile->addWidget(
             new LabeledField(libelleMotsClesCommuns(langue), editeur, std::nullopt, std::nullopt, lignesDeDescription));
     }
-    auto* note = new QLabel(
+    auto* note = new LibelleDuKit(
         traduire(QStringLiteral("Les mots-clés communs sont ceux que portent toutes les photos. Un mot ajouté l'est à "
                                 "chacune, un mot retiré l'est de chacune.")),
         lignesDeDescription);
@@ -281,7 +282,7 @@ void ChampsDuLot::construireLieu()
     // The box's text wraps beside the date picker in a narrow column; a click on it ticks the box.
     imposerDate_ = new QCheckBox(groupe->contenu);
     imposerDate_->setAccessibleName(traduire(QStringLiteral("Imposer la date de prise de vue")));
-    libelleDeLaDate = new QLabel(traduire(QStringLiteral("Imposer la date de prise de vue")), groupe->contenu);
+    libelleDeLaDate = new LibelleDuKit(traduire(QStringLiteral("Imposer la date de prise de vue")), groupe->contenu);
     libelleDeLaDate->setWordWrap(true);
     libelleDeLaDate->installEventFilter(this);
     date_ = new QDateEdit(groupe->contenu);
@@ -317,7 +318,7 @@ void ChampsDuLot::construireAutorisations()
     };
     for (const auto& [libelle, champ] : rangees) {
         auto* ligne = new QHBoxLayout;
-        auto* titre = new QLabel(traduire(libelle), groupe->contenu);
+        auto* titre = new LibelleDuKit(traduire(libelle), groupe->contenu);
         titre->setFont(police(StyleDeTexte::callout));
         titre->setWordWrap(true);
         ligne->addWidget(titre, 1);

@@ -13,6 +13,7 @@
 #include "Views/Inspector/ApplicationAuLot.h"
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/LanguesAffichees.h"
+#include "Views/Kit/Base/LibelleDuKit.h"
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/FluxDeChangements.h"
@@ -88,7 +89,7 @@ MultiPhotoInspector::MultiPhotoInspector(ModelContext& contexte, QUndoStack* ann
     pile = new QVBoxLayout(contenu);
     pile->setContentsMargins(marge, marge, marge, marge);
     pile->setSpacing(espacement);
-    entete_ = new QLabel(contenu);
+    entete_ = new LibelleDuKit(QString(), contenu);
     entete_->setFont(police(StyleDeTexte::headline));
     entete_->setWordWrap(true);
     pile->addWidget(entete_);

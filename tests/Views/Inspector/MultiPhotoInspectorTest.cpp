@@ -9,9 +9,11 @@
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/GroupeInspecteur.h"
 #include "Views/Inspector/LanguesAffichees.h"
+#include "Views/Kit/Base/LibelleDuKit.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
+#include "Views/Kit/Tags/PastilleDeMotCle.h"
 #include "Views/Kit/Tags/TagEditor.h"
 #include "Views/support/Instantanes.h"
 #include "platform/Defaults/UserDefaults.h"
@@ -314,6 +316,56 @@ TEST_F(AMultiPhotoInspector, KeepsTheRowsOfALanguageClearedOnEveryPhotoUntilTheS
 
     inspecteur->setPhotos(villes({u"Nice"_s, u"Nice"_s}));
     EXPECT_EQ(champs()->motsCles(MetadataLanguage::allemand), nullptr);
+}
+
+// A keyword added to a batch by Return shows its chip without laying the page's wrapped texts out
+// over and over: showing a new chip lays the whole window out in the same turn, each nested box
+// asking every wrapped text its height again.
+TEST_F(AMultiPhotoInspector, AddsAKeywordOnReturnWithoutLayingThePagesWrappedTextsOutAgain)
+{
+    const Photos photos = villes({u"Caen"_s, u"Nîmes"_s});
+    montrer(photos);
+    QList<LibelleDuKit*> libelles;
+    for (QLabel* libelle : inspecteur->findChildren<QLabel*>()) {
+        if (!libelle->wordWrap())
+            continue;
+        auto* duKit = qobject_cast<LibelleDuKit*>(libelle);
+        EXPECT_NE(duKit, nullptr) << libelle->text().toStdString();
+        if (duKit != nullptr)
+            libelles.append(duKit);
+    }
+    ASSERT_FALSE(libelles.isEmpty());
+    const auto misesEnPage = [&] {
+        QList<int> nombres;
+        for (const LibelleDuKit* libelle : std::as_const(libelles))
+            nombres.append(libelle->miseEnPages());
+        return nombres;
+    };
+    const QList<int> avant = misesEnPage();
+
+    TagEditor* motsCles = champs()->motsCles(MetadataLanguage::francais);
+    ASSERT_NE(motsCles, nullptr);
+    QTest::mouseClick(motsCles->champ(), Qt::LeftButton);
+    ecrire(motsCles->champ(), u"phare"_s);
+    QTest::keyClick(motsCles->champ(), Qt::Key_Return);
+    appliquerLesMisesEnPageEnAttente();
+
+    // Once for each width it is given: the page's scroll bar may come, and go with the layout's end.
+    const QList<int> apres = misesEnPage();
+    for (qsizetype i = 0; i < apres.size(); ++i)
+        EXPECT_LE(apres[i], avant[i] + 2) << libelles[i]->text().toStdString();
+    ASSERT_EQ(motsCles->pastilles().size(), 1);
+    EXPECT_EQ(motsCles->pastilles().front()->mot(), u"phare"_s);
+    for (const auto& photo : photos) {
+        EXPECT_EQ(photo->tagsFR(), QStringList{u"phare"_s});
+        EXPECT_EQ(enBase(photo)->tagsFR(), QStringList{u"phare"_s});
+    }
+    pile.undo();
+    FileDesLots::terminer();
+    laisserPasser();
+    EXPECT_TRUE(motsCles->pastilles().isEmpty());
+    for (const auto& photo : photos)
+        EXPECT_TRUE(enBase(photo)->tagsFR().isEmpty());
 }
 
 TEST_F(AMultiPhotoInspector, ListsThePhotosWhoseFileIsMissingInSelectionOrder)
