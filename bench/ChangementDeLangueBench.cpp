@@ -146,7 +146,7 @@ void BM_ChangerDeLangue(benchmark::State& state)
     banc.settings.setLangueInterface(LangueInterface::francais);
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_ChangerDeLangue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_ChangerDeLangue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") > 0 ? qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") : 4);
 
 } // namespace
 
