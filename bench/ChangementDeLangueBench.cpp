@@ -7,7 +7,8 @@
 // the loop has been calm half a second, as the program's stall watch sees the change.
 // Goal: no stretch of the main thread over one frame (16 ms). Reported: the longest stretch, the
 // most processor time within one, the end of the last stretch over a frame and the main thread's
-// processor time. With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset)
+// processor time. PICTAVO_BANC_TOURS sets the number of changes (4 by default, more for a
+// profile). With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset)
 // are kept busy meanwhile.
 #include "App/TraductionsDeQt.h"
 #include "BancDeVues.h"
