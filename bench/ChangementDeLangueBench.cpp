@@ -17,11 +17,11 @@
 #include "JusquALaPeinture.h"
 #include "Models/Langues/LangueInterface.h"
 #include "PhotosAnalysees.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
-#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
@@ -60,8 +60,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         configuration.appImage = reglages.filePath(QStringLiteral("pas-d-appimage"));
         misesAJour = std::make_unique<MisesAJour>(configuration);
         traductionsDeQt = std::make_unique<TraductionsDeQt>(settings);
-        principale.reset(nouvelleFenetrePrincipale(
-            *bibliotheque, magasin.conteneur->mainContext(), settings, compte, *misesAJour, std::nullopt, std::nullopt));
+        principale.reset(nouvelleFenetrePrincipale(*bibliotheque, magasin.conteneur->mainContext(), settings, compte,
+            *misesAJour, std::nullopt, std::nullopt));
         application = static_cast<FenetreDeLApplication*>(principale.get());
         FenetrePrincipale& contenu = application->contenu();
         contenu.suivi().sansCorvees();
@@ -147,7 +147,12 @@ void BM_ChangerDeLangue(benchmark::State& state)
     banc.settings.setLangueInterface(LangueInterface::francais);
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_ChangerDeLangue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") > 0 ? qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") : 4);
+BENCHMARK(BM_ChangerDeLangue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") > 0
+            ? qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS")
+            : 4);
 
 } // namespace
 

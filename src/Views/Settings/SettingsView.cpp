@@ -193,7 +193,8 @@ void SettingsView::refaireLaPage(int index)
     // keyboard leaves it on the list of languages).
     QWidget* ancienne = onglets_->widget(index);
     const QWidget* focus = window()->focusWidget();
-    const qsizetype rang = ancienne != nullptr && ancienne->isAncestorOf(focus) ? placesDe(ancienne).indexOf(focus) : -1;
+    const qsizetype rang
+        = ancienne != nullptr && ancienne->isAncestorOf(focus) ? placesDe(ancienne).indexOf(focus) : -1;
     const std::size_t i = std::size_t(index);
     QWidget* nouvelle
         = nouvellePageDesReglages(ongletsDesReglages[i].tag, ContexteDesPages{settings, compte, pageInterface});

@@ -8,8 +8,8 @@
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
