@@ -1,27 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A change of the interface language in the program's main window (its menu bar, its content and
-// the welcome beside it, as the program builds it) over 100,000 analysed photos read from their
-// store as at a start, offscreen, 1600 × 1000: the setting changed as the settings' language menu
-// changes it, from French to English and back, each from the change until the window has
-// painted and the loop has been calm half a second, as the program's stall watch sees the change.
+// A change of the interface language as the user makes it: the program's main window (as the
+// program builds it, with Qt's own translations following the language) over 100,000 analysed
+// photos read from their store as at a start, offscreen, 1600 × 1000, and its settings window
+// opened by Ctrl+, on the Interface page; the language chosen in that page's list by clicks, from
+// French to English and back, each from the click on the language until the window has painted and
+// the loop has been calm half a second, as the program's stall watch sees the change.
 // Goal: no stretch of the main thread over one frame (16 ms). Reported: the longest stretch, the
 // most processor time within one, the end of the last stretch over a frame and the main thread's
-// processor time. With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset)
+// processor time. PICTAVO_BANC_TOURS sets the number of changes (4 by default, more for a
+// profile). With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset)
 // are kept busy meanwhile.
+#include "App/TraductionsDeQt.h"
 #include "BancDeVues.h"
 #include "CoeursOccupes.h"
 #include "FenetreDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Models/Langues/LangueInterface.h"
 #include "PhotosAnalysees.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
 #include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
+#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/MisesAJour.h"
+#include "Views/Settings/SettingsView.h"
 #include "platform/Defaults/UserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +42,9 @@ constexpr int calmeMs = 500;
 
 struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::unique_ptr<MisesAJour> misesAJour;
-    std::unique_ptr<FenetreDeLApplication> application;
+    std::unique_ptr<TraductionsDeQt> traductionsDeQt;
+    std::unique_ptr<QWidget> principale;
+    FenetreDeLApplication* application = nullptr;
 
     Banc()
     {
@@ -47,10 +59,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         configuration.defaults = &defauts;
         configuration.appImage = reglages.filePath(QStringLiteral("pas-d-appimage"));
         misesAJour = std::make_unique<MisesAJour>(configuration);
-        application = std::make_unique<FenetreDeLApplication>(
-            EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
-                etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt},
-            *misesAJour);
+        traductionsDeQt = std::make_unique<TraductionsDeQt>(settings);
+        principale.reset(nouvelleFenetrePrincipale(*bibliotheque, magasin.conteneur->mainContext(), settings, compte,
+            *misesAJour, std::nullopt, std::nullopt));
+        application = static_cast<FenetreDeLApplication*>(principale.get());
         FenetrePrincipale& contenu = application->contenu();
         contenu.suivi().sansCorvees();
         application->resize(1600, 1000);
@@ -59,11 +71,58 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         if (!attendreQue(
                 [&] { return contenu.suivi().demarrageTermine() && !contenu.suivi().fichiers().occupe(); }, 60'000))
             qFatal("The window's start-up work did not end within a minute");
+        // The settings window, by the menu's item (Ctrl+,), on the Interface page.
+        settings.setOngletReglagesDemande(5);
+        for (QAction* action : application->findChildren<QAction*>())
+            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+,")))
+                action->trigger();
+        if (!attendreQue([] { return fenetreDesReglages() != nullptr && fenetreDesReglages()->isVisible(); }, 10'000))
+            qFatal("The menu's item did not open the settings window");
     }
     ~Banc()
     {
-        application.reset();
+        delete fenetreDesReglages().data();
+        principale.reset();
+        traductionsDeQt.reset();
         UserDefaults::setStandard(nullptr);
+    }
+
+    // The settings window's language list as its Interface page holds it now.
+    static MenuDeroulant* listeDesLangues()
+    {
+        auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
+        auto* page = reglages != nullptr ? qobject_cast<AppearanceSettings*>(reglages->page(5)) : nullptr;
+        return page != nullptr ? page->menuDeLangue() : nullptr;
+    }
+
+    // Opens the list with a click; the item of `langue` in the menu it opened.
+    static std::pair<QMenu*, QAction*> ouvrirLaListe(LangueInterface langue)
+    {
+        MenuDeroulant* liste = listeDesLangues();
+        if (liste == nullptr)
+            qFatal("The settings window shows no language list");
+        QTest::mouseClick(liste, Qt::LeftButton, {}, liste->rect().center());
+        if (!attendreQue([liste] { return liste->menuOuvert() != nullptr && liste->menuOuvert()->isVisible(); }, 5000))
+            qFatal("The language list did not open");
+        QMenu* menu = liste->menuOuvert();
+        for (QAction* action : menu->actions())
+            if (action->text() == Langues::nomPropre(langue))
+                return {menu, action};
+        qFatal("The language list has no item for the language");
+    }
+
+    // Whether both windows show the language's texts: the settings' tabs, the main window's menus.
+    bool toutEn(LangueInterface langue) const
+    {
+        if (langueCourante() != langue)
+            return false;
+        auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
+        if (reglages == nullptr || reglages->onglets() == nullptr
+            || reglages->onglets()->tabText(reglages->onglets()->count() - 1) != traduire(QStringLiteral("Interface")))
+            return false;
+        const QMenuBar* barre = application->findChild<QMenuBar*>();
+        return barre != nullptr && !barre->actions().isEmpty()
+            && barre->actions().constFirst()->text() == traduire(QStringLiteral("&Fichier"));
     }
 };
 
@@ -76,9 +135,11 @@ void BM_ChangerDeLangue(benchmark::State& state)
         const LangueInterface cible = banc.settings.langueInterface() == LangueInterface::francais
             ? LangueInterface::anglais
             : LangueInterface::francais;
+        const auto [menu, item] = Banc::ouvrirLaListe(cible);
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.application, [&] { banc.settings.setLangueInterface(cible); },
-            [&] { return langueCourante() == cible; }, 60'000, calmeMs);
+            *banc.application,
+            [menu, item] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center()); },
+            [&] { return banc.toutEn(cible); }, 60'000, calmeMs);
         if (!mesures.garder(mesure, "the window did not paint after the change of language"))
             break;
     }
@@ -86,7 +147,12 @@ void BM_ChangerDeLangue(benchmark::State& state)
     banc.settings.setLangueInterface(LangueInterface::francais);
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_ChangerDeLangue)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(BM_ChangerDeLangue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS") > 0
+            ? qEnvironmentVariableIntValue("PICTAVO_BANC_TOURS")
+            : 4);
 
 } // namespace
 

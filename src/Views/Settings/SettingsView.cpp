@@ -6,6 +6,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Base/Symboles.h"
 #include "Views/Kit/Fenetres/AccrocheFenetre.h"
+#include "Views/Kit/Fenetres/ApresLeRendu.h"
 #include "Views/Kit/Fenetres/OrdreDeLecture.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -92,14 +94,26 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
         this);
     accroche->move(0, 0);
 
-    // Pages are built at once, and again at each change of interface language.
+    // Pages are built at once. At a change of interface language the tab titles and the page shown
+    // follow at once; the other pages are made again one per turn of the loop, or at once when their
+    // tab is chosen first, so that no page shows the former language and no turn makes them all.
     suivreEnContinu(this, [this] {
         const LangueInterface langue = this->settings.langueInterface();
         if (langue == langueDesPages)
             return;
         langueDesPages = langue;
         setWindowTitle(traduire(QStringLiteral("Réglages")));
-        construireLesPages();
+        if (onglets_ == nullptr) {
+            construireLesPages();
+            return;
+        }
+        for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i)
+            onglets_->setTabText(int(i), traduire(QString::fromUtf16(ongletsDesReglages[i].titre)));
+        pagesARefaire.clear();
+        for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i)
+            pagesARefaire.append(int(i));
+        refaireLaPage(onglets_->currentIndex());
+        refaireLaSuiteApresLeRendu();
     });
     // A request is taken at each change while the window is on screen (and when it comes on screen).
     suivreEnContinu(this, [this] {
@@ -150,8 +164,13 @@ void SettingsView::construireLesPages()
     for (const OngletDesReglages& o : ongletsDesReglages)
         nouveaux->addTab(nouvellePageDesReglages(o.tag, contexte), traduire(QString::fromUtf16(o.titre)));
     nouveaux->setCurrentIndex(std::max(0, indexDeLOnglet(onglet_)));
-    connect(nouveaux, &QTabWidget::currentChanged, this,
-        [this](int index) { onglet_ = index >= 0 ? ongletsDesReglages[std::size_t(index)].tag : onglet_; });
+    connect(nouveaux, &QTabWidget::currentChanged, this, [this](int index) {
+        if (remplacementEnCours)
+            return;
+        onglet_ = index >= 0 ? ongletsDesReglages[std::size_t(index)].tag : onglet_;
+        // A page not yet made in the new language is made before it is painted.
+        refaireLaPage(index);
+    });
     if (onglets_ != nullptr) {
         // The layout hands back the item of the former tab view, which is the caller's to free.
         delete layout()->replaceWidget(onglets_, nouveaux);
@@ -160,9 +179,50 @@ void SettingsView::construireLesPages()
         layout()->addWidget(nouveaux);
     }
     onglets_ = nouveaux;
+    pagesARefaire.clear();
     colorerLesSymboles();
     if (const QList<QWidget*> places = placesDe(nouveaux->currentWidget()); rang >= 0 && rang < places.size())
         places.at(rang)->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsView::refaireLaPage(int index)
+{
+    if (onglets_ == nullptr || !pagesARefaire.removeOne(index))
+        return;
+    // The keyboard's place in the page, found again in its new make (a language chosen by the
+    // keyboard leaves it on the list of languages).
+    QWidget* ancienne = onglets_->widget(index);
+    const QWidget* focus = window()->focusWidget();
+    const qsizetype rang
+        = ancienne != nullptr && ancienne->isAncestorOf(focus) ? placesDe(ancienne).indexOf(focus) : -1;
+    const std::size_t i = std::size_t(index);
+    QWidget* nouvelle
+        = nouvellePageDesReglages(ongletsDesReglages[i].tag, ContexteDesPages{settings, compte, pageInterface});
+    const bool montree = onglets_->currentIndex() == index;
+    // The new page goes in before the former one, which is then deleted, not hidden: a page that
+    // leaves the screen acts on it (the default values' fields apply them to every photo).
+    remplacementEnCours = true;
+    onglets_->insertTab(index, nouvelle,
+        Symboles::icone(QString::fromUtf16(ongletsDesReglages[i].symbole), Palette::textePrincipal(palette())),
+        traduire(QString::fromUtf16(ongletsDesReglages[i].titre)));
+    delete ancienne;
+    if (montree)
+        onglets_->setCurrentIndex(index);
+    remplacementEnCours = false;
+    if (const QList<QWidget*> places = placesDe(nouvelle); rang >= 0 && rang < places.size())
+        places.at(rang)->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsView::refaireLaSuiteApresLeRendu()
+{
+    if (pagesARefaire.isEmpty())
+        return;
+    apresLeRendu([fenetre = QPointer<SettingsView>(this)] {
+        if (fenetre == nullptr || fenetre->pagesARefaire.isEmpty())
+            return;
+        fenetre->refaireLaPage(fenetre->pagesARefaire.constFirst());
+        fenetre->refaireLaSuiteApresLeRendu();
+    });
 }
 
 void SettingsView::colorerLesSymboles()

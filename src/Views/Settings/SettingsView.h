@@ -34,7 +34,8 @@ inline const QString identifiantDeLaFenetrePrincipale = QStringLiteral("principa
 // is taken when the window comes on screen and at once at each change while it is on screen, then
 // set back to none; a tag no tab carries is taken and changes nothing. Each time it comes on screen
 // without a visible window that has a tool bar, it opens the main window through `ouvrir`. A change
-// of interface language builds every page anew and keeps the selected tab. Its first arrival in a
+// of interface language retitles the tabs and makes the page shown anew at once, the other pages one
+// a turn after (at once when their tab is chosen first); the selected tab stays. Its first arrival in a
 // window records the window (fenetreDesReglages) and places it over its parent (placerReglages).
 class SettingsView : public QWidget {
     Q_OBJECT
@@ -62,6 +63,10 @@ private:
     void construireLesPages();
     void consommerLaDemande();
     void colorerLesSymboles();
+    // Makes the page at `index` again in the interface language if it is still to be made.
+    void refaireLaPage(int index);
+    // Makes the first page still to be made once the loop has rendered, then the next, one a turn.
+    void refaireLaSuiteApresLeRendu();
 
     AppSettings& settings;
     PVAccount& compte;
@@ -70,4 +75,7 @@ private:
     int onglet_ = 0;
     std::optional<LangueInterface> langueDesPages;
     QTabWidget* onglets_ = nullptr;
+    // The indexes of the pages still in the former language.
+    QList<int> pagesARefaire;
+    bool remplacementEnCours = false;
 };

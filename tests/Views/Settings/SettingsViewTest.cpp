@@ -8,13 +8,19 @@
 #include "Views/support/Instantanes.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +40,25 @@ protected:
     }
     // Lets the change feeds deliver.
     static void tourDeBoucle() { QCoreApplication::processEvents(); }
+    // Lets the loop turn and wait for events, as the program's does, until `fini` holds (ten
+    // seconds at most); whether it holds.
+    static bool laBoucleTourneJusquA(const std::function<bool()>& fini)
+    {
+        QEventLoop boucle;
+        QTimer battement;
+        QObject::connect(&battement, &QTimer::timeout, &boucle, [&] {
+            if (fini())
+                boucle.quit();
+        });
+        battement.start(10);
+        QTimer garde;
+        garde.setSingleShot(true);
+        QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+        garde.start(10'000);
+        if (!fini())
+            boucle.exec();
+        return fini();
+    }
 
     QStringList titres() const
     {
@@ -126,7 +151,9 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
     QTest::mouseClick(
         reglages.onglets()->tabBar(), Qt::LeftButton, {}, reglages.onglets()->tabBar()->tabRect(4).center());
     ASSERT_EQ(5, reglages.onglet());
-    const QWidget* anciennePage = reglages.page(2);
+    QList<QPointer<QWidget>> anciennes;
+    for (const int tag : {0, 1, 2, 3, 5})
+        anciennes << reglages.page(tag);
 
     settings.setLangueInterface(LangueInterface::anglais);
     tourDeBoucle();
@@ -134,7 +161,22 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
     EXPECT_EQ((QStringList{u"Account"_s, u"Analysis"_s, u"Categories"_s, u"Characters"_s, u"Interface"_s}), titres());
     EXPECT_EQ(5, reglages.onglet());
     EXPECT_EQ(4, reglages.onglets()->currentIndex());
-    EXPECT_NE(anciennePage, reglages.page(2)) << "every page is made again";
+    // The page shown is made again at once; the others one a turn, not all in the change's turn.
+    EXPECT_TRUE(anciennes[4].isNull());
+    EXPECT_EQ(anciennes[2], reglages.page(2)) << "a hidden page waits for a later turn";
+    // A page still in French is made in English before its tab shows it.
+    QTest::mouseClick(
+        reglages.onglets()->tabBar(), Qt::LeftButton, {}, reglages.onglets()->tabBar()->tabRect(2).center());
+    EXPECT_EQ(2, reglages.onglet());
+    EXPECT_TRUE(anciennes[2].isNull());
+    EXPECT_EQ(reglages.page(2), reglages.onglets()->currentWidget());
+    ASSERT_TRUE(laBoucleTourneJusquA([&] {
+        return std::all_of(anciennes.cbegin(), anciennes.cend(), [](const auto& page) { return page.isNull(); });
+    })) << "every page is made again";
+    EXPECT_EQ((QStringList{u"Account"_s, u"Analysis"_s, u"Categories"_s, u"Characters"_s, u"Interface"_s}), titres());
+    EXPECT_EQ(2, reglages.onglets()->currentIndex());
+    QTest::mouseClick(
+        reglages.onglets()->tabBar(), Qt::LeftButton, {}, reglages.onglets()->tabBar()->tabRect(4).center());
 
     settings.setLangueInterface(LangueInterface::allemand);
     tourDeBoucle();
@@ -156,7 +198,7 @@ TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLan
     ASSERT_NE(nullptr, page);
     EXPECT_EQ(u"interface"_s, page->text());
     settings.setLangueInterface(LangueInterface::anglais);
-    tourDeBoucle();
+    EXPECT_TRUE(laBoucleTourneJusquA([&faites] { return faites == 2; }));
     EXPECT_EQ(2, faites);
 }
 
