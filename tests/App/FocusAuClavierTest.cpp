@@ -12,6 +12,7 @@
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DialogueTag.h"
+#include "Views/Browsing/LibraryFilter.h"
 #include "Views/Browsing/ModeleDeLaColonne.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
@@ -35,6 +36,7 @@
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/ToutSelectionnerHorsDuTexte.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/OngletsDesReglages.h"
@@ -993,6 +995,12 @@ TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotos
         EXPECT_EQ(selectionnees(), 4);
         EXPECT_EQ(colonne->currentIndex().row(), ligne);
     }
+    // One filter of the window answers Select All, however often the list's filter changes.
+    for (const LibraryFilter& filtre :
+        {LibraryFilter::missingLocation(), LibraryFilter::all(), LibraryFilter::missingLocation(), LibraryFilter::all()})
+        contenu().etat().setFilter(filtre);
+    QApplication::processEvents();
+    EXPECT_EQ(contenu().findChildren<ToutSelectionnerHorsDuTexte*>().size(), 1);
 
     // A text field keeps it for its text.
     cliquerSurLaPhoto(a->identifier());

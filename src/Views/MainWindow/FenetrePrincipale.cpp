@@ -243,8 +243,6 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
         case RootView::Champ::filter:
             colonne_->setFiltre(etat_->filter());
             evenements->setFiltre(etat_->filter());
-            new ToutSelectionnerHorsDuTexte(*this, *panneau_->grille().viewport(),
-                [this] { panneau_->grille().selectionDeLaGrille().toutSelectionner(); });
             break;
         case RootView::Champ::dialogueTag:
             if (!(dialogues->dialogue() == etat_->dialogueTag()))

@@ -15,6 +15,7 @@ class QWidget;
 // it for its text, the grid's view handles it itself, and other windows, menus and dialogs are left
 // alone. An application event filter, installed for the life of this object. Main thread.
 class ToutSelectionnerHorsDuTexte final : public QObject {
+    Q_OBJECT
 public:
     ToutSelectionnerHorsDuTexte(QWidget& fenetre, const QWidget& grille, std::function<void()> toutSelectionner);
     // `grille`: the grid's view, which takes the key itself.
