@@ -32,10 +32,19 @@ struct FenetreDuProgrammeDeBanc : FenetreDeBanc {
         application.reset();
         bibliotheque.reset();
         magasin.rouvrir();
+        ouvrirLaBibliotheque();
+        montrerCommeLeProgramme();
+        attendreLeDemarrageDuProgramme();
+        QApplication::processEvents();
+    }
+
+    // The application's window over `bibliotheque` (read or still being read), shown and made
+    // active, in French over the process's defaults.
+    void montrerCommeLeProgramme()
+    {
         UserDefaults::setStandard(&defauts);
         settings.setLangueInterface(LangueInterface::francais);
         definirLangueCourante(LangueInterface::francais);
-        ouvrirLaBibliotheque();
         if (!misesAJour) {
             Actualiseur::Configuration configuration;
             configuration.flux = QUrl(QStringLiteral("https://127.0.0.1:1/flux.xml"));
@@ -47,15 +56,19 @@ struct FenetreDuProgrammeDeBanc : FenetreDeBanc {
             EnvironnementDeLaFenetre{*bibliotheque, magasin.conteneur->mainContext(), settings, compte, defauts,
                 etiquettes, Horloge::systeme(), [](const QString&) {}, std::nullopt},
             *misesAJour);
-        FenetrePrincipale& principale = application->contenu();
-        principale.suivi().sansCorvees();
+        application->contenu().suivi().sansCorvees();
         application->resize(1400, 860);
         application->show();
         application->activateWindow();
+    }
+
+    // Until the window's start-up work has ended, the sweep of the thumbnails included.
+    void attendreLeDemarrageDuProgramme()
+    {
+        FenetrePrincipale& principale = application->contenu();
         if (!attendreQue(
                 [&] { return principale.suivi().demarrageTermine() && !principale.suivi().fichiers().occupe(); },
                 60'000))
             qFatal("The window's start-up work did not end within a minute");
-        QApplication::processEvents();
     }
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window over 100,000 photos in a real store, offscreen, 1600 × 1000:
+// The application's window as the program makes it, over 100,000 analysed photos in a real store,
+// offscreen:
 // - the first paint of the whole window as the start gives it, from the store's opening: the
 //   photo list set to read on its own thread, the window made, shown and painted over its empty
 //   grid (goal: under 1 s); every iteration and repetition opens and paints again, reported beside
@@ -14,7 +15,7 @@
 //   (goal: no stretch of the main thread over 16 ms);
 // - painting the whole window alone (reported).
 #include "BancDeVues.h"
-#include "FenetreDeBanc.h"
+#include "FenetreDuProgrammeDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Library/Ouverture/MigrationsDeLangue.h"
 #include "Library/Photos/Bibliotheque.h"
@@ -23,6 +24,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
+#include "PhotosAnalysees.h"
 #include "Service/PVAccount.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
@@ -56,8 +58,11 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 constexpr int enMemoire = 2'000;
+// How long the loop is watched once the whole list is painted, for the stretches the start still
+// causes after it (fin_des_tranches_ms), as the program's stall watch sees them.
+constexpr int calmeApresLaListeMs = 500;
 
-struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
+struct Banc : BancDeVues::Partage<Banc>, FenetreDuProgrammeDeBanc {
     std::vector<QUuid> ids;
     // From the opening to the window painted with its first photos, then with the whole list.
     MesureJusquALaPeinture premieres;
@@ -68,7 +73,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     int suivantes = nombreDePhotos;
     QImage ecran;
 
-    void peindre() { fenetre->render(&ecran); }
+    [[nodiscard]] FenetrePrincipale& principale() const { return contenu(); }
+    void peindre() { application->render(&ecran); }
     // The screen update that follows a change: the dirty parts of the window repainted into its
     // backing store at once, as the widgets ask for it (an update request to the window's platform
     // window instead would repaint the whole window: it marks it all dirty first).
@@ -76,13 +82,13 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     {
         QCoreApplication::processEvents();
         QEvent demande(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(fenetre.get(), &demande);
+        QCoreApplication::sendEvent(application.get(), &demande);
     }
 
     Banc()
     {
         ids = magasin.remplir(nombreDePhotos, [](int i) {
-            auto photo = BancDeVues::photo(i);
+            auto photo = PhotosAnalysees::photo(i);
             if (i % 10 == 0)
                 photo->setEtiquettes({QStringLiteral("Port %1").arg(i % 40)});
             return photo;
@@ -97,12 +103,11 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         // the cache's limits drop the last ones.
         QImage vignette(240, 160, QImage::Format_RGB32);
         vignette.fill(QColor(90, 120, 150));
-        const auto& liste = fenetre->panneauDeLaGrille().modele().liste();
+        const auto& liste = principale().panneauDeLaGrille().modele().liste();
         for (int i = int(std::min<qsizetype>(enMemoire, liste.ids.size())) - 1; i >= 0; --i)
             CacheDeVignettes::partage().ranger(vignette, CacheDeVignettes::cle(liste.ids[i]));
         gardees = int(CacheDeVignettes::partage().nombre());
     }
-    ~Banc() { UserDefaults::setStandard(nullptr); }
 
     // The start from a closed store, as the program makes it on the first launch over this
     // library: the store opened, the photo list set to read on its own thread, the window shown;
@@ -111,15 +116,15 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     std::function<void()> attendreLesPasses = [] {};
     void demarrer()
     {
-        fenetre.reset();
+        application.reset();
         bibliotheque.reset();
         magasin.conteneur.reset();
         for (const QString& drapeau :
             {MigrationsDeLangue::drapeau167, MigrationsDeLangue::drapeau183, MigrationsDeLangue::drapeau17})
             defauts.remove(drapeau);
-        const auto laFenetre = [this]() -> QWidget* { return fenetre.get(); };
+        const auto laFenetre = [this]() -> QWidget* { return application.get(); };
         const auto grilleMontre = [this](qsizetype photos) {
-            const auto& grille = fenetre->panneauDeLaGrille().grille();
+            const auto& grille = principale().panneauDeLaGrille().grille();
             return grille.photos().size() >= photos && !grille.photos().isEmpty();
         };
         premieres = mesurerDepuisMaintenant(
@@ -127,15 +132,15 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
             [this] {
                 magasin.conteneur = ModelContainer::ouvrir(schemaDeLaBibliotheque(), magasin.configuration);
                 bibliotheque = std::make_unique<Bibliotheque>(magasin.conteneur, Bibliotheque::Lecture::aPart);
-                montrer();
+                montrerCommeLeProgramme();
             },
             [&] { return grilleMontre(1); }, 600'000);
         liste = mesurerDepuisMaintenant(
             laFenetre, [] {}, [&] { return bibliotheque->estLue() && grilleMontre(bibliotheque->photos().size()); },
-            600'000);
+            600'000, calmeApresLaListeMs);
         if (!premieres.reussie || !liste.reussie)
             qFatal("The window did not show the library within ten minutes");
-        ecran = QImage(fenetre->size(), QImage::Format_ARGB32_Premultiplied);
+        ecran = QImage(application->size(), QImage::Format_ARGB32_Premultiplied);
     }
     // Then the language passes start, as the program starts them, and run on to their end, with the
     // window's start-up work.
@@ -145,7 +150,7 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         MigrationsDeLangue::planifier(magasin.conteneur, [finies](std::optional<int>) { *finies = true; });
         attendreLesPasses = [this, finies] {
             (void)attendreQue([finies] { return *finies; }, 600'000);
-            attendreLeDemarrage();
+            attendreLeDemarrageDuProgramme();
         };
     }
 };
@@ -162,14 +167,15 @@ double mediane(std::vector<double> valeurs)
 // fil_principal_liste_ms are the main thread's processor time over each, tranche_max_ms its longest
 // stretch away from the event loop by the whole list; tranche_liste_med_ms and tranche_liste_max_ms
 // the longest stretch from the first photos painted to the whole list painted (its arrival), median
-// and worst; tranche_cpu_max_ms the most processor time within one stretch. The language passes run
-// outside the timing.
+// and worst; tranche_cpu_max_ms the most processor time within one stretch; fin_des_tranches_ms the
+// end of the last stretch over one frame, from the opening, the calm after the whole list included.
+// The language passes run outside the timing.
 void BM_PremierAffichage(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
     banc.attendreLesPasses();
     std::vector<MesureJusquALaPeinture> premieres;
-    std::vector<double> listes, filPrincipalListe, tranches, tranchesDeLaListe, tranchesProcesseur;
+    std::vector<double> listes, filPrincipalListe, tranches, tranchesDeLaListe, tranchesProcesseur, finsDesTranches;
     for (auto _ : state) {
         banc.demarrer();
         state.SetIterationTime(banc.premieres.peinteMs / 1e3);
@@ -178,6 +184,9 @@ void BM_PremierAffichage(benchmark::State& state)
         filPrincipalListe.push_back(banc.premieres.filPrincipalMs + banc.liste.filPrincipalMs);
         tranches.push_back(std::max(banc.premieres.plusLongueTrancheMs, banc.liste.plusLongueTrancheMs));
         tranchesDeLaListe.push_back(banc.liste.plusLongueTrancheMs);
+        finsDesTranches.push_back(banc.liste.finDesTranchesMs > 0
+                ? banc.premieres.peinteMs + banc.liste.finDesTranchesMs
+                : banc.premieres.finDesTranchesMs);
         tranchesProcesseur.push_back(
             std::max(banc.premieres.plusLongueTrancheProcesseurMs, banc.liste.plusLongueTrancheProcesseurMs));
         state.PauseTiming();
@@ -194,16 +203,17 @@ void BM_PremierAffichage(benchmark::State& state)
     state.counters["tranche_liste_med_ms"] = mediane(tranchesDeLaListe);
     state.counters["tranche_liste_max_ms"] = *std::max_element(tranchesDeLaListe.begin(), tranchesDeLaListe.end());
     state.counters["tranche_cpu_max_ms"] = *std::max_element(tranchesProcesseur.begin(), tranchesProcesseur.end());
+    state.counters["fin_des_tranches_ms"] = mediane(finsDesTranches);
 }
 BENCHMARK(BM_PremierAffichage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_ChangerLaSelection(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    const auto& liste = banc.fenetre->panneauDeLaGrille().modele().liste();
+    const auto& liste = banc.principale().panneauDeLaGrille().modele().liste();
     int tour = 0;
     for (auto _ : state) {
-        banc.fenetre->etat().setSelection({liste.ids[tour++ % 12]});
+        banc.principale().etat().setSelection({liste.ids[tour++ % 12]});
         banc.mettreAJour();
     }
 }
@@ -212,10 +222,10 @@ BENCHMARK(BM_ChangerLaSelection)->Unit(benchmark::kMillisecond)->Iterations(50);
 void BM_DefilerDUnEcran(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    auto& grille = banc.fenetre->panneauDeLaGrille().grille();
+    auto& grille = banc.principale().panneauDeLaGrille().grille();
     auto& zone = grille.zone();
     // Within the photos whose thumbnails are in memory.
-    const auto& liste = banc.fenetre->panneauDeLaGrille().modele().liste();
+    const auto& liste = banc.principale().panneauDeLaGrille().modele().liste();
     const double fin = grille.suivi().hautDeLigne(liste.ids[std::max(banc.gardees - 200, 0)]).value_or(0);
     for (auto _ : state) {
         double haut = zone.haut() + grille.viewport()->height();
@@ -231,7 +241,7 @@ BENCHMARK(BM_DefilerDUnEcran)->Unit(benchmark::kMillisecond)->Iterations(50);
 // The count of a row of the left column; -1 when the row is not shown.
 qint64 compteDeLaColonne(Banc& banc, const LibraryFilter& filtre)
 {
-    const ModeleDeLaColonne& modele = banc.fenetre->colonne().modele();
+    const ModeleDeLaColonne& modele = banc.principale().colonne().modele();
     const int ligne = modele.ligneDe(filtre);
     return ligne < 0 ? -1 : modele.entrees().value(ligne).compte;
 }
@@ -243,7 +253,7 @@ template <class Sauvegarde, class Prise>
 bool prendreUneSauvegarde(Banc& banc, MesuresDuBanc& mesures, Sauvegarde&& sauvegarde, Prise&& prise)
 {
     const MesureJusquALaPeinture mesure = mesurerUneLivraisonJusquALaPeinture(
-        *banc.fenetre,
+        *banc.application,
         [&] {
             std::thread([&] {
                 auto fond = banc.magasin.conteneur->nouveauContexte();
@@ -287,7 +297,7 @@ BENCHMARK(BM_SauvegardeDeFondModifiees)->Unit(benchmark::kMillisecond)->UseManua
 void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    const auto& grille = banc.fenetre->panneauDeLaGrille().modele();
+    const auto& grille = banc.principale().panneauDeLaGrille().modele();
     MesuresDuBanc mesures(state);
     for (auto _ : state) {
         const int premiere = banc.suivantes;
@@ -297,7 +307,7 @@ void BM_SauvegardeDeFondNouvelles(benchmark::State& state)
             banc, mesures,
             [&](ModelContext& fond) {
                 for (int i = premiere; i < premiere + 500; ++i)
-                    fond.insert(BancDeVues::photo(i));
+                    fond.insert(PhotosAnalysees::photo(i));
             },
             [&] { return grille.rowCount() == total && compteDeLaColonne(banc, LibraryFilter::all()) == total; });
         if (!prise)
@@ -323,7 +333,7 @@ void BM_RepeindreJusquALaFin(benchmark::State& state)
     MesuresDuBanc mesures(state);
     for (auto _ : state) {
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { banc.fenetre->update(); }, [] { return true; });
+            *banc.application, [&] { banc.principale().update(); }, [] { return true; });
         if (!mesures.garder(mesure, "the window did not paint"))
             break;
     }
