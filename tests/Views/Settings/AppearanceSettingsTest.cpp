@@ -162,9 +162,9 @@ TEST_F(TheInterfaceTab, postsTheDefaultValuesOnFocusLossAndFillsOnlyEmptyCredits
     EXPECT_EQ(postes, 1);
     EXPECT_EQ(sansCredit->credit(), u"Agence");
     EXPECT_EQ(avecCredit->credit(), u"Studio");
-    // Another tab: the fields leave the screen, which posts again and changes nothing more.
+    // Another tab: the fields leave the screen with nothing new since the notice, which posts nothing.
     vue->hide();
-    EXPECT_GE(postes, 2);
+    EXPECT_EQ(postes, 1);
     EXPECT_EQ(avecCredit->credit(), u"Studio");
     // Clearing a default and pressing Return posts; empty defaults fill nothing.
     vue->show();
