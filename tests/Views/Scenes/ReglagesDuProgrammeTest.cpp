@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
 
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Records/Photo.h"
@@ -263,7 +264,8 @@ TEST_F(LeProgramme, fillsTheDefaultValuesAgainOnlyWhenOneWasChangedInTheSettings
             QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(autre).center());
             ASSERT_EQ(vue->onglets()->currentIndex(), autre);
         }
-        QCoreApplication::processEvents();
+        // The fill is a batch work, a slice at a time.
+        EXPECT_TRUE(attendreQue([] { return FileDesLots::estVide(); }));
         EXPECT_EQ(notices, c.notices);
         EXPECT_EQ(photo->credit(), c.creditDeLaPhoto);
     }
