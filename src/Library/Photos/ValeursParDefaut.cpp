@@ -85,12 +85,12 @@ int remplir(const QList<std::shared_ptr<Photo>>& photos, const QList<Paire>& pai
 }
 
 // Photos fetched and filled per step of the fill in slices.
-constexpr qsizetype parEtape = 250;
+constexpr qsizetype parEtape = 100;
 
 // The fill of a whole library as a batch work: the main context's pending changes saved, the
 // photos with an empty field found by an actor in what the store holds, then those photos filled
 // in the main context a few hundred at a time, each checked again there (a text given meanwhile
-// stays), and the whole saved in slices.
+// stays), each part saved in slices before the next.
 class RemplissageEnTranches {
 public:
     RemplissageEnTranches(ModelContext& principal, QList<Paire> paires)
@@ -121,15 +121,18 @@ public:
                 etape = Etape::remplir;
                 [[fallthrough]];
             case Etape::remplir:
-                while (suivante < trouvees.size()) {
+                // Each part saved before the next is filled: the context's fetches look through
+                // its pending changes, which would grow to the whole library.
+                for (;;) {
+                    if (aEnregistrer && !enregistrerCeQuiAttend(contexte, limite))
+                        return false;
+                    aEnregistrer = false;
+                    if (suivante >= trouvees.size())
+                        return true;
                     if (limite.hasExpired())
                         return false;
-                    remplirLesSuivantes(contexte);
+                    aEnregistrer = remplirLesSuivantes(contexte);
                 }
-                etape = Etape::sauvegarder;
-                [[fallthrough]];
-            case Etape::sauvegarder:
-                return !change || contexte.sauvegarderEnTranches(limite);
             }
         } catch (const ErreurDeStockage&) {
             lacher();
@@ -138,11 +141,12 @@ public:
     }
 
 private:
-    enum class Etape { enregistrer, chercher, remplir, sauvegarder };
+    enum class Etape { enregistrer, chercher, remplir };
 
-    // The actor reads the store: what the main context holds unsaved is written first. True once
-    // nothing is pending, or once that save failed (its changes stay pending; the photos are
-    // checked again in the context before any is filled).
+    // A slice of the save of what the context holds unsaved: before the actor reads the store,
+    // then after each part filled. True once nothing is pending, or once that save failed (its
+    // changes stay pending for the next save; the photos are checked again in the context before
+    // any is filled).
     static bool enregistrerCeQuiAttend(ModelContext& contexte, const QDeadlineTimer& limite)
     {
         try {
@@ -187,7 +191,8 @@ private:
         return true;
     }
 
-    void remplirLesSuivantes(ModelContext& contexte)
+    // Fills the next part; whether a photo changed.
+    bool remplirLesSuivantes(ModelContext& contexte)
     {
         const QList<QUuid> partie = trouvees.mid(suivante, parEtape);
         QHash<QUuid, qsizetype> rang;
@@ -198,8 +203,7 @@ private:
         std::sort(photos.begin(), photos.end(),
             [&rang](const auto& a, const auto& b) { return rang.value(a->identifier()) < rang.value(b->identifier()); });
         suivante += partie.size();
-        if (remplir(photos, paires) > 0)
-            change = true;
+        return remplir(photos, paires) > 0;
     }
 
     // Lets go of the actor on the thread of such releases: it joins its thread and closes its
@@ -227,7 +231,7 @@ private:
     std::shared_ptr<Resultat> resultat = std::make_shared<Resultat>();
     QList<QUuid> trouvees;
     qsizetype suivante = 0;
-    bool change = false;
+    bool aEnregistrer = false;
 };
 
 } // namespace
