@@ -28,14 +28,18 @@ ChampValeurParDefaut::ChampValeurParDefaut(QString texte, const QString& invite,
     setFixedWidth(largeur);
     StyleDeChamp::appliquer(this, 6);
     connect(this, &QLineEdit::textEdited, this, std::move(ecrire));
-    connect(this, &QLineEdit::returnPressed, this, [this] { this->conclure(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (this->conclure)
+            this->conclure();
+    });
 }
 
 void ChampValeurParDefaut::focusOutEvent(QFocusEvent* evenement)
 {
     QLineEdit::focusOutEvent(evenement);
     // The window going to the background or a menu opening keeps the focus in the field.
-    if (evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason)
+    if (conclure && evenement->reason() != Qt::ActiveWindowFocusReason
+        && evenement->reason() != Qt::PopupFocusReason)
         conclure();
 }
 
@@ -43,7 +47,7 @@ void ChampValeurParDefaut::hideEvent(QHideEvent* evenement)
 {
     QLineEdit::hideEvent(evenement);
     // Leaving the screen: another tab, the window closed; a minimised window is no such leave.
-    if (!evenement->spontaneous())
+    if (conclure && !evenement->spontaneous())
         conclure();
 }
 
@@ -92,6 +96,13 @@ AppearanceSettings::AppearanceSettings(
                 this, [this] { construire(); }, Qt::QueuedConnection);
     });
     construire();
+}
+
+AppearanceSettings::~AppearanceSettings()
+{
+    for (ChampValeurParDefaut* champ : std::as_const(champs_))
+        champ->detacher();
+    annoncerLesValeursChangees();
 }
 
 void AppearanceSettings::annoncerLesValeursChangees()

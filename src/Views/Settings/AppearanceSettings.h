@@ -28,6 +28,8 @@ public:
         std::function<void()> conclure, QWidget* parent = nullptr);
 
     [[nodiscard]] bool actif() const { return hasFocus(); }
+    // Runs `conclure` no more: its tab is going.
+    void detacher() { conclure = nullptr; }
 
 protected:
     void focusOutEvent(QFocusEvent* evenement) override;
@@ -49,6 +51,8 @@ class AppearanceSettings : public QScrollArea {
 public:
     AppearanceSettings(AppSettings& settings, MisesAJour& misesAJour, SectionDesinstallation::Entrees desinstallation,
         QWidget* parent = nullptr);
+    // Posts a change typed and not yet announced; the fields, deleted after, run nothing more.
+    ~AppearanceSettings() override;
 
     // The groups, in order ("Interface", "Valeurs par défaut", updates, uninstall, "À propos").
     [[nodiscard]] QList<GroupeDeReglages*> groupes() const;

@@ -178,6 +178,29 @@ TEST_F(TheInterfaceTab, postsTheDefaultValuesOnFocusLossAndFillsOnlyEmptyCredits
     EXPECT_EQ(sansCredit->credit(), u"Agence");
 }
 
+// The tab deleted while the keyboard is in a field just typed in (its window closed): the change
+// goes out once, and the fields, deleted after the tab, post nothing more.
+TEST_F(TheInterfaceTab, postsATypedChangeOnceWhenDeletedWithTheFocusInTheField)
+{
+    int postes = 0;
+    QObject recepteur;
+    QObject::connect(&ValeursParDefautChangees::centre(), &ValeursParDefautChangees::recue, &recepteur,
+        [&postes] { ++postes; });
+    auto vue = onglet();
+    vue->resize(640, 900);
+    vue->show();
+    QApplication::setActiveWindow(vue.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(vue.get()));
+    ChampValeurParDefaut* source = vue->champs().at(2);
+    source->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(source->hasFocus());
+    QTest::keyClicks(source, QStringLiteral("Archives"));
+    EXPECT_EQ(postes, 0);
+    vue.reset();
+    EXPECT_EQ(postes, 1);
+    EXPECT_EQ(settings.defaultSource(), u"Archives");
+}
+
 TEST_F(TheInterfaceTab, darkensBothWindowsWithTheDarkThemeWhateverTheDesktopShows)
 {
     appliquerLApparence(Apparence::claire);
