@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Library/Annulations/Annulations.h"
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Annulations/Restauration.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
@@ -12,7 +13,9 @@
 #include "support/BibliothequeTemporaire.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,95 @@ TEST_F(DefaultValues, overTheWholeLibrarySaveOnlyWhenAPhotoChanged)
     appliquerLesValeursParDefautATout(contexte(), &reglages);
     QCoreApplication::processEvents();
     EXPECT_EQ(sauvegardes.size(), 0);
+}
+
+namespace {
+
+// A library in a file, which the fill's actor reads on a connection of its own: photos of five
+// kinds in turn, the Credit default "Agence".
+struct DefaultValuesInSlices : ::testing::Test, BibliothequeTemporaire {
+    enum Sorte { vide, blanc, donne, effaceSansEnregistrer, donneSansEnregistrer };
+    static constexpr int nombre = 600;
+
+    UserDefaults defaults{dossier.path() + QStringLiteral("/defaults.json")};
+    AppSettings reglages{defaults, {QStringLiteral("fr-FR")}};
+    QList<std::shared_ptr<Photo>> photos;
+
+    DefaultValuesInSlices()
+    {
+        reglages.setDefaultCredit(t(" Agence "));
+        for (int i = 0; i < nombre; ++i) {
+            auto p = std::make_shared<Photo>(t("a.jpg"), t("/a.jpg"), t("jpg"));
+            const char* credits[] = {"", " \n ", "Studio", "Studio", ""};
+            p->setCredit(t(credits[i % 5]));
+            contexte().insert(p);
+            photos.push_back(p);
+        }
+        contexte().save();
+    }
+
+    // What the user does before the fill's first slice, left unsaved.
+    void modifierSansEnregistrer()
+    {
+        for (int i = 0; i < nombre; ++i) {
+            if (i % 5 == effaceSansEnregistrer)
+                photos[i]->setCredit({});
+            else if (i % 5 == donneSansEnregistrer)
+                photos[i]->setCredit(t("Moi"));
+        }
+    }
+
+    static QString attendu(int i)
+    {
+        switch (i % 5) {
+        case donne:
+            return t("Studio");
+        case donneSansEnregistrer:
+            return t("Moi");
+        default:
+            return t("Agence");
+        }
+    }
+
+    // Every photo as expected, in the context and in the store.
+    void verifier()
+    {
+        EXPECT_FALSE(contexte().hasChanges()) << "saved";
+        const auto relues = conteneur->nouveauContexte()->fetchValues<Photo>({t("identifier"), t("credit")});
+        QHash<QUuid, QString> stockes;
+        for (const auto& rangee : relues)
+            stockes.insert(rangee.at(0).toUuid(), rangee.at(1).toString());
+        ASSERT_EQ(stockes.size(), nombre);
+        for (int i = 0; i < nombre; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(photos[i]->credit(), attendu(i));
+            EXPECT_EQ(stockes.value(photos[i]->identifier()), attendu(i));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(DefaultValuesInSlices, fillTheLibraryOnLaterTurnsAndKeepWhatTheUserGaveBefore)
+{
+    remplirLesValeursParDefautEnTranches(contexte(), &reglages);
+    modifierSansEnregistrer();
+    EXPECT_TRUE(photos[vide]->credit().isEmpty()) << "nothing filled before the loop turns";
+    EXPECT_FALSE(FileDesLots::estVide());
+    for (int attente = 0; !FileDesLots::estVide() && attente < 30000; attente += 5)
+        QTest::qWait(5);
+    ASSERT_TRUE(FileDesLots::estVide());
+    verifier();
+}
+
+TEST_F(DefaultValuesInSlices, areFinishedByAQuitBeforeTheLoopTurns)
+{
+    remplirLesValeursParDefautEnTranches(contexte(), &reglages);
+    modifierSansEnregistrer();
+    // What quitting does with the batch works still queued.
+    FileDesLots::terminer();
+    EXPECT_TRUE(FileDesLots::estVide());
+    verifier();
 }
 
 TEST(DefaultValuesNotice, reachesItsListenersWhenPosted)

@@ -27,6 +27,14 @@ int appliquerLesValeursParDefaut(const QList<std::shared_ptr<Photo>>& photos, co
 // context); neither is reported.
 void appliquerLesValeursParDefautATout(ModelContext& contexte, const AppSettings* reglages = nullptr);
 
+// The same as a batch work (FileDesLots), so that a library of 100,000 photos never holds the main
+// thread long: the context's pending changes are saved first, the photos with an empty field are
+// found off the main thread in the store, then filled a few hundred per slice, each checked again
+// as it stands then (a text the user gave it meanwhile stays), and saved in slices. A quit finishes
+// the queued works first (FileDesLots::terminer), this one with them. Outside the main context,
+// done at once as above.
+void remplirLesValeursParDefautEnTranches(ModelContext& contexte, const AppSettings* reglages = nullptr);
+
 // The notice "ValeursParDefautChangees": one of the four default texts changed, in the settings
 // window or through settings synchronisation, which post it; the main window listens and fills
 // its whole library again. A Qt signal of one process-wide object, emitted on the poster's thread

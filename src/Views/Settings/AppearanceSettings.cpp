@@ -20,34 +20,44 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-ChampValeurParDefaut::ChampValeurParDefaut(
-    QString texte, const QString& invite, std::function<void(const QString&)> ecrire, QWidget* parent)
-    : QLineEdit(std::move(texte), parent)
+ChampValeurParDefaut::ChampValeurParDefaut(QString texte, const QString& invite,
+    std::function<void(const QString&)> ecrire, std::function<void()> conclure, QWidget* parent)
+    : QLineEdit(std::move(texte), parent), conclure(std::move(conclure))
 {
     setPlaceholderText(invite);
     setFixedWidth(largeur);
     StyleDeChamp::appliquer(this, 6);
     connect(this, &QLineEdit::textEdited, this, std::move(ecrire));
-    connect(this, &QLineEdit::returnPressed, this, [] { ValeursParDefautChangees::poster(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (this->conclure)
+            this->conclure();
+    });
 }
 
 void ChampValeurParDefaut::focusOutEvent(QFocusEvent* evenement)
 {
     QLineEdit::focusOutEvent(evenement);
     // The window going to the background or a menu opening keeps the focus in the field.
-    if (evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason)
-        ValeursParDefautChangees::poster();
+    if (conclure && evenement->reason() != Qt::ActiveWindowFocusReason
+        && evenement->reason() != Qt::PopupFocusReason)
+        conclure();
 }
 
 void ChampValeurParDefaut::hideEvent(QHideEvent* evenement)
 {
     QLineEdit::hideEvent(evenement);
     // Leaving the screen: another tab, the window closed; a minimised window is no such leave.
-    if (!evenement->spontaneous())
-        ValeursParDefautChangees::poster();
+    if (conclure && !evenement->spontaneous())
+        conclure();
 }
 
 namespace {
+
+// The default pseudonym, credit, source and copyright, in the order of the tab's fields.
+std::array<QString, 4> textesParDefaut(const AppSettings& r)
+{
+    return {r.defaultPseudonym(), r.defaultCredit(), r.defaultSource(), r.defaultCopyright()};
+}
 
 // A caption on the left, a control on the right.
 QWidget* ligne(const QString& libelle, QWidget* controle)
@@ -66,7 +76,7 @@ QWidget* ligne(const QString& libelle, QWidget* controle)
 AppearanceSettings::AppearanceSettings(
     AppSettings& settings, MisesAJour& misesAJour, SectionDesinstallation::Entrees desinstallation, QWidget* parent)
     : QScrollArea(parent), settings(settings), misesAJour(misesAJour),
-      entreesDeDesinstallation(std::move(desinstallation))
+      entreesDeDesinstallation(std::move(desinstallation)), annoncees(textesParDefaut(settings))
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -86,6 +96,22 @@ AppearanceSettings::AppearanceSettings(
                 this, [this] { construire(); }, Qt::QueuedConnection);
     });
     construire();
+}
+
+AppearanceSettings::~AppearanceSettings()
+{
+    for (ChampValeurParDefaut* champ : std::as_const(champs_))
+        champ->detacher();
+    annoncerLesValeursChangees();
+}
+
+void AppearanceSettings::annoncerLesValeursChangees()
+{
+    std::array<QString, 4> actuelles = textesParDefaut(settings);
+    if (actuelles == annoncees)
+        return;
+    annoncees = std::move(actuelles);
+    ValeursParDefautChangees::poster();
 }
 
 QList<GroupeDeReglages*> AppearanceSettings::groupes() const
@@ -147,14 +173,14 @@ void AppearanceSettings::construire()
         {u"Source", [](AppSettings& r, const QString& t) { r.setDefaultSource(t); }},
         {u"Copyright", [](AppSettings& r, const QString& t) { r.setDefaultCopyright(t); }},
     };
-    const QString actuels[] = {
-        settings.defaultPseudonym(), settings.defaultCredit(), settings.defaultSource(), settings.defaultCopyright()};
+    const std::array<QString, 4> actuels = textesParDefaut(settings);
     const QString sansInvite;
     for (int i = 0; i < 4; ++i) {
         const Ecriture ecriture = rangees[i].second;
         std::function<void(const QString&)> ecrire
             = [this, ecriture](const QString& texte) { ecriture(settings, texte); };
-        auto* champ = new ChampValeurParDefaut(actuels[i], sansInvite, std::move(ecrire));
+        auto* champ = new ChampValeurParDefaut(
+            actuels[size_t(i)], sansInvite, std::move(ecrire), [this] { annoncerLesValeursChangees(); });
         champs_.append(champ);
         defauts->ajouter(ligne(traduire(QString::fromUtf16(rangees[i].first)), champ));
     }
@@ -186,11 +212,13 @@ void AppearanceSettings::construire()
         const QString apparence = settings.appearance();
         const int choisi = apparence == u"light" ? 1 : apparence == u"dark" ? 2 : 0;
         themes[choisi]->setChecked(true);
-        const QString textes[] = {settings.defaultPseudonym(), settings.defaultCredit(), settings.defaultSource(),
-            settings.defaultCopyright()};
+        const std::array<QString, 4> textes = textesParDefaut(settings);
         for (int i = 0; i < 4; ++i) {
-            if (champs[i]->text() != textes[i])
-                champs[i]->setText(textes[i]);
+            // A text set elsewhere comes with its own notice.
+            if (champs[i]->text() != textes[size_t(i)]) {
+                champs[i]->setText(textes[size_t(i)]);
+                annoncees[size_t(i)] = textes[size_t(i)];
+            }
         }
     });
     setWidget(contenu);

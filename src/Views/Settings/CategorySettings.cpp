@@ -8,6 +8,7 @@
 #include "Views/Kit/Base/StylesDeTexte.h"
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/ChampDeRecherche.h"
+#include "Views/Kit/Fenetres/ApresLeRendu.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,9 +16,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using MediaTopics::Sujet;
 
@@ -241,29 +245,63 @@ CategorySettings::CategorySettings(QWidget* parent) : QWidget(parent)
             element->setExpanded(true);
         }
     });
-    remplir();
+    remplir(true);
+    garnirLaSuite();
 }
 
-void CategorySettings::remplir()
+void CategorySettings::remplir(bool plusTard)
 {
     const QList<GroupeDeSujets> groupes = resultats(recherche_);
     const bool active = rechercheActive(recherche_);
     const QSignalBlocker silence(arbre_);
+    ++fournee;
+    aGarnir.clear();
     arbre_->clear();
     for (const GroupeDeSujets& groupe : groupes) {
         auto* element = new QTreeWidgetItem(arbre_);
         element->setData(0, Qt::UserRole, groupe.racine.id());
         element->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        arbre_->setItemWidget(element, 0, new LigneMediaTopic(groupe.racine));
+        aGarnir.append({element, groupe.racine});
         for (const Sujet& enfant : groupe.enfants) {
             auto* sous = new QTreeWidgetItem(element);
             sous->setData(0, Qt::UserRole, enfant.id());
-            arbre_->setItemWidget(sous, 0, new LigneMediaTopic(enfant));
+            aGarnir.append({sous, enfant});
         }
         element->setExpanded(active || ouvertes_.contains(groupe.racine.id()));
     }
+    if (!plusTard)
+        garnir(aGarnir.size());
     arbre_->setVisible(!groupes.isEmpty());
     aucun->setVisible(groupes.isEmpty());
+}
+
+void CategorySettings::garnir(qsizetype nombre)
+{
+    const qsizetype faites = std::min(nombre, aGarnir.size());
+    for (qsizetype i = 0; i < faites; ++i) {
+        const auto& [element, sujet] = aGarnir.at(i);
+        arbre_->setItemWidget(element, 0, new LigneMediaTopic(sujet));
+    }
+    aGarnir.remove(0, faites);
+}
+
+void CategorySettings::garnirLaSuite()
+{
+    if (aGarnir.isEmpty())
+        return;
+    apresLeRendu([page = QPointer<CategorySettings>(this), fournee = fournee] {
+        if (page == nullptr || page->fournee != fournee)
+            return;
+        page->garnir(lignesParTour);
+        page->garnirLaSuite();
+    });
+}
+
+void CategorySettings::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    // Never painted with rows still to make.
+    garnir(aGarnir.size());
 }
 
 void CategorySettings::paintEvent(QPaintEvent*)

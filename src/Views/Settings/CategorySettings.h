@@ -74,10 +74,19 @@ private:
 // The "Catégories" tab: a read-only browser of the IPTC Media Topics with a search over the labels
 // of the five languages and the codes. Groups open while a search narrows the list; otherwise those
 // the user opened (`ouvertes`), which a cleared search brings back.
+// A page made off screen (the settings window's pages made again in a new language) makes its rows
+// a few dozen per turn of the loop; it makes those left at once when it comes on screen, before it
+// is painted.
 class CategorySettings : public QWidget {
     Q_OBJECT
 public:
+    // Rows made per turn of the loop while the page is off screen.
+    static constexpr qsizetype lignesParTour = 60;
+
     explicit CategorySettings(QWidget* parent = nullptr);
+
+    // The rows of the tree still without their widget.
+    [[nodiscard]] qsizetype lignesAFaire() const { return aGarnir.size(); }
 
     [[nodiscard]] ChampDeRecherche* champDeRecherche() const { return champ; }
     [[nodiscard]] QTreeWidget* arbre() const { return arbre_; }
@@ -87,10 +96,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
-    void remplir();
+    // Makes the tree for the search; its rows' widgets at once, or later when `plusTard`.
+    void remplir(bool plusTard = false);
+    // Gives their widget to the next `nombre` rows still without one.
+    void garnir(qsizetype nombre);
+    // The next rows after the loop's next pass, while some are left.
+    void garnirLaSuite();
 
+    // The rows still without their widget, in the tree's order, and the topic of each.
+    QList<std::pair<QTreeWidgetItem*, MediaTopics::Sujet>> aGarnir;
+    // Counts the makes of the tree: a pending turn of an earlier make does nothing.
+    quint64 fournee = 0;
     QString recherche_;
     QSet<QString> ouvertes_;
     ChampDeRecherche* champ;

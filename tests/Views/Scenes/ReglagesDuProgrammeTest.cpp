@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
 
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Sending/TestDeConnexion.h"
@@ -40,6 +42,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -192,6 +195,82 @@ TEST_F(LeProgramme, closesTheSettingsWindowOnEscapeAndCtrlWAndQuitsOnCtrlQ)
     QTest::keyClick(vue, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quitte.count(), 1) << "Ctrl+Q in the settings window quits";
     EXPECT_TRUE(vue->isVisible());
+}
+
+// Leaving the settings window or its Interface tab fills the photos' empty credits again only when
+// a default text was changed there: with 100,000 photos each fill holds the main window a while.
+TEST_F(LeProgramme, fillsTheDefaultValuesAgainOnlyWhenOneWasChangedInTheSettingsWindow)
+{
+    enum class Sortie { escape, autreOnglet };
+    struct Cas {
+        const char* nom;
+        Sortie sortie;
+        bool dansLeChamp;
+        QString frappe; // typed in the Credit field, Backspace as '\b'
+        int notices;
+        QString creditDeLaPhoto;
+    };
+    const Cas cas[] = {
+        {"Escape, nothing typed", Sortie::escape, false, {}, 0, {}},
+        {"Escape in the Credit field, nothing typed", Sortie::escape, true, {}, 0, {}},
+        {"Escape after typing the same text back", Sortie::escape, true, u"x\b"_s, 0, {}},
+        {"another tab, nothing typed", Sortie::autreOnglet, true, {}, 0, {}},
+        {"another tab after typing the same text back", Sortie::autreOnglet, true, u"xy\b\b"_s, 0, {}},
+        {"Escape after typing", Sortie::escape, true, u" Nord"_s, 1, u"Agence Nord"_s},
+        {"another tab after typing", Sortie::autreOnglet, true, u"\b\b\b\b\b\bStudio"_s, 1, u"Studio"_s},
+    };
+    const auto photos = contexte().fetch<Photo>();
+    ASSERT_EQ(photos.size(), 1);
+    const std::shared_ptr<Photo> photo = photos.front();
+    int notices = 0;
+    QObject recepteur;
+    QObject::connect(&ValeursParDefautChangees::centre(), &ValeursParDefautChangees::recue, &recepteur,
+        [&notices] { ++notices; });
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fermerLesReglages();
+        AppSettings::shared().setDefaultCredit(u"Agence"_s);
+        photo->setCredit({});
+        contexte().save();
+        notices = 0;
+        AppSettings::shared().setOngletReglagesDemande(5);
+        fenetre->menus().reglages()->trigger();
+        SettingsView* vue = attendreLesReglages();
+        ASSERT_NE(vue, nullptr);
+        auto* interface = qobject_cast<AppearanceSettings*>(vue->page(5));
+        ASSERT_NE(interface, nullptr);
+        ChampValeurParDefaut* credit = interface->champs().value(1);
+        ASSERT_NE(credit, nullptr);
+        QWidget* cible = vue;
+        if (c.dansLeChamp) {
+            QTest::mouseClick(credit, Qt::LeftButton);
+            ASSERT_TRUE(attendreQue([credit] { return credit->hasFocus(); }));
+            credit->end(false);
+            cible = credit;
+        }
+        for (const QChar lettre : c.frappe) {
+            if (lettre == u'\b')
+                QTest::keyClick(credit, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(credit, QString(lettre));
+        }
+        if (c.sortie == Sortie::escape) {
+            QPointer<QWidget> suivie = vue;
+            QTest::keyClick(cible, Qt::Key_Escape);
+            ASSERT_TRUE(attendreQue([&suivie] { return suivie == nullptr || !suivie->isVisible(); }));
+        } else {
+            QTabBar* barre = vue->onglets()->tabBar();
+            const int autre = vue->onglets()->indexOf(interface) == 0 ? 1 : 0;
+            QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(autre).center());
+            ASSERT_EQ(vue->onglets()->currentIndex(), autre);
+        }
+        // The fill is a batch work, a slice at a time.
+        EXPECT_TRUE(attendreQue([] { return FileDesLots::estVide(); }));
+        EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(photo->credit(), c.creditDeLaPhoto);
+    }
+    fermerLesReglages();
+    AppSettings::shared().setDefaultCredit({});
 }
 
 // The sheets the main window shows close on Escape and on Ctrl+W, and Ctrl+Q reaches the program

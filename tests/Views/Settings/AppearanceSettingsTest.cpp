@@ -162,9 +162,9 @@ TEST_F(TheInterfaceTab, postsTheDefaultValuesOnFocusLossAndFillsOnlyEmptyCredits
     EXPECT_EQ(postes, 1);
     EXPECT_EQ(sansCredit->credit(), u"Agence");
     EXPECT_EQ(avecCredit->credit(), u"Studio");
-    // Another tab: the fields leave the screen, which posts again and changes nothing more.
+    // Another tab: the fields leave the screen with nothing new since the notice, which posts nothing.
     vue->hide();
-    EXPECT_GE(postes, 2);
+    EXPECT_EQ(postes, 1);
     EXPECT_EQ(avecCredit->credit(), u"Studio");
     // Clearing a default and pressing Return posts; empty defaults fill nothing.
     vue->show();
@@ -176,6 +176,29 @@ TEST_F(TheInterfaceTab, postsTheDefaultValuesOnFocusLossAndFillsOnlyEmptyCredits
     EXPECT_EQ(postes, avant + 1);
     EXPECT_EQ(settings.defaultCredit(), u"");
     EXPECT_EQ(sansCredit->credit(), u"Agence");
+}
+
+// The tab deleted while the keyboard is in a field just typed in (its window closed): the change
+// goes out once, and the fields, deleted after the tab, post nothing more.
+TEST_F(TheInterfaceTab, postsATypedChangeOnceWhenDeletedWithTheFocusInTheField)
+{
+    int postes = 0;
+    QObject recepteur;
+    QObject::connect(&ValeursParDefautChangees::centre(), &ValeursParDefautChangees::recue, &recepteur,
+        [&postes] { ++postes; });
+    auto vue = onglet();
+    vue->resize(640, 900);
+    vue->show();
+    QApplication::setActiveWindow(vue.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(vue.get()));
+    ChampValeurParDefaut* source = vue->champs().at(2);
+    source->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(source->hasFocus());
+    QTest::keyClicks(source, QStringLiteral("Archives"));
+    EXPECT_EQ(postes, 0);
+    vue.reset();
+    EXPECT_EQ(postes, 1);
+    EXPECT_EQ(settings.defaultSource(), u"Archives");
 }
 
 TEST_F(TheInterfaceTab, darkensBothWindowsWithTheDarkThemeWhateverTheDesktopShows)

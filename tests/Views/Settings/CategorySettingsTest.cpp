@@ -6,9 +6,12 @@
 #include "support/SousLInterface.h"
 
 #include <QEnterEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -137,4 +140,74 @@ TEST_F(TheCategoriesTab, showsLabelsAndDefinitionsInTheInterfaceLanguage)
     EXPECT_EQ(premiereLettreEnMajuscule(sujet.en.toString()), ligne->findChildren<QLabel*>().first()->text());
     element->setExpanded(true);
     enregistrerInstantanes(enAnglais, u"CategorySettings-en"_s);
+}
+
+namespace {
+
+// The rows of the tree without their widget yet.
+int lignesSansWidget(const QTreeWidget& arbre)
+{
+    int sans = 0;
+    for (QTreeWidgetItemIterator i(const_cast<QTreeWidget*>(&arbre)); *i != nullptr; ++i)
+        if (arbre.itemWidget(*i, 0) == nullptr)
+            ++sans;
+    return sans;
+}
+
+} // namespace
+
+// Made off screen (the settings window makes its pages again in a new language), the tab makes its
+// rows over several turns of the loop; on screen, every row is there before the first paint.
+TEST(TheCategoriesTabOffScreen, makesItsRowsOverSeveralTurnsAndAllBeforeItShows)
+{
+    struct Cas {
+        const char* nom;
+        bool montreeAussitot;
+    };
+    for (const Cas& c : {Cas{"shown at once", true}, Cas{"left off screen", false}}) {
+        SCOPED_TRACE(c.nom);
+        SousLInterface francais{LangueInterface::francais};
+        CategorySettings vue;
+        vue.resize(760, 600);
+        const int lignes = [&] {
+            int n = 0;
+            for (QTreeWidgetItemIterator i(vue.arbre()); *i != nullptr; ++i)
+                ++n;
+            return n;
+        }();
+        ASSERT_GT(lignes, int(CategorySettings::lignesParTour));
+        EXPECT_GT(lignesSansWidget(*vue.arbre()), lignes - int(CategorySettings::lignesParTour))
+            << "not every row made in the turn the page is made";
+        if (c.montreeAussitot) {
+            vue.show();
+            // No turn of the loop between the show and the first paint's checks.
+            EXPECT_EQ(lignesSansWidget(*vue.arbre()), 0);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&vue));
+        } else {
+            // The loop turns and waits for events, as the program's does.
+            QEventLoop boucle;
+            QTimer battement;
+            QObject::connect(&battement, &QTimer::timeout, &boucle, [&] {
+                if (lignesSansWidget(*vue.arbre()) == 0)
+                    boucle.quit();
+            });
+            battement.start(5);
+            QTimer garde;
+            garde.setSingleShot(true);
+            QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+            garde.start(10'000);
+            boucle.exec();
+            EXPECT_EQ(lignesSansWidget(*vue.arbre()), 0);
+            EXPECT_FALSE(vue.isVisible());
+        }
+        EXPECT_EQ(vue.lignesAFaire(), 0);
+        // Each row shows its topic: the widget of the last one holds its code.
+        QTreeWidgetItem* derniere = vue.arbre()->topLevelItem(vue.arbre()->topLevelItemCount() - 1);
+        derniere = derniere->child(derniere->childCount() - 1);
+        ASSERT_NE(derniere, nullptr);
+        bool codeMontre = false;
+        for (const QLabel* libelle : vue.arbre()->itemWidget(derniere, 0)->findChildren<QLabel*>())
+            codeMontre = codeMontre || libelle->text().contains(derniere->data(0, Qt::UserRole).toString().right(8));
+        EXPECT_TRUE(codeMontre);
+    }
 }

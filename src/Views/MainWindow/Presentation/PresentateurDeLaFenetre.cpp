@@ -89,7 +89,7 @@ PresentateurDeLaFenetre::PresentateurDeLaFenetre(
     });
     suivreEnContinu(this, [this] { suivreLesTravaux(); });
     connect(&ValeursParDefautChangees::centre(), &ValeursParDefautChangees::recue, this,
-        [this] { appliquerLesValeursParDefautATout(env.contexte, &env.settings); });
+        [this] { remplirLesValeursParDefautEnTranches(env.contexte, &env.settings); });
     programmer();
 }
 

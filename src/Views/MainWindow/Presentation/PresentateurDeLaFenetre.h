@@ -40,9 +40,9 @@ class UserDefaults;
 //
 // It also keeps the window's banner (BandeauDeLaFenetre) and preview (FenetreDApercu, with the
 // selection's follow-up of `apercu`), announces the ends of the three coordinators' runs, and
-// fills the default values of every photo on "ValeursParDefautChangees". It follows the state's
-// `change` and the change feeds of the coordinators and the import, one refresh per turn of the
-// event loop. Main thread only.
+// fills the default values of every photo on "ValeursParDefautChangees" (a batch work, in slices).
+// It follows the state's `change` and the change feeds of the coordinators and the import, one
+// refresh per turn of the event loop. Main thread only.
 class PresentateurDeLaFenetre : public QObject {
     Q_OBJECT
 public:

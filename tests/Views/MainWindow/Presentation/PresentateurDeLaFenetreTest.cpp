@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Presentation/FenetreDeTest.h"
 
 #include "Files/Import/ImportService.h"
+#include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/ValeursParDefaut.h"
 #include "Models/Calculs/BatchValues.h"
 #include "Models/Records/Photo.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -419,6 +421,10 @@ TEST_F(UneFenetreEtSaChaine, remplitLesValeursParDefautDeToutesLesPhotosQuandEll
     reglages->setDefaultCredit(u"  Agence Sud "_s);
     EXPECT_TRUE(photo(u"A"_s)->credit().isEmpty()) << "nothing until the notice";
     ValeursParDefautChangees::poster();
+    EXPECT_TRUE(photo(u"A"_s)->credit().isEmpty()) << "filled on later turns of the loop, not within the notice";
+    // A batch work, a slice at a time.
+    for (int attente = 0; !FileDesLots::estVide() && attente < 30000; attente += 5)
+        QTest::qWait(5);
     for (const auto& p : bibliotheque->photos()) {
         const QString lettre = ids.key(p->identifier());
         EXPECT_EQ(p->credit(), lettre == u"B"_s ? u"Studio Nord"_s : u"Agence Sud"_s) << lettre.toStdString();
