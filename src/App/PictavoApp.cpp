@@ -40,6 +40,7 @@
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FeuilleDeDemarrage.h"
+#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SuiviDuTheme.h"
 #include "Views/Settings/ThemeDuSysteme.h"
@@ -392,6 +393,7 @@ FinDemandee::Etapes etapesDeLaFin(const std::shared_ptr<ModelContainer>& contene
     FinDemandee::Etapes etapes;
     etapes.terminerLaSaisie = [fenetre = QPointer(fenetre)] {
         terminerLaSaisie();
+        AppearanceSettings::annoncerPartout();
         // The batch inspector holds a typed text until Return, another selection or its hide: it
         // goes to the selected photos now.
         if (fenetre)

@@ -8,14 +8,18 @@
 #include "App/PictavoApp.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Records/Photo.h"
+#include "Models/Reglages/AppSettings.h"
 #include "Views/Inspector/ChampsDuLot.h"
 #include "Views/Inspector/InspectorView.h"
 #include "Views/Inspector/LanguesAffichees.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/SettingsView.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/FilPrincipal.h"
@@ -435,3 +439,62 @@ TEST_F(DesTitresNonEnregistres, theSessionsQuestionAnsweredByLosingLetsTheWindow
     EXPECT_NE(statut, FinDemandee::statutSansEnregistrement);
     EXPECT_FALSE(titresEnBase());
 }
+
+// A default credit typed in the settings window, the keyboard still in its field, when the program
+// is asked to end from there: the end gives it to the photos without a credit before its save.
+namespace {
+
+struct UneFinDepuisLesReglages {
+    const char* nom;
+    bool parLaSession; // the desktop session's request to save, else Ctrl+Q
+};
+void PrintTo(const UneFinDepuisLesReglages& fin, std::ostream* sortie)
+{
+    *sortie << fin.nom;
+}
+
+struct UnCreditParDefautEnCoursDeSaisie : FenetreDuProgramme, testing::WithParamInterface<UneFinDepuisLesReglages> {};
+
+} // namespace
+
+TEST_P(UnCreditParDefautEnCoursDeSaisie, isGivenToThePhotosWithoutOneBeforeTheEndsSave)
+{
+    QUuid sans;
+    QUuid avec;
+    const int statut = DesTitresNonEnregistres::dansLaBoucleDuProgramme([&] {
+        demarrer();
+        sans = ajouterPhoto(u"IMG_1.jpg"_s)->identifier();
+        const auto donne = ajouterPhoto(u"IMG_2.jpg"_s);
+        donne->setCredit(u"Studio"_s);
+        avec = donne->identifier();
+        ASSERT_TRUE(Enregistrement::save(contexte()));
+        AppSettings::shared().setDefaultCredit({});
+        AppSettings::shared().setOngletReglagesDemande(5);
+        choisir(fenetre().menus().edition(), u"Réglages…"_s);
+        ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+        auto* page
+            = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages().data())->page(5));
+        ASSERT_NE(page, nullptr);
+        ChampValeurParDefaut* credit = page->champs().value(1);
+        cliquer(credit);
+        taper(u"Agence"_s);
+        ASSERT_TRUE(credit->hasFocus());
+        if (GetParam().parLaSession) {
+            EXPECT_EQ(app().finDeLaSession([] { return true; }), FinDemandee::Suite::laisserFinir);
+        } else {
+            touche(Qt::Key_Q, Qt::ControlModifier);
+            EXPECT_TRUE(attendre(DesTitresNonEnregistres::sortieDemandee)) << "the program did not quit";
+        }
+    });
+    EXPECT_EQ(statut, GetParam().parLaSession ? toujoursOuvert : 0);
+    const auto photoSans = enBase(sans);
+    const auto photoAvec = enBase(avec);
+    ASSERT_NE(photoSans, nullptr);
+    ASSERT_NE(photoAvec, nullptr);
+    EXPECT_EQ(photoSans->credit(), u"Agence"_s);
+    EXPECT_EQ(photoAvec->credit(), u"Studio"_s);
+    AppSettings::shared().setDefaultCredit({});
+}
+
+INSTANTIATE_TEST_SUITE_P(DeuxFins, UnCreditParDefautEnCoursDeSaisie,
+    testing::Values(UneFinDepuisLesReglages{"Ctrl+Q", false}, UneFinDepuisLesReglages{"the session's end", true}));

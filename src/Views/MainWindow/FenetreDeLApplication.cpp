@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/FenetreDeLApplication.h"
 
-#include "Models/Reglages/AppSettings.h"
-#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Files/Import/ImportService.h"
 #include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Models/Langues/LangueInterface.h"
+#include "Models/Reglages/AppSettings.h"
+#include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Sending/ServeursDEnvoi.h"
 #include "Service/JetonDeSession.h"
 #include "Views/Bienvenue/PresenterBienvenue.h"
@@ -43,8 +43,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -289,6 +289,8 @@ bool FenetreDeLApplication::refuserSansEnregistrer(Fin fin)
         question_->activateWindow();
         return true;
     }
+    // A default text still being typed in the settings window fills the photos before the save.
+    AppearanceSettings::annoncerPartout();
     const std::optional<qsizetype> photos = enregistrerAvantDeSortir(contexte);
     if (!photos)
         return false;

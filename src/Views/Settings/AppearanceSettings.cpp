@@ -38,8 +38,7 @@ void ChampValeurParDefaut::focusOutEvent(QFocusEvent* evenement)
 {
     QLineEdit::focusOutEvent(evenement);
     // The window going to the background or a menu opening keeps the focus in the field.
-    if (conclure && evenement->reason() != Qt::ActiveWindowFocusReason
-        && evenement->reason() != Qt::PopupFocusReason)
+    if (conclure && evenement->reason() != Qt::ActiveWindowFocusReason && evenement->reason() != Qt::PopupFocusReason)
         conclure();
 }
 
@@ -96,13 +95,27 @@ AppearanceSettings::AppearanceSettings(
                 this, [this] { construire(); }, Qt::QueuedConnection);
     });
     construire();
+    ouvertes().append(this);
 }
 
 AppearanceSettings::~AppearanceSettings()
 {
+    ouvertes().removeOne(this);
     for (ChampValeurParDefaut* champ : std::as_const(champs_))
         champ->detacher();
     annoncerLesValeursChangees();
+}
+
+QList<AppearanceSettings*>& AppearanceSettings::ouvertes()
+{
+    static QList<AppearanceSettings*> tabs;
+    return tabs;
+}
+
+void AppearanceSettings::annoncerPartout()
+{
+    for (AppearanceSettings* tab : std::as_const(ouvertes()))
+        tab->annoncerLesValeursChangees();
 }
 
 void AppearanceSettings::annoncerLesValeursChangees()
@@ -110,6 +123,10 @@ void AppearanceSettings::annoncerLesValeursChangees()
     std::array<QString, 4> actuelles = textesParDefaut(settings);
     if (actuelles == annoncees)
         return;
+    // One notice for every tab open over the same settings.
+    for (AppearanceSettings* tab : std::as_const(ouvertes()))
+        if (&tab->settings == &settings)
+            tab->annoncees = actuelles;
     annoncees = std::move(actuelles);
     ValeursParDefautChangees::poster();
 }

@@ -64,10 +64,16 @@ public:
     [[nodiscard]] ReglagesMisesAJour* reglagesMisesAJour() const { return misesAJour_; }
     [[nodiscard]] SectionDesinstallation* desinstallation() const { return desinstallation_; }
 
+    // Posts, once, a default text typed in any Interface tab and not announced yet: the field may
+    // still hold the keyboard when the program quits or the session ends, before the final save.
+    static void annoncerPartout();
+
 private:
     void construire();
     // Posts ValeursParDefautChangees when a default text changed since the last notice.
     void annoncerLesValeursChangees();
+    // The tabs that exist (main thread only).
+    static QList<AppearanceSettings*>& ouvertes();
 
     AppSettings& settings;
     MisesAJour& misesAJour;
