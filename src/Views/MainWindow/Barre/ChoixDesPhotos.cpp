@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Barre/ChoixDesPhotos.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QAbstractItemView>
@@ -103,8 +104,10 @@ QList<QUrl> choisirDesPhotos(QWidget* parent)
     UserDefaults& defaults = UserDefaults::standard();
     // The desktop's own panels choose either files or folders; Qt's panel, once its views take
     // several rows of any kind, chooses both.
+    IconesDePanneau icones;
     PanneauDImport panneau(parent, traduire(u"Importer"_s));
     panneau.setOption(QFileDialog::DontUseNativeDialog);
+    panneau.setIconProvider(&icones);
     panneau.setFileMode(QFileDialog::ExistingFiles);
     panneau.setDirectory(dossierDeDepart(defaults));
     panneau.setLabelText(QFileDialog::Accept, traduire(u"&Importer"_s));
