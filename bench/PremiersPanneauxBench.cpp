@@ -13,13 +13,13 @@
 #include "FenetreDuProgrammeDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "PhotosAnalysees.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
-#include "Views/Kit/Barres/BoutonDeBarre.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -78,8 +78,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDuProgrammeDeBanc {
 // Measures `ouvrir` (a key or a click given at the next turn of the loop, which may run a modal
 // loop of its own) until a `T` has painted and the loop has been calm; then `fermer` closes it.
 template <class T>
-MesureJusquALaPeinture mesurerLOuverture(Banc& banc, const std::function<void()>& ouvrir,
-    const std::function<void(T&)>& fermer)
+MesureJusquALaPeinture mesurerLOuverture(
+    Banc& banc, const std::function<void()>& ouvrir, const std::function<void(T&)>& fermer)
 {
     jusquALaPeinture::laisserLaFenetreAuRepos(*banc.application);
     // Closed once the measure has seen its calm: a modal panel holds the loop of the measure.
@@ -142,10 +142,22 @@ void ficheDExport(benchmark::State& state)
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
 
-void BM_PremierPanneauDImport(benchmark::State& state) { panneauDImport(state); }
-void BM_PanneauDImportEnsuite(benchmark::State& state) { panneauDImport(state); }
-void BM_PremiereFicheDExport(benchmark::State& state) { ficheDExport(state); }
-void BM_FicheDExportEnsuite(benchmark::State& state) { ficheDExport(state); }
+void BM_PremierPanneauDImport(benchmark::State& state)
+{
+    panneauDImport(state);
+}
+void BM_PanneauDImportEnsuite(benchmark::State& state)
+{
+    panneauDImport(state);
+}
+void BM_PremiereFicheDExport(benchmark::State& state)
+{
+    ficheDExport(state);
+}
+void BM_FicheDExportEnsuite(benchmark::State& state)
+{
+    ficheDExport(state);
+}
 
 } // namespace
 

@@ -250,6 +250,7 @@ void OuvrirAvec::choisirUneAutre(const QStringList& chemins, QWidget* parent)
     const QStringList dossiers = dossiersDesApplications();
     QString depart = dossiers.value(1, dossiers.first());
     IconesDePanneau icones;
+    icones.preparerLeDossier(depart);
     QFileDialog dialogue(parent, traduire(QStringLiteral("Ouvrir avec")), depart, QStringLiteral("*.desktop"));
     dialogue.setIconProvider(&icones);
     dialogue.setFileMode(QFileDialog::ExistingFile);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <optional>
 
@@ -105,36 +106,43 @@ QList<QUrl> choisirDesPhotos(QWidget* parent)
     // The desktop's own panels choose either files or folders; Qt's panel, once its views take
     // several rows of any kind, chooses both.
     IconesDePanneau icones;
+    const QString depart = dossierDeDepart(defaults);
+    // The folder's names are matched to their kinds while the panel builds itself.
+    icones.preparerLeDossier(depart);
     PanneauDImport panneau(parent, traduire(u"Importer"_s));
     panneau.setOption(QFileDialog::DontUseNativeDialog);
     panneau.setIconProvider(&icones);
+    QObject::connect(&panneau, &QFileDialog::directoryEntered, &panneau,
+        [&icones](const QString& dossier) { icones.preparerLeDossier(dossier); });
     panneau.setFileMode(QFileDialog::ExistingFiles);
-    panneau.setDirectory(dossierDeDepart(defaults));
+    panneau.setDirectory(depart);
     panneau.setLabelText(QFileDialog::Accept, traduire(u"&Importer"_s));
     const auto vues = panneau.findChildren<QAbstractItemView*>(u"listView"_s)
         + panneau.findChildren<QAbstractItemView*>(u"treeView"_s);
     for (auto* vue : vues)
         vue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Its rows are one line each, of the same font and icon: the detailed list need not measure
+    // every row of a folder of thousands before it paints.
+    if (auto* details = panneau.findChild<QTreeView*>(u"treeView"_s))
+        details->setUniformRowHeights(true);
     auto* boutons = panneau.findChild<QDialogButtonBox*>();
     QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
     if (ouvrir && !vues.isEmpty()) {
         // The button stays usable with a folder selected, and keeps its name: Qt's panel would
         // rename it "Ouvrir" for a folder, which it imports here.
         const QString importer = traduire(u"&Importer"_s);
-        QObject::connect(vues.front()->selectionModel(), &QItemSelectionModel::selectionChanged, ouvrir,
-            [ouvrir, importer] {
+        QObject::connect(
+            vues.front()->selectionModel(), &QItemSelectionModel::selectionChanged, ouvrir, [ouvrir, importer] {
                 ouvrir->setEnabled(true);
                 ouvrir->setText(importer);
             });
         if (auto* champ = panneau.findChild<QLineEdit*>(u"fileNameEdit"_s))
-            QObject::connect(
-                champ, &QLineEdit::textChanged, ouvrir, [ouvrir, importer] { ouvrir->setText(importer); });
+            QObject::connect(champ, &QLineEdit::textChanged, ouvrir, [ouvrir, importer] { ouvrir->setText(importer); });
     }
     if (boutons) {
         // Return on a folder of the list goes into it, as in every file panel of the desktop; this
         // button then takes the folder shown.
-        QPushButton* ceDossier
-            = boutons->addButton(traduire(u"Importer ce &dossier"_s), QDialogButtonBox::ActionRole);
+        QPushButton* ceDossier = boutons->addButton(traduire(u"Importer ce &dossier"_s), QDialogButtonBox::ActionRole);
         ceDossier->setObjectName(u"importerCeDossier"_s);
         ceDossier->setAutoDefault(false);
         QObject::connect(ceDossier, &QPushButton::clicked, &panneau, [&panneau] { panneau.prendreLeDossier(); });

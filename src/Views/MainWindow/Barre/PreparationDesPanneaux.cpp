@@ -17,9 +17,8 @@ namespace {
 constexpr std::array iconesDesPanneaux{QStyle::SP_FileDialogBack, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
     QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogListView,
     QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
-    QStyle::SP_DirOpenIcon, QStyle::SP_DirLinkIcon, QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon,
-    QStyle::SP_TrashIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton,
-    QStyle::SP_DialogSaveButton};
+    QStyle::SP_DirOpenIcon, QStyle::SP_DirLinkIcon, QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_TrashIcon,
+    QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton, QStyle::SP_DialogSaveButton};
 
 void preparerLIcone(std::size_t rang, const QObject* contexte)
 {
@@ -27,7 +26,8 @@ void preparerLIcone(std::size_t rang, const QObject* contexte)
         return;
     // The style keeps what it made; one icon per turn, so that the loop stays free between two.
     (void)QApplication::style()->standardIcon(iconesDesPanneaux[rang]);
-    FilPrincipal::apresDelai(0, [rang, contexte] { preparerLIcone(rang + 1, contexte); }, contexte);
+    FilPrincipal::apresDelai(
+        0, [rang, contexte] { preparerLIcone(rang + 1, contexte); }, contexte);
 }
 
 } // namespace

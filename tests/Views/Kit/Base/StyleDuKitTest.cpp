@@ -9,7 +9,10 @@
 
 namespace {
 
-QImage imageDe(const QIcon& icone) { return icone.pixmap(16, 16).toImage(); }
+QImage imageDe(const QIcon& icone)
+{
+    return icone.pixmap(16, 16).toImage();
+}
 
 } // namespace
 

@@ -6,6 +6,9 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -42,33 +45,57 @@ const std::vector<Fichier> fichiers{
 } // namespace
 
 // A file panel's rows show the kind Qt's own provider gives, for every kind of name and content,
-// for folders and links, and again when asked twice.
+// for folders and links, and again when asked twice; with the folder's names matched ahead on a
+// worker thread, while the panel asks, or not at all.
 TEST(LesIconesDUnPanneau, donnentLeGenreQueDonneQt)
+{
+    for (const bool prepare : {false, true}) {
+        QTemporaryDir dossier;
+        ASSERT_TRUE(dossier.isValid());
+        QDir racine(dossier.path());
+        QStringList chemins;
+        for (const Fichier& f : fichiers) {
+            QFile fichier(racine.filePath(f.nom));
+            ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+            fichier.write(f.contenu);
+            chemins << fichier.fileName();
+        }
+        ASSERT_TRUE(racine.mkdir(u"Voyage"_s));
+        chemins << racine.filePath(u"Voyage"_s);
+        ASSERT_TRUE(QFile::link(racine.filePath(u"IMG_0001.JPG"_s), racine.filePath(u"lien.JPG"_s)));
+        ASSERT_TRUE(QFile::link(racine.filePath(u"parti.JPG"_s), racine.filePath(u"lien-casse.JPG"_s)));
+        ASSERT_TRUE(QFile::link(racine.filePath(u"Voyage"_s), racine.filePath(u"lien-dossier"_s)));
+        chemins << racine.filePath(u"lien.JPG"_s) << racine.filePath(u"lien-casse.JPG"_s)
+                << racine.filePath(u"lien-dossier"_s) << u"/"_s;
+
+        const QFileIconProvider deQt;
+        IconesDePanneau icones;
+        if (prepare)
+            icones.preparerLeDossier(dossier.path());
+        for (int tour = 0; tour < 2; ++tour)
+            for (const QString& chemin : chemins) {
+                const QFileInfo info(chemin);
+                EXPECT_EQ(icones.type(info).toStdString(), deQt.type(info).toStdString())
+                    << chemin.toStdString() << " (tour " << tour << ", " << prepare << ")";
+            }
+    }
+}
+
+// A panel closed while its folder's names are still being matched: the worker stops, nothing is
+// left to it.
+TEST(LesIconesDUnPanneau, sontFermeesPendantQueLeDossierSePrepare)
 {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    QDir racine(dossier.path());
-    QStringList chemins;
-    for (const Fichier& f : fichiers) {
-        QFile fichier(racine.filePath(f.nom));
+    for (int i = 0; i < 2000; ++i) {
+        QFile fichier(QDir(dossier.path()).filePath(u"IMG_%1.JPG"_s.arg(i)));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(f.contenu);
-        chemins << fichier.fileName();
     }
-    ASSERT_TRUE(racine.mkdir(u"Voyage"_s));
-    chemins << racine.filePath(u"Voyage"_s);
-    ASSERT_TRUE(QFile::link(racine.filePath(u"IMG_0001.JPG"_s), racine.filePath(u"lien.JPG"_s)));
-    ASSERT_TRUE(QFile::link(racine.filePath(u"parti.JPG"_s), racine.filePath(u"lien-casse.JPG"_s)));
-    ASSERT_TRUE(QFile::link(racine.filePath(u"Voyage"_s), racine.filePath(u"lien-dossier"_s)));
-    chemins << racine.filePath(u"lien.JPG"_s) << racine.filePath(u"lien-casse.JPG"_s)
-            << racine.filePath(u"lien-dossier"_s) << u"/"_s;
-
-    const QFileIconProvider deQt;
-    const IconesDePanneau icones;
-    for (int tour = 0; tour < 2; ++tour)
-        for (const QString& chemin : chemins) {
-            const QFileInfo info(chemin);
-            EXPECT_EQ(icones.type(info).toStdString(), deQt.type(info).toStdString())
-                << chemin.toStdString() << " (tour " << tour << ")";
-        }
+    for (int tour = 0; tour < 5; ++tour) {
+        auto icones = std::make_unique<IconesDePanneau>();
+        icones->preparerLeDossier(dossier.path());
+        EXPECT_FALSE(icones->type(QFileInfo(QDir(dossier.path()).filePath(u"IMG_7.JPG"_s))).isEmpty());
+        icones.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
 }
