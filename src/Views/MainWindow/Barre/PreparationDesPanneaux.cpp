@@ -16,9 +16,10 @@ namespace {
 // The icons of a file panel (its tool buttons, its places, its rows) and of its button box.
 constexpr std::array iconesDesPanneaux{QStyle::SP_FileDialogBack, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
     QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogListView,
-    QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon, QStyle::SP_DriveHDIcon, QStyle::SP_DirIcon,
-    QStyle::SP_DirOpenIcon, QStyle::SP_DirLinkIcon, QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_TrashIcon,
-    QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton, QStyle::SP_DialogSaveButton};
+    QStyle::SP_FileDialogDetailedView, QStyle::SP_ComputerIcon, QStyle::SP_DirHomeIcon, QStyle::SP_DriveHDIcon,
+    QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirLinkIcon, QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon,
+    QStyle::SP_TrashIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogCancelButton, QStyle::SP_DialogOkButton,
+    QStyle::SP_DialogSaveButton};
 
 void preparerLIcone(std::size_t rang, const QObject* contexte)
 {
