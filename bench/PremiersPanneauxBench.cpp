@@ -98,8 +98,16 @@ MesureJusquALaPeinture mesurerLOuverture(
         }
     });
     fermeture.start();
-    return mesurerDepuisMaintenant([] { return static_cast<QWidget*>(Banc::ouvert<T>()); },
-        [&] { QTimer::singleShot(0, ouvrir); }, [] { return Banc::ouvert<T>() != nullptr; }, 60'000, calmeMs);
+    const MesureJusquALaPeinture mesure
+        = mesurerDepuisMaintenant([] { return static_cast<QWidget*>(Banc::ouvert<T>()); },
+            [&] { QTimer::singleShot(0, ouvrir); }, [] { return Banc::ouvert<T>() != nullptr; }, 60'000, calmeMs);
+    // A sheet does not hold the loop of the measure: it is closed after it (the window does it at
+    // its next turn).
+    if (T* t = Banc::ouvert<T>())
+        fermer(*t);
+    if (!Banc::attendreQue([] { return Banc::ouvert<T>() == nullptr; }, 10'000))
+        qFatal("The panel or sheet did not close");
+    return mesure;
 }
 
 void panneauDImport(benchmark::State& state)
