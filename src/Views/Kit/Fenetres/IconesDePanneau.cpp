@@ -5,10 +5,24 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
+#include <QMimeDatabase>
+
+#include <mutex>
+
+namespace {
+
+// Qt's database of kinds is shared by the whole process and guards itself with locks that the
+// thread sanitizer does not see; its uses here, from the panel and from the workers, take this one.
+std::mutex& verrouDesGenres()
+{
+    static std::mutex verrou;
+    return verrou;
+}
+
+} // namespace
 
 struct IconesDePanneau::Noms {
-    QMutex verrou;
+    std::mutex verrou;
     // By file name: the one kind the name names, or an empty text when it names none or several.
     QHash<QString, QString> genres;
 
@@ -16,13 +30,18 @@ struct IconesDePanneau::Noms {
     QString genreDe(const QString& nom)
     {
         {
-            const QMutexLocker garde(&verrou);
+            const std::lock_guard garde(verrou);
             if (const auto trouve = genres.constFind(nom); trouve != genres.cend())
                 return *trouve;
         }
-        const QList<QMimeType> parLeNom = QMimeDatabase().mimeTypesForFileName(nom);
-        const QString genre = parLeNom.size() == 1 ? parLeNom.front().name() : QString();
-        const QMutexLocker garde(&verrou);
+        QString genre;
+        {
+            const std::lock_guard garde(verrouDesGenres());
+            const QList<QMimeType> parLeNom = QMimeDatabase().mimeTypesForFileName(nom);
+            if (parLeNom.size() == 1)
+                genre = parLeNom.front().name();
+        }
+        const std::lock_guard garde(verrou);
         genres.insert(nom, genre);
         return genre;
     }
@@ -38,16 +57,17 @@ IconesDePanneau::~IconesDePanneau()
 QString IconesDePanneau::type(const QFileInfo& info) const
 {
     // The status read when the folder was listed: a regular file (a link to one included).
-    if (!info.isFile() || info.isRoot())
+    const QString nom = info.isFile() && !info.isRoot() ? noms->genreDe(info.fileName()) : QString();
+    // Not a regular file, or no kind or several for the name: Qt's provider reads the file's
+    // content to choose.
+    if (nom.isEmpty()) {
+        const std::lock_guard garde(verrouDesGenres());
         return QFileIconProvider::type(info);
-    const QString nom = noms->genreDe(info.fileName());
-    // No kind or several for the name: Qt's provider reads the file's content to choose.
-    if (nom.isEmpty())
-        return QFileIconProvider::type(info);
+    }
     auto trouvee = descriptions.constFind(nom);
     if (trouvee == descriptions.cend()) {
-        const QMimeType genre = QMimeDatabase().mimeTypeForName(nom);
-        const QString description = genre.comment();
+        const std::lock_guard garde(verrouDesGenres());
+        const QString description = QMimeDatabase().mimeTypeForName(nom).comment();
         trouvee = descriptions.insert(nom, description.isEmpty() ? nom : description);
     }
     return *trouvee;
@@ -55,8 +75,9 @@ QString IconesDePanneau::type(const QFileInfo& info) const
 
 void IconesDePanneau::preparerLeDossier(const QString& dossier)
 {
+    // A text of its own: the worker shares no text with the panel's thread.
     (void)surUnFil(
-        [noms = noms, dossier](std::stop_token jeton) {
+        [noms = noms, dossier = QString(dossier.constData(), dossier.size())](std::stop_token jeton) {
             const QStringList fichiers
                 = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& nom : fichiers) {

@@ -3,7 +3,6 @@
 
 #include <QFileIconProvider>
 #include <QHash>
-#include <QMimeDatabase>
 
 #include <memory>
 #include <stop_token>
