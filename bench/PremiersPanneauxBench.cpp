@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The import panel and the export sheet as the user opens them: the program's main window over
 // 100,000 analysed photos read from their store as at a start, offscreen, its start-up work ended
-// and the window left a few seconds at rest (as the user finds it); then Ctrl+O opens the import
-// panel, and the bar's export button the export sheet over one selected photo, each from the key
-// or the click until it has painted and the loop has been calm half a second (the stall watch's
-// view). The first opening in the process is reported on its own (the benchmarks run in the order
-// below, each in a process of its own when filtered), the later ones after it.
+// and the window left a few seconds at rest (as the user finds it); then the menu's Ctrl+O item
+// opens the import panel on the folder of the last import (3,000 photos), and a click on the bar's
+// export button the export sheet over one selected photo, each until it has painted and the loop
+// has been calm half a second (the stall watch's view). The first opening in the process is
+// reported on its own (the benchmarks run in the order below; filter one alone for its first
+// opening), the later ones after it. The modal panel holds the loop of the measure: it is closed
+// 0.7 s after it showed, within the measure, so that a close over one frame shows in
+// fin_des_tranches_ms (about 700 ms then); read tranche_cpu_max_ms and the stretches that
+// PICTAVO_BANC_TRANCHES=1 prints for the opening itself.
 // Goal: no stretch of the main thread over one frame (16 ms). Reported as JusquALaPeinture.h does.
 // With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset) are kept busy.
 #include "BancDeVues.h"
