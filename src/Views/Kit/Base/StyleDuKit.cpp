@@ -93,8 +93,7 @@ void StyleDuKit::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* peintre, const QWidget* widget) const
 {
     if (element == CE_PushButton && AnneauDeFocus::de(widget) == nullptr
-        && (option->state & (State_HasFocus | State_KeyboardFocusChange))
-            == (State_HasFocus | State_KeyboardFocusChange)) {
+        && (option->state & (State_HasFocus | State_KeyboardFocusChange)) == (State_HasFocus | State_KeyboardFocusChange)) {
         // The ring at the button's edge, over its frame, rather than the style's tint around its label.
         if (const auto* bouton = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             QStyleOptionButton sansFocus(*bouton);
@@ -105,20 +104,20 @@ void StyleDuKit::drawControl(
         }
     }
     if (element == CE_TabBarTab
-        && (option->state & (State_HasFocus | State_KeyboardFocusChange))
-            == (State_HasFocus | State_KeyboardFocusChange)) {
+        && (option->state & (State_HasFocus | State_KeyboardFocusChange)) == (State_HasFocus | State_KeyboardFocusChange)) {
         // The tab the keyboard is on, ringed within its bounds (the bar's edge would cut the ring).
         if (const auto* onglet = qstyleoption_cast<const QStyleOptionTab*>(option)) {
             QStyleOptionTab sansFocus(*onglet);
             sansFocus.state &= ~State_HasFocus;
             QProxyStyle::drawControl(element, &sansFocus, peintre, widget);
-            tracerAnneau(*peintre, QRectF(option->rect.adjusted(2, 2, -2, -2)), 4, couleurDeFocusDe(*option, widget));
+            tracerAnneau(
+                *peintre, QRectF(option->rect.adjusted(2, 2, -2, -2)), 4, couleurDeFocusDe(*option, widget));
             return;
         }
     }
     if (element == CE_PushButton || element == CE_PushButtonBevel) {
-        sansFocusSiAnneau<QStyleOptionButton>(
-            option, widget, [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, peintre, widget); });
+        sansFocusSiAnneau<QStyleOptionButton>(option, widget,
+            [&](const QStyleOption* o) { QProxyStyle::drawControl(element, o, peintre, widget); });
         return;
     }
     QProxyStyle::drawControl(element, option, peintre, widget);

@@ -103,12 +103,12 @@ public:
 QList<QUrl> choisirDesPhotos(QWidget* parent)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    // The desktop's own panels choose either files or folders; Qt's panel, once its views take
-    // several rows of any kind, chooses both.
     IconesDePanneau icones;
     const QString depart = dossierDeDepart(defaults);
     // The folder's names are matched to their kinds while the panel builds itself.
     icones.preparerLeDossier(depart);
+    // The desktop's own panels choose either files or folders; Qt's panel, once its views take
+    // several rows of any kind, chooses both.
     PanneauDImport panneau(parent, traduire(u"Importer"_s));
     panneau.setOption(QFileDialog::DontUseNativeDialog);
     panneau.setIconProvider(&icones);
@@ -131,18 +131,20 @@ QList<QUrl> choisirDesPhotos(QWidget* parent)
         // The button stays usable with a folder selected, and keeps its name: Qt's panel would
         // rename it "Ouvrir" for a folder, which it imports here.
         const QString importer = traduire(u"&Importer"_s);
-        QObject::connect(
-            vues.front()->selectionModel(), &QItemSelectionModel::selectionChanged, ouvrir, [ouvrir, importer] {
+        QObject::connect(vues.front()->selectionModel(), &QItemSelectionModel::selectionChanged, ouvrir,
+            [ouvrir, importer] {
                 ouvrir->setEnabled(true);
                 ouvrir->setText(importer);
             });
         if (auto* champ = panneau.findChild<QLineEdit*>(u"fileNameEdit"_s))
-            QObject::connect(champ, &QLineEdit::textChanged, ouvrir, [ouvrir, importer] { ouvrir->setText(importer); });
+            QObject::connect(
+                champ, &QLineEdit::textChanged, ouvrir, [ouvrir, importer] { ouvrir->setText(importer); });
     }
     if (boutons) {
         // Return on a folder of the list goes into it, as in every file panel of the desktop; this
         // button then takes the folder shown.
-        QPushButton* ceDossier = boutons->addButton(traduire(u"Importer ce &dossier"_s), QDialogButtonBox::ActionRole);
+        QPushButton* ceDossier
+            = boutons->addButton(traduire(u"Importer ce &dossier"_s), QDialogButtonBox::ActionRole);
         ceDossier->setObjectName(u"importerCeDossier"_s);
         ceDossier->setAutoDefault(false);
         QObject::connect(ceDossier, &QPushButton::clicked, &panneau, [&panneau] { panneau.prendreLeDossier(); });
