@@ -15,6 +15,7 @@
 #include "Views/Kit/Base/VueDeSymbole.h"
 #include "Views/Kit/Champs/LabeledField.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/Settings/ReglagesMisesAJour.h"
 #include "Views/Sheets/Travaux/NoteASymbole.h"
@@ -91,7 +92,9 @@ private:
 
 std::optional<QString> parLeDialogueDuSysteme(QWidget* parent)
 {
+    IconesDePanneau icones;
     QFileDialog panneau(parent, traduire(u"Choisissez une capture d'écran ou un fichier à joindre."_s));
+    panneau.setIconProvider(&icones);
     panneau.setFileMode(QFileDialog::ExistingFile);
     if (panneau.exec() != QDialog::Accepted || panneau.selectedFiles().isEmpty())
         return std::nullopt;

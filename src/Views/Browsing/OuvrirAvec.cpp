@@ -5,6 +5,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Views/Browsing/ElementDeMenu.h"
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -248,7 +249,10 @@ void OuvrirAvec::choisirUneAutre(const QStringList& chemins, QWidget* parent)
         return;
     const QStringList dossiers = dossiersDesApplications();
     QString depart = dossiers.value(1, dossiers.first());
+    IconesDePanneau icones;
+    icones.preparerLeDossier(depart);
     QFileDialog dialogue(parent, traduire(QStringLiteral("Ouvrir avec")), depart, QStringLiteral("*.desktop"));
+    dialogue.setIconProvider(&icones);
     dialogue.setFileMode(QFileDialog::ExistingFile);
     dialogue.setLabelText(QFileDialog::Accept, traduire(QStringLiteral("Ouvrir")));
     QList<QUrl> raccourcis;

@@ -136,6 +136,21 @@ void StyleDuKit::drawComplexControl(
     }
 }
 
+QIcon StyleDuKit::standardIcon(StandardPixmap icone, const QStyleOption* option, const QWidget* widget) const
+{
+    // What the desktop's style reads of the call: the direction (the option's, else the
+    // application's) and the icon theme.
+    const bool droiteAGauche
+        = option != nullptr ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    const QString cle = QString::number(int(icone)) + (droiteAGauche ? u'<' : u'>') + QIcon::themeName() + u'|'
+        + QIcon::fallbackThemeName();
+    if (const auto trouvee = icones.constFind(cle); trouvee != icones.cend())
+        return *trouvee;
+    QIcon faite = QProxyStyle::standardIcon(icone, option, widget);
+    icones.insert(cle, faite);
+    return faite;
+}
+
 void installerLeStyleDuKit()
 {
     if (qobject_cast<StyleDuKit*>(QApplication::style()) == nullptr)

@@ -2,6 +2,7 @@
 #include "Views/MainWindow/Barre/ChoixDesPhotos.h"
 
 #include "Models/Langues/LangueInterface.h"
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
 #include "platform/Defaults/UserDefaults.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTreeView>
 
 #include <optional>
 
@@ -101,17 +103,28 @@ public:
 QList<QUrl> choisirDesPhotos(QWidget* parent)
 {
     UserDefaults& defaults = UserDefaults::standard();
+    IconesDePanneau icones;
+    const QString depart = dossierDeDepart(defaults);
+    // The folder's names are matched to their kinds while the panel builds itself.
+    icones.preparerLeDossier(depart);
     // The desktop's own panels choose either files or folders; Qt's panel, once its views take
     // several rows of any kind, chooses both.
     PanneauDImport panneau(parent, traduire(u"Importer"_s));
     panneau.setOption(QFileDialog::DontUseNativeDialog);
+    panneau.setIconProvider(&icones);
+    QObject::connect(&panneau, &QFileDialog::directoryEntered, &panneau,
+        [&icones](const QString& dossier) { icones.preparerLeDossier(dossier); });
     panneau.setFileMode(QFileDialog::ExistingFiles);
-    panneau.setDirectory(dossierDeDepart(defaults));
+    panneau.setDirectory(depart);
     panneau.setLabelText(QFileDialog::Accept, traduire(u"&Importer"_s));
     const auto vues = panneau.findChildren<QAbstractItemView*>(u"listView"_s)
         + panneau.findChildren<QAbstractItemView*>(u"treeView"_s);
     for (auto* vue : vues)
         vue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Its rows are one line each, of the same font and icon: the detailed list need not measure
+    // every row of a folder of thousands before it paints.
+    if (auto* details = panneau.findChild<QTreeView*>(u"treeView"_s))
+        details->setUniformRowHeights(true);
     auto* boutons = panneau.findChild<QDialogButtonBox*>();
     QPushButton* ouvrir = boutons ? boutons->button(QDialogButtonBox::Open) : nullptr;
     if (ouvrir && !vues.isEmpty()) {

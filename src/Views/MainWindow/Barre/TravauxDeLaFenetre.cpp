@@ -23,6 +23,7 @@
 #include "Views/MainWindow/Barre/FichiersDesPhotos.h"
 #include "Views/MainWindow/Barre/ImportDeLaFenetre.h"
 #include "Views/MainWindow/Barre/MenuDeTri.h"
+#include "Views/MainWindow/Barre/PreparationDesPanneaux.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/ColonnesDeLaFenetre.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
@@ -105,6 +106,7 @@ TravauxDeLaFenetre::TravauxDeLaFenetre(FenetrePrincipale& fenetreDonnee, const E
         programmer();
     });
     actualiser();
+    preparerLesPanneaux(this);
 }
 
 TravauxDeLaFenetre::~TravauxDeLaFenetre()

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QFileIconProvider>
+#include <QHash>
+
+#include <memory>
+#include <stop_token>
+
+// The icons and kinds of the rows of a file panel, as Qt's own provider gives them, for one
+// opening of the panel. Qt's panel asks the kind of every file of the folder it lists on the main
+// thread, and its provider then reads the file's status again, matches its name against every
+// pattern of the database of kinds and looks up the kind's description in the user's languages:
+// a folder of several thousand photos held the window a second. Here a regular file's kind comes
+// from its name alone, as Qt's does when the name names one kind, the names of a folder are
+// matched ahead on a worker thread (preparerLeDossier) and each kind's description is looked up
+// once; any other file is left to Qt's provider.
+class IconesDePanneau final : public QFileIconProvider {
+public:
+    IconesDePanneau();
+    ~IconesDePanneau() override;
+    IconesDePanneau(const IconesDePanneau&) = delete;
+    IconesDePanneau& operator=(const IconesDePanneau&) = delete;
+
+    [[nodiscard]] QString type(const QFileInfo& info) const override;
+
+    // Matches the names of the files of `dossier` on a worker thread, for the panel about to list
+    // it; a name asked before its turn is matched on the spot.
+    void preparerLeDossier(const QString& dossier);
+
+    struct Noms; // the kinds found by name, shared with the workers
+
+private:
+    std::shared_ptr<Noms> noms;
+    std::stop_source arret;
+    mutable QHash<QString, QString> descriptions; // by name of kind
+};

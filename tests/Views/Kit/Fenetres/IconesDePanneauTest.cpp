@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray debutJpeg = QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000");
+const QByteArray debutGzip = QByteArray::fromHex("1f8b0800000000000003");
+const QByteArray debutPng = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+
+struct Fichier {
+    QString nom;
+    QByteArray contenu;
+};
+
+// Names that name one kind, several, or none; contents that agree with the name or not.
+const std::vector<Fichier> fichiers{
+    {u"IMG_0001.JPG"_s, debutJpeg},
+    {u"img_0002.jpeg"_s, debutJpeg},
+    {u"IMG_0003.CR2"_s, "II*\0"_ba},
+    {u"menteur.png"_s, debutJpeg},
+    {u"archive.tar.gz"_s, debutGzip},
+    {u"README"_s, "Lisez-moi\n"_ba},
+    {u"README.md"_s, "# Titre\n"_ba},
+    {u"Makefile"_s, "all:\n\ttrue\n"_ba},
+    {u"sans-suffixe"_s, debutPng},
+    {u"vide.inconnu"_s, {}},
+    {u"notes.txt"_s, "texte\n"_ba},
+    {u"programme.desktop"_s, "[Desktop Entry]\nName=X\n"_ba},
+    {u".cache"_s, "x"_ba},
+};
+
+} // namespace
+
+// A file panel's rows show the kind Qt's own provider gives, for every kind of name and content,
+// for folders and links, and again when asked twice; with the folder's names matched ahead on a
+// worker thread, while the panel asks, or not at all.
+TEST(LesIconesDUnPanneau, donnentLeGenreQueDonneQt)
+{
+    for (const bool prepare : {false, true}) {
+        QTemporaryDir dossier;
+        ASSERT_TRUE(dossier.isValid());
+        QDir racine(dossier.path());
+        QStringList chemins;
+        for (const Fichier& f : fichiers) {
+            QFile fichier(racine.filePath(f.nom));
+            ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+            fichier.write(f.contenu);
+            chemins << fichier.fileName();
+        }
+        ASSERT_TRUE(racine.mkdir(u"Voyage"_s));
+        chemins << racine.filePath(u"Voyage"_s);
+        ASSERT_TRUE(QFile::link(racine.filePath(u"IMG_0001.JPG"_s), racine.filePath(u"lien.JPG"_s)));
+        ASSERT_TRUE(QFile::link(racine.filePath(u"parti.JPG"_s), racine.filePath(u"lien-casse.JPG"_s)));
+        ASSERT_TRUE(QFile::link(racine.filePath(u"Voyage"_s), racine.filePath(u"lien-dossier"_s)));
+        chemins << racine.filePath(u"lien.JPG"_s) << racine.filePath(u"lien-casse.JPG"_s)
+                << racine.filePath(u"lien-dossier"_s) << u"/"_s;
+
+        const QFileIconProvider deQt;
+        IconesDePanneau icones;
+        if (prepare)
+            icones.preparerLeDossier(dossier.path());
+        for (int tour = 0; tour < 2; ++tour)
+            for (const QString& chemin : chemins) {
+                const QFileInfo info(chemin);
+                EXPECT_EQ(icones.type(info).toStdString(), deQt.type(info).toStdString())
+                    << chemin.toStdString() << " (tour " << tour << ", " << prepare << ")";
+            }
+    }
+}
+
+// A panel closed while its folder's names are still being matched: the worker stops, nothing is
+// left to it.
+TEST(LesIconesDUnPanneau, sontFermeesPendantQueLeDossierSePrepare)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    for (int i = 0; i < 2000; ++i) {
+        QFile fichier(QDir(dossier.path()).filePath(u"IMG_%1.JPG"_s.arg(i)));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    }
+    for (int tour = 0; tour < 5; ++tour) {
+        auto icones = std::make_unique<IconesDePanneau>();
+        icones->preparerLeDossier(dossier.path());
+        EXPECT_FALSE(icones->type(QFileInfo(QDir(dossier.path()).filePath(u"IMG_7.JPG"_s))).isEmpty());
+        icones.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
