@@ -10,6 +10,7 @@
 #include "Models/Records/Photo.h"
 #include "Views/Inspector/EtatAvantLot.h"
 #include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/PassageEntreFils.h"
 
@@ -76,7 +77,13 @@ struct Continuite {
     // At its end.
     void noter() { attendu = compteur(); }
 
-    [[nodiscard]] quint64 compteur() const { return contexte.changements().compteur(); }
+    // Read outside any tracking: a work's slice may run within a tracked read (an edit applied at once).
+    [[nodiscard]] quint64 compteur() const
+    {
+        quint64 valeur = 0;
+        lireSansSuivre([&] { valeur = contexte.changements().compteur(); });
+        return valeur;
+    }
 
     const ModelContext& contexte;
     quint64 attendu;
