@@ -30,8 +30,9 @@ struct UnLotAnnule : FenetreDuProgramme {
     static constexpr int nombre = 6;
 
     // Six photos of Lyon with the keyword "harbour", all selected by Ctrl+A; the batch page shows
-    // their summary.
-    void toutSelectionner()
+    // their summary. With `horsDuLot`, a seventh photo is left out of the selection (click, then
+    // Ctrl+click on each of the six).
+    void toutSelectionner(bool horsDuLot = false)
     {
         demarrer();
         for (int i = 0; i < nombre; ++i)
@@ -41,8 +42,16 @@ struct UnLotAnnule : FenetreDuProgramme {
             photo->setTagsEN({u"harbour"_s});
         }
         contexte().save();
-        selectionner({photos.front()->identifier()});
-        touche(QKeySequence::SelectAll);
+        if (horsDuLot) {
+            autre = ajouterPhoto(u"Q.jpg"_s);
+            QList<QUuid> ids;
+            for (const auto& photo : std::as_const(photos))
+                ids << photo->identifier();
+            selectionner(ids);
+        } else {
+            selectionner({photos.front()->identifier()});
+            touche(QKeySequence::SelectAll);
+        }
         ASSERT_TRUE(attendre([&] {
             page = qobject_cast<MultiPhotoInspector*>(contenu().inspecteur().lot());
             return page != nullptr && page->isVisible() && page->photos().size() == nombre;
@@ -83,6 +92,7 @@ struct UnLotAnnule : FenetreDuProgramme {
     }
 
     QList<std::shared_ptr<Photo>> photos;
+    std::shared_ptr<Photo> autre;
     MultiPhotoInspector* page = nullptr;
 };
 
@@ -105,10 +115,20 @@ TEST_F(UnLotAnnule, showsTheValuesOfBeforeFromTheSummaryOfBefore)
 }
 
 // Return, then Ctrl+Z in the same turn of the loop, before the batch is applied: its summary is
-// never read, and the page ends on the photos' keywords of before.
-TEST_F(UnLotAnnule, dropsTheKeywordUndoneBeforeTheBatchWasApplied)
+// never read, and the page ends on the photos' keywords of before, whether it takes back the
+// summary of before or, a photo outside the batch changed since that summary was read (the
+// parameter), makes it again.
+struct UnLotAnnuleAussitot : UnLotAnnule, ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnLotAnnuleAussitot, dropsTheKeywordUndoneBeforeTheBatchWasApplied)
 {
-    toutSelectionner();
+    const bool autreChangee = GetParam();
+    toutSelectionner(true);
+    if (autreChangee) {
+        autre->setCity(u"Brest"_s);
+        contexte().save();
+        tourner();
+    }
     QWidget* champ = motsCles()->champ();
     cliquer(champ);
     taper(u"phare"_s);
@@ -119,9 +139,13 @@ TEST_F(UnLotAnnule, dropsTheKeywordUndoneBeforeTheBatchWasApplied)
     ASSERT_TRUE(attendre([&] { return auRepos(); }));
     tourner();
     EXPECT_EQ(pastilles(), QStringList{u"harbour"_s});
+    EXPECT_EQ(page->reprises(), autreChangee ? 0 : 1);
     for (const auto& photo : std::as_const(photos))
         EXPECT_EQ(enBase(photo->identifier())->tagsEN(), QStringList{u"harbour"_s});
 }
+
+INSTANTIATE_TEST_SUITE_P(, UnLotAnnuleAussitot, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "anotherPhotoChanged" : "nothingElse"; });
 
 // A change of the photos between the batch and its undo that the undo does not take back: the
 // summary of before no longer holds, the page shows the photos as they are.
