@@ -48,7 +48,9 @@ struct ChangementsDesRecords;
 // common values while the user has no pending edit. A pending edit is applied when the selection
 // changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
 // host calls appliquerLaSaisie() itself before it deletes the inspector without hiding it.
-// Undo and redo find the photos again by identifier in `contexte`. Main thread only; the context,
+// Undo and redo find the photos again by identifier in `contexte`; while they write a batch's values
+// back the summary waits, and an undo that finds nothing else changed since the batch takes back
+// the summary the batch was applied from. Main thread only; the context,
 // stack, settings and library outlive the inspector.
 class MultiPhotoInspector final : public QWidget {
     Q_OBJECT
