@@ -109,8 +109,8 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
         QHash<QUuid, std::shared_ptr<Photo>> remplacantes;
     };
     auto avancement = std::make_shared<Avancement>();
-    return [etats = std::move(etats), versAvant, contexte, avancement, continuite = std::move(continuite),
-               retours](const QDeadlineTimer& limite) {
+    return [etats = std::move(etats), versAvant, contexte, avancement, continuite = std::move(continuite), retours](
+               const QDeadlineTimer& limite) {
         continuite->verifier();
         // Only the photos the application reached, should it have stopped short.
         const qsizetype nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
@@ -205,7 +205,8 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
                 }
             }
             // The save starts with a slice of its own when this one has had its time.
-            const bool enregistre = !(aAppliquer && limite.hasExpired()) && Enregistrement::avancer(*leContexte, limite);
+            const bool enregistre
+                = !(aAppliquer && limite.hasExpired()) && Enregistrement::avancer(*leContexte, limite);
             continuite->noter();
             if (!enregistre)
                 return false;
