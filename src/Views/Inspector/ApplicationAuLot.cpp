@@ -115,42 +115,53 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
         // Only the photos the application reached, should it have stopped short.
         const qsizetype nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
             qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
-        if (!avancement->relues) {
-            avancement->relues = true;
-            if (nombre != etats->photos.size())
-                continuite->rompue = true;
-            if (retours.debut)
-                retours.debut();
-            // A photo that left the context since is found again by its identifier; one gone is skipped.
-            QSet<QUuid> parties;
-            for (qsizetype i = 0; i < nombre; ++i)
-                if (etats->photos[i]->modelContext() != contexte)
-                    parties.insert(etats->ids[size_t(i)]);
-            for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
-                avancement->remplacantes.insert(photo->identifier(), photo);
-        }
-        const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
-        const bool aRestaurer = avancement->suivante < nombre;
-        while (avancement->suivante < nombre) {
-            const qsizetype i = avancement->suivante++;
-            Photo* photo = etats->photos[i].get();
-            if (photo->modelContext() != contexte) {
-                // Another record, or none: not the photos of the step as they were.
-                continuite->rompue = true;
-                photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
-            }
-            if (photo != nullptr)
-                valeurs[size_t(i)].restaurerDans(*photo);
-            if (avancement->suivante % pas == 0 && limite.hasExpired()) {
-                continuite->noter();
-                return false;
-            }
-        }
-        if (!avancement->revenues) {
+        const auto revenues = [&](bool intacte) {
+            if (avancement->revenues)
+                return;
             avancement->revenues = true;
             if (retours.fin)
-                retours.fin(versAvant, !continuite->rompue);
+                retours.fin(versAvant, intacte);
+        };
+        bool aRestaurer = false;
+        try {
+            if (!avancement->relues) {
+                avancement->relues = true;
+                if (nombre != etats->photos.size())
+                    continuite->rompue = true;
+                if (retours.debut)
+                    retours.debut();
+                // A photo that left the context since is found again by its identifier; one gone is skipped.
+                QSet<QUuid> parties;
+                for (qsizetype i = 0; i < nombre; ++i)
+                    if (etats->photos[i]->modelContext() != contexte)
+                        parties.insert(etats->ids[size_t(i)]);
+                for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
+                    avancement->remplacantes.insert(photo->identifier(), photo);
+            }
+            const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
+            aRestaurer = avancement->suivante < nombre;
+            while (avancement->suivante < nombre) {
+                const qsizetype i = avancement->suivante++;
+                Photo* photo = etats->photos[i].get();
+                if (photo->modelContext() != contexte) {
+                    // Another record, or none: not the photos of the step as they were.
+                    continuite->rompue = true;
+                    photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
+                }
+                if (photo != nullptr)
+                    valeurs[size_t(i)].restaurerDans(*photo);
+                if (avancement->suivante % pas == 0 && limite.hasExpired()) {
+                    continuite->noter();
+                    return false;
+                }
+            }
+        } catch (...) {
+            // The work stops here: the form no longer waits for values that will not all come back.
+            continuite->rompue = true;
+            revenues(false);
+            throw;
         }
+        revenues(!continuite->rompue);
         // The save starts with a slice of its own when this one has had its time.
         const bool fini = !(aRestaurer && limite.hasExpired()) && Enregistrement::avancer(*contexte, limite);
         continuite->noter();
