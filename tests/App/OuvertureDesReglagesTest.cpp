@@ -4,6 +4,7 @@
 #include "FenetreDuProgramme.h"
 
 #include "App/PictavoApp.h"
+#include "Models/Records/Photo.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Runs/PlanDeTraduction.h"
 #include "Service/Offre.h"

@@ -9,6 +9,9 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Records/Photo.h"
 #include "Views/Inspector/EtatAvantLot.h"
+#include "platform/Observation/FluxDeChangements.h"
+#include "platform/Observation/ObservationRegistrar.h"
+#include "platform/Store/ModelContext.h"
 #include "platform/Threads/PassageEntreFils.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,34 @@ struct Etats {
     }
 };
 
+// Whether the records of the context have been changed by nothing but the works of one step since
+// it was applied: each slice of those works finds the context's change counter where the previous
+// one left it (changes come from elsewhere only between two slices, through the event loop).
+struct Continuite {
+    explicit Continuite(const ModelContext& contexte) : contexte(contexte), attendu(compteur()) {}
+
+    // At the start of a slice.
+    void verifier()
+    {
+        if (compteur() != attendu)
+            rompue = true;
+    }
+    // At its end.
+    void noter() { attendu = compteur(); }
+
+    // Read outside any tracking: a work's slice may run within a tracked read (an edit applied at once).
+    [[nodiscard]] quint64 compteur() const
+    {
+        quint64 valeur = 0;
+        lireSansSuivre([&] { valeur = contexte.changements().compteur(); });
+        return valeur;
+    }
+
+    const ModelContext& contexte;
+    quint64 attendu;
+    bool rompue = false;
+};
+
 // Runs `travail` as a batch work: later, in slices, or now with everything queued before it.
 void lancer(FileDesLots::Travail travail, bool enTranches)
 {
@@ -68,50 +99,82 @@ void lancer(FileDesLots::Travail travail, bool enTranches)
 }
 
 // The work that writes `valeurs` (the states before or after) back into the photos, then saves.
-FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versAvant, ModelContext* contexte)
+FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versAvant, ModelContext* contexte,
+    std::shared_ptr<Continuite> continuite, const SuiviDesRetours& retours)
 {
     struct Avancement {
         qsizetype suivante = 0;
         bool relues = false;
+        bool revenues = false;
         QHash<QUuid, std::shared_ptr<Photo>> remplacantes;
     };
     auto avancement = std::make_shared<Avancement>();
-    return [etats = std::move(etats), versAvant, contexte, avancement](const QDeadlineTimer& limite) {
+    return [etats = std::move(etats), versAvant, contexte, avancement, continuite = std::move(continuite), retours](
+               const QDeadlineTimer& limite) {
+        continuite->verifier();
         // Only the photos the application reached, should it have stopped short.
         const qsizetype nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
             qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
-        if (!avancement->relues) {
-            avancement->relues = true;
-            // A photo that left the context since is found again by its identifier; one gone is skipped.
-            QSet<QUuid> parties;
-            for (qsizetype i = 0; i < nombre; ++i)
-                if (etats->photos[i]->modelContext() != contexte)
-                    parties.insert(etats->ids[size_t(i)]);
-            for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
-                avancement->remplacantes.insert(photo->identifier(), photo);
+        const auto revenues = [&](bool intacte) {
+            if (avancement->revenues)
+                return;
+            avancement->revenues = true;
+            if (retours.fin)
+                retours.fin(versAvant, intacte);
+        };
+        bool aRestaurer = false;
+        try {
+            if (!avancement->relues) {
+                avancement->relues = true;
+                if (nombre != etats->photos.size())
+                    continuite->rompue = true;
+                if (retours.debut)
+                    retours.debut();
+                // A photo that left the context since is found again by its identifier; one gone is skipped.
+                QSet<QUuid> parties;
+                for (qsizetype i = 0; i < nombre; ++i)
+                    if (etats->photos[i]->modelContext() != contexte)
+                        parties.insert(etats->ids[size_t(i)]);
+                for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
+                    avancement->remplacantes.insert(photo->identifier(), photo);
+            }
+            const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
+            aRestaurer = avancement->suivante < nombre;
+            while (avancement->suivante < nombre) {
+                const qsizetype i = avancement->suivante++;
+                Photo* photo = etats->photos[i].get();
+                if (photo->modelContext() != contexte) {
+                    // Another record, or none: not the photos of the step as they were.
+                    continuite->rompue = true;
+                    photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
+                }
+                if (photo != nullptr)
+                    valeurs[size_t(i)].restaurerDans(*photo);
+                if (avancement->suivante % pas == 0 && limite.hasExpired()) {
+                    continuite->noter();
+                    return false;
+                }
+            }
+        } catch (...) {
+            // The work stops here: the form no longer waits for values that will not all come back.
+            continuite->rompue = true;
+            revenues(false);
+            throw;
         }
-        const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
-        const bool aRestaurer = avancement->suivante < nombre;
-        while (avancement->suivante < nombre) {
-            const qsizetype i = avancement->suivante++;
-            Photo* photo = etats->photos[i].get();
-            if (photo->modelContext() != contexte)
-                photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
-            if (photo != nullptr)
-                valeurs[size_t(i)].restaurerDans(*photo);
-            if (avancement->suivante % pas == 0 && limite.hasExpired())
-                return false;
-        }
+        revenues(!continuite->rompue);
         // The save starts with a slice of its own when this one has had its time.
-        return !(aRestaurer && limite.hasExpired()) && Enregistrement::avancer(*contexte, limite);
+        const bool fini = !(aRestaurer && limite.hasExpired()) && Enregistrement::avancer(*contexte, limite);
+        continuite->noter();
+        return fini;
     };
 }
 
 } // namespace
 
 void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, ModelContext& contexte,
-    QUndoStack* annulation, bool enTranches, std::function<void()> fini)
+    QUndoStack* annulation, bool enTranches, std::function<void()> fini, SuiviDesRetours retours)
 {
+    auto continuite = std::make_shared<Continuite>(contexte);
     auto etats = std::make_shared<Etats>();
     const qsizetype nombre = lot.size();
     etats->photos = std::move(lot);
@@ -126,12 +189,18 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     // Registered first: an undo asked while the edit is applied or saved is queued behind it.
     Annulations::inscrire(
         QStringLiteral("Application au lot"), annulation,
-        [leContexte, etats, enTranches] { lancer(restauration(etats, true, leContexte), enTranches); },
-        [leContexte, etats, enTranches] { lancer(restauration(etats, false, leContexte), enTranches); });
+        [leContexte, etats, enTranches, continuite, retours] {
+            lancer(restauration(etats, true, leContexte, continuite, retours), enTranches);
+        },
+        [leContexte, etats, enTranches, continuite, retours] {
+            lancer(restauration(etats, false, leContexte, continuite, retours), enTranches);
+        });
 
     auto suivante = std::make_shared<qsizetype>(0);
     lancer(
-        [etats, valeurs, champs, leContexte, suivante, fini = std::move(fini)](const QDeadlineTimer& limite) {
+        [etats, valeurs, champs, leContexte, suivante, continuite, fini = std::move(fini)](
+            const QDeadlineTimer& limite) {
+            continuite->verifier();
             const qsizetype nombre = etats->photos.size();
             const bool aAppliquer = *suivante < nombre;
             while (*suivante < nombre) {
@@ -141,11 +210,16 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
                 etats->avant.push_back(EtatAvantLot::capturer(photo, champs));
                 valeurs.apply(photo);
                 etats->apres.push_back(EtatAvantLot::capturer(photo, champs));
-                if (*suivante % pas == 0 && limite.hasExpired())
+                if (*suivante % pas == 0 && limite.hasExpired()) {
+                    continuite->noter();
                     return false;
+                }
             }
             // The save starts with a slice of its own when this one has had its time.
-            if ((aAppliquer && limite.hasExpired()) || !Enregistrement::avancer(*leContexte, limite))
+            const bool enregistre
+                = !(aAppliquer && limite.hasExpired()) && Enregistrement::avancer(*leContexte, limite);
+            continuite->noter();
+            if (!enregistre)
                 return false;
             if (fini)
                 fini();

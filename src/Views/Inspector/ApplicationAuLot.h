@@ -20,7 +20,17 @@ struct BatchValues;
 // application is saved (or its save failed). Main thread; `contexte` outlives the step.
 namespace ApplicationAuLot {
 
+// What the form hears of each undo and redo of the step: `debut` as it starts writing the values
+// back, `fin` once they are all back in the photos (before its save), with `intacte` when nothing
+// but the step's own works (the application, its undos and redos, their saves) has changed the
+// records of `contexte` since the step was applied: the photos then hold exactly the values they
+// had before the application (`versAvant`) or after it.
+struct SuiviDesRetours {
+    std::function<void()> debut;
+    std::function<void(bool versAvant, bool intacte)> fin;
+};
+
 void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, ModelContext& contexte,
-    QUndoStack* annulation, bool enTranches, std::function<void()> fini = {});
+    QUndoStack* annulation, bool enTranches, std::function<void()> fini = {}, SuiviDesRetours retours = {});
 
 } // namespace ApplicationAuLot

@@ -198,6 +198,11 @@ const ResumeDuLot& MultiPhotoInspector::resumeCourant()
     return *gardee;
 }
 
+bool MultiPhotoInspector::enAttenteDuResume() const
+{
+    return tranches != nullptr || (retourAttendu && *retourAttendu == cleCourante());
+}
+
 const ResumeDuLot* MultiPhotoInspector::resumePret()
 {
     const CleDuLot cle = cleCourante();
@@ -206,6 +211,11 @@ const ResumeDuLot* MultiPhotoInspector::resumePret()
         // never replaces this one.
         arreterLesTranches();
         return &*gardee;
+    }
+    // The photos are getting their values back: nothing is read of them half way.
+    if (retourAttendu && *retourAttendu == cle) {
+        arreterLesTranches();
+        return nullptr;
     }
     if (photos_.size() <= calculImmediatAuPlus_)
         return &resumeCourant();
@@ -264,6 +274,36 @@ void MultiPhotoInspector::surResumeEnTranches(const CleDuLot& cle, quint64 compt
     if (touche)
         juste = false;
     reagir();
+}
+
+void MultiPhotoInspector::attendreLeRetour(const CleDuLot& cle)
+{
+    if (cle != cleCourante())
+        return;
+    retourAttendu = cle;
+    arreterLesTranches();
+}
+
+void MultiPhotoInspector::surRetour(const std::shared_ptr<const ResumeAvantLeLot>& avant)
+{
+    const bool attendu = retourAttendu.has_value();
+    retourAttendu.reset();
+    const CleDuLot cle = cleCourante();
+    if (avant && avant->cle == cle) {
+        ResumeDuLot resume = avant->resume;
+        // The entry made again from it: a date left to "now" is today's.
+        resume.commune = resume.calculerCommune();
+        arreterLesTranches();
+        // The changes of the values put back, told later, are in it; any change after them is not.
+        garder(cle, std::move(resume), contexte.changements().compteur());
+        ++reprises_;
+    } else if (attendu) {
+        juste = false;
+    } else {
+        return;
+    }
+    if (suivi != nullptr)
+        reagir();
 }
 
 std::pair<QList<MetadataLanguage>, int> MultiPhotoInspector::languesDecrites()
@@ -325,16 +365,37 @@ void MultiPhotoInspector::appliquerLaSaisie()
     // the selection's summary once the batch is saved.
     const bool enTranches = lotsEnCours || lot.size() > appliqueeAuPlus_;
     QPointer<MultiPhotoInspector> garde(this);
-    ApplicationAuLot::appliquer(lot, valeurs, contexte, annulation, enTranches, [garde, enTranches] {
-        if (garde && enTranches) {
-            garde->juste = false;
-            if (garde->suivi != nullptr)
-                garde->reagir();
-        }
-    });
+    // The summary of the photos as the batch finds them, when the one at hand is theirs with no
+    // change of the context since it was made: their undo gives them back these values.
+    std::shared_ptr<const ResumeAvantLeLot> avant;
+    if (pourLaSelection && !lotsEnCours && !tranches && juste && gardee && resume == &*gardee && cleGardee
+        && *cleGardee == cleCourante() && contexte.changements().compteur() == compteurGarde)
+        avant = std::make_shared<const ResumeAvantLeLot>(ResumeAvantLeLot{*cleGardee, *gardee});
+    ApplicationAuLot::SuiviDesRetours retours{[garde, cle = cleCourante()] {
+                                                  if (garde)
+                                                      garde->attendreLeRetour(cle);
+                                              },
+        [garde, avant](bool versAvant, bool intacte) {
+            if (garde)
+                garde->surRetour(versAvant && intacte ? avant : nullptr);
+        }};
+    ApplicationAuLot::appliquer(
+        lot, valeurs, contexte, annulation, enTranches,
+        [garde, enTranches] {
+            if (garde && enTranches) {
+                garde->juste = false;
+                if (garde->suivi != nullptr)
+                    garde->reagir();
+            }
+        },
+        std::move(retours));
     juste = false;
     if (tranches || enTranches || lotsEnCours) {
         initiale_ = saisie_;
+        // The form now shows the entry, not the summary it was loaded from: the next summary that
+        // differs from it loads again, even when it is that former one (an undo come before the
+        // batch's own summary was read).
+        signatureVue = initiale_.signature();
     } else {
         const ResumeDuLot& apres = resumeCourant();
         rechargerLaSaisie(apres);

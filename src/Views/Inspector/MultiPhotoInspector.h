@@ -48,7 +48,9 @@ struct ChangementsDesRecords;
 // common values while the user has no pending edit. A pending edit is applied when the selection
 // changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
 // host calls appliquerLaSaisie() itself before it deletes the inspector without hiding it.
-// Undo and redo find the photos again by identifier in `contexte`. Main thread only; the context,
+// Undo and redo find the photos again by identifier in `contexte`; while they write a batch's values
+// back the summary waits, and an undo that finds nothing else changed since the batch takes back
+// the summary the batch was applied from. Main thread only; the context,
 // stack, settings and library outlive the inspector.
 class MultiPhotoInspector final : public QWidget {
     Q_OBJECT
@@ -78,7 +80,7 @@ public:
     // under way is overtaken).
     [[nodiscard]] const ResumeDuLot& resumeCourant();
     // Whether the form waits for the summary of the selection, computed in slices.
-    [[nodiscard]] bool enAttenteDuResume() const { return tranches != nullptr; }
+    [[nodiscard]] bool enAttenteDuResume() const;
     static constexpr qsizetype calculImmediatParDefaut = 2'000;
     [[nodiscard]] qsizetype calculImmediatAuPlus() const { return calculImmediatAuPlus_; }
     void setCalculImmediatAuPlus(qsizetype photos) { calculImmediatAuPlus_ = photos; }
@@ -109,6 +111,8 @@ public:
     // Summaries computed from all the photos, and summaries derived by folding one photo in.
     [[nodiscard]] qint64 calculs() const { return calculs_; }
     [[nodiscard]] qint64 increments() const { return increments_; }
+    // Summaries taken back as they were before a batch applied here, at its undo.
+    [[nodiscard]] qint64 reprises() const { return reprises_; }
 
 Q_SIGNALS:
     // The summary was read again (another selection, a change of a selected photo): the host
@@ -133,6 +137,18 @@ private:
     [[nodiscard]] bool selectionGardee() const;
     void surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume);
     void arreterLesTranches();
+    // The summary of a selection and of its photos as they were before a batch applied from the
+    // page, kept by the batch's step for its undo.
+    struct ResumeAvantLeLot {
+        CleDuLot cle;
+        ResumeDuLot resume;
+    };
+    // An undo or redo of a batch applied to `cle` starts writing its values back: the summary
+    // waits for them.
+    void attendreLeRetour(const CleDuLot& cle);
+    // They are back: with `avant` (an undo that found the photos changed by nothing else), its
+    // summary holds again; otherwise the summary is made again.
+    void surRetour(const std::shared_ptr<const ResumeAvantLeLot>& avant);
 
     ModelContext& contexte;
     QUndoStack* annulation;
@@ -152,10 +168,13 @@ private:
     std::unique_ptr<ResumeEnTranches> tranches;
     CleDuLot cleDesTranches;
     std::vector<ChangementsDesRecords> touchesPendantLesTranches;
+    // The selection whose batch's undo or redo is writing its values back.
+    std::optional<CleDuLot> retourAttendu;
     qsizetype calculImmediatAuPlus_ = calculImmediatParDefaut;
     qsizetype appliqueeAuPlus_ = appliqueeAuPlusParDefaut;
     qint64 calculs_ = 0;
     qint64 increments_ = 0;
+    qint64 reprises_ = 0;
     SaisieDuLot saisie_ = SaisieDuLot::vide();
     SaisieDuLot initiale_ = saisie_;
     QSet<QUuid> idsDeLaSaisie_;

@@ -237,7 +237,9 @@ std::shared_ptr<TagEditor::Destination> TagEditor::destinationDeLaSaisie() const
 void TagEditor::validerLaSaisie(const Destination& destination)
 {
     const QStringList morceaux = decouperMotsCles(saisie->text());
-    saisie->clear();
+    // Emptied with its typing history: the words are chips now, and Ctrl+Z takes back the step that
+    // added them, not the typing.
+    saisie->setText(QString());
     saisieGardee.clear();
     const QStringList avant = destination.tags.lire();
     const QStringList manuelsAvant = destination.manuels ? destination.manuels() : QStringList{};
