@@ -233,6 +233,34 @@ TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
     EXPECT_TRUE(quittee.isNull());
 }
 
+// A selection emptied (the batch's photos removed from the library) shows the empty state at once
+// and lets the batch page go on a later turn too, hidden and out of the pages meanwhile.
+TEST_F(TheInspectorColumn, deletesTheBatchPageOnALaterTurnWhenNoPhotoIsLeftToShow)
+{
+    QPointer<QWidget> quittee;
+    vue.setFabriqueDuLot([&quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
+        auto* page = new QWidget;
+        quittee = page;
+        return page;
+    });
+    disposer(vue);
+    vue.setPhotos({photo, b}, {});
+    ASSERT_EQ(quittee.data(), vue.currentWidget());
+
+    vue.setPhotos({}, {});
+    EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.lot());
+    ASSERT_NE(nullptr, quittee) << "kept until a later turn";
+    EXPECT_TRUE(quittee->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(quittee));
+    EXPECT_TRUE(QTest::qWaitFor([&quittee] { return quittee.isNull(); }));
+
+    // Several photos again get a page of their own.
+    vue.setPhotos({photo, b}, {});
+    EXPECT_EQ(quittee.data(), vue.currentWidget());
+    EXPECT_EQ(vue.lot(), vue.currentWidget());
+}
+
 // Several photos set the single-photo inspector aside rather than discard it; the next photo
 // alone takes it back and it shows nothing of the previous photo: the edit under way went to that
 // photo as the page hid, its step is that photo's, no field of it keeps the focus, the page is
