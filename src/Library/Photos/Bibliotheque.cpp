@@ -295,6 +295,9 @@ void Bibliotheque::noterLEchec(const ErreurDeStockage& erreur)
 
 void Bibliotheque::recharger()
 {
+    // The list read again holds the photos taken out ahead that are not deleted yet: their saves
+    // take them out again.
+    idsDesPartantes.clear();
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
         ChangementDeListe changement;
@@ -336,6 +339,12 @@ void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
             // Only a photo the main context holds already can be in the list.
             dejaConnue = dejaConnue || principal.estEnregistre(id);
         }
+    // A save of a removal taken out ahead deletes photos the list no longer holds: no pass over it.
+    if (nouvelles.isEmpty() && !idsDesPartantes.isEmpty()
+        && std::all_of(supprimes.cbegin(), supprimes.cend(), [this](const PersistentIdentifier& id) {
+               return id.type != &Photo::entite() || idsDesPartantes.contains(id);
+           }))
+        return;
     ChangementDeListe changement;
     if (supprimes.isEmpty() && !dejaConnue) {
         // The common save of an import: new photos only, merged in without a pass over the list.
@@ -400,6 +409,8 @@ void Bibliotheque::retirerUnePartDAvance(std::function<void()> ensuite)
         }
     if (!changement.retirees.isEmpty()) {
         partantes_.append(changement.parties);
+        for (const auto& photo : std::as_const(changement.parties))
+            idsDesPartantes.insert(photo->persistentModelID());
         observation.modifier(clePhotos, [&] {
             // The list of our own made ahead, edited in place: the photos kept move, none is copied.
             QList<std::shared_ptr<Photo>> liste = entretien.prendre(photos_, numero_);
@@ -437,6 +448,7 @@ void Bibliotheque::rendreLesPartantes()
     // The parts not taken out yet are left in the list: the saves took out those they deleted.
     aRetirerDAvance.clear();
     ++retraitDAvance;
+    idsDesPartantes.clear();
     // A photo deleted has left the main context as the save came in; one still there stays.
     QList<std::shared_ptr<Photo>> restees;
     for (auto& photo : std::exchange(partantes_, {}))

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -179,6 +180,8 @@ private:
     // out, and the number of the last removal ahead, which a posted part must still be.
     void retirerUnePartDAvance(std::function<void()> ensuite);
     QList<std::shared_ptr<Photo>> partantes_;
+    // Their identifiers, while none of them can be in the list.
+    QSet<PersistentIdentifier> idsDesPartantes;
     QList<std::shared_ptr<Photo>> aRetirerDAvance;
     int retraitDAvance = 0;
     qint64 numero_ = 0;
