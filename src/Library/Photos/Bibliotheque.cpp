@@ -296,8 +296,9 @@ void Bibliotheque::noterLEchec(const ErreurDeStockage& erreur)
 void Bibliotheque::recharger()
 {
     // The list read again holds the photos taken out ahead that are not deleted yet: their saves
-    // take them out again.
+    // take them out, and the end of their removal has none to put back.
     idsDesPartantes.clear();
+    partantes_.clear();
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
         ChangementDeListe changement;
