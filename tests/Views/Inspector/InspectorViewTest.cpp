@@ -49,6 +49,20 @@ struct TheInspectorColumn : ::testing::Test, ColonneDeTest {
         return vue.inspecteurDUnePhoto();
     }
 
+    // The column laid out showing a batch page of the fixture's two photos, watched as it goes.
+    QPointer<QWidget> montrerUnLot()
+    {
+        auto quittee = std::make_shared<QPointer<QWidget>>();
+        vue.setFabriqueDuLot([quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
+            auto* page = new QWidget;
+            *quittee = page;
+            return page;
+        });
+        disposer(vue);
+        vue.setPhotos({photo, b}, {});
+        return *quittee;
+    }
+
     std::shared_ptr<Photo> b = nouvellePhoto(u"b.jpg"_s);
     InspectorView vue{environnement()};
     QList<QList<std::shared_ptr<Photo>>> lots;
@@ -237,14 +251,8 @@ TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
 // and lets the batch page go on a later turn too, hidden and out of the pages meanwhile.
 TEST_F(TheInspectorColumn, deletesTheBatchPageOnALaterTurnWhenNoPhotoIsLeftToShow)
 {
-    QPointer<QWidget> quittee;
-    vue.setFabriqueDuLot([&quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
-        auto* page = new QWidget;
-        quittee = page;
-        return page;
-    });
-    disposer(vue);
-    vue.setPhotos({photo, b}, {});
+    QPointer<QWidget> quittee = montrerUnLot();
+    ASSERT_NE(nullptr, quittee);
     ASSERT_EQ(quittee.data(), vue.currentWidget());
 
     vue.setPhotos({}, {});
@@ -257,7 +265,7 @@ TEST_F(TheInspectorColumn, deletesTheBatchPageOnALaterTurnWhenNoPhotoIsLeftToSho
 
     // Several photos again get a page of their own.
     vue.setPhotos({photo, b}, {});
-    EXPECT_EQ(quittee.data(), vue.currentWidget());
+    ASSERT_NE(nullptr, vue.lot());
     EXPECT_EQ(vue.lot(), vue.currentWidget());
 }
 

@@ -39,6 +39,20 @@ struct UnRetrait : FenetreAuxOperations {
         return resultat;
     }
 
+    // The photos the store holds, read by a connection of their own.
+    qsizetype dansLeMagasin() const { return conteneur->nouveauContexte()->fetchCount<Photo>(); }
+
+    // Turns the loop until `fini` holds (a minute at most); whether it does.
+    static bool attendre(const std::function<bool()>& fini)
+    {
+        const QDeadlineTimer limite(60'000);
+        while (!fini() && !limite.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return fini();
+    }
+
     void comparer(const QHash<QString, QVariant>& attendu, const Photo& photo)
     {
         const auto lu = valeurs(photo);
@@ -149,15 +163,6 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
     for (const auto& p : lot)
         tous.insert(p->identifier());
     etat().setSelection(tous);
-    const auto dansLeMagasin = [&] { return conteneur->nouveauContexte()->fetchCount<Photo>(); };
-    const auto attendre = [&](const std::function<bool()>& fini) {
-        const QDeadlineTimer limite(60'000);
-        while (!fini() && !limite.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return fini();
-    };
 
     fenetre->operations().retirerLesPhotos(lot);
     // The call writes nothing: the window goes on at once, its banner and undo step in place.
@@ -210,15 +215,6 @@ TEST_F(UnRetrait, ofManyPhotosLeavesTheListAheadOfTheStoreAndPutsBackWhatARefuse
         return liste;
     };
     const QList<QUuid> avant = listeDesIds();
-    const auto dansLeMagasin = [&] { return conteneur->nouveauContexte()->fetchCount<Photo>(); };
-    const auto attendre = [&](const std::function<bool()>& fini) {
-        const QDeadlineTimer limite(30'000);
-        while (!fini() && !limite.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return fini();
-    };
     MagasinDeTest(conteneur->configuration().chemin)
         .executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
