@@ -620,3 +620,65 @@ TEST_F(ALibraryList, takesSavesInWhateverItsUpkeepHasMadeAhead)
         }
     }
 }
+
+// Photos taken out ahead of the background saves that delete them: the list loses them at once, a
+// save that deletes only those changes nothing more, a save that deletes another photo takes it
+// out, a reload meanwhile shows again those not deleted yet until their save takes them out, and
+// the end puts back in their places those the store kept (a failed save).
+TEST_F(ALibraryList, takesPhotosOutAheadOfTheirDeletionAndPutsBackThoseTheStoreKept)
+{
+    struct Cas {
+        const char* nom;
+        QString supprimees; // by the background save
+        bool rechargee;     // the list read again before that save
+        QString apresLaSauvegarde;
+        QString aLaFin;
+    };
+    const Cas cas[] = {
+        {"all deleted", u"bce"_s, false, u"fda"_s, u"fda"_s},
+        {"one left by a failed save", u"bc"_s, false, u"fda"_s, u"feda"_s},
+        {"another photo deleted too", u"bcea"_s, false, u"fd"_s, u"fd"_s},
+        {"read again before the save", u"bc"_s, true, u"feda"_s, u"feda"_s},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto& principal = conteneur->mainContext();
+        for (const auto& p : principal.fetch<Photo>())
+            principal.remove(p);
+        principal.save();
+        enregistrer({photo("a", 100), photo("b", 200), photo("c", 300), photo("d", 400), photo("e", 500), photo("f", 600)});
+        Bibliotheque bibliotheque(conteneur);
+        const auto liste = [&] { return noms(bibliotheque.photos()).join(QString()); };
+        QList<std::shared_ptr<Photo>> partantes;
+        for (const auto& p : bibliotheque.photos())
+            if (QStringLiteral("bce").contains(p->fileName()))
+                partantes.push_back(p);
+        QList<ChangementDeListe> changements;
+        QObject::connect(
+            &bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& x) { changements.push_back(x); });
+
+        bool suivi = false;
+        bibliotheque.retirerDAvance(partantes, [&suivi] { suivi = true; });
+        EXPECT_TRUE(suivi);
+        EXPECT_EQ(liste(), u"fda"_s);
+        ASSERT_EQ(changements.size(), 1);
+        EXPECT_EQ(changements.takeFirst().retirees, (QList<qsizetype>{1, 3, 4}));
+
+        if (c.rechargee) {
+            enFond([&](ModelContext& fond) { conteneur->toutInvalider(&fond); });
+            EXPECT_EQ(liste(), u"fedcba"_s);
+        }
+        enFond([&](ModelContext& fond) {
+            for (const auto& p : fond.fetch<Photo>())
+                if (c.supprimees.contains(p->fileName()))
+                    fond.remove(p);
+            fond.save();
+        });
+        EXPECT_EQ(liste(), c.apresLaSauvegarde);
+        if (!c.rechargee && c.supprimees.size() == 3) {
+            EXPECT_TRUE(changements.isEmpty()) << "the save deletes only photos out of the list already";
+        }
+        bibliotheque.rendreLesPartantes();
+        EXPECT_EQ(liste(), c.aLaFin);
+    }
+}

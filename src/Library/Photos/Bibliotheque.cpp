@@ -9,6 +9,7 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/FilPrincipal.h"
+#include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QCoro/QCoroFuture>
@@ -294,6 +295,10 @@ void Bibliotheque::noterLEchec(const ErreurDeStockage& erreur)
 
 void Bibliotheque::recharger()
 {
+    // The list read again holds the photos taken out ahead that are not deleted yet: their saves
+    // take them out, and the end of their removal has none to put back.
+    idsDesPartantes.clear();
+    partantes_.clear();
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
         ChangementDeListe changement;
@@ -335,6 +340,12 @@ void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
             // Only a photo the main context holds already can be in the list.
             dejaConnue = dejaConnue || principal.estEnregistre(id);
         }
+    // A save of a removal taken out ahead deletes photos the list no longer holds: no pass over it.
+    if (nouvelles.isEmpty() && !idsDesPartantes.isEmpty()
+        && std::all_of(supprimes.cbegin(), supprimes.cend(), [this](const PersistentIdentifier& id) {
+               return id.type != &Photo::entite() || idsDesPartantes.contains(id);
+           }))
+        return;
     ChangementDeListe changement;
     if (supprimes.isEmpty() && !dejaConnue) {
         // The common save of an import: new photos only, merged in without a pass over the list.
@@ -370,6 +381,82 @@ void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
     if (changement.retirees.isEmpty() && changement.inserees.isEmpty())
         return;
     changerPhotos(std::move(copie), changement);
+}
+
+void Bibliotheque::retirerDAvance(QList<std::shared_ptr<Photo>> photos, std::function<void()> ensuite)
+{
+    FilPrincipal::exiger(Q_FUNC_INFO);
+    aRetirerDAvance.append(std::move(photos));
+    ++retraitDAvance;
+    retirerUnePartDAvance(std::move(ensuite));
+}
+
+void Bibliotheque::retirerUnePartDAvance(std::function<void()> ensuite)
+{
+    const qsizetype n = std::min(partAvance, aRetirerDAvance.size());
+    // By address: no photo of the list is read.
+    QSet<const Photo*> partantes;
+    partantes.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        partantes.insert(aRetirerDAvance[i].get());
+    aRetirerDAvance.remove(0, n);
+    ChangementDeListe changement;
+    // Read only: the list is shared with the listeners, a write access would copy it whole.
+    const QList<std::shared_ptr<Photo>>& actuelles = photos_;
+    for (qsizetype i = 0; i < actuelles.size() && changement.retirees.size() < partantes.size(); ++i)
+        if (partantes.contains(actuelles[i].get())) {
+            changement.retirees.push_back(i);
+            changement.parties.push_back(actuelles[i]);
+        }
+    if (!changement.retirees.isEmpty()) {
+        partantes_.append(changement.parties);
+        for (const auto& photo : std::as_const(changement.parties))
+            idsDesPartantes.insert(photo->persistentModelID());
+        observation.modifier(clePhotos, [&] {
+            // The list of our own made ahead, edited in place: the photos kept move, none is copied.
+            QList<std::shared_ptr<Photo>> liste = entretien.prendre(photos_, numero_);
+            qsizetype gardees = 0;
+            qsizetype r = 0;
+            for (qsizetype i = 0; i < liste.size(); ++i) {
+                if (r < changement.retirees.size() && changement.retirees[r] == i) {
+                    ++r;
+                    continue;
+                }
+                if (gardees != i)
+                    liste[gardees] = std::move(liste[i]);
+                ++gardees;
+            }
+            liste.resize(gardees);
+            photos_ = std::move(liste);
+            ++numero_;
+        });
+        annoncer(std::move(changement));
+    }
+    if (aRetirerDAvance.isEmpty()) {
+        if (ensuite)
+            ensuite();
+        return;
+    }
+    posterALaBoucle(*this, [this, numero = retraitDAvance, ensuite = std::move(ensuite)]() mutable {
+        if (numero == retraitDAvance && !aRetirerDAvance.isEmpty())
+            retirerUnePartDAvance(std::move(ensuite));
+    });
+}
+
+void Bibliotheque::rendreLesPartantes()
+{
+    FilPrincipal::exiger(Q_FUNC_INFO);
+    // The parts not taken out yet are left in the list: the saves took out those they deleted.
+    aRetirerDAvance.clear();
+    ++retraitDAvance;
+    idsDesPartantes.clear();
+    // A photo deleted has left the main context as the save came in; one still there stays.
+    QList<std::shared_ptr<Photo>> restees;
+    for (auto& photo : std::exchange(partantes_, {}))
+        if (photo->modelContext() != nullptr)
+            restees.push_back(std::move(photo));
+    trierLesPhotos(restees);
+    ajouterTriees(restees);
 }
 
 QList<std::shared_ptr<Photo>> Bibliotheque::lirePhotos(

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -115,6 +116,19 @@ public:
     static QList<std::shared_ptr<Photo>> fusionnerTriees(QList<std::shared_ptr<Photo>> liste,
         const QList<std::shared_ptr<Photo>>& ajoutees, QList<qsizetype>* positions = nullptr);
 
+    // A removal that another thread writes, a save at a time: `photos` leave the list ahead of those
+    // saves, whose deletions then find them gone, so that the views show the library without them
+    // within a few turns. They go partAvance photos a change, the first now, each next one on a later
+    // turn of the loop, then `ensuite` is called. They are held until rendreLesPartantes(). A full
+    // read of the list meanwhile shows those not deleted yet again, until their saves take them out
+    // (none is put back then).
+    void retirerDAvance(QList<std::shared_ptr<Photo>> photos, std::function<void()> ensuite = {});
+    static constexpr qsizetype partAvance = 10'000;
+    // That removal ended, each of its saves delivered: those of its photos not taken out yet stay,
+    // and the photos taken out ahead that the main context still holds (a save failed and left them
+    // in the store) come back in their place.
+    void rendreLesPartantes();
+
     // Adds work done over the list read apart before it comes (see PreparationDeLaListe), for a
     // read whose reader has not come to it yet; returns its key.
     int ajouterUnePreparation(PreparationDeLaListe preparation);
@@ -163,6 +177,14 @@ private:
     EntretienDeLaListe entretien;
     mutable int minuterieDEntretien = 0;
     QList<std::shared_ptr<Photo>> premieres_;
+    // The photos taken out ahead of their removal's saves (retirerDAvance), those still to take
+    // out, and the number of the last removal ahead, which a posted part must still be.
+    void retirerUnePartDAvance(std::function<void()> ensuite);
+    QList<std::shared_ptr<Photo>> partantes_;
+    // Their identifiers, while none of them can be in the list.
+    QSet<PersistentIdentifier> idsDesPartantes;
+    QList<std::shared_ptr<Photo>> aRetirerDAvance;
+    int retraitDAvance = 0;
     qint64 numero_ = 0;
     int revision_ = 0;
     std::optional<QString> abimee_;

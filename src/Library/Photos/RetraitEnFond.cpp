@@ -38,13 +38,15 @@ void lacherLActeur(std::unique_ptr<ActeurDeModele> acteur)
 }
 
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
-// the main context has nothing pending, and `fin` on the main thread once it has returned.
-FileDesLots::Travail surUnActeur(
-    ModelContext& principal, std::function<qsizetype(ModelContext&)> ecrire, RetraitEnFond::Fin fin)
+// the main context has nothing pending (`debut` just before, on the main thread), and `fin` on the
+// main thread once it has returned.
+FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetype(ModelContext&)> ecrire,
+    RetraitEnFond::Fin fin, RetraitEnFond::Debut debut = {})
 {
     struct Etat {
         std::unique_ptr<ActeurDeModele> acteur;
         std::optional<QFuture<void>> futur;
+        bool commence = false;
         // The work's outcome, handed over under a lock of its own rather than through the future's
         // store of results.
         std::mutex verrou;
@@ -52,13 +54,19 @@ FileDesLots::Travail surUnActeur(
         std::exception_ptr echec;
     };
     auto etat = std::make_shared<Etat>();
-    return [etat, contexte = &principal, ecrire = std::move(ecrire), fin = std::move(fin)](
-               const QDeadlineTimer& limite) {
+    return [etat, contexte = &principal, ecrire = std::move(ecrire), fin = std::move(fin),
+               debut = std::move(debut)](const QDeadlineTimer& limite) {
         if (!etat->futur) {
             // The actor reads the store: what the main context holds unsaved of these photos (a
             // batch edit being saved) is written first. A failed save is recorded and passed.
             if (contexte->hasChanges() && !Enregistrement::avancer(*contexte, limite))
                 return false;
+            // What the caller does as the work starts takes a slice of its own.
+            if (debut && !etat->commence) {
+                etat->commence = true;
+                debut();
+                return false;
+            }
             etat->acteur = std::make_unique<ActeurDeModele>(
                 contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
             etat->futur = etat->acteur->executer([etat, ecrire](ModelContext& sien) {
@@ -106,18 +114,18 @@ RetraitEnFond::~RetraitEnFond()
     (void)lacherHorsDuFil(std::move(copies_), 256);
 }
 
-std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin)
+std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin, Debut debut)
 {
     auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre));
-    retrait->refaire(principal, std::move(fin));
+    retrait->refaire(principal, std::move(fin), std::move(debut));
     return retrait;
 }
 
-void RetraitEnFond::refaire(ModelContext& principal, Fin fin)
+void RetraitEnFond::refaire(ModelContext& principal, Fin fin, Debut debut)
 {
     FileDesLots::ajouter(surUnActeur(
         principal, [soi = shared_from_this()](ModelContext& contexte) { return soi->retirerIci(contexte); },
-        std::move(fin)));
+        std::move(fin), std::move(debut)));
 }
 
 void RetraitEnFond::remettre(ModelContext& principal, Fin fin)

@@ -35,12 +35,16 @@ public:
     // none after a failure.
     using Fin = std::function<void(qsizetype)>;
 
+    // What a work does on the main thread as it starts, before the actor reads the store.
+    using Debut = std::function<void()>;
+
     // Queues the removal of the photos of the store with these identifiers, copied in this order.
-    static std::shared_ptr<RetraitEnFond> retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin = {});
+    static std::shared_ptr<RetraitEnFond> retirer(
+        ModelContext& principal, QList<QUuid> ordre, Fin fin = {}, Debut debut = {});
     // Queues the undo: the photos of the copies that the store does not hold come back.
     void remettre(ModelContext& principal, Fin fin = {});
     // Queues the redo: the same photos removed again, copied afresh.
-    void refaire(ModelContext& principal, Fin fin = {});
+    void refaire(ModelContext& principal, Fin fin = {}, Debut debut = {});
 
     // The copies of the last removal, once its work has ended (empty before).
     [[nodiscard]] const QList<CopieDePhoto>& copies() const { return copies_; }

@@ -99,19 +99,13 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
     abandonnerLeLotAVenir();
     if (photos_.isEmpty()) {
         setCurrentWidget(etatVide_);
+        quitterLeLot();
         oublier();
     } else if (photos_.size() == 1) {
         if (unePhoto != nullptr) {
             unePhoto->montrer(photos_.front());
         } else {
-            // The batch page gives way at once (hidden, its entry applied) but goes on a later
-            // turn: the new page's turn does not pay for its teardown.
-            if (lot_ != nullptr) {
-                removeWidget(lot_);
-                lot_->hide();
-                aJeter.append(std::exchange(lot_, nullptr));
-                jeter = Horloge::systeme().programmer(Horloge::Duree(1), [this] { jeterLesPagesQuittees(); });
-            }
+            quitterLeLot();
             SinglePhotoInspector* deCote = std::exchange(unePhotoDeCote, nullptr);
             oublier();
             if (deCote != nullptr) {
@@ -137,6 +131,19 @@ void InspectorView::setPhotos(QList<std::shared_ptr<Photo>> photos, ActionDeReli
         montrerLeLot();
     }
     appliquerLaSuspension();
+}
+
+void InspectorView::quitterLeLot()
+{
+    // The batch page gives way at once (hidden, its entry applied) but goes on a later turn: the
+    // turn that leaves it (a new page, or a selection emptied by a removal) does not pay for the
+    // teardown of its thousands of widgets.
+    if (lot_ == nullptr)
+        return;
+    removeWidget(lot_);
+    lot_->hide();
+    aJeter.append(std::exchange(lot_, nullptr));
+    jeter = Horloge::systeme().programmer(Horloge::Duree(1), [this] { jeterLesPagesQuittees(); });
 }
 
 void InspectorView::abandonnerLeLotAVenir()

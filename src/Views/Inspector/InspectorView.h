@@ -75,6 +75,8 @@ private:
     void oublier();
     // Deletes the pages that gave way and wait for a later turn to go.
     void jeterLesPagesQuittees();
+    // Hides the batch page shown and lets it go on a later turn.
+    void quitterLeLot();
     void appliquerLaSuspension();
     // Gives the new selection to the batch page shown, when it is the multi-photo inspector.
     bool reprendreLeLot();

@@ -49,6 +49,20 @@ struct TheInspectorColumn : ::testing::Test, ColonneDeTest {
         return vue.inspecteurDUnePhoto();
     }
 
+    // The column laid out showing a batch page of the fixture's two photos, watched as it goes.
+    QPointer<QWidget> montrerUnLot()
+    {
+        auto quittee = std::make_shared<QPointer<QWidget>>();
+        vue.setFabriqueDuLot([quittee](const QList<std::shared_ptr<Photo>>&, const ActionDeRelier&) {
+            auto* page = new QWidget;
+            *quittee = page;
+            return page;
+        });
+        disposer(vue);
+        vue.setPhotos({photo, b}, {});
+        return *quittee;
+    }
+
     std::shared_ptr<Photo> b = nouvellePhoto(u"b.jpg"_s);
     InspectorView vue{environnement()};
     QList<QList<std::shared_ptr<Photo>>> lots;
@@ -231,6 +245,28 @@ TEST_F(TheInspectorColumn, deletesTheBatchPageGivingWayToOnePhotoOnALaterTurn)
         ASSERT_NE(nullptr, quittee);
     }
     EXPECT_TRUE(quittee.isNull());
+}
+
+// A selection emptied (the batch's photos removed from the library) shows the empty state at once
+// and lets the batch page go on a later turn too, hidden and out of the pages meanwhile.
+TEST_F(TheInspectorColumn, deletesTheBatchPageOnALaterTurnWhenNoPhotoIsLeftToShow)
+{
+    QPointer<QWidget> quittee = montrerUnLot();
+    ASSERT_NE(nullptr, quittee);
+    ASSERT_EQ(quittee.data(), vue.currentWidget());
+
+    vue.setPhotos({}, {});
+    EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+    EXPECT_EQ(nullptr, vue.lot());
+    ASSERT_NE(nullptr, quittee) << "kept until a later turn";
+    EXPECT_TRUE(quittee->isHidden());
+    EXPECT_EQ(-1, vue.indexOf(quittee));
+    EXPECT_TRUE(QTest::qWaitFor([&quittee] { return quittee.isNull(); }));
+
+    // Several photos again get a page of their own.
+    vue.setPhotos({photo, b}, {});
+    ASSERT_NE(nullptr, vue.lot());
+    EXPECT_EQ(vue.lot(), vue.currentWidget());
 }
 
 // Several photos set the single-photo inspector aside rather than discard it; the next photo

@@ -200,16 +200,35 @@ void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& 
     ordre.reserve(photos.size());
     for (const auto& photo : photos)
         ordre.push_back(photo->identifier());
-    // The batch filter is left once the saves are in, on a turn after the deliveries of the last
-    // one, posted before the work ended.
-    const auto filtrer = [soi = QPointer<OperationsSurLesPhotos>(this)](qsizetype) {
-        if (soi)
-            posterALaBoucle(*soi, [soi] {
+    const QPointer<OperationsSurLesPhotos> soi(this);
+    const QPointer<Bibliotheque> biblio(&env.etat.bibliotheque());
+    // As the work starts, on a turn after this one: the photos leave the library's list ahead of
+    // the saves, a few thousand a turn, and the batch filter that showed them is left on the turn
+    // after the last, by the counts that took them out.
+    const auto partantes = std::make_shared<QList<std::shared_ptr<Photo>>>(photos);
+    const auto retirerDAvance = [soi, biblio, partantes] {
+        if (biblio)
+            biblio->retirerDAvance(std::exchange(*partantes, {}), [soi] {
+                if (soi)
+                    posterALaBoucle(*soi, [soi] {
+                        if (soi)
+                            soi->filtreApresUnGrandRetrait();
+                    });
+            });
+    };
+    // Once the saves are in, on a turn after the deliveries of the last one, posted before the work
+    // ended: the photos a failed save left in the store come back, and a batch filter that shows
+    // no photo any more is left.
+    const auto rendre = [soi, biblio](qsizetype) {
+        if (biblio)
+            posterALaBoucle(*biblio, [soi, biblio] {
+                if (biblio)
+                    biblio->rendreLesPartantes();
                 if (soi)
                     soi->filtreApresUnGrandRetrait();
             });
     };
-    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), filtrer);
+    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), rendre, retirerDAvance);
     ModelContext* contexte = &env.contexte;
     Annulations::inscrire(
         formaterSelonLeNombre(photos.size(), u"Retrait d'une photo"_s, u"Retrait de %d photos"_s), env.annulations,

@@ -2,10 +2,13 @@
 #include "FenetreAuxOperations.h"
 
 #include "Library/Annulations/CopieDePhoto.h"
+#include "Library/Annulations/FileDesLots.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/RetraitEnFond.h"
 #include "Models/Formats/Formats.h"
 #include "Views/Browsing/LibraryFilter.h"
 #include "platform/Store/ModelContainer.h"
+#include "support/MagasinDeTest.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -34,6 +37,20 @@ struct UnRetrait : FenetreAuxOperations {
         for (const auto& capture : CopieDePhoto::captures())
             resultat.insert(capture.propriete, photo.valeur(capture.propriete));
         return resultat;
+    }
+
+    // The photos the store holds, read by a connection of their own.
+    qsizetype dansLeMagasin() const { return conteneur->nouveauContexte()->fetchCount<Photo>(); }
+
+    // Turns the loop until `fini` holds (a minute at most); whether it does.
+    static bool attendre(const std::function<bool()>& fini)
+    {
+        const QDeadlineTimer limite(60'000);
+        while (!fini() && !limite.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return fini();
     }
 
     void comparer(const QHash<QString, QVariant>& attendu, const Photo& photo)
@@ -146,15 +163,6 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
     for (const auto& p : lot)
         tous.insert(p->identifier());
     etat().setSelection(tous);
-    const auto dansLeMagasin = [&] { return conteneur->nouveauContexte()->fetchCount<Photo>(); };
-    const auto attendre = [&](const std::function<bool()>& fini) {
-        const QDeadlineTimer limite(60'000);
-        while (!fini() && !limite.hasExpired()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return fini();
-    };
 
     fenetre->operations().retirerLesPhotos(lot);
     // The call writes nothing: the window goes on at once, its banner and undo step in place.
@@ -165,8 +173,10 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
     EXPECT_EQ(etat().banner()->title, u"%1 photos retirées"_s.arg(nombreFormate(nombre)));
     EXPECT_EQ(pile().undoText(), u"Retrait de %1 photos"_s.arg(nombre));
 
-    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == 2 && etat().filter() == LibraryFilter::all(); }))
-        << bibliotheque->photos().size();
+    ASSERT_TRUE(attendre([&] {
+        return bibliotheque->photos().size() == 2 && etat().filter() == LibraryFilter::all() && FileDesLots::estVide();
+    })) << bibliotheque->photos().size();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dansLeMagasin(), 2);
     EXPECT_EQ(presentes(), u"YZ"_s);
 
@@ -180,4 +190,51 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
     pile().undo();
     ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == nombre + 2; }));
     comparer(avantDeL0, *photo(u"L0"_s));
+}
+
+// A large removal takes its photos out of the window's list before the store has deleted them,
+// leaving the batch's filter with them; a save that the store refuses leaves its photos stored, and
+// they come back to the list in their places, the failure reported.
+TEST_F(UnRetrait, ofManyPhotosLeavesTheListAheadOfTheStoreAndPutsBackWhatARefusedSaveLeft)
+{
+    const int nombre = int(RetraitEnFond::seuil) + 5;
+    QList<std::shared_ptr<Photo>> lot;
+    ajouter(u"Y"_s, u"Y.jpg"_s, false);
+    for (int i = 0; i < nombre; ++i) {
+        auto p = ajouter(u"L%1"_s.arg(i), u"L%1.jpg"_s.arg(i), false);
+        p->setImportBatchName(u"Lot"_s);
+        lot.push_back(p);
+    }
+    ajouter(u"Z"_s, u"Z.jpg"_s, false);
+    ouvrir();
+    etat().setFilter(LibraryFilter::batch(u"Lot"_s));
+    const auto listeDesIds = [&] {
+        QList<QUuid> liste;
+        for (const auto& p : bibliotheque->photos())
+            liste.push_back(p->identifier());
+        return liste;
+    };
+    const QList<QUuid> avant = listeDesIds();
+    MagasinDeTest(conteneur->configuration().chemin)
+        .executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    fenetre->operations().retirerLesPhotos(lot);
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == 2; })) << bibliotheque->photos().size();
+    EXPECT_EQ(dansLeMagasin(), nombre + 2) << "out of the list before the store deleted any";
+    EXPECT_TRUE(attendre([&] { return etat().filter() == LibraryFilter::all(); }));
+
+    ASSERT_TRUE(attendre([&] { return FileDesLots::estVide() && bibliotheque->photos().size() == nombre + 2; }))
+        << bibliotheque->photos().size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dansLeMagasin(), nombre + 2);
+    EXPECT_EQ(listeDesIds(), avant);
+    ASSERT_TRUE(Enregistrement::shared().derniereErreur());
+    EXPECT_TRUE(Enregistrement::shared().derniereErreur()->contains(u"refused"_s))
+        << Enregistrement::shared().derniereErreur()->toStdString();
+    // The undo puts back nothing that is still there.
+    pile().undo();
+    ASSERT_TRUE(attendre([&] { return FileDesLots::estVide(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dansLeMagasin(), nombre + 2);
+    EXPECT_EQ(listeDesIds(), avant);
 }
