@@ -334,27 +334,53 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
 {
     conteneur.reset();
     {
+        // A store as older versions left it: without the import date's index either.
         MagasinDeTest magasin(chemin());
         magasin.executer("DROP INDEX ZPHOTO_ZIDENTIFIER_INDEX; DROP INDEX ZPHOTO_ZSTATUSRAW_INDEX;"
-                         " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX");
+                         " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX;"
+                         " DROP INDEX IF EXISTS ZPHOTO_ZIMPORTEDAT_INDEX");
         EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ZPHOTO'"),
             QStringLiteral("0"));
     }
-    ouvrir();
+    conteneur = ouvrir();
     sqlite3* base = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &base), SQLITE_OK);
-    for (const char* colonne : {"ZIDENTIFIER", "ZFILEPATH", "ZSTATUSRAW", "ZIMPORTBATCHNAME"}) {
-        const QByteArray sql = "EXPLAIN QUERY PLAN SELECT Z_PK FROM ZPHOTO WHERE " + QByteArray(colonne) + " = ?";
-        sqlite3_stmt* plan = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(base, sql.constData(), -1, &plan, nullptr), SQLITE_OK);
+    const auto plan = [base](const QByteArray& sql) {
+        const QByteArray demande = "EXPLAIN QUERY PLAN " + sql;
+        sqlite3_stmt* requete = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(base, demande.constData(), -1, &requete, nullptr), SQLITE_OK);
         QString details;
-        while (sqlite3_step(plan) == SQLITE_ROW)
-            details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-        sqlite3_finalize(plan);
+        while (sqlite3_step(requete) == SQLITE_ROW)
+            details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(requete, 3))) + u'\n';
+        sqlite3_finalize(requete);
+        return details;
+    };
+    for (const char* colonne : {"ZIDENTIFIER", "ZFILEPATH", "ZSTATUSRAW", "ZIMPORTBATCHNAME", "ZIMPORTEDAT"}) {
+        const QString details = plan("SELECT Z_PK FROM ZPHOTO WHERE " + QByteArray(colonne) + " = ?");
         EXPECT_TRUE(details.contains(QStringLiteral("ZPHOTO_%1_INDEX").arg(QLatin1String(colonne))))
             << details.toStdString();
     }
+    // The library's first photos, newest first: read along the index, not by sorting every row.
+    const QString premieres = plan("SELECT Z_PK FROM ZPHOTO ORDER BY ZIMPORTEDAT DESC, Z_PK LIMIT 1000");
+    EXPECT_TRUE(premieres.contains(u"ZPHOTO_ZIMPORTEDAT_INDEX"_s)) << premieres.toStdString();
+    EXPECT_FALSE(premieres.contains(u"USE TEMP B-TREE FOR ORDER BY"_s)) << premieres.toStdString();
     sqlite3_close(base);
+    // The rows read the same through it: newest first, ties by row.
+    const QHash<QString, int> jours{{u"a.jpg"_s, 3}, {u"b.nef"_s, 5}, {u"c.jpg"_s, 3}, {u"d.jpg"_s, 1},
+        {u"École.jpg"_s, 5}, {u"ab.jpg"_s, 2}};
+    for (const auto& photo : contexte().fetch<Photo>())
+        photo->setImportedAt(jour(jours.value(photo->fileName())));
+    contexte().save();
+    const TriDeRecherche parDate{u"importedAt"_s, false};
+    EXPECT_EQ(noms(contexte().fetch<Photo>(parDate)),
+        (QStringList{u"b.nef"_s, u"École.jpg"_s, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"d.jpg"_s}));
+    const LectureDetachee lue = std::async(std::launch::async, [&] {
+        return conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parDate, PortionDeLecture{3});
+    }).get();
+    QStringList premieresLues;
+    for (const auto& record : lue.records)
+        premieresLues.push_back(record->valeur(u"fileName"_s).toString());
+    EXPECT_EQ(premieresLues, (QStringList{u"b.nef"_s, u"École.jpg"_s, u"a.jpg"_s}));
 }
 
 // Records of one read keep their stored texts in shared memory, consecutive rows of equal values
