@@ -16,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <future>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -508,6 +510,67 @@ TEST_P(AFetchingStoreTakingInAReadOfAnotherThread, asItsOwnFetchWouldGiveIt)
     prises.value(3)->setFileSize(7);
     contexte().save();
     EXPECT_EQ(ouvrir()->mainContext().fetchCount<Photo>(P::egal(u"fileSize"_s, qint64(7))), 1);
+}
+
+// A read in parts, as the library's readers make it side by side: every stored row in exactly one
+// part, whatever extent of rows the parts share (the table's own, one found before rows were added
+// or deleted, none), and the parts made one in the order of the whole read.
+TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWholeReadsOrder)
+{
+    // Rows 1 to 6, less 1 and 3; then 7 and 8.
+    for (const auto& photo : contexte().fetch<Photo>())
+        if (photo->fileName() == u"a.jpg"_s || photo->fileName() == u"c.jpg"_s)
+            contexte().remove(photo);
+    for (const auto& nom : {u"e.jpg"_s, u"f.jpg"_s})
+        contexte().insert(std::make_shared<Photo>(nom, QString(), QString()));
+    contexte().save();
+    auto lecteur = conteneur->nouveauContexte();
+    ASSERT_EQ(lecteur->etendueDesLignes(Photo::entite()), (std::pair<qint64, qint64>{2, 8}));
+    const TriDeRecherche parTaille{u"fileSize"_s, false};
+    const LectureDetachee entiere = lecteur->lireDetachee(Photo::entite(), parTaille);
+    struct Cas {
+        const char* quoi;
+        int parts;
+        std::optional<std::pair<qint64, qint64>> lignes;
+        bool parEtendues; // each part a span of rows, after the one before
+    };
+    const Cas cas[] = {
+        {"two spans of the table", 2, std::pair<qint64, qint64>{2, 8}, true},
+        {"three spans of the table", 3, std::pair<qint64, qint64>{2, 8}, true},
+        {"spans of an older extent, the rows past it in the end ones", 2, std::pair<qint64, qint64>{3, 4}, true},
+        {"more parts than rows in the extent", 4, std::pair<qint64, qint64>{5, 6}, true},
+        {"no extent: rows by number", 2, std::nullopt, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QList<LectureDetachee> parties;
+        QList<qint64> lignes;
+        qint64 derniere = std::numeric_limits<qint64>::min();
+        for (int partie = 0; partie < c.parts; ++partie) {
+            parties.push_back(
+                lecteur->lireDetachee(Photo::entite(), parTaille, PortionDeLecture{{}, partie, c.parts, c.lignes}));
+            QList<qint64> deLaPartie;
+            for (const auto& record : std::as_const(parties.back().records))
+                deLaPartie.push_back(record->persistentModelID().ligne);
+            std::sort(deLaPartie.begin(), deLaPartie.end());
+            if (c.parEtendues && !deLaPartie.isEmpty()) {
+                EXPECT_GT(deLaPartie.front(), derniere) << "part " << partie;
+                derniere = deLaPartie.back();
+            }
+            lignes += deLaPartie;
+        }
+        std::sort(lignes.begin(), lignes.end());
+        EXPECT_EQ(lignes, (QList<qint64>{2, 4, 5, 6, 7, 8}));
+        const LectureDetachee reunie = ModelContext::reunir(std::move(parties));
+        ASSERT_EQ(reunie.records.size(), entiere.records.size());
+        for (qsizetype i = 0; i < reunie.records.size(); ++i)
+            EXPECT_EQ(reunie.records[i]->persistentModelID(), entiere.records[i]->persistentModelID()) << i;
+    }
+    // An empty table has no extent.
+    for (const auto& photo : contexte().fetch<Photo>())
+        contexte().remove(photo);
+    contexte().save();
+    EXPECT_EQ(lecteur->etendueDesLignes(Photo::entite()), std::nullopt);
 }
 
 // A record with no context cannot read a deferred value: such a sort is refused, not read as

@@ -590,6 +590,19 @@ LectureDetachee ModelContext::lireDetachee(
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, nombre);
         lire(type, requete, {}, lecture.records, false);
+    } else if (parts > 1 && portion.lignes) {
+        // A span of row numbers: the store seeks to its first row and stops after its last.
+        const int partie = std::clamp(portion.partie, 0, parts - 1);
+        const qint64 premiere = portion.lignes->first;
+        const qint64 largeur = std::max<qint64>(1, portion.lignes->second - premiere + 1);
+        // Where span k begins: k parts of the width, without overflow.
+        const auto borne = [&](int k) { return premiere + largeur / parts * k + largeur % parts * k / parts; };
+        lecture.records.reserve(nombreDeLignes(type) / parts + 1);
+        auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK >= ? AND Z_PK < ? ORDER BY Z_PK"));
+        sqlite3_bind_int64(requete, 1, partie == 0 ? std::numeric_limits<qint64>::min() : borne(partie));
+        sqlite3_bind_int64(
+            requete, 2, partie == parts - 1 ? std::numeric_limits<qint64>::max() : borne(partie + 1));
+        lire(type, requete, {}, lecture.records, false);
     } else if (parts > 1) {
         lecture.records.reserve(nombreDeLignes(type) / parts + 1);
         auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK % ? = ? ORDER BY Z_PK"));
@@ -607,6 +620,17 @@ LectureDetachee ModelContext::lireDetachee(
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
             [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
     return lecture;
+}
+
+std::optional<std::pair<qint64, qint64>> ModelContext::etendueDesLignes(const DescriptionDeType& type)
+{
+    verifierLeFil();
+    auto requete = preparer(QStringLiteral("SELECT MIN(Z_PK), MAX(Z_PK) FROM ") + type.table());
+    if (sqlite3_step(requete) != SQLITE_ROW)
+        echecDeLecture();
+    if (sqlite3_column_type(requete, 0) == SQLITE_NULL)
+        return std::nullopt;
+    return std::pair{sqlite3_column_int64(requete, 0), sqlite3_column_int64(requete, 1)};
 }
 
 LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)

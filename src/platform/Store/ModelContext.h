@@ -112,6 +112,9 @@ public:
     // records (see PortionDeLecture).
     LectureDetachee lireDetachee(
         const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {}, PortionDeLecture portion = {});
+    // The lowest and the highest row number of `type`'s stored rows, none for an empty table: the
+    // extent that the parts of a read share (PortionDeLecture::lignes).
+    std::optional<std::pair<qint64, qint64>> etendueDesLignes(const DescriptionDeType& type);
     // The parts of one read (lireDetachee over each part of the same number of parts, with the same
     // sort), made one: the records in the order of the whole read. On any thread, the parts handed
     // over whole.
