@@ -533,6 +533,7 @@ TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWhol
         int parts;
         std::optional<std::pair<qint64, qint64>> lignes;
         bool parEtendues; // each part a span of rows, after the one before
+        bool sansCles = false; // parts made one by their records' keys, not by the keys of their reads
     };
     const Cas cas[] = {
         {"two spans of the table", 2, std::pair<qint64, qint64>{2, 8}, true},
@@ -540,6 +541,7 @@ TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWhol
         {"spans of an older extent, the rows past it in the end ones", 2, std::pair<qint64, qint64>{3, 4}, true},
         {"more parts than rows in the extent", 4, std::pair<qint64, qint64>{5, 6}, true},
         {"no extent: rows by number", 2, std::nullopt, false},
+        {"parts without the keys of their reads", 3, std::pair<qint64, qint64>{2, 8}, true, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -549,6 +551,8 @@ TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWhol
         for (int partie = 0; partie < c.parts; ++partie) {
             parties.push_back(
                 lecteur->lireDetachee(Photo::entite(), parTaille, PortionDeLecture{{}, partie, c.parts, c.lignes}));
+            if (c.sansCles)
+                parties.back().cles.reset();
             QList<qint64> deLaPartie;
             for (const auto& record : std::as_const(parties.back().records))
                 deLaPartie.push_back(record->persistentModelID().ligne);

@@ -12,6 +12,7 @@
 
 class ModelRecord;
 struct AdoptionPreparee;
+struct ClesDeLecture;
 
 // Which records of a type a detached read takes: every one; the first `premieres` of its order
 // (ties by row); or one part of `parts`, so that several contexts read the type side by side. With
@@ -38,4 +39,7 @@ struct LectureDetachee {
     // Made on the reader's thread by ModelContext::preparerLAdoption for the context that will take
     // the records in (none otherwise): that context's part of adopter() done beforehand.
     std::shared_ptr<AdoptionPreparee> adoption;
+    // The keys of `tri` of the records as read, in their order, when the read sorted them: taken
+    // by ModelContext::reunir, which reads the records' keys again for a part without them.
+    std::shared_ptr<ClesDeLecture> cles = nullptr;
 };

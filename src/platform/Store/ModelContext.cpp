@@ -115,10 +115,12 @@ struct CleDeTri {
 };
 
 // Puts `elements` in the order of the sorts, ties by `ordre` (storage order, then records not
-// saved yet). `cle(element, k)` gives the value of the k-th sort.
+// saved yet). `cle(element, k)` gives the value of the k-th sort. `clesTriees`, when given,
+// receives the keys of the sorted elements, in their new order (the sorts' keys of each in turn).
 template <class Element>
 void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
-    const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre)
+    const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre,
+    std::vector<CleDeTri>* clesTriees = nullptr)
 {
     const qsizetype nombre = elements.size();
     const qsizetype parElement = tris.size();
@@ -146,6 +148,13 @@ void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
     for (qsizetype p : positions)
         tries.push_back(std::move(elements[p]));
     elements = std::move(tries);
+    if (clesTriees) {
+        clesTriees->clear();
+        clesTriees->reserve(cles.size());
+        for (qsizetype p : positions)
+            for (qsizetype k = 0; k < parElement; ++k)
+                clesTriees->push_back(std::move(cles[size_t(p * parElement + k)]));
+    }
 }
 
 // Records not saved yet come after the stored rows, in the order they were inserted.
@@ -249,6 +258,12 @@ private:
 };
 
 } // namespace
+
+// The sort keys of a detached read's records, in their order, as the read computed them to sort
+// them: the parts of a read are made one without reading each record again.
+struct ClesDeLecture {
+    std::vector<CleDeTri> cles;
+};
 
 // A prepared statement lent by the context, reset and cleared when given back.
 class RequetePreparee {
@@ -614,11 +629,14 @@ LectureDetachee ModelContext::lireDetachee(
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         lire(type, requete, {}, lecture.records, false);
     }
-    if (recherche.aDesTris())
+    if (recherche.aDesTris()) {
+        auto cles = std::make_shared<ClesDeLecture>();
         trier<std::shared_ptr<ModelRecord>>(
             lecture.records, recherche.tris,
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
-            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); }, &cles->cles);
+        lecture.cles = std::move(cles);
+    }
     return lecture;
 }
 
@@ -654,14 +672,20 @@ LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
         qsizetype partie;
         qsizetype position;
     };
+    const qsizetype parRecord = recherche.tris.size();
     std::vector<std::vector<CleDeTri>> cles(size_t(parties.size()));
     for (qsizetype p = 0; p < parties.size(); ++p) {
-        cles[size_t(p)].reserve(size_t(parties[p].records.size()) * size_t(recherche.tris.size()));
+        // The keys the part's read sorted it by, else read again from its records.
+        auto& deLaPartie = cles[size_t(p)];
+        if (const auto& lues = parties[p].cles; lues && qsizetype(lues->cles.size()) == parties[p].records.size() * parRecord) {
+            deLaPartie = std::move(lues->cles);
+            continue;
+        }
+        deLaPartie.reserve(size_t(parties[p].records.size()) * size_t(parRecord));
         for (const auto& record : std::as_const(parties[p].records))
             for (const auto& t : recherche.tris)
-                cles[size_t(p)].emplace_back(record->brute(t.index), t.genre);
+                deLaPartie.emplace_back(record->brute(t.index), t.genre);
     }
-    const qsizetype parRecord = recherche.tris.size();
     const auto avant = [&](const Tete& a, const Tete& b) {
         for (qsizetype k = 0; k < parRecord; ++k) {
             const int c = cles[size_t(a.partie)][size_t(a.position * parRecord + k)].comparer(
