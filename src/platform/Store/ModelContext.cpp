@@ -219,6 +219,9 @@ public:
                 valeurs.preparer(type, index, QVariant(videDuGenre()));
             return;
         }
+        // Numbers, flags, dates and UUIDs straight into the block; NULL and the rest as values.
+        if (!stockable && ValeursSQLite::lireScalaire(requete, colonne, type, index, valeurs))
+            return;
         valeurs.preparer(type, index, ValeursSQLite::lire(requete, colonne, *propriete, support));
     }
 

@@ -2,6 +2,7 @@
 #include "platform/Store/ValeursSQLite.h"
 
 #include "platform/Store/DonneesExternes.h"
+#include "platform/Store/ValeursCompactes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +23,13 @@ namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01, the reference date of stored times.
 constexpr double ecartDeReference = 978307200.0;
+
+// A stored date (seconds since the reference) as milliseconds since 1970, UTC.
+qint64 millisecondesStockees(sqlite3_stmt* requete, int colonne)
+{
+    const double secondes = sqlite3_column_double(requete, colonne) + ecartDeReference;
+    return qint64(std::llround(secondes * 1000.0));
+}
 
 constexpr char marqueEnLigne = 1;
 constexpr char marqueReference = 2;
@@ -180,10 +188,8 @@ QVariant lire(
     case GenreDePropriete::booleen: return sqlite3_column_int64(requete, colonne) != 0;
     case GenreDePropriete::entier: return qint64(sqlite3_column_int64(requete, colonne));
     case GenreDePropriete::reel: return sqlite3_column_double(requete, colonne);
-    case GenreDePropriete::date: {
-        const double secondes = sqlite3_column_double(requete, colonne) + ecartDeReference;
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondes * 1000.0)), Qt::UTC);
-    }
+    case GenreDePropriete::date:
+        return QDateTime::fromMSecsSinceEpoch(millisecondesStockees(requete, colonne), Qt::UTC);
     case GenreDePropriete::donnees: {
         const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
         const int taille = sqlite3_column_bytes(requete, colonne);
@@ -210,6 +216,45 @@ QVariant lire(
     }
     }
     return {};
+}
+
+bool lireScalaire(
+    sqlite3_stmt* requete, int colonne, const DescriptionDeType& type, int index, ValeursCompactes& valeurs)
+{
+    const DescriptionDePropriete& propriete = type.proprietes[index];
+    if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        return false;
+    switch (propriete.genre) {
+    case GenreDePropriete::uuid: {
+        const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
+        if (sqlite3_column_bytes(requete, colonne) != 16)
+            return false;
+        const QUuid uuid = QUuid::fromRfc4122(QByteArrayView(octets, 16));
+        valeurs.preparerScalaire(type, index, &uuid);
+        return true;
+    }
+    case GenreDePropriete::booleen: {
+        const bool drapeau = sqlite3_column_int64(requete, colonne) != 0;
+        valeurs.preparerScalaire(type, index, &drapeau);
+        return true;
+    }
+    case GenreDePropriete::entier: {
+        const qint64 entier = sqlite3_column_int64(requete, colonne);
+        valeurs.preparerScalaire(type, index, &entier);
+        return true;
+    }
+    case GenreDePropriete::reel: {
+        const double reel = sqlite3_column_double(requete, colonne);
+        valeurs.preparerScalaire(type, index, &reel);
+        return true;
+    }
+    case GenreDePropriete::date: {
+        const qint64 millisecondes = millisecondesStockees(requete, colonne);
+        valeurs.preparerScalaire(type, index, &millisecondes);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 QStringList decoderListe(const QByteArray& json)
