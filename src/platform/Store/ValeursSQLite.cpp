@@ -221,38 +221,23 @@ QVariant lire(
 bool lireScalaire(
     sqlite3_stmt* requete, int colonne, const DescriptionDeType& type, int index, ValeursCompactes& valeurs)
 {
-    const DescriptionDePropriete& propriete = type.proprietes[index];
     if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
         return false;
-    switch (propriete.genre) {
+    const auto poser = [&](const auto& valeur) {
+        valeurs.preparerScalaire(type, index, &valeur);
+        return true;
+    };
+    switch (type.proprietes[index].genre) {
     case GenreDePropriete::uuid: {
         const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
         if (sqlite3_column_bytes(requete, colonne) != 16)
             return false;
-        const QUuid uuid = QUuid::fromRfc4122(QByteArrayView(octets, 16));
-        valeurs.preparerScalaire(type, index, &uuid);
-        return true;
+        return poser(QUuid::fromRfc4122(QByteArrayView(octets, 16)));
     }
-    case GenreDePropriete::booleen: {
-        const bool drapeau = sqlite3_column_int64(requete, colonne) != 0;
-        valeurs.preparerScalaire(type, index, &drapeau);
-        return true;
-    }
-    case GenreDePropriete::entier: {
-        const qint64 entier = sqlite3_column_int64(requete, colonne);
-        valeurs.preparerScalaire(type, index, &entier);
-        return true;
-    }
-    case GenreDePropriete::reel: {
-        const double reel = sqlite3_column_double(requete, colonne);
-        valeurs.preparerScalaire(type, index, &reel);
-        return true;
-    }
-    case GenreDePropriete::date: {
-        const qint64 millisecondes = millisecondesStockees(requete, colonne);
-        valeurs.preparerScalaire(type, index, &millisecondes);
-        return true;
-    }
+    case GenreDePropriete::booleen: return poser(sqlite3_column_int64(requete, colonne) != 0);
+    case GenreDePropriete::entier: return poser(qint64(sqlite3_column_int64(requete, colonne)));
+    case GenreDePropriete::reel: return poser(sqlite3_column_double(requete, colonne));
+    case GenreDePropriete::date: return poser(millisecondesStockees(requete, colonne));
     default: return false;
     }
 }
