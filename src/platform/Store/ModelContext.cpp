@@ -117,21 +117,34 @@ struct CleDeTri {
 // Puts `elements` in the order of the sorts, ties by `ordre` (storage order, then records not
 // saved yet). `cle(element, k)` gives the value of the k-th sort. `clesTriees`, when given,
 // receives the keys of the sorted elements, in their new order (the sorts' keys of each in turn).
+// The keys and ties of elements, in their order, made as they were read.
+struct ClesEtOrdres {
+    std::vector<CleDeTri> cles;
+    std::vector<qint64> ordres;
+};
+
+// `lues`, when it holds the keys and ties of every element in their present order, stands for
+// `cle` and `ordre` and is taken: the elements are not read again.
 template <class Element>
 void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
     const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre,
-    std::vector<CleDeTri>* clesTriees = nullptr)
+    std::vector<CleDeTri>* clesTriees = nullptr, ClesEtOrdres* lues = nullptr)
 {
     const qsizetype nombre = elements.size();
     const qsizetype parElement = tris.size();
     std::vector<CleDeTri> cles;
-    cles.reserve(size_t(nombre * parElement));
     std::vector<qint64> ordres;
-    ordres.reserve(size_t(nombre));
-    for (const auto& element : std::as_const(elements)) {
-        for (qsizetype k = 0; k < parElement; ++k)
-            cles.emplace_back(cle(element, k), tris[k].genre);
-        ordres.push_back(ordre(element));
+    if (lues && qsizetype(lues->cles.size()) == nombre * parElement && qsizetype(lues->ordres.size()) == nombre) {
+        cles = std::move(lues->cles);
+        ordres = std::move(lues->ordres);
+    } else {
+        cles.reserve(size_t(nombre * parElement));
+        ordres.reserve(size_t(nombre));
+        for (const auto& element : std::as_const(elements)) {
+            for (qsizetype k = 0; k < parElement; ++k)
+                cles.emplace_back(cle(element, k), tris[k].genre);
+            ordres.push_back(ordre(element));
+        }
     }
     std::vector<qsizetype> positions(static_cast<size_t>(nombre));
     std::iota(positions.begin(), positions.end(), 0);
@@ -446,7 +459,7 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer)
+    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer, const std::function<void(const ModelRecord&)>& chaque)
 {
     const QString support = conteneur->dossierDeSupport();
     const auto& chargees = type.disposition().chargees;
@@ -485,6 +498,8 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         record->conteneur = conteneur->identite();
         record->ligne = ligne;
         record->etat = ModelRecord::Etat::detache;
+        if (chaque)
+            chaque(*record);
         resultat.push_back(std::move(record));
     }
     if (pas != SQLITE_DONE)
@@ -595,6 +610,21 @@ LectureDetachee ModelContext::lireDetachee(
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
                 QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
     LectureDetachee lecture{&type, conteneur->identite(), tri, {}, {}};
+    // The sort's keys of each record as it is made, while its values are at hand: the sort below
+    // then reads no record again.
+    ClesEtOrdres lues;
+    std::function<void(const ModelRecord&)> noter;
+    if (recherche.aDesTris())
+        noter = [&](const ModelRecord& record) {
+            if (lues.ordres.empty()) {
+                // As many as the records have room for.
+                lues.ordres.reserve(size_t(lecture.records.capacity()));
+                lues.cles.reserve(size_t(lecture.records.capacity() * recherche.tris.size()));
+            }
+            for (const auto& t : recherche.tris)
+                lues.cles.emplace_back(record.brute(t.index), t.genre);
+            lues.ordres.push_back(ordreDe(record.ligne));
+        };
     QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
     const int parts = std::max(1, portion.parts);
     if (portion.premieres) {
@@ -607,7 +637,7 @@ LectureDetachee ModelContext::lireDetachee(
                        type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, nombre);
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     } else if (parts > 1 && portion.lignes) {
         // A span of row numbers: the store seeks to its first row and stops after its last.
         const int partie = std::clamp(portion.partie, 0, parts - 1);
@@ -620,24 +650,24 @@ LectureDetachee ModelContext::lireDetachee(
         sqlite3_bind_int64(requete, 1, partie == 0 ? std::numeric_limits<qint64>::min() : borne(partie));
         sqlite3_bind_int64(
             requete, 2, partie == parts - 1 ? std::numeric_limits<qint64>::max() : borne(partie + 1));
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     } else if (parts > 1) {
         lecture.records.reserve(nombreDeLignes(type) / parts + 1);
         auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK % ? = ? ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, parts);
         sqlite3_bind_int64(requete, 2, std::clamp(portion.partie, 0, parts - 1));
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     } else {
         lecture.records.reserve(nombreDeLignes(type));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     }
     if (recherche.aDesTris()) {
         auto cles = std::make_shared<ClesDeLecture>();
         trier<std::shared_ptr<ModelRecord>>(
             lecture.records, recherche.tris,
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
-            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); }, &cles->cles);
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); }, &cles->cles, &lues);
         lecture.cles = std::move(cles);
     }
     return lecture;

@@ -229,9 +229,11 @@ private:
     RequetePreparee preparer(const QString& sql);
     // Reads the rows of a statement (Z_PK, then the columns the type reads with a record), skipping
     // the rows in `exclues`, into records appended to `resultat`: registered here, or, when not
-    // `aEnregistrer`, records of no context that know their row.
+    // `aEnregistrer`, records of no context that know their row. `chaque`, when given, sees each
+    // record of no context as it is made, while its values are at hand.
     void lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-        QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer = true);
+        QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer = true,
+        const std::function<void(const ModelRecord&)>& chaque = {});
     // The number of stored rows of a type.
     qsizetype nombreDeLignes(const DescriptionDeType& type);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);
