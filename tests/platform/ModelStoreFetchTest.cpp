@@ -368,8 +368,8 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
     EXPECT_FALSE(premieres.contains(u"USE TEMP B-TREE FOR ORDER BY"_s)) << premieres.toStdString();
     sqlite3_close(base);
     // The rows read the same through it: newest first, ties by row.
-    const QHash<QString, int> jours{{u"a.jpg"_s, 3}, {u"b.nef"_s, 5}, {u"c.jpg"_s, 3}, {u"d.jpg"_s, 1},
-        {u"École.jpg"_s, 5}, {u"ab.jpg"_s, 2}};
+    const QHash<QString, int> jours{
+        {u"a.jpg"_s, 3}, {u"b.nef"_s, 5}, {u"c.jpg"_s, 3}, {u"d.jpg"_s, 1}, {u"École.jpg"_s, 5}, {u"ab.jpg"_s, 2}};
     for (const auto& photo : contexte().fetch<Photo>())
         photo->setImportedAt(jour(jours.value(photo->fileName())));
     contexte().save();
@@ -532,7 +532,7 @@ TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWhol
         const char* quoi;
         int parts;
         std::optional<std::pair<qint64, qint64>> lignes;
-        bool parEtendues; // each part a span of rows, after the one before
+        bool parEtendues;      // each part a span of rows, after the one before
         bool sansCles = false; // parts made one by their records' keys, not by the keys of their reads
     };
     const Cas cas[] = {

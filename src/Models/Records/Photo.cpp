@@ -9,8 +9,9 @@ const DescriptionDeType& Photo::entite()
         // import date (the newest rows, found without sorting the table); the large, rarely read values
         // (file bookmark, thumbnail, the other languages' sheets, contact and rights) are read
         // at the first access.
-        avecDrapeau(avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
-                        &DescriptionDePropriete::indexe, {"identifier", "filePath", "statusRaw", "importBatchName", "importedAt"}),
+        avecDrapeau(
+            avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)}, &DescriptionDePropriete::indexe,
+                {"identifier", "filePath", "statusRaw", "importBatchName", "importedAt"}),
             &DescriptionDePropriete::differe,
             {"bookmark", "thumbnailData", "autresLangues", "copyright", "urlDroits", "contactEmail", "contactSite",
                 "contactTelephone"}),

@@ -459,7 +459,8 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer, const std::function<void(const ModelRecord&)>& chaque)
+    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer,
+    const std::function<void(const ModelRecord&)>& chaque)
 {
     const QString support = conteneur->dossierDeSupport();
     const auto& chargees = type.disposition().chargees;
@@ -648,8 +649,7 @@ LectureDetachee ModelContext::lireDetachee(
         lecture.records.reserve(nombreDeLignes(type) / parts + 1);
         auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK >= ? AND Z_PK < ? ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, partie == 0 ? std::numeric_limits<qint64>::min() : borne(partie));
-        sqlite3_bind_int64(
-            requete, 2, partie == parts - 1 ? std::numeric_limits<qint64>::max() : borne(partie + 1));
+        sqlite3_bind_int64(requete, 2, partie == parts - 1 ? std::numeric_limits<qint64>::max() : borne(partie + 1));
         lire(type, requete, {}, lecture.records, false, noter);
     } else if (parts > 1) {
         lecture.records.reserve(nombreDeLignes(type) / parts + 1);
@@ -710,7 +710,8 @@ LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
     for (qsizetype p = 0; p < parties.size(); ++p) {
         // The keys the part's read sorted it by, else read again from its records.
         auto& deLaPartie = cles[size_t(p)];
-        if (const auto& lues = parties[p].cles; lues && qsizetype(lues->cles.size()) == parties[p].records.size() * parRecord) {
+        if (const auto& lues = parties[p].cles;
+            lues && qsizetype(lues->cles.size()) == parties[p].records.size() * parRecord) {
             deLaPartie = std::move(lues->cles);
             continue;
         }
