@@ -16,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <future>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -334,27 +336,53 @@ TEST_F(AFetchingStore, givesAnOlderStoreItsIndexesAndLooksUpThroughThem)
 {
     conteneur.reset();
     {
+        // A store as older versions left it: without the import date's index either.
         MagasinDeTest magasin(chemin());
         magasin.executer("DROP INDEX ZPHOTO_ZIDENTIFIER_INDEX; DROP INDEX ZPHOTO_ZSTATUSRAW_INDEX;"
-                         " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX");
+                         " DROP INDEX ZPHOTO_ZFILEPATH_INDEX; DROP INDEX ZPHOTO_ZIMPORTBATCHNAME_INDEX;"
+                         " DROP INDEX IF EXISTS ZPHOTO_ZIMPORTEDAT_INDEX");
         EXPECT_EQ(magasin.valeur("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ZPHOTO'"),
             QStringLiteral("0"));
     }
-    ouvrir();
+    conteneur = ouvrir();
     sqlite3* base = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &base), SQLITE_OK);
-    for (const char* colonne : {"ZIDENTIFIER", "ZFILEPATH", "ZSTATUSRAW", "ZIMPORTBATCHNAME"}) {
-        const QByteArray sql = "EXPLAIN QUERY PLAN SELECT Z_PK FROM ZPHOTO WHERE " + QByteArray(colonne) + " = ?";
-        sqlite3_stmt* plan = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(base, sql.constData(), -1, &plan, nullptr), SQLITE_OK);
+    const auto plan = [base](const QByteArray& sql) {
+        const QByteArray demande = "EXPLAIN QUERY PLAN " + sql;
+        sqlite3_stmt* requete = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(base, demande.constData(), -1, &requete, nullptr), SQLITE_OK);
         QString details;
-        while (sqlite3_step(plan) == SQLITE_ROW)
-            details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
-        sqlite3_finalize(plan);
+        while (sqlite3_step(requete) == SQLITE_ROW)
+            details += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(requete, 3))) + u'\n';
+        sqlite3_finalize(requete);
+        return details;
+    };
+    for (const char* colonne : {"ZIDENTIFIER", "ZFILEPATH", "ZSTATUSRAW", "ZIMPORTBATCHNAME", "ZIMPORTEDAT"}) {
+        const QString details = plan("SELECT Z_PK FROM ZPHOTO WHERE " + QByteArray(colonne) + " = ?");
         EXPECT_TRUE(details.contains(QStringLiteral("ZPHOTO_%1_INDEX").arg(QLatin1String(colonne))))
             << details.toStdString();
     }
+    // The library's first photos, newest first: read along the index, not by sorting every row.
+    const QString premieres = plan("SELECT Z_PK FROM ZPHOTO ORDER BY ZIMPORTEDAT DESC, Z_PK LIMIT 1000");
+    EXPECT_TRUE(premieres.contains(u"ZPHOTO_ZIMPORTEDAT_INDEX"_s)) << premieres.toStdString();
+    EXPECT_FALSE(premieres.contains(u"USE TEMP B-TREE FOR ORDER BY"_s)) << premieres.toStdString();
     sqlite3_close(base);
+    // The rows read the same through it: newest first, ties by row.
+    const QHash<QString, int> jours{
+        {u"a.jpg"_s, 3}, {u"b.nef"_s, 5}, {u"c.jpg"_s, 3}, {u"d.jpg"_s, 1}, {u"École.jpg"_s, 5}, {u"ab.jpg"_s, 2}};
+    for (const auto& photo : contexte().fetch<Photo>())
+        photo->setImportedAt(jour(jours.value(photo->fileName())));
+    contexte().save();
+    const TriDeRecherche parDate{u"importedAt"_s, false};
+    EXPECT_EQ(noms(contexte().fetch<Photo>(parDate)),
+        (QStringList{u"b.nef"_s, u"École.jpg"_s, u"a.jpg"_s, u"c.jpg"_s, u"ab.jpg"_s, u"d.jpg"_s}));
+    const LectureDetachee lue = std::async(std::launch::async, [&] {
+        return conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parDate, PortionDeLecture{3});
+    }).get();
+    QStringList premieresLues;
+    for (const auto& record : lue.records)
+        premieresLues.push_back(record->valeur(u"fileName"_s).toString());
+    EXPECT_EQ(premieresLues, (QStringList{u"b.nef"_s, u"École.jpg"_s, u"a.jpg"_s}));
 }
 
 // Records of one read keep their stored texts in shared memory, consecutive rows of equal values
@@ -482,6 +510,71 @@ TEST_P(AFetchingStoreTakingInAReadOfAnotherThread, asItsOwnFetchWouldGiveIt)
     prises.value(3)->setFileSize(7);
     contexte().save();
     EXPECT_EQ(ouvrir()->mainContext().fetchCount<Photo>(P::egal(u"fileSize"_s, qint64(7))), 1);
+}
+
+// A read in parts, as the library's readers make it side by side: every stored row in exactly one
+// part, whatever extent of rows the parts share (the table's own, one found before rows were added
+// or deleted, none), and the parts made one in the order of the whole read.
+TEST_F(AFetchingStore, readsEveryRowInExactlyOnePartAndMakesThePartsOneInTheWholeReadsOrder)
+{
+    // Rows 1 to 6, less 1 and 3; then 7 and 8.
+    for (const auto& photo : contexte().fetch<Photo>())
+        if (photo->fileName() == u"a.jpg"_s || photo->fileName() == u"c.jpg"_s)
+            contexte().remove(photo);
+    for (const auto& nom : {u"e.jpg"_s, u"f.jpg"_s})
+        contexte().insert(std::make_shared<Photo>(nom, QString(), QString()));
+    contexte().save();
+    auto lecteur = conteneur->nouveauContexte();
+    ASSERT_EQ(lecteur->etendueDesLignes(Photo::entite()), (std::pair<qint64, qint64>{2, 8}));
+    const TriDeRecherche parTaille{u"fileSize"_s, false};
+    const LectureDetachee entiere = lecteur->lireDetachee(Photo::entite(), parTaille);
+    struct Cas {
+        const char* quoi;
+        int parts;
+        std::optional<std::pair<qint64, qint64>> lignes;
+        bool parEtendues;      // each part a span of rows, after the one before
+        bool sansCles = false; // parts made one by their records' keys, not by the keys of their reads
+    };
+    const Cas cas[] = {
+        {"two spans of the table", 2, std::pair<qint64, qint64>{2, 8}, true},
+        {"three spans of the table", 3, std::pair<qint64, qint64>{2, 8}, true},
+        {"spans of an older extent, the rows past it in the end ones", 2, std::pair<qint64, qint64>{3, 4}, true},
+        {"more parts than rows in the extent", 4, std::pair<qint64, qint64>{5, 6}, true},
+        {"no extent: rows by number", 2, std::nullopt, false},
+        {"parts without the keys of their reads", 3, std::pair<qint64, qint64>{2, 8}, true, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        QList<LectureDetachee> parties;
+        QList<qint64> lignes;
+        qint64 derniere = std::numeric_limits<qint64>::min();
+        for (int partie = 0; partie < c.parts; ++partie) {
+            parties.push_back(
+                lecteur->lireDetachee(Photo::entite(), parTaille, PortionDeLecture{{}, partie, c.parts, c.lignes}));
+            if (c.sansCles)
+                parties.back().cles.reset();
+            QList<qint64> deLaPartie;
+            for (const auto& record : std::as_const(parties.back().records))
+                deLaPartie.push_back(record->persistentModelID().ligne);
+            std::sort(deLaPartie.begin(), deLaPartie.end());
+            if (c.parEtendues && !deLaPartie.isEmpty()) {
+                EXPECT_GT(deLaPartie.front(), derniere) << "part " << partie;
+                derniere = deLaPartie.back();
+            }
+            lignes += deLaPartie;
+        }
+        std::sort(lignes.begin(), lignes.end());
+        EXPECT_EQ(lignes, (QList<qint64>{2, 4, 5, 6, 7, 8}));
+        const LectureDetachee reunie = ModelContext::reunir(std::move(parties));
+        ASSERT_EQ(reunie.records.size(), entiere.records.size());
+        for (qsizetype i = 0; i < reunie.records.size(); ++i)
+            EXPECT_EQ(reunie.records[i]->persistentModelID(), entiere.records[i]->persistentModelID()) << i;
+    }
+    // An empty table has no extent.
+    for (const auto& photo : contexte().fetch<Photo>())
+        contexte().remove(photo);
+    contexte().save();
+    EXPECT_EQ(lecteur->etendueDesLignes(Photo::entite()), std::nullopt);
 }
 
 // A record with no context cannot read a deferred value: such a sort is refused, not read as

@@ -121,18 +121,25 @@ void Bibliotheque::lireAPart()
             // The first photos, then the whole list in two halves read side by side: the first half
             // goes on while the main thread takes the first photos in, the second once they are in.
             const TriDeRecherche tri{QStringLiteral("importedAt"), false};
+            // The extent of the rows, found by the first read, shared by both halves: each then
+            // walks its own span of the table rather than every row of it. Written before either
+            // half starts (the first runs after it on the same reader, the second once the first
+            // photos came); none when that read failed, and the halves then split the rows by number.
+            const auto etendue = std::make_shared<std::optional<std::pair<qint64, qint64>>>();
             auto premieres = lecteur->executer(
-                [tri](ModelContext& contexte) {
+                [tri, etendue](ModelContext& contexte) {
+                    *etendue = contexte.etendueDesLignes(Photo::entite());
                     return contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{premieresALire});
                 },
                 jeton);
             // Each half through a pointer: the future keeps no share of its records, which the main
             // thread would otherwise let go of one by one. The preparations made by parts run over
             // each half on its reader, while the other half may still be read.
-            const auto moitie = [tri, preparations = preparations_](int partie) {
-                return [tri, partie, preparations](ModelContext& contexte) {
+            const auto moitie = [tri, etendue, preparations = preparations_](int partie) {
+                return [tri, partie, etendue, preparations](ModelContext& contexte) {
                     auto lue = std::make_shared<PartieLue>();
-                    lue->lecture = contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2});
+                    lue->lecture
+                        = contexte.lireDetachee(Photo::entite(), tri, PortionDeLecture{{}, partie, 2, *etendue});
                     const Preparations aFaire = preparations->copie();
                     if (std::any_of(aFaire.cbegin(), aFaire.cend(), [](const auto& p) { return bool(p.second.reunir); })) {
                         const QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(lue->lecture.records);

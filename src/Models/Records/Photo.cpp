@@ -5,11 +5,13 @@ const DescriptionDeType& Photo::entite()
 {
     static const DescriptionDeType type{
         QStringLiteral("Photo"),
-        // Looked up by identifier, file, status and import batch; the large, rarely read values
+        // Looked up by identifier, file, status and import batch, and the library's first photos by
+        // import date (the newest rows, found without sorting the table); the large, rarely read values
         // (file bookmark, thumbnail, the other languages' sheets, contact and rights) are read
         // at the first access.
-        avecDrapeau(avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)},
-                        &DescriptionDePropriete::indexe, {"identifier", "filePath", "statusRaw", "importBatchName"}),
+        avecDrapeau(
+            avecDrapeau({PICTAVO_PHOTO_PROPRIETES(PV_DESCRIPTION_P, PV_DESCRIPTION_O)}, &DescriptionDePropriete::indexe,
+                {"identifier", "filePath", "statusRaw", "importBatchName", "importedAt"}),
             &DescriptionDePropriete::differe,
             {"bookmark", "thumbnailData", "autresLangues", "copyright", "urlDroits", "contactEmail", "contactSite",
                 "contactTelephone"}),

@@ -8,17 +8,24 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ModelRecord;
 struct AdoptionPreparee;
+struct ClesDeLecture;
 
 // Which records of a type a detached read takes: every one; the first `premieres` of its order
-// (ties by row); or one part of `parts`, the rows whose number leaves `partie` when divided by
-// `parts`, so that several contexts read the type side by side.
+// (ties by row); or one part of `parts`, so that several contexts read the type side by side. With
+// the extent of the rows (`lignes`, ModelContext::etendueDesLignes), the parts are spans of row
+// numbers of equal width over it, the first and the last reaching past it: each reader walks only
+// the stored rows of its span. Without it, part `partie` is the rows whose number leaves `partie`
+// when divided by `parts`. The parts of one read cover every row, whatever rows each reader sees.
 struct PortionDeLecture {
     std::optional<qsizetype> premieres;
     int partie = 0;
     int parts = 1;
+    // The lowest and the highest row number, as one read found them.
+    std::optional<std::pair<qint64, qint64>> lignes = std::nullopt;
 };
 
 // Every record of a type (or a portion of them), read by a context of another thread for the context that takes them in
@@ -32,4 +39,7 @@ struct LectureDetachee {
     // Made on the reader's thread by ModelContext::preparerLAdoption for the context that will take
     // the records in (none otherwise): that context's part of adopter() done beforehand.
     std::shared_ptr<AdoptionPreparee> adoption;
+    // The keys of `tri` of the records as read, in their order, when the read sorted them: taken
+    // by ModelContext::reunir, which reads the records' keys again for a part without them.
+    std::shared_ptr<ClesDeLecture> cles = nullptr;
 };

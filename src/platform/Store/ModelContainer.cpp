@@ -203,7 +203,9 @@ void ModelContainer::preparer()
                              " SELECT %1, '%2', 0, COALESCE(MAX(Z_PK), 0) FROM %3")
                   .arg(k + 1)
                   .arg(schema_.types[k]->nom, schema_.types[k]->table()));
-    // The columns that fetches look up by; an older store gains its indexes here.
+    // The columns that fetches look up by; an older store gains its indexes here, once: about
+    // 0.2 s for an index over a library of 100,000 photos. Older versions keep the indexes they
+    // do not know up to date as SQLite does for any index.
     for (const auto* type : schema_.types)
         for (const auto& propriete : type->proprietes)
             if (propriete.indexe)

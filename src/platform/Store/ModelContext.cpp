@@ -115,21 +115,36 @@ struct CleDeTri {
 };
 
 // Puts `elements` in the order of the sorts, ties by `ordre` (storage order, then records not
-// saved yet). `cle(element, k)` gives the value of the k-th sort.
+// saved yet). `cle(element, k)` gives the value of the k-th sort. `clesTriees`, when given,
+// receives the keys of the sorted elements, in their new order (the sorts' keys of each in turn).
+// The keys and ties of elements, in their order, made as they were read.
+struct ClesEtOrdres {
+    std::vector<CleDeTri> cles;
+    std::vector<qint64> ordres;
+};
+
+// `lues`, when it holds the keys and ties of every element in their present order, stands for
+// `cle` and `ordre` and is taken: the elements are not read again.
 template <class Element>
 void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
-    const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre)
+    const std::function<QVariant(const Element&, qsizetype)>& cle, const std::function<qint64(const Element&)>& ordre,
+    std::vector<CleDeTri>* clesTriees = nullptr, ClesEtOrdres* lues = nullptr)
 {
     const qsizetype nombre = elements.size();
     const qsizetype parElement = tris.size();
     std::vector<CleDeTri> cles;
-    cles.reserve(size_t(nombre * parElement));
     std::vector<qint64> ordres;
-    ordres.reserve(size_t(nombre));
-    for (const auto& element : std::as_const(elements)) {
-        for (qsizetype k = 0; k < parElement; ++k)
-            cles.emplace_back(cle(element, k), tris[k].genre);
-        ordres.push_back(ordre(element));
+    if (lues && qsizetype(lues->cles.size()) == nombre * parElement && qsizetype(lues->ordres.size()) == nombre) {
+        cles = std::move(lues->cles);
+        ordres = std::move(lues->ordres);
+    } else {
+        cles.reserve(size_t(nombre * parElement));
+        ordres.reserve(size_t(nombre));
+        for (const auto& element : std::as_const(elements)) {
+            for (qsizetype k = 0; k < parElement; ++k)
+                cles.emplace_back(cle(element, k), tris[k].genre);
+            ordres.push_back(ordre(element));
+        }
     }
     std::vector<qsizetype> positions(static_cast<size_t>(nombre));
     std::iota(positions.begin(), positions.end(), 0);
@@ -146,6 +161,13 @@ void trier(QList<Element>& elements, const QList<RechercheCompilee::Tri>& tris,
     for (qsizetype p : positions)
         tries.push_back(std::move(elements[p]));
     elements = std::move(tries);
+    if (clesTriees) {
+        clesTriees->clear();
+        clesTriees->reserve(cles.size());
+        for (qsizetype p : positions)
+            for (qsizetype k = 0; k < parElement; ++k)
+                clesTriees->push_back(std::move(cles[size_t(p * parElement + k)]));
+    }
 }
 
 // Records not saved yet come after the stored rows, in the order they were inserted.
@@ -210,6 +232,9 @@ public:
                 valeurs.preparer(type, index, QVariant(videDuGenre()));
             return;
         }
+        // Numbers, flags, dates and UUIDs straight into the block; NULL and the rest as values.
+        if (!stockable && ValeursSQLite::lireScalaire(requete, colonne, type, index, valeurs))
+            return;
         valeurs.preparer(type, index, ValeursSQLite::lire(requete, colonne, *propriete, support));
     }
 
@@ -249,6 +274,12 @@ private:
 };
 
 } // namespace
+
+// The sort keys of a detached read's records, in their order, as the read computed them to sort
+// them: the parts of a read are made one without reading each record again.
+struct ClesDeLecture {
+    std::vector<CleDeTri> cles;
+};
 
 // A prepared statement lent by the context, reset and cleared when given back.
 class RequetePreparee {
@@ -428,7 +459,8 @@ std::shared_ptr<ModelRecord> ModelContext::enregistrer(
 }
 
 void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer)
+    QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer,
+    const std::function<void(const ModelRecord&)>& chaque)
 {
     const QString support = conteneur->dossierDeSupport();
     const auto& chargees = type.disposition().chargees;
@@ -467,6 +499,8 @@ void ModelContext::lire(const DescriptionDeType& type, sqlite3_stmt* requete, co
         record->conteneur = conteneur->identite();
         record->ligne = ligne;
         record->etat = ModelRecord::Etat::detache;
+        if (chaque)
+            chaque(*record);
         resultat.push_back(std::move(record));
     }
     if (pas != SQLITE_DONE)
@@ -577,6 +611,21 @@ LectureDetachee ModelContext::lireDetachee(
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, 0,
                 QStringLiteral("tri sur une propriété lue à la demande : ") + type.proprietes[t.index].nom);
     LectureDetachee lecture{&type, conteneur->identite(), tri, {}, {}};
+    // The sort's keys of each record as it is made, while its values are at hand: the sort below
+    // then reads no record again.
+    ClesEtOrdres lues;
+    std::function<void(const ModelRecord&)> noter;
+    if (recherche.aDesTris())
+        noter = [&](const ModelRecord& record) {
+            if (lues.ordres.empty()) {
+                // As many as the records have room for.
+                lues.ordres.reserve(size_t(lecture.records.capacity()));
+                lues.cles.reserve(size_t(lecture.records.capacity() * recherche.tris.size()));
+            }
+            for (const auto& t : recherche.tris)
+                lues.cles.emplace_back(record.brute(t.index), t.genre);
+            lues.ordres.push_back(ordreDe(record.ligne));
+        };
     QString sql = QStringLiteral("SELECT Z_PK, %1 FROM %2").arg(type.disposition().colonnesChargees, type.table());
     const int parts = std::max(1, portion.parts);
     if (portion.premieres) {
@@ -589,24 +638,50 @@ LectureDetachee ModelContext::lireDetachee(
                        type.table(), recherche.aDesTris() ? recherche.clauseDeTri() : QStringLiteral(" ORDER BY Z_PK"));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, nombre);
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
+    } else if (parts > 1 && portion.lignes) {
+        // A span of row numbers: the store seeks to its first row and stops after its last.
+        const int partie = std::clamp(portion.partie, 0, parts - 1);
+        const qint64 premiere = portion.lignes->first;
+        const qint64 largeur = std::max<qint64>(1, portion.lignes->second - premiere + 1);
+        // Where span k begins: k parts of the width, without overflow.
+        const auto borne = [&](int k) { return premiere + largeur / parts * k + largeur % parts * k / parts; };
+        lecture.records.reserve(nombreDeLignes(type) / parts + 1);
+        auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK >= ? AND Z_PK < ? ORDER BY Z_PK"));
+        sqlite3_bind_int64(requete, 1, partie == 0 ? std::numeric_limits<qint64>::min() : borne(partie));
+        sqlite3_bind_int64(requete, 2, partie == parts - 1 ? std::numeric_limits<qint64>::max() : borne(partie + 1));
+        lire(type, requete, {}, lecture.records, false, noter);
     } else if (parts > 1) {
         lecture.records.reserve(nombreDeLignes(type) / parts + 1);
         auto requete = preparer(sql + QStringLiteral(" WHERE Z_PK % ? = ? ORDER BY Z_PK"));
         sqlite3_bind_int64(requete, 1, parts);
         sqlite3_bind_int64(requete, 2, std::clamp(portion.partie, 0, parts - 1));
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     } else {
         lecture.records.reserve(nombreDeLignes(type));
         auto requete = preparer(sql + QStringLiteral(" ORDER BY Z_PK"));
-        lire(type, requete, {}, lecture.records, false);
+        lire(type, requete, {}, lecture.records, false, noter);
     }
-    if (recherche.aDesTris())
+    if (recherche.aDesTris()) {
+        auto cles = std::make_shared<ClesDeLecture>();
         trier<std::shared_ptr<ModelRecord>>(
             lecture.records, recherche.tris,
             [&](const std::shared_ptr<ModelRecord>& r, qsizetype k) { return r->brute(recherche.tris[k].index); },
-            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); });
+            [](const std::shared_ptr<ModelRecord>& r) { return ordreDe(r->ligne); }, &cles->cles, &lues);
+        lecture.cles = std::move(cles);
+    }
     return lecture;
+}
+
+std::optional<std::pair<qint64, qint64>> ModelContext::etendueDesLignes(const DescriptionDeType& type)
+{
+    verifierLeFil();
+    auto requete = preparer(QStringLiteral("SELECT MIN(Z_PK), MAX(Z_PK) FROM ") + type.table());
+    if (sqlite3_step(requete) != SQLITE_ROW)
+        echecDeLecture();
+    if (sqlite3_column_type(requete, 0) == SQLITE_NULL)
+        return std::nullopt;
+    return std::pair{sqlite3_column_int64(requete, 0), sqlite3_column_int64(requete, 1)};
 }
 
 LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
@@ -630,14 +705,21 @@ LectureDetachee ModelContext::reunir(QList<LectureDetachee> parties)
         qsizetype partie;
         qsizetype position;
     };
+    const qsizetype parRecord = recherche.tris.size();
     std::vector<std::vector<CleDeTri>> cles(size_t(parties.size()));
     for (qsizetype p = 0; p < parties.size(); ++p) {
-        cles[size_t(p)].reserve(size_t(parties[p].records.size()) * size_t(recherche.tris.size()));
+        // The keys the part's read sorted it by, else read again from its records.
+        auto& deLaPartie = cles[size_t(p)];
+        if (const auto& lues = parties[p].cles;
+            lues && qsizetype(lues->cles.size()) == parties[p].records.size() * parRecord) {
+            deLaPartie = std::move(lues->cles);
+            continue;
+        }
+        deLaPartie.reserve(size_t(parties[p].records.size()) * size_t(parRecord));
         for (const auto& record : std::as_const(parties[p].records))
             for (const auto& t : recherche.tris)
-                cles[size_t(p)].emplace_back(record->brute(t.index), t.genre);
+                deLaPartie.emplace_back(record->brute(t.index), t.genre);
     }
-    const qsizetype parRecord = recherche.tris.size();
     const auto avant = [&](const Tete& a, const Tete& b) {
         for (qsizetype k = 0; k < parRecord; ++k) {
             const int c = cles[size_t(a.partie)][size_t(a.position * parRecord + k)].comparer(

@@ -112,6 +112,9 @@ public:
     // records (see PortionDeLecture).
     LectureDetachee lireDetachee(
         const DescriptionDeType& type, const std::optional<TriDeRecherche>& tri = {}, PortionDeLecture portion = {});
+    // The lowest and the highest row number of `type`'s stored rows, none for an empty table: the
+    // extent that the parts of a read share (PortionDeLecture::lignes).
+    std::optional<std::pair<qint64, qint64>> etendueDesLignes(const DescriptionDeType& type);
     // The parts of one read (lireDetachee over each part of the same number of parts, with the same
     // sort), made one: the records in the order of the whole read. On any thread, the parts handed
     // over whole.
@@ -226,9 +229,11 @@ private:
     RequetePreparee preparer(const QString& sql);
     // Reads the rows of a statement (Z_PK, then the columns the type reads with a record), skipping
     // the rows in `exclues`, into records appended to `resultat`: registered here, or, when not
-    // `aEnregistrer`, records of no context that know their row.
+    // `aEnregistrer`, records of no context that know their row. `chaque`, when given, sees each
+    // record of no context as it is made, while its values are at hand.
     void lire(const DescriptionDeType& type, sqlite3_stmt* requete, const QSet<qint64>& exclues,
-        QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer = true);
+        QList<std::shared_ptr<ModelRecord>>& resultat, bool aEnregistrer = true,
+        const std::function<void(const ModelRecord&)>& chaque = {});
     // The number of stored rows of a type.
     qsizetype nombreDeLignes(const DescriptionDeType& type);
     std::shared_ptr<ModelRecord> enregistrer(const DescriptionDeType& type, qint64 ligne, ValeursCompactes&& valeurs);

@@ -240,6 +240,23 @@ void ValeursCompactes::preparer(const DescriptionDeType& type, int index, QVaria
     }
 }
 
+void ValeursCompactes::preparerScalaire(const DescriptionDeType& type, int index, const void* valeur)
+{
+    const qint16 decalage = type.disposition().decalages[size_t(index)];
+    Q_ASSERT(decalage >= 0);
+    size_t taille = 0;
+    switch (type.proprietes[index].genre) {
+    case GenreDePropriete::uuid: taille = sizeof(QUuid); break;
+    case GenreDePropriete::booleen: taille = sizeof(bool); break;
+    case GenreDePropriete::entier:
+    case GenreDePropriete::date: taille = sizeof(qint64); break;
+    case GenreDePropriete::reel: taille = sizeof(double); break;
+    default: return;
+    }
+    nuls[size_t(index)] = false;
+    std::memcpy(scalaires + decalage, valeur, taille);
+}
+
 void ValeursCompactes::preparerStockee(int index, const char* octets, quint32 taille)
 {
     Q_ASSERT(nombreDeStockees == 0 || stockees[nombreDeStockees - 1].index < index);

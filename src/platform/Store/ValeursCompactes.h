@@ -39,6 +39,9 @@ public:
     // One value: a fixed-size kind goes in the block; any other kind in the list of written
     // values (empty texts, bytes and lists are left out).
     void preparer(const DescriptionDeType& type, int index, QVariant&& valeur);
+    // A value of a fixed-size kind, given as the block keeps it (a bool, a qint64 of an integer or
+    // of a date's milliseconds, a double, a QUuid).
+    void preparerScalaire(const DescriptionDeType& type, int index, const void* valeur);
     // A text, bytes or text list in its stored form, `octets` kept in the arena (empty ones are
     // left out: pass nothing for them).
     void preparerStockee(int index, const char* octets, quint32 taille);

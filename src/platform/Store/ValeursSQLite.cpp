@@ -2,6 +2,7 @@
 #include "platform/Store/ValeursSQLite.h"
 
 #include "platform/Store/DonneesExternes.h"
+#include "platform/Store/ValeursCompactes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,6 +23,13 @@ namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01, the reference date of stored times.
 constexpr double ecartDeReference = 978307200.0;
+
+// A stored date (seconds since the reference) as milliseconds since 1970, UTC.
+qint64 millisecondesStockees(sqlite3_stmt* requete, int colonne)
+{
+    const double secondes = sqlite3_column_double(requete, colonne) + ecartDeReference;
+    return qint64(std::llround(secondes * 1000.0));
+}
 
 constexpr char marqueEnLigne = 1;
 constexpr char marqueReference = 2;
@@ -180,10 +188,8 @@ QVariant lire(
     case GenreDePropriete::booleen: return sqlite3_column_int64(requete, colonne) != 0;
     case GenreDePropriete::entier: return qint64(sqlite3_column_int64(requete, colonne));
     case GenreDePropriete::reel: return sqlite3_column_double(requete, colonne);
-    case GenreDePropriete::date: {
-        const double secondes = sqlite3_column_double(requete, colonne) + ecartDeReference;
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondes * 1000.0)), Qt::UTC);
-    }
+    case GenreDePropriete::date:
+        return QDateTime::fromMSecsSinceEpoch(millisecondesStockees(requete, colonne), Qt::UTC);
     case GenreDePropriete::donnees: {
         const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
         const int taille = sqlite3_column_bytes(requete, colonne);
@@ -210,6 +216,30 @@ QVariant lire(
     }
     }
     return {};
+}
+
+bool lireScalaire(
+    sqlite3_stmt* requete, int colonne, const DescriptionDeType& type, int index, ValeursCompactes& valeurs)
+{
+    if (sqlite3_column_type(requete, colonne) == SQLITE_NULL)
+        return false;
+    const auto poser = [&](const auto& valeur) {
+        valeurs.preparerScalaire(type, index, &valeur);
+        return true;
+    };
+    switch (type.proprietes[index].genre) {
+    case GenreDePropriete::uuid: {
+        const auto* octets = static_cast<const char*>(sqlite3_column_blob(requete, colonne));
+        if (sqlite3_column_bytes(requete, colonne) != 16)
+            return false;
+        return poser(QUuid::fromRfc4122(QByteArrayView(octets, 16)));
+    }
+    case GenreDePropriete::booleen: return poser(sqlite3_column_int64(requete, colonne) != 0);
+    case GenreDePropriete::entier: return poser(qint64(sqlite3_column_int64(requete, colonne)));
+    case GenreDePropriete::reel: return poser(sqlite3_column_double(requete, colonne));
+    case GenreDePropriete::date: return poser(millisecondesStockees(requete, colonne));
+    default: return false;
+    }
 }
 
 QStringList decoderListe(const QByteArray& json)

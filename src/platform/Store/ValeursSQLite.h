@@ -8,6 +8,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class ValeursCompactes;
 
 // How property values are laid out in SQLite columns: UUIDs as 16-byte blobs, dates as seconds
 // since 2001-01-01 UTC, text lists as a JSON array, flags and integers as integers. Bytes of a
@@ -25,6 +26,13 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
 // `dossierDeSupport` resolves bytes kept outside the table.
 QVariant lire(
     sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport);
+
+// Reads a column of a fixed-size kind (UUID, flag, integer, real, date) of the current row straight
+// into the block of `valeurs` (property `index` of `type`), as lire() then ValeursCompactes::preparer
+// would store it, without a QVariant on the way. False, with nothing stored, for NULL, a UUID that is
+// not 16 bytes and every other kind: lire() reads those.
+bool lireScalaire(
+    sqlite3_stmt* requete, int colonne, const DescriptionDeType& type, int index, ValeursCompactes& valeurs);
 
 // A text list from its stored JSON array.
 QStringList decoderListe(const QByteArray& json);
