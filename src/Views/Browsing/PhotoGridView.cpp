@@ -129,7 +129,7 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    bibliotheque_ = modele.liste().bibliotheque;
+    prendreLaBibliotheque(modele.liste().bibliotheque);
     indexer();
     selection_->setPhotos(photos_, ids);
     disposer();
@@ -240,11 +240,19 @@ std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
     return ligne < 0 ? nullptr : photos_.value(ligne);
 }
 
+void PhotoGridView::prendreLaBibliotheque(const QList<std::shared_ptr<Photo>>& bibliotheque)
+{
+    if (!bibliotheque_.isSharedWith(bibliotheque)) {
+        positionsDesIds.clear();
+        idsDesPositions.clear();
+        positionsAmbigues = false;
+    }
+    bibliotheque_ = bibliotheque;
+}
+
 void PhotoGridView::indexer()
 {
     lignes.clear();
-    positionsDesIds.clear();
-    lignesDesPositions.clear();
     lignesAJour = false;
     indexees = -1;
     indexation.desarmer();
@@ -280,12 +288,15 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
     if (indexees < 0 || indexees > ids.size()) {
         indexees = 0;
         lignes.clear();
-        positionsDesIds.clear();
-        lignesDesPositions.clear();
-        parPositions = listeAvecPositions();
+        parPositions = listeAvecPositions() && !positionsAmbigues;
         if (parPositions) {
-            lignesDesPositions = QList<int>(bibliotheque_.size(), -1);
-            positionsDesIds.reserve(ids.size());
+            lignesDesPositions.fill(-1, bibliotheque_.size());
+            if (idsDesPositions.size() != bibliotheque_.size()) {
+                positionsDesIds.clear();
+                idsDesPositions = QList<QUuid>(bibliotheque_.size());
+            }
+            if (positionsDesIds.isEmpty())
+                positionsDesIds.reserve(ids.size());
         } else {
             lignes.reserve(ids.size());
         }
@@ -302,22 +313,43 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
                 lignes.insert(ids[i], i);
                 continue;
             }
-            const qsizetype position = positions_[i];
-            if (!positionDe(i, position)) {
+            if (!noterLaPosition(i, positions_[i])) {
                 // A row whose position does not name its photo: the index goes by identifier, from
                 // the first row.
-                positionsDesIds.clear();
                 lignesDesPositions.clear();
                 parPositions = false;
                 lignes.reserve(ids.size());
                 indexees = 0;
                 break;
             }
-            positionsDesIds.insert(ids[i], position);
-            lignesDesPositions[position] = i;
         }
     }
     lignesAJour = true;
+    return true;
+}
+
+bool PhotoGridView::noterLaPosition(int ligne, qsizetype position) const
+{
+    if (!positionDe(ligne, position) || position >= idsDesPositions.size())
+        return false;
+    const QUuid& id = ids[ligne];
+    QUuid& connu = idsDesPositions[position];
+    if (connu != id) {
+        // Another identifier for the same photo is not trusted.
+        if (!connu.isNull())
+            return false;
+        // One look-up for both the check and the insertion.
+        const qsizetype connues = positionsDesIds.size();
+        qsizetype& sienne = positionsDesIds[id];
+        if (positionsDesIds.size() != connues)
+            sienne = position;
+        else if (sienne != position) {
+            positionsAmbigues = true;
+            return false;
+        }
+        connu = id;
+    }
+    lignesDesPositions[position] = ligne;
     return true;
 }
 
@@ -328,7 +360,7 @@ int PhotoGridView::ligneDe(const QUuid& id) const
     if (!parPositions)
         return lignes.value(id, -1);
     const qsizetype position = positionsDesIds.value(id, -1);
-    const int ligne = position < 0 ? -1 : lignesDesPositions[position];
+    const int ligne = position < 0 || position >= lignesDesPositions.size() ? -1 : lignesDesPositions[position];
     // A row of another photo (an identifier listed twice) is not its row.
     return ligne >= 0 && ligne < ids.size() && ids[ligne] == id ? ligne : -1;
 }
@@ -381,9 +413,10 @@ void PhotoGridView::listeChangee()
     listesPrises += autresIds;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    if (autresIds || !bibliotheque_.isSharedWith(modele.liste().bibliotheque))
+    const bool autreBibliotheque = !bibliotheque_.isSharedWith(modele.liste().bibliotheque);
+    prendreLaBibliotheque(modele.liste().bibliotheque);
+    if (autresIds || autreBibliotheque)
         indexer();
-    bibliotheque_ = modele.liste().bibliotheque;
     apresChangement(autresIds);
 }
 
@@ -396,19 +429,16 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
     // Only the rows that moved have other places in the index: through their positions when the
     // index is made of them and the list still says them, in the same library list.
     const bool memesPositions = parPositions && listeAvecPositions()
-        && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == positionsDesIds.size();
-    bibliotheque_ = modele.liste().bibliotheque;
+        && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == indexees;
+    prendreLaBibliotheque(modele.liste().bibliotheque);
     if (!lignesAJour || (parPositions ? !memesPositions : ids.size() != lignes.size())) {
         indexer();
     } else if (parPositions) {
-        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
-            const qsizetype position = positions_[i];
-            if (!positionDe(i, position)) {
+        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
+            if (!noterLaPosition(i, positions_[i])) {
                 indexer();
                 break;
             }
-            lignesDesPositions[position] = i;
-        }
     } else {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
             lignes[ids[i]] = i;

@@ -99,6 +99,13 @@ public:
     [[nodiscard]] const QSet<QUuid>& enFondu() const { return enFondu_; }
     // Whether the row of every shown identifier is indexed (by slices, or at once by a look-up).
     [[nodiscard]] bool toutesLesLignesIndexees() const { return lignesAJour; }
+    // Whether the rows are found through the positions of the shown photos in the library's list
+    // (else by identifier).
+    [[nodiscard]] bool lignesParPositions() const
+    {
+        indexerPendant(-1);
+        return parPositions;
+    }
     [[nodiscard]] bool etatVideAffiche() const;
     // The shown photo with this identifier; nullptr when it is not shown.
     [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
@@ -184,8 +191,20 @@ private:
     // without hashing an identifier), else by identifier. A large list has it built a slice per turn
     // of the event loop as it comes; a look-up before the end builds the rest at once.
     mutable QHash<QUuid, int> lignes;
-    mutable QHash<QUuid, qsizetype> positionsDesIds;
     mutable QList<int> lignesDesPositions;
+    // The position of each identifier met in `bibliotheque_`, and the identifier met at each position
+    // (null where none yet): they belong to that list, not to the shown one, and stay while the
+    // library's list stays the same list, so that another filter over it hashes only the photos no
+    // list showed before. A list that is not the same one starts them again.
+    mutable QHash<QUuid, qsizetype> positionsDesIds;
+    mutable QList<QUuid> idsDesPositions;
+    // An identifier met at two positions of the library's list: rows are then found by identifier
+    // until that list changes.
+    mutable bool positionsAmbigues = false;
+    void prendreLaBibliotheque(const QList<std::shared_ptr<Photo>>& bibliotheque);
+    // Notes row `ligne` at `position` of the library's list: false when that position does not hold
+    // its photo or its identifier (the row is then found by identifier).
+    bool noterLaPosition(int ligne, qsizetype position) const;
     mutable bool lignesAJour = false;
     mutable bool parPositions = false;
     // The rows indexed so far; -1 before the index is begun.

@@ -927,3 +927,56 @@ TEST_F(UneGrilleDePhotos, tellsAccessibilityOneImagePerShownCell)
     EXPECT_TRUE(liste->child(1)->state().selected);
     EXPECT_EQ(1, liste->indexOfChild(liste->child(1)));
 }
+
+TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
+{
+    // Library lists: the photos by name; the same photos in the reverse order (another list); the
+    // photos by name then the record of photo 5 read again (its identifier at two positions).
+    const QList<std::shared_ptr<Photo>> parNom = liste.photos;
+    const QList<std::shared_ptr<Photo>> inverse(parNom.crbegin(), parNom.crend());
+    auto relue = std::make_shared<Photo>(parNom[5]->fileName(), parNom[5]->filePath(), QStringLiteral("jpg"));
+    relue->setIdentifier(parNom[5]->identifier());
+    QList<std::shared_ptr<Photo>> avecUneRelue = parNom;
+    avecUneRelue.append(relue);
+    struct Cas {
+        const char* nom;
+        const QList<std::shared_ptr<Photo>>* bibliotheque;
+        QList<qsizetype> positions;
+        bool parPositions;
+    };
+    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
+        QList<qsizetype> p;
+        for (qsizetype i = debut; i < fin; i += pas)
+            p.append(i);
+        return p;
+    };
+    QList<qsizetype> laRelueEtDAutres = positions(10, 60, 2);
+    laRelueEtDAutres.prepend(300);
+    const Cas cas[] = {
+        {"one photo in two", &parNom, positions(0, 300, 2), true},
+        {"one in three, over the same list", &parNom, positions(0, 300, 3), true},
+        {"another library list, its last photos first", &inverse, positions(0, 200, 1), true},
+        {"the list with a record read again, its first photos", &avecUneRelue, positions(0, 100, 1), true},
+        {"the record read again among others", &avecUneRelue, laRelueEtDAutres, false},
+        {"the list by name again", &parNom, positions(1, 300, 5), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ListeAffichee montree;
+        montree.bibliotheque = *c.bibliotheque;
+        for (const qsizetype position : c.positions) {
+            montree.photos.append(c.bibliotheque->at(position));
+            montree.ids.append(c.bibliotheque->at(position)->identifier());
+            montree.positions.append(position);
+        }
+        modele->afficher(montree);
+        for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
+            ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
+        for (const auto& p : std::as_const(montree.bibliotheque)) {
+            if (!montree.ids.contains(p->identifier())) {
+                ASSERT_EQ(nullptr, grille->photoDe(p->identifier())) << qPrintable(p->fileName());
+            }
+        }
+        EXPECT_EQ(c.parPositions, grille->lignesParPositions());
+    }
+}
