@@ -618,10 +618,27 @@ void PhotoGridView::repeindreLesChangees()
     }
 }
 
-void PhotoGridView::apresDefilement()
+void PhotoGridView::apresDefilement(int dy)
 {
     FinDuGlisser::publier();
-    viewport()->update();
+    QWidget* vue = viewport();
+    const QRect tout = vue->rect();
+    if (dy == 0 || std::abs(dy) >= tout.height()) {
+        vue->update();
+        return;
+    }
+    // The cells already painted move with the content: only the rows uncovered are painted (a
+    // wheel step at 2x would otherwise paint every visible cell again). The children (the empty
+    // state) stay where they are.
+    if (!focusAuClavier(*vue)) {
+        vue->scroll(0, dy, tout);
+        return;
+    }
+    // The focus ring stays on the edges: what lies within its band does not move, and is painted.
+    const int bord = int(std::ceil(epaisseurDeLAnneau + rayonDeLAnneau)) + 1;
+    const QRect dedans = tout.adjusted(bord, bord, -bord, -bord);
+    vue->scroll(0, dy, dedans);
+    vue->update(QRegion(tout).subtracted(dedans));
 }
 
 void PhotoGridView::resizeEvent(QResizeEvent* evenement)
@@ -649,7 +666,7 @@ std::optional<SuiviDeLaGrille::Cadre> PhotoGridView::celluleSous(const QPointF& 
 bool PhotoGridView::evenementDeLaVue(QEvent* evenement)
 {
     switch (evenement->type()) {
-    case QEvent::Paint: peindre(static_cast<QPaintEvent*>(evenement)->rect()); return true;
+    case QEvent::Paint: peindre(static_cast<QPaintEvent*>(evenement)->region()); return true;
     case QEvent::Resize:
         disposer();
         placerLEtatVide();
@@ -802,7 +819,7 @@ bool PhotoGridView::touche(QKeyEvent* evenement)
     }
 }
 
-void PhotoGridView::peindre(const QRect& rectangle)
+void PhotoGridView::peindre(const QRegion& region)
 {
     QPainter peintre(viewport());
     const QWidget* vue = viewport();
@@ -812,7 +829,9 @@ void PhotoGridView::peindre(const QRect& rectangle)
         return;
     const double haut = zone->top();
     peintre.translate(0, -haut);
-    const QRectF aRepeindre = QRectF(rectangle).translated(0, haut);
+    // The region in content coordinates: after a scroll, a band at the top or bottom (and the
+    // focus ring's edges), whose bounding rectangle would take in every cell.
+    const QRegion aRepeindre = region.translated(0, int(std::lround(haut)));
     PhotoCell::Etat etat;
     etat.avecLegendes = avecLegendes();
     etat.legende = suivi_.legendeMesuree;
@@ -835,7 +854,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
         } else
             vignette->setTargetPixels(cible);
         gardees.insert(cadre.photo, vignette);
-        if (!cadre.rectangle.intersects(aRepeindre))
+        if (!aRepeindre.intersects(cadre.rectangle.toAlignedRect().adjusted(-2, -2, 2, 2)))
             continue;
         etat.selectionnee = selection_->estAffichee(cadre.photo);
         peintes.insert(cadre.photo, etat.selectionnee);
@@ -867,5 +886,5 @@ void PhotoGridView::peindre(const QRect& rectangle)
     }
     // The arrows move the selection while the grid has the keyboard's focus: it shows it.
     peintre.resetTransform();
-    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), 4);
+    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), rayonDeLAnneau);
 }

@@ -25,6 +25,7 @@ class ModeleDeLaGrille;
 class Photo;
 class PhotoThumbnail;
 class QEvent;
+class QRegion;
 class QMouseEvent;
 class QKeyEvent;
 class QVariantAnimation;
@@ -124,9 +125,10 @@ public:
     // The reorder the cells' drop targets call: notes the landing when `onDeplacer` moved them.
     bool deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres);
 
-    // Entry points of the scrolling area.
+    // Entry points of the scrolling area: its viewport's events, and a scroll of the content by
+    // `dy` points (downwards positive, as QAbstractScrollArea::scrollContentsBy gives it).
     bool evenementDeLaVue(QEvent* evenement);
-    void apresDefilement();
+    void apresDefilement(int dy);
 
 Q_SIGNALS:
     // The selection the grid made, whole.
@@ -160,7 +162,9 @@ private:
     const QList<SuiviDeLaGrille::Cadre>& cadresEnVue(const QRectF& zone);
     // Repaints the visible cells whose drawn selected state changed.
     void repeindreLesChangees();
-    void peindre(const QRect& rectangle);
+    void peindre(const QRegion& region);
+    // The corner radius of the focus ring drawn around the viewport.
+    static constexpr double rayonDeLAnneau = 4;
     void appuyer(QMouseEvent* evenement);
     void deplacer(QMouseEvent* evenement);
     void relacher(QMouseEvent* evenement);

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -978,5 +979,80 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
             }
         }
         EXPECT_EQ(c.parPositions, grille->lignesParPositions());
+    }
+}
+
+// A scroll by the wheel moves the pixels already painted and paints the rows it uncovers (and the
+// focus ring's edges while the grid shows it), not every visible cell; what shows is then what a
+// whole paint gives. A scroll of more than a screen paints it all.
+TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers)
+{
+    grille->show();
+    grille->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grille.get()));
+    QWidget* vue = grille->viewport();
+    struct Cas {
+        const char* nom;
+        int crans; // wheel notches, downwards positive
+        bool focus;
+        bool toutPeint;
+    };
+    const Cas cas[] = {
+        {"a notch down", 1, false, false},
+        {"two notches down", 2, false, false},
+        {"a notch up", -1, false, false},
+        {"a notch down with the focus ring", 1, true, false},
+        {"more notches than the screen is high", 12, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        grille->zone().placerLeHaut(900);
+        if (c.focus) {
+            // Tab round the grid's stops back to the cells, as the keyboard comes to them.
+            vue->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < 10 && (i == 0 || !vue->hasFocus()); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(vue->hasFocus());
+        } else {
+            vue->clearFocus();
+        }
+        QCoreApplication::processEvents();
+        const double avant = grille->zone().haut();
+        PeinturesVues vues;
+        vue->installEventFilter(&vues);
+        const QPointF point(vue->width() / 2.0, vue->height() / 2.0);
+        QWheelEvent molette(point, vue->mapToGlobal(point), QPoint(), QPoint(0, -120 * c.crans), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &molette);
+        ASSERT_NE(avant, grille->zone().haut());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vues.peinte.isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+        vue->removeEventFilter(&vues);
+        const QRect tout = vue->rect();
+        EXPECT_EQ(c.toutPeint, vues.peinte.contains(tout.center())) << "the middle of the viewport painted again";
+        EXPECT_EQ(c.toutPeint || c.focus, vues.peinte.contains(QPoint(0, tout.center().y())))
+            << "the left edge painted again";
+        if (!c.toutPeint) {
+            // The uncovered rows, at the top or the bottom.
+            const int decalage = int(grille->zone().haut() - avant);
+            const QRect decouvertes = decalage > 0 ? QRect(0, tout.bottom() - decalage + 1, tout.width(), decalage)
+                                                   : QRect(0, 0, tout.width(), -decalage);
+            EXPECT_TRUE(vues.peinte.contains(decouvertes));
+        }
+        // What shows is what a whole paint of the grid gives.
+        const QImage montree = grille->screen()->grabWindow(grille->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage entiere = grille->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(entiere.size(), montree.size());
+        // Anti-aliased edges cut by the clip of each paint may differ by a level or two, no more.
+        int differents = 0;
+        for (int y = 0; y < entiere.height(); ++y)
+            for (int x = 0; x < entiere.width(); ++x) {
+                const QRgb a = montree.pixel(x, y);
+                const QRgb b = entiere.pixel(x, y);
+                differents += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))})
+                    > 2;
+            }
+        EXPECT_EQ(0, differents) << "pixels shown differ from a whole paint";
     }
 }
