@@ -176,19 +176,24 @@ void PhotoGridView::setRubrique(const QString& rubrique)
     if (rubrique == rubrique_)
         return;
     rubrique_ = rubrique;
-    // A new filter opens at the top, then goes where it was left once its rows settled.
-    zone_->placerLeHaut(0);
+    // A filter opens where it was left (at the top the first time): at once, again as its rows come
+    // in, before they are painted (not painted at the top first, then again there), and while they
+    // settle.
+    restaurerLaRubrique();
+    restaurationAuxLignes = true;
     programmerLaRestauration();
+}
+
+void PhotoGridView::restaurerLaRubrique()
+{
+    const auto trouvee = ancres.constFind(rubrique_);
+    suivi_.restaurer(trouvee == ancres.cend() ? std::nullopt : std::optional(*trouvee));
 }
 
 void PhotoGridView::programmerLaRestauration()
 {
-    const auto restaurer = [this] {
-        const auto trouvee = ancres.constFind(rubrique_);
-        suivi_.restaurer(trouvee == ancres.cend() ? std::nullopt : std::optional(*trouvee));
-    };
-    restaurer1 = horloge.programmer(50ms, restaurer);
-    restaurer2 = horloge.programmer(250ms, restaurer);
+    restaurer1 = horloge.programmer(50ms, [this] { restaurerLaRubrique(); });
+    restaurer2 = horloge.programmer(250ms, [this] { restaurerLaRubrique(); });
 }
 
 void PhotoGridView::setEtatVide(const std::optional<EtatVide>& etat)
@@ -418,6 +423,8 @@ void PhotoGridView::listeChangee()
     if (autresIds || autreBibliotheque)
         indexer();
     apresChangement(autresIds);
+    if (autresIds && std::exchange(restaurationAuxLignes, false))
+        restaurerLaRubrique();
 }
 
 void PhotoGridView::lignesDeplacees(int premiere, int derniere)

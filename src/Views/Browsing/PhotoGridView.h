@@ -172,6 +172,8 @@ private:
     bool touche(QKeyEvent* evenement);
     void atterrir();
     void programmerLaRestauration();
+    // Scrolls to where the current `rubrique` was left, or to the top.
+    void restaurerLaRubrique();
     void placerLEtatVide();
     [[nodiscard]] std::optional<SuiviDeLaGrille::Cadre> celluleSous(const QPointF& pointDuContenu) const;
 
@@ -258,5 +260,8 @@ private:
         bool clicDiffere = false;
     };
     std::optional<Appui> appui;
+    // The rubrique changed and no other list came since: the next one is scrolled where that
+    // rubrique was left as it comes.
+    bool restaurationAuxLignes = false;
     Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage, indexation, peinture;
 };

@@ -1056,3 +1056,53 @@ TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers
         EXPECT_EQ(0, differents) << "pixels shown differ from a whole paint";
     }
 }
+
+// A filter's rows come after its choice: they are shown at once where that filter was left (at the
+// top the first time), painted there once, not at the top first, then again where it was left.
+TEST_F(UneGrilleDePhotos, showsTheRowsOfAFilterWhereItWasLeftAsTheyCome)
+{
+    grille->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grille.get()));
+    auto& centre = NotificationsPictavo::centre();
+    grille->setRubrique(QStringLiteral("A"));
+    horloge.avancer(300ms);
+    grille->zone().placerLeHaut(2000);
+    const auto ancreDeA = grille->suivi().ancreCourante();
+    ASSERT_TRUE(ancreDeA && ancreDeA->photo);
+    ListeAffichee uneSurDeux;
+    for (qsizetype i = 1; i < liste.ids.size(); i += 2) {
+        uneSurDeux.photos.append(liste.photos[i]);
+        uneSurDeux.ids.append(liste.ids[i]);
+    }
+    struct Cas {
+        const char* nom;
+        QString rubrique;
+        const ListeAffichee* lignes;
+        bool aLAncre; // else at the top
+    };
+    const Cas cas[] = {
+        {"a filter shown for the first time", QStringLiteral("B"), &uneSurDeux, false},
+        {"the filter left before", QStringLiteral("A"), &liste, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QCoreApplication::processEvents();
+        Q_EMIT centre.pictavoAvantChangementDeRubrique();
+        grille->setRubrique(c.rubrique);
+        modele->afficher(*c.lignes);
+        const auto place = [&] {
+            return c.aLAncre ? *grille->suivi().hautDeLigne(*ancreDeA->photo) - grille->zone().haut()
+                             : grille->zone().haut();
+        };
+        EXPECT_NEAR(c.aLAncre ? ancreDeA->decalage : 0, place(), 1) << "as the rows came";
+        QCoreApplication::processEvents();
+        // The settling restores find it where it should be: nothing moves nor is painted again.
+        PeinturesVues vues;
+        grille->viewport()->installEventFilter(&vues);
+        horloge.avancer(300ms);
+        QCoreApplication::processEvents();
+        grille->viewport()->removeEventFilter(&vues);
+        EXPECT_NEAR(c.aLAncre ? ancreDeA->decalage : 0, place(), 1);
+        EXPECT_TRUE(vues.peinte.isEmpty()) << "painted again after the rows came";
+    }
+}
