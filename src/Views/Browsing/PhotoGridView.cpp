@@ -187,7 +187,38 @@ void PhotoGridView::setRubrique(const QString& rubrique)
 void PhotoGridView::restaurerLaRubrique()
 {
     const auto trouvee = ancres.constFind(rubrique_);
-    suivi_.restaurer(trouvee == ancres.cend() ? std::nullopt : std::optional(*trouvee));
+    if (trouvee == ancres.cend())
+        return suivi_.restaurer(std::nullopt);
+    // The anchor's photo is found by its row in the index, not by reading the photos of the rows
+    // above it (all of them when it is not shown): an anchor without a photo goes by its height.
+    SuiviDeLaGrille::Ancre ancre = *trouvee;
+    if (ancre.photo) {
+        if (const auto haut = hautDeLaRangeeDe(*ancre.photo))
+            ancre.hauteur = *haut - ancre.decalage;
+        ancre.photo.reset();
+    }
+    suivi_.restaurer(ancre);
+}
+
+std::optional<double> PhotoGridView::hautDeLaRangeeDe(const QUuid& id) const
+{
+    // A list just taken is looked along rather than have the rest of its index built at once.
+    const qsizetype ligne = lignesAJour ? ligneDe(id) : ids.indexOf(id);
+    if (ligne < 0)
+        return std::nullopt;
+    // The rows of cells hold the shown photos in their order: the one that holds `ligne` is found
+    // by their counts, its top as SuiviDeLaGrille::hautDeLigne adds it up.
+    const auto& m = suivi_.marges;
+    const double legende = suivi_.avecLegendes ? suivi_.legendeMesuree : 0;
+    double y = m.marge;
+    qsizetype avant = 0;
+    for (const auto& rangee : suivi_.lignes) {
+        avant += rangee.photos.size();
+        if (ligne < avant)
+            return y;
+        y += rangee.height + 2 * m.cellule + legende + m.espacement;
+    }
+    return std::nullopt;
 }
 
 void PhotoGridView::programmerLaRestauration()

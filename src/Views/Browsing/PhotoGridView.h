@@ -174,6 +174,8 @@ private:
     void programmerLaRestauration();
     // Scrolls to where the current `rubrique` was left, or to the top.
     void restaurerLaRubrique();
+    // The top of the row of cells that holds this shown photo; none when it is not shown.
+    [[nodiscard]] std::optional<double> hautDeLaRangeeDe(const QUuid& id) const;
     void placerLEtatVide();
     [[nodiscard]] std::optional<SuiviDeLaGrille::Cadre> celluleSous(const QPointF& pointDuContenu) const;
 
