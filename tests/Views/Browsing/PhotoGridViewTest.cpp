@@ -162,6 +162,14 @@ struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
         const auto& a = grille->selectionDeLaGrille().lastClickedID();
         return a ? static_cast<int>(liste.ids.indexOf(*a)) : -1;
     }
+    // The rubrique "A" shown and scrolled 2000 points down: where it is left.
+    std::optional<SuiviDeLaGrille::Ancre> ancreDeLaRubriqueA()
+    {
+        grille->setRubrique(QStringLiteral("A"));
+        horloge.avancer(300ms);
+        grille->zone().placerLeHaut(2000);
+        return grille->suivi().ancreCourante();
+    }
     // The first photo of each row.
     QList<int> debutsDeRangee() const
     {
@@ -433,10 +441,7 @@ TEST_F(UneGrilleDePhotos, aRubberBandPastTheBottomScrollsAndFollowsTheContent)
 TEST_F(UneGrilleDePhotos, keepsOneScrollPositionPerRubrique)
 {
     auto& centre = NotificationsPictavo::centre();
-    grille->setRubrique(QStringLiteral("A"));
-    horloge.avancer(300ms);
-    grille->zone().placerLeHaut(2000);
-    const auto ancreDeA = grille->suivi().ancreCourante();
+    const auto ancreDeA = ancreDeLaRubriqueA();
     ASSERT_TRUE(ancreDeA && ancreDeA->photo);
     Q_EMIT centre.pictavoAvantChangementDeRubrique();
     grille->setRubrique(QStringLiteral("B"));
@@ -1064,10 +1069,7 @@ TEST_F(UneGrilleDePhotos, showsTheRowsOfAFilterWhereItWasLeftAsTheyCome)
     grille->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grille.get()));
     auto& centre = NotificationsPictavo::centre();
-    grille->setRubrique(QStringLiteral("A"));
-    horloge.avancer(300ms);
-    grille->zone().placerLeHaut(2000);
-    const auto ancreDeA = grille->suivi().ancreCourante();
+    const auto ancreDeA = ancreDeLaRubriqueA();
     ASSERT_TRUE(ancreDeA && ancreDeA->photo);
     ListeAffichee uneSurDeux;
     for (qsizetype i = 1; i < liste.ids.size(); i += 2) {
