@@ -224,7 +224,11 @@ std::optional<double> PhotoGridView::hautDeLaRangeeDe(const QUuid& id) const
 void PhotoGridView::programmerLaRestauration()
 {
     restaurer1 = horloge.programmer(50ms, [this] { restaurerLaRubrique(); });
-    restaurer2 = horloge.programmer(250ms, [this] { restaurerLaRubrique(); });
+    // The rows have settled by then: a later list (a save's) leaves the scroll where the user put it.
+    restaurer2 = horloge.programmer(250ms, [this] {
+        restaurationAuxLignes = false;
+        restaurerLaRubrique();
+    });
 }
 
 void PhotoGridView::setEtatVide(const std::optional<EtatVide>& etat)

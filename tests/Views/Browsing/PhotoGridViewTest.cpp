@@ -1108,3 +1108,29 @@ TEST_F(UneGrilleDePhotos, showsTheRowsOfAFilterWhereItWasLeftAsTheyCome)
         EXPECT_TRUE(vues.peinte.isEmpty()) << "painted again after the rows came";
     }
 }
+
+// Once a filter's rows have settled, another list (a save that adds a photo) leaves the scroll
+// where the user put it, whether or not the filter's choice brought other rows.
+TEST_F(UneGrilleDePhotos, leavesTheScrollWhereTheUserPutItWhenAListComesAfterTheFilterSettled)
+{
+    const auto ancreDeA = ancreDeLaRubriqueA();
+    ASSERT_TRUE(ancreDeA);
+    for (const bool autresLignes : {false, true}) {
+        SCOPED_TRACE(autresLignes ? "the filter brought other rows" : "the filter kept the rows");
+        Q_EMIT NotificationsPictavo::centre().pictavoAvantChangementDeRubrique();
+        grille->setRubrique(autresLignes ? QStringLiteral("C") : QStringLiteral("B"));
+        if (autresLignes) {
+            liste.photos.removeLast();
+            liste.ids.removeLast();
+            modele->afficher(liste);
+        }
+        horloge.avancer(300ms);
+        grille->zone().placerLeHaut(1200);
+        auto nouvelle = std::make_shared<Photo>(
+            QStringLiteral("NOUVELLE.JPG"), QStringLiteral("/photos/NOUVELLE.JPG"), QStringLiteral("jpg"));
+        liste.photos.append(nouvelle);
+        liste.ids.append(nouvelle->identifier());
+        modele->afficher(liste);
+        EXPECT_EQ(1200, grille->zone().haut());
+    }
+}
