@@ -4,6 +4,7 @@
 // - the first paint of the grid after the store is open (goal: under 1 s), reported;
 // - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms),
 //   and the same beyond the thumbnails in memory, where the cells show their symbols (reported);
+// - one notch of the wheel, with its screen update (goal: one frame, 16 ms, at 2x too);
 // - a selection change by one click, with its screen update (goal: 16 ms; Select All is timed in
 //   the whole window by ToutSelectionnerBench);
 // - a full layout of the justified rows (reported).
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +111,31 @@ void BM_DefilerSansVignettes(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DefilerSansVignettes)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// One notch of the wheel over the cells whose thumbnails are in memory, with the screen update it
+// causes (goal: one frame, 16 ms; run it with QT_SCALE_FACTOR=2 too): down to the end of them, then
+// up again.
+void BM_UnCranDeMolette(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& zone = banc.grille->zone();
+    QWidget* vue = banc.grille->viewport();
+    const double fin = *banc.grille->suivi().hautDeLigne(banc.modele->liste().ids[banc.gardees - 200]);
+    zone.placerLeHaut(0);
+    QCoreApplication::processEvents();
+    int sens = 1;
+    for (auto _ : state) {
+        if ((sens > 0 && zone.haut() >= fin) || (sens < 0 && zone.haut() <= 0))
+            sens = -sens;
+        const QPointF point(vue->width() / 2.0, vue->height() / 2.0);
+        QWheelEvent cran(point, vue->mapToGlobal(point), QPoint(), QPoint(0, -120 * sens), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &cran);
+        QCoreApplication::processEvents();
+    }
+    state.counters["echelle"] = vue->devicePixelRatioF();
+}
+BENCHMARK(BM_UnCranDeMolette)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_UnClic(benchmark::State& state)
 {

@@ -82,7 +82,7 @@ bool GrilleDesPhotos::viewportEvent(QEvent* evenement)
     return QAbstractScrollArea::viewportEvent(evenement);
 }
 
-void GrilleDesPhotos::scrollContentsBy(int, int)
+void GrilleDesPhotos::scrollContentsBy(int, int dy)
 {
-    vue.apresDefilement();
+    vue.apresDefilement(dy);
 }

@@ -129,7 +129,7 @@ PhotoGridView::PhotoGridView(ModeleDeLaGrille& modele, Horloge& horloge, QWidget
     photos_ = modele.liste().photos;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    bibliotheque_ = modele.liste().bibliotheque;
+    prendreLaBibliotheque(modele.liste().bibliotheque);
     indexer();
     selection_->setPhotos(photos_, ids);
     disposer();
@@ -176,19 +176,59 @@ void PhotoGridView::setRubrique(const QString& rubrique)
     if (rubrique == rubrique_)
         return;
     rubrique_ = rubrique;
-    // A new filter opens at the top, then goes where it was left once its rows settled.
-    zone_->placerLeHaut(0);
+    // A filter opens where it was left (at the top the first time): at once, again as its rows come
+    // in, before they are painted (not painted at the top first, then again there), and while they
+    // settle.
+    restaurerLaRubrique();
+    restaurationAuxLignes = true;
     programmerLaRestauration();
+}
+
+void PhotoGridView::restaurerLaRubrique()
+{
+    const auto trouvee = ancres.constFind(rubrique_);
+    if (trouvee == ancres.cend())
+        return suivi_.restaurer(std::nullopt);
+    // The anchor's photo is found by its row in the index, not by reading the photos of the rows
+    // above it (all of them when it is not shown): an anchor without a photo goes by its height.
+    SuiviDeLaGrille::Ancre ancre = *trouvee;
+    if (ancre.photo) {
+        if (const auto haut = hautDeLaRangeeDe(*ancre.photo))
+            ancre.hauteur = *haut - ancre.decalage;
+        ancre.photo.reset();
+    }
+    suivi_.restaurer(ancre);
+}
+
+std::optional<double> PhotoGridView::hautDeLaRangeeDe(const QUuid& id) const
+{
+    // A list just taken is looked along rather than have the rest of its index built at once.
+    const qsizetype ligne = lignesAJour ? ligneDe(id) : ids.indexOf(id);
+    if (ligne < 0)
+        return std::nullopt;
+    // The rows of cells hold the shown photos in their order: the one that holds `ligne` is found
+    // by their counts, its top as SuiviDeLaGrille::hautDeLigne adds it up.
+    const auto& m = suivi_.marges;
+    const double legende = suivi_.avecLegendes ? suivi_.legendeMesuree : 0;
+    double y = m.marge;
+    qsizetype avant = 0;
+    for (const auto& rangee : suivi_.lignes) {
+        avant += rangee.photos.size();
+        if (ligne < avant)
+            return y;
+        y += rangee.height + 2 * m.cellule + legende + m.espacement;
+    }
+    return std::nullopt;
 }
 
 void PhotoGridView::programmerLaRestauration()
 {
-    const auto restaurer = [this] {
-        const auto trouvee = ancres.constFind(rubrique_);
-        suivi_.restaurer(trouvee == ancres.cend() ? std::nullopt : std::optional(*trouvee));
-    };
-    restaurer1 = horloge.programmer(50ms, restaurer);
-    restaurer2 = horloge.programmer(250ms, restaurer);
+    restaurer1 = horloge.programmer(50ms, [this] { restaurerLaRubrique(); });
+    // The rows have settled by then: a later list (a save's) leaves the scroll where the user put it.
+    restaurer2 = horloge.programmer(250ms, [this] {
+        restaurationAuxLignes = false;
+        restaurerLaRubrique();
+    });
 }
 
 void PhotoGridView::setEtatVide(const std::optional<EtatVide>& etat)
@@ -240,11 +280,19 @@ std::shared_ptr<Photo> PhotoGridView::photoDe(const QUuid& id) const
     return ligne < 0 ? nullptr : photos_.value(ligne);
 }
 
+void PhotoGridView::prendreLaBibliotheque(const QList<std::shared_ptr<Photo>>& bibliotheque)
+{
+    if (!bibliotheque_.isSharedWith(bibliotheque)) {
+        positionsDesIds.clear();
+        idsDesPositions.clear();
+        positionsAmbigues = false;
+    }
+    bibliotheque_ = bibliotheque;
+}
+
 void PhotoGridView::indexer()
 {
     lignes.clear();
-    positionsDesIds.clear();
-    lignesDesPositions.clear();
     lignesAJour = false;
     indexees = -1;
     indexation.desarmer();
@@ -280,12 +328,15 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
     if (indexees < 0 || indexees > ids.size()) {
         indexees = 0;
         lignes.clear();
-        positionsDesIds.clear();
-        lignesDesPositions.clear();
-        parPositions = listeAvecPositions();
+        parPositions = listeAvecPositions() && !positionsAmbigues;
         if (parPositions) {
-            lignesDesPositions = QList<int>(bibliotheque_.size(), -1);
-            positionsDesIds.reserve(ids.size());
+            lignesDesPositions.fill(-1, bibliotheque_.size());
+            if (idsDesPositions.size() != bibliotheque_.size()) {
+                positionsDesIds.clear();
+                idsDesPositions = QList<QUuid>(bibliotheque_.size());
+            }
+            if (positionsDesIds.isEmpty())
+                positionsDesIds.reserve(ids.size());
         } else {
             lignes.reserve(ids.size());
         }
@@ -302,22 +353,43 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
                 lignes.insert(ids[i], i);
                 continue;
             }
-            const qsizetype position = positions_[i];
-            if (!positionDe(i, position)) {
+            if (!noterLaPosition(i, positions_[i])) {
                 // A row whose position does not name its photo: the index goes by identifier, from
                 // the first row.
-                positionsDesIds.clear();
                 lignesDesPositions.clear();
                 parPositions = false;
                 lignes.reserve(ids.size());
                 indexees = 0;
                 break;
             }
-            positionsDesIds.insert(ids[i], position);
-            lignesDesPositions[position] = i;
         }
     }
     lignesAJour = true;
+    return true;
+}
+
+bool PhotoGridView::noterLaPosition(int ligne, qsizetype position) const
+{
+    if (!positionDe(ligne, position) || position >= idsDesPositions.size())
+        return false;
+    const QUuid& id = ids[ligne];
+    QUuid& connu = idsDesPositions[position];
+    if (connu != id) {
+        // Another identifier for the same photo is not trusted.
+        if (!connu.isNull())
+            return false;
+        // One look-up for both the check and the insertion.
+        const qsizetype connues = positionsDesIds.size();
+        qsizetype& sienne = positionsDesIds[id];
+        if (positionsDesIds.size() != connues)
+            sienne = position;
+        else if (sienne != position) {
+            positionsAmbigues = true;
+            return false;
+        }
+        connu = id;
+    }
+    lignesDesPositions[position] = ligne;
     return true;
 }
 
@@ -328,7 +400,7 @@ int PhotoGridView::ligneDe(const QUuid& id) const
     if (!parPositions)
         return lignes.value(id, -1);
     const qsizetype position = positionsDesIds.value(id, -1);
-    const int ligne = position < 0 ? -1 : lignesDesPositions[position];
+    const int ligne = position < 0 || position >= lignesDesPositions.size() ? -1 : lignesDesPositions[position];
     // A row of another photo (an identifier listed twice) is not its row.
     return ligne >= 0 && ligne < ids.size() && ids[ligne] == id ? ligne : -1;
 }
@@ -381,10 +453,13 @@ void PhotoGridView::listeChangee()
     listesPrises += autresIds;
     ids = modele.liste().ids;
     positions_ = modele.liste().positions;
-    if (autresIds || !bibliotheque_.isSharedWith(modele.liste().bibliotheque))
+    const bool autreBibliotheque = !bibliotheque_.isSharedWith(modele.liste().bibliotheque);
+    prendreLaBibliotheque(modele.liste().bibliotheque);
+    if (autresIds || autreBibliotheque)
         indexer();
-    bibliotheque_ = modele.liste().bibliotheque;
     apresChangement(autresIds);
+    if (autresIds && std::exchange(restaurationAuxLignes, false))
+        restaurerLaRubrique();
 }
 
 void PhotoGridView::lignesDeplacees(int premiere, int derniere)
@@ -396,19 +471,16 @@ void PhotoGridView::lignesDeplacees(int premiere, int derniere)
     // Only the rows that moved have other places in the index: through their positions when the
     // index is made of them and the list still says them, in the same library list.
     const bool memesPositions = parPositions && listeAvecPositions()
-        && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == positionsDesIds.size();
-    bibliotheque_ = modele.liste().bibliotheque;
+        && bibliotheque_.isSharedWith(modele.liste().bibliotheque) && ids.size() == indexees;
+    prendreLaBibliotheque(modele.liste().bibliotheque);
     if (!lignesAJour || (parPositions ? !memesPositions : ids.size() != lignes.size())) {
         indexer();
     } else if (parPositions) {
-        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i) {
-            const qsizetype position = positions_[i];
-            if (!positionDe(i, position)) {
+        for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
+            if (!noterLaPosition(i, positions_[i])) {
                 indexer();
                 break;
             }
-            lignesDesPositions[position] = i;
-        }
     } else {
         for (int i = std::max(premiere, 0); i <= derniere && i < ids.size(); ++i)
             lignes[ids[i]] = i;
@@ -588,10 +660,27 @@ void PhotoGridView::repeindreLesChangees()
     }
 }
 
-void PhotoGridView::apresDefilement()
+void PhotoGridView::apresDefilement(int dy)
 {
     FinDuGlisser::publier();
-    viewport()->update();
+    QWidget* vue = viewport();
+    const QRect tout = vue->rect();
+    if (dy == 0 || std::abs(dy) >= tout.height()) {
+        vue->update();
+        return;
+    }
+    // The cells already painted move with the content: only the rows uncovered are painted (a
+    // wheel step at 2x would otherwise paint every visible cell again). The children (the empty
+    // state) stay where they are.
+    if (!focusAuClavier(*vue)) {
+        vue->scroll(0, dy, tout);
+        return;
+    }
+    // The focus ring stays on the edges: what lies within its band does not move, and is painted.
+    const int bord = int(std::ceil(epaisseurDeLAnneau + rayonDeLAnneau)) + 1;
+    const QRect dedans = tout.adjusted(bord, bord, -bord, -bord);
+    vue->scroll(0, dy, dedans);
+    vue->update(QRegion(tout).subtracted(dedans));
 }
 
 void PhotoGridView::resizeEvent(QResizeEvent* evenement)
@@ -619,7 +708,7 @@ std::optional<SuiviDeLaGrille::Cadre> PhotoGridView::celluleSous(const QPointF& 
 bool PhotoGridView::evenementDeLaVue(QEvent* evenement)
 {
     switch (evenement->type()) {
-    case QEvent::Paint: peindre(static_cast<QPaintEvent*>(evenement)->rect()); return true;
+    case QEvent::Paint: peindre(static_cast<QPaintEvent*>(evenement)->region()); return true;
     case QEvent::Resize:
         disposer();
         placerLEtatVide();
@@ -772,7 +861,7 @@ bool PhotoGridView::touche(QKeyEvent* evenement)
     }
 }
 
-void PhotoGridView::peindre(const QRect& rectangle)
+void PhotoGridView::peindre(const QRegion& region)
 {
     QPainter peintre(viewport());
     const QWidget* vue = viewport();
@@ -782,7 +871,9 @@ void PhotoGridView::peindre(const QRect& rectangle)
         return;
     const double haut = zone->top();
     peintre.translate(0, -haut);
-    const QRectF aRepeindre = QRectF(rectangle).translated(0, haut);
+    // The region in content coordinates: after a scroll, a band at the top or bottom (and the
+    // focus ring's edges), whose bounding rectangle would take in every cell.
+    const QRegion aRepeindre = region.translated(0, int(std::lround(haut)));
     PhotoCell::Etat etat;
     etat.avecLegendes = avecLegendes();
     etat.legende = suivi_.legendeMesuree;
@@ -805,7 +896,7 @@ void PhotoGridView::peindre(const QRect& rectangle)
         } else
             vignette->setTargetPixels(cible);
         gardees.insert(cadre.photo, vignette);
-        if (!cadre.rectangle.intersects(aRepeindre))
+        if (!aRepeindre.intersects(cadre.rectangle.toAlignedRect().adjusted(-2, -2, 2, 2)))
             continue;
         etat.selectionnee = selection_->estAffichee(cadre.photo);
         peintes.insert(cadre.photo, etat.selectionnee);
@@ -837,5 +928,5 @@ void PhotoGridView::peindre(const QRect& rectangle)
     }
     // The arrows move the selection while the grid has the keyboard's focus: it shows it.
     peintre.resetTransform();
-    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), 4);
+    peindreAnneauDeFocus(peintre, *vue, QRectF(vue->rect()), rayonDeLAnneau);
 }

@@ -25,6 +25,7 @@ class ModeleDeLaGrille;
 class Photo;
 class PhotoThumbnail;
 class QEvent;
+class QRegion;
 class QMouseEvent;
 class QKeyEvent;
 class QVariantAnimation;
@@ -99,6 +100,13 @@ public:
     [[nodiscard]] const QSet<QUuid>& enFondu() const { return enFondu_; }
     // Whether the row of every shown identifier is indexed (by slices, or at once by a look-up).
     [[nodiscard]] bool toutesLesLignesIndexees() const { return lignesAJour; }
+    // Whether the rows are found through the positions of the shown photos in the library's list
+    // (else by identifier).
+    [[nodiscard]] bool lignesParPositions() const
+    {
+        indexerPendant(-1);
+        return parPositions;
+    }
     [[nodiscard]] bool etatVideAffiche() const;
     // The shown photo with this identifier; nullptr when it is not shown.
     [[nodiscard]] std::shared_ptr<Photo> photoDe(const QUuid& id) const;
@@ -117,9 +125,10 @@ public:
     // The reorder the cells' drop targets call: notes the landing when `onDeplacer` moved them.
     bool deplacerPuisAtterrir(const QList<QUuid>& photos, const QUuid& cible, bool apres);
 
-    // Entry points of the scrolling area.
+    // Entry points of the scrolling area: its viewport's events, and a scroll of the content by
+    // `dy` points (downwards positive, as QAbstractScrollArea::scrollContentsBy gives it).
     bool evenementDeLaVue(QEvent* evenement);
-    void apresDefilement();
+    void apresDefilement(int dy);
 
 Q_SIGNALS:
     // The selection the grid made, whole.
@@ -153,7 +162,9 @@ private:
     const QList<SuiviDeLaGrille::Cadre>& cadresEnVue(const QRectF& zone);
     // Repaints the visible cells whose drawn selected state changed.
     void repeindreLesChangees();
-    void peindre(const QRect& rectangle);
+    void peindre(const QRegion& region);
+    // The corner radius of the focus ring drawn around the viewport.
+    static constexpr double rayonDeLAnneau = 4;
     void appuyer(QMouseEvent* evenement);
     void deplacer(QMouseEvent* evenement);
     void relacher(QMouseEvent* evenement);
@@ -161,6 +172,10 @@ private:
     bool touche(QKeyEvent* evenement);
     void atterrir();
     void programmerLaRestauration();
+    // Scrolls to where the current `rubrique` was left, or to the top.
+    void restaurerLaRubrique();
+    // The top of the row of cells that holds this shown photo; none when it is not shown.
+    [[nodiscard]] std::optional<double> hautDeLaRangeeDe(const QUuid& id) const;
     void placerLEtatVide();
     [[nodiscard]] std::optional<SuiviDeLaGrille::Cadre> celluleSous(const QPointF& pointDuContenu) const;
 
@@ -184,8 +199,20 @@ private:
     // without hashing an identifier), else by identifier. A large list has it built a slice per turn
     // of the event loop as it comes; a look-up before the end builds the rest at once.
     mutable QHash<QUuid, int> lignes;
-    mutable QHash<QUuid, qsizetype> positionsDesIds;
     mutable QList<int> lignesDesPositions;
+    // The position of each identifier met in `bibliotheque_`, and the identifier met at each position
+    // (null where none yet): they belong to that list, not to the shown one, and stay while the
+    // library's list stays the same list, so that another filter over it hashes only the photos no
+    // list showed before. A list that is not the same one starts them again.
+    mutable QHash<QUuid, qsizetype> positionsDesIds;
+    mutable QList<QUuid> idsDesPositions;
+    // An identifier met at two positions of the library's list: rows are then found by identifier
+    // until that list changes.
+    mutable bool positionsAmbigues = false;
+    void prendreLaBibliotheque(const QList<std::shared_ptr<Photo>>& bibliotheque);
+    // Notes row `ligne` at `position` of the library's list: false when that position does not hold
+    // its photo or its identifier (the row is then found by identifier).
+    bool noterLaPosition(int ligne, qsizetype position) const;
     mutable bool lignesAJour = false;
     mutable bool parPositions = false;
     // The rows indexed so far; -1 before the index is begun.
@@ -235,5 +262,8 @@ private:
         bool clicDiffere = false;
     };
     std::optional<Appui> appui;
+    // The rubrique changed and no other list came since: the next one is scrolled where that
+    // rubrique was left as it comes.
+    bool restaurationAuxLignes = false;
     Alarme restaurer1, restaurer2, borner, atterrissage, finDAtterrissage, indexation, peinture;
 };

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -160,6 +161,14 @@ struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
     {
         const auto& a = grille->selectionDeLaGrille().lastClickedID();
         return a ? static_cast<int>(liste.ids.indexOf(*a)) : -1;
+    }
+    // The rubrique "A" shown and scrolled 2000 points down: where it is left.
+    std::optional<SuiviDeLaGrille::Ancre> ancreDeLaRubriqueA()
+    {
+        grille->setRubrique(QStringLiteral("A"));
+        horloge.avancer(300ms);
+        grille->zone().placerLeHaut(2000);
+        return grille->suivi().ancreCourante();
     }
     // The first photo of each row.
     QList<int> debutsDeRangee() const
@@ -432,10 +441,7 @@ TEST_F(UneGrilleDePhotos, aRubberBandPastTheBottomScrollsAndFollowsTheContent)
 TEST_F(UneGrilleDePhotos, keepsOneScrollPositionPerRubrique)
 {
     auto& centre = NotificationsPictavo::centre();
-    grille->setRubrique(QStringLiteral("A"));
-    horloge.avancer(300ms);
-    grille->zone().placerLeHaut(2000);
-    const auto ancreDeA = grille->suivi().ancreCourante();
+    const auto ancreDeA = ancreDeLaRubriqueA();
     ASSERT_TRUE(ancreDeA && ancreDeA->photo);
     Q_EMIT centre.pictavoAvantChangementDeRubrique();
     grille->setRubrique(QStringLiteral("B"));
@@ -926,4 +932,205 @@ TEST_F(UneGrilleDePhotos, tellsAccessibilityOneImagePerShownCell)
     EXPECT_FALSE(premiere->state().selected);
     EXPECT_TRUE(liste->child(1)->state().selected);
     EXPECT_EQ(1, liste->indexOfChild(liste->child(1)));
+}
+
+TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
+{
+    // Library lists: the photos by name; the same photos in the reverse order (another list); the
+    // photos by name then the record of photo 5 read again (its identifier at two positions).
+    const QList<std::shared_ptr<Photo>> parNom = liste.photos;
+    const QList<std::shared_ptr<Photo>> inverse(parNom.crbegin(), parNom.crend());
+    auto relue = std::make_shared<Photo>(parNom[5]->fileName(), parNom[5]->filePath(), QStringLiteral("jpg"));
+    relue->setIdentifier(parNom[5]->identifier());
+    QList<std::shared_ptr<Photo>> avecUneRelue = parNom;
+    avecUneRelue.append(relue);
+    struct Cas {
+        const char* nom;
+        const QList<std::shared_ptr<Photo>>* bibliotheque;
+        QList<qsizetype> positions;
+        bool parPositions;
+    };
+    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
+        QList<qsizetype> p;
+        for (qsizetype i = debut; i < fin; i += pas)
+            p.append(i);
+        return p;
+    };
+    QList<qsizetype> laRelueEtDAutres = positions(10, 60, 2);
+    laRelueEtDAutres.prepend(300);
+    const Cas cas[] = {
+        {"one photo in two", &parNom, positions(0, 300, 2), true},
+        {"one in three, over the same list", &parNom, positions(0, 300, 3), true},
+        {"another library list, its last photos first", &inverse, positions(0, 200, 1), true},
+        {"the list with a record read again, its first photos", &avecUneRelue, positions(0, 100, 1), true},
+        {"the record read again among others", &avecUneRelue, laRelueEtDAutres, false},
+        {"the list by name again", &parNom, positions(1, 300, 5), true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ListeAffichee montree;
+        montree.bibliotheque = *c.bibliotheque;
+        for (const qsizetype position : c.positions) {
+            montree.photos.append(c.bibliotheque->at(position));
+            montree.ids.append(c.bibliotheque->at(position)->identifier());
+            montree.positions.append(position);
+        }
+        modele->afficher(montree);
+        for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
+            ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
+        for (const auto& p : std::as_const(montree.bibliotheque)) {
+            if (!montree.ids.contains(p->identifier())) {
+                ASSERT_EQ(nullptr, grille->photoDe(p->identifier())) << qPrintable(p->fileName());
+            }
+        }
+        EXPECT_EQ(c.parPositions, grille->lignesParPositions());
+    }
+}
+
+// A scroll by the wheel moves the pixels already painted and paints the rows it uncovers (and the
+// focus ring's edges while the grid shows it), not every visible cell; what shows is then what a
+// whole paint gives. A scroll of more than a screen paints it all.
+TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers)
+{
+    grille->show();
+    grille->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grille.get()));
+    QWidget* vue = grille->viewport();
+    struct Cas {
+        const char* nom;
+        int crans; // wheel notches, downwards positive
+        bool focus;
+        bool toutPeint;
+    };
+    const Cas cas[] = {
+        {"a notch down", 1, false, false},
+        {"two notches down", 2, false, false},
+        {"a notch up", -1, false, false},
+        {"a notch down with the focus ring", 1, true, false},
+        {"more notches than the screen is high", 12, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        grille->zone().placerLeHaut(900);
+        if (c.focus) {
+            // Tab round the grid's stops back to the cells, as the keyboard comes to them.
+            vue->setFocus(Qt::OtherFocusReason);
+            for (int i = 0; i < 10 && (i == 0 || !vue->hasFocus()); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(vue->hasFocus());
+        } else {
+            vue->clearFocus();
+        }
+        QCoreApplication::processEvents();
+        const double avant = grille->zone().haut();
+        PeinturesVues vues;
+        vue->installEventFilter(&vues);
+        const QPointF point(vue->width() / 2.0, vue->height() / 2.0);
+        QWheelEvent molette(point, vue->mapToGlobal(point), QPoint(), QPoint(0, -120 * c.crans), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &molette);
+        ASSERT_NE(avant, grille->zone().haut());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vues.peinte.isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+        vue->removeEventFilter(&vues);
+        const QRect tout = vue->rect();
+        EXPECT_EQ(c.toutPeint, vues.peinte.contains(tout.center())) << "the middle of the viewport painted again";
+        EXPECT_EQ(c.toutPeint || c.focus, vues.peinte.contains(QPoint(0, tout.center().y())))
+            << "the left edge painted again";
+        if (!c.toutPeint) {
+            // The uncovered rows, at the top or the bottom.
+            const int decalage = int(grille->zone().haut() - avant);
+            const QRect decouvertes = decalage > 0 ? QRect(0, tout.bottom() - decalage + 1, tout.width(), decalage)
+                                                   : QRect(0, 0, tout.width(), -decalage);
+            EXPECT_TRUE(vues.peinte.contains(decouvertes));
+        }
+        // What shows is what a whole paint of the grid gives.
+        const QImage montree = grille->screen()->grabWindow(grille->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage entiere = grille->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(entiere.size(), montree.size());
+        // Anti-aliased edges cut by the clip of each paint may differ by a level or two, no more.
+        int differents = 0;
+        for (int y = 0; y < entiere.height(); ++y)
+            for (int x = 0; x < entiere.width(); ++x) {
+                const QRgb a = montree.pixel(x, y);
+                const QRgb b = entiere.pixel(x, y);
+                differents += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))})
+                    > 2;
+            }
+        EXPECT_EQ(0, differents) << "pixels shown differ from a whole paint";
+    }
+}
+
+// A filter's rows come after its choice: they are shown at once where that filter was left (at the
+// top the first time), painted there once, not at the top first, then again where it was left.
+TEST_F(UneGrilleDePhotos, showsTheRowsOfAFilterWhereItWasLeftAsTheyCome)
+{
+    grille->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grille.get()));
+    auto& centre = NotificationsPictavo::centre();
+    const auto ancreDeA = ancreDeLaRubriqueA();
+    ASSERT_TRUE(ancreDeA && ancreDeA->photo);
+    ListeAffichee uneSurDeux;
+    for (qsizetype i = 1; i < liste.ids.size(); i += 2) {
+        uneSurDeux.photos.append(liste.photos[i]);
+        uneSurDeux.ids.append(liste.ids[i]);
+    }
+    struct Cas {
+        const char* nom;
+        QString rubrique;
+        const ListeAffichee* lignes;
+        bool aLAncre; // else at the top
+    };
+    const Cas cas[] = {
+        {"a filter shown for the first time", QStringLiteral("B"), &uneSurDeux, false},
+        {"the filter left before", QStringLiteral("A"), &liste, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QCoreApplication::processEvents();
+        Q_EMIT centre.pictavoAvantChangementDeRubrique();
+        grille->setRubrique(c.rubrique);
+        modele->afficher(*c.lignes);
+        const auto place = [&] {
+            return c.aLAncre ? *grille->suivi().hautDeLigne(*ancreDeA->photo) - grille->zone().haut()
+                             : grille->zone().haut();
+        };
+        EXPECT_NEAR(c.aLAncre ? ancreDeA->decalage : 0, place(), 1) << "as the rows came";
+        QCoreApplication::processEvents();
+        // The settling restores find it where it should be: nothing moves nor is painted again.
+        PeinturesVues vues;
+        grille->viewport()->installEventFilter(&vues);
+        horloge.avancer(300ms);
+        QCoreApplication::processEvents();
+        grille->viewport()->removeEventFilter(&vues);
+        EXPECT_NEAR(c.aLAncre ? ancreDeA->decalage : 0, place(), 1);
+        EXPECT_TRUE(vues.peinte.isEmpty()) << "painted again after the rows came";
+    }
+}
+
+// Once a filter's rows have settled, another list (a save that adds a photo) leaves the scroll
+// where the user put it, whether or not the filter's choice brought other rows.
+TEST_F(UneGrilleDePhotos, leavesTheScrollWhereTheUserPutItWhenAListComesAfterTheFilterSettled)
+{
+    const auto ancreDeA = ancreDeLaRubriqueA();
+    ASSERT_TRUE(ancreDeA);
+    for (const bool autresLignes : {false, true}) {
+        SCOPED_TRACE(autresLignes ? "the filter brought other rows" : "the filter kept the rows");
+        Q_EMIT NotificationsPictavo::centre().pictavoAvantChangementDeRubrique();
+        grille->setRubrique(autresLignes ? QStringLiteral("C") : QStringLiteral("B"));
+        if (autresLignes) {
+            liste.photos.removeLast();
+            liste.ids.removeLast();
+            modele->afficher(liste);
+        }
+        horloge.avancer(300ms);
+        grille->zone().placerLeHaut(1200);
+        auto nouvelle = std::make_shared<Photo>(
+            QStringLiteral("NOUVELLE.JPG"), QStringLiteral("/photos/NOUVELLE.JPG"), QStringLiteral("jpg"));
+        liste.photos.append(nouvelle);
+        liste.ids.append(nouvelle->identifier());
+        modele->afficher(liste);
+        EXPECT_EQ(1200, grille->zone().haut());
+    }
 }
