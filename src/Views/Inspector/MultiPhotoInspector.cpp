@@ -28,6 +28,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -410,9 +412,18 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
     QList<std::shared_ptr<Photo>> liste;
     if (resume.introuvables.isEmpty())
         return liste;
-    for (const std::shared_ptr<Photo>& photo : std::as_const(photos_))
-        if (resume.introuvables.contains(photo.get()))
-            liste.append(photo);
+    // Both compare in one step while they share their data, else element by element.
+    if (derniersIntrouvables.photos == photos_ && derniersIntrouvables.ensemble == resume.introuvables)
+        return derniersIntrouvables.liste;
+    const auto introuvable
+        = [&resume](const std::shared_ptr<Photo>& photo) { return resume.introuvables.contains(photo.get()); };
+    // A whole selection on a drive that is not there (the usual case of a large one): the list is
+    // the selection itself, shared.
+    if (resume.introuvables.size() == photos_.size() && std::all_of(photos_.cbegin(), photos_.cend(), introuvable))
+        liste = photos_;
+    else
+        std::copy_if(photos_.cbegin(), photos_.cend(), std::back_inserter(liste), introuvable);
+    derniersIntrouvables = {photos_, resume.introuvables, liste};
     return liste;
 }
 

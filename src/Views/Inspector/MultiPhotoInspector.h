@@ -155,6 +155,15 @@ private:
     AppSettings& settings;
     const Bibliotheque* bibliotheque;
     QList<std::shared_ptr<Photo>> photos_;
+    // The last list introuvables() gave, with the selection and the missing set it came from: each
+    // new reading of the summary of a large selection whose files are gone gives it again, without
+    // a look-up per photo.
+    struct DerniersIntrouvables {
+        QList<std::shared_ptr<Photo>> photos;
+        QSet<const Photo*> ensemble;
+        QList<std::shared_ptr<Photo>> liste;
+    };
+    DerniersIntrouvables derniersIntrouvables;
     // The memo: its key, its summary, whether it still holds, and the change counter of the main
     // context when it was made.
     std::optional<CleDuLot> cleGardee;

@@ -376,6 +376,21 @@ TEST_F(AMultiPhotoInspector, ListsThePhotosWhoseFileIsMissingInSelectionOrder)
     contexte().save();
     montrer({photos[3], photos[0], photos[1]});
     EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[1]}));
+    // The whole selection missing, then one file found again: the list follows each summary.
+    photos[0]->setFileIsMissing(true);
+    contexte().save();
+    laisserPasser();
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[0], photos[1]}));
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[0], photos[1]}));
+    photos[3]->setFileIsMissing(false);
+    contexte().save();
+    laisserPasser();
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[0], photos[1]}));
+    photos[0]->setFileIsMissing(false);
+    photos[3]->setFileIsMissing(true);
+    contexte().save();
+    laisserPasser();
+    EXPECT_EQ(inspecteur->introuvables(), (Photos{photos[3], photos[1]}));
     int relus = 0;
     QObject::connect(inspecteur, &MultiPhotoInspector::resumeRelu, [&] { ++relus; });
     inspecteur->setPhotos({photos[0], photos[2]});
