@@ -665,22 +665,16 @@ void PhotoGridView::apresDefilement(int dy)
     FinDuGlisser::publier();
     QWidget* vue = viewport();
     const QRect tout = vue->rect();
-    if (dy == 0 || std::abs(dy) >= tout.height()) {
+    // With the keyboard's focus ring on its edges (which do not move), the grid is painted whole:
+    // moving what lies within the ring left seams at twice the scale.
+    if (dy == 0 || std::abs(dy) >= tout.height() || focusAuClavier(*vue)) {
         vue->update();
         return;
     }
     // The cells already painted move with the content: only the rows uncovered are painted (a
     // wheel step at 2x would otherwise paint every visible cell again). The children (the empty
     // state) stay where they are.
-    if (!focusAuClavier(*vue)) {
-        vue->scroll(0, dy, tout);
-        return;
-    }
-    // The focus ring stays on the edges: what lies within its band does not move, and is painted.
-    const int bord = int(std::ceil(epaisseurDeLAnneau + rayonDeLAnneau)) + 1;
-    const QRect dedans = tout.adjusted(bord, bord, -bord, -bord);
-    vue->scroll(0, dy, dedans);
-    vue->update(QRegion(tout).subtracted(dedans));
+    vue->scroll(0, dy, tout);
 }
 
 void PhotoGridView::resizeEvent(QResizeEvent* evenement)

@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -987,9 +988,9 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
     }
 }
 
-// A scroll by the wheel moves the pixels already painted and paints the rows it uncovers (and the
-// focus ring's edges while the grid shows it), not every visible cell; what shows is then what a
-// whole paint gives. A scroll of more than a screen paints it all.
+// A scroll by the wheel moves the pixels already painted and paints the rows it uncovers, not every
+// visible cell; what shows is then what a whole paint gives, at the screen's own scale. A scroll of
+// more than a screen, or one while the grid shows the keyboard's focus ring, paints it all.
 TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers)
 {
     grille->show();
@@ -1006,7 +1007,7 @@ TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers
         {"a notch down", 1, false, false},
         {"two notches down", 2, false, false},
         {"a notch up", -1, false, false},
-        {"a notch down with the focus ring", 1, true, false},
+        {"a notch down with the focus ring", 1, true, true},
         {"more notches than the screen is high", 12, false, true},
     };
     for (const Cas& c : cas) {
@@ -1045,8 +1046,18 @@ TEST_F(UneGrilleDePhotos, movesWhatItPaintedOnAScrollAndPaintsOnlyWhatItUncovers
             EXPECT_TRUE(vues.peinte.contains(decouvertes));
         }
         // What shows is what a whole paint of the grid gives.
-        const QImage montree = grille->screen()->grabWindow(grille->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage entiere = grille->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The window's backing store, in device pixels (a grab of the screen of the offscreen
+        // platform gives only its logical size at another scale).
+        QBackingStore* magasin = grille->backingStore();
+        ASSERT_NE(magasin, nullptr);
+        const auto* pixels = dynamic_cast<const QImage*>(magasin->paintDevice());
+        ASSERT_NE(pixels, nullptr);
+        const QImage montree = pixels->convertToFormat(QImage::Format_RGB32);
+        // At the screen's own scale, as the window shows it.
+        const qreal echelle = grille->devicePixelRatioF();
+        QImage entiere((QSizeF(grille->size()) * echelle).toSize(), QImage::Format_RGB32);
+        entiere.setDevicePixelRatio(echelle);
+        grille->render(&entiere);
         ASSERT_EQ(entiere.size(), montree.size());
         // Anti-aliased edges cut by the clip of each paint may differ by a level or two, no more.
         int differents = 0;
