@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Fenetres/ApresLeRendu.h"
 
+#include "platform/Threads/FilPrincipal.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -10,6 +12,8 @@ namespace {
 
 // The actions asked for, in their order. One runs per pass of the loop: several works made a
 // slice at a time (pages, rows) take turns instead of adding their slices into one long pass.
+// The head runs from a timer, after the timers already due (the paints and clicks of the pass
+// come first, and a slice never follows another before the loop has served its timers).
 struct FileApresLeRendu {
     std::deque<std::function<void()>> actions;
     bool envoyee = false; // the head is queued for the coming pass
@@ -43,7 +47,7 @@ void envoyerLaPremiere()
         return;
     }
     f.envoyee = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &executerLaPremiere, Qt::QueuedConnection);
+    FilPrincipal::apresDelai(1, &executerLaPremiere);
 }
 
 } // namespace
