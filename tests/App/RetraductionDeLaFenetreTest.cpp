@@ -41,13 +41,13 @@ TEST_F(LaRetraduction, refaitLesVuesDeLaFenetreUneFoisParLangueChoisie)
     ASSERT_NE(barre, nullptr);
     CompteurDeChangements compteur;
     barre->installEventFilter(&compteur);
-    for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::francais}) {
+    for (const LangueInterface langue :
+        {LangueInterface::anglais, LangueInterface::allemand, LangueInterface::francais}) {
         SCOPED_TRACE(rawValue(langue).toStdString());
         compteur.changements = 0;
         app().settings().setLangueInterface(langue);
-        EXPECT_TRUE(attendre([&] {
-            return fenetre().menus().fichier()->menuAction()->text() == traduireEn(langue, u"&Fichier"_s);
-        }));
+        EXPECT_TRUE(attendre(
+            [&] { return fenetre().menus().fichier()->menuAction()->text() == traduireEn(langue, u"&Fichier"_s); }));
         tourner();
         EXPECT_EQ(1, compteur.changements);
     }

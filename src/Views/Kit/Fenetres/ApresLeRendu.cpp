@@ -60,6 +60,6 @@ void apresLeRendu(std::function<void()> action)
         return;
     auto* application = QCoreApplication::instance();
     auto* distributeur = QAbstractEventDispatcher::instance(application->thread());
-    f.connexion = QObject::connect(
-        distributeur, &QAbstractEventDispatcher::aboutToBlock, application, &envoyerLaPremiere);
+    f.connexion
+        = QObject::connect(distributeur, &QAbstractEventDispatcher::aboutToBlock, application, &envoyerLaPremiere);
 }
