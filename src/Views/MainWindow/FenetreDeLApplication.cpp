@@ -372,6 +372,12 @@ void FenetreDeLApplication::quandLaLangueChange()
     // The window's views retranslate in place, the welcome with them.
     QEvent changement(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &changement);
+    // Qt's own translations, changed before for the same language, posted the window a change of
+    // its own (to its native window, which hands it on): the views read Qt's new texts already, and
+    // would all be made again for nothing.
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
+    if (QWindow* natif = windowHandle())
+        QCoreApplication::removePostedEvents(natif, QEvent::LanguageChange);
 }
 
 QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -132,12 +135,18 @@ double contraste(const QColor& couleur, const QColor& fond)
     return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
 }
 
-QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport)
+} // namespace Palette
+
+namespace {
+
+// The colour `lisibleSur` finds, or nothing when the colour reads already. It depends only on the
+// 16-bit components both colours are measured in, and the ratio.
+std::optional<QColor> chercherLisible(const QColor& couleur, const QColor& fond, double rapport)
 {
     const QColor dessous = surLeFond(fond, Qt::white);
     const QColor depart = surLeFond(couleur, dessous);
-    if (contraste(depart, dessous) >= rapport)
-        return couleur;
+    if (Palette::contraste(depart, dessous) >= rapport)
+        return std::nullopt;
     // Along the lightness of the same hue and saturation, away from the ground, in steps of 1/255.
     const bool versLeSombre = luminance(dessous) > 0.18;
     float teinte = 0, saturation = 0, clarte = 0, alpha = 0;
@@ -146,10 +155,34 @@ QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport)
         const float l = std::clamp(clarte + (versLeSombre ? -1.0f : 1.0f) * float(pas) / 255.0f, 0.0f, 1.0f);
         // Measured as it is drawn: in whole 8-bit components.
         const QColor essai = QColor::fromRgb(QColor::fromHslF(teinte, saturation, l).rgb());
-        if (contraste(essai, dessous) >= rapport)
+        if (Palette::contraste(essai, dessous) >= rapport)
             return essai;
     }
     return versLeSombre ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+} // namespace
+
+namespace Palette {
+
+QColor lisibleSur(const QColor& couleur, const QColor& fond, double rapport)
+{
+    if (!couleur.isValid() || !fond.isValid() || std::isnan(rapport)) {
+        const std::optional<QColor> trouvee = chercherLisible(couleur, fond, rapport);
+        return trouvee ? *trouvee : couleur;
+    }
+    // Paints ask for the same few pairs again and again; the search along the lightness costs up to
+    // 256 contrast measures. Kept per thread, a few hundred pairs at most.
+    using Cle = std::tuple<quint64, quint64, double>;
+    thread_local std::map<Cle, std::optional<QColor>> connues;
+    const Cle cle{couleur.toRgb().rgba64(), fond.toRgb().rgba64(), rapport};
+    auto trouvee = connues.find(cle);
+    if (trouvee == connues.end()) {
+        if (connues.size() >= 512)
+            connues.clear();
+        trouvee = connues.emplace(cle, chercherLisible(couleur, fond, rapport)).first;
+    }
+    return trouvee->second ? *trouvee->second : couleur;
 }
 
 QColor bordureDeControle(const QWidget* widget, CouleurDePalette nom)

@@ -270,3 +270,29 @@ TEST(AnActionAfterTheRender, runsOnceOnTheMainThreadAfterTheLoopHasFinishedItsPa
     encore.exec();
     EXPECT_EQ(1, executions);
 }
+
+// Two works made a slice at a time, each slice asking for the next: their slices take turns, one
+// per pass of the loop, in the order asked, and what a slice posts is handled before the next one.
+TEST(AnActionAfterTheRender, runsOneActionPerPassInTheOrderAsked)
+{
+    QStringList ordre;
+    QEventLoop boucle;
+    std::function<void(QString, int)> tranche = [&](const QString& nom, int reste) {
+        ordre << nom + QString::number(reste);
+        // An event the slice posts (a paint it asked for) comes before any other slice.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&ordre, nom] { ordre << u"posted-"_s + nom; }, Qt::QueuedConnection);
+        if (reste > 1)
+            apresLeRendu([&tranche, nom, reste] { tranche(nom, reste - 1); });
+        else if (nom == u"b"_s)
+            apresLeRendu([&boucle] { boucle.quit(); });
+    };
+    apresLeRendu([&] { tranche(u"a"_s, 2); });
+    apresLeRendu([&] { tranche(u"b"_s, 2); });
+    QTimer garde;
+    garde.setSingleShot(true);
+    QObject::connect(&garde, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    garde.start(10'000); // only against a hang
+    boucle.exec();
+    EXPECT_EQ(u"a2 posted-a b2 posted-b a1 posted-a b1 posted-b"_s, ordre.join(u' '));
+}
