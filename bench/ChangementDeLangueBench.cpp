@@ -13,19 +13,14 @@
 #include "App/TraductionsDeQt.h"
 #include "BancDeVues.h"
 #include "CoeursOccupes.h"
-#include "FenetreDeBanc.h"
+#include "FenetreEtReglagesDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Models/Langues/LangueInterface.h"
 #include "PhotosAnalysees.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
-#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
-#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
 #include "Views/Settings/AppearanceSettings.h"
-#include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
-#include "platform/Defaults/UserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,51 +35,21 @@ namespace {
 constexpr int nombreDePhotos = 100'000;
 constexpr int calmeMs = 500;
 
-struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
-    std::unique_ptr<MisesAJour> misesAJour;
+struct Banc : BancDeVues::Partage<Banc>, FenetreEtReglagesDeBanc {
     std::unique_ptr<TraductionsDeQt> traductionsDeQt;
-    std::unique_ptr<QWidget> principale;
-    FenetreDeLApplication* application = nullptr;
 
     Banc()
     {
         magasin.remplir(nombreDePhotos, PhotosAnalysees::photo);
-        // As at a start: the photos read from the file, what they keep out of memory not yet.
-        magasin.rouvrir();
-        UserDefaults::setStandard(&defauts);
-        settings.setLangueInterface(LangueInterface::francais);
-        ouvrirLaBibliotheque();
-        Actualiseur::Configuration configuration;
-        configuration.flux = QUrl(QStringLiteral("https://127.0.0.1:1/flux.xml"));
-        configuration.defaults = &defauts;
-        configuration.appImage = reglages.filePath(QStringLiteral("pas-d-appimage"));
-        misesAJour = std::make_unique<MisesAJour>(configuration);
-        traductionsDeQt = std::make_unique<TraductionsDeQt>(settings);
-        principale.reset(nouvelleFenetrePrincipale(*bibliotheque, magasin.conteneur->mainContext(), settings, compte,
-            *misesAJour, std::nullopt, std::nullopt));
-        application = static_cast<FenetreDeLApplication*>(principale.get());
-        FenetrePrincipale& contenu = application->contenu();
-        contenu.suivi().sansCorvees();
-        application->resize(1600, 1000);
-        application->show();
-        application->activateWindow();
-        if (!attendreQue(
-                [&] { return contenu.suivi().demarrageTermine() && !contenu.suivi().fichiers().occupe(); }, 60'000))
-            qFatal("The window's start-up work did not end within a minute");
-        // The settings window, by the menu's item (Ctrl+,), on the Interface page.
-        settings.setOngletReglagesDemande(5);
-        for (QAction* action : application->findChildren<QAction*>())
-            if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+,")))
-                action->trigger();
-        if (!attendreQue([] { return fenetreDesReglages() != nullptr && fenetreDesReglages()->isVisible(); }, 10'000))
-            qFatal("The menu's item did not open the settings window");
+        // As at a start: the photos read from the file, what they keep out of memory not yet;
+        // Qt's own texts follow the language.
+        ouvrirParLaFabrique([this] { traductionsDeQt = std::make_unique<TraductionsDeQt>(settings); });
+        ouvrirLesReglages();
     }
     ~Banc()
     {
-        delete fenetreDesReglages().data();
-        principale.reset();
+        fermer();
         traductionsDeQt.reset();
-        UserDefaults::setStandard(nullptr);
     }
 
     // The settings window's language list as its Interface page holds it now.

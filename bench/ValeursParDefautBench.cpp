@@ -14,22 +14,16 @@
 // most processor time within one, the end of the last stretch over a frame, the main thread's
 // processor time and the time until the fill was saved (rempli_ms).
 #include "BancDeVues.h"
-#include "FenetreDeBanc.h"
+#include "FenetreEtReglagesDeBanc.h"
 #include "JusquALaPeinture.h"
 #include "Library/Annulations/FileDesLots.h"
 #include "Models/Langues/LangueInterface.h"
 #include "PhotosAnalysees.h"
-#include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
-#include "Views/MainWindow/Suivi/SuiviDeLaFenetre.h"
-#include "Views/MainWindow/Suivi/SuiviDesFichiers.h"
 #include "Views/Settings/AppearanceSettings.h"
-#include "Views/Settings/MisesAJour.h"
 #include "Views/Settings/SettingsView.h"
-#include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContext.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -40,54 +34,18 @@ namespace {
 
 constexpr int nombreDePhotos = 100'000;
 
-struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
-    std::unique_ptr<MisesAJour> misesAJour;
-    std::unique_ptr<QWidget> principale;
-    FenetreDeLApplication* application = nullptr;
-
+struct Banc : BancDeVues::Partage<Banc>, FenetreEtReglagesDeBanc {
     Banc()
     {
         magasin.remplir(nombreDePhotos, PhotosAnalysees::photo);
         // As at a start: the photos read from the file, what they keep out of memory not yet.
-        magasin.rouvrir();
-        UserDefaults::setStandard(&defauts);
-        settings.setLangueInterface(LangueInterface::francais);
-        settings.setDefaultCredit(QStringLiteral("Agence"));
-        ouvrirLaBibliotheque();
-        Actualiseur::Configuration configuration;
-        configuration.flux = QUrl(QStringLiteral("https://127.0.0.1:1/flux.xml"));
-        configuration.defaults = &defauts;
-        configuration.appImage = reglages.filePath(QStringLiteral("pas-d-appimage"));
-        misesAJour = std::make_unique<MisesAJour>(configuration);
-        principale.reset(nouvelleFenetrePrincipale(*bibliotheque, magasin.conteneur->mainContext(), settings, compte,
-            *misesAJour, std::nullopt, std::nullopt));
-        application = static_cast<FenetreDeLApplication*>(principale.get());
-        FenetrePrincipale& contenu = application->contenu();
-        contenu.suivi().sansCorvees();
-        application->resize(1600, 1000);
-        application->show();
-        application->activateWindow();
-        if (!attendreQue(
-                [&] { return contenu.suivi().demarrageTermine() && !contenu.suivi().fichiers().occupe(); }, 60'000))
-            qFatal("The window's start-up work did not end within a minute");
-    }
-    ~Banc()
-    {
-        delete fenetreDesReglages().data();
-        principale.reset();
-        UserDefaults::setStandard(nullptr);
+        ouvrirParLaFabrique([this] { settings.setDefaultCredit(QStringLiteral("Agence")); });
     }
 
     // The settings window, by the menu's item (Ctrl+,), on the Interface page, active.
-    void ouvrirLesReglages()
+    void ouvrirLesReglagesActifs()
     {
-        settings.setOngletReglagesDemande(5);
-        if (fenetreDesReglages() == nullptr || !fenetreDesReglages()->isVisible())
-            for (QAction* action : application->findChildren<QAction*>())
-                if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+,")))
-                    action->trigger();
-        if (!attendreQue([] { return fenetreDesReglages() != nullptr && fenetreDesReglages()->isVisible(); }, 10'000))
-            qFatal("The menu's item did not open the settings window");
+        ouvrirLesReglages();
         fenetreDesReglages()->activateWindow();
         attendreQue([] { return QApplication::activeWindow() == fenetreDesReglages(); }, 5000);
     }
@@ -140,7 +98,7 @@ void rapporterLeRemplissage(benchmark::State& state, std::vector<double> remplis
 void BM_ChangerLeCreditParDefaut(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    banc.ouvrirLesReglages();
+    banc.ouvrirLesReglagesActifs();
     ChampValeurParDefaut* credit = banc.champ(1);
     MesuresDuBanc mesures(state);
     std::vector<double> remplis;
@@ -163,7 +121,7 @@ BENCHMARK(BM_ChangerLeCreditParDefaut)->Unit(benchmark::kMillisecond)->UseManual
 void BM_DonnerUneSourceParDefaut(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
-    banc.ouvrirLesReglages();
+    banc.ouvrirLesReglagesActifs();
     ChampValeurParDefaut* source = banc.champ(2);
     MesuresDuBanc mesures(state);
     std::vector<double> remplis;
@@ -180,10 +138,13 @@ void BM_DonnerUneSourceParDefaut(benchmark::State& state)
     // Every photo has the source once the fill is done, in the store.
     ModelContext& contexte = banc.magasin.conteneur->mainContext();
     FenetreDeBanc::attendreQue(
-        [&] { return contexte.fetchCount<Photo>(PredicatDeRecherche::egal(QStringLiteral("source"), QStringLiteral("S"))) == nombreDePhotos; },
+        [&] {
+            return contexte.fetchCount<Photo>(PredicatDeRecherche::egal(QStringLiteral("source"), QStringLiteral("S")))
+                == nombreDePhotos;
+        },
         60'000);
-    state.counters["remplies"] = double(
-        contexte.fetchCount<Photo>(PredicatDeRecherche::egal(QStringLiteral("source"), QStringLiteral("S"))));
+    state.counters["remplies"]
+        = double(contexte.fetchCount<Photo>(PredicatDeRecherche::egal(QStringLiteral("source"), QStringLiteral("S"))));
 }
 BENCHMARK(BM_DonnerUneSourceParDefaut)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -193,7 +154,7 @@ void BM_FermerLesReglagesSansRienChanger(benchmark::State& state)
     MesuresDuBanc mesures(state);
     for (auto _ : state) {
         state.PauseTiming();
-        banc.ouvrirLesReglages();
+        banc.ouvrirLesReglagesActifs();
         ChampValeurParDefaut* credit = banc.champ(1);
         state.ResumeTiming();
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
