@@ -94,9 +94,10 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
         this);
     accroche->move(0, 0);
 
-    // Pages are built at once. At a change of interface language the tab titles and the page shown
-    // follow at once; the other pages are made again one per turn of the loop, or at once when their
-    // tab is chosen first, so that no page shows the former language and no turn makes them all.
+    // The page shown is built at once, the others one per turn once the window is painted, or at
+    // once when their tab is chosen first. At a change of interface language the tab titles and the
+    // page shown follow at once; the other pages are made again in the same way, so that no page
+    // shows the former language and no turn makes them all.
     suivreEnContinu(this, [this] {
         const LangueInterface langue = this->settings.langueInterface();
         if (langue == langueDesPages)
@@ -125,10 +126,13 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
 
 SettingsView::~SettingsView() = default;
 
-QWidget* SettingsView::page(int tag) const
+QWidget* SettingsView::page(int tag)
 {
     const int index = indexDeLOnglet(tag);
-    return index < 0 ? nullptr : onglets_->widget(index);
+    if (index < 0)
+        return nullptr;
+    refaireLaPage(index);
+    return onglets_->widget(index);
 }
 
 namespace {
@@ -161,9 +165,21 @@ void SettingsView::construireLesPages()
     nouveaux->tabBar()->setExpanding(false);
     nouveaux->setIconSize(QSize(16, 16));
     const ContexteDesPages contexte{settings, compte, pageInterface};
-    for (const OngletDesReglages& o : ongletsDesReglages)
-        nouveaux->addTab(nouvellePageDesReglages(o.tag, contexte), traduire(QString::fromUtf16(o.titre)));
-    nouveaux->setCurrentIndex(std::max(0, indexDeLOnglet(onglet_)));
+    // At the opening only the page shown is made at once (the others, over a large library, would
+    // hold the loop a while): each other tab holds a blank page, made one a turn once the window is
+    // painted, or at once when its tab is chosen first.
+    const bool ouverture = onglets_ == nullptr;
+    const int montree = std::max(0, indexDeLOnglet(onglet_));
+    QList<int> aFaire;
+    for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i) {
+        const OngletDesReglages& o = ongletsDesReglages[i];
+        const bool plusTard = ouverture && int(i) != montree;
+        if (plusTard)
+            aFaire.append(int(i));
+        nouveaux->addTab(
+            plusTard ? new QWidget : nouvellePageDesReglages(o.tag, contexte), traduire(QString::fromUtf16(o.titre)));
+    }
+    nouveaux->setCurrentIndex(montree);
     connect(nouveaux, &QTabWidget::currentChanged, this, [this](int index) {
         if (remplacementEnCours)
             return;
@@ -179,8 +195,9 @@ void SettingsView::construireLesPages()
         layout()->addWidget(nouveaux);
     }
     onglets_ = nouveaux;
-    pagesARefaire.clear();
+    pagesARefaire = aFaire;
     colorerLesSymboles();
+    refaireLaSuiteApresLeRendu();
     if (const QList<QWidget*> places = placesDe(nouveaux->currentWidget()); rang >= 0 && rang < places.size())
         places.at(rang)->setFocus(Qt::OtherFocusReason);
 }

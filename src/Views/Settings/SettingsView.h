@@ -50,8 +50,8 @@ public:
     // The tag of the selected tab.
     [[nodiscard]] int onglet() const { return onglet_; }
     [[nodiscard]] QTabWidget* onglets() const { return onglets_; }
-    // The page of a tab as the window holds it now; none for a tag no tab carries.
-    [[nodiscard]] QWidget* page(int tag) const;
+    // The page of a tab, made now if it is still to be made; none for a tag no tab carries.
+    [[nodiscard]] QWidget* page(int tag);
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -75,7 +75,8 @@ private:
     int onglet_ = 0;
     std::optional<LangueInterface> langueDesPages;
     QTabWidget* onglets_ = nullptr;
-    // The indexes of the pages still in the former language.
+    // The indexes of the pages still to be made: those in the former language, and at the opening
+    // the pages not shown (made one a turn once the window is painted).
     QList<int> pagesARefaire;
     bool remplacementEnCours = false;
 };

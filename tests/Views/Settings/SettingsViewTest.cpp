@@ -4,6 +4,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Settings/CategorySettings.h"
+#include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/support/Instantanes.h"
 
@@ -163,7 +164,7 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
     EXPECT_EQ(4, reglages.onglets()->currentIndex());
     // The page shown is made again at once; the others one a turn, not all in the change's turn.
     EXPECT_TRUE(anciennes[4].isNull());
-    EXPECT_EQ(anciennes[2], reglages.page(2)) << "a hidden page waits for a later turn";
+    EXPECT_EQ(anciennes[2], reglages.onglets()->widget(2)) << "a hidden page waits for a later turn";
     // A page still in French is made in English before its tab shows it.
     QTest::mouseClick(
         reglages.onglets()->tabBar(), Qt::LeftButton, {}, reglages.onglets()->tabBar()->tabRect(2).center());
@@ -193,13 +194,37 @@ TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLan
             ++faites;
             return new QLabel(u"interface"_s);
         });
-    ASSERT_EQ(1, faites);
+    // The Interface tab is not the one shown: its page is made when it is asked for.
     const auto* page = qobject_cast<const QLabel*>(vue->page(5));
     ASSERT_NE(nullptr, page);
+    ASSERT_EQ(1, faites);
     EXPECT_EQ(u"interface"_s, page->text());
     settings.setLangueInterface(LangueInterface::anglais);
     EXPECT_TRUE(laBoucleTourneJusquA([&faites] { return faites == 2; }));
     EXPECT_EQ(2, faites);
+}
+
+// Over a large library each page takes a while to make: the window makes the page it shows, and
+// the others one a turn once it is painted, so that its opening holds the loop for one page only.
+TEST_F(TheSettingsWindow, makesThePageItShowsAtOnceAndTheOthersOnLaterTurns)
+{
+    int faites = 0;
+    vue = std::make_unique<SettingsView>(
+        settings, compte, [](const QString&) {},
+        [&faites] {
+            ++faites;
+            return new QLabel(u"interface"_s);
+        });
+    const int interface = indexDeLOnglet(5);
+    ASSERT_NE(vue->onglets()->currentIndex(), interface);
+    EXPECT_EQ(0, faites) << "the Interface page, not shown, is made with the window";
+    EXPECT_EQ(nullptr, qobject_cast<QLabel*>(vue->onglets()->widget(interface)));
+    vue->show();
+    ASSERT_TRUE(laBoucleTourneJusquA([&faites] { return faites == 1; })) << "the Interface page is never made";
+    const auto* page = qobject_cast<const QLabel*>(vue->onglets()->widget(interface));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(u"interface"_s, page->text());
+    EXPECT_EQ(1, faites);
 }
 
 TEST_F(TheSettingsWindow, asksForTheMainWindowOnlyWhenNoWindowWithAToolBarIsOnScreen)
