@@ -39,6 +39,16 @@ protected:
                 settings, compte, [this](const QString& identifiant) { ouvertures << identifiant; });
         return *vue;
     }
+    // The window with an Interface page of its own, a label, counting in `faites` how many were made.
+    void avecUnePageInterfaceComptee(int& faites)
+    {
+        vue = std::make_unique<SettingsView>(
+            settings, compte, [](const QString&) {},
+            [&faites] {
+                ++faites;
+                return new QLabel(u"interface"_s);
+            });
+    }
     // Lets the change feeds deliver.
     static void tourDeBoucle() { QCoreApplication::processEvents(); }
     // Lets the loop turn and wait for events, as the program's does, until `fini` holds (ten
@@ -188,12 +198,7 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
 TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLanguage)
 {
     int faites = 0;
-    vue = std::make_unique<SettingsView>(
-        settings, compte, [](const QString&) {},
-        [&faites] {
-            ++faites;
-            return new QLabel(u"interface"_s);
-        });
+    avecUnePageInterfaceComptee(faites);
     // The Interface tab is not the one shown: its page is made when it is asked for.
     const auto* page = qobject_cast<const QLabel*>(vue->page(5));
     ASSERT_NE(nullptr, page);
@@ -209,12 +214,7 @@ TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLan
 TEST_F(TheSettingsWindow, makesThePageItShowsAtOnceAndTheOthersOnLaterTurns)
 {
     int faites = 0;
-    vue = std::make_unique<SettingsView>(
-        settings, compte, [](const QString&) {},
-        [&faites] {
-            ++faites;
-            return new QLabel(u"interface"_s);
-        });
+    avecUnePageInterfaceComptee(faites);
     const int interface = indexDeLOnglet(5);
     ASSERT_NE(vue->onglets()->currentIndex(), interface);
     EXPECT_EQ(0, faites) << "the Interface page, not shown, is made with the window";
