@@ -39,9 +39,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -573,6 +575,26 @@ QLineEdit* FenetreDuProgramme::ligneFocalisee()
     });
     EXPECT_NE(ligne, nullptr) << "no line edit took the focus";
     return ligne;
+}
+
+void FenetreDuProgramme::donnerLeDossierAuPanneau(const QString& dossier, const std::function<void()>& ouvrir)
+{
+    bool fait = false;
+    const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
+        [this, dossier, panneau, &fait] {
+            ASSERT_NE(ligneFocalisee(), nullptr);
+            taper(dossier);
+            // Escape closes the list of completions the typing opened; the folder stays chosen.
+            if (QApplication::activePopupWidget() != nullptr)
+                touche(Qt::Key_Escape);
+            const QPointer<QFileDialog> ouvert = panneau();
+            cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
+            EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
+            fait = true;
+        });
+    ouvrir();
+    ASSERT_TRUE(attendre([&] { return fait; }));
 }
 
 void FenetreDuProgramme::accorderAuLotLaPremiereAutorisation(qsizetype nombre)

@@ -160,6 +160,10 @@ struct FenetreDuProgramme : ::testing::Test {
     // The line edit that has the focus in the active window, once one has it (a dialog gives it
     // to its field as it opens); fails the test after a long bound.
     QLineEdit* ligneFocalisee();
+    // `ouvrir` opens the file panel (a key, a menu's item); the folder `dossier` is then typed into
+    // its name field and "Ouvrir" clicked. The panel runs a loop of its own: what the user does in
+    // it is done from that loop. Returns once the panel has closed.
+    void donnerLeDossierAuPanneau(const QString& dossier, const std::function<void()>& ouvrir);
 
     // Turns the event loop until `fini` holds, with a long bound as a safety net only.
     static bool attendre(const std::function<bool()>& fini);

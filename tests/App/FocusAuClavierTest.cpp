@@ -933,21 +933,9 @@ TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotos
     // Ctrl+O, then in the panel the folder typed and "Open"; once the import has ended, the grid
     // shows `photos` photos.
     const auto importer = [&](const QString& dossier, int photos) {
-        bool fait = false;
-        const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
-            [this, &aImporter, dossier, panneau, &fait] {
-                ASSERT_NE(ligneFocalisee(), nullptr);
-                taper(aImporter.filePath(dossier));
-                if (QApplication::activePopupWidget() != nullptr)
-                    touche(Qt::Key_Escape);
-                const QPointer<QFileDialog> ouvert = panneau();
-                cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
-                EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
-                fait = true;
-            });
-        touche(Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(attendre([&] { return fait; }));
+        donnerLeDossierAuPanneau(aImporter.filePath(dossier), [this] { touche(Qt::Key_O, Qt::ControlModifier); });
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(attendre([&] {
             return contenu().panneauDeLaGrille().modele().rowCount() == photos
                 && QApplication::activeModalWidget() == nullptr;
@@ -996,8 +984,8 @@ TEST_F(FocusAuClavier, theFocusComesBackAfterADialogAndSelectAllSelectsThePhotos
         EXPECT_EQ(colonne->currentIndex().row(), ligne);
     }
     // One filter of the window answers Select All, however often the list's filter changes.
-    for (const LibraryFilter& filtre :
-        {LibraryFilter::missingLocation(), LibraryFilter::all(), LibraryFilter::missingLocation(), LibraryFilter::all()})
+    for (const LibraryFilter& filtre : {LibraryFilter::missingLocation(), LibraryFilter::all(),
+             LibraryFilter::missingLocation(), LibraryFilter::all()})
         contenu().etat().setFilter(filtre);
     QApplication::processEvents();
     EXPECT_EQ(contenu().findChildren<ToutSelectionnerHorsDuTexte*>().size(), 1);

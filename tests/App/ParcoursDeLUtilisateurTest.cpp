@@ -24,11 +24,10 @@
 #include "Views/Inspector/LignesDeLangue.h"
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
-#include "Views/Kit/Menus/MenuDeroulant.h"
-#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Kit/Champs/ChampDeSaisie.h"
 #include "Views/Kit/Indicateurs/SoldeDeCredits.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
@@ -36,6 +35,7 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Sheets/Export/EcritureSheet.h"
@@ -56,8 +56,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -139,26 +139,10 @@ struct UnParcours : FenetreDuProgramme {
         touche(Qt::Key_Tab);
     }
 
-    // Fichier > Importer…, then the folder typed into the panel's name field and "Ouvrir". The
-    // panel runs a loop of its own: what the user does in it is done from that loop.
+    // Fichier > Importer…, then the folder typed into the panel's name field and "Ouvrir".
     void importerLeDossier(const QString& dossier)
     {
-        bool fait = false;
-        const auto panneau = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
-        depuisSaBoucle([panneau] { return panneau() != nullptr && panneau()->isVisible(); },
-            [this, dossier, panneau, &fait] {
-                ASSERT_NE(ligneFocalisee(), nullptr);
-                taper(dossier);
-                // Escape closes the list of completions the typing opened; the folder stays chosen.
-                if (QApplication::activePopupWidget() != nullptr)
-                    touche(Qt::Key_Escape);
-                const QPointer<QFileDialog> ouvert = panneau();
-                cliquer(ouvert->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open));
-                EXPECT_TRUE(attendre([&] { return !ouvert || !ouvert->isVisible(); })) << "the panel stays open";
-                fait = true;
-            });
-        choisir(fichier(), u"Importer…"_s);
-        ASSERT_TRUE(attendre([&] { return fait; }));
+        donnerLeDossierAuPanneau(dossier, [this] { choisir(fichier(), u"Importer…"_s); });
     }
     // The settings window once it is on screen and active.
     SettingsView* reglages()
