@@ -13,6 +13,7 @@
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Models/Vocabulaires/PhotoStatus.h"
 #include "Sending/ServeursDEnvoi.h"
+#include "UnSeulServeur.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DepartDuGlisser.h"
 #include "Views/Browsing/GrilleDesPhotos.h"
@@ -423,12 +424,7 @@ TEST_F(CeQueVoitLUtilisateur, aSendThatDidNotGoOffersItsPhotosAgainFromTheSheetA
 {
     demarrer();
     // A server whose key the user never accepted: the send is refused before any connection.
-    ServeurDEnvoi nas;
-    nas.nom = u"NAS"_s;
-    nas.protocole = ProtocoleDEnvoi::sftp;
-    nas.adresse = u"nas.example"_s;
-    const QList<ServeurDEnvoi> serveursAvant = ServeursDEnvoi::shared().liste();
-    ServeursDEnvoi::shared().setListe({nas});
+    const UnSeulServeur nas;
     const auto a = ajouterPhoto(u"A.jpg"_s);
     const auto b = ajouterPhoto(u"B.jpg"_s);
     selectionner({a->identifier(), b->identifier()});
@@ -459,7 +455,6 @@ TEST_F(CeQueVoitLUtilisateur, aSendThatDidNotGoOffersItsPhotosAgainFromTheSheetA
     EXPECT_FALSE(depuisLaBarre->boutonReessayer()->isHidden()) << "the export window offers no retry";
     EXPECT_EQ(depuisLaBarre->boutonReessayer()->text(), u"Réessayer 2 photos"_s);
     cliquer(u"Fermer"_s);
-    ServeursDEnvoi::shared().setListe(serveursAvant);
 }
 
 // The balance at the foot of the left column speaks the language chosen since, its count grouped

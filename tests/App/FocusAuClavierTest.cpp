@@ -9,6 +9,7 @@
 #include "Models/Reglages/AppSettings.h"
 #include "Models/Vocabulaires/ListeDesEtiquettes.h"
 #include "Sending/ServeursDEnvoi.h"
+#include "UnSeulServeur.h"
 #include "Views/Browsing/BarreDeLaGrille.h"
 #include "Views/Browsing/ColonneDeGauche.h"
 #include "Views/Browsing/DialogueTag.h"
@@ -1067,13 +1068,7 @@ struct LesFenetresAuClavier : FocusAuClavier {
 TEST_F(LesFenetresAuClavier, everyPlaceOfTheExportSheetAndItsServersShowsTheRingInTheScreensOrder)
 {
     demarrer();
-    ServeurDEnvoi nas;
-    nas.nom = u"NAS"_s;
-    nas.protocole = ProtocoleDEnvoi::sftp;
-    nas.adresse = u"nas.example"_s;
-    const QList<ServeurDEnvoi> serveursAvant = ServeursDEnvoi::shared().liste();
-    ServeursDEnvoi::shared().setListe({nas});
-    const auto remettre = qScopeGuard([&] { ServeursDEnvoi::shared().setListe(serveursAvant); });
+    const UnSeulServeur nas;
     const auto a = ajouterPhoto(u"A.jpg"_s);
     tourner();
     selectionner({a->identifier()});
