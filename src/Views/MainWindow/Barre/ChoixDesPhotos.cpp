@@ -25,10 +25,9 @@ namespace {
 // The folder the panel showed when it last imported.
 const QString cleDuDossier = u"dossierDImport"_s;
 
-// The folder the panel opens in: the one it showed at its last import, else the Pictures folder,
-// else the home folder; a folder gone since is passed over (Qt's panel would fall back to the
-// folder the program was started from).
-QString dossierDeDepart(const UserDefaults& defaults)
+} // namespace
+
+QString dossierDuPanneauDImport(const UserDefaults& defaults)
 {
     const QStringList candidats{defaults.string(cleDuDossier).value_or(QString()),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath()};
@@ -37,6 +36,8 @@ QString dossierDeDepart(const UserDefaults& defaults)
             return candidat;
     return QDir::homePath();
 }
+
+namespace {
 
 // What the name field names, when it names one existing file or folder: a path of its own (with
 // "~" for the home folder) or a name in the folder shown.
@@ -104,7 +105,7 @@ QList<QUrl> choisirDesPhotos(QWidget* parent)
 {
     UserDefaults& defaults = UserDefaults::standard();
     IconesDePanneau icones;
-    const QString depart = dossierDeDepart(defaults);
+    const QString depart = dossierDuPanneauDImport(defaults);
     // The folder's names are matched to their kinds while the panel builds itself.
     icones.preparerLeDossier(depart);
     // The desktop's own panels choose either files or folders; Qt's panel, once its views take

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/MainWindow/Barre/PreparationDesPanneaux.h"
 
+#include "Views/Kit/Fenetres/IconesDePanneau.h"
+#include "Views/MainWindow/Barre/ChoixDesPhotos.h"
+#include "platform/Defaults/UserDefaults.h"
 #include "platform/Threads/FilPrincipal.h"
 #include "platform/Threads/SurUnFil.h"
 
@@ -40,6 +43,8 @@ void preparerLesPanneaux(const QObject* contexte, int delaiMs)
         [contexte] {
             // Read once for the whole process; a panel that needs it meanwhile waits for it.
             (void)surUnFil([] { (void)QMimeDatabase().mimeTypeForName(QStringLiteral("inode/directory")); });
+            // The kinds of the files of the folder the import panel opens in, found by their names.
+            IconesDePanneau::preparerAuRepos(dossierDuPanneauDImport(UserDefaults::standard()));
             preparerLIcone(0, contexte);
         },
         contexte);

@@ -6,9 +6,14 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
+#include <QUuid>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +45,22 @@ const std::vector<Fichier> fichiers{
     {u"notes.txt"_s, "texte\n"_ba},
     {u"programme.desktop"_s, "[Desktop Entry]\nName=X\n"_ba},
     {u".cache"_s, "x"_ba},
+};
+
+// A folder of `nombre` empty files whose names no test matched yet in this process.
+struct DossierNeuf {
+    QTemporaryDir dossier;
+    QStringList chemins;
+
+    explicit DossierNeuf(int nombre)
+    {
+        const QString neuf = QUuid::createUuid().toString(QUuid::Id128);
+        for (int i = 0; i < nombre; ++i) {
+            QFile fichier(QDir(dossier.path()).filePath(u"%1_%2.JPG"_s.arg(neuf).arg(i)));
+            if (fichier.open(QIODevice::WriteOnly))
+                chemins << fichier.fileName();
+        }
+    }
 };
 
 } // namespace
@@ -97,5 +118,64 @@ TEST(LesIconesDUnPanneau, sontFermeesPendantQueLeDossierSePrepare)
         EXPECT_FALSE(icones->type(QFileInfo(QDir(dossier.path()).filePath(u"IMG_7.JPG"_s))).isEmpty());
         icones.reset();
     }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// The kinds of a folder's names, found once, serve every later panel: the folder prepared while
+// the program is at rest, or shown by an earlier panel. The names are not matched again.
+TEST(LesIconesDUnPanneau, serventLesNomsDejaTrouvesAuxPanneauxSuivants)
+{
+    const struct {
+        const char* cas;
+        std::function<void(const QString&)> preparer;
+    } cas[] = {
+        {"au repos", [](const QString& dossier) { IconesDePanneau::preparerAuRepos(dossier); }},
+        {"par un panneau d'avant",
+            [](const QString& dossier) {
+                IconesDePanneau avant;
+                avant.preparerLeDossier(dossier);
+                QThreadPool::globalInstance()->waitForDone();
+            }},
+    };
+    const QFileIconProvider deQt;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const DossierNeuf neuf(40);
+        ASSERT_EQ(neuf.chemins.size(), 40);
+        c.preparer(neuf.dossier.path());
+        QThreadPool::globalInstance()->waitForDone();
+        const qint64 avant = IconesDePanneau::nomsCherches();
+        const IconesDePanneau icones;
+        for (const QString& chemin : neuf.chemins)
+            EXPECT_EQ(icones.type(QFileInfo(chemin)).toStdString(), deQt.type(QFileInfo(chemin)).toStdString());
+        EXPECT_EQ(IconesDePanneau::nomsCherches(), avant) << "names matched again";
+    }
+}
+
+// The panel's thread asks kinds while a worker matches a large folder: the worker gives way, so
+// that each answer of the panel waits for about one name of the worker, not for a part of the folder.
+TEST(LesIconesDUnPanneau, nAttendentPasQueLOuvrierAitFiniSonDossier)
+{
+    const DossierNeuf grand(6000);
+    const DossierNeuf autre(41);
+    ASSERT_EQ(grand.chemins.size(), 6000);
+    IconesDePanneau icones;
+    const qint64 depart = IconesDePanneau::nomsCherches();
+    icones.preparerLeDossier(grand.dossier.path());
+    // The worker is under way.
+    while (IconesDePanneau::nomsCherches() < depart + 20)
+        QThread::yieldCurrentThread();
+    // By answer: the names matched meanwhile, its own included.
+    std::vector<qint64> cherches;
+    for (const QString& chemin : autre.chemins) {
+        const qint64 avant = IconesDePanneau::nomsCherches();
+        (void)icones.type(QFileInfo(chemin));
+        cherches.push_back(IconesDePanneau::nomsCherches() - avant);
+    }
+    EXPECT_LT(IconesDePanneau::nomsCherches() - depart, 6000 + 20) << "the worker ended first: no race was seen";
+    // Its own name, the worker's name under way and the one it had begun to take; some more when
+    // the panel's thread lost its core before it asked.
+    std::nth_element(cherches.begin(), cherches.begin() + 20, cherches.end());
+    EXPECT_LE(cherches[20], 5) << "the median answer";
     QThreadPool::globalInstance()->waitForDone();
 }
