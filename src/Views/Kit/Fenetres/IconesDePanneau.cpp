@@ -82,6 +82,9 @@ struct IconesDePanneau::Noms {
     std::mutex verrou;
     // By file name: the one kind the name names, or an empty text when it names none or several.
     QHash<QString, QString> genres;
+    // The folders whose every name is in `genres`, with their time of change then: a folder whose
+    // entries did not change since is not read again.
+    QHash<QString, qint64> dossiers;
 
     // The kinds found by name, for every panel of the process; a bounded number of names.
     static const std::shared_ptr<Noms>& partages()
@@ -109,23 +112,41 @@ struct IconesDePanneau::Noms {
             nombreDeRecherches.fetch_add(1, std::memory_order_relaxed);
         }
         const std::lock_guard garde(verrou);
-        if (genres.size() >= plafond)
+        if (genres.size() >= plafond) {
             genres.clear();
+            dossiers.clear();
+        }
         genres.insert(nom, genre);
         return genre;
     }
 
     // Matches the names of the files of `dossier`, its first `plafondDeNoms`, until `jeton` stops.
+    // A folder read again at each opening of a panel would take the processor from the panel's
+    // thread while it builds the panel.
     static void preparer(Noms& noms, const QString& dossier, qsizetype plafondDeNoms, const std::stop_token& jeton)
     {
+        // Read before the entries: an entry added meanwhile changes it again.
+        const QFileInfo info(dossier);
+        const qint64 change = info.lastModified().toMSecsSinceEpoch();
+        const QString chemin = info.absoluteFilePath();
+        {
+            const std::lock_guard garde(noms.verrou);
+            if (const auto trouve = noms.dossiers.constFind(chemin); trouve != noms.dossiers.cend() && *trouve == change)
+                return;
+        }
         QStringList fichiers
             = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (fichiers.size() > plafondDeNoms)
+        const bool entier = fichiers.size() <= plafondDeNoms;
+        if (!entier)
             fichiers.resize(plafondDeNoms);
         for (const QString& nom : std::as_const(fichiers)) {
             if (jeton.stop_requested())
                 return;
             (void)noms.genreDe<GardeDUnOuvrier>(nom);
+        }
+        if (entier && info.exists()) {
+            const std::lock_guard garde(noms.verrou);
+            noms.dossiers.insert(chemin, change);
         }
     }
 };
