@@ -4,6 +4,7 @@
 #include "platform/Threads/SurUnFil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -11,6 +12,9 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +80,17 @@ private:
 
 std::atomic<qint64> nombreDeRecherches{0};
 
+// When the entries of `dossier` last changed, in nanoseconds; none when it cannot be read. Read
+// from its status alone: Qt's times go through the local time zone, whose state Qt shares between
+// threads.
+std::optional<qint64> changementDesEntrees(const QString& dossier)
+{
+    struct stat etat {};
+    if (::stat(QFile::encodeName(dossier).constData(), &etat) != 0)
+        return std::nullopt;
+    return qint64(etat.st_mtim.tv_sec) * 1'000'000'000 + etat.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 struct IconesDePanneau::Noms {
@@ -126,12 +141,11 @@ struct IconesDePanneau::Noms {
     static void preparer(Noms& noms, const QString& dossier, qsizetype plafondDeNoms, const std::stop_token& jeton)
     {
         // Read before the entries: an entry added meanwhile changes it again.
-        const QFileInfo info(dossier);
-        const qint64 change = info.lastModified().toMSecsSinceEpoch();
-        const QString chemin = info.absoluteFilePath();
-        {
+        const std::optional<qint64> change = changementDesEntrees(dossier);
+        const QString chemin = QDir::cleanPath(dossier);
+        if (change) {
             const std::lock_guard garde(noms.verrou);
-            if (const auto trouve = noms.dossiers.constFind(chemin); trouve != noms.dossiers.cend() && *trouve == change)
+            if (const auto trouve = noms.dossiers.constFind(chemin); trouve != noms.dossiers.cend() && *trouve == *change)
                 return;
         }
         QStringList fichiers
@@ -144,9 +158,9 @@ struct IconesDePanneau::Noms {
                 return;
             (void)noms.genreDe<GardeDUnOuvrier>(nom);
         }
-        if (entier && info.exists()) {
+        if (entier && change) {
             const std::lock_guard garde(noms.verrou);
-            noms.dossiers.insert(chemin, change);
+            noms.dossiers.insert(chemin, *change);
         }
     }
 };

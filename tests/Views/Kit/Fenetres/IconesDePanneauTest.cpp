@@ -6,12 +6,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,25 +125,21 @@ TEST(LesIconesDUnPanneau, sontFermeesPendantQueLeDossierSePrepare)
 // the program is at rest, or shown by an earlier panel. The names are not matched again.
 TEST(LesIconesDUnPanneau, serventLesNomsDejaTrouvesAuxPanneauxSuivants)
 {
-    const struct {
-        const char* cas;
-        std::function<void(const QString&)> preparer;
-    } cas[] = {
-        {"au repos", [](const QString& dossier) { IconesDePanneau::preparerAuRepos(dossier); }},
-        {"par un panneau d'avant",
-            [](const QString& dossier) {
-                IconesDePanneau avant;
-                avant.preparerLeDossier(dossier);
-                QThreadPool::globalInstance()->waitForDone();
-            }},
-    };
     const QFileIconProvider deQt;
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.cas);
+    for (const bool auRepos : {true, false}) {
+        SCOPED_TRACE(auRepos ? "au repos" : "par un panneau d'avant");
         const DossierNeuf neuf(40);
         ASSERT_EQ(neuf.chemins.size(), 40);
-        c.preparer(neuf.dossier.path());
-        QThreadPool::globalInstance()->waitForDone();
+        const qint64 depart = IconesDePanneau::nomsCherches();
+        {
+            IconesDePanneau avant;
+            if (auRepos)
+                IconesDePanneau::preparerAuRepos(neuf.dossier.path());
+            else
+                avant.preparerLeDossier(neuf.dossier.path());
+            // Names that no test matched yet: the worker matches each once.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return IconesDePanneau::nomsCherches() >= depart + 40; }, 60'000));
+        }
         const qint64 avant = IconesDePanneau::nomsCherches();
         const IconesDePanneau icones;
         for (const QString& chemin : neuf.chemins)
@@ -177,5 +173,4 @@ TEST(LesIconesDUnPanneau, nAttendentPasQueLOuvrierAitFiniSonDossier)
     // the panel's thread lost its core before it asked.
     std::nth_element(cherches.begin(), cherches.begin() + 20, cherches.end());
     EXPECT_LE(cherches[20], 5) << "the median answer";
-    QThreadPool::globalInstance()->waitForDone();
 }
