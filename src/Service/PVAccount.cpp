@@ -175,8 +175,11 @@ void PVAccount::setSignedIn(std::optional<QString> token)
 
 void PVAccount::saveCache()
 {
-    defaults.set(cleEmail, email_);
-    defaults.set(cleCredits, credits_);
+    // Read at once from the defaults; the file is written on the defaults' own thread: a sign-in
+    // and every result of a run save it, and a write waits for the disk (up to a tenth of a second
+    // on a busy one).
+    defaults.setSansAttendre(cleEmail, email_);
+    defaults.setSansAttendre(cleCredits, credits_);
 }
 
 void PVAccount::revenirALAdresse()

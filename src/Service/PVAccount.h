@@ -122,7 +122,7 @@ public:
     // the cache.
     void setCredits(qint64 credits);
     void setReserved(qint64 reserved);
-    // Writes the address and the credits to the cache.
+    // Writes the address and the credits to the cache (the file, without waiting for the disk).
     void saveCache();
 
     // The way back from the code entry to the address entry.

@@ -115,7 +115,8 @@ TEST_F(AnAccount, reportsAKeychainThatRefusesTheTokenAndKeepsTheSessionInMemoryO
     EXPECT_EQ(compte().token(), u"jeton-garde"_s);
     ASSERT_TRUE(compte().lastError());
     EXPECT_TRUE(compte().lastError()->contains(u"verrouillé"_s)) << compte().lastError()->toStdString();
-    // Nothing of the token reached the defaults file.
+    // Nothing of the token reached the defaults file (written apart from the main thread).
+    defaults.attendreLesEcritures();
     QFile fichier(defaults.chemin());
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_FALSE(fichier.readAll().contains("jeton-garde"));
