@@ -3,19 +3,27 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
-#include "Views/Kit/Barres/BoutonDeBarre.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/SettingsView.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +97,59 @@ TEST_F(LaRetraduction, garderLeClavierSurLeBoutonDeLaBarreNommeDansLaNouvelleLan
     touche(Qt::Key_Tab);
     EXPECT_TRUE(barre->isAncestorOf(fenetre().focusWidget())) << "Tab left the bar";
     EXPECT_NE(fenetre().focusWidget(), importer.data());
+}
+
+namespace {
+
+// What the page says, a line per control in the order they were made: each label's text, each
+// button's title and accessible name.
+std::string textesDeLaPage(const QWidget* page)
+{
+    QStringList textes;
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (const auto* libelle = qobject_cast<const QLabel*>(w))
+            textes << libelle->text();
+        else if (const auto* bouton = qobject_cast<const QAbstractButton*>(w))
+            textes << bouton->text() + u" | "_s + bouton->accessibleName();
+    }
+    return textes.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// The Interface page a language is chosen in is retitled in place: the keyboard stays on the list
+// it chose with, and the page says what a page made in that language says.
+TEST_F(LaRetraduction, retitreLaPageInterfaceCommeUnePageFaiteDansLaNouvelleLangue)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    const auto ouvrirLInterface = [&]() -> AppearanceSettings* {
+        app().settings().setOngletReglagesDemande(5);
+        touche(Qt::Key_Comma, Qt::ControlModifier);
+        if (!attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }))
+            return nullptr;
+        auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages())->page(5));
+        return page != nullptr && attendre([page] { return page->isVisible(); }) ? page : nullptr;
+    };
+    const QPointer<AppearanceSettings> page = ouvrirLInterface();
+    ASSERT_NE(page, nullptr);
+    page->menuDeLangue()->setFocus(Qt::TabFocusReason);
+    touche(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(attendre([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Return);
+    ASSERT_TRUE(attendre([&] { return app().settings().langueInterface() == LangueInterface::anglais; }));
+    tourner();
+    ASSERT_TRUE(page) << "the page was made again";
+    EXPECT_EQ(QApplication::focusWidget(), page->menuDeLangue());
+    const std::string retitree = textesDeLaPage(page);
+    EXPECT_NE(retitree.find("\nTheme\n"), std::string::npos) << retitree;
+
+    fenetreDesReglages()->close();
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() == nullptr || !fenetreDesReglages()->isVisible(); }));
+    revenirALaFenetre();
+    const AppearanceSettings* neuve = ouvrirLInterface();
+    ASSERT_NE(neuve, nullptr);
+    EXPECT_EQ(textesDeLaPage(neuve), retitree);
+    fenetreDesReglages()->close();
 }
