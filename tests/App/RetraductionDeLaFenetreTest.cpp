@@ -10,6 +10,7 @@
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/BoutonMisesAJour.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <cmath>
 #include <string>
@@ -152,4 +154,30 @@ TEST_F(LaRetraduction, retitreLaPageInterfaceCommeUnePageFaiteDansLaNouvelleLang
     ASSERT_NE(neuve, nullptr);
     EXPECT_EQ(textesDeLaPage(neuve), retitree);
     fenetreDesReglages()->close();
+}
+
+// The items of the menus, out of sight at the change, show the new language in a menu opened as
+// soon as the titles changed, and shortly after with every menu shut.
+TEST_F(LaRetraduction, montreLesItemsDesMenusDansLaNouvelleLangue)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    BarreDesMenus& barre = fenetre().menus();
+    for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::allemand}) {
+        const bool ouvert = langue == LangueInterface::anglais;
+        SCOPED_TRACE(ouvert ? "opened at once" : "shut");
+        app().settings().setLangueInterface(langue);
+        ASSERT_TRUE(attendre([&] { return barre.edition()->title() == traduireEn(langue, u"É&dition"_s); }));
+        if (ouvert) {
+            QTest::mouseClick(&barre, Qt::LeftButton, {}, barre.actionGeometry(barre.edition()->menuAction()).center());
+            ASSERT_TRUE(attendre([&] { return barre.edition()->isVisible(); }));
+            EXPECT_EQ(barre.reglages()->text(), traduireEn(langue, u"Réglages…"_s));
+            touche(Qt::Key_Escape);
+            revenirALaFenetre();
+        } else {
+            EXPECT_TRUE(attendre([&] { return barre.reglages()->text() == traduireEn(langue, u"Réglages…"_s); }));
+        }
+        EXPECT_EQ(barre.misesAJour()->langue(), langue);
+        EXPECT_EQ(barre.fichier()->actions().constLast()->text(), traduireEn(langue, u"Quitter"_s));
+    }
 }
