@@ -3,8 +3,9 @@
 // program builds it, with Qt's own translations following the language) over 100,000 analysed
 // photos read from their store as at a start, offscreen, 1600 × 1000, and its settings window
 // opened by Ctrl+, on the Interface page; the language chosen in that page's list by clicks, from
-// French to English and back, each from the click on the language until the window has painted and
-// the loop has been calm half a second, as the program's stall watch sees the change.
+// French to English and back, each from the click on the language until the windows have painted
+// it (the tabs, the Interface page, the menus) and the loop has been calm half a second, as the
+// program's stall watch sees the change.
 // Goal: no stretch of the main thread over one frame (16 ms). Reported: the longest stretch, the
 // most processor time within one, the end of the last stretch over a frame and the main thread's
 // processor time. PICTAVO_BANC_TOURS sets the number of changes (4 by default, more for a
@@ -20,10 +21,12 @@
 #include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/GroupeDeReglages.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
@@ -76,7 +79,8 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreEtReglagesDeBanc {
         qFatal("The language list has no item for the language");
     }
 
-    // Whether both windows show the language's texts: the settings' tabs, the main window's menus.
+    // Whether both windows show the language's texts: the settings' tabs and the Interface page
+    // shown, the main window's menus.
     bool toutEn(LangueInterface langue) const
     {
         if (langueCourante() != langue)
@@ -84,6 +88,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreEtReglagesDeBanc {
         auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
         if (reglages == nullptr || reglages->onglets() == nullptr
             || reglages->onglets()->tabText(reglages->onglets()->count() - 1) != traduire(QStringLiteral("Interface")))
+            return false;
+        const auto* page = qobject_cast<AppearanceSettings*>(reglages->onglets()->currentWidget());
+        const QList<GroupeDeReglages*> groupes = page != nullptr ? page->groupes() : QList<GroupeDeReglages*>{};
+        if (groupes.size() < 2 || groupes.at(1)->entete()->text() != traduire(QStringLiteral("Valeurs par défaut")))
             return false;
         const QMenuBar* barre = application->findChild<QMenuBar*>();
         return barre != nullptr && !barre->actions().isEmpty()

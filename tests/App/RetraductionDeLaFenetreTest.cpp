@@ -3,13 +3,29 @@
 
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
+#include "Views/Kit/Barres/BoutonDeBarre.h"
+#include "Views/Kit/Fenetres/OuvertureDesReglages.h"
+#include "Views/Kit/Menus/MenuDeroulant.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
 #include "Views/Scenes/BarreDesMenus.h"
+#include "Views/Settings/AppearanceSettings.h"
+#include "Views/Settings/BoutonMisesAJour.h"
+#include "Views/Settings/SettingsView.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -50,5 +66,118 @@ TEST_F(LaRetraduction, refaitLesVuesDeLaFenetreUneFoisParLangueChoisie)
             [&] { return fenetre().menus().fichier()->menuAction()->text() == traduireEn(langue, u"&Fichier"_s); }));
         tourner();
         EXPECT_EQ(1, compteur.changements);
+    }
+}
+
+// The bar's buttons are retitled where they stand: the keyboard stays on the button it was on,
+// which is named and measured in the new language, and Tab goes on from it through the bar.
+TEST_F(LaRetraduction, garderLeClavierSurLeBoutonDeLaBarreNommeDansLaNouvelleLangue)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
+    ASSERT_NE(barre, nullptr);
+    const QPointer<BoutonDeBarre> importer = barre->bouton(BoutonDeTravail::importer);
+    importer->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(attendre([&] { return fenetre().focusWidget() == importer; }));
+    for (const LangueInterface langue :
+        {LangueInterface::allemand, LangueInterface::chinois, LangueInterface::francais}) {
+        SCOPED_TRACE(rawValue(langue).toStdString());
+        app().settings().setLangueInterface(langue);
+        ASSERT_TRUE(attendre(
+            [&] { return fenetre().menus().fichier()->menuAction()->text() == traduireEn(langue, u"&Fichier"_s); }));
+        tourner();
+        ASSERT_TRUE(importer) << "the button was made again";
+        EXPECT_EQ(importer->accessibleName(), traduireEn(langue, u"Importer"_s));
+        EXPECT_EQ(fenetre().focusWidget(), importer.data()) << "the keyboard left the button";
+        EXPECT_EQ(barre->bouton(BoutonDeTravail::importer), importer.data());
+        const QString titre = traduireEn(langue, u"Importer"_s);
+        EXPECT_EQ(importer->text(), titre);
+        EXPECT_DOUBLE_EQ(importer->largeurTexte(),
+            std::ceil(QFontMetricsF(importer->titreDeroulant()->font()).horizontalAdvance(titre)) + 14);
+    }
+    touche(Qt::Key_Tab);
+    EXPECT_TRUE(barre->isAncestorOf(fenetre().focusWidget())) << "Tab left the bar";
+    EXPECT_NE(fenetre().focusWidget(), importer.data());
+}
+
+namespace {
+
+// What the page says, a line per control in the order they were made: each label's text, each
+// button's title and accessible name.
+std::string textesDeLaPage(const QWidget* page)
+{
+    QStringList textes;
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (const auto* libelle = qobject_cast<const QLabel*>(w))
+            textes << libelle->text();
+        else if (const auto* bouton = qobject_cast<const QAbstractButton*>(w))
+            textes << bouton->text() + u" | "_s + bouton->accessibleName();
+    }
+    return textes.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// The Interface page a language is chosen in is retitled in place: the keyboard stays on the list
+// it chose with, and the page says what a page made in that language says.
+TEST_F(LaRetraduction, retitreLaPageInterfaceCommeUnePageFaiteDansLaNouvelleLangue)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    const auto ouvrirLInterface = [&]() -> AppearanceSettings* {
+        app().settings().setOngletReglagesDemande(5);
+        touche(Qt::Key_Comma, Qt::ControlModifier);
+        if (!attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }))
+            return nullptr;
+        auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages())->page(5));
+        return page != nullptr && attendre([page] { return page->isVisible(); }) ? page : nullptr;
+    };
+    const QPointer<AppearanceSettings> page = ouvrirLInterface();
+    ASSERT_NE(page, nullptr);
+    page->menuDeLangue()->setFocus(Qt::TabFocusReason);
+    touche(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(attendre([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Return);
+    ASSERT_TRUE(attendre([&] { return app().settings().langueInterface() == LangueInterface::anglais; }));
+    tourner();
+    ASSERT_TRUE(page) << "the page was made again";
+    EXPECT_EQ(QApplication::focusWidget(), page->menuDeLangue());
+    const std::string retitree = textesDeLaPage(page);
+    EXPECT_NE(retitree.find("\nTheme\n"), std::string::npos) << retitree;
+
+    fenetreDesReglages()->close();
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() == nullptr || !fenetreDesReglages()->isVisible(); }));
+    revenirALaFenetre();
+    const AppearanceSettings* neuve = ouvrirLInterface();
+    ASSERT_NE(neuve, nullptr);
+    EXPECT_EQ(textesDeLaPage(neuve), retitree);
+    fenetreDesReglages()->close();
+}
+
+// The items of the menus, out of sight at the change, show the new language in a menu opened as
+// soon as the titles changed, and shortly after with every menu shut.
+TEST_F(LaRetraduction, montreLesItemsDesMenusDansLaNouvelleLangue)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    BarreDesMenus& barre = fenetre().menus();
+    for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::allemand}) {
+        const bool ouvert = langue == LangueInterface::anglais;
+        SCOPED_TRACE(ouvert ? "opened at once" : "shut");
+        app().settings().setLangueInterface(langue);
+        ASSERT_TRUE(attendre([&] { return barre.edition()->title() == traduireEn(langue, u"É&dition"_s); }));
+        if (ouvert) {
+            QTest::mouseClick(&barre, Qt::LeftButton, {}, barre.actionGeometry(barre.edition()->menuAction()).center());
+            ASSERT_TRUE(attendre([&] { return barre.edition()->isVisible(); }));
+            EXPECT_EQ(barre.reglages()->text(), traduireEn(langue, u"Réglages…"_s));
+            touche(Qt::Key_Escape);
+            revenirALaFenetre();
+        } else {
+            EXPECT_TRUE(attendre([&] { return barre.reglages()->text() == traduireEn(langue, u"Réglages…"_s); }));
+        }
+        EXPECT_EQ(barre.misesAJour()->langue(), langue);
+        EXPECT_EQ(barre.fichier()->actions().constLast()->text(), traduireEn(langue, u"Quitter"_s));
     }
 }

@@ -89,10 +89,23 @@ QString BoutonAide::texteDe(Etiquette etiquette)
 
 int BoutonAide::largeurDe(Etiquette etiquette) const
 {
-    const QString texte = texteDe(etiquette);
-    if (texte.isEmpty())
-        return coteDeLIcone;
-    return coteDeLIcone + espacement + QFontMetrics(policeDuTexte()).horizontalAdvance(texte);
+    int& largeur = largeurs.at(std::size_t(etiquette));
+    if (largeur < 0) {
+        const QString texte = texteDe(etiquette);
+        largeur = texte.isEmpty() ? coteDeLIcone
+                                  : coteDeLIcone + espacement + QFontMetrics(policeDuTexte()).horizontalAdvance(texte);
+    }
+    return largeur;
+}
+
+const QPixmap& BoutonAide::boueeEn(const QColor& couleur, qreal ratio) const
+{
+    if (bouee_.isNull() || couleur != couleurDeLaBouee || ratio != ratioDeLaBouee) {
+        bouee_ = bouee(coteDeLIcone, couleur, ratio);
+        couleurDeLaBouee = couleur;
+        ratioDeLaBouee = ratio;
+    }
+    return bouee_;
 }
 
 BoutonAide::Etiquette BoutonAide::etiquettePour(int largeurOfferte) const
@@ -181,10 +194,13 @@ void BoutonAide::leaveEvent(QEvent* evenement)
 
 void BoutonAide::changeEvent(QEvent* evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
+    if (evenement->type() == QEvent::LanguageChange) {
+        largeurs.fill(-1);
         traduireLesTextes();
-    else if (evenement->type() == QEvent::FontChange)
+    } else if (evenement->type() == QEvent::FontChange) {
+        largeurs.fill(-1);
         updateGeometry();
+    }
     QAbstractButton::changeEvent(evenement);
 }
 
@@ -230,7 +246,7 @@ void BoutonAide::paintEvent(QPaintEvent*)
         const int largeur = largeurDe(variante);
         const int x = int(forme.x() + (forme.width() - largeur) / 2);
         const int milieu = int(forme.center().y());
-        peintre.drawPixmap(QPoint(x, milieu - coteDeLIcone / 2), bouee(coteDeLIcone, vert, devicePixelRatioF()));
+        peintre.drawPixmap(QPoint(x, milieu - coteDeLIcone / 2), boueeEn(vert, devicePixelRatioF()));
         const QString texte = texteDe(variante);
         if (!texte.isEmpty()) {
             peintre.setFont(policeDuTexte());

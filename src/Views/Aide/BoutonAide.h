@@ -4,7 +4,9 @@
 #include "Views/MainWindow/MenuSurgissant.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -74,9 +76,17 @@ private:
     [[nodiscard]] QFont policeDuTexte() const;
     void traduireLesTextes();
 
+    // The lifebuoy in `couleur` at the pixel ratio, drawn from its picture once for both.
+    [[nodiscard]] const QPixmap& boueeEn(const QColor& couleur, qreal ratio) const;
+
     std::function<void()> onTutoriel;
     std::function<void()> onFormulaire;
     bool survol_ = false;
     double avancee = 0;
     QVariantAnimation* fondu;
+    // The natural width of each variant, measured once per language and font (-1: to measure).
+    mutable std::array<int, 3> largeurs{-1, -1, -1};
+    mutable QPixmap bouee_;
+    mutable QColor couleurDeLaBouee;
+    mutable qreal ratioDeLaBouee = 0;
 };

@@ -4,6 +4,7 @@
 #include "Models/Langues/LangueInterface.h"
 #include "Models/Reglages/AppSettings.h"
 #include "Views/Browsing/OuvrirAvec.h"
+#include "Views/Kit/Fenetres/ApresLeRendu.h"
 #include "Views/Kit/Fenetres/NotificationsPictavo.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/PublicationDesActions.h"
@@ -14,6 +15,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,7 +133,11 @@ BarreDesMenus::BarreDesMenus(
     connect(premierMenu, &QShortcut::activated, this, [this] { setActiveAction(fichier_->menuAction()); });
 
     connect(&publication, &PublicationDesActions::change, this, &BarreDesMenus::actualiser);
+    // A menu opened before its items were retitled retitles them first.
+    for (QMenu* menu : {fichier_, edition_, affichage_, bibliotheque_, aide_})
+        connect(menu, &QMenu::aboutToShow, this, &BarreDesMenus::traduireLesItems);
     retraduire();
+    traduireLesItems();
 }
 
 BarreDesMenus::~BarreDesMenus() = default;
@@ -222,12 +228,20 @@ void BarreDesMenus::retraduire()
     affichage_->setTitle(traduire(u"&Affichage"_s));
     bibliotheque_->setTitle(traduire(u"&Bibliothèque"_s));
     aide_->setTitle(traduire(u"Aid&e"_s));
+    // The steps' names follow their stack, which Ctrl+Z takes back with the menus shut.
+    annulation_->actualiser();
+}
+
+void BarreDesMenus::traduireLesItems()
+{
+    if (!itemsATraduire)
+        return;
+    itemsATraduire = false;
     quitter_->setText(traduire(u"Quitter"_s));
     for (qsizetype i = 0; i < standards.size(); ++i) {
         const Standard& s = standardsDEdition[i];
         standards[i]->setText(avecLaTouche(traduire(QString::fromUtf16(s.titre)), s.touche));
     }
-    annulation_->actualiser();
     reglages_->setText(traduire(u"Réglages…"_s));
     retirerLesExportees_->setText(traduire(u"Retirer les photos exportées"_s));
     vider_->setText(traduire(u"Vider la bibliothèque"_s));
@@ -242,7 +256,16 @@ void BarreDesMenus::retraduire()
 
 void BarreDesMenus::changeEvent(QEvent* evenement)
 {
-    if (evenement->type() == QEvent::LanguageChange)
+    // The titles show at once; the items, out of sight, on a later turn.
+    if (evenement->type() == QEvent::LanguageChange) {
         retraduire();
+        if (!itemsATraduire) {
+            itemsATraduire = true;
+            apresLeRendu([barre = QPointer<BarreDesMenus>(this)] {
+                if (barre)
+                    barre->traduireLesItems();
+            });
+        }
+    }
     QMenuBar::changeEvent(evenement);
 }

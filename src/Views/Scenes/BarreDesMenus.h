@@ -21,8 +21,9 @@ class QUndoStack;
 // ("Rechercher les mises à jour…"). The states of the actions follow every change of the published
 // records, so that their shortcuts work with the menus shut; an action that fires reads the
 // record again. The menus post to NotificationsPictavo and call the records' operations, nothing
-// else. Texts follow the interface language. Each title has an access key (Alt and its underlined
-// letter opens it), and F10 opens the first menu. Main thread only.
+// else. Texts follow the interface language: the titles at once, the items of the menus, out of
+// sight, on a later turn or as their menu opens, whichever comes first. Each title has an access
+// key (Alt and its underlined letter opens it), and F10 opens the first menu. Main thread only.
 class BarreDesMenus : public QMenuBar {
     Q_OBJECT
 public:
@@ -63,7 +64,10 @@ protected:
 
 private:
     QAction* ajouter(QMenu* menu, const ElementDeCommande& element, bool deLaSelection);
+    // The menus' titles (and the undo items) in the interface language of the moment.
     void retraduire();
+    // Their items, when a change of language left them in the former one.
+    void traduireLesItems();
 
     PublicationDesActions& publication;
     MisesAJour& sourceDesMisesAJour;
@@ -88,4 +92,5 @@ private:
     QAction* vider_ = nullptr;
     BoutonMisesAJour* misesAJour_ = nullptr;
     CommandesDAnnulation* annulation_;
+    bool itemsATraduire = true;
 };

@@ -10,6 +10,7 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/Kit/Champs/StyleDeChamp.h"
 #include "Views/Kit/Menus/MenuDeroulant.h"
+#include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/ReglagesMisesAJour.h"
 #include "platform/Observation/SuiviContinu.h"
 
@@ -59,12 +60,12 @@ std::array<QString, 4> textesParDefaut(const AppSettings& r)
 }
 
 // A caption on the left, a control on the right.
-QWidget* ligne(const QString& libelle, QWidget* controle)
+QWidget* ligne(QLabel* libelle, QWidget* controle)
 {
     auto* rangee = new QWidget;
     auto* disposition = new QHBoxLayout(rangee);
     disposition->setContentsMargins(0, 0, 0, 0);
-    disposition->addWidget(nouveauLibelle(libelle, StyleDeTexte::body));
+    disposition->addWidget(libelle);
     disposition->addStretch(1);
     disposition->addWidget(controle);
     return rangee;
@@ -87,12 +88,16 @@ AppearanceSettings::AppearanceSettings(
         viewport()->setPalette(p);
         viewport()->setAutoFillBackground(true);
     });
-    // Rebuilt in a new interface language, after the change is done.
+    // Retitled in place in a new interface language: the controls, their values and the keyboard's
+    // place stay; the settings window keeps the page (pageQuiSeRetraduit).
+    setProperty(pageQuiSeRetraduit, true);
     suivreEnContinu(this, [this] {
         const LangueInterface langue = this->settings.langueInterface();
-        if (widget() == nullptr || langue != langueConstruite)
+        if (widget() == nullptr)
             QMetaObject::invokeMethod(
                 this, [this] { construire(); }, Qt::QueuedConnection);
+        else if (langue != langueConstruite)
+            retraduire();
     });
     construire();
     ouvertes().append(this);
@@ -137,6 +142,13 @@ QList<GroupeDeReglages*> AppearanceSettings::groupes() const
                                : QList<GroupeDeReglages*>{};
 }
 
+void AppearanceSettings::retraduire()
+{
+    langueConstruite = settings.langueInterface();
+    for (const std::function<void()>& retraduction : retraductions)
+        retraduction();
+}
+
 void AppearanceSettings::construire()
 {
     if (widget() != nullptr && settings.langueInterface() == langueConstruite)
@@ -144,13 +156,28 @@ void AppearanceSettings::construire()
     langueConstruite = settings.langueInterface();
     themes_.clear();
     champs_.clear();
+    retraductions.clear();
+    // A text of the page in the interface language, set again in a new one.
+    const auto traduit = [this](auto* vue, const char16_t* francais) {
+        const auto poser = [vue, francais] { vue->setText(traduire(QString::fromUtf16(francais))); };
+        poser();
+        retraductions.emplace_back(poser);
+        return vue;
+    };
+    const auto libelle
+        = [&traduit](const char16_t* francais) { return traduit(nouveauLibelle({}, StyleDeTexte::body), francais); };
+    const auto groupeTraduit = [&traduit](const char16_t* francais, QWidget* dans) {
+        auto* nouveau = new GroupeDeReglages(traduire(QString::fromUtf16(francais)), dans);
+        traduit(nouveau->entete(), francais);
+        return nouveau;
+    };
     auto* contenu = new QWidget;
     contenu->setAutoFillBackground(false);
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(18);
 
-    auto* interface = new GroupeDeReglages(traduire(QStringLiteral("Interface")), contenu);
+    auto* interface = groupeTraduit(u"Interface", contenu);
     QList<ChoixDeMenu> langues;
     for (const LangueInterface l : {LangueInterface::francais, LangueInterface::anglais, LangueInterface::allemand,
              LangueInterface::espagnol, LangueInterface::chinois})
@@ -158,20 +185,20 @@ void AppearanceSettings::construire()
     langue_ = new MenuDeroulant(QVariant::fromValue(settings.langueInterface()), langues, false);
     connect(langue_, &MenuDeroulant::selectionModifiee, this,
         [this](const QVariant& valeur) { settings.setLangueInterface(valeur.value<LangueInterface>()); });
-    interface->ajouter(ligne(traduire(QStringLiteral("Langue de l'interface")), langue_));
+    interface->ajouter(ligne(libelle(u"Langue de l'interface"), langue_));
     auto* theme = new QWidget;
     auto* options = new QVBoxLayout(theme);
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(4);
-    options->addWidget(nouveauLibelle(traduire(QStringLiteral("Thème")), StyleDeTexte::body));
+    options->addWidget(libelle(u"Thème"));
     auto* groupe = new QButtonGroup(theme);
     const std::pair<const char16_t*, QString> valeurs[] = {
         {u"Automatique (système)", QStringLiteral("system")},
         {u"Clair", QStringLiteral("light")},
         {u"Sombre", QStringLiteral("dark")},
     };
-    for (const auto& [libelle, valeur] : valeurs) {
-        auto* option = new QRadioButton(traduire(QString::fromUtf16(libelle)));
+    for (const auto& [francais, valeur] : valeurs) {
+        auto* option = traduit(new QRadioButton, francais);
         groupe->addButton(option);
         // As wide as its label: the focus ring goes round the label.
         options->addWidget(option, 0, Qt::AlignLeft);
@@ -182,7 +209,7 @@ void AppearanceSettings::construire()
     interface->ajouter(theme);
     colonne->addWidget(interface);
 
-    auto* defauts = new GroupeDeReglages(traduire(QStringLiteral("Valeurs par défaut")), contenu);
+    auto* defauts = groupeTraduit(u"Valeurs par défaut", contenu);
     using Ecriture = void (*)(AppSettings&, const QString&);
     const std::pair<const char16_t*, Ecriture> rangees[] = {
         {u"Auteur", [](AppSettings& r, const QString& t) { r.setDefaultPseudonym(t); }},
@@ -199,23 +226,28 @@ void AppearanceSettings::construire()
         auto* champ = new ChampValeurParDefaut(
             actuels[size_t(i)], sansInvite, std::move(ecrire), [this] { annoncerLesValeursChangees(); });
         champs_.append(champ);
-        defauts->ajouter(ligne(traduire(QString::fromUtf16(rangees[i].first)), champ));
+        defauts->ajouter(ligne(libelle(rangees[i].first), champ));
     }
     colonne->addWidget(defauts);
 
     misesAJour_ = new ReglagesMisesAJour(misesAJour, contenu);
+    retraductions.emplace_back([section = misesAJour_] { section->retraduire(); });
     colonne->addWidget(misesAJour_);
     desinstallation_ = new SectionDesinstallation(entreesDeDesinstallation, contenu);
+    retraductions.emplace_back([section = desinstallation_] { section->retraduire(); });
     colonne->addWidget(desinstallation_);
 
-    auto* aPropos = new GroupeDeReglages(traduire(QStringLiteral("À propos")), contenu);
+    auto* aPropos = groupeTraduit(u"À propos", contenu);
     auto* pied = new QWidget;
     auto* piedColonne = new QVBoxLayout(pied);
     piedColonne->setContentsMargins(0, 6, 0, 0);
     piedColonne->setSpacing(6);
     piedColonne->addWidget(new LogoHorizontal(24), 0, Qt::AlignLeft);
-    auto* version
-        = nouveauLibelle(formaterTraduit(QStringLiteral("Version %@"), {texteDeVersion()}), StyleDeTexte::caption);
+    auto* version = nouveauLibelle({}, StyleDeTexte::caption);
+    const auto numeroter
+        = [version] { version->setText(formaterTraduit(QStringLiteral("Version %@"), {texteDeVersion()})); };
+    numeroter();
+    retraductions.emplace_back(numeroter);
     piedColonne->addWidget(version);
     aPropos->setPied(pied);
     colonne->addWidget(aPropos);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class AppSettings;
 class MenuDeroulant;
@@ -42,10 +43,11 @@ private:
 // The "Interface" tab of the settings window: the interface language and the theme, the four
 // default credit values, the update settings, the uninstall section and the version. Its controls
 // write the settings at once and follow them when they change elsewhere; a change of the interface
-// language rebuilds the tab in it. The notice ValeursParDefautChangees goes out when a field is
-// left (see ChampValeurParDefaut) and the four default texts differ from those of the last notice,
-// or from those the tab opened with: leaving a field where nothing was typed, or where the text
-// was typed back to what it was, fills no photo again.
+// language retitles the tab in place (the same controls, their values and the keyboard's place).
+// The notice ValeursParDefautChangees goes out when a field is left (see ChampValeurParDefaut) and
+// the four default texts differ from those of the last notice, or from those the tab opened with:
+// leaving a field where nothing was typed, or where the text was typed back to what it was, fills
+// no photo again.
 class AppearanceSettings : public QScrollArea {
     Q_OBJECT
 public:
@@ -70,6 +72,8 @@ public:
 
 private:
     void construire();
+    // Every text of the tab in the interface language of the moment.
+    void retraduire();
     // Posts ValeursParDefautChangees when a default text changed since the last notice.
     void annoncerLesValeursChangees();
     // The tabs that exist (main thread only).
@@ -79,6 +83,8 @@ private:
     MisesAJour& misesAJour;
     SectionDesinstallation::Entrees entreesDeDesinstallation;
     LangueInterface langueConstruite{};
+    // What sets each text of the tab again in a new language.
+    std::vector<std::function<void()>> retraductions;
     MenuDeroulant* langue_ = nullptr;
     QList<QRadioButton*> themes_;
     QList<ChampValeurParDefaut*> champs_;

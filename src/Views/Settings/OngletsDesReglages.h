@@ -39,6 +39,11 @@ inline constexpr std::array<OngletDesReglages, 5> ongletsDesReglages{{
 // The position of a tag in the tab bar; -1 for a tag no tab carries.
 [[nodiscard]] int indexDeLOnglet(int tag);
 
-// A new page for the tab of `tag`, made afresh at each call (the window makes them all again when
-// the interface language changes). A tag no tab carries gives an empty page.
+// A page whose dynamic property of this name is true follows a change of interface language
+// itself, in place: the window keeps it, where it makes the other pages again.
+inline constexpr char pageQuiSeRetraduit[] = "pageQuiSeRetraduit";
+
+// A new page for the tab of `tag`, made afresh at each call (the window makes them again when the
+// interface language changes, save those that follow it themselves). A tag no tab carries gives an
+// empty page.
 [[nodiscard]] QWidget* nouvellePageDesReglages(int tag, const ContexteDesPages& contexte);

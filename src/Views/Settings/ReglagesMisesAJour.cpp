@@ -32,6 +32,8 @@ QString texteDeVersion()
 
 namespace {
 
+const QString titreDuGroupe = QStringLiteral("Mises à jour");
+
 // The filled green circle, 8 × 8 points, before the version found.
 class Pastille : public QWidget {
 public:
@@ -62,15 +64,11 @@ QWidget* empiler(std::initializer_list<QWidget*> enfants, int espacement)
 } // namespace
 
 ReglagesMisesAJour::ReglagesMisesAJour(MisesAJour& misesAJour, QWidget* parent)
-    : GroupeDeReglages(traduire(QStringLiteral("Mises à jour")), parent), misesAJour(misesAJour),
-      rangeeDisponible_(new QWidget), texteDisponible_(nouveauLibelle({}, StyleDeTexte::callout, QFont::Medium)),
-      installer_(new QPushButton(traduire(QStringLiteral("Installer…")))),
-      version_(nouveauLibelle(formaterTraduit(QStringLiteral("Version %@"), {texteDeVersion()}), StyleDeTexte::body)),
-      derniereVerification_(nouveauLibelle({}, StyleDeTexte::caption)),
-      rechercher_(new QPushButton(traduire(QStringLiteral("Rechercher les mises à jour…")))),
-      automatiques_(new QCheckBox(traduire(QStringLiteral("Rechercher à chaque lancement")))),
-      installation_(new QCheckBox(traduire(QStringLiteral("Installer les mises à jour automatiquement")))),
-      note_(nouveauLibelle({}, StyleDeTexte::caption))
+    : GroupeDeReglages(traduire(titreDuGroupe), parent), misesAJour(misesAJour), rangeeDisponible_(new QWidget),
+      texteDisponible_(nouveauLibelle({}, StyleDeTexte::callout, QFont::Medium)), installer_(new QPushButton),
+      version_(nouveauLibelle({}, StyleDeTexte::body)),
+      derniereVerification_(nouveauLibelle({}, StyleDeTexte::caption)), rechercher_(new QPushButton),
+      automatiques_(new QCheckBox), installation_(new QCheckBox), note_(nouveauLibelle({}, StyleDeTexte::caption))
 {
     auto* disponible = new QHBoxLayout(rangeeDisponible_);
     disponible->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +103,24 @@ ReglagesMisesAJour::ReglagesMisesAJour(MisesAJour& misesAJour, QWidget* parent)
         [this](bool oui) { this->misesAJour.setVerificationsAutomatiques(oui); });
     connect(installation_, &QCheckBox::clicked, this,
         [this](bool oui) { this->misesAJour.setTelechargementsAutomatiques(oui); });
+    nommer();
     suivreEnContinu(this, [this] { actualiser(); });
+}
+
+void ReglagesMisesAJour::nommer()
+{
+    entete()->setText(traduire(titreDuGroupe));
+    installer_->setText(traduire(QStringLiteral("Installer…")));
+    version_->setText(formaterTraduit(QStringLiteral("Version %@"), {texteDeVersion()}));
+    rechercher_->setText(traduire(QStringLiteral("Rechercher les mises à jour…")));
+    automatiques_->setText(traduire(QStringLiteral("Rechercher à chaque lancement")));
+    installation_->setText(traduire(QStringLiteral("Installer les mises à jour automatiquement")));
+}
+
+void ReglagesMisesAJour::retraduire()
+{
+    nommer();
+    actualiser();
 }
 
 void ReglagesMisesAJour::actualiser()

@@ -30,8 +30,13 @@ public:
     [[nodiscard]] QCheckBox* installationAutomatique() const { return installation_; }
     [[nodiscard]] QLabel* note() const { return note_; }
 
+    // Every text of the group in the interface language of the moment.
+    void retraduire();
+
 private:
     void actualiser();
+    // The texts that do not depend on the updater's state.
+    void nommer();
 
     MisesAJour& misesAJour;
     QWidget* rangeeDisponible_;

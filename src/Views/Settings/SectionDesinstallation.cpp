@@ -31,6 +31,8 @@ struct SectionDesinstallation::Course {
 
 namespace {
 
+const QString titreDeLaSection = QStringLiteral("Désinstallation");
+
 // The first window with a toolbar (the main window); none when there is none.
 QWidget* fenetreALaBarre()
 {
@@ -67,26 +69,34 @@ bool installeeParUnPaquet(const QString& application)
 } // namespace
 
 SectionDesinstallation::SectionDesinstallation(Entrees entrees, QWidget* parent)
-    : GroupeDeReglages(traduire(QStringLiteral("Désinstallation")), parent), entrees(std::move(entrees)),
-      bouton_(new QPushButton(traduire(QStringLiteral("Désinstaller…")))), course(std::make_unique<Course>())
+    : GroupeDeReglages(traduire(titreDeLaSection), parent), entrees(std::move(entrees)), bouton_(new QPushButton),
+      nom_(nouveauLibelle({}, StyleDeTexte::body)), explication_(nouveauLibelle({}, StyleDeTexte::caption)),
+      course(std::make_unique<Course>())
 {
     auto* rangee = new QWidget;
     auto* ligne = new QHBoxLayout(rangee);
     ligne->setContentsMargins(0, 0, 0, 0);
     auto* textes = new QVBoxLayout;
     textes->setSpacing(2);
-    textes->addWidget(nouveauLibelle(traduire(QStringLiteral("Désinstaller Pictavo")), StyleDeTexte::body));
-    auto* explication = nouveauLibelle(
-        traduire(QStringLiteral("L'application, sa bibliothèque, ses vignettes et ses réglages vont à la "
-                                "Corbeille, et la connexion se ferme. Vos photos ne bougent pas.")),
-        StyleDeTexte::caption);
-    explication->setWordWrap(true);
-    textes->addWidget(explication);
+    textes->addWidget(nom_);
+    explication_->setWordWrap(true);
+    textes->addWidget(explication_);
     ligne->addLayout(textes, 1);
     ligne->addWidget(bouton_, 0, Qt::AlignTop);
     ajouter(rangee);
-    suivreLApparence(this, [this, explication] { colorerLeTexte(explication, Palette::texteSecondaire(palette())); });
+    suivreLApparence(this, [this] { colorerLeTexte(explication_, Palette::texteSecondaire(palette())); });
     connect(bouton_, &QPushButton::clicked, this, &SectionDesinstallation::demander);
+    retraduire();
+}
+
+void SectionDesinstallation::retraduire()
+{
+    entete()->setText(traduire(titreDeLaSection));
+    bouton_->setText(traduire(QStringLiteral("Désinstaller…")));
+    nom_->setText(traduire(QStringLiteral("Désinstaller Pictavo")));
+    explication_->setText(
+        traduire(QStringLiteral("L'application, sa bibliothèque, ses vignettes et ses réglages vont "
+                                "à la Corbeille, et la connexion se ferme. Vos photos ne bougent pas.")));
 }
 
 SectionDesinstallation::~SectionDesinstallation() = default;

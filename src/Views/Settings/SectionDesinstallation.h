@@ -13,6 +13,7 @@
 
 class ModelContext;
 class PVAccount;
+class QLabel;
 class QMessageBox;
 class QPushButton;
 class RangementDeSecrets;
@@ -50,6 +51,9 @@ public:
     // "Désinstaller…": refuses (alerteOccupe) or asks (confirmation).
     void demander();
 
+    // Every text of the section in the interface language of the moment.
+    void retraduire();
+
     [[nodiscard]] QPushButton* bouton() const { return bouton_; }
     [[nodiscard]] QMessageBox* alerteOccupe() const;
     [[nodiscard]] QMessageBox* confirmation() const;
@@ -68,6 +72,8 @@ private:
 
     Entrees entrees;
     QPushButton* bouton_;
+    QLabel* nom_;
+    QLabel* explication_;
     qsizetype nonEcrites_ = 0;
     QPointer<QMessageBox> occupe;
     QPointer<QMessageBox> demande;

@@ -110,9 +110,13 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
         }
         for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i)
             onglets_->setTabText(int(i), traduire(QString::fromUtf16(ongletsDesReglages[i].titre)));
-        pagesARefaire.clear();
-        for (std::size_t i = 0; i < ongletsDesReglages.size(); ++i)
-            pagesARefaire.append(int(i));
+        // A page still to be made is made in the new language; a page made that follows the
+        // language itself stays.
+        QList<int> aRefaire;
+        for (int i = 0; i < int(ongletsDesReglages.size()); ++i)
+            if (pagesARefaire.contains(i) || !onglets_->widget(i)->property(pageQuiSeRetraduit).toBool())
+                aRefaire.append(i);
+        pagesARefaire = aRefaire;
         refaireLaPage(onglets_->currentIndex());
         refaireLaSuiteApresLeRendu();
     });

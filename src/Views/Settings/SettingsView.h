@@ -35,7 +35,8 @@ inline const QString identifiantDeLaFenetrePrincipale = QStringLiteral("principa
 // set back to none; a tag no tab carries is taken and changes nothing. Each time it comes on screen
 // without a visible window that has a tool bar, it opens the main window through `ouvrir`. A change
 // of interface language retitles the tabs and makes the page shown anew at once, the other pages one
-// a turn after (at once when their tab is chosen first); the selected tab stays. Its first arrival in a
+// a turn after (at once when their tab is chosen first), save a page that retitles itself in place
+// (pageQuiSeRetraduit); the selected tab stays. Its first arrival in a
 // window records the window (fenetreDesReglages) and places it over its parent (placerReglages).
 class SettingsView : public QWidget {
     Q_OBJECT

@@ -27,6 +27,7 @@
 #include "Views/support/EntourageDeFenetre.h"
 #include "Views/support/Instantanes.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -289,8 +291,14 @@ TEST_F(LaFenetre, unChangementDeLangueVideLaSelectionEtGardeLAnalyseEnCours)
     EXPECT_EQ(etat().traduction(), traduction);
     EXPECT_TRUE(analyse->isRunning());
     EXPECT_TRUE(etat().banner().has_value()) << "no banner is lost";
-    // The window is retranslated in place; its title is the product's name.
+    // The window is retranslated in place; its title is the product's name. The items of the
+    // menus, shut, follow on a later turn.
     EXPECT_EQ(menus().actions().value(0)->text(), u"&File"_s);
+    for (int i = 0; i < 400 && menus().reglages()->text() != u"Settings…"_s; ++i) {
+        QEventLoop boucle;
+        QTimer::singleShot(5, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    }
     EXPECT_EQ(menus().action(Travail::exporter)->text(), u"Export…"_s);
     EXPECT_EQ(menus().reglages()->text(), u"Settings…"_s);
     EXPECT_EQ(menus().misesAJour()->langue(), LangueInterface::anglais);

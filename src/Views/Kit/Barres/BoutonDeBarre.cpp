@@ -26,9 +26,20 @@ public:
     // Padding before and after the text: 8 then 6 left of the icon, 6 then 8 right of it.
     [[nodiscard]] int avant() const { return versLaGauche ? 8 : 6; }
     [[nodiscard]] int apres() const { return versLaGauche ? 6 : 8; }
+    // The padded text's width, measured again only for a new text or a new font: the layouts ask
+    // for it at each step of the unrolling.
     [[nodiscard]] double largeurMesuree() const
     {
-        return std::ceil(QFontMetricsF(font()).horizontalAdvance(texte)) + avant() + apres();
+        if (largeur < 0)
+            largeur = std::ceil(QFontMetricsF(font()).horizontalAdvance(texte)) + avant() + apres();
+        return largeur;
+    }
+    void setTexte(const QString& nouveau)
+    {
+        texte = nouveau;
+        largeur = -1;
+        updateGeometry();
+        update();
     }
 
     // The shown part: 1 in full, 0 nothing.
@@ -46,6 +57,13 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void changeEvent(QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::FontChange)
+            largeur = -1;
+        QWidget::changeEvent(evenement);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         if (visible <= 0)
@@ -66,6 +84,7 @@ private:
     std::optional<QColor> couleur;
     bool versLaGauche;
     double visible = 0;
+    mutable double largeur = -1;
 };
 
 BoutonDeBarre::BoutonDeBarre(const QString& titre, std::optional<QColor> couleurDuTitre, bool toujoursOuvert,
@@ -101,6 +120,16 @@ BoutonDeBarre::BoutonDeBarre(const QString& titre, std::optional<QColor> couleur
 
     mesurer();
     titre_->montrer(toujoursOuvert_ ? 1.0 : 0.0);
+}
+
+void BoutonDeBarre::setTitre(const QString& titre)
+{
+    if (titre == text())
+        return;
+    setText(titre);
+    setAccessibleName(titre);
+    titre_->setTexte(titre);
+    mesurer();
 }
 
 void BoutonDeBarre::paintEvent(QPaintEvent*)

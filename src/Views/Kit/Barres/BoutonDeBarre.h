@@ -13,7 +13,8 @@ class QVariantAnimation;
 // while the pointer is over the button (in 0.22 s, easing out), or is always shown when
 // `toujoursOuvert`. The title sits left of the icon when `nomAGauche` (and unrolls leftwards from
 // it), else right of it; the wider gap of its padding is on the side away from the icon. The title
-// is shown as given (callers pass a translated text) and is the button's accessible name. The
+// is shown as given (callers pass a translated text) and is the button's accessible name; setTitre
+// retitles the button in place (a change of language), measured once per title and font. The
 // button shows the kit's hover, pressed, keyboard focus and disabled looks behind its icon and title.
 class BoutonDeBarre : public QAbstractButton {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
 
     BoutonDeBarre(const QString& titre, std::optional<QColor> couleurDuTitre, bool toujoursOuvert, bool nomAGauche,
         std::function<void()> action, QWidget* icone, QWidget* parent = nullptr);
+
+    // A new title, shown, named and measured as the constructor's.
+    void setTitre(const QString& titre);
 
     // 0 rolled up, 1 unrolled.
     [[nodiscard]] double ouvert() const { return ouvert_; }

@@ -162,10 +162,7 @@ void BarreDeLaFenetre::construireLesBoutons()
             icone);
     };
     auto poser = [](BoutonDeBarre*& place, BoutonDeBarre* bouton, QBoxLayout* ligne, int index) {
-        if (place)
-            remplacer(place, bouton);
-        else
-            ligne->insertWidget(index, bouton);
+        ligne->insertWidget(index, bouton);
         place = bouton;
     };
     auto* ligneGauche = static_cast<QBoxLayout*>(gauche->layout());
@@ -182,9 +179,7 @@ void BarreDeLaFenetre::construireLesBoutons()
         static_cast<QBoxLayout*>(fin->layout()), 0);
     refaireLeTri();
 
-    const auto point = iconeDesReglages ? iconeDesReglages->point() : PointDesReglages::aucun;
     iconeDesReglages = new IconeDesReglages;
-    iconeDesReglages->setPoint(point);
     poser(reglages,
         aLEcart(new BoutonDeBarre(
             traduire(u"Réglages"_s), std::nullopt, true, false,
@@ -223,8 +218,11 @@ void BarreDeLaFenetre::refaireAnalyser()
 
 void BarreDeLaFenetre::refaireLeTri()
 {
-    if (tri && tri->accessibleName() == titreDuTri)
+    if (tri) {
+        tri->setTitre(titreDuTri);
+        tri->setToolTip(traduire(u"Trier les photos affichées"_s));
         return;
+    }
     auto* bouton = new BoutonDeBarre(
         titreDuTri, std::nullopt, false, true,
         [this] {
@@ -234,11 +232,19 @@ void BarreDeLaFenetre::refaireLeTri()
         pictogramme(u"arrow.up.arrow.down"_s));
     bouton->setToolTip(traduire(u"Trier les photos affichées"_s));
     bouton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (tri)
-        remplacer(tri, bouton);
-    else
-        static_cast<QBoxLayout*>(recherche->layout())->addWidget(bouton);
+    static_cast<QBoxLayout*>(recherche->layout())->addWidget(bouton);
     tri = bouton;
+}
+
+void BarreDeLaFenetre::retitrer()
+{
+    static constexpr std::array<const char16_t*, 6> titres
+        = {u"Importer", u"Analyser", u"Traduire", u"Exporter", u"Retirer", u"Supprimer"};
+    for (std::size_t i = 0; i < boutons.size(); ++i)
+        boutons[i]->setTitre(traduire(QString::fromUtf16(titres[i])));
+    reglages->setTitre(traduire(u"Réglages"_s));
+    refaireLeTri();
+    langueConstruite = traduire(u"Importer"_s) + traduire(u"Retirer"_s);
 }
 
 void BarreDeLaFenetre::appliquer(const EtatDeLaBarre& etat)
@@ -263,7 +269,6 @@ void BarreDeLaFenetre::setTitreDuTri(const QString& titre)
         return;
     titreDuTri = titre;
     refaireLeTri();
-    Q_EMIT boutonsRefaits();
 }
 
 void BarreDeLaFenetre::setRecherche(const QString& texte, PorteeDeRecherche portee)
@@ -365,8 +370,9 @@ void BarreDeLaFenetre::changeEvent(QEvent* evenement)
     QToolBar::changeEvent(evenement);
     if (evenement->type() == QEvent::LanguageChange) {
         champ_->setInvite(invite(champ_->portee().value_or(PorteeDeRecherche::tout)));
+        // The same buttons, retitled: the widths of the parts follow their new titles.
         if (langueConstruite != traduire(u"Importer"_s) + traduire(u"Retirer"_s)) {
-            construireLesBoutons();
+            retitrer();
             disposer();
         }
     } else if (evenement->type() == QEvent::PaletteChange) {

@@ -33,8 +33,9 @@ struct CommandesDeLaBarre {
 // The main window's bar: the work bar (Importer, Analyser, Traduire, Exporter, Retirer; the search
 // field and the sort button; Supprimer), its search field centred on the bar's centre, then the
 // settings button and the product symbol. It keeps no state: the window hands it the buttons'
-// state, the sort title, the search and the window's width, and it rebuilds a button whose title
-// or colour changed (the anchors are then filed again: `boutonsRefaits`). In a bar narrower than
+// state, the sort title, the search and the window's width; it retitles its buttons for a new
+// title or language and rebuilds a button whose colour changed (the anchors are then filed again:
+// `boutonsRefaits`). In a bar narrower than
 // it would like, its parts narrow (MesuresDeBarre::disposer) and never overlap. Main thread only.
 class BarreDeLaFenetre : public QToolBar {
     Q_OBJECT
@@ -77,6 +78,8 @@ private:
     void construireLesBoutons();
     void refaireAnalyser();
     void refaireLeTri();
+    // Every button's title in the interface language of the moment, the same buttons kept.
+    void retitrer();
     void disposer();
 
     CommandesDeLaBarre commandes;
