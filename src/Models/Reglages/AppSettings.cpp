@@ -150,7 +150,7 @@ void AppSettings::setLangueInterface(LangueInterface langue)
 {
     changer(Reglage::langueInterface, valeurs.langueInterface, langue);
     definirLangueCourante(langue);
-    save(rawValue(langue), u"langueInterface"_s);
+    save(rawValue(langue), u"langueInterface"_s, true);
 }
 
 std::optional<qint64> AppSettings::ongletReglagesDemande() const
@@ -295,14 +295,17 @@ const QStringList& AppSettings::categoriesParDefaut()
     return categories;
 }
 
-void AppSettings::save(const QVariant& valeur, const QString& cle)
+void AppSettings::save(const QVariant& valeur, const QString& cle, bool sansAttendre)
 {
     if (chargement)
         return;
     const QVariant stockee = defaults.object(cle);
     if (stockee.isValid() && memeValeurStockee(stockee, valeur))
         return;
-    defaults.set(cle, valeur);
+    if (sansAttendre)
+        defaults.setSansAttendre(cle, valeur);
+    else
+        defaults.set(cle, valeur);
     if (!surReglageSynchronise)
         return;
     for (const auto& [cleSynchronisee, groupe] : clesSynchronisees()) {

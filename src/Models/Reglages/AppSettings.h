@@ -197,8 +197,9 @@ private:
     template <class T>
     void changer(Reglage reglage, T& champ, const T& valeur);
     // Writes one stored form under a key, unless loading or already stored; then tells the
-    // synchronisation when the key is synchronised.
-    void save(const QVariant& valeur, const QString& cle);
+    // synchronisation when the key is synchronised. `sansAttendre`: the file is written on the
+    // preferences' own thread (a change the window follows at once, such as its language).
+    void save(const QVariant& valeur, const QString& cle, bool sansAttendre = false);
     void ecrireLesJeuxDeChamps();
 
     UserDefaults& defaults;
