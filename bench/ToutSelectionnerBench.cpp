@@ -141,6 +141,10 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     }
 };
 
+// How long the loop is watched after the paint, for what Select All still does once painted (the
+// files of the selection read a slice at a time): fin_des_tranches_ms, tranche_max_ms.
+constexpr int calmeMs = 1'000;
+
 // From one photo selected (its inspector shown) to all of them.
 void BM_ToutSelectionner(benchmark::State& state)
 {
@@ -155,7 +159,8 @@ void BM_ToutSelectionner(benchmark::State& state)
             break;
         }
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); });
+            *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); }, 60'000,
+            calmeMs);
         if (!mesures.garder(mesure, "the window did not show every photo selected"))
             break;
     }

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
 
 #include <cmath>
@@ -62,22 +63,35 @@ const QFontMetricsF& mesures(const QFont& police)
     return *trouvee;
 }
 
-// `texte` elided to `largeur` in `police`, kept from one paint to the next: a repaint of the same
-// cells (a selection, a thumbnail arriving) shapes no text to elide it again. The key holds all
-// that the result depends on, so a photo renamed or a font changed finds another entry. Main thread.
-QString elide(const QString& texte, const QFont& police, Qt::TextElideMode mode, double largeur)
+// `texte` elided to `largeur` in `police` and laid out, kept from one paint to the next: a repaint
+// of the same cells (a selection, a thumbnail arriving, a filter chosen again) neither elides nor
+// shapes their captions again. The key holds all that the result depends on, so a photo renamed or
+// a font changed finds another entry. Main thread.
+const QStaticText& ligneElidee(const QString& texte, const QFont& police, Qt::TextElideMode mode, double largeur)
 {
-    static auto* const faits = new QHash<QString, QString>;
+    static auto* const faites = new QHash<QString, QStaticText>;
     const QString cle = police.key() + u'\x1f' + QString::number(int(mode)) + u'\x1f'
         + QString::number(qRound(largeur * 64)) + u'\x1f' + texte;
-    auto trouve = faits->constFind(cle);
-    if (trouve == faits->cend()) {
+    auto trouvee = faites->constFind(cle);
+    if (trouvee == faites->cend()) {
         // Enough for several screens of cells; the oldest go all at once.
-        if (faits->size() >= 4096)
-            faits->clear();
-        trouve = faits->insert(cle, mesures(police).elidedText(texte, mode, largeur));
+        if (faites->size() >= 4096)
+            faites->clear();
+        QStaticText ligne(mesures(police).elidedText(texte, mode, largeur));
+        ligne.setTextFormat(Qt::PlainText);
+        ligne.prepare(QTransform(), police);
+        trouvee = faites->insert(cle, ligne);
     }
-    return *trouve;
+    return *trouvee;
+}
+
+// `texte` in `police` (the painter's) on one line at the left of `cadre`, centred in its height as
+// drawText draws it with AlignLeft | AlignVCenter, elided to the frame's width.
+void dessinerUneLigne(
+    QPainter& peintre, const QRectF& cadre, const QString& texte, const QFont& police, Qt::TextElideMode mode)
+{
+    const QStaticText& ligne = ligneElidee(texte, police, mode, cadre.width());
+    peintre.drawStaticText(QPointF(cadre.left(), cadre.top() + (cadre.height() - ligne.size().height()) / 2), ligne);
 }
 
 // One badge widget per state and size, reused to measure and to paint; kept for the life of the
@@ -354,16 +368,14 @@ void PhotoCell::peindre(QPainter& peintre, const QRectF& cadre, const Photo& pho
         peintre.setFont(policeDuNom);
         peintre.setPen(etat.selectionnee ? accent : Palette::textePrincipal(palette));
         const QRectF nom(xNom, y, std::max(image.right() - xNom, 0.0), hauteurDuNom);
-        peintre.drawText(nom, Qt::AlignLeft | Qt::AlignVCenter,
-            elide(nomDeFichierAffiche(photo.fileName()), policeDuNom, Qt::ElideMiddle, nom.width()));
+        dessinerUneLigne(peintre, nom, nomDeFichierAffiche(photo.fileName()), policeDuNom, Qt::ElideMiddle);
         y += hauteurDuNom + 1;
         const QFont policeDuResume = police(StyleDeTexte::caption2);
         const QFontMetricsF& fmResume = mesures(policeDuResume);
         peintre.setFont(policeDuResume);
         peintre.setPen(etat.selectionnee ? Palette::avecAlpha(accent, 0.8f) : Palette::texteSecondaire(palette));
         const QRectF ligne(image.left(), y, w, std::ceil(fmResume.height()));
-        peintre.drawText(
-            ligne, Qt::AlignLeft | Qt::AlignVCenter, elide(resume(photo), policeDuResume, Qt::ElideRight, w));
+        dessinerUneLigne(peintre, ligne, resume(photo), policeDuResume, Qt::ElideRight);
     }
     peintre.restore();
 }

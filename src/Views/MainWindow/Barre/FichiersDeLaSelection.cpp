@@ -59,6 +59,7 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
             co_await dormir(Horloge::Duree(1), jeton);
             if (jeton.stop_requested())
                 co_return;
+            fichiers.prevoir(photos.size());
             Lecture resultat;
             resultat.adresses.reserve(photos.size());
             qsizetype suivante = 0;

@@ -29,6 +29,12 @@ const FichiersDesPhotos::Fichier& FichiersDesPhotos::de(const std::shared_ptr<Ph
     return it->fichier;
 }
 
+void FichiersDesPhotos::prevoir(qsizetype photos)
+{
+    if (entrees.capacity() < photos)
+        entrees.reserve(photos);
+}
+
 void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
 {
     // The photos kept are the same records, read as before: only those that left go (a save of a

@@ -29,6 +29,9 @@ public:
     ~FichiersDesPhotos() override;
 
     [[nodiscard]] const Fichier& de(const std::shared_ptr<Photo>& photo);
+    // Room for `photos` entries, made before a large selection is read a slice at a time: the
+    // table then never grows in one slice (growing it moves every entry, about 30 ms at 100,000).
+    void prevoir(qsizetype photos);
     // Moves whenever a file read here may read otherwise (perimes, or the library's list replaced).
     [[nodiscard]] qint64 generation() const { return generation_; }
     // Moves whenever any photo of the library changes its file or its missing flag, read here or

@@ -192,6 +192,10 @@ void TravauxDeLaFenetre::actualiser()
             && liste.size() == stats.total) {
             // Every photo counted is visible: the visible targets are all but the missing files.
             cibles = liste.size() - manquantes;
+        } else if (manquantes >= stats.total || entrees.filter.cas == LibraryFilter::Cas::missingFile) {
+            // Every file of the library is missing (its disk unplugged), or only photos whose file
+            // is missing are shown: no visible photo is a target, without a read of each.
+            cibles = 0;
         } else {
             // Only the flag is read, not the file's address, over every visible photo.
             for (const auto& photo : base)

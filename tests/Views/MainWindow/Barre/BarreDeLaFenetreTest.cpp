@@ -197,6 +197,45 @@ TEST_F(UneBarre, compteLesCiblesAuFilDesEnregistrementsDUnAutreContexte)
     EXPECT_EQ(aide(), u"Analyser 3 photos — 3 crédits"_s);
 }
 
+// Every file of the library missing (its disk unplugged), then one found again: under a filter and
+// under "Fichier introuvable", the count of the visible targets follows each.
+TEST_F(UneBarre, compteLesCiblesQuandLesFichiersDeLaBibliothequeManquent)
+{
+    connecter();
+    ajouter(u"a.jpg"_s, 1, true);
+    const QUuid b = ajouter(u"b.jpg"_s, 2, true)->identifier();
+    ajouter(u"c.jpg"_s, 3, true);
+    ouvrir();
+    const auto aide = [this] { return barre().bouton(BoutonDeTravail::analyser)->toolTip(); };
+    const auto retrouver = [this, b] {
+        std::thread([&] {
+            auto fond = conteneur->nouveauContexte();
+            fond->fetch<Photo>(QSet<QUuid>{b}).value(0)->setFileIsMissing(false);
+            fond->save();
+        }).join();
+    };
+    struct Etape {
+        const char* quoi;
+        std::function<void()> faire;
+        QString attendue;
+        bool possible;
+    };
+    const Etape etapes[] = {
+        {"a status, every file missing", [&] { etat().setFilter(LibraryFilter::status(PhotoStatus::aTraiter)); },
+            u"Analyser 0 photo — 0 crédit"_s, false},
+        {"one file found again", retrouver, u"Analyser 1 photo — 1 crédit"_s, true},
+        {"the missing files", [&] { etat().setFilter(LibraryFilter::missingFile()); },
+            u"Analyser 0 photo — 0 crédit"_s, false},
+        {"the status again", [&] { etat().setFilter(LibraryFilter::status(PhotoStatus::aTraiter)); },
+            u"Analyser 1 photo — 1 crédit"_s, true},
+    };
+    for (const Etape& etape : etapes) {
+        etape.faire();
+        EXPECT_TRUE(attendre([&] { return aide() == etape.attendue; })) << etape.quoi << ": " << aide().toStdString();
+        EXPECT_EQ(barre().bouton(BoutonDeTravail::analyser)->isEnabled(), etape.possible) << etape.quoi;
+    }
+}
+
 TEST_F(UneBarre, inscritChaqueAncreSurUnWidgetVivantEtGardeLHoteTransparentHorsDuTutoriel)
 {
     ouvrir();
