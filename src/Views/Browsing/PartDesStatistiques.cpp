@@ -5,7 +5,7 @@
 
 namespace {
 
-void compter(QHash<QString, qint64>& table, const QString& cle, int signe)
+void compter(QHash<QString, qint64>& table, const QString& cle, qint64 signe)
 {
     auto it = table.find(cle);
     if (it == table.end())
@@ -34,4 +34,40 @@ void PartDesStatistiques::appliquer(LibraryStats& stats, int signe) const
     stats.missingFile += fichierManquant ? signe : 0;
     stats.visages += visage ? signe : 0;
     stats.plaques += plaque ? signe : 0;
+}
+
+void CumulDesParts::compter(const PartDesStatistiques& part, LibraryStats& stats)
+{
+    stats.total += signe;
+    stats.missingLocation += part.sansLieu ? signe : 0;
+    stats.missingDate += part.sansDate ? signe : 0;
+    stats.missingFile += part.fichierManquant ? signe : 0;
+    stats.visages += part.visage ? signe : 0;
+    stats.plaques += part.plaque ? signe : 0;
+    if (memeStatut == 0 || part.statut != statut) {
+        if (memeStatut != 0)
+            ::compter(stats.byStatus, statut, signe * memeStatut);
+        statut = part.statut;
+        memeStatut = 0;
+    }
+    ++memeStatut;
+    if (part.lot.isEmpty())
+        return;
+    if (memeLot == 0 || part.lot != lot) {
+        if (memeLot != 0)
+            ::compter(stats.batches, lot, signe * memeLot);
+        lot = part.lot;
+        memeLot = 0;
+    }
+    ++memeLot;
+}
+
+void CumulDesParts::terminer(LibraryStats& stats)
+{
+    if (memeStatut != 0)
+        ::compter(stats.byStatus, statut, signe * memeStatut);
+    if (memeLot != 0)
+        ::compter(stats.batches, lot, signe * memeLot);
+    memeStatut = 0;
+    memeLot = 0;
 }
