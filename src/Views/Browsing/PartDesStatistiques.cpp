@@ -15,12 +15,35 @@ void compter(QHash<QString, qint64>& table, const QString& cle, qint64 signe)
         table.erase(it);
 }
 
+// `texte` shares the text of `dernier` when both are equal, else becomes the last one met.
+void partagerLeTexte(QString& texte, QString& dernier)
+{
+    if (texte == dernier)
+        texte = dernier;
+    else
+        dernier = texte;
+}
+
+// The same text at the same address: no need to read either.
+bool memeTexteDesParts(const QString& a, const QString& b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
 } // namespace
 
 PartDesStatistiques PartDesStatistiques::de(const std::shared_ptr<Photo>& photo)
 {
     // Read field by field: a LibraryStats of one photo would build two tables for each.
-    return {LibraryStats::compteDe(*photo)};
+    PartDesStatistiques part{LibraryStats::compteDe(*photo)};
+    // The photos of an import, made one after the other, share one copy of their status and of
+    // their batch: the runs of a removal (CumulDesParts) tell them equal by address, without
+    // reading each photo's texts where they lie in memory.
+    thread_local QString dernierStatut;
+    thread_local QString dernierLot;
+    partagerLeTexte(part.statut, dernierStatut);
+    partagerLeTexte(part.lot, dernierLot);
+    return part;
 }
 
 void PartDesStatistiques::appliquer(LibraryStats& stats, int signe) const
@@ -44,7 +67,7 @@ void CumulDesParts::compter(const PartDesStatistiques& part, LibraryStats& stats
     stats.missingFile += part.fichierManquant ? signe : 0;
     stats.visages += part.visage ? signe : 0;
     stats.plaques += part.plaque ? signe : 0;
-    if (memeStatut == 0 || part.statut != statut) {
+    if (memeStatut == 0 || !memeTexteDesParts(part.statut, statut)) {
         if (memeStatut != 0)
             ::compter(stats.byStatus, statut, signe * memeStatut);
         statut = part.statut;
@@ -53,7 +76,7 @@ void CumulDesParts::compter(const PartDesStatistiques& part, LibraryStats& stats
     ++memeStatut;
     if (part.lot.isEmpty())
         return;
-    if (memeLot == 0 || part.lot != lot) {
+    if (memeLot == 0 || !memeTexteDesParts(part.lot, lot)) {
         if (memeLot != 0)
             ::compter(stats.batches, lot, signe * memeLot);
         lot = part.lot;
