@@ -59,6 +59,22 @@ void PartDesStatistiques::appliquer(LibraryStats& stats, int signe) const
     stats.plaques += plaque ? signe : 0;
 }
 
+void CumulDesParts::Serie::suivre(const QString& suivant, QHash<QString, qint64>& table, int signe)
+{
+    if (longueur != 0 && !memeTexteDesParts(suivant, texte))
+        terminer(table, signe);
+    if (longueur == 0)
+        texte = suivant;
+    ++longueur;
+}
+
+void CumulDesParts::Serie::terminer(QHash<QString, qint64>& table, int signe)
+{
+    if (longueur != 0)
+        ::compter(table, texte, signe * longueur);
+    longueur = 0;
+}
+
 void CumulDesParts::compter(const PartDesStatistiques& part, LibraryStats& stats)
 {
     stats.total += signe;
@@ -67,30 +83,13 @@ void CumulDesParts::compter(const PartDesStatistiques& part, LibraryStats& stats
     stats.missingFile += part.fichierManquant ? signe : 0;
     stats.visages += part.visage ? signe : 0;
     stats.plaques += part.plaque ? signe : 0;
-    if (memeStatut == 0 || !memeTexteDesParts(part.statut, statut)) {
-        if (memeStatut != 0)
-            ::compter(stats.byStatus, statut, signe * memeStatut);
-        statut = part.statut;
-        memeStatut = 0;
-    }
-    ++memeStatut;
-    if (part.lot.isEmpty())
-        return;
-    if (memeLot == 0 || !memeTexteDesParts(part.lot, lot)) {
-        if (memeLot != 0)
-            ::compter(stats.batches, lot, signe * memeLot);
-        lot = part.lot;
-        memeLot = 0;
-    }
-    ++memeLot;
+    statuts.suivre(part.statut, stats.byStatus, signe);
+    if (!part.lot.isEmpty())
+        lots.suivre(part.lot, stats.batches, signe);
 }
 
 void CumulDesParts::terminer(LibraryStats& stats)
 {
-    if (memeStatut != 0)
-        ::compter(stats.byStatus, statut, signe * memeStatut);
-    if (memeLot != 0)
-        ::compter(stats.batches, lot, signe * memeLot);
-    memeStatut = 0;
-    memeLot = 0;
+    statuts.terminer(stats.byStatus, signe);
+    lots.terminer(stats.batches, signe);
 }

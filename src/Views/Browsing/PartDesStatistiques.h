@@ -28,9 +28,14 @@ public:
     void terminer(LibraryStats& stats);
 
 private:
+    // A run of one text: counted in `table` when another text comes, or at the end.
+    struct Serie {
+        QString texte;
+        qint64 longueur = 0;
+        void suivre(const QString& suivant, QHash<QString, qint64>& table, int signe);
+        void terminer(QHash<QString, qint64>& table, int signe);
+    };
     int signe;
-    QString statut;
-    qint64 memeStatut = 0;
-    QString lot;
-    qint64 memeLot = 0;
+    Serie statuts;
+    Serie lots;
 };
