@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 
 using namespace Qt::StringLiterals;
@@ -633,12 +634,14 @@ TEST_F(ALibraryList, takesPhotosOutAheadOfTheirDeletionAndPutsBackThoseTheStoreK
         bool rechargee;     // the list read again before that save
         QString apresLaSauvegarde;
         QString aLaFin;
+        bool aLEnvers = false; // the photos given in the reverse of the list's order
     };
     const Cas cas[] = {
         {"all deleted", u"bce"_s, false, u"fda"_s, u"fda"_s},
         {"one left by a failed save", u"bc"_s, false, u"fda"_s, u"feda"_s},
         {"another photo deleted too", u"bcea"_s, false, u"fd"_s, u"fd"_s},
         {"read again before the save", u"bc"_s, true, u"feda"_s, u"feda"_s},
+        {"given in another order than the list's", u"bc"_s, false, u"fda"_s, u"feda"_s, true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -653,6 +656,8 @@ TEST_F(ALibraryList, takesPhotosOutAheadOfTheirDeletionAndPutsBackThoseTheStoreK
         for (const auto& p : bibliotheque.photos())
             if (QStringLiteral("bce").contains(p->fileName()))
                 partantes.push_back(p);
+        if (c.aLEnvers)
+            std::reverse(partantes.begin(), partantes.end());
         QList<ChangementDeListe> changements;
         QObject::connect(
             &bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& x) { changements.push_back(x); });

@@ -306,6 +306,7 @@ void Bibliotheque::recharger()
     // take them out, and the end of their removal has none to put back.
     idsDesPartantes.clear();
     partantes_.clear();
+    partantesIdentifiees = 0;
     try {
         auto photos = conteneur->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("importedAt"), false});
         ChangementDeListe changement;
@@ -348,11 +349,13 @@ void Bibliotheque::integrer(const NotificationDeSauvegarde& sauvegarde)
             dejaConnue = dejaConnue || principal.estEnregistre(id);
         }
     // A save of a removal taken out ahead deletes photos the list no longer holds: no pass over it.
-    if (nouvelles.isEmpty() && !idsDesPartantes.isEmpty()
-        && std::all_of(supprimes.cbegin(), supprimes.cend(), [this](const PersistentIdentifier& id) {
-               return id.type != &Photo::entite() || idsDesPartantes.contains(id);
-           }))
-        return;
+    if (nouvelles.isEmpty() && !partantes_.isEmpty()) {
+        const QSet<PersistentIdentifier>& partantes = identifiantsDesPartantes();
+        if (std::all_of(supprimes.cbegin(), supprimes.cend(), [&partantes](const PersistentIdentifier& id) {
+                return id.type != &Photo::entite() || partantes.contains(id);
+            }))
+            return;
+    }
     ChangementDeListe changement;
     if (supprimes.isEmpty() && !dejaConnue) {
         // The common save of an import: new photos only, merged in without a pass over the list.
@@ -401,24 +404,43 @@ void Bibliotheque::retirerDAvance(QList<std::shared_ptr<Photo>> photos, std::fun
 void Bibliotheque::retirerUnePartDAvance(std::function<void()> ensuite)
 {
     const qsizetype n = std::min(partAvance, aRetirerDAvance.size());
-    // By address: no photo of the list is read.
-    QSet<const Photo*> partantes;
-    partantes.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        partantes.insert(aRetirerDAvance[i].get());
-    aRetirerDAvance.remove(0, n);
+    QList<std::shared_ptr<Photo>> part;
+    if (n == aRetirerDAvance.size()) {
+        part = std::exchange(aRetirerDAvance, {});
+    } else {
+        part = aRetirerDAvance.first(n);
+        aRetirerDAvance.remove(0, n);
+    }
     ChangementDeListe changement;
+    changement.retirees.reserve(n);
+    changement.parties.reserve(n);
     // Read only: the list is shared with the listeners, a write access would copy it whole.
     const QList<std::shared_ptr<Photo>>& actuelles = photos_;
-    for (qsizetype i = 0; i < actuelles.size() && changement.retirees.size() < partantes.size(); ++i)
-        if (partantes.contains(actuelles[i].get())) {
+    // By address, no photo of the list read. Photos chosen in the grid come in the list's order:
+    // they are met one after the other in a walk that compares addresses, without a table of them.
+    qsizetype suivante = 0;
+    for (qsizetype i = 0; i < actuelles.size() && suivante < n; ++i)
+        if (actuelles[i] == part[suivante]) {
             changement.retirees.push_back(i);
             changement.parties.push_back(actuelles[i]);
+            ++suivante;
         }
+    if (suivante < n) {
+        // In another order, or some not in the list: each photo of the list is looked up among them.
+        QSet<const Photo*> partantes;
+        partantes.reserve(n);
+        for (const auto& photo : part)
+            partantes.insert(photo.get());
+        changement.retirees.clear();
+        changement.parties.clear();
+        for (qsizetype i = 0; i < actuelles.size() && changement.retirees.size() < partantes.size(); ++i)
+            if (partantes.contains(actuelles[i].get())) {
+                changement.retirees.push_back(i);
+                changement.parties.push_back(actuelles[i]);
+            }
+    }
     if (!changement.retirees.isEmpty()) {
         partantes_.append(changement.parties);
-        for (const auto& photo : std::as_const(changement.parties))
-            idsDesPartantes.insert(photo->persistentModelID());
         observation.modifier(clePhotos, [&] {
             // The list of our own made ahead, edited in place: the photos kept move, none is copied.
             QList<std::shared_ptr<Photo>> liste = entretien.prendre(photos_, numero_);
@@ -450,6 +472,18 @@ void Bibliotheque::retirerUnePartDAvance(std::function<void()> ensuite)
     });
 }
 
+const QSet<PersistentIdentifier>& Bibliotheque::identifiantsDesPartantes()
+{
+    // A record deleted since keeps its identifier.
+    if (partantesIdentifiees < partantes_.size()) {
+        idsDesPartantes.reserve(partantes_.size());
+        for (qsizetype i = partantesIdentifiees; i < partantes_.size(); ++i)
+            idsDesPartantes.insert(partantes_[i]->persistentModelID());
+        partantesIdentifiees = partantes_.size();
+    }
+    return idsDesPartantes;
+}
+
 void Bibliotheque::rendreLesPartantes()
 {
     FilPrincipal::exiger(Q_FUNC_INFO);
@@ -457,6 +491,7 @@ void Bibliotheque::rendreLesPartantes()
     aRetirerDAvance.clear();
     ++retraitDAvance;
     idsDesPartantes.clear();
+    partantesIdentifiees = 0;
     // A photo deleted has left the main context as the save came in; one still there stays.
     QList<std::shared_ptr<Photo>> restees;
     for (auto& photo : std::exchange(partantes_, {}))

@@ -181,8 +181,12 @@ private:
     // out, and the number of the last removal ahead, which a posted part must still be.
     void retirerUnePartDAvance(std::function<void()> ensuite);
     QList<std::shared_ptr<Photo>> partantes_;
-    // Their identifiers, while none of them can be in the list.
+    // Their identifiers, while none of them can be in the list: those of the first
+    // partantesIdentifiees, made by the first save that looks them up, not in the turn that takes
+    // them out.
+    const QSet<PersistentIdentifier>& identifiantsDesPartantes();
     QSet<PersistentIdentifier> idsDesPartantes;
+    qsizetype partantesIdentifiees = 0;
     QList<std::shared_ptr<Photo>> aRetirerDAvance;
     int retraitDAvance = 0;
     qint64 numero_ = 0;

@@ -174,15 +174,44 @@ qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
     return retirees;
 }
 
-qsizetype RetraitEnFond::remettreIci(ModelContext& contexte) const
+qsizetype RetraitEnFond::remettreIci(ModelContext& contexte)
 {
+    {
+        const std::lock_guard tenue(verrouDesRemises);
+        remises_.clear();
+    }
     qsizetype remises = 0;
     for (qsizetype debut = 0; debut < copies_.size(); debut += parSauvegarde) {
         const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
         if (!partie)
             throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
         contexte.save();
+        // Their rows once saved: the redo finds them among the main context's records.
+        QList<PersistentIdentifier> lignes;
+        lignes.reserve(partie->size());
+        for (const auto& photo : *partie)
+            lignes.push_back(photo->persistentModelID());
+        const std::lock_guard tenue(verrouDesRemises);
+        remises_.append(lignes);
         remises += partie->size();
     }
     return remises;
+}
+
+QList<std::shared_ptr<Photo>> RetraitEnFond::remises(ModelContext& principal) const
+{
+    QList<PersistentIdentifier> lignes;
+    {
+        const std::lock_guard tenue(verrouDesRemises);
+        lignes = remises_;
+    }
+    // Only the records the main context holds: a photo whose save it has not taken in yet leaves
+    // the list as the redo's save of it comes.
+    lignes.removeIf([&principal](const PersistentIdentifier& ligne) { return !principal.estEnregistre(ligne); });
+    QList<std::shared_ptr<Photo>> photos;
+    photos.reserve(lignes.size());
+    for (auto& record : principal.models(lignes))
+        if (!record->estSupprime())
+            photos.push_back(std::static_pointer_cast<Photo>(std::move(record)));
+    return photos;
 }

@@ -2,14 +2,17 @@
 #pragma once
 
 #include "Library/Annulations/CopieDePhoto.h"
+#include "platform/Store/PersistentIdentifier.h"
 
 #include <QList>
 #include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ModelContext;
+class Photo;
 
 // A removal of many photos from the library, its undo and its redo, written off the main thread so
 // that the window never waits on thousands of rows. Each is a batch work (FileDesLots), run after
@@ -48,6 +51,10 @@ public:
 
     // The copies of the last removal, once its work has ended (empty before).
     [[nodiscard]] const QList<CopieDePhoto>& copies() const { return copies_; }
+    // The photos the last undo put back that `principal` holds now, in the order of the removal:
+    // what a redo takes out of the library's list ahead of its saves. Main thread, once that undo's
+    // work has ended (none before).
+    [[nodiscard]] QList<std::shared_ptr<Photo>> remises(ModelContext& principal) const;
 
     explicit RetraitEnFond(QList<QUuid> ordre);
     // A large removal's copies are freed on a worker thread.
@@ -58,9 +65,12 @@ public:
 private:
     // On an actor's thread: the removal with its copies, and the undo; the photos affected.
     qsizetype retirerIci(ModelContext& contexte);
-    qsizetype remettreIci(ModelContext& contexte) const;
+    qsizetype remettreIci(ModelContext& contexte);
 
     QList<QUuid> ordre;
     // Written and read only by the works, one after the other.
     QList<CopieDePhoto> copies_;
+    // The rows the last undo put back, written by its work and read on the main thread.
+    mutable std::mutex verrouDesRemises;
+    QList<PersistentIdentifier> remises_;
 };

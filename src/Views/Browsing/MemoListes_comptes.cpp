@@ -306,10 +306,21 @@ void MemoListes::suivreLesStatistiques(const ChangementDeListe& changement, Vale
     } else if (stats_.juste()) {
         // The shares of the photos that left come out, those of the new ones go in.
         stats_.ajuster([&](LibraryStats& stats) {
+            CumulDesParts sorties(-1);
             for (const auto& photo : changement.parties)
-                retirerLaPart(parts, stats, photo.get());
-            for (const qsizetype position : changement.inserees)
-                ajouterLaPart(parts, stats, changement.photos[position]);
+                if (const auto part = parts.constFind(photo.get()); part != parts.cend()) {
+                    sorties.compter(*part, stats);
+                    parts.erase(part);
+                }
+            sorties.terminer(stats);
+            CumulDesParts entrees(1);
+            for (const qsizetype position : changement.inserees) {
+                const std::shared_ptr<Photo>& photo = changement.photos[position];
+                PartDesStatistiques part = PartDesStatistiques::de(photo);
+                entrees.compter(part, stats);
+                parts.insert(photo.get(), std::move(part));
+            }
+            entrees.terminer(stats);
         });
         Q_EMIT statistiquesPerimees();
     }

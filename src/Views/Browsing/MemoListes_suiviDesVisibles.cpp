@@ -24,9 +24,7 @@ std::optional<EntreesEtSorties> parcourirLeChangement(
     const CleDesVisibles& cle, const ListeAffichee& avant, const ChangementDeListe& changement)
 {
     const QList<std::shared_ptr<Photo>>& apres = changement.photos;
-    QSet<const Photo*> parties;
-    for (const auto& photo : changement.parties)
-        parties.insert(photo.get());
+    const QList<std::shared_ptr<Photo>>& parties = changement.parties;
     // The visible list is the library's filtered, newest first, or the reverse: walked in the
     // library's order, the kept photos come in the same order in both lists. The walk ends with the
     // library's changes: past them, the kept list goes on as it was.
@@ -45,10 +43,24 @@ std::optional<EntreesEtSorties> parcourirLeChangement(
         qsizetype r = 0; // in `retirees`
         // The place in the library's list before the change of the next photo kept.
         qsizetype ancienne = 0;
-        // Removed photos come only in the kept list.
-        const auto passerLesSorties = [&](const Photo* jusquA) {
-            while (
-                j < n && avant.photos[visible(j)].get() != jusquA && parties.contains(avant.photos[visible(j)].get()))
+        // The next removed photo not passed yet (`parties` are in the library's order, as the kept
+        // list is walked).
+        qsizetype p = 0;
+        // Whether `photo` is one of the removed photos before `borne` that are not passed yet: each
+        // one met before it is not in the kept list (else it would have been met there first), and
+        // after a miss none of them is, so that each removed photo is compared about once.
+        const auto partie = [&](const Photo* photo, qsizetype borne) {
+            for (qsizetype q = p; q < borne; ++q)
+                if (parties[q].get() == photo) {
+                    p = q + 1;
+                    return true;
+                }
+            p = std::max(p, borne);
+            return false;
+        };
+        // Removed photos come only in the kept list: those before `borne`.
+        const auto passerLesSorties = [&](const Photo* jusquA, qsizetype borne) {
+            while (j < n && avant.photos[visible(j)].get() != jusquA && partie(avant.photos[visible(j)].get(), borne))
                 sorties.append(j++);
         };
         qsizetype i = 0;
@@ -69,11 +81,11 @@ std::optional<EntreesEtSorties> parcourirLeChangement(
                 break;
             ++ancienne;
             // Kept photos the filter leaves out are in neither list.
-            passerLesSorties(photo.get());
+            passerLesSorties(photo.get(), r);
             if (j < n && avant.photos[visible(j)] == photo)
                 ++j;
         }
-        passerLesSorties(nullptr);
+        passerLesSorties(nullptr, parties.size());
         // A kept list that is not the library's filtered list (it cannot be, but a stale one would
         // be shown for good): computed again. Where the walk ended early, the next photo of each
         // list must be the same, unless the filter leaves the library's out.

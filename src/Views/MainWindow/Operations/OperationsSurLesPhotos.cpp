@@ -161,13 +161,24 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
 {
     if (photos.isEmpty())
         return;
-    const QSet<QUuid> ids = identifiantsDe(photos);
     terminerLaSaisie();
-    env.etat.setSelection(env.etat.selection() - ids);
     if (photos.size() > RetraitEnFond::seuil) {
-        retirerEnFond(photos);
+        // Each identifier read once: ten thousand reads of a record's value are a millisecond.
+        QList<QUuid> ordre;
+        ordre.reserve(photos.size());
+        for (const auto& photo : photos)
+            ordre.push_back(photo->identifier());
+        const QSet<QUuid> ids(ordre.cbegin(), ordre.cend());
+        // The photos kept selected, without a copy of the whole selection to take the others out.
+        QSet<QUuid> restante;
+        for (const QUuid& id : env.etat.selection())
+            if (!ids.contains(id))
+                restante.insert(id);
+        env.etat.setSelection(restante);
+        retirerEnFond(photos, std::move(ordre));
         return;
     }
+    env.etat.setSelection(env.etat.selection() - identifiantsDe(photos));
     QList<CopieDePhoto> copies;
     copies.reserve(photos.size());
     for (const auto& photo : photos)
@@ -194,21 +205,17 @@ void OperationsSurLesPhotos::annoncerLeRetrait(qsizetype n)
         true);
 }
 
-void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos)
+std::pair<std::function<void()>, std::function<void(qsizetype)>> OperationsSurLesPhotos::autourDuGrandRetrait(
+    std::function<QList<std::shared_ptr<Photo>>()> partantes)
 {
-    QList<QUuid> ordre;
-    ordre.reserve(photos.size());
-    for (const auto& photo : photos)
-        ordre.push_back(photo->identifier());
     const QPointer<OperationsSurLesPhotos> soi(this);
     const QPointer<Bibliotheque> biblio(&env.etat.bibliotheque());
     // As the work starts, on a turn after this one: the photos leave the library's list ahead of
     // the saves, a few thousand a turn, and the batch filter that showed them is left on the turn
     // after the last, by the counts that took them out.
-    const auto partantes = std::make_shared<QList<std::shared_ptr<Photo>>>(photos);
-    const auto retirerDAvance = [soi, biblio, partantes] {
-        if (biblio)
-            biblio->retirerDAvance(std::exchange(*partantes, {}), [soi] {
+    auto debut = [soi, biblio, partantes = std::move(partantes)] {
+        if (biblio && partantes)
+            biblio->retirerDAvance(partantes(), [soi] {
                 if (soi)
                     posterALaBoucle(*soi, [soi] {
                         if (soi)
@@ -219,7 +226,7 @@ void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& 
     // Once the saves are in, on a turn after the deliveries of the last one, posted before the work
     // ended: the photos a failed save left in the store come back, and a batch filter that shows
     // no photo any more is left.
-    const auto rendre = [soi, biblio](qsizetype) {
+    auto fin = [soi, biblio](qsizetype) {
         if (biblio)
             posterALaBoucle(*biblio, [soi, biblio] {
                 if (biblio)
@@ -228,12 +235,31 @@ void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& 
                     soi->filtreApresUnGrandRetrait();
             });
     };
-    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), rendre, retirerDAvance);
+    return {std::move(debut), std::move(fin)};
+}
+
+void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre)
+{
+    auto [debut, fin] = autourDuGrandRetrait([partantes = photos]() mutable { return std::exchange(partantes, {}); });
+    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), std::move(fin), std::move(debut));
     ModelContext* contexte = &env.contexte;
+    const QPointer<OperationsSurLesPhotos> soi(this);
     Annulations::inscrire(
         formaterSelonLeNombre(photos.size(), u"Retrait d'une photo"_s, u"Retrait de %d photos"_s), env.annulations,
         [retrait, contexte] { retrait->remettre(*contexte); },
-        [retrait, contexte] { retrait->refaire(*contexte); });
+        [retrait, contexte, soi] {
+            // The redo goes as the removal went: the photos the undo put back leave the list ahead.
+            if (!soi) {
+                retrait->refaire(*contexte);
+                return;
+            }
+            std::weak_ptr<RetraitEnFond> faible = retrait;
+            auto [debut, fin] = soi->autourDuGrandRetrait([faible, contexte] {
+                const auto retraitVivant = faible.lock();
+                return retraitVivant ? retraitVivant->remises(*contexte) : QList<std::shared_ptr<Photo>>();
+            });
+            retrait->refaire(*contexte, std::move(fin), std::move(debut));
+        });
     annoncerLeRetrait(photos.size());
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AccesAuDisque;
@@ -80,8 +81,15 @@ private:
     // The same by the library's counts, once they have taken in the saves of a large removal.
     void filtreApresUnGrandRetrait();
     void annoncerLeRetrait(qsizetype n);
-    // A removal of many photos, written off the main thread (RetraitEnFond).
-    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos);
+    // A removal of many photos, written off the main thread (RetraitEnFond), with their
+    // identifiers in the same order.
+    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre);
+    // What the main thread does around the work of a large removal or of its redo: as the work
+    // starts, the photos `partantes` gives leave the library's list ahead of the saves; once the
+    // saves are in, those a refused save left come back in their places; after both, a batch
+    // filter that shows no photo any more is left. The work's start, then its end.
+    std::pair<std::function<void()>, std::function<void(qsizetype)>> autourDuGrandRetrait(
+        std::function<QList<std::shared_ptr<Photo>>()> partantes);
 
     Environnement env;
     // The banners of the operations, which go when their step is undone.

@@ -39,6 +39,31 @@ struct UnRetrait : FenetreAuxOperations {
         return resultat;
     }
 
+    // A batch "Lot" of more photos than a removal writes on the main thread, L0 to Ln, between Y
+    // and Z, on disk; the window opened.
+    QList<std::shared_ptr<Photo>> unGrandLotEntreYEtZ()
+    {
+        QList<std::shared_ptr<Photo>> lot;
+        ajouter(u"Y"_s, u"Y.jpg"_s, false);
+        for (int i = 0; i < int(RetraitEnFond::seuil) + 5; ++i) {
+            auto p = ajouter(u"L%1"_s.arg(i), u"L%1.jpg"_s.arg(i), false);
+            p->setImportBatchName(u"Lot"_s);
+            lot.push_back(p);
+        }
+        ajouter(u"Z"_s, u"Z.jpg"_s, false);
+        ouvrir();
+        return lot;
+    }
+
+    // The identifiers of the library's list, in its order.
+    QList<QUuid> listeDesIds() const
+    {
+        QList<QUuid> liste;
+        for (const auto& p : bibliotheque->photos())
+            liste.push_back(p->identifier());
+        return liste;
+    }
+
     // The photos the store holds, read by a connection of their own.
     qsizetype dansLeMagasin() const { return conteneur->nouveauContexte()->fetchCount<Photo>(); }
 
@@ -197,23 +222,9 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
 // they come back to the list in their places, the failure reported.
 TEST_F(UnRetrait, ofManyPhotosLeavesTheListAheadOfTheStoreAndPutsBackWhatARefusedSaveLeft)
 {
-    const int nombre = int(RetraitEnFond::seuil) + 5;
-    QList<std::shared_ptr<Photo>> lot;
-    ajouter(u"Y"_s, u"Y.jpg"_s, false);
-    for (int i = 0; i < nombre; ++i) {
-        auto p = ajouter(u"L%1"_s.arg(i), u"L%1.jpg"_s.arg(i), false);
-        p->setImportBatchName(u"Lot"_s);
-        lot.push_back(p);
-    }
-    ajouter(u"Z"_s, u"Z.jpg"_s, false);
-    ouvrir();
+    const QList<std::shared_ptr<Photo>> lot = unGrandLotEntreYEtZ();
+    const int nombre = int(lot.size());
     etat().setFilter(LibraryFilter::batch(u"Lot"_s));
-    const auto listeDesIds = [&] {
-        QList<QUuid> liste;
-        for (const auto& p : bibliotheque->photos())
-            liste.push_back(p->identifier());
-        return liste;
-    };
     const QList<QUuid> avant = listeDesIds();
     MagasinDeTest(conteneur->configuration().chemin)
         .executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
@@ -237,4 +248,58 @@ TEST_F(UnRetrait, ofManyPhotosLeavesTheListAheadOfTheStoreAndPutsBackWhatARefuse
     QCoreApplication::processEvents();
     EXPECT_EQ(dansLeMagasin(), nombre + 2);
     EXPECT_EQ(listeDesIds(), avant);
+}
+
+// The redo of a large removal goes as the removal went: the photos the undo put back leave the list
+// ahead of the store, the batch's filter is left with them, and a save the store refuses puts them
+// back in their places; once the store takes the saves, the redo takes every photo out of the store.
+TEST_F(UnRetrait, ofManyPhotosIsRedoneAheadOfTheStoreAndARefusedRedoPutsThePhotosBack)
+{
+    const QList<std::shared_ptr<Photo>> lot = unGrandLotEntreYEtZ();
+    const int nombre = int(lot.size());
+    lot[7]->setTitre(u"Titre 7"_s);
+    lot[7]->setTagsFR({u"port"_s});
+    contexte().save();
+    const auto avantDeL7 = valeurs(*lot[7]);
+    const QList<QUuid> avant = listeDesIds();
+    const auto auRepos = [&] { return FileDesLots::estVide(); };
+
+    fenetre->operations().retirerLesPhotos(lot);
+    ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == 2; }));
+    pile().undo();
+    ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == nombre + 2; }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(listeDesIds(), avant);
+
+    // Back on the batch, the store now refusing every deletion.
+    etat().setFilter(LibraryFilter::batch(u"Lot"_s));
+    MagasinDeTest(conteneur->configuration().chemin)
+        .executer("CREATE TRIGGER refus BEFORE DELETE ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    pile().redo();
+    ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == 2; })) << bibliotheque->photos().size();
+    EXPECT_EQ(dansLeMagasin(), nombre + 2) << "out of the list before the store deleted any";
+    EXPECT_TRUE(attendre([&] { return etat().filter() == LibraryFilter::all(); }));
+    ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == nombre + 2; }))
+        << bibliotheque->photos().size();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dansLeMagasin(), nombre + 2);
+    EXPECT_EQ(listeDesIds(), avant);
+    ASSERT_TRUE(Enregistrement::shared().derniereErreur());
+    EXPECT_TRUE(Enregistrement::shared().derniereErreur()->contains(u"refused"_s));
+
+    // The store takes the deletions again: undo (nothing to put back), then redo takes them all out.
+    MagasinDeTest(conteneur->configuration().chemin).executer("DROP TRIGGER refus;");
+    pile().undo();
+    ASSERT_TRUE(attendre(auRepos));
+    pile().redo();
+    ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dansLeMagasin(), 2);
+    EXPECT_EQ(presentes(), u"YZ"_s);
+    pile().undo();
+    ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == nombre + 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listeDesIds(), avant);
+    ASSERT_TRUE(photo(u"L7"_s));
+    comparer(avantDeL7, *photo(u"L7"_s));
 }
