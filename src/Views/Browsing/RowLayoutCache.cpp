@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_ptr<Photo>>& photos, double largeur,
     double cible, const QList<qsizetype>& positions, const QList<std::shared_ptr<Photo>>& bibliotheque,
@@ -19,7 +20,7 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     // The photos the two lists share at their start and at their end.
     const qsizetype plusCourte = std::min(avant, apres);
     qsizetype prefixe = 0;
-    while (prefixe < plusCourte && keys[prefixe] == photos[prefixe].get())
+    while (prefixe < plusCourte && std::as_const(keys)[prefixe] == photos[prefixe].get())
         ++prefixe;
     const bool avecPositions = positions.size() == apres && !bibliotheque.isEmpty();
     if (!avecPositions || !bibliotheque.isSharedWith(bibliothequeDesCles))
@@ -38,7 +39,7 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
         return rows;
     }
     qsizetype suffixe = 0;
-    while (suffixe < plusCourte - prefixe && keys[avant - 1 - suffixe] == photos[apres - 1 - suffixe].get())
+    while (suffixe < plusCourte - prefixe && std::as_const(keys)[avant - 1 - suffixe] == photos[apres - 1 - suffixe].get())
         ++suffixe;
 
     if (!prendreLesAspects(photos, donnes))
@@ -141,8 +142,8 @@ bool RowLayoutCache::faireLesAspectsParPosition()
     // below 0.2), then kept with the aspects read since.
     aspectsParPosition = QList<double>(bibliothequeDesCles.size(), 0.0);
     for (qsizetype i = 0; i < keys.size(); ++i)
-        if (nommee(positionsDesCles[i], keys[i]))
-            aspectsParPosition[positionsDesCles[i]] = aspects[i];
+        if (nommee(std::as_const(positionsDesCles)[i], std::as_const(keys)[i]))
+            aspectsParPosition[positionsDesCles[i]] = std::as_const(aspects)[i];
     return true;
 }
 
@@ -179,7 +180,7 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
         QHash<const Photo*, double> connus;
         connus.reserve(avant - suffixe - prefixe);
         for (qsizetype i = prefixe; i < avant - suffixe; ++i)
-            connus.insert(keys[i], aspects[i]);
+            connus.insert(std::as_const(keys)[i], std::as_const(aspects)[i]);
         aspectsDuMilieu.reserve(milieu.size());
         for (const Photo* photo : std::as_const(milieu)) {
             const auto connu = connus.constFind(photo);
