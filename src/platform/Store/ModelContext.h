@@ -260,6 +260,11 @@ private:
     // left for the one held already); `enAttente` set when one held has pending changes.
     QList<std::shared_ptr<ModelRecord>> adopterUnAUn(LectureDetachee& lecture, bool& enAttente);
 
+    // The changed records in the order of their rows, table by table: a save that writes them so
+    // changes each page of the store once, where the order of the set had it written (and, past the
+    // page cache, spilled to the log) once per row it holds, and the commit then checksum the log
+    // again over every page written twice.
+    [[nodiscard]] std::vector<ModelRecord*> modifiesDansLOrdreDesLignes() const;
     // The steps of save().
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
     void ecrireLesModifies(TransactionDeSauvegarde& ecriture);

@@ -73,7 +73,8 @@ void ModelContext::commencerEnTranches()
         throw;
     }
     tranches->records.reserve(size_t(modifies.size()));
-    for (ModelRecord* record : std::as_const(modifies)) {
+    tranches->positions.reserve(modifies.size());
+    for (ModelRecord* record : modifiesDansLOrdreDesLignes()) {
         std::shared_ptr<ModelRecord> garde = enregistres.value(record->persistentModelID());
         if (!garde || record->etat != ModelRecord::Etat::persistant)
             continue;
@@ -128,6 +129,8 @@ void ModelContext::validerLesTranches()
     }
     const std::unique_ptr<SauvegardeEnTranches> faite = std::move(enCours);
     NotificationDeSauvegarde notification = notificationDe(validation);
+    notification.modifies.reserve(qsizetype(faite->records.size()));
+    notification.proprietesModifiees.reserve(qsizetype(faite->records.size()));
     for (const auto& [record, proprietes] : faite->records) {
         if (record->contexte != this || record->etat != ModelRecord::Etat::persistant)
             continue;
