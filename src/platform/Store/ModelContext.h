@@ -205,6 +205,11 @@ public:
     // Writes what the save under way has left and commits it now; nothing when none is under way.
     // Throws as save(). save() does this first.
     void terminerLaSauvegarde();
+    // Rolls the save under way back, as a failed one is: nothing of it reaches the store, and its
+    // changes are pending again, with those made since it began; nothing when none is under way.
+    // For a save whose changes are being taken back before it ends: the next save writes what the
+    // records hold then, in one transaction.
+    void abandonnerLaSauvegarde();
 
 private:
     friend class ModelContainer;
@@ -275,7 +280,8 @@ private:
     void commencerEnTranches();
     [[nodiscard]] bool ecrireUneTranche(const QDeadlineTimer& limite);
     void validerLesTranches();
-    void abandonnerLesTranches(int codeSQLite);
+    // `codeSQLite`: the failure that stopped it, none when it is given up.
+    void abandonnerLesTranches(std::optional<int> codeSQLite);
     // The records of `type` the save under way writes that no pending change holds, and the
     // properties it writes of a record (none without a save under way).
     [[nodiscard]] QList<const ModelRecord*> enCoursRetenus(const DescriptionDeType& type) const;

@@ -60,6 +60,13 @@ void ModelContext::terminerLaSauvegarde()
     validerLesTranches();
 }
 
+void ModelContext::abandonnerLaSauvegarde()
+{
+    verifierLeFil();
+    if (enCours)
+        abandonnerLesTranches(std::nullopt);
+}
+
 void ModelContext::commencerEnTranches()
 {
     if (conteneur->estAbime())
@@ -144,10 +151,11 @@ void ModelContext::validerLesTranches()
     conteneur->annoncer(std::move(notification));
 }
 
-void ModelContext::abandonnerLesTranches(int codeSQLite)
+void ModelContext::abandonnerLesTranches(std::optional<int> codeSQLite)
 {
     const std::unique_ptr<SauvegardeEnTranches> tranches = std::move(enCours);
-    conteneur->noterLEchec(codeSQLite);
+    if (codeSQLite)
+        conteneur->noterLEchec(*codeSQLite);
     tranches->ecriture.annuler();
     retirerLesDisparus(tranches->ecriture.disparus);
     // The changes are pending again, with those made since the save began.
