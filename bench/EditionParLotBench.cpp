@@ -12,10 +12,11 @@
 // from the action).
 //
 // BM_MotCleAjouteATout: every one of the 100,000 photos selected, the keyword added the same way,
-// and Ctrl+Z as soon as its chip is painted, while the batch is still being applied and saved: the
-// wait until the chip is gone (`annulation_peinte_ms`), and the longest stretch from the Return
-// until the store holds the photos as they were (`tranche_max_ms`, `tranche_cpu_max_ms`), with the
-// time that took (`enregistre_ms`, from the Ctrl+Z).
+// and Ctrl+Z as soon as its chip is painted, while the batch is still being applied and saved
+// (argument 0), or once the store holds it (argument 1): the wait until the chip is gone
+// (`annulation_peinte_ms`), and the longest stretch from the Return until the store holds the
+// photos as they were (`tranche_max_ms`, `tranche_cpu_max_ms`), with the time that took
+// (`enregistre_ms`, from the Ctrl+Z).
 //
 // With PICTAVO_BANC_COEURS_OCCUPES=1 the cores the program may not use (taskset) are kept busy
 // meanwhile.
@@ -52,6 +53,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -249,9 +251,22 @@ void BM_MotCleAjouteATout(benchmark::State& state)
         liste->champ()->setText(mot);
         const MesureJusquALaPeinture ajout = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { valider(*liste); }, [&] { return banc.montreLaPastille(mot); }, 60'000);
-        // Ctrl+Z at once: the batch is still being applied and saved.
-        QElapsedTimer debut;
         const auto fenetre = [&banc] { return static_cast<QWidget*>(banc.fenetre.get()); };
+        // The keyword list is painted again meanwhile so that the end of a wait for the store is
+        // seen at its next paint.
+        QTimer peinture;
+        QObject::connect(&peinture, &QTimer::timeout, liste, [&banc] {
+            if (TagEditor* editeur = banc.editeur())
+                editeur->update();
+        });
+        std::optional<MesureJusquALaPeinture> enregistrement;
+        if (state.range(0) == 1) {
+            enregistrement = mesurerDepuisMaintenant(
+                fenetre, [&] { peinture.start(100); }, [&] { return banc.enregistre(); }, 120'000);
+            peinture.stop();
+        }
+        // Ctrl+Z at once: the batch is still being applied and saved, or it is saved.
+        QElapsedTimer debut;
         const MesureJusquALaPeinture annulation = mesurerDepuisMaintenant(
             fenetre,
             [&] {
@@ -259,17 +274,11 @@ void BM_MotCleAjouteATout(benchmark::State& state)
                 banc.fenetre->annulations().undo();
             },
             [&] { return banc.editeur() != nullptr && !banc.montreLaPastille(mot); }, 120'000);
-        // The stretches until the store holds the photos as they were, and a calm half second after;
-        // the keyword list is painted again meanwhile so that the end is seen at its next paint.
-        QTimer peinture;
-        QObject::connect(&peinture, &QTimer::timeout, liste, [&banc] {
-            if (TagEditor* editeur = banc.editeur())
-                editeur->update();
-        });
+        // The stretches until the store holds the photos as they were, and a calm half second after.
         const MesureJusquALaPeinture repos = mesurerDepuisMaintenant(
             fenetre, [&] { peinture.start(100); }, [&] { return banc.enregistre(); }, 120'000, calmeMs);
         peinture.stop();
-        if (!ajout.reussie || !annulation.reussie || !repos.reussie) {
+        if (!ajout.reussie || !annulation.reussie || !repos.reussie || (enregistrement && !enregistrement->reussie)) {
             state.SkipWithError("the keyword was not shown, then gone, then saved");
             break;
         }
@@ -277,6 +286,10 @@ void BM_MotCleAjouteATout(benchmark::State& state)
         peintes.push_back(ajout.peinteMs);
         annulations.push_back(annulation.peinteMs);
         enregistrements.push_back(double(debut.nsecsElapsed()) / 1e6 - calmeMs);
+        if (enregistrement) {
+            tranches.push_back(enregistrement->plusLongueTrancheMs);
+            tranchesProcesseur.push_back(enregistrement->plusLongueTrancheProcesseurMs);
+        }
         for (const MesureJusquALaPeinture* mesure : {&ajout, &annulation, &repos}) {
             tranches.push_back(mesure->plusLongueTrancheMs);
             tranchesProcesseur.push_back(mesure->plusLongueTrancheProcesseurMs);
@@ -292,7 +305,7 @@ void BM_MotCleAjouteATout(benchmark::State& state)
     state.counters["enregistre_max_ms"] = pire(enregistrements);
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_MotCleAjouteATout)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_MotCleAjouteATout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 

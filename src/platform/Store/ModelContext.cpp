@@ -357,6 +357,7 @@ Resultat<QString> ModelContext::reglage(const QString& nom) const
 
 void ModelContext::detacher(ModelRecord& record)
 {
+    ++departs;
     record.contexte = nullptr;
     record.etat = ModelRecord::Etat::detache;
 }
@@ -390,6 +391,7 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
         detacher(*record);
         break;
     case ModelRecord::Etat::persistant:
+        ++departs;
         record->etat = ModelRecord::Etat::supprime;
         supprimes.push_back(record);
         break;
