@@ -27,8 +27,8 @@ namespace ApplicationAuLot {
 
 namespace {
 
-// Records are checked against the time limit every so many.
-constexpr qsizetype pas = 16;
+// Photos are checked against the time limit one by one: the first photos an edit reaches cost far
+// more than the others (up to a millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
 
 // Snapshots of more photos than this are let go on a worker.
 constexpr size_t lachesSurPlaceAuPlus = 256;
@@ -125,7 +125,7 @@ struct Application {
                 valeurs.apply(*photo);
                 etats->apres.push_back(EtatAvantLot::capturer(*photo, champs));
             }
-            if (suivante % pas == 0 && limite.hasExpired())
+            if (limite.hasExpired())
                 return false;
         }
         return true;
@@ -210,7 +210,7 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 }
                 if (photo != nullptr)
                     valeurs[size_t(i)].restaurerDans(*photo);
-                if (avancement->suivante % pas == 0 && limite.hasExpired()) {
+                if (limite.hasExpired()) {
                     continuite->noter();
                     return false;
                 }
