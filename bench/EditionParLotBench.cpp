@@ -122,6 +122,18 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
         return page == nullptr ? nullptr : page->champs()->motsCles(MetadataLanguage::anglais);
     }
 
+    // `mot` typed into the English keyword list of the batch page, not added yet; none, the
+    // benchmark ended, when the page is not shown.
+    TagEditor* taper(benchmark::State& state, const QString& mot) const
+    {
+        TagEditor* liste = editeur();
+        if (liste == nullptr)
+            state.SkipWithError("the batch page is not shown");
+        else
+            liste->champ()->setText(mot);
+        return liste;
+    }
+
     // Whether the English keyword list of the batch page shows `mot` as a chip.
     bool montreLaPastille(const QString& mot) const
     {
@@ -167,12 +179,9 @@ void BM_MotCleAjouteAuLot(benchmark::State& state)
     int tour = 0;
     for (auto _ : state) {
         const QString mot = QStringLiteral("phare %1").arg(tour++);
-        TagEditor* liste = banc.editeur();
-        if (liste == nullptr) {
-            state.SkipWithError("the batch page is not shown");
+        TagEditor* liste = banc.taper(state, mot);
+        if (liste == nullptr)
             break;
-        }
-        liste->champ()->setText(mot);
         QElapsedTimer debut;
         const MesureJusquALaPeinture ajout = mesurerJusquALaPeinture(
             *banc.fenetre,
@@ -243,12 +252,9 @@ void BM_MotCleAjouteATout(benchmark::State& state)
     int tour = 0;
     for (auto _ : state) {
         const QString mot = QStringLiteral("quai %1").arg(tour++);
-        TagEditor* liste = banc.editeur();
-        if (liste == nullptr) {
-            state.SkipWithError("the batch page is not shown");
+        TagEditor* liste = banc.taper(state, mot);
+        if (liste == nullptr)
             break;
-        }
-        liste->champ()->setText(mot);
         const MesureJusquALaPeinture ajout = mesurerJusquALaPeinture(
             *banc.fenetre, [&] { valider(*liste); }, [&] { return banc.montreLaPastille(mot); }, 60'000);
         const auto fenetre = [&banc] { return static_cast<QWidget*>(banc.fenetre.get()); };
