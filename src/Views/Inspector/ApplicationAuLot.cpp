@@ -47,11 +47,25 @@ struct Etats {
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
     // of a large batch (tens of thousands of lists and texts) are freed on a worker, so that the
     // main thread does not pay for them in the middle of the next edit. They hold plain values,
-    // shared with the photos only through Qt's thread-safe counts; the photos stay here.
+    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
+    // thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();
-        if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr || QCoreApplication::instance() == nullptr)
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        // The photos of a large batch held by no other list are let go on the main thread, theirs, a
+        // slice at a time: 100,000 of them held it 120 ms.
+        if (size_t(photos.size()) > lachesSurPlaceAuPlus && photos.isDetached())
+            FileDesLots::ajouter([photos = std::move(photos)](const QDeadlineTimer& limite) mutable {
+                while (!photos.isEmpty()) {
+                    photos.removeLast();
+                    if (photos.size() % 256 == 0 && limite.hasExpired())
+                        return photos.isEmpty();
+                }
+                return true;
+            });
+        if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr)
             return;
         auto valeurs = std::make_shared<std::pair<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>>>(
             std::move(avant), std::move(apres));
