@@ -39,12 +39,16 @@ void avancerLaPremiere(const QDeadlineTimer& limite)
         fini = e.file.front()(limite);
     } catch (...) {
         e.enExecution = false;
+        const Travail fait = std::move(e.file.front());
         e.file.pop_front();
         throw;
     }
     e.enExecution = false;
-    if (fini)
+    if (fini) {
+        // Let go once out of the queue: what it held may queue a work of its own as it goes.
+        const Travail fait = std::move(e.file.front());
         e.file.pop_front();
+    }
 }
 
 constexpr Horloge::Duree pause(1);

@@ -27,8 +27,8 @@ namespace ApplicationAuLot {
 
 namespace {
 
-// Records are checked against the time limit every so many.
-constexpr qsizetype pas = 16;
+// Photos are checked against the time limit one by one: the first photos an edit reaches cost far
+// more than the others (up to a millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
 
 // Snapshots of more photos than this are let go on a worker.
 constexpr size_t lachesSurPlaceAuPlus = 256;
@@ -47,11 +47,25 @@ struct Etats {
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
     // of a large batch (tens of thousands of lists and texts) are freed on a worker, so that the
     // main thread does not pay for them in the middle of the next edit. They hold plain values,
-    // shared with the photos only through Qt's thread-safe counts; the photos stay here.
+    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
+    // thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();
-        if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr || QCoreApplication::instance() == nullptr)
+        if (QCoreApplication::instance() == nullptr)
+            return;
+        // The photos of a large batch held by no other list are let go on the main thread, theirs, a
+        // slice at a time: 100,000 of them held it 120 ms.
+        if (size_t(photos.size()) > lachesSurPlaceAuPlus && photos.isDetached())
+            FileDesLots::ajouter([photos = std::move(photos)](const QDeadlineTimer& limite) mutable {
+                while (!photos.isEmpty()) {
+                    photos.removeLast();
+                    if (photos.size() % 256 == 0 && limite.hasExpired())
+                        return photos.isEmpty();
+                }
+                return true;
+            });
+        if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr)
             return;
         auto valeurs = std::make_shared<std::pair<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>>>(
             std::move(avant), std::move(apres));
@@ -90,6 +104,61 @@ struct Continuite {
     bool rompue = false;
 };
 
+// The entry applied to the photos of the batch one after the other, each photo's values taken before
+// and after. An undo that comes before it is saved stops it where it is: the photos it has not
+// reached keep their values, and its save under way is rolled back, the undo's save writing the
+// photos as they were in one transaction; a redo then applies it on from there.
+struct Application {
+    Application(std::shared_ptr<Etats> etats, BatchValues valeurs)
+        : etats(std::move(etats)), valeurs(std::move(valeurs))
+    {
+    }
+
+    // Applies the entry to the photos not reached yet, those that left `contexte` through the
+    // record it holds now for their identifier (`remplacantes`; none: skipped); false once
+    // `limite` has passed first.
+    bool appliquer(
+        const QDeadlineTimer& limite, const ModelContext* contexte, const QHash<QUuid, std::shared_ptr<Photo>>& remplacantes)
+    {
+        const qsizetype nombre = etats->photos.size();
+        while (suivante < nombre) {
+            const qsizetype i = suivante++;
+            Photo* photo = etats->photos[i].get();
+            const QUuid id = photo->identifier();
+            if (photo->modelContext() != contexte && contexte != nullptr)
+                photo = remplacantes.value(id).get();
+            etats->ids.push_back(id);
+            if (photo == nullptr) {
+                // Nothing to put back for a photo gone.
+                EtatAvantLot rien;
+                rien.champs = 0;
+                etats->avant.push_back(rien);
+                etats->apres.push_back(rien);
+            } else {
+                etats->avant.push_back(EtatAvantLot::capturer(*photo, champs));
+                valeurs.apply(*photo);
+                etats->apres.push_back(EtatAvantLot::capturer(*photo, champs));
+            }
+            if (limite.hasExpired())
+                return false;
+        }
+        return true;
+    }
+    [[nodiscard]] bool toutesAtteintes() const { return suivante >= etats->photos.size(); }
+
+    std::shared_ptr<Etats> etats;
+    const BatchValues valeurs;
+    // Every value of the tables: the undo puts back what the photos held, touched by the entry or not.
+    const quint32 champs = EtatAvantLot::tousLesChamps;
+    qsizetype suivante = 0;
+    // Its work has ended: saved, its save failed, or stopped by an undo.
+    bool terminee = false;
+    // Stopped by an undo before its end.
+    bool interrompue = false;
+    // Its save in slices has begun.
+    bool enregistrement = false;
+};
+
 // Runs `travail` as a batch work: later, in slices, or now with everything queued before it.
 void lancer(FileDesLots::Travail travail, bool enTranches)
 {
@@ -99,22 +168,21 @@ void lancer(FileDesLots::Travail travail, bool enTranches)
 }
 
 // The work that writes `valeurs` (the states before or after) back into the photos, then saves.
-FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versAvant, ModelContext* contexte,
+FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool versAvant, ModelContext* contexte,
     std::shared_ptr<Continuite> continuite, const SuiviDesRetours& retours)
 {
     struct Avancement {
         qsizetype suivante = 0;
+        qsizetype nombre = 0;
         bool relues = false;
         bool revenues = false;
         QHash<QUuid, std::shared_ptr<Photo>> remplacantes;
     };
     auto avancement = std::make_shared<Avancement>();
-    return [etats = std::move(etats), versAvant, contexte, avancement, continuite = std::move(continuite), retours](
-               const QDeadlineTimer& limite) {
+    return [application = std::move(application), versAvant, contexte, avancement, continuite = std::move(continuite),
+               retours](const QDeadlineTimer& limite) {
         continuite->verifier();
-        // Only the photos the application reached, should it have stopped short.
-        const qsizetype nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
-            qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
+        const Etats* etats = application->etats.get();
         const auto revenues = [&](bool intacte) {
             if (avancement->revenues)
                 return;
@@ -126,20 +194,26 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
         try {
             if (!avancement->relues) {
                 avancement->relues = true;
-                if (nombre != etats->photos.size())
+                // Only the photos the application reached, should it have stopped short (the works
+                // queued before this one have ended); a redo applies it on.
+                avancement->nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
+                    qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
+                // Stopped short by an undo, the photos it did not reach have kept their values.
+                if (avancement->nombre != etats->photos.size() && !application->interrompue)
                     continuite->rompue = true;
                 if (retours.debut)
                     retours.debut();
                 // A photo that left the context since is found again by its identifier; one gone is skipped.
                 QSet<QUuid> parties;
-                for (qsizetype i = 0; i < nombre; ++i)
+                for (qsizetype i = 0; i < etats->photos.size(); ++i)
                     if (etats->photos[i]->modelContext() != contexte)
-                        parties.insert(etats->ids[size_t(i)]);
+                        parties.insert(i < avancement->nombre ? etats->ids[size_t(i)] : etats->photos[i]->identifier());
                 for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
                     avancement->remplacantes.insert(photo->identifier(), photo);
             }
             const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
-            aRestaurer = avancement->suivante < nombre;
+            const qsizetype nombre = avancement->nombre;
+            aRestaurer = avancement->suivante < nombre || (!versAvant && !application->toutesAtteintes());
             while (avancement->suivante < nombre) {
                 const qsizetype i = avancement->suivante++;
                 Photo* photo = etats->photos[i].get();
@@ -150,10 +224,15 @@ FileDesLots::Travail restauration(std::shared_ptr<const Etats> etats, bool versA
                 }
                 if (photo != nullptr)
                     valeurs[size_t(i)].restaurerDans(*photo);
-                if (avancement->suivante % pas == 0 && limite.hasExpired()) {
+                if (limite.hasExpired()) {
                     continuite->noter();
                     return false;
                 }
+            }
+            // The redo of an application an undo stopped: on with the photos it had not reached.
+            if (!versAvant && !application->appliquer(limite, contexte, avancement->remplacantes)) {
+                continuite->noter();
+                return false;
             }
         } catch (...) {
             // The work stops here: the form no longer waits for values that will not all come back.
@@ -182,48 +261,54 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     etats->ids.reserve(size_t(nombre));
     etats->avant.reserve(size_t(nombre));
     etats->apres.reserve(size_t(nombre));
-    // Every value of the tables: the undo puts back what the photos held, touched by the entry or not.
-    const quint32 champs = EtatAvantLot::tousLesChamps;
+    auto application = std::make_shared<Application>(std::move(etats), valeurs);
     ModelContext* leContexte = &contexte;
 
-    // Registered first: an undo asked while the edit is applied or saved is queued behind it.
+    // Registered first: an undo asked while the edit is applied or saved is queued behind it, and
+    // stops it.
     Annulations::inscrire(
         QStringLiteral("Application au lot"), annulation,
-        [leContexte, etats, enTranches, continuite, retours] {
-            lancer(restauration(etats, true, leContexte, continuite, retours), enTranches);
+        [leContexte, application, enTranches, continuite, retours] {
+            if (!application->terminee)
+                application->interrompue = true;
+            lancer(restauration(application, true, leContexte, continuite, retours), enTranches);
         },
-        [leContexte, etats, enTranches, continuite, retours] {
-            lancer(restauration(etats, false, leContexte, continuite, retours), enTranches);
+        [leContexte, application, enTranches, continuite, retours] {
+            lancer(restauration(application, false, leContexte, continuite, retours), enTranches);
         });
 
-    auto suivante = std::make_shared<qsizetype>(0);
     lancer(
-        [etats, valeurs, champs, leContexte, suivante, continuite, fini = std::move(fini)](
-            const QDeadlineTimer& limite) {
+        [application, leContexte, continuite, fini = std::move(fini)](const QDeadlineTimer& limite) {
             continuite->verifier();
-            const qsizetype nombre = etats->photos.size();
-            const bool aAppliquer = *suivante < nombre;
-            while (*suivante < nombre) {
-                const qsizetype i = (*suivante)++;
-                Photo& photo = *etats->photos[i];
-                etats->ids.push_back(photo.identifier());
-                etats->avant.push_back(EtatAvantLot::capturer(photo, champs));
-                valeurs.apply(photo);
-                etats->apres.push_back(EtatAvantLot::capturer(photo, champs));
-                if (*suivante % pas == 0 && limite.hasExpired()) {
-                    continuite->noter();
-                    return false;
-                }
+            const auto finir = [&] {
+                continuite->noter();
+                application->terminee = true;
+                if (fini)
+                    fini();
+                return true;
+            };
+            if (application->interrompue) {
+                // Its undo is queued behind: nothing of it is saved, the undo writes the photos back.
+                if (application->enregistrement)
+                    leContexte->abandonnerLaSauvegarde();
+                return finir();
+            }
+            const bool aAppliquer = !application->toutesAtteintes();
+            if (!application->appliquer(limite, nullptr, {})) {
+                continuite->noter();
+                return false;
             }
             // The save starts with a slice of its own when this one has had its time.
-            const bool enregistre
-                = !(aAppliquer && limite.hasExpired()) && Enregistrement::avancer(*leContexte, limite);
-            continuite->noter();
-            if (!enregistre)
+            if (aAppliquer && limite.hasExpired()) {
+                continuite->noter();
                 return false;
-            if (fini)
-                fini();
-            return true;
+            }
+            application->enregistrement = true;
+            if (!Enregistrement::avancer(*leContexte, limite)) {
+                continuite->noter();
+                return false;
+            }
+            return finir();
         },
         enTranches);
 }

@@ -15,9 +15,12 @@ struct BatchValues;
 // "Application au lot" whose undo and redo write back the values of the tables of EtatAvantLot into the same records, or into those `contexte` holds now for their
 // identifiers, and save. `enTranches`: the application, its undo and its redo run as batch works
 // (FileDesLots), a slice at a time, each after the works queued before; the step is registered at
-// once, so that an undo asked before the edit is saved runs after it. Otherwise everything queued
-// is done before this returns, and so are the undo and the redo. `fini` is called once the
-// application is saved (or its save failed). Main thread; `contexte` outlives the step.
+// once. An undo asked before the edit is saved stops it where it has come: its save under way is
+// rolled back, the photos it reached get their values back and are saved in one transaction, and
+// the others were never touched; a redo gives those back and applies the entry on to the rest.
+// Otherwise everything queued is done before this returns, and so are the undo and the redo.
+// `fini` is called once the application is saved (or its save failed, or an undo stopped it).
+// Main thread; `contexte` outlives the step.
 namespace ApplicationAuLot {
 
 // What the form hears of each undo and redo of the step: `debut` as it starts writing the values

@@ -357,6 +357,7 @@ Resultat<QString> ModelContext::reglage(const QString& nom) const
 
 void ModelContext::detacher(ModelRecord& record)
 {
+    ++departs;
     record.contexte = nullptr;
     record.etat = ModelRecord::Etat::detache;
 }
@@ -390,6 +391,7 @@ void ModelContext::remove(const std::shared_ptr<ModelRecord>& record)
         detacher(*record);
         break;
     case ModelRecord::Etat::persistant:
+        ++departs;
         record->etat = ModelRecord::Etat::supprime;
         supprimes.push_back(record);
         break;
@@ -1302,9 +1304,24 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
         ecriture.retenirLaDerniereLigne(*type, numerotation.entite, numerotation.derniere);
 }
 
+std::vector<ModelRecord*> ModelContext::modifiesDansLOrdreDesLignes() const
+{
+    std::vector<std::pair<std::pair<const DescriptionDeType*, qint64>, ModelRecord*>> parLigne;
+    parLigne.reserve(size_t(modifies.size()));
+    for (ModelRecord* record : modifies)
+        parLigne.push_back({{&record->description(), record->ligne}, record});
+    std::sort(parLigne.begin(), parLigne.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ModelRecord*> records;
+    records.reserve(parLigne.size());
+    for (const auto& [ligne, record] : parLigne)
+        records.push_back(record);
+    return records;
+}
+
 void ModelContext::ecrireLesModifies(TransactionDeSauvegarde& ecriture)
 {
-    for (ModelRecord* record : std::as_const(modifies))
+    for (ModelRecord* record : modifiesDansLOrdreDesLignes())
         if (record->etat == ModelRecord::Etat::persistant)
             ecrireUnModifie(ecriture, *record, record->modifiees);
 }

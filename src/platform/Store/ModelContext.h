@@ -192,11 +192,13 @@ public:
     void save();
 
     // A save of many changed records made a slice at a time, the caller's loop turning between two
-    // calls: one transaction, held open from the first slice to the commit after the last, writes
-    // the changes pending when it began; reads of this context see them meanwhile, and the other
-    // connections see them once committed, all at once, as with save(). Each call writes until
+    // calls: the first slices put the records with changes pending when it began in the order of
+    // their rows, then one transaction, held open to the commit after the last slice, writes each
+    // with what it holds when its row is written; reads of this context see them meanwhile, and the
+    // other connections see them once committed, all at once, as with save(). Each call works until
     // `limite` has passed (one record at least) and returns true once nothing is pending any more:
-    // changes made during the slices go into the next save, begun by the next call. Pending
+    // changes made to a record after its row was written, or to other records, go into the next
+    // save, begun by the next call. Pending
     // insertions or deletions are saved whole by save(). Throws ErreurDeStockage as save() does: the
     // changes of the failed save are pending again (rows found gone leave the context as with save()).
     [[nodiscard]] bool sauvegarderEnTranches(const QDeadlineTimer& limite);
@@ -205,6 +207,11 @@ public:
     // Writes what the save under way has left and commits it now; nothing when none is under way.
     // Throws as save(). save() does this first.
     void terminerLaSauvegarde();
+    // Rolls the save under way back, as a failed one is: nothing of it reaches the store, and its
+    // changes are pending again, with those made since it began; nothing when none is under way.
+    // For a save whose changes are being taken back before it ends: the next save writes what the
+    // records hold then, in one transaction.
+    void abandonnerLaSauvegarde();
 
 private:
     friend class ModelContainer;
@@ -260,6 +267,8 @@ private:
     // left for the one held already); `enAttente` set when one held has pending changes.
     QList<std::shared_ptr<ModelRecord>> adopterUnAUn(LectureDetachee& lecture, bool& enAttente);
 
+    // The changed records in the order of their rows, table by table (see SauvegardeEnTranches).
+    [[nodiscard]] std::vector<ModelRecord*> modifiesDansLOrdreDesLignes() const;
     // The steps of save().
     void insererLesNouveaux(TransactionDeSauvegarde& ecriture);
     void ecrireLesModifies(TransactionDeSauvegarde& ecriture);
@@ -268,9 +277,13 @@ private:
     // The save in slices: its steps, and its rollback with its changes pending again.
     struct SauvegardeEnTranches;
     void commencerEnTranches();
+    // Puts the records of the save in the order of their rows, then begins its transaction; false
+    // when `limite` has passed first.
+    [[nodiscard]] bool ordonnerLesTranches(const QDeadlineTimer& limite);
     [[nodiscard]] bool ecrireUneTranche(const QDeadlineTimer& limite);
     void validerLesTranches();
-    void abandonnerLesTranches(int codeSQLite);
+    // `codeSQLite`: the failure that stopped it, none when it is given up.
+    void abandonnerLesTranches(std::optional<int> codeSQLite);
     // The records of `type` the save under way writes that no pending change holds, and the
     // properties it writes of a record (none without a save under way).
     [[nodiscard]] QList<const ModelRecord*> enCoursRetenus(const DescriptionDeType& type) const;
@@ -301,6 +314,8 @@ private:
     // without a save of another thread telling it (its own deletions, an invalidation): the
     // records that saves up to that one read before their commit may be gone.
     quint64 seuilDesLus = 0;
+    // How many records have left this context (detached, or deleted) so far.
+    quint64 departs = 0;
     // The save in slices under way, if any.
     std::unique_ptr<SauvegardeEnTranches> enCours;
 };

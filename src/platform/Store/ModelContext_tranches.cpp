@@ -10,10 +10,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
-// The transaction held open over the slices, the records it writes with the properties each had
-// changed when it began, and the next one to write.
+// The records changed when it began, put in the order of their rows over the first slices, then
+// its transaction, held open over the slices that write them, with the records written and the
+// properties each had changed. A record stays among the pending changes until its row is written
+// in this save: whatever it holds by then is written, and one that left the context meanwhile
+// (its pointer is then compared, never followed) is not.
 struct ModelContext::SauvegardeEnTranches {
     SauvegardeEnTranches(sqlite3* connexion, QString support) : ecriture(connexion, std::move(support)) {}
 
@@ -21,10 +25,22 @@ struct ModelContext::SauvegardeEnTranches {
         std::shared_ptr<ModelRecord> record;
         std::bitset<128> proprietes;
     };
+    using Cle = std::pair<const DescriptionDeType*, qint64>;
     TransactionDeSauvegarde ecriture;
+    // The pending changes when it began; `lus` of them have their place in `ordre` so far.
+    std::vector<ModelRecord*> aOrdonner;
+    size_t lus = 0;
+    std::vector<std::pair<Cle, ModelRecord*>> ordre;
+    // Sorted, and the transaction begun.
+    bool ordonnee = false;
+    size_t suivant = 0;
     std::vector<AEcrire> records;
     QHash<const ModelRecord*, qsizetype> positions;
-    size_t suivant = 0;
+    // What its notification tells of the records written, unless some record left the context
+    // (the count of departures moved) since it began.
+    QList<PersistentIdentifier> ids;
+    QList<std::bitset<128>> proprietes;
+    quint64 departsAuDebut = 0;
 };
 
 bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
@@ -37,14 +53,12 @@ bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
         }
         if (modifies.isEmpty())
             return true;
-        // Over many records the start takes a few milliseconds of its own: the rows are written
-        // from the next slice when it has had its time.
         commencerEnTranches();
         if (limite.hasExpired())
             return false;
     }
     // The commit comes with a slice of its own when this one has written rows and had its time.
-    const bool aEcrire = enCours->suivant < enCours->records.size();
+    const bool aEcrire = !enCours->ordonnee || enCours->suivant < enCours->ordre.size();
     if (!ecrireUneTranche(limite) || (aEcrire && limite.hasExpired()))
         return false;
     validerLesTranches();
@@ -60,42 +74,78 @@ void ModelContext::terminerLaSauvegarde()
     validerLesTranches();
 }
 
+void ModelContext::abandonnerLaSauvegarde()
+{
+    verifierLeFil();
+    if (enCours)
+        abandonnerLesTranches(std::nullopt);
+}
+
 void ModelContext::commencerEnTranches()
 {
     if (conteneur->estAbime())
         throw ErreurDeStockage(ErreurDeStockage::Genre::abimee, SQLITE_CORRUPT,
             QStringLiteral("enregistrement refusé : une partie du fichier ne se lit plus"));
+    // Over many records, what each costs (its row read, its place, its guard) goes into the slices:
+    // here, only the pointers are copied.
     auto tranches = std::make_unique<SauvegardeEnTranches>(connexion.connexion(), conteneur->dossierDeSupport());
-    try {
-        tranches->ecriture.commencer();
-    } catch (const ErreurDeStockage& erreur) {
-        conteneur->noterLEchec(erreur.codeSQLite);
-        throw;
-    }
-    tranches->records.reserve(size_t(modifies.size()));
-    for (ModelRecord* record : std::as_const(modifies)) {
-        std::shared_ptr<ModelRecord> garde = enregistres.value(record->persistentModelID());
-        if (!garde || record->etat != ModelRecord::Etat::persistant)
-            continue;
-        tranches->positions.insert(record, qsizetype(tranches->records.size()));
-        tranches->records.push_back({std::move(garde), record->modifiees});
-        // From now on the record's bits tell the changes made after this save began.
-        record->modifiees.reset();
-    }
-    modifies.clear();
+    tranches->aOrdonner.assign(modifies.cbegin(), modifies.cend());
+    const size_t nombre = tranches->aOrdonner.size();
+    tranches->ordre.reserve(nombre);
+    tranches->records.reserve(nombre);
+    tranches->positions.reserve(qsizetype(nombre));
+    tranches->ids.reserve(qsizetype(nombre));
+    tranches->proprietes.reserve(qsizetype(nombre));
+    tranches->departsAuDebut = departs;
     enCours = std::move(tranches);
+}
+
+bool ModelContext::ordonnerLesTranches(const QDeadlineTimer& limite)
+{
+    SauvegardeEnTranches& tranches = *enCours;
+    while (tranches.lus < tranches.aOrdonner.size()) {
+        ModelRecord* record = tranches.aOrdonner[tranches.lus++];
+        if (modifies.contains(record))
+            tranches.ordre.push_back({{&record->description(), record->ligne}, record});
+        if (tranches.lus % 64 == 0 && limite.hasExpired())
+            return false;
+    }
+    // Written in the order of their rows: each page of the store is changed once, where the order
+    // of the set had it written (and, past the page cache, spilled to the log) once per row it
+    // holds, and the commit then checksum the log again over every page written twice.
+    std::sort(tranches.ordre.begin(), tranches.ordre.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    tranches.aOrdonner = {};
+    tranches.ecriture.commencer();
+    tranches.ordonnee = true;
+    return true;
 }
 
 bool ModelContext::ecrireUneTranche(const QDeadlineTimer& limite)
 {
     SauvegardeEnTranches& tranches = *enCours;
     try {
-        while (tranches.suivant < tranches.records.size()) {
-            const auto& [record, proprietes] = tranches.records[tranches.suivant++];
+        if (!tranches.ordonnee && !ordonnerLesTranches(limite))
+            return false;
+        while (tranches.suivant < tranches.ordre.size()) {
+            ModelRecord* record = tranches.ordre[tranches.suivant++].second;
             // A record that left the context or was deleted meanwhile is not written, as save()
             // writes only the persistent ones.
-            if (record->contexte == this && record->etat == ModelRecord::Etat::persistant)
-                ecrireUnModifie(tranches.ecriture, *record, proprietes);
+            if (modifies.contains(record) && record->contexte == this
+                && record->etat == ModelRecord::Etat::persistant) {
+                std::shared_ptr<ModelRecord> garde = enregistres.value(record->persistentModelID());
+                if (garde) {
+                    modifies.remove(record);
+                    const std::bitset<128> proprietes = record->modifiees;
+                    // From now on the record's bits tell the changes made after its row was written.
+                    record->modifiees.reset();
+                    tranches.positions.insert(record, qsizetype(tranches.records.size()));
+                    tranches.records.push_back({std::move(garde), proprietes});
+                    tranches.ids.push_back(record->persistentModelID());
+                    tranches.proprietes.push_back(proprietes);
+                    ecrireUnModifie(tranches.ecriture, *record, proprietes);
+                }
+            }
             if (tranches.suivant % 16 == 0 && limite.hasExpired())
                 break;
         }
@@ -103,7 +153,7 @@ bool ModelContext::ecrireUneTranche(const QDeadlineTimer& limite)
         abandonnerLesTranches(erreur.codeSQLite);
         throw;
     }
-    return tranches.suivant >= tranches.records.size();
+    return tranches.suivant >= tranches.ordre.size();
 }
 
 void ModelContext::validerLesTranches()
@@ -128,11 +178,16 @@ void ModelContext::validerLesTranches()
     }
     const std::unique_ptr<SauvegardeEnTranches> faite = std::move(enCours);
     NotificationDeSauvegarde notification = notificationDe(validation);
-    for (const auto& [record, proprietes] : faite->records) {
-        if (record->contexte != this || record->etat != ModelRecord::Etat::persistant)
-            continue;
-        notification.modifies.push_back(record->persistentModelID());
-        notification.proprietesModifiees.push_back(proprietes);
+    if (departs == faite->departsAuDebut) {
+        notification.modifies = std::move(faite->ids);
+        notification.proprietesModifiees = std::move(faite->proprietes);
+    } else {
+        for (const auto& [record, proprietes] : faite->records) {
+            if (record->contexte != this || record->etat != ModelRecord::Etat::persistant)
+                continue;
+            notification.modifies.push_back(record->persistentModelID());
+            notification.proprietesModifiees.push_back(proprietes);
+        }
     }
     faite->ecriture.retirerLesFichiersLiberes();
     // Delivered at once on this thread, where an observer may save again: the commits are let go
@@ -141,10 +196,11 @@ void ModelContext::validerLesTranches()
     conteneur->annoncer(std::move(notification));
 }
 
-void ModelContext::abandonnerLesTranches(int codeSQLite)
+void ModelContext::abandonnerLesTranches(std::optional<int> codeSQLite)
 {
     const std::unique_ptr<SauvegardeEnTranches> tranches = std::move(enCours);
-    conteneur->noterLEchec(codeSQLite);
+    if (codeSQLite)
+        conteneur->noterLEchec(*codeSQLite);
     tranches->ecriture.annuler();
     retirerLesDisparus(tranches->ecriture.disparus);
     // The changes are pending again, with those made since the save began.
