@@ -28,15 +28,6 @@ namespace {
 // it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
 constexpr qsizetype parSauvegarde = 1'000;
 
-// Lets go of the actor on the low-priority thread of such work: it joins its thread and closes its
-// connection. Not on the shared pool, whose threads Qt's raster engine waits for as it paints.
-void lacherLActeur(std::unique_ptr<ActeurDeModele> acteur)
-{
-    // Emptied by the work itself, whichever copy of the work goes last.
-    auto boite = std::make_shared<std::unique_ptr<ActeurDeModele>>(std::move(acteur));
-    LacherHorsDuFilDetail::surLeFilDesLachers([boite] { boite->reset(); });
-}
-
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
 // the main context has nothing pending (`debut` just before, on the main thread), and `fin` on the
 // main thread once it has returned.
@@ -97,7 +88,7 @@ FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetyp
         } catch (const std::exception& erreur) {
             Enregistrement::signalerEchec(QString::fromUtf8(erreur.what()));
         }
-        lacherLActeur(std::move(etat->acteur));
+        lacherLActeurHorsDuFil(std::move(etat->acteur));
         if (fin)
             fin(faites);
         return true;

@@ -3,6 +3,7 @@
 
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
 ActeurDeModele::ActeurDeModele(
     std::shared_ptr<ModelContainer> conteneur, const QString& nom, QThread::Priority priorite)
@@ -28,4 +29,13 @@ ModelContext& ActeurDeModele::leContexte()
     if (!contexte)
         std::rethrow_exception(echec);
     return *contexte;
+}
+
+void lacherLActeurHorsDuFil(std::unique_ptr<ActeurDeModele> acteur)
+{
+    if (!acteur)
+        return;
+    // Emptied by the work itself, whichever copy of the work goes last.
+    auto boite = std::make_shared<std::unique_ptr<ActeurDeModele>>(std::move(acteur));
+    LacherHorsDuFilDetail::surLeFilDesLachers([boite] { boite->reset(); });
 }

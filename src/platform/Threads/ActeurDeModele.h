@@ -55,3 +55,9 @@ private:
     std::exception_ptr echec;
     FileSerie file; // last: its thread is stopped before the context goes
 };
+
+// Lets go of `acteur` on the low-priority thread of such work (LacherHorsDuFil): its destruction
+// waits for the work it has queued, then drops its context and closes its connection there, not on
+// the caller's thread (nor on the shared pool, whose threads Qt's raster engine waits for as it
+// paints). Its queued work must hold nothing of the caller's.
+void lacherLActeurHorsDuFil(std::unique_ptr<ActeurDeModele> acteur);
