@@ -22,6 +22,7 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -146,6 +147,24 @@ MultiPhotoInspector::~MultiPhotoInspector()
     // The form goes before the object that holds its input.
     retenues->abandonner();
     arreterLesTranches();
+    lacherLesMemos();
+}
+
+void MultiPhotoInspector::lacherLesMemos()
+{
+    const qsizetype taille = std::max({gardee ? gardee->ids.size() : 0, idsDeLaSaisie_.size(),
+        idsVus ? idsVus->size() : 0, derniersIntrouvables.ensemble.size()});
+    if (taille < lacherHorsDuFilDes_)
+        return;
+    // Values only: identifiers, texts, and the addresses of the missing photos, never followed.
+    struct Memos {
+        std::optional<ResumeDuLot> resume;
+        QSet<QUuid> saisie;
+        std::optional<QSet<QUuid>> vus;
+        QSet<const Photo*> introuvables;
+    };
+    lacherToujoursHorsDuFil(Memos{std::exchange(gardee, std::nullopt), std::exchange(idsDeLaSaisie_, {}),
+        std::exchange(idsVus, std::nullopt), std::exchange(derniersIntrouvables.ensemble, {})});
 }
 
 void MultiPhotoInspector::setPhotos(QList<std::shared_ptr<Photo>> photos)

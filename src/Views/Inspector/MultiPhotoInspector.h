@@ -88,6 +88,11 @@ public:
     static constexpr qsizetype appliqueeAuPlusParDefaut = 2'000;
     [[nodiscard]] qsizetype appliqueeAuPlus() const { return appliqueeAuPlus_; }
     void setAppliqueeAuPlus(qsizetype photos) { appliqueeAuPlus_ = photos; }
+    // The memos of a selection of at least this many photos (its identifiers, several times over)
+    // are let go on a worker as the page goes, not in the turn that deletes it.
+    static constexpr qsizetype lacherHorsDuFilParDefaut = 4'096;
+    [[nodiscard]] qsizetype lacherHorsDuFilDes() const { return lacherHorsDuFilDes_; }
+    void setLacherHorsDuFilDes(qsizetype photos) { lacherHorsDuFilDes_ = photos; }
     // The languages whose rows the form shows, and the caption limit.
     [[nodiscard]] std::pair<QList<MetadataLanguage>, int> languesDecrites();
     void rechargerLaSaisie(const ResumeDuLot& resume);
@@ -149,6 +154,8 @@ private:
     // They are back: with `avant` (an undo that found the photos changed by nothing else), its
     // summary holds again; otherwise the summary is made again.
     void surRetour(const std::shared_ptr<const ResumeAvantLeLot>& avant);
+    // Hands the memos of a large selection to a worker, which frees them.
+    void lacherLesMemos();
 
     ModelContext& contexte;
     QUndoStack* annulation;
@@ -181,6 +188,7 @@ private:
     std::optional<CleDuLot> retourAttendu;
     qsizetype calculImmediatAuPlus_ = calculImmediatParDefaut;
     qsizetype appliqueeAuPlus_ = appliqueeAuPlusParDefaut;
+    qsizetype lacherHorsDuFilDes_ = lacherHorsDuFilParDefaut;
     qint64 calculs_ = 0;
     qint64 increments_ = 0;
     qint64 reprises_ = 0;

@@ -391,7 +391,9 @@ void FenetrePrincipale::disposer()
     poigneeDroite_->zone()->minimum = std::min(largeurMinimaleDroite, r.droite);
     poigneeDroite_->zone()->maximum = largeurMaximaleDeLInspecteur(detail);
     poigneeDroite_->setLargeur(r.droite);
-    if (layout() != nullptr)
+    // Hidden (being built), the window lays itself out as it is shown, at its size then: laying it
+    // out now as well would hold the start's first turn twice as long for nothing.
+    if (layout() != nullptr && isVisible())
         layout()->activate();
 }
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace LacherHorsDuFilDetail {
@@ -22,4 +23,13 @@ bool lacherHorsDuFil(Liste liste, qsizetype auMoins)
         return false;
     LacherHorsDuFilDetail::surLeFilDesLachers([aLacher = std::move(liste)]() mutable { aLacher = Liste(); });
     return true;
+}
+
+// Lets go a value on that worker whatever its size: a bundle of memos (sets, lists of values) whose
+// freeing costs, under the same condition on what it holds. Holds shared elsewhere stay valid.
+template <class Valeur>
+void lacherToujoursHorsDuFil(Valeur valeur)
+{
+    auto aLacher = std::make_shared<Valeur>(std::move(valeur));
+    LacherHorsDuFilDetail::surLeFilDesLachers([aLacher]() mutable { aLacher.reset(); });
 }

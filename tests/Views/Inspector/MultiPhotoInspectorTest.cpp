@@ -19,6 +19,7 @@
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/LacherHorsDuFil.h"
 
 #include "support/BibliothequeTemporaire.h"
 #include "support/MisesEnPageEnAttente.h"
@@ -45,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <latch>
 
 namespace {
 
@@ -440,6 +442,35 @@ TEST_F(AMultiPhotoInspector, ShowsTheSummaryMadeInSlicesOnceEveryPhotoIsRead)
     EXPECT_EQ(invite(editeur(u"Ville"_s)), u"Valeurs multiples"_s);
     EXPECT_EQ(texte(editeur(u"Crédit"_s)), u"AFP"_s);
     EXPECT_EQ(invite(editeur(u"Crédit"_s)), QString());
+}
+
+// The page of a large selection hands its memos (the selection's identifiers, held by the summary,
+// the entry and the languages seen) to the worker that lets go large lists as it goes: the turn that
+// deletes it does not free them. A small selection's go at once.
+TEST_F(AMultiPhotoInspector, LetsTheMemosOfALargeSelectionGoOnAWorkerAsItGoes)
+{
+    const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s});
+    struct Cas {
+        const char* nom;
+        qsizetype seuil;
+        bool surLeFil;
+    };
+    for (const Cas& c : {Cas{"small", 4, false}, Cas{"large", 3, true}}) {
+        SCOPED_TRACE(c.nom);
+        montrer(photos);
+        inspecteur->setLacherHorsDuFilDes(c.seuil);
+        // A copy of the identifiers the page holds, shared with it until it lets them go.
+        QSet<QUuid> ids = inspecteur->idsDeLaSaisie();
+        ASSERT_EQ(ids.size(), 3);
+        ASSERT_FALSE(ids.isDetached());
+        // The worker busy until the page is gone.
+        std::latch libre(1);
+        LacherHorsDuFilDetail::surLeFilDesLachers([&libre] { libre.wait(); });
+        delete std::exchange(fenetre, nullptr);
+        EXPECT_EQ(ids.isDetached(), !c.surLeFil);
+        libre.count_down();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ids.isDetached(); }, 60000));
+    }
 }
 
 // Keys typed into a batch field while the new selection's summary is made wait for it, then go to
