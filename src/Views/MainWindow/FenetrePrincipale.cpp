@@ -140,8 +140,6 @@ FenetrePrincipale::FenetrePrincipale(EnvironnementDeLaFenetre environnement, QWi
     inspecteur_ = new InspectorView(avecLesDefauts(std::move(environnementDuPanneau)));
     troisColonnes->addWidget(inspecteur_);
     pages->addWidget(colonnes);
-    vide_ = new EmptyLibraryView([this] { Q_EMIT importDemande(); });
-    pages->addWidget(vide_);
 
     dialogues = new DialoguesDesTags(this, env.bibliotheque, env.etiquettes, annulations_, this);
     evenements = new EvenementsDeLaFenetre(this, this);
@@ -362,7 +360,7 @@ void FenetrePrincipale::evaluer()
     // The first photos of an empty library (an import, a drop): the keyboard goes to the grid that
     // now shows them, from wherever the window had put it, unless the user is typing.
     const bool premieresPhotos = avecPhotos && pages->currentWidget() == vide_ && !etat_->etapeTutoriel().has_value();
-    pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(vide_));
+    pages->setCurrentWidget(avecPhotos ? colonnes : static_cast<QWidget*>(&pageVide()));
     if (premieresPhotos && !estUnChampDeTexte(window()->focusWidget()))
         panneau_->grille().viewport()->setFocus(Qt::OtherFocusReason);
     // Along with the list it has just been given, so that the bar never counts the list's absence.
@@ -371,6 +369,20 @@ void FenetrePrincipale::evaluer()
     inspecteur_->setPhotos(memo.photosDuPanneau(entrees, etat_->selectionDuPanneau()),
         [this](const QList<std::shared_ptr<Photo>>& photos) { suivi_->fichiers().retrouverLesFichiers(photos); });
     disposer();
+}
+
+EmptyLibraryView& FenetrePrincipale::bibliothequeVide() const
+{
+    return const_cast<FenetrePrincipale*>(this)->pageVide();
+}
+
+EmptyLibraryView& FenetrePrincipale::pageVide()
+{
+    if (vide_ == nullptr) {
+        vide_ = new EmptyLibraryView([this] { Q_EMIT importDemande(); });
+        pages->addWidget(vide_);
+    }
+    return *vide_;
 }
 
 void FenetrePrincipale::disposer()

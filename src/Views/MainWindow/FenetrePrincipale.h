@@ -69,7 +69,9 @@ public:
     [[nodiscard]] PoigneeDeColonne& poigneeDroite() const { return *poigneeDroite_; }
     [[nodiscard]] PanneauDeLaGrille& panneauDeLaGrille() const { return *panneau_; }
     [[nodiscard]] InspectorView& inspecteur() const { return *inspecteur_; }
-    [[nodiscard]] EmptyLibraryView& bibliothequeVide() const { return *vide_; }
+    // The empty library's invitation, made the first time it is needed (a library with photos never
+    // shows it).
+    [[nodiscard]] EmptyLibraryView& bibliothequeVide() const;
     [[nodiscard]] PanneauDErreurDOuverture* panneauDErreur() const { return erreur_; }
     [[nodiscard]] QWidget& detail() const { return *detail_; }
     [[nodiscard]] PresentateurDeLaFenetre& presentateur() const { return *presentateur_; }
@@ -97,6 +99,7 @@ private:
     void evaluer();
     void programmerEvaluation();
     void disposer();
+    EmptyLibraryView& pageVide();
 
     EnvironnementDeLaFenetre env;
     RootView* etat_;
@@ -110,7 +113,7 @@ private:
     PanneauDeLaGrille* panneau_;
     PoigneeDeColonne* poigneeDroite_;
     InspectorView* inspecteur_;
-    EmptyLibraryView* vide_;
+    EmptyLibraryView* vide_ = nullptr;
     PanneauDErreurDOuverture* erreur_ = nullptr;
     DialoguesDesTags* dialogues;
     EvenementsDeLaFenetre* evenements;

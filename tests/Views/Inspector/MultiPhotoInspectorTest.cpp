@@ -447,7 +447,10 @@ TEST_F(AMultiPhotoInspector, ShowsTheSummaryMadeInSlicesOnceEveryPhotoIsRead)
 // The page of a large selection hands its memos (the selection's identifiers, held by the summary,
 // the entry and the languages seen) to the worker that lets go large lists as it goes: the turn that
 // deletes it does not free them. A small selection's go at once.
-TEST_F(AMultiPhotoInspector, LetsTheMemosOfALargeSelectionGoOnAWorkerAsItGoes)
+// A suite of its own, run under ThreadSanitizer.
+using ALargeBatchPage = AMultiPhotoInspector;
+
+TEST_F(ALargeBatchPage, LetsTheMemosOfItsSelectionGoOnAWorkerAsItGoes)
 {
     const Photos photos = villes({u"Lyon"_s, u"Lyon"_s, u"Paris"_s});
     struct Cas {
@@ -464,11 +467,11 @@ TEST_F(AMultiPhotoInspector, LetsTheMemosOfALargeSelectionGoOnAWorkerAsItGoes)
         ASSERT_EQ(ids.size(), 3);
         ASSERT_FALSE(ids.isDetached());
         // The worker busy until the page is gone.
-        std::latch libre(1);
-        LacherHorsDuFilDetail::surLeFilDesLachers([&libre] { libre.wait(); });
+        auto libre = std::make_shared<std::latch>(1);
+        LacherHorsDuFilDetail::surLeFilDesLachers([libre] { libre->wait(); });
         delete std::exchange(fenetre, nullptr);
         EXPECT_EQ(ids.isDetached(), !c.surLeFil);
-        libre.count_down();
+        libre->count_down();
         EXPECT_TRUE(QTest::qWaitFor([&] { return ids.isDetached(); }, 60000));
     }
 }

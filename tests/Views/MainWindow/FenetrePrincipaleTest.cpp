@@ -440,6 +440,23 @@ TEST_F(UneFenetre, montreLaBibliothequeVideSansGrilleNiInspecteurSaufPendantLeTu
     EXPECT_TRUE(panneau().isVisible());
 }
 
+// The empty library's invitation is made only once the library has no photo: a window over photos
+// builds none at its start; it comes whole when the last photo goes.
+TEST_F(UneFenetre, neFaitLInvitationDeLaBibliothequeVideQuAuMomentDeLaMontrer)
+{
+    ouvrir();
+    EXPECT_EQ(fenetre->findChild<EmptyLibraryView*>(), nullptr);
+    for (const auto& p : bibliotheque->photos())
+        contexte().remove(p);
+    contexte().save();
+    tourner();
+    const auto* vide = fenetre->findChild<EmptyLibraryView*>();
+    ASSERT_NE(vide, nullptr);
+    EXPECT_TRUE(vide->isVisible());
+    EXPECT_EQ(vide->titre()->text(), u"Aucune photo pour le moment"_s);
+    EXPECT_TRUE(vide->boutonImporter()->isVisible());
+}
+
 // A change of interface language retranslates the window's texts in place: the same state, the
 // empty-library view and the red strip in the new language.
 TEST_F(UneFenetre, retraduitLaBibliothequeVideEtLePanneauRougeSurPlace)
