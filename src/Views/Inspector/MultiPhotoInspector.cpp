@@ -147,6 +147,9 @@ MultiPhotoInspector::~MultiPhotoInspector()
     // The form goes before the object that holds its input.
     retenues->abandonner();
     arreterLesTranches();
+    // Its reading under way is stopped; the actor waits for it and closes its connection off this
+    // thread (tens of milliseconds after a large selection).
+    lacherLActeurHorsDuFil(std::move(lecteur));
     lacherLesMemos();
 }
 
