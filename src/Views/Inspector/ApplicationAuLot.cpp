@@ -27,9 +27,6 @@ namespace ApplicationAuLot {
 
 namespace {
 
-// Photos are checked against the time limit one by one: the first photos an edit reaches cost far
-// more than the others (up to a millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
-
 // Snapshots of more photos than this are let go on a worker.
 constexpr size_t lachesSurPlaceAuPlus = 256;
 
@@ -139,6 +136,8 @@ struct Application {
                 valeurs.apply(*photo);
                 etats->apres.push_back(EtatAvantLot::capturer(*photo, champs));
             }
+            // After each photo: the first an edit reaches cost far more than the others (up to a
+            // millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
             if (limite.hasExpired())
                 return false;
         }
