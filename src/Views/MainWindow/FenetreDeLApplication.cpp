@@ -16,6 +16,7 @@
 #include "Views/Kit/Fenetres/OrdreDeLecture.h"
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/Kit/Fenetres/PlaceDansLEcran.h"
+#include "Views/Kit/Fenetres/SurfaceDeLaFenetre.h"
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/MainWindow/Barre/BarreDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
@@ -76,7 +77,10 @@ FenetreDeLApplication::FenetreDeLApplication(
 {
     setObjectName(identifiantDeLaFenetrePrincipale);
     setWindowTitle(u"Pictavo"_s);
+    resize(PlaceDansLEcran::pour(this, QSize(1400, 860)));
     ajusterALEcran();
+    // Its surface is made at once, and its pages brought in while the content is built.
+    SurfaceDeLaFenetre::preparer(*this);
     // Framed by the desktop, the window may no longer fit: its least size and its place follow.
     PlaceDansLEcran::suivreLeCadre(this, [this] {
         ajusterALEcran();
@@ -429,7 +433,6 @@ QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& con
             ListeDesEtiquettes::shared(), Horloge::systeme(), ouvrir, erreurDOuverture},
         misesAJour);
     fenetre->setPageInterface(pageInterface);
-    fenetre->resize(PlaceDansLEcran::pour(fenetre, QSize(1400, 860)));
     *principale = fenetre;
     return fenetre;
 }
