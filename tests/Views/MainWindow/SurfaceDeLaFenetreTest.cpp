@@ -1,16 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Views/MainWindow/FenetreDeLApplication.h"
-
-#include "Library/Photos/Bibliotheque.h"
-#include "Models/Reglages/AppSettings.h"
-#include "Service/JetonDeSession.h"
-#include "Service/PVAccount.h"
-#include "Views/Bienvenue/PresenterBienvenue.h"
-#include "Views/MainWindow/SansCorveesDeDemarrage.h"
-#include "Views/Settings/MisesAJour.h"
-#include "platform/Defaults/UserDefaults.h"
-#include "platform/Keychain/RangementEnMemoire.h"
-#include "support/BibliothequeTemporaire.h"
+#include "Views/MainWindow/FenetreDuProgrammeDeTest.h"
 #include "support/EcranDeTest.h"
 
 #include <QBackingStore>
@@ -24,7 +13,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +67,7 @@ struct Ecran {
     int echelle;
 };
 
-class SurfaceDeLaFenetre : public ::testing::TestWithParam<Ecran>, public BibliothequeTemporaire {
+class SurfaceDeLaFenetre : public ::testing::TestWithParam<Ecran>, public FenetreDuProgrammeDeTest {
 protected:
     static constexpr const char* variable = "PICTAVO_ECRAN_DE_LA_SURFACE";
 
@@ -87,40 +75,15 @@ protected:
     {
         if (!dansLEnfantDeLEcran(variable))
             return;
-        UserDefaults& defauts = UserDefaults::standard();
-        defauts.set(PresenterBienvenue::cleBienvenueVue, true);
-        defauts.set(PresenterBienvenue::cleTutorielDejaVu, true);
-        defauts.set(Actualiseur::cleVerificationsAutomatiques, false);
-        compte = std::make_unique<PVAccount>(defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
-        Actualiseur::Configuration c;
-        c.flux = QUrl(u"https://127.0.0.1:1/flux.xml"_s);
-        c.defaults = &defauts;
-        c.horloge = &Horloge::systeme();
-        c.appImage = dossier.filePath(u"pas-d-appimage"_s);
-        misesAJour = std::make_unique<MisesAJour>(c);
-        bibliotheque = std::make_unique<Bibliotheque>(conteneur);
-        fenetre.reset(qobject_cast<FenetreDeLApplication*>(nouvelleFenetrePrincipale(
-            *bibliotheque, contexte(), AppSettings::shared(), *compte, *misesAJour, std::nullopt, chemin)));
+        construire();
         ASSERT_NE(fenetre, nullptr);
-        sansCorveesDeDemarrage(fenetre->contenu());
     }
 
     void TearDown() override
     {
-        if (!dansLEnfantDeLEcran(variable))
-            return;
-        fenetre.reset();
-        UserDefaults& defauts = UserDefaults::standard();
-        for (const QString& cle : {PresenterBienvenue::cleBienvenueVue, PresenterBienvenue::cleTutorielDejaVu,
-                 Actualiseur::cleVerificationsAutomatiques})
-            defauts.remove(cle);
+        if (dansLEnfantDeLEcran(variable))
+            defaire();
     }
-
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<MisesAJour> misesAJour;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetreDeLApplication> fenetre;
 };
 
 // Built and still hidden, the window already has its surface at its size, its pages brought into

@@ -14,6 +14,7 @@
 #include "Views/Kit/Fenetres/OuvertureDesReglages.h"
 #include "Views/MainWindow/FenetrePrincipale.h"
 #include "Views/MainWindow/RootView.h"
+#include "Views/MainWindow/FenetreDuProgrammeDeTest.h"
 #include "Views/MainWindow/SansCorveesDeDemarrage.h"
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
@@ -62,37 +63,22 @@ bool attendreQue(const std::function<bool()>& condition)
     return condition();
 }
 
-// The program's main window as it opens it (nouvelleFenetrePrincipale), over a library file of the
-// test, the process's own settings and standard user defaults (the test program keeps its XDG
-// folders in a temporary home), an account signed in with no credit (so that the grid's strip
-// and the column's balance show) and an updater that checks nothing. The welcome was seen.
-class LeProgramme : public ::testing::Test, public BibliothequeTemporaire {
+// The program's main window as it opens it (FenetreDuProgrammeDeTest), the interface in French, an
+// account signed in with no credit (so that the grid's strip and the column's balance show), over
+// one photo, shown and active.
+class LeProgramme : public ::testing::Test, public FenetreDuProgrammeDeTest {
 protected:
     void SetUp() override
     {
-        UserDefaults& defauts = UserDefaults::standard();
-        defauts.set(PresenterBienvenue::cleBienvenueVue, true);
-        defauts.set(PresenterBienvenue::cleTutorielDejaVu, true);
-        defauts.set(Actualiseur::cleVerificationsAutomatiques, false);
         AppSettings::shared().setLangueInterface(LangueInterface::francais);
         saveSessionToken(u"jeton"_s, trousseau);
-        compte = std::make_unique<PVAccount>(defauts, trousseau, [] { return QUrl(u"https://127.0.0.1:9/"_s); });
-        Actualiseur::Configuration c;
-        c.flux = QUrl(u"https://127.0.0.1:1/flux.xml"_s);
-        c.defaults = &defauts;
-        c.horloge = &Horloge::systeme();
-        c.appImage = dossier.filePath(u"pas-d-appimage"_s);
-        misesAJour = std::make_unique<MisesAJour>(c);
         // One photo, whose file is not on disk: the grid shows, with its strips.
         auto photo = std::make_shared<Photo>(u"IMG_1.JPG"_s, u"/photos/IMG_1.JPG"_s, u"jpg"_s);
         photo->setStatusRaw(u"pret"_s);
         contexte().insert(photo);
         contexte().save();
-        bibliotheque = std::make_unique<Bibliotheque>(conteneur);
-        fenetre.reset(qobject_cast<FenetreDeLApplication*>(nouvelleFenetrePrincipale(
-            *bibliotheque, contexte(), AppSettings::shared(), *compte, *misesAJour, std::nullopt, chemin)));
+        construire();
         ASSERT_NE(fenetre, nullptr);
-        sansCorveesDeDemarrage(fenetre->contenu());
         fenetre->show();
         fenetre->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
@@ -101,11 +87,7 @@ protected:
     void TearDown() override
     {
         fermerLesReglages();
-        fenetre.reset();
-        UserDefaults& defauts = UserDefaults::standard();
-        for (const QString& cle : {PresenterBienvenue::cleBienvenueVue, PresenterBienvenue::cleTutorielDejaVu,
-                 Actualiseur::cleVerificationsAutomatiques})
-            defauts.remove(cle);
+        defaire();
         AppSettings::shared().setOngletReglagesDemande(std::nullopt);
     }
 
@@ -138,11 +120,6 @@ protected:
         return nullptr;
     }
 
-    RangementEnMemoire trousseau;
-    std::unique_ptr<PVAccount> compte;
-    std::unique_ptr<MisesAJour> misesAJour;
-    std::unique_ptr<Bibliotheque> bibliotheque;
-    std::unique_ptr<FenetreDeLApplication> fenetre;
 };
 
 // The keys of the settings window, sent as the user types them, with the focus on the window or
