@@ -3,6 +3,7 @@
 #include "App/LigneDeCommande.h"
 #include "App/PictavoApp.h"
 #include "App/TranchesDuLancement.h"
+#include "Views/Kit/Base/Symboles.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
         return LigneDeCommande::statutDErreur;
     }
     TranchesDuLancement::guetterSiDemande(*app);
+    // The window's symbols are parsed on a worker while the library opens.
+    if (fenetrePrincipale)
+        Symboles::preparer();
     const int statut = PictavoApp::lancer(arguments, fenetrePrincipale);
     PictavoApp::laisserLaBibliothequeALaFinDuProcessus();
     return statut;

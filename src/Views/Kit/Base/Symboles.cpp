@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Kit/Base/Symboles.h"
 
+#include "platform/Threads/SurUnFil.h"
+
 #include <QCache>
 #include <QColor>
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QSvgRenderer>
+#include <QThread>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -147,9 +153,90 @@ private:
     QColor couleur;
 };
 
+// The compiled-in drawings of the table, parsed ahead by `preparer`, by freedesktop name. Kept to
+// the end of the process, as the painted symbols are.
+using Dessins = QHash<QString, std::shared_ptr<QSvgRenderer>>;
+
+QFuture<Dessins>& dessinsEnPreparation()
+{
+    static QFuture<Dessins> futur;
+    return futur;
+}
+
+Dessins& dessinsPrets()
+{
+    static auto* dessins = new Dessins;
+    return *dessins;
+}
+
+QString cheminDeSecours(const QString& nomFreedesktop)
+{
+    return QStringLiteral(":/kit/symboles/") + nomFreedesktop + QStringLiteral(".svg");
+}
+
+// The drawing of a freedesktop name parsed ahead; null while the preparation runs, or without it.
+std::shared_ptr<QSvgRenderer> dessinPrepare(const QString& nomFreedesktop)
+{
+    QFuture<Dessins>& futur = dessinsEnPreparation();
+    if (futur.isValid() && futur.isFinished()) {
+        if (futur.resultCount() > 0)
+            dessinsPrets() = futur.result();
+        futur = {};
+    }
+    return dessinsPrets().value(nomFreedesktop);
+}
+
+// Draws as the icon of the compiled-in file draws itself in a square of `pixels`: the drawing at its
+// own proportions within the square, centred, in an image of its own size.
+void peindreLeDessin(QPainter& peintre, QSvgRenderer& dessin, int pixels)
+{
+    QSize taille = dessin.defaultSize();
+    if (!taille.isNull())
+        taille.scale(QSize(pixels, pixels), Qt::KeepAspectRatio);
+    if (taille.isEmpty())
+        return;
+    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    {
+        QPainter p(&image);
+        dessin.render(&p);
+    }
+    peintre.drawPixmap(QRect(pixels / 2 - taille.width() / 2, pixels / 2 - taille.height() / 2, taille.width(),
+                           taille.height()),
+        QPixmap::fromImage(image));
+}
+
 } // namespace
 
 namespace Symboles {
+
+void preparer()
+{
+    if (dessinsEnPreparation().isValid() || !dessinsPrets().isEmpty())
+        return;
+    QThread* principal = QThread::currentThread();
+    dessinsEnPreparation() = surUnFil([principal] {
+        Dessins dessins;
+        for (const auto& entree : table) {
+            const QString nom = QString::fromUtf16(entree.second);
+            if (dessins.contains(nom))
+                continue;
+            auto dessin = std::make_shared<QSvgRenderer>(cheminDeSecours(nom));
+            if (!dessin->isValid())
+                continue;
+            // Drawn on the main thread from now on.
+            dessin->moveToThread(principal);
+            dessins.insert(nom, std::move(dessin));
+        }
+        return dessins;
+    });
+}
+
+bool preparationFinie()
+{
+    (void)dessinPrepare(QString());
+    return !dessinsPrets().isEmpty();
+}
 
 QIcon icone(const QString& nomSysteme, const QColor& couleur)
 {
@@ -179,7 +266,7 @@ QIcon iconeDeSecours(const QString& nomSysteme)
     const QString nom = nomFreedesktop(nomSysteme);
     if (nom.isEmpty())
         return {};
-    return QIcon(QStringLiteral(":/kit/symboles/") + nom + QStringLiteral(".svg"));
+    return QIcon(cheminDeSecours(nom));
 }
 
 QIcon icone(const QString& nomSysteme)
@@ -203,8 +290,16 @@ QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal
                             .arg(ratio);
     if (const QPixmap* trouve = deja->object(cle))
         return *trouve;
-    const QIcon i = icone(nomSysteme);
-    if (i.isNull() || cote <= 0)
+    const QString nom = nomFreedesktop(nomSysteme);
+    if (nom.isEmpty() || cote <= 0)
+        return {};
+    // The theme's icon when it has one, else the compiled-in drawing: parsed ahead when
+    // `preparer` has done it, else as the icon of its file.
+    const QIcon duTheme = QIcon::fromTheme(nom);
+    const bool parLeTheme = !duTheme.isNull() && !duTheme.availableSizes().isEmpty();
+    const std::shared_ptr<QSvgRenderer> dessin = parLeTheme ? nullptr : dessinPrepare(nom);
+    const QIcon i = parLeTheme ? duTheme : dessin ? QIcon() : iconeDeSecours(nomSysteme);
+    if (!dessin && i.isNull())
         return {};
     const int pixels = qRound(cote * ratio);
     QPixmap image(pixels, pixels);
@@ -212,7 +307,10 @@ QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        i.paint(&p, QRect(0, 0, pixels, pixels));
+        if (dessin)
+            peindreLeDessin(p, *dessin, pixels);
+        else
+            i.paint(&p, QRect(0, 0, pixels, pixels));
         // Keeps the symbol's shape and coverage, in the one colour.
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), couleur);

@@ -25,6 +25,12 @@ namespace Symboles {
 [[nodiscard]] QIcon icone(const QString& nomSysteme, const QColor& couleur);
 // The compiled-in copy alone (what shows when the theme lacks the name).
 [[nodiscard]] QIcon iconeDeSecours(const QString& nomSysteme);
+// Parses the compiled-in drawings of the table on a worker, so that symbols the theme lacks are then
+// drawn without reading and parsing their files on the main thread; those asked meanwhile are drawn
+// as before. Once, early in the start. Main thread.
+void preparer();
+// Whether the drawings parsed ahead are there to draw. Main thread.
+[[nodiscard]] bool preparationFinie();
 // The symbol drawn in one colour, as symbols sit in text: a square of `cote` device-independent
 // pixels, for a screen of the given pixel ratio. A null pixmap for an unknown name.
 [[nodiscard]] QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal ratio = 1.0);

@@ -3,7 +3,11 @@
 #include "Views/support/Instantanes.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +23,49 @@ int pixelsOpaques(const QImage& image)
     return n;
 }
 
+// A symbol in one colour as its icon draws it (the theme's, else that of its compiled-in file).
+QImage commeSonIcone(const QString& nom, int cote, const QColor& couleur, qreal ratio)
+{
+    const int pixels = qRound(cote * ratio);
+    QPixmap image(pixels, pixels);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        Symboles::icone(nom).paint(&p, QRect(0, 0, pixels, pixels));
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), couleur);
+    }
+    return image.toImage();
+}
+
 } // namespace
+
+// Once the drawings are parsed ahead on a worker, every symbol is painted as its icon draws it, at
+// every size and at one and two pixels a point; asked while they are parsed, the same.
+TEST(SymbolesPreparesALAvance, sontPeintsCommeLeursIcones)
+{
+    const struct {
+        int cote;
+        qreal ratio;
+    } tailles[] = {{16, 1.0}, {16, 2.0}, {13, 1.0}, {20, 2.0}, {11, 1.5}};
+    Symboles::preparer();
+    int teinte = 1;
+    const auto comparer = [&teinte, &tailles](const QString& nom) {
+        for (const auto& t : tailles) {
+            SCOPED_TRACE(nom.toStdString() + " " + std::to_string(t.cote) + " x" + std::to_string(t.ratio));
+            // A colour of its own, so that no symbol comes from the memo of another case.
+            const QColor couleur(40, 90, teinte++ % 250);
+            const QPixmap peint = Symboles::teinte(nom, t.cote, couleur, t.ratio);
+            EXPECT_EQ(peint.devicePixelRatio(), t.ratio);
+            EXPECT_EQ(peint.toImage(), commeSonIcone(nom, t.cote, couleur, t.ratio));
+        }
+    };
+    comparer(QStringLiteral("gearshape"));
+    ASSERT_TRUE(QTest::qWaitFor(Symboles::preparationFinie, 10000));
+    for (const QString& nom : Symboles::nomsSysteme())
+        comparer(nom);
+}
 
 TEST(TheSymbolTable, hasACompiledInFallbackThatDrawsForEveryName)
 {
