@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -153,15 +154,26 @@ private:
     QColor couleur;
 };
 
-// The compiled-in drawings of the table, parsed ahead by `preparer`, by freedesktop name. Kept to
-// the end of the process, as the painted symbols are.
+// The compiled-in drawings of the table, parsed ahead by `preparer`, by freedesktop name.
 using Dessins = QHash<QString, std::shared_ptr<QSvgRenderer>>;
 
-QFuture<Dessins>& dessinsEnPreparation()
+// Handed from the worker that parses them to the main thread. Kept to the end of the process, as
+// the painted symbols are.
+struct Preparation {
+    std::mutex verrou;
+    bool finie = false;
+    Dessins dessins;
+};
+
+Preparation& preparation()
 {
-    static QFuture<Dessins> futur;
-    return futur;
+    static auto* p = new Preparation;
+    return *p;
 }
+
+// The main thread's own: whether the preparation was started, and the drawings once taken.
+bool preparationLancee = false;
+bool dessinsPris = false;
 
 Dessins& dessinsPrets()
 {
@@ -177,11 +189,13 @@ QString cheminDeSecours(const QString& nomFreedesktop)
 // The drawing of a freedesktop name parsed ahead; null while the preparation runs, or without it.
 std::shared_ptr<QSvgRenderer> dessinPrepare(const QString& nomFreedesktop)
 {
-    QFuture<Dessins>& futur = dessinsEnPreparation();
-    if (futur.isValid() && futur.isFinished()) {
-        if (futur.resultCount() > 0)
-            dessinsPrets() = futur.result();
-        futur = {};
+    if (preparationLancee && !dessinsPris) {
+        Preparation& p = preparation();
+        const std::lock_guard verrou(p.verrou);
+        if (p.finie) {
+            dessinsPrets() = std::move(p.dessins);
+            dessinsPris = true;
+        }
     }
     return dessinsPrets().value(nomFreedesktop);
 }
@@ -212,10 +226,11 @@ namespace Symboles {
 
 void preparer()
 {
-    if (dessinsEnPreparation().isValid() || !dessinsPrets().isEmpty())
+    if (preparationLancee)
         return;
+    preparationLancee = true;
     QThread* principal = QThread::currentThread();
-    dessinsEnPreparation() = surUnFil([principal] {
+    (void)surUnFil([principal] {
         Dessins dessins;
         for (const auto& entree : table) {
             const QString nom = QString::fromUtf16(entree.second);
@@ -228,14 +243,17 @@ void preparer()
             dessin->moveToThread(principal);
             dessins.insert(nom, std::move(dessin));
         }
-        return dessins;
+        Preparation& p = preparation();
+        const std::lock_guard verrou(p.verrou);
+        p.dessins = std::move(dessins);
+        p.finie = true;
     });
 }
 
 bool preparationFinie()
 {
     (void)dessinPrepare(QString());
-    return !dessinsPrets().isEmpty();
+    return dessinsPris;
 }
 
 QIcon icone(const QString& nomSysteme, const QColor& couleur)
