@@ -40,6 +40,7 @@ COMPILEES_DEDANS = ["qcoro-qt6-dev"]
 PRECISIONS = {
     "qt6-base": {"nom": "Qt Base", "adresse": "https://github.com/qt/qtbase"},
     "qt6-webengine": {"nom": "Qt WebEngine", "adresse": "https://github.com/qt/qtwebengine"},
+    "qt6-svg": {"nom": "Qt SVG", "adresse": "https://github.com/qt/qtsvg"},
     "sqlite3": {"nom": "SQLite", "adresse": "https://github.com/sqlite/sqlite"},
     "icu": {"nom": "ICU", "adresse": "https://github.com/unicode-org/icu"},
     "exiv2": {"nom": "Exiv2", "adresse": "https://github.com/Exiv2/exiv2"},

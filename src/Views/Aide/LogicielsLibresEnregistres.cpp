@@ -26,6 +26,7 @@ const QList<LogicielLibre>& LogicielsLibres::enregistres()
         {u"pugixml"_s, u"1.13"_s, u"https://github.com/zeux/pugixml"_s, u"Expat"_s, u"2006-2022, Arseny Kapoulkine <arseny.kapoulkine@gmail.com>"_s, {u"libpugixml.so.1"_s}},
         {u"QCoro"_s, u"0.8.0"_s, u"https://github.com/danvratil/qcoro"_s, u"MIT"_s, u"2021-2022, Daniel Vrátil <dvratil@kde.org>"_s, {}},
         {u"Qt Base"_s, u"6.4.2"_s, u"https://github.com/qt/qtbase"_s, u"LGPL-3 or GPL-2"_s, u"2016-2022 The Qt Company Ltd."_s, {u"libQt6DBus.so.6"_s, u"libQt6Widgets.so.6"_s, u"libQt6Gui.so.6"_s, u"libQt6Core.so.6"_s, u"libQt6Network.so.6"_s}},
+        {u"Qt SVG"_s, u"6.4.2"_s, u"https://github.com/qt/qtsvg"_s, u"LGPL-3 or GPL-2"_s, u"2016-2021 The Qt Company Ltd."_s, {u"libQt6Svg.so.6"_s}},
         {u"Qt WebEngine"_s, u"6.4.2"_s, u"https://github.com/qt/qtwebengine"_s, u"LGPL-3 or GPL-2"_s, u"2006-2021 The Chromium Authors; 2016-2021 The Qt Company Ltd."_s, {u"libQt6WebEngineWidgets.so.6"_s, u"libQt6WebEngineCore.so.6"_s}},
         {u"SQLite"_s, u"3.40.1"_s, u"https://github.com/sqlite/sqlite"_s, u"public-domain"_s, u"D. Richard Hipp <drh@hwaci.com>"_s, {u"libsqlite3.so.0"_s}},
     };
@@ -257,7 +258,7 @@ const QList<EntreeDeLicence>& LogicielsLibres::licences()
             u"Except as contained in this notice, the name of a copyright holder shall not\n"
             u"be used in advertising or otherwise to promote the sale, use or other dealings\n"
             u"in this Software without prior written authorization of the copyright holder.")},
-        {u"exiv2, qtbase, qtwebengine"_s,
+        {u"exiv2, qtbase, qtsvg, qtwebengine"_s,
             QString::fromUtf16(
             u"                    GNU GENERAL PUBLIC LICENSE\n"
             u"                       Version 2, June 1991\n"
@@ -1875,7 +1876,7 @@ const QList<EntreeDeLicence>& LogicielsLibres::licences()
             u"OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR\n"
             u"OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE\n"
             u"SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.")},
-        {u"libheif, qtbase, qtwebengine"_s,
+        {u"libheif, qtbase, qtsvg, qtwebengine"_s,
             QString::fromUtf16(
             u"                   GNU LESSER GENERAL PUBLIC LICENSE\n"
             u"                       Version 3, 29 June 2007\n"
