@@ -462,7 +462,10 @@ void Bibliotheque::retirerUnePartDAvance(std::function<void()> ensuite)
         annoncer(std::move(changement));
     }
     if (aRetirerDAvance.isEmpty()) {
-        if (ensuite)
+        // Once every listener was told: within an emission, the change waits for it to end.
+        if (ensuite && enAnnonce)
+            posterALaBoucle(*this, std::move(ensuite));
+        else if (ensuite)
             ensuite();
         return;
     }

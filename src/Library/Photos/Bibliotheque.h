@@ -119,9 +119,10 @@ public:
     // A removal that another thread writes, a save at a time: `photos` leave the list ahead of those
     // saves, whose deletions then find them gone, so that the views show the library without them
     // within a few turns. They go partAvance photos a change, the first now, each next one on a later
-    // turn of the loop, then `ensuite` is called. They are held until rendreLesPartantes(). A full
-    // read of the list meanwhile shows those not deleted yet again, until their saves take them out
-    // (none is put back then).
+    // turn of the loop, then `ensuite` is called: in the call that took the last ones out, once every
+    // listener was told (on a later turn when that call came within an emission). They are held
+    // until rendreLesPartantes(). A full read of the list meanwhile shows those not deleted yet
+    // again, until their saves take them out (none is put back then).
     void retirerDAvance(QList<std::shared_ptr<Photo>> photos, std::function<void()> ensuite = {});
     static constexpr qsizetype partAvance = 10'000;
     // That removal ended, each of its saves delivered: those of its photos not taken out yet stay,

@@ -8,6 +8,11 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <utility>
+
 FichiersDesPhotos::FichiersDesPhotos(Bibliotheque& b, QObject* parent) : QObject(parent), bibliotheque(b)
 {
     connect(&bibliotheque, &Bibliotheque::listeChangee, this, &FichiersDesPhotos::suivreLaListe);
@@ -41,11 +46,33 @@ void FichiersDesPhotos::suivreLaListe(const ChangementDeListe& changement)
     // few photos does not read the library's files again).
     if (changement.remplacee) {
         entrees.clear();
+        partis.clear();
         ++generation_;
         ++presences_;
-    } else {
+    } else if (changement.parties.size() <= partisParTour) {
         for (const auto& photo : changement.parties)
             entrees.remove(photo.get());
+    } else {
+        // The entry of a photo gone is read no more: the removal's turn leaves them to the next ones.
+        partis.append(changement.parties);
+        if (minuterie == 0)
+            minuterie = startTimer(0);
+    }
+}
+
+void FichiersDesPhotos::timerEvent(QTimerEvent* evenement)
+{
+    if (evenement->timerId() != minuterie) {
+        QObject::timerEvent(evenement);
+        return;
+    }
+    const qsizetype n = std::min(partisParTour, partis.size());
+    for (qsizetype i = partis.size() - n; i < partis.size(); ++i)
+        entrees.remove(partis[i].get());
+    partis.resize(partis.size() - n);
+    if (partis.isEmpty()) {
+        killTimer(std::exchange(minuterie, 0));
+        partis.squeeze();
     }
 }
 

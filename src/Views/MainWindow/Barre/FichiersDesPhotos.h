@@ -46,6 +46,7 @@ Q_SIGNALS:
 private:
     void suivre(const ChangementsDesRecords& changements);
     void suivreLaListe(const ChangementDeListe& changement);
+    void timerEvent(QTimerEvent* evenement) override;
 
     // The photo is held so that its address stays its own while its entry lives.
     struct Entree {
@@ -54,6 +55,11 @@ private:
     };
     Bibliotheque& bibliotheque;
     QHash<const Photo*, Entree> entrees;
+    // The photos of a large removal whose entries go a slice a turn after the change that took
+    // them out (ten thousand entries freed are a millisecond): kept, they keep their addresses.
+    QList<std::shared_ptr<Photo>> partis;
+    static constexpr qsizetype partisParTour = 2'000;
+    int minuterie = 0;
     qint64 generation_ = 0;
     qint64 presences_ = 0;
 };

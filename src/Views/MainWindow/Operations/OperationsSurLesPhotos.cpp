@@ -211,16 +211,15 @@ std::pair<std::function<void()>, std::function<void(qsizetype)>> OperationsSurLe
     const QPointer<OperationsSurLesPhotos> soi(this);
     const QPointer<Bibliotheque> biblio(&env.etat.bibliotheque());
     // As the work starts, on a turn after this one: the photos leave the library's list ahead of
-    // the saves, a few thousand a turn, and the batch filter that showed them is left on the turn
-    // after the last, by the counts that took them out.
+    // the saves, and the batch filter that showed them is left as the last of them goes, by the
+    // counts that took them out, before the window evaluates the list again: the window goes from
+    // the batch straight to the library without it, never through an empty batch, and builds
+    // its list once.
     auto debut = [soi, biblio, partantes = std::move(partantes)] {
         if (biblio && partantes)
             biblio->retirerDAvance(partantes(), [soi] {
                 if (soi)
-                    posterALaBoucle(*soi, [soi] {
-                        if (soi)
-                            soi->filtreApresUnGrandRetrait();
-                    });
+                    soi->filtreApresUnGrandRetrait();
             });
     };
     // Once the saves are in, on a turn after the deliveries of the last one, posted before the work

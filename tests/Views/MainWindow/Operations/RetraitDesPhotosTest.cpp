@@ -7,11 +7,15 @@
 #include "Library/Photos/RetraitEnFond.h"
 #include "Models/Formats/Formats.h"
 #include "Views/Browsing/LibraryFilter.h"
+#include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/PhotoGridView.h"
+#include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "platform/Store/ModelContainer.h"
 #include "support/MagasinDeTest.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -216,6 +220,70 @@ TEST_F(UnRetrait, ofManyPhotosIsWrittenOffTheMainThreadThenLeavesTheBatchFilterA
     ASSERT_TRUE(attendre([&] { return bibliotheque->photos().size() == nombre + 2; }));
     comparer(avantDeL0, *photo(u"L0"_s));
 }
+
+namespace {
+
+// The rows of the window's grid at each of its paints.
+class PeinturesDeLaGrille : public QObject {
+public:
+    explicit PeinturesDeLaGrille(FenetrePrincipale& fenetre) : fenetre(fenetre)
+    {
+        fenetre.panneauDeLaGrille().grille().viewport()->installEventFilter(this);
+    }
+    QList<qsizetype> lignes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Paint)
+            lignes.push_back(fenetre.panneauDeLaGrille().modele().rowCount());
+        return false;
+    }
+
+private:
+    FenetrePrincipale& fenetre;
+};
+
+// A large removal (or its redo) under the batch's filter, shown: the grid goes from the batch
+// straight to the library without it; no paint shows the batch emptied before the filter is left.
+enum class Geste { retrait, refaire };
+
+struct UnGrandRetraitMontre : UnRetrait, testing::WithParamInterface<Geste> {};
+
+} // namespace
+
+TEST_P(UnGrandRetraitMontre, goesFromTheBatchStraightToTheLibraryWithoutIt)
+{
+    const QList<std::shared_ptr<Photo>> lot = unGrandLotEntreYEtZ();
+    const int nombre = int(lot.size());
+    fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
+    const auto auRepos = [] { return FileDesLots::estVide(); };
+    if (GetParam() == Geste::refaire) {
+        fenetre->operations().retirerLesPhotos(lot);
+        ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == 2; }));
+        pile().undo();
+        ASSERT_TRUE(attendre([&] { return auRepos() && bibliotheque->photos().size() == nombre + 2; }));
+    }
+    etat().setFilter(LibraryFilter::batch(u"Lot"_s));
+    ASSERT_TRUE(attendre([&] { return fenetre->panneauDeLaGrille().modele().rowCount() == nombre; }));
+    QCoreApplication::processEvents();
+
+    PeinturesDeLaGrille peintures(*fenetre);
+    if (GetParam() == Geste::retrait)
+        fenetre->operations().retirerLesPhotos(lot);
+    else
+        pile().redo();
+    ASSERT_TRUE(attendre([&] {
+        return auRepos() && etat().filter() == LibraryFilter::all()
+            && fenetre->panneauDeLaGrille().modele().rowCount() == 2 && !peintures.lignes.isEmpty()
+            && peintures.lignes.last() == 2;
+    }));
+    for (const qsizetype lignes : std::as_const(peintures.lignes))
+        EXPECT_TRUE(lignes == nombre || lignes == 2) << lignes << " rows painted";
+}
+
+INSTANTIATE_TEST_SUITE_P(RetraitEtRefaire, UnGrandRetraitMontre, testing::Values(Geste::retrait, Geste::refaire));
 
 // A large removal takes its photos out of the window's list before the store has deleted them,
 // leaving the batch's filter with them; a save that the store refuses leaves its photos stored, and
