@@ -4,8 +4,12 @@
 #include "Views/Browsing/CiblesDuTravail.h"
 #include "Views/Browsing/JustifiedRows.h"
 
+#include "support/GentillesseDesFils.h"
+
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+
+#include <sys/resource.h>
 
 #include <functional>
 #include <memory>
@@ -397,4 +401,17 @@ TEST_F(UnFiltreChoisiAilleurs, suitLesPhotosChangeesPendantEtEntreLesConstructio
     EXPECT_EQ(attendreLaListe(exportees), u"GEC"_s);
     EXPECT_EQ(attendreLaListe(favoris), u"GFDA"_s);
     EXPECT_EQ(surLeFilPrincipal(favoris), u"GFDA"_s);
+}
+
+// The list is built below the main thread's priority: while the window handles the click that
+// asked for it, the building gives the processor back to it.
+TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
+{
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    // The kernel keeps 15 characters of the name.
+    const QList<int> gentillesses = gentillesseDesFils(u"pictavo.listes-visibles"_s);
+    ASSERT_FALSE(gentillesses.isEmpty());
+    for (const int gentillesse : gentillesses)
+        EXPECT_GE(gentillesse, std::max(principal, 10));
 }
