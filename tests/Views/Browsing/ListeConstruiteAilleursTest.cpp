@@ -4,13 +4,12 @@
 #include "Views/Browsing/CiblesDuTravail.h"
 #include "Views/Browsing/JustifiedRows.h"
 
-#include "support/GentillesseDesFils.h"
-
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -409,9 +408,11 @@ TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
 {
     const int principal = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
-    // The kernel keeps 15 characters of the name.
-    const QList<int> gentillesses = gentillesseDesFils(u"pictavo.listes-visibles"_s);
-    ASSERT_FALSE(gentillesses.isEmpty());
-    for (const int gentillesse : gentillesses)
-        EXPECT_GE(gentillesse, std::max(principal, 10));
+    std::atomic<int> gentillesse = -100;
+    memo->retenirLeFilDesListes([&gentillesse] { gentillesse = getpriority(PRIO_PROCESS, 0); });
+    const QDeadlineTimer limite(120'000);
+    while (gentillesse == -100 && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GE(gentillesse, std::max(principal, 10));
+    EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }
