@@ -77,7 +77,7 @@ FileSerie& MemoListes::fileDesListes()
 {
     if (!fileDesConstructions)
         fileDesConstructions
-            = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"), QThread::LowPriority);
+            = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"), PrioriteDuFil::resultatAttendu);
     return *fileDesConstructions;
 }
 

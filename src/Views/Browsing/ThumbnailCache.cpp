@@ -124,7 +124,7 @@ QFuture<std::optional<QImage>> warm(
     if (auto image = CacheDeVignettes::partage().objet(CacheDeVignettes::cle(identifiant)))
         return QtFuture::makeReadyFuture(std::move(image));
     return surLaReserve(queue(), [identifiant, repli, fichier] {
-        PrioriteDuFil::appliquer(QThread::LowPriority);
+        PrioriteDuFil::appliquer(PrioriteDuFil::resultatAttendu);
         return produire(identifiant, repli, fichier);
     });
 }

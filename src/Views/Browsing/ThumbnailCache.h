@@ -18,7 +18,7 @@ class QThreadPool;
 // and file work run on a pool of 4 threads ("com.pictavo.vignettes"); callers await the future
 // from a main-thread task. Requests are not merged, and a cancelled waiter does not stop the work:
 // its image still lands in memory and its file on disk. The pool's threads run below the main
-// thread's priority (nice 10): the window keeps its core while they decode.
+// thread's priority (PrioriteDuFil::resultatAttendu): the window keeps its core while they decode.
 namespace ThumbnailCache {
 
 // The photo's image in memory, or none; never reads a file. Main thread.

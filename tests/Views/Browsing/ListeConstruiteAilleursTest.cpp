@@ -403,7 +403,8 @@ TEST_F(UnFiltreChoisiAilleurs, suitLesPhotosChangeesPendantEtEntreLesConstructio
 }
 
 // The list is built below the main thread's priority: while the window handles the click that
-// asked for it, the building gives the processor back to it.
+// asked for it, the building gives the processor back to it; but not as far below as background
+// work, which another program's busy thread would keep from the processor.
 TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
 {
     const int principal = getpriority(PRIO_PROCESS, 0);
@@ -413,6 +414,6 @@ TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
     const QDeadlineTimer limite(120'000);
     while (gentillesse == -100 && !limite.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_GE(gentillesse, std::max(principal, 10));
+    EXPECT_EQ(gentillesse, std::max(principal, 5));
     EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }

@@ -173,8 +173,8 @@ TEST_F(UnePhotoThumbnail, asksForAMissingFilesAbsentThumbnailOnceUntilThatChange
     }
 }
 
-// The thumbnails are decoded below the main thread's priority: a window that paints keeps its
-// processor while they are made.
+// The thumbnails are decoded below the main thread's priority: a window that paints keeps most of
+// its processor while they are made, and they still come beside another program's busy thread.
 TEST_F(UnePhotoThumbnail, isMadeOnThreadsBelowTheMainThreadsPriority)
 {
     const int principal = getpriority(PRIO_PROCESS, 0);
@@ -189,7 +189,7 @@ TEST_F(UnePhotoThumbnail, isMadeOnThreadsBelowTheMainThreadsPriority)
     const QList<int> gentillesses = gentillesseDesFils(ThumbnailCache::queue().objectName());
     ASSERT_FALSE(gentillesses.isEmpty());
     for (const int gentillesse : gentillesses)
-        EXPECT_GE(gentillesse, std::max(principal, 10));
+        EXPECT_EQ(gentillesse, std::max(principal, 5));
     EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }
 
