@@ -12,8 +12,8 @@
 //   the whole window by ToutSelectionnerBench);
 // - a full layout of the justified rows (reported).
 #include "BancDeVues.h"
-#include "Library/Photos/Bibliotheque.h"
 #include "JusquALaPeinture.h"
+#include "Library/Photos/Bibliotheque.h"
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "MagasinTemporaire.h"
 #include "Views/Browsing/EntreesDeLaListe.h"
