@@ -4,11 +4,15 @@
 // - the first paint of the grid after the store is open (goal: under 1 s), reported;
 // - scrolling by a full screen of cells, with the screen update it causes (goal: one frame, 16 ms),
 //   and the same beyond the thumbnails in memory, where the cells show their symbols (reported);
+// - going back and forth between two screens of photos whose files are missing and that have no
+//   thumbnail: the main thread's processor time of each return until the loaders are done
+//   (reported; the cells shown again do not ask again);
 // - one notch of the wheel, with its screen update (goal: one frame, 16 ms, at 2x too);
 // - a selection change by one click, with its screen update (goal: 16 ms; Select All is timed in
 //   the whole window by ToutSelectionnerBench);
 // - a full layout of the justified rows (reported).
 #include "BancDeVues.h"
+#include "JusquALaPeinture.h"
 #include "Library/Photos/Bibliotheque.h"
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "MagasinTemporaire.h"
@@ -19,6 +23,7 @@
 #include "Views/Browsing/ModeleDeLaGrille.h"
 #include "Views/Browsing/PhotoGridView.h"
 #include "Views/Browsing/SelectionDeLaGrille.h"
+#include "Views/Browsing/ThumbnailCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,6 +116,42 @@ void BM_DefilerSansVignettes(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_DefilerSansVignettes)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_RevenirSurDesFichiersManquants(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    auto& zone = banc.grille->zone();
+    const auto& liste = banc.modele->liste();
+    // Far beyond the thumbnails in memory: a stretch of photos whose files are missing.
+    const qsizetype debut = banc.gardees + 5'000;
+    for (qsizetype i = debut; i < debut + 400 && i < liste.photos.size(); ++i)
+        liste.photos[i]->setFileIsMissing(true);
+    const double a = *banc.grille->suivi().hautDeLigne(liste.ids[debut]);
+    const double b = a + banc.grille->viewport()->height();
+    const auto auRepos = [] {
+        for (int tour = 0; tour < 4; ++tour) {
+            QCoreApplication::processEvents();
+            ThumbnailCache::queue().waitForDone();
+        }
+        QCoreApplication::processEvents();
+    };
+    // Each screen shown once before the timing.
+    for (const double haut : {a, b}) {
+        zone.placerLeHaut(haut);
+        auRepos();
+    }
+    bool enA = false;
+    for (auto _ : state) {
+        const double avant = jusquALaPeinture::processeurDuFilMs();
+        enA = !enA;
+        zone.placerLeHaut(enA ? a : b);
+        auRepos();
+        state.SetIterationTime((jusquALaPeinture::processeurDuFilMs() - avant) / 1e3);
+    }
+    zone.placerLeHaut(0);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_RevenirSurDesFichiersManquants)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // One notch of the wheel over the cells whose thumbnails are in memory, with the screen update it
 // causes (goal: one frame, 16 ms; run it with QT_SCALE_FACTOR=2 too): down to the end of them, then

@@ -95,5 +95,13 @@ TEST(ASerialQueue, runsItsWorkAtTheKernelsWeightForItsPriority)
         file.attendre();
         EXPECT_EQ(lue, gentillesse) << "priority " << int(priorite);
     }
+    // Or the nice value it is given, between those of the main thread and of background work.
+    for (const int valeur : {3, 5, 25}) {
+        FileSerie file(QStringLiteral("essai.gentillesse"), PrioriteDuFil::Gentillesse{valeur});
+        int lue = -100;
+        file.ajouter([&lue] { lue = getpriority(PRIO_PROCESS, 0); });
+        file.attendre();
+        EXPECT_EQ(lue, std::max(auDepart, std::min(valeur, 19))) << "nice value " << valeur;
+    }
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), auDepart) << "the caller's thread was changed";
 }

@@ -76,7 +76,8 @@ void MemoListes::retenirLeFilDesListes(std::function<void()> travail)
 FileSerie& MemoListes::fileDesListes()
 {
     if (!fileDesConstructions)
-        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"));
+        fileDesConstructions
+            = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"), PrioriteDuFil::resultatAttendu);
     return *fileDesConstructions;
 }
 

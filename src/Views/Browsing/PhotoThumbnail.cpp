@@ -77,9 +77,13 @@ bool PhotoThumbnail::charge() const
 void PhotoThumbnail::suivre()
 {
     const QString cle = taskKey();
-    if (tache && cle == cleDeLaTache)
+    // A load begun while the photo's file was missing begins again once the file is back: the
+    // thumbnail can be made from it now, and refined.
+    const bool retrouve = lanceeSansFichier && !photo_->fileIsMissing();
+    if (tache && cle == cleDeLaTache && !retrouve)
         return;
     cleDeLaTache = cle;
+    lanceeSansFichier = photo_->fileIsMissing();
     // The load running is dropped, so cancelled, before the next one starts.
     tache.reset();
     tache.emplace([this](std::stop_token jeton) { return load(std::move(jeton)); });
@@ -109,6 +113,12 @@ QCoro::Task<void> PhotoThumbnail::load(std::stop_token jeton)
         if (!refined_)
             epingler(*image, revision);
     } else {
+        // While the file stays missing, a photo found to have no thumbnail has none still.
+        if (photo_->fileIsMissing()) {
+            if (ThumbnailCache::connueSansVignette(id))
+                co_return;
+        } else
+            ThumbnailCache::oublierSansVignette(id);
         // Made on a worker, and asked for on the next turn: a paint that meets many new cells does
         // not look up their files, read their stored bytes and start their work inside itself.
         co_await ceder();
@@ -122,6 +132,10 @@ QCoro::Task<void> PhotoThumbnail::load(std::stop_token jeton)
             fichier = photo_->imageURL().toLocalFile();
         auto futur = ThumbnailCache::warm(id, repli, fichier);
         const std::optional<QImage> obtenue = co_await futur;
+        // Noted even when this load was cancelled meanwhile: the answer holds for the next cell,
+        // unless the photo's images were thrown away meanwhile.
+        if (!obtenue && !fichier && RevisionsDesVignettes::partage().numero(id) == revision)
+            ThumbnailCache::noterSansVignette(id);
         if (jeton.stop_requested() || !obtenue)
             co_return;
         if (!refined_)

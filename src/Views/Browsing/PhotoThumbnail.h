@@ -20,8 +20,10 @@ class Photo;
 // pixels than a thumbnail has, of a larger preview. The grid keeps one per visible cell and drops
 // it when the cell goes; the inspector's header keeps one. Each load is a main-thread task keyed
 // by taskKey: a new key (an edge bucket crossed, a revision raised) cancels it and starts another,
-// and dropping the object cancels it. A cancelled load changes nothing here (the images it caused
-// to be made still fill the caches). Main thread.
+// and dropping the object cancels it, as does the photo's file found again after a load began
+// without it. A cancelled load changes nothing here (the images it caused to be made still fill
+// the caches). A photo whose file is missing and that had no thumbnail is asked for once
+// (ThumbnailCache::connueSansVignette). Main thread.
 class PhotoThumbnail final : public QObject {
     Q_OBJECT
 public:
@@ -79,5 +81,7 @@ private:
     Horloge* horloge;
     std::optional<RefinedPreview> refined_;
     QString cleDeLaTache;
+    // The photo's file was missing when the load began.
+    bool lanceeSansFichier = false;
     std::optional<TachePrincipale<void>> tache;
 };

@@ -16,10 +16,11 @@
 namespace {
 
 // The thread of the sets of every shown photo: not the shared pool, whose long reads (the files'
-// scans) would keep a set from being made before the user asks for it. Never destroyed.
+// scans) would keep a set from being made before the user asks for it; below the main thread's
+// priority, made ahead of need. Never destroyed.
 FileSerie& fileDesEnsembles()
 {
-    static FileSerie* const file = new FileSerie(QStringLiteral("com.pictavo.selection"));
+    static FileSerie* const file = new FileSerie(QStringLiteral("com.pictavo.selection"), QThread::LowPriority);
     return *file;
 }
 

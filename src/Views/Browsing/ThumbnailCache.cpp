@@ -7,9 +7,11 @@
 #include "Models/Records/Photo.h"
 #include "Views/Browsing/DecodageDeVignette.h"
 #include "Views/Tutoriel/PhotosDeDemo.h"
+#include "platform/Threads/PrioriteDuFil.h"
 #include "platform/Threads/SurUnFil.h"
 
 #include <QFile>
+#include <QSet>
 #include <QThreadPool>
 
 namespace ThumbnailCache {
@@ -36,6 +38,12 @@ std::optional<QByteArray> faireDepuis(const QString& chemin)
     return ImageFileService::jpegData(*image, ImageFileService::qualiteDesVignettes);
 }
 
+QSet<QUuid>& sansVignette()
+{
+    static QSet<QUuid> identifiants;
+    return identifiants;
+}
+
 } // namespace
 
 std::optional<QImage> cached(const Photo& photo)
@@ -46,6 +54,22 @@ std::optional<QImage> cached(const Photo& photo)
 void remove(const Photo& photo)
 {
     CacheDeVignettes::partage().remove(photo);
+    sansVignette().remove(photo.identifier());
+}
+
+bool connueSansVignette(const QUuid& identifiant)
+{
+    return sansVignette().contains(identifiant);
+}
+
+void noterSansVignette(const QUuid& identifiant)
+{
+    sansVignette().insert(identifiant);
+}
+
+void oublierSansVignette(const QUuid& identifiant)
+{
+    sansVignette().remove(identifiant);
 }
 
 QThreadPool& queue()
@@ -99,7 +123,10 @@ QFuture<std::optional<QImage>> warm(
 {
     if (auto image = CacheDeVignettes::partage().objet(CacheDeVignettes::cle(identifiant)))
         return QtFuture::makeReadyFuture(std::move(image));
-    return surLaReserve(queue(), [identifiant, repli, fichier] { return produire(identifiant, repli, fichier); });
+    return surLaReserve(queue(), [identifiant, repli, fichier] {
+        PrioriteDuFil::appliquer(PrioriteDuFil::resultatAttendu);
+        return produire(identifiant, repli, fichier);
+    });
 }
 
 } // namespace ThumbnailCache

@@ -17,13 +17,22 @@ class QThreadPool;
 // missing from the bytes still held in the photo record or from the photo's image file. Decoding
 // and file work run on a pool of 4 threads ("com.pictavo.vignettes"); callers await the future
 // from a main-thread task. Requests are not merged, and a cancelled waiter does not stop the work:
-// its image still lands in memory and its file on disk.
+// its image still lands in memory and its file on disk. The pool's threads run below the main
+// thread's priority (PrioriteDuFil::resultatAttendu): the window keeps its core while they decode.
 namespace ThumbnailCache {
 
 // The photo's image in memory, or none; never reads a file. Main thread.
 [[nodiscard]] std::optional<QImage> cached(const Photo& photo);
-// Forgets the photo's image in memory. Main thread.
+// Forgets the photo's image in memory, and that it had none. Main thread.
 void remove(const Photo& photo);
+
+// The photos whose thumbnail was asked for while their file was missing and that had none (no
+// thumbnail file, no stored bytes that decode): while the file stays missing, asking again would
+// give none again, so views ask once. The note holds until remove() or forgetting it; a view that
+// finds the file there again asks again and forgets it. Main thread.
+[[nodiscard]] bool connueSansVignette(const QUuid& identifiant);
+void noterSansVignette(const QUuid& identifiant);
+void oublierSansVignette(const QUuid& identifiant);
 
 // The photo's thumbnail from memory, else (on the pool) from its thumbnail file, else from
 // `repli` when it decodes (written to the thumbnail file), else made from `fichier` (640 pixels, JPEG quality

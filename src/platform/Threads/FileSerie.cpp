@@ -6,14 +6,19 @@
 #include <latch>
 
 FileSerie::FileSerie(const QString& nom, QThread::Priority priorite)
-    : reserve(std::make_unique<QThreadPool>()), priorite(priorite)
+    : FileSerie(nom, PrioriteDuFil::Gentillesse{PrioriteDuFil::gentillesse(priorite)})
+{
+    reserve->setThreadPriority(priorite);
+}
+
+FileSerie::FileSerie(const QString& nom, PrioriteDuFil::Gentillesse gentillesse)
+    : reserve(std::make_unique<QThreadPool>()), gentillesse(gentillesse)
 {
     reserve->setObjectName(nom);
     reserve->setMaxThreadCount(1);
     // The thread never expires: work that binds itself to its thread (a model context) finds
     // the same thread every time.
     reserve->setExpiryTimeout(-1);
-    reserve->setThreadPriority(priorite);
 }
 
 FileSerie::~FileSerie()
@@ -23,8 +28,8 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    lancerSurLaReserve(*reserve, [priorite = priorite, travail = std::move(travail)] {
-        PrioriteDuFil::appliquer(priorite);
+    lancerSurLaReserve(*reserve, [gentillesse = gentillesse, travail = std::move(travail)] {
+        PrioriteDuFil::appliquer(gentillesse);
         travail();
     });
 }

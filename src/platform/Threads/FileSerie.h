@@ -16,6 +16,8 @@
 class FileSerie {
 public:
     explicit FileSerie(const QString& nom, QThread::Priority priorite = QThread::InheritPriority);
+    // The queue's thread runs its work at that nice value.
+    FileSerie(const QString& nom, PrioriteDuFil::Gentillesse gentillesse);
     ~FileSerie();
     FileSerie(const FileSerie&) = delete;
     FileSerie& operator=(const FileSerie&) = delete;
@@ -30,9 +32,9 @@ public:
     {
         return surLaReserve(
             *reserve,
-            [priorite = priorite, travail = std::decay_t<F>(std::forward<F>(travail))](
+            [gentillesse = gentillesse, travail = std::decay_t<F>(std::forward<F>(travail))](
                 const std::stop_token& arret) mutable -> decltype(auto) {
-                PrioriteDuFil::appliquer(priorite);
+                PrioriteDuFil::appliquer(gentillesse);
                 return SurUnFilDetail::appeler(travail, arret);
             },
             std::move(jeton));
@@ -46,5 +48,5 @@ public:
 private:
     std::unique_ptr<QThreadPool> reserve;
     // Each work sets it on the queue's thread before it runs (the first one only changes it).
-    QThread::Priority priorite;
+    PrioriteDuFil::Gentillesse gentillesse;
 };

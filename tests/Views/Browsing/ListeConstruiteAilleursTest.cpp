@@ -7,6 +7,9 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -397,4 +400,20 @@ TEST_F(UnFiltreChoisiAilleurs, suitLesPhotosChangeesPendantEtEntreLesConstructio
     EXPECT_EQ(attendreLaListe(exportees), u"GEC"_s);
     EXPECT_EQ(attendreLaListe(favoris), u"GFDA"_s);
     EXPECT_EQ(surLeFilPrincipal(favoris), u"GFDA"_s);
+}
+
+// The list is built below the main thread's priority: while the window handles the click that
+// asked for it, the building gives the processor back to it; but not as far below as background
+// work, which another program's busy thread would keep from the processor.
+TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
+{
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    std::atomic<int> gentillesse = -100;
+    memo->retenirLeFilDesListes([&gentillesse] { gentillesse = getpriority(PRIO_PROCESS, 0); });
+    const QDeadlineTimer limite(120'000);
+    while (gentillesse == -100 && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(gentillesse, std::max(principal, 5));
+    EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }

@@ -6,12 +6,16 @@
 #include "Views/Kit/Base/Palette.h"
 #include "Views/support/Instantanes.h"
 
+#include "support/GentillesseDesFils.h"
 #include "support/HorlogeFactice.h"
 
 #include <QApplication>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -112,6 +116,81 @@ TEST_F(UnePhotoThumbnail, neverRefinesAPhotoWhoseFileIsMissing)
     EXPECT_FALSE(PreviewLoader::partage().cached(p->identifier(), 2400));
     EXPECT_FALSE(sans.shownImage());
     EXPECT_FALSE(QFile::exists(cheminDeLaVignette(sansVignette->identifier())));
+}
+
+// A cell that shows a photo whose file is missing and that has no thumbnail asks once: the cells
+// that show it again do not, until the file is back or the photo's images are thrown away; then
+// the cell shown meanwhile (painted again) and the next ones ask and show the image.
+TEST_F(UnePhotoThumbnail, asksForAMissingFilesAbsentThumbnailOnceUntilThatChanges)
+{
+    const struct {
+        const char* nom;
+        std::function<void(Photo&, const QByteArray& fichier)> changer;
+        QSize montree;
+    } cas[] = {
+        {"theFileIsBack",
+            [](Photo& p, const QByteArray& fichier) {
+                ecrire(p.filePath(), fichier);
+                p.setFileIsMissing(false);
+            },
+            {640, 427}},
+        {"itsImagesAreThrownAway",
+            [](Photo& p, const QByteArray&) {
+                p.setThumbnailData(jpeg(300, 200));
+                RevisionsDesVignettes::partage().invalider(p);
+            },
+            {300, 200}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto p = photo(1200, 800);
+        QFile original(p->filePath());
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray octets = original.readAll();
+        original.close();
+        ASSERT_TRUE(QFile::remove(p->filePath()));
+        p->setFileIsMissing(true);
+
+        PhotoThumbnail montree(p, 300, true, horloge);
+        EXPECT_TRUE(montree.charge()) << "the first cell asks";
+        attendre(montree);
+        ASSERT_FALSE(montree.shownImage());
+        for (int fois = 0; fois < 3; ++fois) {
+            const PhotoThumbnail encore(p, 300, true, horloge);
+            EXPECT_FALSE(encore.charge()) << "a cell that shows it again asked again";
+            EXPECT_FALSE(encore.shownImage());
+        }
+
+        c.changer(*p, octets);
+        montree.setTargetPixels(300); // as each paint of the grid does
+        attendre(montree);
+        EXPECT_EQ(c.montree, tailleMontree(montree)) << "the cell shown meanwhile";
+        CacheDeVignettes::partage().toutRetirer();
+        const PhotoThumbnail suivante(p, 300, true, horloge);
+        EXPECT_TRUE(suivante.charge());
+        attendre(suivante);
+        EXPECT_EQ(c.montree, tailleMontree(suivante)) << "the next cell";
+    }
+}
+
+// The thumbnails are decoded below the main thread's priority: a window that paints keeps most of
+// its processor while they are made, and they still come beside another program's busy thread.
+TEST_F(UnePhotoThumbnail, isMadeOnThreadsBelowTheMainThreadsPriority)
+{
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    // More at once than the pool has threads, so that each of its threads makes some.
+    std::vector<std::unique_ptr<PhotoThumbnail>> vignettes;
+    for (int i = 0; i < 8; ++i)
+        vignettes.push_back(std::make_unique<PhotoThumbnail>(photo(600, 400), 300, true, horloge));
+    for (const auto& vignette : vignettes) {
+        attendre(*vignette);
+        ASSERT_EQ(QSize(600, 400), tailleMontree(*vignette));
+    }
+    const QList<int> gentillesses = gentillesseDesFils(ThumbnailCache::queue().objectName());
+    ASSERT_FALSE(gentillesses.isEmpty());
+    for (const int gentillesse : gentillesses)
+        EXPECT_EQ(gentillesse, std::max(principal, 5));
+    EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }
 
 TEST_F(UnePhotoThumbnail, thatGoesWithin130msStartsNoPreview)

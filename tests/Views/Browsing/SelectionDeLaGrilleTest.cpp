@@ -2,12 +2,15 @@
 #include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Browsing/SuiviDeLaGrille.h"
 
+#include "support/GentillesseDesFils.h"
 #include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -109,6 +112,19 @@ TEST_F(LaSelectionDUneGrandeListe, holdsNoListWhileItWaitsToMakeTheSet)
     laisserPreparer();
     selection.toutSelectionner();
     EXPECT_TRUE(rendue == QSet<QUuid>(liste.cbegin(), liste.cend()));
+}
+
+// The set is made ahead of need, below the main thread's priority: it never takes the processor
+// from the window's paint.
+TEST_F(LaSelectionDUneGrandeListe, makesItsSetBelowTheMainThreadsPriority)
+{
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    montrer(identifiants());
+    laisserPreparer();
+    const QList<int> gentillesses = gentillesseDesFils(u"com.pictavo.selection"_qs);
+    ASSERT_FALSE(gentillesses.isEmpty());
+    for (const int gentillesse : gentillesses)
+        EXPECT_GE(gentillesse, std::max(principal, 10));
 }
 
 } // namespace
