@@ -20,8 +20,11 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScopeGuard>
+#include <QStyleOptionToolBar>
 #include <QTest>
 
 #include <cmath>
@@ -46,6 +49,19 @@ struct CompteurDeChangements : QObject {
 
 struct LaRetraduction : FenetreDuProgramme {};
 
+// The application's style, counting the backgrounds of tool bars it draws.
+struct StyleQuiCompteLesFonds : QProxyStyle {
+    int fonds = 0;
+    StyleQuiCompteLesFonds() : QProxyStyle(QApplication::style()->name()) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* peintre,
+        const QWidget* widget) const override
+    {
+        if (element == CE_ToolBar)
+            ++const_cast<StyleQuiCompteLesFonds*>(this)->fonds;
+        QProxyStyle::drawControl(element, option, peintre, widget);
+    }
+};
+
 } // namespace
 
 // Qt's own texts follow the interface language too; the window's views are made again once for
@@ -67,6 +83,50 @@ TEST_F(LaRetraduction, refaitLesVuesDeLaFenetreUneFoisParLangueChoisie)
         tourner();
         EXPECT_EQ(1, compteur.changements);
     }
+}
+
+// A change of language repaints the bar with its buttons' new titles over the same background, laid
+// down as the style drew it once: drawn afresh, the background's lines go through the painter's
+// helper threads, which the paint of the whole window then waits for.
+TEST_F(LaRetraduction, repeintLaBarreSurLeFondQueLeStyleADessineUneFois)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
+    ASSERT_NE(barre, nullptr);
+    StyleQuiCompteLesFonds style;
+    barre->setStyle(&style);
+    const auto rendre = qScopeGuard([barre] { barre->setStyle(nullptr); });
+    // Where the background shows: the bar's first column, left of its parts.
+    QStyleOptionToolBar option;
+    option.initFrom(barre);
+    option.toolBarArea = Qt::TopToolBarArea;
+    option.positionOfLine = QStyleOptionToolBar::OnlyOne;
+    option.positionWithinLine = QStyleOptionToolBar::OnlyOne;
+    option.state |= QStyle::State_Horizontal;
+    QImage attendu(barre->size(), QImage::Format_ARGB32_Premultiplied);
+    attendu.fill(Qt::transparent);
+    {
+        QPainter peintre(&attendu);
+        style.drawControl(QStyle::CE_ToolBar, &option, &peintre, barre);
+    }
+    const auto premiereColonne = [](const QImage& image) {
+        QList<QRgb> couleurs;
+        for (int y = 0; y < image.height(); ++y)
+            couleurs << image.pixel(0, y);
+        return couleurs;
+    };
+    ASSERT_EQ(premiereColonne(barre->grab().toImage()), premiereColonne(attendu));
+    style.fonds = 0;
+    for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::francais}) {
+        SCOPED_TRACE(rawValue(langue).toStdString());
+        app().settings().setLangueInterface(langue);
+        ASSERT_TRUE(attendre([&] { return barre->bouton(BoutonDeTravail::importer)->text()
+                                          == traduireEn(langue, u"Importer"_s); }));
+        const QImage peinte = barre->grab().toImage();
+        EXPECT_EQ(premiereColonne(peinte), premiereColonne(attendu));
+    }
+    EXPECT_EQ(style.fonds, 0) << "the background was drawn again for the same size and palette";
 }
 
 // The bar's buttons are retitled where they stand: the keyboard stays on the button it was on,

@@ -16,7 +16,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolBar>
 
 #include <cmath>
 #include <limits>
@@ -365,6 +368,31 @@ void BarreDeLaFenetre::inscrireLesAncres(AncresDuTutoriel& ancres) const
     ancres.inscrire(EtapeTutoriel::reglages, reglages);
 }
 
+void BarreDeLaFenetre::paintEvent(QPaintEvent* evenement)
+{
+    // A bar that floats or has a handle is painted as the toolkit paints it.
+    if (isWindow() || isMovable()) {
+        QToolBar::paintEvent(evenement);
+        return;
+    }
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    const qreal echelle = devicePixelRatioF();
+    const auto cle = std::tuple(size(), echelle, palette().cacheKey(), int(option.state), int(option.toolBarArea),
+        int(option.positionOfLine) * 4 + int(option.positionWithinLine));
+    if (fond.isNull() || cle != cleDuFond) {
+        fond = QPixmap((QSizeF(size()) * echelle).toSize());
+        fond.setDevicePixelRatio(echelle);
+        fond.fill(Qt::transparent);
+        QPainter peintre(&fond);
+        style()->drawControl(QStyle::CE_ToolBar, &option, &peintre, this);
+        cleDuFond = cle;
+    }
+    QPainter peintre(this);
+    peintre.setClipRegion(evenement->region());
+    peintre.drawPixmap(0, 0, fond);
+}
+
 void BarreDeLaFenetre::changeEvent(QEvent* evenement)
 {
     QToolBar::changeEvent(evenement);
@@ -375,6 +403,8 @@ void BarreDeLaFenetre::changeEvent(QEvent* evenement)
             retitrer();
             disposer();
         }
+    } else if (evenement->type() == QEvent::StyleChange) {
+        fond = QPixmap();
     } else if (evenement->type() == QEvent::PaletteChange) {
         // Analyser's accent follows the appearance.
         opaciteConstruite = -1;

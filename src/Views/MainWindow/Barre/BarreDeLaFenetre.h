@@ -5,10 +5,12 @@
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
 #include "Views/MainWindow/Barre/MesuresDeBarre.h"
 
+#include <QPixmap>
 #include <QToolBar>
 
 #include <array>
 #include <functional>
+#include <tuple>
 
 class AncresDuTutoriel;
 class BoutonDeBarre;
@@ -72,6 +74,10 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // The style's background of the bar, drawn once per size, scale and palette and then laid down
+    // as it is: drawn afresh at each paint, its lines go through the painter's helper threads,
+    // which the paint of the whole window then waits for.
+    void paintEvent(QPaintEvent* evenement) override;
 
 private:
     [[nodiscard]] MesuresDeBarre::Groupes groupesMinimaux() const;
@@ -105,4 +111,7 @@ private:
     IconeDesReglages* iconeDesReglages = nullptr;
     double opaciteConstruite = -1;
     QString langueConstruite;
+    QPixmap fond;
+    // What the background was drawn for: size, scale, palette, and the style's state of the bar.
+    std::tuple<QSize, qreal, qint64, int, int, int> cleDuFond;
 };
