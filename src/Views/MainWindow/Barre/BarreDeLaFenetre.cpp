@@ -378,19 +378,23 @@ void BarreDeLaFenetre::paintEvent(QPaintEvent* evenement)
     QStyleOptionToolBar option;
     initStyleOption(&option);
     const qreal echelle = devicePixelRatioF();
-    const auto cle = std::tuple(size(), echelle, palette().cacheKey(), int(option.state), int(option.toolBarArea),
+    // Where the palette is the same for an active and an inactive window, so is the background.
+    const bool selonLActivite = !palette().isEqual(QPalette::Active, QPalette::Inactive);
+    const QStyle::State etat = selonLActivite ? option.state : option.state & ~QStyle::State_Active;
+    const auto cle = std::tuple(size(), echelle, palette().cacheKey(), int(etat), int(option.toolBarArea),
         int(option.positionOfLine) * 4 + int(option.positionWithinLine));
-    if (fond.isNull() || cle != cleDuFond) {
-        fond = QPixmap((QSizeF(size()) * echelle).toSize());
-        fond.setDevicePixelRatio(echelle);
-        fond.fill(Qt::transparent);
-        QPainter peintre(&fond);
+    Fond& fond = fonds.at(selonLActivite && option.state.testFlag(QStyle::State_Active) ? 1 : 0);
+    if (fond.image.isNull() || cle != fond.cle) {
+        fond.image = QPixmap((QSizeF(size()) * echelle).toSize());
+        fond.image.setDevicePixelRatio(echelle);
+        fond.image.fill(Qt::transparent);
+        QPainter peintre(&fond.image);
         style()->drawControl(QStyle::CE_ToolBar, &option, &peintre, this);
-        cleDuFond = cle;
+        fond.cle = cle;
     }
     QPainter peintre(this);
     peintre.setClipRegion(evenement->region());
-    peintre.drawPixmap(0, 0, fond);
+    peintre.drawPixmap(0, 0, fond.image);
 }
 
 void BarreDeLaFenetre::changeEvent(QEvent* evenement)
@@ -404,7 +408,7 @@ void BarreDeLaFenetre::changeEvent(QEvent* evenement)
             disposer();
         }
     } else if (evenement->type() == QEvent::StyleChange) {
-        fond = QPixmap();
+        fonds = {};
     } else if (evenement->type() == QEvent::PaletteChange) {
         // Analyser's accent follows the appearance.
         opaciteConstruite = -1;
