@@ -41,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -374,13 +375,14 @@ void FenetreDeLApplication::quandLaLangueChange()
     if (retraductionDemandee)
         return;
     retraductionDemandee = true;
-    // Chosen in this window, the language shows here at once.
-    if (isActiveWindow()) {
+    // Chosen anywhere but in the settings window in front (this window, its welcome), the language
+    // shows here at once.
+    if (QApplication::activeWindow() == nullptr || QApplication::activeWindow() != fenetreDesReglages()) {
         retraduire();
         return;
     }
-    // Chosen in another window (the settings), once the loop has done what the change asked for
-    // there at once (that window retitled) and goes to wait, on the pass that follows.
+    // Chosen in the settings window, once the loop has done what the change asked for there at once
+    // (that window retitled) and goes to wait, on the pass that follows.
     connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
         [fenetre = QPointer<FenetreDeLApplication>(this)] {

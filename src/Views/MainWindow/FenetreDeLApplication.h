@@ -33,7 +33,7 @@ class QWidget;
 // content scrolling), with the menu bar, the main window's content (FenetrePrincipale) in its middle and
 // the welcome presenter beside it. A change of interface language retranslates the window in
 // place and empties its transient state (apresChangementDeLangue); the content, its state and the
-// objects that run work stay. A language chosen in another window (the settings) shows there first:
+// objects that run work stay. A language chosen in the settings window in front shows there first:
 // the views are retranslated on a pass of their own once the loop has done that window's part, so
 // that the two windows are not retranslated and painted in one long pass. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
