@@ -24,8 +24,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScopeGuard>
-#include <QTabWidget>
 #include <QStyleOptionToolBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -92,8 +92,8 @@ struct SuiteDuChangement : QObject {
 struct StyleQuiCompteLesFonds : QProxyStyle {
     int fonds = 0;
     StyleQuiCompteLesFonds() : QProxyStyle(QApplication::style()->name()) {}
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* peintre,
-        const QWidget* widget) const override
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* peintre, const QWidget* widget) const override
     {
         if (element == CE_ToolBar)
             ++const_cast<StyleQuiCompteLesFonds*>(this)->fonds;
@@ -124,9 +124,10 @@ TEST_F(LaRetraduction, refaitLesVuesDeLaFenetreUneFoisParLangueChoisie)
     }
 }
 
-// A change of language, chosen with the settings window in front, repaints the bar with its buttons'
-// new titles over the same background, laid down as the style drew it once: drawn afresh, the background's lines go through the painter's
-// helper threads, which the paint of the whole window then waits for.
+// A change of language, chosen with the settings window in front, repaints the bar with its
+// buttons' new titles over the same background, laid down as the style drew it once: drawn afresh,
+// the background's lines go through the painter's helper threads, which the paint of the whole
+// window then waits for.
 TEST_F(LaRetraduction, repeintLaBarreSurLeFondQueLeStyleADessineUneFois)
 {
     demarrer();
@@ -167,8 +168,8 @@ TEST_F(LaRetraduction, repeintLaBarreSurLeFondQueLeStyleADessineUneFois)
     for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::francais}) {
         SCOPED_TRACE(rawValue(langue).toStdString());
         app().settings().setLangueInterface(langue);
-        ASSERT_TRUE(attendre([&] { return barre->bouton(BoutonDeTravail::importer)->text()
-                                          == traduireEn(langue, u"Importer"_s); }));
+        ASSERT_TRUE(attendre(
+            [&] { return barre->bouton(BoutonDeTravail::importer)->text() == traduireEn(langue, u"Importer"_s); }));
         const QImage peinte = barre->grab().toImage();
         EXPECT_EQ(premiereColonne(peinte), premiereColonne(attendu));
     }

@@ -61,7 +61,8 @@ QString nombreFormate(qint64 nombre)
     // The formatter of each language is kept, one per thread, from its first number on: making it
     // costs far more than a number (the left column formats a count per row at each paint), and a
     // change of language back and forth would make it again each time.
-    thread_local std::array<std::optional<icu::number::LocalizedNumberFormatter>, Vocabulaire<LangueInterface>::cas.size()>
+    thread_local std::array<std::optional<icu::number::LocalizedNumberFormatter>,
+        Vocabulaire<LangueInterface>::cas.size()>
         formateurs;
     const LangueInterface langue = langueCourante();
     std::optional<icu::number::LocalizedNumberFormatter>& formateur = formateurs.at(std::size_t(langue));

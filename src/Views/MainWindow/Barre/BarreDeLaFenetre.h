@@ -74,9 +74,9 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
-    // The style's background of the bar, drawn once per size, scale, palette and window state, then laid down
-    // as it is: drawn afresh at each paint, its lines go through the painter's helper threads,
-    // which the paint of the whole window then waits for.
+    // The style's background of the bar, drawn once per size, scale, palette and window state, then
+    // laid down as it is: drawn afresh at each paint, its lines go through the painter's helper
+    // threads, which the paint of the whole window then waits for.
     void paintEvent(QPaintEvent* evenement) override;
 
 private:
@@ -112,7 +112,8 @@ private:
     double opaciteConstruite = -1;
     QString langueConstruite;
     // The background as drawn for the active window and for an inactive one (the settings window in
-    // front) where their palettes differ, each with what it was drawn for: size, scale, palette, and the style's state of the bar.
+    // front) where their palettes differ, each with what it was drawn for: size, scale, palette, and
+    // the style's state of the bar.
     struct Fond {
         QPixmap image;
         std::tuple<QSize, qreal, qint64, int, int, int> cle;
