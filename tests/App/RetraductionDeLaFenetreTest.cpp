@@ -20,8 +20,12 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScopeGuard>
+#include <QStyleOptionToolBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -44,7 +48,58 @@ struct CompteurDeChangements : QObject {
     }
 };
 
-struct LaRetraduction : FenetreDuProgramme {};
+struct LaRetraduction : FenetreDuProgramme {
+    // The settings window opened by its shortcut on the Interface page, shown.
+    AppearanceSettings* ouvrirLInterface()
+    {
+        app().settings().setOngletReglagesDemande(5);
+        touche(Qt::Key_Comma, Qt::ControlModifier);
+        if (!attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }))
+            return nullptr;
+        auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages())->page(5));
+        return page != nullptr && attendre([page] { return page->isVisible(); }) ? page : nullptr;
+    }
+    // The language after the current one in the Interface page's list, chosen there by the keyboard.
+    void choisirLaLangueSuivante(AppearanceSettings& page)
+    {
+        page.menuDeLangue()->setFocus(Qt::TabFocusReason);
+        touche(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(attendre([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        touche(Qt::Key_Down);
+        touche(Qt::Key_Return);
+    }
+};
+
+// What the program does after a language is chosen, in its order: the settings window's tabs
+// painted in the new language, the main window's views (its bar) told of the change.
+struct SuiteDuChangement : QObject {
+    QStringList suite;
+    QString titreAttendu;
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::LanguageChange && qobject_cast<BarreDeLaFenetre*>(objet) != nullptr)
+            suite << u"fenetre"_s;
+        else if (evenement->type() == QEvent::Paint && fenetreDesReglages() != nullptr) {
+            const QTabWidget* onglets = qobject_cast<SettingsView*>(fenetreDesReglages())->onglets();
+            if (onglets != nullptr && objet == onglets->tabBar() && onglets->tabText(0) == titreAttendu)
+                suite << u"reglages"_s;
+        }
+        return false;
+    }
+};
+
+// The application's style, counting the backgrounds of tool bars it draws.
+struct StyleQuiCompteLesFonds : QProxyStyle {
+    int fonds = 0;
+    StyleQuiCompteLesFonds() : QProxyStyle(QApplication::style()->name()) {}
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* peintre, const QWidget* widget) const override
+    {
+        if (element == CE_ToolBar)
+            ++const_cast<StyleQuiCompteLesFonds*>(this)->fonds;
+        QProxyStyle::drawControl(element, option, peintre, widget);
+    }
+};
 
 } // namespace
 
@@ -67,6 +122,58 @@ TEST_F(LaRetraduction, refaitLesVuesDeLaFenetreUneFoisParLangueChoisie)
         tourner();
         EXPECT_EQ(1, compteur.changements);
     }
+}
+
+// A change of language, chosen with the settings window in front, repaints the bar with its
+// buttons' new titles over the same background, laid down as the style drew it once: drawn afresh,
+// the background's lines go through the painter's helper threads, which the paint of the whole
+// window then waits for.
+TEST_F(LaRetraduction, repeintLaBarreSurLeFondQueLeStyleADessineUneFois)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
+    ASSERT_NE(barre, nullptr);
+    StyleQuiCompteLesFonds style;
+    barre->setStyle(&style);
+    const auto rendre = qScopeGuard([barre] { barre->setStyle(nullptr); });
+    // Where the background shows: the bar's first column, left of its parts.
+    QStyleOptionToolBar option;
+    option.initFrom(barre);
+    option.toolBarArea = Qt::TopToolBarArea;
+    option.positionOfLine = QStyleOptionToolBar::OnlyOne;
+    option.positionWithinLine = QStyleOptionToolBar::OnlyOne;
+    option.state |= QStyle::State_Horizontal;
+    QImage attendu(barre->size(), QImage::Format_ARGB32_Premultiplied);
+    attendu.fill(Qt::transparent);
+    {
+        QPainter peintre(&attendu);
+        style.drawControl(QStyle::CE_ToolBar, &option, &peintre, barre);
+    }
+    const auto premiereColonne = [](const QImage& image) {
+        QList<QRgb> couleurs;
+        for (int y = 0; y < image.height(); ++y)
+            couleurs << image.pixel(0, y);
+        return couleurs;
+    };
+    ASSERT_EQ(premiereColonne(barre->grab().toImage()), premiereColonne(attendu));
+    // The language is chosen with the settings window in front.
+    touche(Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }));
+    const auto fermer = qScopeGuard([] {
+        if (fenetreDesReglages())
+            fenetreDesReglages()->close();
+    });
+    style.fonds = 0;
+    for (const LangueInterface langue : {LangueInterface::anglais, LangueInterface::francais}) {
+        SCOPED_TRACE(rawValue(langue).toStdString());
+        app().settings().setLangueInterface(langue);
+        ASSERT_TRUE(attendre(
+            [&] { return barre->bouton(BoutonDeTravail::importer)->text() == traduireEn(langue, u"Importer"_s); }));
+        const QImage peinte = barre->grab().toImage();
+        EXPECT_EQ(premiereColonne(peinte), premiereColonne(attendu));
+    }
+    EXPECT_EQ(style.fonds, 0) << "the background was drawn again for the same size and palette";
 }
 
 // The bar's buttons are retitled where they stand: the keyboard stays on the button it was on,
@@ -125,21 +232,9 @@ TEST_F(LaRetraduction, retitreLaPageInterfaceCommeUnePageFaiteDansLaNouvelleLang
 {
     demarrer();
     const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
-    const auto ouvrirLInterface = [&]() -> AppearanceSettings* {
-        app().settings().setOngletReglagesDemande(5);
-        touche(Qt::Key_Comma, Qt::ControlModifier);
-        if (!attendre([] { return fenetreDesReglages() && fenetreDesReglages()->isActiveWindow(); }))
-            return nullptr;
-        auto* page = qobject_cast<AppearanceSettings*>(qobject_cast<SettingsView*>(fenetreDesReglages())->page(5));
-        return page != nullptr && attendre([page] { return page->isVisible(); }) ? page : nullptr;
-    };
     const QPointer<AppearanceSettings> page = ouvrirLInterface();
     ASSERT_NE(page, nullptr);
-    page->menuDeLangue()->setFocus(Qt::TabFocusReason);
-    touche(Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(attendre([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
-    touche(Qt::Key_Down);
-    touche(Qt::Key_Return);
+    choisirLaLangueSuivante(*page);
     ASSERT_TRUE(attendre([&] { return app().settings().langueInterface() == LangueInterface::anglais; }));
     tourner();
     ASSERT_TRUE(page) << "the page was made again";
@@ -154,6 +249,36 @@ TEST_F(LaRetraduction, retitreLaPageInterfaceCommeUnePageFaiteDansLaNouvelleLang
     ASSERT_NE(neuve, nullptr);
     EXPECT_EQ(textesDeLaPage(neuve), retitree);
     fenetreDesReglages()->close();
+}
+
+// A language chosen in the settings window shows there first: the main window's views are told of it
+// on a later pass, once the settings window has painted it, so that the two windows are not
+// retranslated and painted in one long pass; they are told once, and show it.
+TEST_F(LaRetraduction, peintLesReglagesDansLaLangueChoisieAvantDeRetraduireLaFenetre)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    AppearanceSettings* page = ouvrirLInterface();
+    ASSERT_NE(page, nullptr);
+    const auto fermer = qScopeGuard([] {
+        if (fenetreDesReglages())
+            fenetreDesReglages()->close();
+    });
+    SuiteDuChangement suite;
+    suite.titreAttendu = traduireEn(LangueInterface::anglais, u"Compte"_s);
+    qApp->installEventFilter(&suite);
+    const auto retirer = qScopeGuard([&] { qApp->removeEventFilter(&suite); });
+    choisirLaLangueSuivante(*page);
+    ASSERT_TRUE(attendre([&] { return app().settings().langueInterface() == LangueInterface::anglais; }));
+    EXPECT_TRUE(attendre([&] {
+        return fenetre().menus().fichier()->menuAction()->text() == traduireEn(LangueInterface::anglais, u"&Fichier"_s);
+    }));
+    EXPECT_EQ(fenetre().findChild<BarreDeLaFenetre*>()->bouton(BoutonDeTravail::importer)->text(),
+        traduireEn(LangueInterface::anglais, u"Importer"_s));
+    tourner();
+    ASSERT_FALSE(suite.suite.isEmpty());
+    EXPECT_EQ(suite.suite.constFirst().toStdString(), "reglages") << suite.suite.join(u", "_s).toStdString();
+    EXPECT_EQ(suite.suite.count(u"fenetre"_s), 1) << suite.suite.join(u", "_s).toStdString();
 }
 
 // The items of the menus, out of sight at the change, show the new language in a menu opened as

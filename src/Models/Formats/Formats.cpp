@@ -7,6 +7,7 @@
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -57,13 +58,18 @@ QString nombreFormate(qint64 nombre)
 {
     // ICU rather than QLocale: Qt 6.4 misplaces the separators of locales that group only from
     // five digits on (es_ES gives 1234.567 for a million and more).
-    // The formatter of the language is kept, one per thread: making it costs far more than a number
-    // (the left column formats a count per row at each paint).
-    thread_local std::optional<std::pair<LangueInterface, icu::number::LocalizedNumberFormatter>> formateur;
-    if (const LangueInterface langue = langueCourante(); !formateur || formateur->first != langue)
-        formateur.emplace(langue, icu::number::NumberFormatter::withLocale(localeIcu(langue)));
+    // The formatter of each language is kept, one per thread, from its first number on: making it
+    // costs far more than a number (the left column formats a count per row at each paint), and a
+    // change of language back and forth would make it again each time.
+    thread_local std::array<std::optional<icu::number::LocalizedNumberFormatter>,
+        Vocabulaire<LangueInterface>::cas.size()>
+        formateurs;
+    const LangueInterface langue = langueCourante();
+    std::optional<icu::number::LocalizedNumberFormatter>& formateur = formateurs.at(std::size_t(langue));
+    if (!formateur)
+        formateur.emplace(icu::number::NumberFormatter::withLocale(localeIcu(langue)));
     UErrorCode statut = U_ZERO_ERROR;
-    const icu::number::FormattedNumber resultat = formateur->second.formatInt(nombre, statut);
+    const icu::number::FormattedNumber resultat = formateur->formatInt(nombre, statut);
     const icu::UnicodeString texte = resultat.toString(statut);
     if (U_FAILURE(statut) || texte.isEmpty())
         return QString::number(nombre);

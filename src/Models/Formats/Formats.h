@@ -4,7 +4,8 @@
 #include <QString>
 
 // Numbers, byte counts and euro amounts as the user reads them, in the locale of the current
-// interface language (fr_FR, en_GB, de_DE, es_ES, zh_CN). Safe on any thread; nothing is kept.
+// interface language (fr_FR, en_GB, de_DE, es_ES, zh_CN). Safe on any thread; each thread keeps the
+// number formatter of each language it wrote a number in.
 
 // A whole number with the locale's grouping ("12 345" in French, "12,345" in English).
 QString nombreFormate(qint64 nombre);

@@ -37,9 +37,12 @@
 #include "Views/Tutoriel/TutorielOverlay.h"
 #include "platform/Defaults/UserDefaults.h"
 #include "platform/Observation/SuiviContinu.h"
+#include "platform/Threads/FilPrincipal.h"
 #include "platform/Threads/Horloge.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -373,15 +376,52 @@ void FenetreDeLApplication::quandLaLangueChange()
     if (premiere)
         return;
     apresChangementDeLangue(contenu_->etat(), travauxEnCours(contenu_->etat(), ecritureEnCours && ecritureEnCours()));
+    if (retraductionDemandee)
+        return;
+    retraductionDemandee = true;
+    // Chosen anywhere but in the settings window in front (this window, its welcome), the language
+    // shows here at once.
+    if (QApplication::activeWindow() == nullptr || QApplication::activeWindow() != fenetreDesReglages()) {
+        retraduire();
+        return;
+    }
+    // Chosen in the settings window, once the loop has done what the change asked for there at once
+    // (that window retitled) and goes to wait, on the pass that follows.
+    connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+        [fenetre = QPointer<FenetreDeLApplication>(this)] {
+            FilPrincipal::plusTard([fenetre] {
+                if (fenetre)
+                    fenetre->retraduire();
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+void FenetreDeLApplication::retraduire()
+{
+    if (!retraductionDemandee)
+        return;
+    retraductionDemandee = false;
     // The window's views retranslate in place, the welcome with them.
+    retraductionEnCours = true;
     QEvent changement(QEvent::LanguageChange);
     QCoreApplication::sendEvent(this, &changement);
+    retraductionEnCours = false;
     // Qt's own translations, changed before for the same language, posted the window a change of
     // its own (to its native window, which hands it on): the views read Qt's new texts already, and
     // would all be made again for nothing.
     QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
     if (QWindow* natif = windowHandle())
         QCoreApplication::removePostedEvents(natif, QEvent::LanguageChange);
+}
+
+bool FenetreDeLApplication::event(QEvent* evenement)
+{
+    // Qt's own change, come before the views' retranslation asked for: that retranslation tells them.
+    if (evenement->type() == QEvent::LanguageChange && retraductionDemandee && !retraductionEnCours)
+        return true;
+    return QMainWindow::event(evenement);
 }
 
 QWidget* nouvelleFenetrePrincipale(Bibliotheque& bibliotheque, ModelContext& contexte, AppSettings& settings,

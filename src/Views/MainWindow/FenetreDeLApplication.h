@@ -33,7 +33,9 @@ class QWidget;
 // content scrolling), with the menu bar, the main window's content (FenetrePrincipale) in its middle and
 // the welcome presenter beside it. A change of interface language retranslates the window in
 // place and empties its transient state (apresChangementDeLangue); the content, its state and the
-// objects that run work stay. Main thread only.
+// objects that run work stay. A language chosen in the settings window in front shows there first:
+// the views are retranslated on a pass of their own once the loop has done that window's part, so
+// that the two windows are not retranslated and painted in one long pass. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,6 +69,7 @@ public:
     ChoixSansEnregistrer demanderAvantLaFinDeLaSession(qsizetype photos);
 
 protected:
+    bool event(QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
     bool nativeEvent(const QByteArray& type, void* message, qintptr* resultat) override;
@@ -88,6 +91,8 @@ private:
     // The close or the quit asked for, asked again.
     void finir(Fin fin);
     void quandLaLangueChange();
+    // The window's views told of the interface language of the moment, if they are still to be.
+    void retraduire();
     // The least size for the screen the window is on, and the size kept inside its area.
     void ajusterALEcran();
 
@@ -103,6 +108,9 @@ private:
     PresenterBienvenue* bienvenue_;
     std::function<bool()> ecritureEnCours;
     std::optional<int> langueVue;
+    // The views' retranslation is asked for and still to run; the change the window sends itself.
+    bool retraductionDemandee = false;
+    bool retraductionEnCours = false;
     Fin apresLImport = Fin::aucune;
     QPointer<QWidget> explication_;
     ModelContext& contexte;

@@ -10,6 +10,7 @@
 #include "Views/Kit/Champs/ChampDeRecherche.h"
 #include "Views/Kit/Fenetres/ApresLeRendu.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -275,12 +276,17 @@ void CategorySettings::remplir(bool plusTard)
     aucun->setVisible(groupes.isEmpty());
 }
 
-void CategorySettings::garnir(qsizetype nombre)
+void CategorySettings::garnir(qsizetype nombre, std::optional<std::chrono::milliseconds> duree)
 {
-    const qsizetype faites = std::min(nombre, aGarnir.size());
-    for (qsizetype i = 0; i < faites; ++i) {
-        const auto& [element, sujet] = aGarnir.at(i);
+    QElapsedTimer temps;
+    temps.start();
+    qsizetype faites = 0;
+    for (const qsizetype fin = std::min(nombre, aGarnir.size()); faites < fin;) {
+        const auto& [element, sujet] = aGarnir.at(faites);
         arbre_->setItemWidget(element, 0, new LigneMediaTopic(sujet));
+        ++faites;
+        if (duree && std::chrono::nanoseconds(temps.nsecsElapsed()) >= *duree)
+            break;
     }
     aGarnir.remove(0, faites);
 }
@@ -292,7 +298,7 @@ void CategorySettings::garnirLaSuite()
     apresLeRendu([page = QPointer<CategorySettings>(this), fournee = fournee] {
         if (page == nullptr || page->fournee != fournee)
             return;
-        page->garnir(lignesParTour);
+        page->garnir(lignesParTour, dureeParTour);
         page->garnirLaSuite();
     });
 }

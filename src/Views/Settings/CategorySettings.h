@@ -10,6 +10,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
+#include <optional>
+
 class ChampDeRecherche;
 class QLabel;
 class QTreeWidget;
@@ -80,8 +83,10 @@ private:
 class CategorySettings : public QWidget {
     Q_OBJECT
 public:
-    // Rows made per turn of the loop while the page is off screen.
+    // Rows made per turn of the loop while the page is off screen, at most, and the time a turn
+    // spends on them, after which it leaves the rest to the next (a busy machine makes fewer).
     static constexpr qsizetype lignesParTour = 60;
+    static constexpr std::chrono::milliseconds dureeParTour{4};
 
     explicit CategorySettings(QWidget* parent = nullptr);
 
@@ -101,8 +106,9 @@ protected:
 private:
     // Makes the tree for the search; its rows' widgets at once, or later when `plusTard`.
     void remplir(bool plusTard = false);
-    // Gives their widget to the next `nombre` rows still without one.
-    void garnir(qsizetype nombre);
+    // Gives their widget to the next `nombre` rows still without one, or to fewer once `duree` is
+    // spent (one at least).
+    void garnir(qsizetype nombre, std::optional<std::chrono::milliseconds> duree = std::nullopt);
     // The next rows after the loop's next pass, while some are left.
     void garnirLaSuite();
 

@@ -16,7 +16,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolBar>
 
 #include <cmath>
 #include <limits>
@@ -365,6 +368,35 @@ void BarreDeLaFenetre::inscrireLesAncres(AncresDuTutoriel& ancres) const
     ancres.inscrire(EtapeTutoriel::reglages, reglages);
 }
 
+void BarreDeLaFenetre::paintEvent(QPaintEvent* evenement)
+{
+    // A bar that floats or has a handle is painted as the toolkit paints it.
+    if (isWindow() || isMovable()) {
+        QToolBar::paintEvent(evenement);
+        return;
+    }
+    QStyleOptionToolBar option;
+    initStyleOption(&option);
+    const qreal echelle = devicePixelRatioF();
+    // Where the palette is the same for an active and an inactive window, so is the background.
+    const bool selonLActivite = !palette().isEqual(QPalette::Active, QPalette::Inactive);
+    const QStyle::State etat = selonLActivite ? option.state : option.state & ~QStyle::State_Active;
+    const auto cle = std::tuple(size(), echelle, palette().cacheKey(), int(etat), int(option.toolBarArea),
+        int(option.positionOfLine) * 4 + int(option.positionWithinLine));
+    Fond& fond = fonds.at(selonLActivite && option.state.testFlag(QStyle::State_Active) ? 1 : 0);
+    if (fond.image.isNull() || cle != fond.cle) {
+        fond.image = QPixmap((QSizeF(size()) * echelle).toSize());
+        fond.image.setDevicePixelRatio(echelle);
+        fond.image.fill(Qt::transparent);
+        QPainter peintre(&fond.image);
+        style()->drawControl(QStyle::CE_ToolBar, &option, &peintre, this);
+        fond.cle = cle;
+    }
+    QPainter peintre(this);
+    peintre.setClipRegion(evenement->region());
+    peintre.drawPixmap(0, 0, fond.image);
+}
+
 void BarreDeLaFenetre::changeEvent(QEvent* evenement)
 {
     QToolBar::changeEvent(evenement);
@@ -375,6 +407,8 @@ void BarreDeLaFenetre::changeEvent(QEvent* evenement)
             retitrer();
             disposer();
         }
+    } else if (evenement->type() == QEvent::StyleChange) {
+        fonds = {};
     } else if (evenement->type() == QEvent::PaletteChange) {
         // Analyser's accent follows the appearance.
         opaciteConstruite = -1;

@@ -5,10 +5,12 @@
 #include "Views/MainWindow/Barre/EtatDeLaBarre.h"
 #include "Views/MainWindow/Barre/MesuresDeBarre.h"
 
+#include <QPixmap>
 #include <QToolBar>
 
 #include <array>
 #include <functional>
+#include <tuple>
 
 class AncresDuTutoriel;
 class BoutonDeBarre;
@@ -72,6 +74,10 @@ Q_SIGNALS:
 protected:
     void changeEvent(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // The style's background of the bar, drawn once per size, scale, palette and window state, then
+    // laid down as it is: drawn afresh at each paint, its lines go through the painter's helper
+    // threads, which the paint of the whole window then waits for.
+    void paintEvent(QPaintEvent* evenement) override;
 
 private:
     [[nodiscard]] MesuresDeBarre::Groupes groupesMinimaux() const;
@@ -105,4 +111,12 @@ private:
     IconeDesReglages* iconeDesReglages = nullptr;
     double opaciteConstruite = -1;
     QString langueConstruite;
+    // The background as drawn for the active window and for an inactive one (the settings window in
+    // front) where their palettes differ, each with what it was drawn for: size, scale, palette, and
+    // the style's state of the bar.
+    struct Fond {
+        QPixmap image;
+        std::tuple<QSize, qreal, qint64, int, int, int> cle;
+    };
+    std::array<Fond, 2> fonds;
 };
