@@ -344,6 +344,20 @@ void MultiPhotoInspector::rechargerLaSaisie(const ResumeDuLot& resume)
     saisie_ = resume.commune;
     initiale_ = resume.commune;
     idsDeLaSaisie_ = resume.ids;
+    photosDeLaSaisie_ = photos_;
+}
+
+QList<std::shared_ptr<Photo>> MultiPhotoInspector::photosDeLaSaisie() const
+{
+    // A photo deleted since (or whose deletion was undone, a new object) is found again by its
+    // identifier, as undo finds them.
+    const bool presentes = photosDeLaSaisie_.size() == idsDeLaSaisie_.size()
+        && std::all_of(photosDeLaSaisie_.cbegin(), photosDeLaSaisie_.cend(), [this](const std::shared_ptr<Photo>& photo) {
+               return photo->modelContext() == &contexte && !photo->estSupprime();
+           });
+    if (presentes)
+        return photosDeLaSaisie_;
+    return photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
 }
 
 void MultiPhotoInspector::setSaisie(const SaisieDuLot& saisie)
@@ -383,7 +397,7 @@ void MultiPhotoInspector::appliquerLaSaisie()
     if (pourLaSelection)
         lot = photos_;
     else if (!idsDeLaSaisie_.isEmpty())
-        lot = photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
+        lot = photosDeLaSaisie();
 
     // A large batch is applied and saved a slice at a time; the form shows the entry meanwhile, and
     // the selection's summary once the batch is saved.
