@@ -174,6 +174,48 @@ void BM_ToutSelectionner(benchmark::State& state)
 }
 BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// The first click on a cell of a window just started, its start-up work ended and the loop idle
+// a moment (as the user looks at the first photos), until the window has painted the inspector of
+// the photo clicked (goal: no stretch over one frame, 16 ms). Argument 1: idle past the pause after
+// which the inspector column makes a single-photo page ahead; argument 0: clicked before it, the
+// page built in the click's turn.
+void BM_PremierClicSurUneCellule(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const CoeursOccupes occupes;
+    MesuresDuBanc mesures(state);
+    int tour = 0;
+    for (auto _ : state) {
+        banc.fenetre.reset();
+        banc.montrer();
+        banc.attendreLeDemarrage();
+        banc.fenetre->activateWindow();
+        const auto pause = banc.fenetre->inspecteur().preparationAuDemarrage();
+        FenetreDeBanc::attendreQue(
+            [] { return false; }, int(state.range(0) == 1 ? pause.count() + 500 : pause.count() / 4));
+        const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
+        const QUuid id = ids[tour++ % 12];
+        const InspectorView& inspecteur = banc.fenetre->inspecteur();
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] {
+                banc.grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun);
+                banc.grille().viewport()->setFocus(Qt::MouseFocusReason);
+            },
+            [&] {
+                const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
+                return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une)
+                    && une->isVisible() && une->photo()->identifier() == id;
+            },
+            60'000);
+        if (!mesures.garder(mesure, "the inspector did not show the photo clicked"))
+            break;
+    }
+    mesures.rapporter();
+    state.counters["coeurs_occupes"] = occupes.nombre();
+}
+BENCHMARK(BM_PremierClicSurUneCellule)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
