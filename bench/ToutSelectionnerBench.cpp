@@ -31,6 +31,8 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -79,6 +81,20 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     }
 
     PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
+
+    // Every photo's file marked missing and saved, as in a library whose drive is not there.
+    void toutIntrouvable()
+    {
+        if (introuvables)
+            return;
+        introuvables = true;
+        ModelContext& contexte = magasin.conteneur->mainContext();
+        for (const std::shared_ptr<Photo>& photo : contexte.fetch<Photo>())
+            photo->setFileIsMissing(true);
+        contexte.save();
+        attendreQue([] { return false; }, 2'000);
+    }
+    bool introuvables = false;
 
     // What the Édition menu's item does: the key of the command typed where the focus is.
     void toucheToutSelectionner()
@@ -145,10 +161,12 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 // files of the selection read a slice at a time): fin_des_tranches_ms, tranche_max_ms.
 constexpr int calmeMs = 1'000;
 
-// From one photo selected (its inspector shown) to all of them.
+// From one photo selected (its inspector shown) to all of them; argument 1: every file missing.
 void BM_ToutSelectionner(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
+    if (state.range(0) == 1)
+        banc.toutIntrouvable();
     const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
     const CoeursOccupes occupes;
     MesuresDuBanc mesures(state);
@@ -172,7 +190,7 @@ void BM_ToutSelectionner(benchmark::State& state)
     state.counters["peinte_max_ms"] = pire;
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ToutSelectionner)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The first click on a cell of a window just started, its start-up work ended and the loop idle
 // a moment (as the user looks at the first photos), until the window has painted the inspector of
