@@ -56,6 +56,7 @@ public:
     void setConstructionImmediateAuPlus(qsizetype photos) { constructionImmediateAuPlus_ = photos; }
     // Whether a batch page waits to be built or shown for the photos set.
     [[nodiscard]] bool lotEnAttente() const { return constructionDuLot.estArmee(); }
+    // The pause after the column is first shown, empty, before it makes a single-photo page ahead.
     static constexpr Horloge::Duree preparationAuDemarrageParDefaut{1'000};
     [[nodiscard]] Horloge::Duree preparationAuDemarrage() const { return preparationAuDemarrage_; }
     void setPreparationAuDemarrage(Horloge::Duree pause) { preparationAuDemarrage_ = pause; }
