@@ -454,8 +454,10 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
     const auto introuvable
         = [&resume](const std::shared_ptr<Photo>& photo) { return resume.introuvables.contains(photo.get()); };
     // A whole selection on a drive that is not there (the usual case of a large one): the list is
-    // the selection itself, shared.
-    if (resume.introuvables.size() == photos_.size() && std::all_of(photos_.cbegin(), photos_.cend(), introuvable))
+    // the selection itself, shared. The summary is the selection's: when its photos are all
+    // different and as many of them are missing, all of them are, without a look-up per photo.
+    if (resume.introuvables.size() == photos_.size()
+        && (resume.ids.size() == photos_.size() || std::all_of(photos_.cbegin(), photos_.cend(), introuvable)))
         liste = photos_;
     else
         std::copy_if(photos_.cbegin(), photos_.cend(), std::back_inserter(liste), introuvable);
