@@ -3,7 +3,12 @@
 // selection computed from scratch (goal: 100 ms), one photo more folded into the kept summary
 // (goal: 1 ms), and one switch of the batch entry applied to every photo until saved, in slices:
 // snapshots before, the batch values written, snapshots after, the save (goal: 1 s).
+// BM_SaisiePendantLeResume: all 100,000 photos of a library selected, a change of one of them made
+// the summary again in slices, and meanwhile one switch of the entry applied to every photo: the
+// turn that hands the batch over (`tour_ms`, goal: under one frame, 16 ms) and, beside it, what
+// finding the 100,000 photos again by identifier in the store would add to it (`par_identifiants_ms`).
 #include "Library/Annulations/FileDesLots.h"
+#include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Langues/FicheDeLangue.h"
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
@@ -21,6 +26,9 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -29,14 +37,14 @@ constexpr int nombreDePhotos = 10'000;
 
 // A library on a temporary store whose photos share some values and differ on others.
 struct Bibliotheque10000 {
-    Bibliotheque10000()
+    explicit Bibliotheque10000(int nombre = nombreDePhotos)
         : conteneur(ModelContainer::ouvrir(schemaDeLaBibliotheque(),
             ConfigurationDuStockage::fichier(dossier.path() + QStringLiteral("/default.store"))))
     {
         auto& contexte = conteneur->mainContext();
         const QByteArray allemand = FicheDeLangue::fusionnerDansAutresLangues(
             {QStringLiteral("Hafen"), QString(), {QStringLiteral("Meer")}}, MetadataLanguage::allemand, {});
-        for (int i = 0; i < nombreDePhotos + 1; ++i) {
+        for (int i = 0; i < nombre + 1; ++i) {
             auto photo = std::make_shared<Photo>(QStringLiteral("IMG_%1.JPG").arg(i),
                 QStringLiteral("/home/photographe/Photos/IMG_%1.JPG").arg(i), QStringLiteral("jpg"));
             photo->setTitre(QStringLiteral("Fishermen mending nets at dawn %1").arg(i % 3));
@@ -114,6 +122,58 @@ void BM_UnInterrupteurApplique(benchmark::State& state)
     UserDefaults::setStandard(nullptr);
 }
 BENCHMARK(BM_UnInterrupteurApplique)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+void BM_SaisiePendantLeResume(benchmark::State& state)
+{
+    Bibliotheque10000 bibliotheque(100'000);
+    auto& contexte = bibliotheque.conteneur->mainContext();
+    UserDefaults defaults(bibliotheque.dossier.filePath(QStringLiteral("reglages.json")));
+    UserDefaults::setStandard(&defaults);
+    AppSettings settings(defaults, {QStringLiteral("fr")});
+    QUndoStack pile;
+    MultiPhotoInspector inspecteur(contexte, &pile, settings, nullptr);
+    inspecteur.setPhotos(bibliotheque.photos);
+    const auto auRepos = [&] {
+        while (inspecteur.enAttenteDuResume() || !FileDesLots::estVide())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    auRepos();
+    std::vector<double> tours, parIdentifiants;
+    bool oui = true;
+    int tour = 0;
+    for (auto _ : state) {
+        // A selected photo changes: its summary is made again in slices.
+        bibliotheque.photos[1]->setCity(QStringLiteral("Brest %1").arg(tour++));
+        contexte.save();
+        while (!inspecteur.enAttenteDuResume())
+            QCoreApplication::processEvents();
+        SaisieDuLot saisie = inspecteur.saisie();
+        saisie.modele = oui;
+        QElapsedTimer chrono;
+        chrono.start();
+        inspecteur.setSaisie(saisie);
+        tours.push_back(double(chrono.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(double(chrono.nsecsElapsed()) / 1e9);
+        chrono.start();
+        const auto trouvees = photosAvecIdentifiants(inspecteur.idsDeLaSaisie(), contexte).valeurOu({});
+        parIdentifiants.push_back(double(chrono.nsecsElapsed()) / 1e6);
+        auRepos();
+        if (trouvees.size() != bibliotheque.photos.size()
+            || !std::all_of(bibliotheque.photos.cbegin(), bibliotheque.photos.cend(),
+                [oui](const std::shared_ptr<Photo>& photo) { return photo->modelRelease() == oui; })) {
+            state.SkipWithError("the switch did not reach every photo");
+            break;
+        }
+        oui = !oui;
+    }
+    const auto pire = [](const std::vector<double>& valeurs) {
+        return valeurs.empty() ? 0.0 : *std::max_element(valeurs.cbegin(), valeurs.cend());
+    };
+    state.counters["tour_max_ms"] = pire(tours);
+    state.counters["par_identifiants_max_ms"] = pire(parIdentifiants);
+    UserDefaults::setStandard(nullptr);
+}
+BENCHMARK(BM_SaisiePendantLeResume)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 } // namespace
 

@@ -31,6 +31,8 @@
 #include "Views/MainWindow/PanneauDeLaGrille.h"
 #include "Views/MainWindow/RootView.h"
 #include "platform/Defaults/UserDefaults.h"
+#include "platform/Store/ModelContainer.h"
+#include "platform/Store/ModelContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -79,6 +81,20 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
     }
 
     PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
+
+    // Every photo's file marked missing and saved, as in a library whose drive is not there.
+    void toutIntrouvable()
+    {
+        if (introuvables)
+            return;
+        introuvables = true;
+        ModelContext& contexte = magasin.conteneur->mainContext();
+        for (const std::shared_ptr<Photo>& photo : contexte.fetch<Photo>())
+            photo->setFileIsMissing(true);
+        contexte.save();
+        attendreQue([] { return false; }, 2'000);
+    }
+    bool introuvables = false;
 
     // What the Édition menu's item does: the key of the command typed where the focus is.
     void toucheToutSelectionner()
@@ -145,10 +161,12 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 // files of the selection read a slice at a time): fin_des_tranches_ms, tranche_max_ms.
 constexpr int calmeMs = 1'000;
 
-// From one photo selected (its inspector shown) to all of them.
+// From one photo selected (its inspector shown) to all of them; argument 1: every file missing.
 void BM_ToutSelectionner(benchmark::State& state)
 {
     Banc& banc = Banc::partage();
+    if (state.range(0) == 1)
+        banc.toutIntrouvable();
     const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
     const CoeursOccupes occupes;
     MesuresDuBanc mesures(state);
@@ -172,7 +190,49 @@ void BM_ToutSelectionner(benchmark::State& state)
     state.counters["peinte_max_ms"] = pire;
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
-BENCHMARK(BM_ToutSelectionner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_ToutSelectionner)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The first click on a cell of a window just started, its start-up work ended and the loop idle
+// a moment (as the user looks at the first photos), until the window has painted the inspector of
+// the photo clicked (goal: no stretch over one frame, 16 ms). Argument 1: idle past the pause after
+// which the inspector column makes a single-photo page ahead; argument 0: clicked before it, the
+// page built in the click's turn.
+void BM_PremierClicSurUneCellule(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    const CoeursOccupes occupes;
+    MesuresDuBanc mesures(state);
+    int tour = 0;
+    for (auto _ : state) {
+        banc.fenetre.reset();
+        banc.montrer();
+        banc.attendreLeDemarrage();
+        banc.fenetre->activateWindow();
+        const auto pause = banc.fenetre->inspecteur().preparationAuDemarrage();
+        FenetreDeBanc::attendreQue(
+            [] { return false; }, int(state.range(0) == 1 ? pause.count() + 500 : pause.count() / 4));
+        const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
+        const QUuid id = ids[tour++ % 12];
+        const InspectorView& inspecteur = banc.fenetre->inspecteur();
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] {
+                banc.grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun);
+                banc.grille().viewport()->setFocus(Qt::MouseFocusReason);
+            },
+            [&] {
+                const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
+                return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une)
+                    && une->isVisible() && une->photo()->identifier() == id;
+            },
+            60'000);
+        if (!mesures.garder(mesure, "the inspector did not show the photo clicked"))
+            break;
+    }
+    mesures.rapporter();
+    state.counters["coeurs_occupes"] = occupes.nombre();
+}
+BENCHMARK(BM_PremierClicSurUneCellule)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Views/Inspector/InspectorView.h"
 
+#include "Models/Records/Photo.h"
 #include "Views/Inspector/AvisFichierIntrouvable.h"
 #include "Views/Inspector/BoutonEffacerMetadonnees.h"
 #include "Views/Inspector/EnteteDeLaPhoto.h"
@@ -8,8 +9,11 @@
 #include "Views/Inspector/MultiPhotoInspector.h"
 #include "Views/Inspector/SinglePhotoInspector.h"
 #include "Views/Kit/Base/Palette.h"
+#include "platform/Store/ErreurDeStockage.h"
+#include "platform/Store/ModelContext.h"
 
 #include <QPainter>
+#include <QShowEvent>
 
 #include <utility>
 
@@ -202,6 +206,39 @@ void InspectorView::preparerUnePhoto()
         || photos_.isEmpty())
         return;
     unePhotoDeCote = nouvelleUnePhoto(photos_.front());
+    unePhotoDeCote->mettreDeCote();
+    unePhotoDeCote->setParent(this);
+}
+
+void InspectorView::showEvent(QShowEvent* evenement)
+{
+    QStackedWidget::showEvent(evenement);
+    if (dejaMontree || evenement->spontaneous())
+        return;
+    dejaMontree = true;
+    // The window's first photos are shown meanwhile; the page is made on a turn of its own.
+    if (currentWidget() == etatVide_ && unePhoto == nullptr && unePhotoDeCote == nullptr)
+        preparationDUnePhoto
+            = env.horloge.programmer(preparationAuDemarrage_, [this] { preparerUnePhotoDeLaBibliotheque(); });
+}
+
+void InspectorView::preparerUnePhotoDeLaBibliotheque()
+{
+    if (unePhoto != nullptr || unePhotoDeCote != nullptr || lot_ != nullptr || lotAVenir != nullptr
+        || !photos_.isEmpty() || currentWidget() != etatVide_)
+        return;
+    std::shared_ptr<Photo> premiere;
+    try {
+        const auto photos = env.contexte.fetch<Photo>(DescripteurDeRecherche{{}, {}, 1});
+        if (photos.isEmpty())
+            return;
+        premiere = photos.front();
+    } catch (const ErreurDeStockage& erreur) {
+        // The first click makes the page then.
+        qWarning("Pictavo — page d'une photo non préparée : %s", qPrintable(erreur.message));
+        return;
+    }
+    unePhotoDeCote = nouvelleUnePhoto(premiere);
     unePhotoDeCote->mettreDeCote();
     unePhotoDeCote->setParent(this);
 }

@@ -30,7 +30,9 @@ class SinglePhotoInspector;
 // hidden, then shown in place of the page shown), so that the turn of the new selection paints
 // the grid without waiting for the page: meanwhile the page shown stays (an edit in progress in
 // the previous photo's inspector goes to that photo as the page replaces it), and a newer
-// selection overtakes the page to come.
+// selection overtakes the page to come. The column first shown empty makes a single-photo page
+// after a pause (preparationAuDemarrage(), on the column's clock), for a photo of the library, and
+// sets it aside, so that the first click on a photo takes it back instead of building it in its turn.
 class InspectorView final : public QStackedWidget {
     Q_OBJECT
 public:
@@ -54,6 +56,10 @@ public:
     void setConstructionImmediateAuPlus(qsizetype photos) { constructionImmediateAuPlus_ = photos; }
     // Whether a batch page waits to be built or shown for the photos set.
     [[nodiscard]] bool lotEnAttente() const { return constructionDuLot.estArmee(); }
+    // The pause after the column is first shown, empty, before it makes a single-photo page ahead.
+    static constexpr Horloge::Duree preparationAuDemarrageParDefaut{1'000};
+    [[nodiscard]] Horloge::Duree preparationAuDemarrage() const { return preparationAuDemarrage_; }
+    void setPreparationAuDemarrage(Horloge::Duree pause) { preparationAuDemarrage_ = pause; }
 
     // While suspended, the controls that rename a file or erase its metadata are disabled (the
     // tutorial's demo photos are shown), on the pages shown and on those built later.
@@ -70,6 +76,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void oublier();
@@ -89,6 +96,9 @@ private:
     [[nodiscard]] SinglePhotoInspector* nouvelleUnePhoto(const std::shared_ptr<Photo>& photo);
     // Makes the single-photo page set aside while a large batch is shown, when there is none.
     void preparerUnePhoto();
+    // Makes the single-photo page set aside while the column shows its empty state, for the first
+    // photo of the library, when there is none.
+    void preparerUnePhotoDeLaBibliotheque();
 
     EnvironnementDeLInspecteur env;
     FabriqueDuLot fabriqueDuLot;
@@ -102,6 +112,8 @@ private:
     int constructions_ = 0;
     bool ecrituresSuspendues_ = false;
     qsizetype constructionImmediateAuPlus_ = constructionImmediateParDefaut;
+    Horloge::Duree preparationAuDemarrage_ = preparationAuDemarrageParDefaut;
+    bool dejaMontree = false;
     Alarme constructionDuLot;
     Alarme preparationDUnePhoto;
     QList<QWidget*> aJeter;

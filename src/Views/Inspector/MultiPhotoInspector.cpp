@@ -344,6 +344,20 @@ void MultiPhotoInspector::rechargerLaSaisie(const ResumeDuLot& resume)
     saisie_ = resume.commune;
     initiale_ = resume.commune;
     idsDeLaSaisie_ = resume.ids;
+    photosDeLaSaisie_ = photos_;
+}
+
+QList<std::shared_ptr<Photo>> MultiPhotoInspector::photosDeLaSaisie() const
+{
+    // A photo deleted since (or whose deletion was undone, a new object) is found again by its
+    // identifier, as undo finds them.
+    const bool presentes = photosDeLaSaisie_.size() == idsDeLaSaisie_.size()
+        && std::all_of(photosDeLaSaisie_.cbegin(), photosDeLaSaisie_.cend(), [this](const std::shared_ptr<Photo>& photo) {
+               return photo->modelContext() == &contexte && !photo->estSupprime();
+           });
+    if (presentes)
+        return photosDeLaSaisie_;
+    return photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
 }
 
 void MultiPhotoInspector::setSaisie(const SaisieDuLot& saisie)
@@ -383,7 +397,7 @@ void MultiPhotoInspector::appliquerLaSaisie()
     if (pourLaSelection)
         lot = photos_;
     else if (!idsDeLaSaisie_.isEmpty())
-        lot = photosAvecIdentifiants(idsDeLaSaisie_, contexte).valeurOu({});
+        lot = photosDeLaSaisie();
 
     // A large batch is applied and saved a slice at a time; the form shows the entry meanwhile, and
     // the selection's summary once the batch is saved.
@@ -440,8 +454,10 @@ QList<std::shared_ptr<Photo>> MultiPhotoInspector::introuvables()
     const auto introuvable
         = [&resume](const std::shared_ptr<Photo>& photo) { return resume.introuvables.contains(photo.get()); };
     // A whole selection on a drive that is not there (the usual case of a large one): the list is
-    // the selection itself, shared.
-    if (resume.introuvables.size() == photos_.size() && std::all_of(photos_.cbegin(), photos_.cend(), introuvable))
+    // the selection itself, shared. The summary is the selection's: when its photos are all
+    // different and as many of them are missing, all of them are, without a look-up per photo.
+    if (resume.introuvables.size() == photos_.size()
+        && (resume.ids.size() == photos_.size() || std::all_of(photos_.cbegin(), photos_.cend(), introuvable)))
         liste = photos_;
     else
         std::copy_if(photos_.cbegin(), photos_.cend(), std::back_inserter(liste), introuvable);

@@ -95,6 +95,7 @@ public:
     void setLacherHorsDuFilDes(qsizetype photos) { lacherHorsDuFilDes_ = photos; }
     // The languages whose rows the form shows, and the caption limit.
     [[nodiscard]] std::pair<QList<MetadataLanguage>, int> languesDecrites();
+    // The entry starts again from `resume`, the summary of the photos set.
     void rechargerLaSaisie(const ResumeDuLot& resume);
     void appliquerLaSaisie();
 
@@ -156,6 +157,9 @@ private:
     void surRetour(const std::shared_ptr<const ResumeAvantLeLot>& avant);
     // Hands the memos of a large selection to a worker, which frees them.
     void lacherLesMemos();
+    // The photos the entry goes to: those it was loaded from while each is still a record of the
+    // context, else the context's photos of its identifiers.
+    [[nodiscard]] QList<std::shared_ptr<Photo>> photosDeLaSaisie() const;
 
     ModelContext& contexte;
     QUndoStack* annulation;
@@ -195,6 +199,9 @@ private:
     SaisieDuLot saisie_ = SaisieDuLot::vide();
     SaisieDuLot initiale_ = saisie_;
     QSet<QUuid> idsDeLaSaisie_;
+    // The selection the entry was loaded from (the photos of idsDeLaSaisie_), shared with it: an
+    // entry applied while the next summary is made goes to them without a look-up per photo.
+    QList<std::shared_ptr<Photo>> photosDeLaSaisie_;
     LanguesDejaMontrees dejaMontrees;
     std::optional<QSet<QUuid>> idsVus;
     std::optional<QStringList> signatureVue;

@@ -67,9 +67,13 @@ ResumeEnTranches::ResumeEnTranches(
         }
         QElapsedTimer chrono;
         if (lecteur != nullptr) {
-            // The rows, a slice at a time; none when a photo is not all in its row.
+            // The rows, a slice at a time; none when a photo is not all in its row. With them the
+            // photos' addresses, values the other thread never follows: it makes the set of the
+            // missing ones, which the turn that takes the summary then does not build.
             QList<qint64> lignes;
             lignes.reserve(photos.size());
+            QList<const Photo*> adresses;
+            adresses.reserve(photos.size());
             bool stockees = true;
             while (stockees && lignes.size() < photos.size()) {
                 chrono.start();
@@ -80,6 +84,7 @@ ResumeEnTranches::ResumeEnTranches(
                         break;
                     }
                     lignes.append(*ligne);
+                    adresses.append(photos.at(lignes.size() - 1).get());
                 } while (lignes.size() < photos.size() && (lignes.size() % 256 != 0 || chrono.elapsed() < tranche));
                 if (stockees && lignes.size() < photos.size()) {
                     co_await dormir(Horloge::Duree(1), jeton);
@@ -91,8 +96,15 @@ ResumeEnTranches::ResumeEnTranches(
                 std::optional<LectureDuResume> lue;
                 try {
                     auto travail = lecteur->executer(
-                        [lignes = std::move(lignes)](ModelContext& contexte, std::stop_token arret) {
-                            return LectureDuResume::lire(contexte, lignes, arret);
+                        [lignes = std::move(lignes), adresses = std::move(adresses)](
+                            ModelContext& contexte, std::stop_token arret) {
+                            LectureDuResume lecture = LectureDuResume::lire(contexte, lignes, arret);
+                            QSet<const Photo*>& introuvables = lecture.resume.introuvables;
+                            introuvables.reserve(lecture.introuvables.size());
+                            for (const qsizetype position : std::as_const(lecture.introuvables))
+                                if (position >= 0 && position < adresses.size())
+                                    introuvables.insert(adresses.at(position));
+                            return lecture;
                         },
                         jeton);
                     lue = co_await travail;
@@ -103,8 +115,6 @@ ResumeEnTranches::ResumeEnTranches(
                 if (jeton.stop_requested())
                     co_return;
                 if (lue && lue->complete) {
-                    for (const qsizetype position : std::as_const(lue->introuvables))
-                        lue->resume.introuvables.insert(photos.at(position).get());
                     *ailleurs = true;
                     fini(std::move(lue->resume));
                     co_return;

@@ -506,3 +506,55 @@ TEST_F(TheInspectorColumn, buildsTheBatchPageOfALargeSelectionOnLaterTurns)
             EXPECT_EQ(vue.lot(), vue.currentWidget());
     }
 }
+
+namespace {
+
+// The widgets of `page` that Tab reaches, in the order it reaches them.
+QStringList ordreDuClavier(QWidget* page)
+{
+    QStringList ordre;
+    for (QWidget* w = page->nextInFocusChain(); w != page && ordre.size() < 1000; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(page) && w->isEnabled())
+            ordre.append(QString::fromLatin1(w->metaObject()->className()) + u'/' + w->accessibleName());
+    return ordre;
+}
+
+} // namespace
+
+// The column first shown empty makes a single-photo page after a pause, for a photo of the library,
+// and sets it aside: the first click on a photo takes it back, showing that photo's values as they
+// are then, with the keyboard order of a page built on the click.
+TEST_F(TheInspectorColumn, makesASinglePhotoPageAheadWhenFirstShownEmptyAndShowsTheClickedPhotoOnIt)
+{
+    vue.show();
+    vue.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&vue));
+    laisserPasser();
+    EXPECT_EQ(nullptr, vue.inspecteurMisDeCote());
+    horloge.avancer(vue.preparationAuDemarrage());
+    SinglePhotoInspector* prete = vue.inspecteurMisDeCote();
+    ASSERT_NE(nullptr, prete);
+    EXPECT_TRUE(prete->isHidden());
+    EXPECT_TRUE(prete->misDeCote());
+    EXPECT_EQ(vue.etatVide(), vue.currentWidget());
+    const int construites = vue.constructions();
+
+    // Changed after the page was made.
+    b->setTitreFR(u"Le phare au loin"_s);
+    photo->setTitreFR(u"Le quai"_s);
+    laisserPasser();
+    vue.setPhotos({b}, {});
+    ASSERT_EQ(prete, vue.inspecteurDUnePhoto()) << "taken back, not built";
+    EXPECT_EQ(construites, vue.constructions());
+    EXPECT_EQ(prete, vue.currentWidget());
+    EXPECT_FALSE(prete->isHidden());
+    EXPECT_EQ(b, prete->photo());
+    EXPECT_EQ(u"Le phare au loin"_s, prete->description()->blocs().front()->titre()->texteAffiche());
+
+    InspectorView surLeClic(environnement());
+    surLeClic.setPhotos({b}, {});
+    ASSERT_NE(nullptr, surLeClic.inspecteurDUnePhoto());
+    const QStringList attendu = ordreDuClavier(surLeClic.inspecteurDUnePhoto());
+    EXPECT_GT(attendu.size(), 10);
+    EXPECT_EQ(attendu, ordreDuClavier(prete));
+}
