@@ -211,6 +211,7 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                     avancement->remplacantes.insert(photo->identifier(), photo);
             }
             const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
+            const std::vector<EtatAvantLot>& tenues = versAvant ? etats->apres : etats->avant;
             const qsizetype nombre = avancement->nombre;
             aRestaurer = avancement->suivante < nombre || (!versAvant && !application->toutesAtteintes());
             while (avancement->suivante < nombre) {
@@ -221,8 +222,12 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                     continuite->rompue = true;
                     photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
                 }
-                if (photo != nullptr)
+                // Untouched since the step, the photo holds the other side's values: only those
+                // that differ are written (and then saved), not every value of the tables.
+                if (photo != nullptr && continuite->rompue)
                     valeurs[size_t(i)].restaurerDans(*photo);
+                else if (photo != nullptr)
+                    valeurs[size_t(i)].restaurerDans(*photo, valeurs[size_t(i)].champsDifferents(tenues[size_t(i)]));
                 if (limite.hasExpired()) {
                     continuite->noter();
                     return false;

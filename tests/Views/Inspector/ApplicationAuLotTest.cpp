@@ -149,3 +149,45 @@ TEST_F(UneApplicationAuLot, undoneBeforeItsSaveIsNeverCommittedAndItsRedoGivesIt
         pile.clear();
     }
 }
+
+// The undo and the redo of a batch whose photos nothing else has touched since write back, and
+// save, only the values the batch changed: each save tells its photos changed in the batch's
+// property alone. A photo changed meanwhile by other means gets every value of its snapshot back.
+TEST_F(UneApplicationAuLot, itsUndoAndRedoWriteBackOnlyWhatTheBatchChanged)
+{
+    QList<std::bitset<128>> ecrites;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &pile,
+        [&](const NotificationDeSauvegarde& notification) { ecrites.append(notification.proprietesModifiees); });
+    std::bitset<128> ville;
+    ville.set(size_t(Photo::entite().indexDe(u"city"_s)));
+
+    struct Cas {
+        const char* nom;
+        bool touchee; // one photo's title changed after the batch, outside its step
+    };
+    for (const Cas c : {Cas{"untouched", false}, Cas{"one photo touched", true}}) {
+        SCOPED_TRACE(c.nom);
+        appliquer();
+        ASSERT_TRUE(auRepos());
+        if (c.touchee) {
+            photos[7]->setTitre(u"Phare"_s);
+            contexte().save();
+        }
+        // Undone, redone, then undone again: the photos are of Lyon for the next case.
+        for (const bool annuler : {true, false, true}) {
+            ecrites.clear();
+            annuler ? pile.undo() : pile.redo();
+            ASSERT_TRUE(auRepos());
+            EXPECT_EQ(villesEnMemoire(), toutes(annuler ? u"Lyon"_s : u"Brest"_s));
+            EXPECT_EQ(villesEnBase(), toutes(annuler ? u"Lyon"_s : u"Brest"_s));
+            ASSERT_EQ(ecrites.size(), nombre);
+            // Touched, the snapshot's title (none) comes back with the rest.
+            EXPECT_EQ(photos[7]->titre(), QString());
+            for (qsizetype i = 0; i < ecrites.size() && !c.touchee; ++i) {
+                ASSERT_EQ(ecrites[i], ville) << "photo " << i;
+            }
+        }
+        pile.clear();
+        ASSERT_TRUE(auRepos());
+    }
+}
