@@ -21,6 +21,7 @@
 #include <vector>
 
 class TransactionDeSauvegarde;
+class FileSerie;
 class FluxDeChangements;
 class QDeadlineTimer;
 class ModelContainer;
@@ -318,4 +319,20 @@ private:
     quint64 departs = 0;
     // The save in slices under way, if any.
     std::unique_ptr<SauvegardeEnTranches> enCours;
+    // The commit of a save in slices of the main context that went past the page cache, run on a
+    // thread of its own (made at the first), the connection left to it until it ends.
+    struct ValidationEnFond;
+    std::unique_ptr<FileSerie> filDesValidations;
+    // Hands the commit of the save in slices, written whole, to that thread.
+    void validerEnFond();
+    // Whether the save in slices under way has handed its commit over.
+    [[nodiscard]] bool valideEnFond() const;
+    // Waits for a commit handed over to end: the connection is this thread's again.
+    void attendreLaConnexion() const;
+    // Takes in the commit handed over once it has ended: announces its save, or rolls it back and
+    // throws its failure as validerLesTranches() does.
+    void finirLaValidationEnFond();
+    // After the commit of the save in slices, numbered `validation`: its notification, delivered
+    // once `tenue` (when held) is let go.
+    void annoncerLesTranches(quint64 validation, std::unique_lock<std::mutex> tenue);
 };
