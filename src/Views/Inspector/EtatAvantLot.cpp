@@ -105,13 +105,28 @@ void EtatAvantLot::restaurerDans(Photo& photo, quint32 seulement) const
         photo.setAutresLangues(autresLangues);
 }
 
+namespace {
+
+// Copies of one value share their data: equal without reading it.
+template <class T>
+bool egales(const T& a, const T& b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+bool egales(bool a, bool b)
+{
+    return a == b;
+}
+
+} // namespace
+
 quint32 EtatAvantLot::champsDifferents(const EtatAvantLot& autre) const
 {
     // A value held on one side only counts as different.
     quint32 differents = champs & ~autre.champs;
     const auto comparer = [&](const auto& miennes, const auto& siennes, int premier) {
         for (qsizetype i = 0; i < miennes.size(); ++i)
-            if (i >= siennes.size() || miennes[i] != siennes[i])
+            if (i >= siennes.size() || !egales(miennes[i], siennes[i]))
                 differents |= quint32(1) << (premier + i);
     };
     comparer(textes, autre.textes, 0);
@@ -119,7 +134,7 @@ quint32 EtatAvantLot::champsDifferents(const EtatAvantLot& autre) const
     comparer(listes, autre.listes, premiereListe);
     if (date != autre.date)
         differents |= quint32(1) << bitDeLaDate;
-    if (autresLangues != autre.autresLangues)
+    if (!egales(autresLangues, autre.autresLangues))
         differents |= quint32(1) << bitDesAutresLangues;
     return differents & champs;
 }
