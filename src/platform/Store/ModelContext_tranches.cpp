@@ -65,11 +65,53 @@ struct ModelContext::SauvegardeEnTranches {
     QList<PersistentIdentifier> ids;
     QList<std::bitset<128>> proprietes;
     quint64 departsAuDebut = 0;
+    // How far the sort of `ordre` has come.
+    struct Tri {
+        size_t tries = 0;
+        size_t largeur = 0;
+        size_t fusionnes = 0;
+    } tri;
     // Pages SQLite had spilled from its cache into the log when its transaction began.
     int debordeesAuDebut = 0;
     // Its commit, once handed over.
     std::shared_ptr<ValidationEnFond> validation;
 };
+
+namespace {
+
+// Sorts `ordre` by its keys, a step at a time until `limite` has passed (one step at least), `tri`
+// keeping its progress from one call to the next; true once sorted.
+template <class Elements, class Tri>
+bool trierParMorceaux(Elements& ordre, Tri& tri, const QDeadlineTimer& limite)
+{
+    constexpr size_t morceau = 4096;
+    const auto avant = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const size_t nombre = ordre.size();
+    while (tri.tries < nombre) {
+        const size_t fin = std::min(tri.tries + morceau, nombre);
+        std::sort(ordre.begin() + ptrdiff_t(tri.tries), ordre.begin() + ptrdiff_t(fin), avant);
+        tri.tries = fin;
+        if (tri.tries < nombre && limite.hasExpired())
+            return false;
+    }
+    if (tri.largeur == 0)
+        tri.largeur = morceau;
+    while (tri.largeur < nombre) {
+        while (tri.fusionnes + tri.largeur < nombre) {
+            const auto debut = ordre.begin() + ptrdiff_t(tri.fusionnes);
+            const size_t fin = std::min(tri.fusionnes + 2 * tri.largeur, nombre);
+            std::inplace_merge(debut, debut + ptrdiff_t(tri.largeur), ordre.begin() + ptrdiff_t(fin), avant);
+            tri.fusionnes = fin;
+            if (limite.hasExpired())
+                return false;
+        }
+        tri.fusionnes = 0;
+        tri.largeur *= 2;
+    }
+    return true;
+}
+
+} // namespace
 
 bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
 {
@@ -233,9 +275,11 @@ bool ModelContext::ordonnerLesTranches(const QDeadlineTimer& limite)
     }
     // Written in the order of their rows: each page of the store is changed once, where the order
     // of the set had it written (and, past the page cache, spilled to the log) once per row it
-    // holds, and the commit then checksum the log again over every page written twice.
-    std::sort(tranches.ordre.begin(), tranches.ordre.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // holds, and the commit then checksum the log again over every page written twice. Sorted a
+    // slice at a time: runs of a few thousand, then merged two by two (100,000 sorted at once held
+    // the thread 15-20 ms).
+    if (!trierParMorceaux(tranches.ordre, tranches.tri, limite))
+        return false;
     tranches.aOrdonner = {};
     tranches.ecriture.commencer();
     int plusHaut = 0;
