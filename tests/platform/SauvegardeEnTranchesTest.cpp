@@ -6,18 +6,15 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Store/NotificationDeSauvegarde.h"
 
+#include "support/ValidationRetenue.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <chrono>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 
 namespace {
 
@@ -147,73 +144,6 @@ TEST_F(ASaveInSlices, keepsItsChangesPendingWhenItFailsAndThenWinsOverASaveCommi
 }
 
 namespace {
-
-// Holds the next commit of any connection opened while it lives, inside SQLite's COMMIT, on the
-// thread that runs it, until released (five seconds at most): SQLite calls the commit hook it
-// puts on each connection there.
-class ValidationRetenue {
-public:
-    ValidationRetenue() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ValidationRetenue::ouverture)); }
-    ~ValidationRetenue()
-    {
-        relacher();
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&ValidationRetenue::ouverture));
-    }
-    ValidationRetenue(const ValidationRetenue&) = delete;
-    ValidationRetenue& operator=(const ValidationRetenue&) = delete;
-
-    // The next commit is held.
-    void armer()
-    {
-        const std::lock_guard tenue(etat().verrou);
-        etat().armee = true;
-        etat().relachee = false;
-    }
-    void relacher()
-    {
-        {
-            const std::lock_guard tenue(etat().verrou);
-            etat().relachee = true;
-        }
-        etat().signal.notify_all();
-    }
-    // A commit is held now.
-    [[nodiscard]] bool tient() const
-    {
-        const std::lock_guard tenue(etat().verrou);
-        return etat().tenue;
-    }
-
-private:
-    struct Etat {
-        std::mutex verrou;
-        std::condition_variable signal;
-        bool armee = false;
-        bool tenue = false;
-        bool relachee = false;
-    };
-    static Etat& etat()
-    {
-        static Etat e;
-        return e;
-    }
-    static int ouverture(sqlite3* base, const char**, const void*)
-    {
-        sqlite3_commit_hook(base, &ValidationRetenue::validation, nullptr);
-        return SQLITE_OK;
-    }
-    static int validation(void*)
-    {
-        Etat& e = etat();
-        std::unique_lock tenue(e.verrou);
-        if (!std::exchange(e.armee, false))
-            return 0;
-        e.tenue = true;
-        e.signal.wait_for(tenue, std::chrono::seconds(5), [&] { return e.relachee; });
-        e.tenue = false;
-        return 0;
-    }
-};
 
 // A store of photos whose captions, long enough for the save of their change to go past SQLite's
 // page cache, all grow in the main context (their pages split), not saved yet. Each save announced

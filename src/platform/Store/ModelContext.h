@@ -202,6 +202,10 @@ public:
     // save, begun by the next call. Pending
     // insertions or deletions are saved whole by save(). Throws ErreurDeStockage as save() does: the
     // changes of the failed save are pending again (rows found gone leave the context as with save()).
+    // The main context's save that went past SQLite's page cache commits on a thread of its own: the
+    // calls meanwhile return false at once (true, waiting for it, with an endless `limite`), the
+    // records read and change as before, and a use of the connection waits for the commit; the save
+    // is announced on a later turn of the loop, or by the call that finds the commit ended.
     [[nodiscard]] bool sauvegarderEnTranches(const QDeadlineTimer& limite);
     // Whether a save in slices is under way (its changes count in hasChanges() until committed).
     [[nodiscard]] bool sauvegardeEnCours() const { return enCours != nullptr; }
@@ -211,7 +215,8 @@ public:
     // Rolls the save under way back, as a failed one is: nothing of it reaches the store, and its
     // changes are pending again, with those made since it began; nothing when none is under way.
     // For a save whose changes are being taken back before it ends: the next save writes what the
-    // records hold then, in one transaction.
+    // records hold then, in one transaction. A save whose commit is already under way on its own
+    // thread (a large one) is no longer taken back: this waits for it, and it stands, announced.
     void abandonnerLaSauvegarde();
 
 private:
