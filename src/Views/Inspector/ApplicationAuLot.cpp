@@ -37,6 +37,10 @@ struct Etats {
     std::vector<QUuid> ids;
     std::vector<EtatAvantLot> avant;
     std::vector<EtatAvantLot> apres;
+    // For each photo, the values the application changed (EtatAvantLot::champsDifferents), taken
+    // with its values while they are at hand: an undo or a redo over photos nothing else has touched
+    // writes back only those.
+    std::vector<quint32> changes;
 
     Etats() = default;
     Etats(const Etats&) = delete;
@@ -131,10 +135,12 @@ struct Application {
                 rien.champs = 0;
                 etats->avant.push_back(rien);
                 etats->apres.push_back(rien);
+                etats->changes.push_back(0);
             } else {
                 etats->avant.push_back(EtatAvantLot::capturer(*photo, champs));
                 valeurs.apply(*photo);
                 etats->apres.push_back(EtatAvantLot::capturer(*photo, champs));
+                etats->changes.push_back(etats->apres.back().champsDifferents(etats->avant.back()));
             }
             // After each photo: the first an edit reaches cost far more than the others (up to a
             // millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
@@ -196,7 +202,7 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 // Only the photos the application reached, should it have stopped short (the works
                 // queued before this one have ended); a redo applies it on.
                 avancement->nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
-                    qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
+                    qsizetype(etats->avant.size()), qsizetype(etats->apres.size()), qsizetype(etats->changes.size())});
                 // Stopped short by an undo, the photos it did not reach have kept their values.
                 if (avancement->nombre != etats->photos.size() && !application->interrompue)
                     continuite->rompue = true;
@@ -221,8 +227,12 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                     continuite->rompue = true;
                     photo = avancement->remplacantes.value(etats->ids[size_t(i)]).get();
                 }
-                if (photo != nullptr)
+                // Untouched since the step, the photo holds the other side's values: only those
+                // the application changed are written (and then saved), not every value of the tables.
+                if (photo != nullptr && continuite->rompue)
                     valeurs[size_t(i)].restaurerDans(*photo);
+                else if (photo != nullptr)
+                    valeurs[size_t(i)].restaurerDans(*photo, etats->changes[size_t(i)]);
                 if (limite.hasExpired()) {
                     continuite->noter();
                     return false;
@@ -260,6 +270,7 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     etats->ids.reserve(size_t(nombre));
     etats->avant.reserve(size_t(nombre));
     etats->apres.reserve(size_t(nombre));
+    etats->changes.reserve(size_t(nombre));
     auto application = std::make_shared<Application>(std::move(etats), valeurs);
     ModelContext* leContexte = &contexte;
 

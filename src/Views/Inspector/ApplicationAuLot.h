@@ -16,8 +16,9 @@ struct BatchValues;
 // identifiers, and save. `enTranches`: the application, its undo and its redo run as batch works
 // (FileDesLots), a slice at a time, each after the works queued before; the step is registered at
 // once. An undo asked before the edit is saved stops it where it has come: its save under way is
-// rolled back, the photos it reached get their values back and are saved in one transaction, and
-// the others were never touched; a redo gives those back and applies the entry on to the rest.
+// rolled back (unless its commit has already begun: it then stands, and the undo's save follows
+// it), the photos it reached get their values back and are saved in one transaction, and the others
+// were never touched; a redo gives those back and applies the entry on to the rest.
 // Otherwise everything queued is done before this returns, and so are the undo and the redo.
 // `fini` is called once the application is saved (or its save failed, or an undo stopped it).
 // Main thread; `contexte` outlives the step.

@@ -93,15 +93,50 @@ EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
     return etat;
 }
 
-void EtatAvantLot::restaurerDans(Photo& photo) const
+void EtatAvantLot::restaurerDans(Photo& photo, quint32 seulement) const
 {
-    poser(photo, clesTextes(), textes, champs, 0);
-    poser(photo, clesBooleens(), booleens, champs, premierBooleen);
-    poser(photo, clesListes(), listes, champs, premiereListe);
-    if (champs & (quint32(1) << bitDeLaDate))
+    const quint32 aPoser = champs & seulement;
+    poser(photo, clesTextes(), textes, aPoser, 0);
+    poser(photo, clesBooleens(), booleens, aPoser, premierBooleen);
+    poser(photo, clesListes(), listes, aPoser, premiereListe);
+    if (aPoser & (quint32(1) << bitDeLaDate))
         photo.setDateTaken(date);
-    if ((champs & (quint32(1) << bitDesAutresLangues)) && photo.autresLangues() != autresLangues)
+    if ((aPoser & (quint32(1) << bitDesAutresLangues)) && photo.autresLangues() != autresLangues)
         photo.setAutresLangues(autresLangues);
+}
+
+namespace {
+
+// Copies of one value share their data: equal without reading it.
+template <class T>
+bool egales(const T& a, const T& b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+bool egales(bool a, bool b)
+{
+    return a == b;
+}
+
+} // namespace
+
+quint32 EtatAvantLot::champsDifferents(const EtatAvantLot& autre) const
+{
+    // A value held on one side only counts as different.
+    quint32 differents = champs & ~autre.champs;
+    const auto comparer = [&](const auto& miennes, const auto& siennes, int premier) {
+        for (qsizetype i = 0; i < miennes.size(); ++i)
+            if (i >= siennes.size() || !egales(miennes[i], siennes[i]))
+                differents |= quint32(1) << (premier + i);
+    };
+    comparer(textes, autre.textes, 0);
+    comparer(booleens, autre.booleens, premierBooleen);
+    comparer(listes, autre.listes, premiereListe);
+    if (date != autre.date)
+        differents |= quint32(1) << bitDeLaDate;
+    if (!egales(autresLangues, autre.autresLangues))
+        differents |= quint32(1) << bitDesAutresLangues;
+    return differents & champs;
 }
 
 bool EtatAvantLot::restaurer(const QHash<QUuid, EtatAvantLot>& etats, ModelContext& contexte)

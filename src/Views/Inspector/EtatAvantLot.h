@@ -55,8 +55,11 @@ struct EtatAvantLot {
 
     // Reads the values of `champs` of the photo; changes nothing.
     [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
-    // Writes the values held back into the photo, `autresLangues` only when its bytes differ.
-    void restaurerDans(Photo& photo) const;
+    // Writes the values held back into the photo, `autresLangues` only when its bytes differ; only
+    // those of `seulement` among them when given.
+    void restaurerDans(Photo& photo, quint32 seulement = tousLesChamps) const;
+    // The values held here that `autre` does not hold, or holds with another value.
+    [[nodiscard]] quint32 champsDifferents(const EtatAvantLot& autre) const;
     // Writes each snapshot back into the photo of `contexte` with its identifier (one fetch for the
     // whole map; photos gone are skipped), `autresLangues` only when its bytes differ, then saves
     // the context once. Returns the save's result.

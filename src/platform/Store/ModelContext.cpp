@@ -8,6 +8,7 @@
 #include "platform/Store/RechercheCompilee.h"
 #include "platform/Store/TransactionDeSauvegarde.h"
 #include "platform/Store/ValeursSQLite.h"
+#include "platform/Threads/FileSerie.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -352,6 +353,7 @@ void ModelContext::verifierLeFil() const
 Resultat<QString> ModelContext::reglage(const QString& nom) const
 {
     verifierLeFil();
+    attendreLaConnexion();
     return connexion.reglage(nom);
 }
 
@@ -429,6 +431,7 @@ void ModelContext::marquerModifie(ModelRecord* record)
 
 RequetePreparee ModelContext::preparer(const QString& sql)
 {
+    attendreLaConnexion();
     auto trouvee = preparees.find(sql);
     if (trouvee != preparees.end())
         return RequetePreparee(*trouvee->second, nullptr);
@@ -1480,6 +1483,7 @@ void ModelContext::fusionner(const NotificationDeSauvegarde& notification)
     };
     // One read transaction for all the rows: they come from one state of the store, and SQLite
     // keeps its page cache from one row to the next instead of starting over for each.
+    attendreLaConnexion();
     LectureGroupee lecture(connexion.connexion());
     for (qsizetype k = 0; k < aRelire.size(); ++k) {
         const PersistentIdentifier& id = aRelire[k];

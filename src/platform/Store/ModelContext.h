@@ -21,6 +21,7 @@
 #include <vector>
 
 class TransactionDeSauvegarde;
+class FileSerie;
 class FluxDeChangements;
 class QDeadlineTimer;
 class ModelContainer;
@@ -201,6 +202,10 @@ public:
     // save, begun by the next call. Pending
     // insertions or deletions are saved whole by save(). Throws ErreurDeStockage as save() does: the
     // changes of the failed save are pending again (rows found gone leave the context as with save()).
+    // The main context's save that went past SQLite's page cache commits on a thread of its own: the
+    // calls meanwhile return false at once (true, waiting for it, with an endless `limite`), the
+    // records read and change as before, and a use of the connection waits for the commit; the save
+    // is announced on a later turn of the loop, or by the call that finds the commit ended.
     [[nodiscard]] bool sauvegarderEnTranches(const QDeadlineTimer& limite);
     // Whether a save in slices is under way (its changes count in hasChanges() until committed).
     [[nodiscard]] bool sauvegardeEnCours() const { return enCours != nullptr; }
@@ -210,7 +215,8 @@ public:
     // Rolls the save under way back, as a failed one is: nothing of it reaches the store, and its
     // changes are pending again, with those made since it began; nothing when none is under way.
     // For a save whose changes are being taken back before it ends: the next save writes what the
-    // records hold then, in one transaction.
+    // records hold then, in one transaction. A save whose commit is already under way on its own
+    // thread (a large one) is no longer taken back: this waits for it, and it stands, announced.
     void abandonnerLaSauvegarde();
 
 private:
@@ -318,4 +324,20 @@ private:
     quint64 departs = 0;
     // The save in slices under way, if any.
     std::unique_ptr<SauvegardeEnTranches> enCours;
+    // The commit of a save in slices of the main context that went past the page cache, run on a
+    // thread of its own (made at the first), the connection left to it until it ends.
+    struct ValidationEnFond;
+    std::unique_ptr<FileSerie> filDesValidations;
+    // Hands the commit of the save in slices, written whole, to that thread.
+    void validerEnFond();
+    // Whether the save in slices under way has handed its commit over.
+    [[nodiscard]] bool valideEnFond() const;
+    // Waits for a commit handed over to end: the connection is this thread's again.
+    void attendreLaConnexion() const;
+    // Takes in the commit handed over once it has ended: announces its save, or rolls it back and
+    // throws its failure as validerLesTranches() does.
+    void finirLaValidationEnFond();
+    // After the commit of the save in slices, numbered `validation`: its notification, delivered
+    // once `tenue` (when held) is let go.
+    void annoncerLesTranches(quint64 validation, std::unique_lock<std::mutex> tenue);
 };

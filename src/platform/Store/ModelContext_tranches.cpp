@@ -5,13 +5,37 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/TransactionDeSauvegarde.h"
+#include "platform/Threads/FileDAppels.h"
+#include "platform/Threads/FileSerie.h"
 
 #include <QDeadlineTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <vector>
+
+// A commit handed to the thread of the commits: its end, and its number or its failure.
+struct ModelContext::ValidationEnFond {
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool finie = false;
+    quint64 numero = 0;
+    std::exception_ptr echec;
+
+    void attendre()
+    {
+        std::unique_lock tenue(verrou);
+        signal.wait(tenue, [this] { return finie; });
+    }
+    [[nodiscard]] bool estFinie()
+    {
+        const std::lock_guard tenue(verrou);
+        return finie;
+    }
+};
 
 // The records changed when it began, put in the order of their rows over the first slices, then
 // its transaction, held open over the slices that write them, with the records written and the
@@ -41,11 +65,63 @@ struct ModelContext::SauvegardeEnTranches {
     QList<PersistentIdentifier> ids;
     QList<std::bitset<128>> proprietes;
     quint64 departsAuDebut = 0;
+    // How far the sort of `ordre` has come.
+    struct Tri {
+        size_t tries = 0;
+        size_t largeur = 0;
+        size_t fusionnes = 0;
+    } tri;
+    // Pages SQLite had spilled from its cache into the log when its transaction began.
+    int debordeesAuDebut = 0;
+    // Its commit, once handed over.
+    std::shared_ptr<ValidationEnFond> validation;
 };
+
+namespace {
+
+// Sorts `ordre` by its keys, a step at a time until `limite` has passed (one step at least), `tri`
+// keeping its progress from one call to the next; true once sorted.
+template <class Elements, class Tri>
+bool trierParMorceaux(Elements& ordre, Tri& tri, const QDeadlineTimer& limite)
+{
+    constexpr size_t morceau = 4096;
+    const auto avant = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const size_t nombre = ordre.size();
+    while (tri.tries < nombre) {
+        const size_t fin = std::min(tri.tries + morceau, nombre);
+        std::sort(ordre.begin() + ptrdiff_t(tri.tries), ordre.begin() + ptrdiff_t(fin), avant);
+        tri.tries = fin;
+        if (tri.tries < nombre && limite.hasExpired())
+            return false;
+    }
+    if (tri.largeur == 0)
+        tri.largeur = morceau;
+    while (tri.largeur < nombre) {
+        while (tri.fusionnes + tri.largeur < nombre) {
+            const auto debut = ordre.begin() + ptrdiff_t(tri.fusionnes);
+            const size_t fin = std::min(tri.fusionnes + 2 * tri.largeur, nombre);
+            std::inplace_merge(debut, debut + ptrdiff_t(tri.largeur), ordre.begin() + ptrdiff_t(fin), avant);
+            tri.fusionnes = fin;
+            if (limite.hasExpired())
+                return false;
+        }
+        tri.fusionnes = 0;
+        tri.largeur *= 2;
+    }
+    return true;
+}
+
+} // namespace
 
 bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
 {
     verifierLeFil();
+    if (valideEnFond()) {
+        if (!limite.isForever() && !enCours->validation->estFinie())
+            return false;
+        finirLaValidationEnFond();
+        return !hasChanges();
+    }
     if (!enCours) {
         if (!inseres.isEmpty() || !supprimes.isEmpty()) {
             save();
@@ -61,6 +137,17 @@ bool ModelContext::sauvegarderEnTranches(const QDeadlineTimer& limite)
     const bool aEcrire = !enCours->ordonnee || enCours->suivant < enCours->ordre.size();
     if (!ecrireUneTranche(limite) || (aEcrire && limite.hasExpired()))
         return false;
+    // Past the page cache, SQLite has spilled pages into the log as the rows were written, and
+    // pages written again since (those a row's growth splits) make the commit read back and sum
+    // the whole log: 150-200 ms for 100,000 photos. That commit runs on a thread of its own.
+    int debordees = 0;
+    int plusHaut = 0;
+    sqlite3_db_status(connexion.connexion(), SQLITE_DBSTATUS_CACHE_SPILL, &debordees, &plusHaut, 0);
+    if (principal && debordees > enCours->debordeesAuDebut
+        && enCours->ecriture.disparus.isEmpty()) {
+        validerEnFond();
+        return false;
+    }
     validerLesTranches();
     return !hasChanges();
 }
@@ -70,6 +157,10 @@ void ModelContext::terminerLaSauvegarde()
     verifierLeFil();
     if (!enCours)
         return;
+    if (valideEnFond()) {
+        finirLaValidationEnFond();
+        return;
+    }
     (void)ecrireUneTranche(QDeadlineTimer(QDeadlineTimer::Forever));
     validerLesTranches();
 }
@@ -77,8 +168,80 @@ void ModelContext::terminerLaSauvegarde()
 void ModelContext::abandonnerLaSauvegarde()
 {
     verifierLeFil();
-    if (enCours)
+    if (!enCours)
+        return;
+    if (!valideEnFond()) {
         abandonnerLesTranches(std::nullopt);
+        return;
+    }
+    // Its commit is under way and is no longer taken back: it stands, announced; a failed one is
+    // rolled back, as this asks.
+    try {
+        finirLaValidationEnFond();
+    } catch (const ErreurDeStockage&) {
+    }
+}
+
+bool ModelContext::valideEnFond() const
+{
+    return enCours && enCours->validation;
+}
+
+void ModelContext::attendreLaConnexion() const
+{
+    if (valideEnFond())
+        enCours->validation->attendre();
+}
+
+void ModelContext::validerEnFond()
+{
+    if (!filDesValidations)
+        filDesValidations = std::make_unique<FileSerie>(QStringLiteral("pictavo.validations"));
+    auto validation = std::make_shared<ValidationEnFond>();
+    enCours->validation = validation;
+    // Nothing else uses the transaction or the connection until the commit has ended: each use
+    // of the connection here waits for it first (attendreLaConnexion).
+    filDesValidations->ajouter([this, validation, ecriture = &enCours->ecriture, conteneur = conteneur] {
+        {
+            // Numbered, and its taking in queued with the deliveries of the other threads' saves,
+            // under the container's order of commits: saves reach the main thread in that order.
+            const auto tenue = conteneur->tenirLesValidations();
+            try {
+                ecriture->valider();
+                validation->numero = ++conteneur->validations;
+                conteneur->livraisons->poster([this, validation] {
+                    if (enCours && enCours->validation == validation)
+                        finirLaValidationEnFond();
+                });
+            } catch (...) {
+                validation->echec = std::current_exception();
+            }
+        }
+        {
+            const std::lock_guard tenue(validation->verrou);
+            validation->finie = true;
+        }
+        validation->signal.notify_all();
+    });
+}
+
+void ModelContext::finirLaValidationEnFond()
+{
+    const std::shared_ptr<ValidationEnFond> validation = enCours->validation;
+    validation->attendre();
+    if (validation->echec) {
+        enCours->validation.reset();
+        try {
+            std::rethrow_exception(validation->echec);
+        } catch (const ErreurDeStockage& erreur) {
+            abandonnerLesTranches(erreur.codeSQLite);
+            throw;
+        } catch (...) {
+            abandonnerLesTranches(std::nullopt);
+            throw;
+        }
+    }
+    annoncerLesTranches(validation->numero, {});
 }
 
 void ModelContext::commencerEnTranches()
@@ -112,11 +275,15 @@ bool ModelContext::ordonnerLesTranches(const QDeadlineTimer& limite)
     }
     // Written in the order of their rows: each page of the store is changed once, where the order
     // of the set had it written (and, past the page cache, spilled to the log) once per row it
-    // holds, and the commit then checksum the log again over every page written twice.
-    std::sort(tranches.ordre.begin(), tranches.ordre.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // holds, and the commit then checksum the log again over every page written twice. Sorted a
+    // slice at a time: runs of a few thousand, then merged two by two (100,000 sorted at once held
+    // the thread 15-20 ms).
+    if (!trierParMorceaux(tranches.ordre, tranches.tri, limite))
+        return false;
     tranches.aOrdonner = {};
     tranches.ecriture.commencer();
+    int plusHaut = 0;
+    sqlite3_db_status(connexion.connexion(), SQLITE_DBSTATUS_CACHE_SPILL, &tranches.debordeesAuDebut, &plusHaut, 0);
     tranches.ordonnee = true;
     return true;
 }
@@ -176,6 +343,11 @@ void ModelContext::validerLesTranches()
         abandonnerLesTranches(erreur.codeSQLite);
         throw;
     }
+    annoncerLesTranches(validation, std::move(tenue));
+}
+
+void ModelContext::annoncerLesTranches(quint64 validation, std::unique_lock<std::mutex> tenue)
+{
     const std::unique_ptr<SauvegardeEnTranches> faite = std::move(enCours);
     NotificationDeSauvegarde notification = notificationDe(validation);
     if (departs == faite->departsAuDebut) {
@@ -192,7 +364,8 @@ void ModelContext::validerLesTranches()
     faite->ecriture.retirerLesFichiersLiberes();
     // Delivered at once on this thread, where an observer may save again: the commits are let go
     // first.
-    tenue.unlock();
+    if (tenue.owns_lock())
+        tenue.unlock();
     conteneur->annoncer(std::move(notification));
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/BibliothequeTemporaire.h"
 #include "support/MagasinDeTest.h"
+#include "support/ValidationRetenue.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -148,4 +149,95 @@ TEST_F(UneApplicationAuLot, undoneBeforeItsSaveIsNeverCommittedAndItsRedoGivesIt
         EXPECT_EQ(villesEnBase(), toutes(u"Lyon"_s));
         pile.clear();
     }
+}
+
+// The undo and the redo of a batch whose photos nothing else has touched since write back, and
+// save, only the values the batch changed: each save tells its photos changed in the batch's
+// property alone. A photo changed meanwhile by other means gets every value of its snapshot back.
+TEST_F(UneApplicationAuLot, itsUndoAndRedoWriteBackOnlyWhatTheBatchChanged)
+{
+    QList<std::bitset<128>> ecrites;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &pile,
+        [&](const NotificationDeSauvegarde& notification) { ecrites.append(notification.proprietesModifiees); });
+    std::bitset<128> ville;
+    ville.set(size_t(Photo::entite().indexDe(u"city"_s)));
+
+    struct Cas {
+        const char* nom;
+        bool touchee; // one photo's title changed after the batch, outside its step
+    };
+    for (const Cas c : {Cas{"untouched", false}, Cas{"one photo touched", true}}) {
+        SCOPED_TRACE(c.nom);
+        appliquer();
+        ASSERT_TRUE(auRepos());
+        if (c.touchee) {
+            photos[7]->setTitre(u"Phare"_s);
+            contexte().save();
+        }
+        // Undone, redone, then undone again: the photos are of Lyon for the next case.
+        for (const bool annuler : {true, false, true}) {
+            ecrites.clear();
+            annuler ? pile.undo() : pile.redo();
+            ASSERT_TRUE(auRepos());
+            EXPECT_EQ(villesEnMemoire(), toutes(annuler ? u"Lyon"_s : u"Brest"_s));
+            EXPECT_EQ(villesEnBase(), toutes(annuler ? u"Lyon"_s : u"Brest"_s));
+            ASSERT_EQ(ecrites.size(), nombre);
+            // Touched, the snapshot's title (none) comes back with the rest.
+            EXPECT_EQ(photos[7]->titre(), QString());
+            for (qsizetype i = 0; i < ecrites.size() && !c.touchee; ++i) {
+                ASSERT_EQ(ecrites[i], ville) << "photo " << i;
+            }
+        }
+        pile.clear();
+        ASSERT_TRUE(auRepos());
+    }
+}
+
+namespace {
+
+// The same, its store's commits held on demand from its opening on.
+struct AvecUneValidationRetenue {
+    ValidationRetenue retenue;
+};
+struct UneGrandeApplicationAuLot : AvecUneValidationRetenue, UneApplicationAuLot {};
+
+} // namespace
+
+// Over photos whose rows fill far more than SQLite's page cache, the batch's save commits on a
+// thread of its own. An undo asked while that commit runs no longer stops it: the batch stands,
+// saved whole, then the undo's save puts every photo back, in memory and in the store; its redo and
+// a last undo each come whole, and nothing else is left pending.
+TEST_F(UneGrandeApplicationAuLot, undoneWhileItsCommitRunsApartEndsAsItBeganAndComesBackWhole)
+{
+    for (const auto& photo : std::as_const(photos))
+        photo->setCaptionEN(u"phare "_s.repeated(400));
+    ASSERT_TRUE(Enregistrement::save(contexte()));
+    etatsEnregistres.clear();
+
+    retenue.armer();
+    appliquer();
+    // Held on the thread of the slices, it would hold the loop: the wait never blocks for events.
+    const QDeadlineTimer limite(20'000);
+    while (!retenue.tient() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(retenue.tient()) << "the commit was not held apart";
+    // Meanwhile the photos read as the batch left them, and the store as it was.
+    EXPECT_EQ(villesEnMemoire(), toutes(u"Brest"_s));
+    EXPECT_EQ(villesEnBase(), toutes(u"Lyon"_s));
+    pile.undo();
+    retenue.relacher();
+    ASSERT_TRUE(auRepos());
+    EXPECT_EQ(villesEnMemoire(), toutes(u"Lyon"_s));
+    EXPECT_EQ(villesEnBase(), toutes(u"Lyon"_s));
+    EXPECT_EQ(etatsEnregistres, (QList{toutes(u"Brest"_s), toutes(u"Lyon"_s)}));
+
+    for (const bool annuler : {false, true}) {
+        etatsEnregistres.clear();
+        annuler ? pile.undo() : pile.redo();
+        ASSERT_TRUE(auRepos());
+        const QString ville = annuler ? u"Lyon"_s : u"Brest"_s;
+        EXPECT_EQ(villesEnMemoire(), toutes(ville));
+        EXPECT_EQ(etatsEnregistres, QList{toutes(ville)});
+    }
+    EXPECT_FALSE(contexte().hasChanges());
 }
