@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Models/Records/Photo.h"
+#include "platform/Memoire/Allocateur.h"
 #ifdef PICTAVO_BANC_DE_VUES
 #include "Views/Kit/Base/PaletteDeLApplication.h"
 #endif
@@ -66,6 +67,8 @@ int executer(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The allocator as the program sets it, so that the loop's stretches are the program's.
+    Allocateur::regler();
     QApplication application(argc, argv);
 #ifdef PICTAVO_BANC_DE_VUES
     installerLaPaletteDeLApplication();

@@ -4,6 +4,7 @@
 #include "App/PictavoApp.h"
 #include "App/TranchesDuLancement.h"
 #include "Views/Kit/Base/Symboles.h"
+#include "platform/Memoire/Allocateur.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    Allocateur::regler();
     // The main window, made once the library is open. Without a display (no X11 or Wayland
     // display, or Qt's offscreen platform, as in the tests) the program runs without it and says
     // how many photos the library holds.
