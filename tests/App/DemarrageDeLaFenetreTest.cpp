@@ -144,7 +144,9 @@ TEST_F(DemarrageDeLaFenetre, comesAgainOverAStoreInMemoryWhenTheListFindsTheStor
 
     demarrer();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(app().container()->configuration().enMemoire());
+    // The window comes again once a read meets the damaged pages, which on a loaded machine can be
+    // a turn or more after the list has come.
+    EXPECT_TRUE(attendre([&] { return app().container()->configuration().enMemoire(); }));
     EXPECT_TRUE(app().bibliotheque().photos().isEmpty());
     EXPECT_TRUE(app().fenetre()->isVisible());
     const auto* bandeau = contenu().findChild<PanneauDErreurDOuverture*>();
