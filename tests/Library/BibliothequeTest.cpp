@@ -4,6 +4,7 @@
 #include "Models/Records/SchemaDeLaBibliotheque.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Threads/PrioriteDuFil.h"
 #include "support/BibliothequeTemporaire.h"
 
 #include "Library/NomsDesPhotos.h"
@@ -17,6 +18,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <future>
@@ -582,6 +585,44 @@ TEST_F(ALibraryList, makesAPreparationByPartsOverEachHalfOnItsReaderThenMakesThe
     QStringList attendus = toutes;
     attendus.sort();
     EXPECT_EQ(ensemble, attendus) << "the parts are not the list, each photo once";
+}
+
+// The user waits for the list read apart: its readers run a little below the main thread, not at the
+// priority of background work, which another program's busy thread would starve.
+TEST_F(ALibraryList, readsApartBelowTheMainThreadButAboveBackgroundWork)
+{
+    const qsizetype nombre = Bibliotheque::premieresALire + 150;
+    auto& contexte = conteneur->mainContext();
+    for (qsizetype i = 0; i < nombre; ++i)
+        contexte.insert(photo(QByteArray::number(i).constData(), i));
+    contexte.save();
+
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    Bibliotheque bibliotheque(conteneur, Bibliotheque::Lecture::aPart);
+    // Each half on its reader, and the whole list on the first.
+    bibliotheque.ajouterUnePreparation(
+        [](const QList<std::shared_ptr<Photo>>&) -> std::shared_ptr<void> {
+            return std::make_shared<int>(getpriority(PRIO_PROCESS, 0));
+        },
+        [](QList<std::shared_ptr<void>> parties, const QList<std::shared_ptr<Photo>>&) -> std::shared_ptr<void> {
+            auto gentillesses = std::make_shared<QList<int>>();
+            for (const auto& partie : parties)
+                gentillesses->append(*std::static_pointer_cast<int>(partie));
+            gentillesses->append(getpriority(PRIO_PROCESS, 0));
+            return gentillesses;
+        });
+    QList<int> gentillesses;
+    QObject::connect(&bibliotheque, &Bibliotheque::listeChangee, [&](const ChangementDeListe& changement) {
+        if (changement.remplacee && !changement.preparations.isEmpty())
+            gentillesses = *std::static_pointer_cast<QList<int>>(changement.preparations.front().second);
+    });
+    const QDeadlineTimer limite(60'000);
+    while (!bibliotheque.estLue() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(bibliotheque.estLue());
+    const int attendue = std::max(principal, PrioriteDuFil::resultatAttendu.valeur);
+    EXPECT_EQ(gentillesses, QList<int>({attendue, attendue, attendue}));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), principal) << "the main thread was changed";
 }
 
 // A list long enough for its upkeep, shared with a listener: new photos and deleted ones come in

@@ -105,3 +105,32 @@ TEST(ASerialQueue, runsItsWorkAtTheKernelsWeightForItsPriority)
     }
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), auDepart) << "the caller's thread was changed";
 }
+
+// A queue that starts at the main thread's priority and is later put below it: the work that starts
+// after the change runs at the new nice value, through either way of queueing it, and a lower value
+// given afterwards changes nothing (an unprivileged thread could not take it back).
+TEST(ASerialQueue, runsTheWorkThatStartsAfterANewNiceValueAtThatValue)
+{
+    const int auDepart = getpriority(PRIO_PROCESS, 0);
+    FileSerie file(QStringLiteral("essai.changement"), PrioriteDuFil::Gentillesse{0});
+    const auto lue = [&file](bool executer) {
+        std::atomic<int> valeur = -100;
+        if (executer) {
+            QFuture<void> fin = file.executer([&valeur] { valeur = getpriority(PRIO_PROCESS, 0); });
+            fin.waitForFinished();
+        } else {
+            file.ajouter([&valeur] { valeur = getpriority(PRIO_PROCESS, 0); });
+            file.attendre();
+        }
+        return valeur.load();
+    };
+    for (const bool executer : {false, true})
+        EXPECT_EQ(lue(executer), auDepart) << "before, executer " << executer;
+    file.donnerLaGentillesse(PrioriteDuFil::resultatAttendu);
+    for (const bool executer : {true, false})
+        EXPECT_EQ(lue(executer), std::max(auDepart, PrioriteDuFil::resultatAttendu.valeur))
+            << "after, executer " << executer;
+    file.donnerLaGentillesse(PrioriteDuFil::Gentillesse{0});
+    EXPECT_EQ(lue(false), std::max(auDepart, PrioriteDuFil::resultatAttendu.valeur));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), auDepart) << "the caller's thread was changed";
+}

@@ -50,8 +50,9 @@ struct PartieLue {
 
 } // namespace
 
-// The readers run below the main thread's priority: while it builds and paints the window, a reader
-// that shares its core waits rather than holding it back.
+// The readers run a little below the main thread's priority: while it builds and paints the window, a
+// reader that shares its core leaves it most of it; but the user waits for the list they read, which
+// another program's busy thread on their core would starve at the priority of background work.
 const QString nomDesLecteurs = QStringLiteral("pictavo.lecture-de-la-bibliotheque");
 
 // The read apart: its thread and connection, and the task that waits for it on the main thread
@@ -115,7 +116,8 @@ void Bibliotheque::lireAPart()
     lue_ = false;
     lectureAPart = std::make_unique<LectureAPart>();
     lectureAPart->livraisons = conteneur->nombreDeLivraisons();
-    lectureAPart->lecteur = std::make_unique<ActeurDeModele>(conteneur, nomDesLecteurs, QThread::LowPriority);
+    lectureAPart->lecteur = std::make_unique<ActeurDeModele>(
+        conteneur, nomDesLecteurs, PrioriteDuFil::resultatAttendu);
     lectureAPart->attente.emplace(
         [this, lecteur = lectureAPart->lecteur.get()](std::stop_token jeton) -> QCoro::Task<void> {
             // The first photos, then the whole list in two halves read side by side: the first half
@@ -165,7 +167,8 @@ void Bibliotheque::lireAPart()
                 co_return;
             if (lecture)
                 recevoirLesPremieres(std::move(*std::exchange(lecture, std::nullopt)));
-            lectureAPart->second = std::make_unique<ActeurDeModele>(conteneur, nomDesLecteurs, QThread::LowPriority);
+            lectureAPart->second
+                = std::make_unique<ActeurDeModele>(conteneur, nomDesLecteurs, PrioriteDuFil::resultatAttendu);
             auto secondeMoitie = lectureAPart->second->executer(moitie(1), jeton);
             std::shared_ptr<ListeLue> entiere;
             try {

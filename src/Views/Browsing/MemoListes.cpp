@@ -78,6 +78,8 @@ const ListeAffichee& MemoListes::listeAffichee(const EntreesDeLaListe& entrees)
     }
     const ListeAffichee& liste = visibles_.valeur(cle, [&] {
         desPremieres_ = !biblio.estLue();
+        if (!desPremieres_)
+            noterUneListeEntiere();
         if (!(entrees.tutoriel && photosDeDemo_ && biblio.photos().isEmpty()))
             return calculerLaListe(entrees, true);
         ListeAffichee demo;

@@ -297,6 +297,9 @@ private:
     void lacherLaListe(ListeAffichee liste);
     // The thread of fileDesConstructions, made at the first call.
     FileSerie& fileDesListes();
+    // Once a list of the whole library is made, the lists are built below the main thread's
+    // priority (see fileDesConstructions).
+    void noterUneListeEntiere();
     // The thread of fileDesLiberations, made at the first call.
     FileSerie& fileDesListesLachees();
     void oublierLesRangs()
@@ -402,8 +405,12 @@ private:
     };
     std::optional<RechercheFaite> rechercheFaite;
     // The thread that builds the visible lists off the main thread, one at a time (made at the
-    // first); it goes after them, so that one under way is told to stop first.
+    // first); it goes after them, so that one under way is told to stop first. Until a list of the
+    // whole library has been made, it runs at the main thread's priority: at the start the user
+    // waits for that list, and the main thread has nothing else to do meanwhile; later lists, asked
+    // for by a click, leave the main thread most of a core they share.
     std::unique_ptr<FileSerie> fileDesConstructions;
+    bool listeEntiereFaite = false;
     // The thread that lets go of former visible lists, at a low priority: it takes a core only
     // when the main thread and the builds leave one (a main thread woken on its core waited for it
     // at equal weight, in the middle of a paint).

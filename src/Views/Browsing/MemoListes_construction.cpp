@@ -76,9 +76,18 @@ void MemoListes::retenirLeFilDesListes(std::function<void()> travail)
 FileSerie& MemoListes::fileDesListes()
 {
     if (!fileDesConstructions)
-        fileDesConstructions
-            = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"), PrioriteDuFil::resultatAttendu);
+        fileDesConstructions = std::make_unique<FileSerie>(QStringLiteral("pictavo.listes-visibles"),
+            listeEntiereFaite ? PrioriteDuFil::resultatAttendu : PrioriteDuFil::Gentillesse{0});
     return *fileDesConstructions;
+}
+
+void MemoListes::noterUneListeEntiere()
+{
+    if (listeEntiereFaite)
+        return;
+    listeEntiereFaite = true;
+    if (fileDesConstructions)
+        fileDesConstructions->donnerLaGentillesse(PrioriteDuFil::resultatAttendu);
 }
 
 FileSerie& MemoListes::fileDesListesLachees()
@@ -101,6 +110,8 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
     // Held by the task, so that the photos it holds are let go on the main thread: the worker only
     // has their addresses, and is done with them when the task resumes.
     auto aConstruire = std::make_shared<ConstructionDeLaListe>(preparerLaListe(entrees, true, true));
+    bool entiere = false;
+    lireSansSuivre([&] { entiere = biblio.estLue(); });
     construction_.emplace();
     construction_->cle = cle;
     construction_->lus = lusPar(cle);
@@ -108,7 +119,7 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
         construction_->recherche = RechercheFaite{entrees.filtre(), entrees.porteeRecherche, aConstruire->requete,
             aConstruire->toutes, {}, changementsDesPhotos};
     construction_->tache = std::make_unique<TachePrincipale<void>>(
-        [this, aConstruire, file = &fileDesListes()](std::stop_token jeton) -> QCoro::Task<void> {
+        [this, aConstruire, entiere, file = &fileDesListes()](std::stop_token jeton) -> QCoro::Task<void> {
             struct Construite {
                 ListeAffichee liste;
                 QList<qsizetype> trouvees;
@@ -139,6 +150,8 @@ void MemoListes::lancerLaConstruction(const CleDesVisibles& cle, const EntreesDe
             recevoirLePassage(construite.get());
             if (jeton.stop_requested())
                 co_return;
+            if (entiere)
+                noterUneListeEntiere();
             construction_->liste = std::move(construite->liste);
             if (construction_->recherche)
                 construction_->recherche->trouvees = std::move(construite->trouvees);

@@ -9,6 +9,18 @@ ActeurDeModele::ActeurDeModele(
     std::shared_ptr<ModelContainer> conteneur, const QString& nom, QThread::Priority priorite)
     : conteneur(std::move(conteneur)), file(nom, priorite)
 {
+    faireLeContexte();
+}
+
+ActeurDeModele::ActeurDeModele(
+    std::shared_ptr<ModelContainer> conteneur, const QString& nom, PrioriteDuFil::Gentillesse gentillesse)
+    : conteneur(std::move(conteneur)), file(nom, gentillesse)
+{
+    faireLeContexte();
+}
+
+void ActeurDeModele::faireLeContexte()
+{
     file.ajouter([this] {
         try {
             contexte = this->conteneur->nouveauContexte();

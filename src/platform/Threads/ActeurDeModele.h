@@ -23,6 +23,9 @@ class ActeurDeModele {
 public:
     ActeurDeModele(std::shared_ptr<ModelContainer> conteneur, const QString& nom,
         QThread::Priority priorite = QThread::InheritPriority);
+    // The actor's thread runs its work at that nice value.
+    ActeurDeModele(
+        std::shared_ptr<ModelContainer> conteneur, const QString& nom, PrioriteDuFil::Gentillesse gentillesse);
     ~ActeurDeModele();
     ActeurDeModele(const ActeurDeModele&) = delete;
     ActeurDeModele& operator=(const ActeurDeModele&) = delete;
@@ -47,6 +50,8 @@ public:
     [[nodiscard]] const std::shared_ptr<ModelContainer>& container() const { return conteneur; }
 
 private:
+    // Queued first: the context made on the actor's thread.
+    void faireLeContexte();
     // On the actor's thread: the context, or the failure to make it thrown again.
     ModelContext& leContexte();
 

@@ -12,7 +12,7 @@ FileSerie::FileSerie(const QString& nom, QThread::Priority priorite)
 }
 
 FileSerie::FileSerie(const QString& nom, PrioriteDuFil::Gentillesse gentillesse)
-    : reserve(std::make_unique<QThreadPool>()), gentillesse(gentillesse)
+    : reserve(std::make_unique<QThreadPool>()), gentillesse(gentillesse.valeur)
 {
     reserve->setObjectName(nom);
     reserve->setMaxThreadCount(1);
@@ -28,8 +28,8 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    lancerSurLaReserve(*reserve, [gentillesse = gentillesse, travail = std::move(travail)] {
-        PrioriteDuFil::appliquer(gentillesse);
+    lancerSurLaReserve(*reserve, [this, travail = std::move(travail)] {
+        appliquerLaGentillesse();
         travail();
     });
 }
@@ -45,4 +45,14 @@ void FileSerie::attendre()
 QString FileSerie::nom() const
 {
     return reserve->objectName();
+}
+
+void FileSerie::donnerLaGentillesse(PrioriteDuFil::Gentillesse donnee)
+{
+    gentillesse.store(donnee.valeur, std::memory_order_relaxed);
+}
+
+void FileSerie::appliquerLaGentillesse() const
+{
+    PrioriteDuFil::appliquer(PrioriteDuFil::Gentillesse{gentillesse.load(std::memory_order_relaxed)});
 }

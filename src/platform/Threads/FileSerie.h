@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -32,9 +33,9 @@ public:
     {
         return surLaReserve(
             *reserve,
-            [gentillesse = gentillesse, travail = std::decay_t<F>(std::forward<F>(travail))](
+            [this, travail = std::decay_t<F>(std::forward<F>(travail))](
                 const std::stop_token& arret) mutable -> decltype(auto) {
-                PrioriteDuFil::appliquer(gentillesse);
+                appliquerLaGentillesse();
                 return SurUnFilDetail::appeler(travail, arret);
             },
             std::move(jeton));
@@ -45,8 +46,14 @@ public:
 
     [[nodiscard]] QString nom() const;
 
+    // The work that starts from now on runs at that nice value. A thread cannot take a lower one
+    // back (see PrioriteDuFil::appliquer): a lower value than the one given before changes nothing.
+    void donnerLaGentillesse(PrioriteDuFil::Gentillesse gentillesse);
+
 private:
+    // On the queue's thread, before each work (the first one at a value only changes it).
+    void appliquerLaGentillesse() const;
+
     std::unique_ptr<QThreadPool> reserve;
-    // Each work sets it on the queue's thread before it runs (the first one only changes it).
-    PrioriteDuFil::Gentillesse gentillesse;
+    std::atomic<int> gentillesse;
 };

@@ -417,3 +417,35 @@ TEST_F(UneListeConstruiteAilleurs, seConstruitSousLaPrioriteDuFilPrincipal)
     EXPECT_EQ(gentillesse, std::max(principal, 5));
     EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
 }
+
+// At the start the user waits for the whole list, while the main thread has little else to do: the
+// list thread runs at the main thread's priority until the list of the whole library is made, then
+// below it.
+TEST_F(UneListeConstruiteAilleurs, seConstruitALaPrioriteDuFilPrincipalJusquALaListeEntiere)
+{
+    memo.reset();
+    bibliotheque = std::make_unique<Bibliotheque>(conteneur, Bibliotheque::Lecture::aPart);
+    memo = std::make_unique<MemoListes>(*bibliotheque);
+    memo->setConstructionEnArrierePlanDes(1);
+    perimees = std::make_unique<QSignalSpy>(memo.get(), &MemoListes::visiblesPerimees);
+    const int principal = getpriority(PRIO_PROCESS, 0);
+    const auto gentillesseDuFil = [this] {
+        auto gentillesse = std::make_shared<std::atomic<int>>(-100);
+        memo->retenirLeFilDesListes([gentillesse] { *gentillesse = getpriority(PRIO_PROCESS, 0); });
+        const QDeadlineTimer limite(120'000);
+        while (*gentillesse == -100 && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return gentillesse->load();
+    };
+    // The first photos, shown while the list is read.
+    (void)visibles({});
+    EXPECT_EQ(gentillesseDuFil(), principal) << "while the list is read";
+    const QDeadlineTimer limite(120'000);
+    while (!bibliotheque->estLue() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(bibliotheque->estLue());
+    EXPECT_EQ(attendreLaListe({}), u"FEDCBA"_s);
+    EXPECT_EQ(gentillesseDuFil(), std::max(principal, 5)) << "after the whole list";
+    EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
+    EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
+}
