@@ -23,6 +23,14 @@ the whole photo list, on a library of 100,000 photos.
       prints the launch marks and every stretch over 16 ms in which the program's main loop was
       held, each at its time from the launch.
 
+  scripts/premiere-image.py comparer --maison DIR --ancien BUILD [--build DIR] [--cores 2,3] [--runs 10]
+                            [--secondes 4] [--charge N]
+      Starts from copies of the home DIR in turns, the program of --ancien then that of --build, and
+      prints per start the load, the store's opening, the first frame, the first photos after the
+      store's opening, the whole list painted and the first two stretches over 16 ms, then the
+      medians of each build. With --charge N, N busy processes share the program's cores during each
+      start (a machine loaded by other work, the same for both programs).
+
 All need Xvfb; capture needs xdotool and import.
 """
 import argparse
@@ -192,18 +200,81 @@ def tranches(args):
     return 0
 
 
+def un_lancement(programme, maison, ecran, temporaire, coeurs, secondes, charge):
+    """The marks and the stretches of one start of `programme` from a copy of the home `maison`, beside
+    `charge` busy processes on the same cores."""
+    env = maison_copiee(maison, temporaire, ecran.affichage, PICTAVO_TRANCHES_DU_LANCEMENT=str(secondes))
+    occupants = [subprocess.Popen(["taskset", "-c", coeurs, sys.executable, "-c", "while True: pass"])
+                 for _ in range(charge)]
+    try:
+        charge_avant = os.getloadavg()[0]
+        debut = time.monotonic_ns()
+        processus = subprocess.Popen(["taskset", "-c", coeurs, programme], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            _, erreurs = processus.communicate(timeout=secondes + 5)
+        except subprocess.TimeoutExpired:
+            processus.kill()
+            _, erreurs = processus.communicate()
+    finally:
+        for occupant in occupants:
+            occupant.kill()
+            occupant.wait()
+    marques, longues = {"charge": charge_avant}, []
+    for ligne in erreurs.decode(errors="replace").splitlines():
+        mots = ligne.split()
+        if len(mots) == 3 and mots[0] == "pictavo-marque":
+            marques.setdefault(mots[1], (int(mots[2]) - debut) / 1e6)
+        elif len(mots) == 3 and mots[0] == "pictavo-tranche":
+            longues.append(float(mots[2]))
+    marques["tranches"] = longues
+    return marques
+
+
+def comparer(args):
+    if not args.maison or not os.path.isdir(args.maison) or not args.ancien:
+        sys.exit("comparer needs --maison DIR and --ancien BUILD")
+    programmes = {"old": os.path.join(args.ancien, "pictavo"), "new": os.path.join(args.build, "pictavo")}
+    resultats = {nom: [] for nom in programmes}
+    nan = float("nan")
+    print("load before:", charge(), flush=True)
+    with Ecran() as ecran, tempfile.TemporaryDirectory() as temporaire:
+        for _ in range(args.runs):
+            for nom, programme in programmes.items():
+                m = un_lancement(programme, args.maison, ecran, temporaire, args.cores, args.secondes, args.charge)
+                m["photos"] = m.get("premieres-photos", nan) - m.get("magasin-ouvert", nan)
+                resultats[nom].append(m)
+                deux = ", ".join(f"{t:.1f}" for t in m["tranches"][:2])
+                print(f"{nom}  load {m['charge']:5.2f}  store {m.get('magasin-ouvert', nan):6.0f} ms  "
+                      f"frame {m.get('premiere-image', nan):6.0f} ms  photos {m['photos']:6.0f} ms after the store  "
+                      f"list {m.get('liste-peinte', nan):6.0f} ms  first stretches [{deux}] ms", flush=True)
+    for nom, liste in resultats.items():
+        def mediane(cle, rang=None):
+            valeurs = [m[cle][rang] if rang is not None else m.get(cle, nan) for m in liste
+                       if rang is None or len(m[cle]) > rang]
+            valeurs = [v for v in valeurs if v == v]
+            return statistics.median(valeurs) if valeurs else nan
+        print(f"median {nom}: frame {mediane('premiere-image'):.0f} ms, photos {mediane('photos'):.0f} ms after the "
+              f"store, list {mediane('liste-peinte'):.0f} ms, first stretch {mediane('tranches', 0):.1f} ms, "
+              f"second {mediane('tranches', 1):.1f} ms")
+    print("load after:", charge(), flush=True)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["bench", "capture", "tranches"])
+    parser.add_argument("mode", choices=["bench", "capture", "tranches", "comparer"])
     parser.add_argument("--build", default=os.path.join(TOP, "build"))
     parser.add_argument("--cores", default="2,3")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--garder", help="bench: copy the returning user's home to this folder")
-    parser.add_argument("--maison", help="capture, tranches: the home to start from")
+    parser.add_argument("--maison", help="capture, tranches, comparer: the home to start from")
     parser.add_argument("--premier", action="store_true", help="tranches: a first launch (the home without its settings)")
-    parser.add_argument("--secondes", type=int, default=20, help="tranches: how long the main loop is watched")
+    parser.add_argument("--secondes", type=int, default=20, help="tranches, comparer: how long the main loop is watched")
+    parser.add_argument("--ancien", help="comparer: the build of the program to compare with (its folder)")
+    parser.add_argument("--charge", type=int, default=0, help="comparer: busy processes on the program's cores")
     args = parser.parse_args()
-    return {"bench": bench, "capture": capture, "tranches": tranches}[args.mode](args)
+    return {"bench": bench, "capture": capture, "tranches": tranches, "comparer": comparer}[args.mode](args)
 
 
 if __name__ == "__main__":
