@@ -3,11 +3,13 @@
 
 #include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
+#include "support/MagasinDeTest.h"
 #include "support/ValeursInhabituelles.h"
 
 #include <QCoreApplication>
@@ -152,5 +154,53 @@ TEST_F(ARemovalInTheBackground, isWrittenWholeByAQuitAndItsUndoQueuedBehindItFol
         EXPECT_EQ(dansLeMagasin(), nombre + gardees);
         QCoreApplication::processEvents();
     }
+    verifierToutesLesValeurs();
+}
+
+TEST_F(ARemovalInTheBackground, undoRefusedPartWayKeepsWhatCameBackWholeAndTheRestOutThenRedoAndUndoStillWork)
+{
+    Bibliotheque liste(conteneur);
+    const auto retrait = RetraitEnFond::retirer(contexte(), ids);
+    ASSERT_TRUE(attendreLesTravaux());
+    ASSERT_EQ(liste.photos().size(), gardees);
+
+    // The store takes a thousand photos back, then refuses the next save.
+    MagasinDeTest magasin(chemin);
+    const QByteArray refus = QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO WHEN (SELECT COUNT(*) FROM"
+                                            " ZPHOTO) >= %1 BEGIN SELECT RAISE(ABORT, 'disque plein'); END;")
+                                 .arg(gardees + 1'000)
+                                 .toUtf8();
+    magasin.executer(refus.constData());
+    const int echecsAvant = Enregistrement::shared().echecsDeSuite();
+    qsizetype remises = -1;
+    retrait->remettre(contexte(), [&](qsizetype n) { remises = n; });
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(remises, 0) << "a failed work tells none";
+    EXPECT_GT(Enregistrement::shared().echecsDeSuite(), echecsAvant) << "the refusal is reported";
+    EXPECT_TRUE(Enregistrement::shared().derniereErreur().value_or(QString()).contains(QStringLiteral("disque plein")));
+    EXPECT_EQ(dansLeMagasin(), gardees + 1'000);
+    // The list shows the photos of the save that went, each with every value, and none of the others.
+    ASSERT_EQ(liste.photos().size(), gardees + 1'000);
+    QHash<QUuid, qsizetype> rang;
+    for (qsizetype n = 0; n < valeurs.size(); ++n)
+        rang.insert(valeurs[n][0].toUuid(), n);
+    const auto& proprietes = Photo::entite().proprietes;
+    for (const auto& photo : liste.photos()) {
+        ASSERT_EQ(photo->modelContext(), &contexte());
+        const auto attendues = valeurs.value(rang.value(photo->identifier(), -1));
+        ASSERT_EQ(attendues.size(), proprietes.size());
+        for (int i = 0; i < proprietes.size(); ++i)
+            ASSERT_EQ(photo->valeur(i), attendues[i]) << proprietes[i].nom.toStdString();
+    }
+    // The redo takes out the photos that came back, ahead of its saves; the undo then puts back all.
+    magasin.executer("DROP TRIGGER refus");
+    EXPECT_EQ(retrait->remises(contexte()).size(), 1'000);
+    retrait->refaire(contexte());
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(dansLeMagasin(), gardees);
+    EXPECT_EQ(liste.photos().size(), gardees);
+    retrait->remettre(contexte());
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(liste.photos().size(), nombre + gardees);
     verifierToutesLesValeurs();
 }

@@ -141,11 +141,25 @@ qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
     for (const auto& photo : std::as_const(photos))
         records.push_back(photo.get());
     contexte.chargerLesDiffereesDe(records);
-    // The copies of them all before any goes: the undo puts back whichever went.
+    // The copies of them all before any goes: the undo puts back whichever went. A photo that the
+    // last undo could not put back (a refused save) is not in the store any more: the copy taken
+    // at the removal stays, or the next undo would never bring it back.
     QList<CopieDePhoto> copies;
-    copies.reserve(photos.size());
-    for (const auto& photo : std::as_const(photos))
+    copies.reserve(std::max(photos.size(), copies_.size()));
+    QSet<QUuid> copiees;
+    copiees.reserve(photos.size());
+    for (const auto& photo : std::as_const(photos)) {
         copies.push_back(CopieDePhoto(*photo));
+        copiees.insert(copies.back().identifiant());
+    }
+    if (copies.size() < copies_.size()) {
+        for (CopieDePhoto& ancienne : copies_)
+            if (!copiees.contains(ancienne.identifiant()))
+                copies.push_back(std::move(ancienne));
+        std::stable_sort(copies.begin(), copies.end(), [&rang](const CopieDePhoto& a, const CopieDePhoto& b) {
+            return rang.value(a.identifiant()) < rang.value(b.identifiant());
+        });
+    }
     copies_ = std::move(copies);
     qsizetype retirees = 0;
     while (retirees < photos.size()) {
@@ -173,18 +187,18 @@ qsizetype RetraitEnFond::remettreIci(ModelContext& contexte)
     }
     qsizetype remises = 0;
     for (qsizetype debut = 0; debut < copies_.size(); debut += parSauvegarde) {
-        const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
-        if (!partie)
-            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
-        contexte.save();
+        {
+            const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
+            if (!partie)
+                throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
+        }
+        // The records go to the main context as they are, once saved: none is read back from its
+        // row, and none is touched here after the save.
         // Their rows once saved: the redo finds them among the main context's records.
-        QList<PersistentIdentifier> lignes;
-        lignes.reserve(partie->size());
-        for (const auto& photo : *partie)
-            lignes.push_back(photo->persistentModelID());
+        const QList<PersistentIdentifier> lignes = contexte.saveEnCedantLesInseres();
         const std::lock_guard tenue(verrouDesRemises);
         remises_.append(lignes);
-        remises += partie->size();
+        remises += lignes.size();
     }
     return remises;
 }

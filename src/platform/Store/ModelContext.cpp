@@ -1213,9 +1213,10 @@ void ModelContext::save()
                 QStringLiteral("%1 enregistrement(s) supprimé(s) entre-temps par une autre tâche ; leurs modifications "
                                "sont abandonnées")
                     .arg(ecriture.disparus.size()));
-        // The main thread takes the inserted records in as they are read here, on this thread.
+        // The main thread takes the inserted records in as they are read here, on this thread, or
+        // the records themselves when this context gives them up.
         if (!principal)
-            lus = lireLesInseres();
+            lus = cession ? inseres : lireLesInseres();
         tenue = conteneur->tenirLesValidations();
         ecriture.valider();
         validation = ++conteneur->validations;
@@ -1230,6 +1231,25 @@ void ModelContext::save()
         throw;
     }
     conclure(ecriture, validation, std::move(lus), std::move(tenue));
+}
+
+QList<PersistentIdentifier> ModelContext::saveEnCedantLesInseres()
+{
+    verifierLeFil();
+    if (principal) {
+        save();
+        return {};
+    }
+    cession = true;
+    cedes.clear();
+    try {
+        save();
+    } catch (...) {
+        cession = false;
+        throw;
+    }
+    cession = false;
+    return std::exchange(cedes, {});
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesInseres()
@@ -1281,6 +1301,8 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
         QString sql;
         int entite = 0;
         qint64 derniere = 0;
+        // Looked up once: every row binds each of its parameters again.
+        sqlite3_stmt* requete = nullptr;
     };
     std::unordered_map<const DescriptionDeType*, Numerotation> parType;
     for (const auto& record : std::as_const(inseres)) {
@@ -1293,7 +1315,11 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
             numerotation.entite = int(conteneur->schema().types.indexOf(&type)) + 1;
             numerotation.derniere = ecriture.derniereLigneDonnee(type, numerotation.entite);
         }
-        sqlite3_stmt* requete = ecriture.requete(numerotation.sql);
+        sqlite3_stmt* requete = numerotation.requete;
+        if (requete == nullptr)
+            requete = numerotation.requete = ecriture.requete(numerotation.sql);
+        else
+            sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, numerotation.derniere + 1);
         sqlite3_bind_int(requete, 2, numerotation.entite);
         sqlite3_bind_int(requete, 3, 1);
@@ -1387,9 +1413,17 @@ void ModelContext::conclure(TransactionDeSauvegarde& ecriture, quint64 validatio
         record->modifiees.reset();
     }
     for (const auto& record : std::as_const(inseres)) {
-        enregistres.insert(record->persistentModelID(), record);
         notification.inseres.push_back(record->persistentModelID());
+        if (!cession) {
+            enregistres.insert(record->persistentModelID(), record);
+            continue;
+        }
+        // Given up before the notification hands it over: from now on the main thread's.
+        record->contexte = nullptr;
+        record->etat = ModelRecord::Etat::detache;
     }
+    if (cession)
+        cedes = notification.inseres;
     for (ModelRecord* record : std::as_const(modifies)) {
         if (record->etat != ModelRecord::Etat::persistant)
             continue;
