@@ -795,3 +795,69 @@ TEST_F(AStore, movesTheMainContextsLogIntoTheFileWhileItStaysOpen)
     auto relu = ouvrir();
     EXPECT_EQ(relu->mainContext().fetchCount<Photo>(), 4000);
 }
+
+TEST_F(AStore, handsTheVeryRecordsABackgroundContextGivesUpAtItsSaveToTheMainContextAndKeepsThemOnAFailure)
+{
+    auto conteneur = ouvrir();
+    auto& principal = conteneur->mainContext();
+    QList<NotificationDeSauvegarde> recues;
+    QObject garde;
+    QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &garde,
+        [&](const NotificationDeSauvegarde& n) { recues.push_back(n); });
+    MagasinDeTest magasin(chemin());
+    magasin.executer("CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    QList<std::shared_ptr<Photo>> inserees;
+    QList<PersistentIdentifier> ids;
+    std::async(std::launch::async, [&] {
+        auto fond = conteneur->nouveauContexte();
+        for (const char* nom : {"b.jpg", "a.jpg", "c.jpg"}) {
+            auto photo = std::make_shared<Photo>(QString::fromLatin1(nom), QString(), QString());
+            photo->setTitre(QStringLiteral("titre de ") + photo->fileName());
+            photo->setTagsFR({QStringLiteral("port"), photo->fileName()});
+            fond->insert(photo);
+            inserees.push_back(photo);
+        }
+        // A refused save: the records stay pending here, nothing is handed over.
+        EXPECT_THROW((void)fond->saveEnCedantLesInseres(), ErreurDeStockage);
+        EXPECT_TRUE(fond->hasChanges());
+        for (const auto& photo : std::as_const(inserees)) {
+            EXPECT_EQ(photo->modelContext(), fond.get());
+            EXPECT_TRUE(fond->estEnregistre(photo->persistentModelID()));
+        }
+        magasin.executer("DROP TRIGGER refus");
+        ids = fond->saveEnCedantLesInseres();
+        EXPECT_FALSE(fond->hasChanges());
+        ASSERT_EQ(ids.size(), inserees.size());
+        for (const auto& id : std::as_const(ids)) {
+            EXPECT_FALSE(id.estTemporaire());
+            EXPECT_FALSE(fond->estEnregistre(id)) << "given up with the save";
+        }
+        // A read here makes records of its own.
+        for (const auto& lue : fond->fetch<Photo>())
+            EXPECT_FALSE(inserees.contains(lue));
+    }).get();
+
+    traiterLesEvenements();
+    ASSERT_EQ(recues.size(), 1) << "the refused save tells nothing";
+    ASSERT_NE(recues[0].lus, nullptr);
+    EXPECT_EQ(recues[0].inseres, ids);
+    const auto prises = principal.models(ids, recues[0]);
+    ASSERT_EQ(prises.size(), inserees.size());
+    for (qsizetype i = 0; i < prises.size(); ++i) {
+        // The very records inserted, in the order of their insertion, now the main context's.
+        EXPECT_EQ(prises[i], inserees[i]);
+        EXPECT_EQ(prises[i]->modelContext(), &principal);
+        EXPECT_EQ(prises[i]->persistentModelID(), ids[i]);
+        EXPECT_EQ(inserees[i]->titre(), QStringLiteral("titre de ") + inserees[i]->fileName());
+        EXPECT_EQ(inserees[i]->tagsFR(), (QStringList{QStringLiteral("port"), inserees[i]->fileName()}));
+    }
+    // They are the main context's to change and save.
+    inserees[0]->setTitre(QStringLiteral("changé"));
+    principal.save();
+    auto relu = ouvrir();
+    const auto photos = relu->mainContext().fetch<Photo>(TriDeRecherche{QStringLiteral("fileName"), true});
+    ASSERT_EQ(photos.size(), 3);
+    EXPECT_EQ(photos[1]->titre(), QStringLiteral("changé"));
+    EXPECT_EQ(photos[0]->tagsFR(), (QStringList{QStringLiteral("port"), QStringLiteral("a.jpg")}));
+}
