@@ -9,14 +9,17 @@
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
 #include "support/BibliothequeTemporaire.h"
-#include "support/MagasinDeTest.h"
 #include "support/ValeursInhabituelles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace {
 
@@ -164,13 +167,17 @@ TEST_F(ARemovalInTheBackground, undoRefusedPartWayKeepsWhatCameBackWholeAndTheRe
     ASSERT_TRUE(attendreLesTravaux());
     ASSERT_EQ(liste.photos().size(), gardees);
 
-    // The store takes a thousand photos back, then refuses the next save.
-    MagasinDeTest magasin(chemin);
+    // The store takes a thousand photos back, then refuses the next save. The library's own writes
+    // (its checkpoints) may hold the file a moment: this connection waits for them.
+    sqlite3* magasin = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin).constData(), &magasin), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> fermeture(magasin, sqlite3_close);
+    sqlite3_busy_timeout(magasin, 60'000);
     const QByteArray refus = QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO WHEN (SELECT COUNT(*) FROM"
                                             " ZPHOTO) >= %1 BEGIN SELECT RAISE(ABORT, 'disque plein'); END;")
                                  .arg(gardees + 1'000)
                                  .toUtf8();
-    magasin.executer(refus.constData());
+    ASSERT_EQ(sqlite3_exec(magasin, refus.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     const int echecsAvant = Enregistrement::shared().echecsDeSuite();
     qsizetype remises = -1;
     retrait->remettre(contexte(), [&](qsizetype n) { remises = n; });
@@ -193,7 +200,7 @@ TEST_F(ARemovalInTheBackground, undoRefusedPartWayKeepsWhatCameBackWholeAndTheRe
             ASSERT_EQ(photo->valeur(i), attendues[i]) << proprietes[i].nom.toStdString();
     }
     // The redo takes out the photos that came back, ahead of its saves; the undo then puts back all.
-    magasin.executer("DROP TRIGGER refus");
+    ASSERT_EQ(sqlite3_exec(magasin, "DROP TRIGGER refus", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(retrait->remises(contexte()).size(), 1'000);
     retrait->refaire(contexte());
     ASSERT_TRUE(attendreLesTravaux());
