@@ -187,18 +187,18 @@ qsizetype RetraitEnFond::remettreIci(ModelContext& contexte)
     }
     qsizetype remises = 0;
     for (qsizetype debut = 0; debut < copies_.size(); debut += parSauvegarde) {
-        {
-            const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
-            if (!partie)
-                throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
-        }
-        // The records go to the main context as they are, once saved: none is read back from its
-        // row, and none is touched here after the save.
+        const auto partie = CopieDePhoto::inserer(copies_.mid(debut, parSauvegarde), contexte);
+        if (!partie)
+            throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, partie.echec().code, partie.echec().message);
+        contexte.save();
         // Their rows once saved: the redo finds them among the main context's records.
-        const QList<PersistentIdentifier> lignes = contexte.saveEnCedantLesInseres();
+        QList<PersistentIdentifier> lignes;
+        lignes.reserve(partie->size());
+        for (const auto& photo : *partie)
+            lignes.push_back(photo->persistentModelID());
         const std::lock_guard tenue(verrouDesRemises);
         remises_.append(lignes);
-        remises += lignes.size();
+        remises += partie->size();
     }
     return remises;
 }

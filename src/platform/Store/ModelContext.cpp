@@ -1213,10 +1213,9 @@ void ModelContext::save()
                 QStringLiteral("%1 enregistrement(s) supprimé(s) entre-temps par une autre tâche ; leurs modifications "
                                "sont abandonnées")
                     .arg(ecriture.disparus.size()));
-        // The main thread takes the inserted records in as they are read here, on this thread, or
-        // the records themselves when this context gives them up.
+        // The main thread takes the inserted records in as they are read here, on this thread.
         if (!principal)
-            lus = cession ? inseres : lireLesInseres();
+            lus = lireLesInseres();
         tenue = conteneur->tenirLesValidations();
         ecriture.valider();
         validation = ++conteneur->validations;
@@ -1231,25 +1230,6 @@ void ModelContext::save()
         throw;
     }
     conclure(ecriture, validation, std::move(lus), std::move(tenue));
-}
-
-QList<PersistentIdentifier> ModelContext::saveEnCedantLesInseres()
-{
-    verifierLeFil();
-    if (principal) {
-        save();
-        return {};
-    }
-    cession = true;
-    cedes.clear();
-    try {
-        save();
-    } catch (...) {
-        cession = false;
-        throw;
-    }
-    cession = false;
-    return std::exchange(cedes, {});
 }
 
 QList<std::shared_ptr<ModelRecord>> ModelContext::lireLesInseres()
@@ -1413,17 +1393,9 @@ void ModelContext::conclure(TransactionDeSauvegarde& ecriture, quint64 validatio
         record->modifiees.reset();
     }
     for (const auto& record : std::as_const(inseres)) {
+        enregistres.insert(record->persistentModelID(), record);
         notification.inseres.push_back(record->persistentModelID());
-        if (!cession) {
-            enregistres.insert(record->persistentModelID(), record);
-            continue;
-        }
-        // Given up before the notification hands it over: from now on the main thread's.
-        record->contexte = nullptr;
-        record->etat = ModelRecord::Etat::detache;
     }
-    if (cession)
-        cedes = notification.inseres;
     for (ModelRecord* record : std::as_const(modifies)) {
         if (record->etat != ModelRecord::Etat::persistant)
             continue;

@@ -191,12 +191,6 @@ public:
     // meanwhile makes the save fail (ErreurDeStockage::Genre::disparu) and leaves the context as a
     // deleted record, its changes dropped; the other changes stay pending for the next save.
     void save();
-    // save() for a context of another thread that has no more use of the records it inserts: at the
-    // commit they leave this context, as records of none, and the main context takes them in as
-    // they are (NotificationDeSauvegarde::lus) rather than from their rows read back here. Returns
-    // the identifiers of the rows inserted, in the order of the insertions. Throws as save() does,
-    // the records then still pending here. On the main context, save() and nothing returned.
-    QList<PersistentIdentifier> saveEnCedantLesInseres();
 
     // A save of many changed records made a slice at a time, the caller's loop turning between two
     // calls: the first slices put the records with changes pending when it began in the order of
@@ -328,10 +322,6 @@ private:
     quint64 seuilDesLus = 0;
     // How many records have left this context (detached, or deleted) so far.
     quint64 departs = 0;
-    // Set for the time of a saveEnCedantLesInseres(): the records inserted leave with the save, and
-    // their identifiers are kept in `cedes`.
-    bool cession = false;
-    QList<PersistentIdentifier> cedes;
     // The save in slices under way, if any.
     std::unique_ptr<SauvegardeEnTranches> enCours;
     // The commit of a save in slices of the main context that went past the page cache, run on a
