@@ -106,6 +106,13 @@ void rapporterLesDeux(benchmark::State& state, const std::vector<MesureJusquALaP
     // A stretch much longer than its processor time waited for a core, not for the program.
     state.counters[std::string(prefixe) + "_tranche_cpu_max_ms"] = processeur;
     state.counters[std::string(prefixe) + "_fin_des_tranches_max_ms"] = fin;
+    // An undo asked while the removal's work still runs waits for it: the median shows the undo's own.
+    std::vector<double> peintes;
+    for (const auto& m : mesures)
+        peintes.push_back(m.peinteMs);
+    std::sort(peintes.begin(), peintes.end());
+    if (!peintes.empty())
+        state.counters[std::string(prefixe) + "_peinte_mediane_ms"] = peintes[peintes.size() / 2];
 }
 
 void BM_RetirerDixMillePuisAnnuler(benchmark::State& state)

@@ -3,6 +3,7 @@
 
 #include "Library/Annulations/FileDesLots.h"
 #include "Library/Photos/Bibliotheque.h"
+#include "Library/Photos/Enregistrement.h"
 #include "Library/Photos/EnregistrementAvantDeSortir.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContainer.h"
@@ -12,9 +13,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace {
 
@@ -152,5 +157,57 @@ TEST_F(ARemovalInTheBackground, isWrittenWholeByAQuitAndItsUndoQueuedBehindItFol
         EXPECT_EQ(dansLeMagasin(), nombre + gardees);
         QCoreApplication::processEvents();
     }
+    verifierToutesLesValeurs();
+}
+
+TEST_F(ARemovalInTheBackground, undoRefusedPartWayKeepsWhatCameBackWholeAndTheRestOutThenRedoAndUndoStillWork)
+{
+    Bibliotheque liste(conteneur);
+    const auto retrait = RetraitEnFond::retirer(contexte(), ids);
+    ASSERT_TRUE(attendreLesTravaux());
+    ASSERT_EQ(liste.photos().size(), gardees);
+
+    // The store takes a thousand photos back, then refuses the next save. The library's own writes
+    // (its checkpoints) may hold the file a moment: this connection waits for them.
+    sqlite3* magasin = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin).constData(), &magasin), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> fermeture(magasin, sqlite3_close);
+    sqlite3_busy_timeout(magasin, 60'000);
+    const QByteArray refus = QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON ZPHOTO WHEN (SELECT COUNT(*) FROM"
+                                            " ZPHOTO) >= %1 BEGIN SELECT RAISE(ABORT, 'disque plein'); END;")
+                                 .arg(gardees + 1'000)
+                                 .toUtf8();
+    ASSERT_EQ(sqlite3_exec(magasin, refus.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const int echecsAvant = Enregistrement::shared().echecsDeSuite();
+    qsizetype remises = -1;
+    retrait->remettre(contexte(), [&](qsizetype n) { remises = n; });
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(remises, 0) << "a failed work tells none";
+    EXPECT_GT(Enregistrement::shared().echecsDeSuite(), echecsAvant) << "the refusal is reported";
+    EXPECT_TRUE(Enregistrement::shared().derniereErreur().value_or(QString()).contains(QStringLiteral("disque plein")));
+    EXPECT_EQ(dansLeMagasin(), gardees + 1'000);
+    // The list shows the photos of the save that went, each with every value, and none of the others.
+    ASSERT_EQ(liste.photos().size(), gardees + 1'000);
+    QHash<QUuid, qsizetype> rang;
+    for (qsizetype n = 0; n < valeurs.size(); ++n)
+        rang.insert(valeurs[n][0].toUuid(), n);
+    const auto& proprietes = Photo::entite().proprietes;
+    for (const auto& photo : liste.photos()) {
+        ASSERT_EQ(photo->modelContext(), &contexte());
+        const auto attendues = valeurs.value(rang.value(photo->identifier(), -1));
+        ASSERT_EQ(attendues.size(), proprietes.size());
+        for (int i = 0; i < proprietes.size(); ++i)
+            ASSERT_EQ(photo->valeur(i), attendues[i]) << proprietes[i].nom.toStdString();
+    }
+    // The redo takes out the photos that came back, ahead of its saves; the undo then puts back all.
+    ASSERT_EQ(sqlite3_exec(magasin, "DROP TRIGGER refus", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(retrait->remises(contexte()).size(), 1'000);
+    retrait->refaire(contexte());
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(dansLeMagasin(), gardees);
+    EXPECT_EQ(liste.photos().size(), gardees);
+    retrait->remettre(contexte());
+    ASSERT_TRUE(attendreLesTravaux());
+    EXPECT_EQ(liste.photos().size(), nombre + gardees);
     verifierToutesLesValeurs();
 }

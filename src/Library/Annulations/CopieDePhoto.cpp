@@ -48,8 +48,14 @@ void CopieDePhoto::appliquer(Photo& photo) const
 
 std::shared_ptr<Photo> CopieDePhoto::recreer() const
 {
-    auto photo = std::make_shared<Photo>(QString(), QString(), QString());
-    appliquer(*photo);
+    // The values laid down as a read of a row lays them, every one at hand: a new photo written
+    // through its setters cost each value a default, a conversion and two observation events.
+    const DescriptionDeType& type = Photo::entite();
+    ValeursCompactes valeurs(type);
+    for (int i = 0; i < valeurs_.size(); ++i)
+        valeurs.preparer(type, i, QVariant(valeurs_[i]));
+    auto photo = std::make_shared<Photo>(type, std::move(valeurs));
+    photo->tenirLesDiffereesPourLues();
     return photo;
 }
 

@@ -141,11 +141,25 @@ qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
     for (const auto& photo : std::as_const(photos))
         records.push_back(photo.get());
     contexte.chargerLesDiffereesDe(records);
-    // The copies of them all before any goes: the undo puts back whichever went.
+    // The copies of them all before any goes: the undo puts back whichever went. A photo that the
+    // last undo could not put back (a refused save) is not in the store any more: the copy taken
+    // at the removal stays, or the next undo would never bring it back.
     QList<CopieDePhoto> copies;
-    copies.reserve(photos.size());
-    for (const auto& photo : std::as_const(photos))
+    copies.reserve(std::max(photos.size(), copies_.size()));
+    QSet<QUuid> copiees;
+    copiees.reserve(photos.size());
+    for (const auto& photo : std::as_const(photos)) {
         copies.push_back(CopieDePhoto(*photo));
+        copiees.insert(copies.back().identifiant());
+    }
+    if (copies.size() < copies_.size()) {
+        for (CopieDePhoto& ancienne : copies_)
+            if (!copiees.contains(ancienne.identifiant()))
+                copies.push_back(std::move(ancienne));
+        std::stable_sort(copies.begin(), copies.end(), [&rang](const CopieDePhoto& a, const CopieDePhoto& b) {
+            return rang.value(a.identifiant()) < rang.value(b.identifiant());
+        });
+    }
     copies_ = std::move(copies);
     qsizetype retirees = 0;
     while (retirees < photos.size()) {

@@ -1281,6 +1281,8 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
         QString sql;
         int entite = 0;
         qint64 derniere = 0;
+        // Looked up once: every row binds each of its parameters again.
+        sqlite3_stmt* requete = nullptr;
     };
     std::unordered_map<const DescriptionDeType*, Numerotation> parType;
     for (const auto& record : std::as_const(inseres)) {
@@ -1293,7 +1295,11 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
             numerotation.entite = int(conteneur->schema().types.indexOf(&type)) + 1;
             numerotation.derniere = ecriture.derniereLigneDonnee(type, numerotation.entite);
         }
-        sqlite3_stmt* requete = ecriture.requete(numerotation.sql);
+        sqlite3_stmt* requete = numerotation.requete;
+        if (requete == nullptr)
+            requete = numerotation.requete = ecriture.requete(numerotation.sql);
+        else
+            sqlite3_reset(requete);
         sqlite3_bind_int64(requete, 1, numerotation.derniere + 1);
         sqlite3_bind_int(requete, 2, numerotation.entite);
         sqlite3_bind_int(requete, 3, 1);

@@ -20,6 +20,12 @@ ModelRecord::ModelRecord(const DescriptionDeType& type, ValeursCompactes&& valeu
 
 ModelRecord::~ModelRecord() = default;
 
+void ModelRecord::tenirLesDiffereesPourLues()
+{
+    if (contexte == nullptr && etat == Etat::nouveau)
+        differees.reset();
+}
+
 PersistentIdentifier ModelRecord::persistentModelID() const
 {
     return {conteneur, type, ligne};

@@ -44,6 +44,11 @@ public:
 
     ObservationRegistrar& registrar() const { return observation; }
 
+    // For a record made from values that are all at hand (ModelRecord(type, valeurs) with values
+    // built in memory, not read from a row), in no context yet: none of its deferred properties is
+    // left to read. Nothing is done for a record of a context.
+    void tenirLesDiffereesPourLues();
+
 protected:
     template <class T>
     T lire(int index) const
