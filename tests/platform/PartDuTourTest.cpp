@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -18,6 +20,19 @@ void laisserLeTourFinir()
     QEventLoop boucle;
     QTimer::singleShot(0, &boucle, &QEventLoop::quit);
     boucle.exec();
+}
+
+// Keeps the thread's processor busy for `duree` of its own time.
+void occuperLeProcesseur(std::chrono::microseconds duree)
+{
+    const auto processeur = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    const auto fin = processeur() + duree;
+    while (processeur() < fin) {
+    }
 }
 
 struct CasDuTour {
@@ -64,4 +79,21 @@ TEST(ASliceOfATurn, SharesTheTurnsBudgetWithTheSlicesBeforeItInTheSameTurn)
         }
         EXPECT_TRUE(seconde.epuisee());
     }
+}
+
+// Work the turn did before its first slice (a page built, a paint) counts in its budget too.
+TEST(ASliceOfATurn, CountsTheWorkTheTurnDidBeforeIt)
+{
+    laisserLeTourFinir();
+    HorlogeFactice horloge;
+    occuperLeProcesseur(4ms);
+    EXPECT_TRUE(PartDuTour(3ms, horloge).epuisee());
+
+    laisserLeTourFinir();
+    occuperLeProcesseur(1ms);
+    const PartDuTour part(3ms, horloge);
+    horloge.avancer(1ms);
+    EXPECT_FALSE(part.epuisee());
+    horloge.avancer(1ms);
+    EXPECT_TRUE(part.epuisee());
 }

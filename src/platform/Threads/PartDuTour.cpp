@@ -6,16 +6,29 @@
 #include <QAbstractEventDispatcher>
 #include <QPointer>
 
+#include <algorithm>
+#include <ctime>
 #include <limits>
+#include <optional>
 
 namespace {
 
-// Main thread only: the turns ended, and the first slice of the turn under way.
+std::chrono::nanoseconds processeurDuFil()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// Main thread only: the turns ended and the processor time at the end of the last one, and the
+// first slice of the turn under way.
 struct Tours {
     QPointer<QAbstractEventDispatcher> suivi;
     quint64 finis = 0;
+    std::optional<std::chrono::nanoseconds> processeurEnFin;
     quint64 tourDuDebut = std::numeric_limits<quint64>::max();
     Horloge::Instant debut;
+    std::chrono::nanoseconds dejaPris{0};
     const Horloge* horlogeDuDebut = nullptr;
 };
 
@@ -26,7 +39,12 @@ Tours& tours()
     QAbstractEventDispatcher* repartiteur = QAbstractEventDispatcher::instance();
     if (repartiteur != nullptr && repartiteur != etat.suivi) {
         etat.suivi = repartiteur;
-        QObject::connect(repartiteur, &QAbstractEventDispatcher::aboutToBlock, repartiteur, [] { ++tours().finis; });
+        etat.processeurEnFin.reset();
+        QObject::connect(repartiteur, &QAbstractEventDispatcher::aboutToBlock, repartiteur, [] {
+            Tours& t = tours();
+            ++t.finis;
+            t.processeurEnFin = processeurDuFil();
+        });
     }
     return etat;
 }
@@ -43,8 +61,12 @@ PartDuTour::PartDuTour(Horloge::Duree budget, Horloge& h) : horloge(h)
         etat.tourDuDebut = etat.finis;
         etat.debut = maintenant;
         etat.horlogeDuDebut = &horloge;
+        // What the turn did before its first slice, unknown before the loop has once waited.
+        etat.dejaPris = etat.processeurEnFin && !etat.suivi.isNull()
+            ? std::max(std::chrono::nanoseconds(0), processeurDuFil() - *etat.processeurEnFin)
+            : std::chrono::nanoseconds(0);
     }
-    echeance = etat.debut + budget;
+    echeance = etat.debut + std::chrono::duration_cast<Horloge::Instant::duration>(budget - etat.dejaPris);
 }
 
 quint64 PartDuTour::toursFinis()

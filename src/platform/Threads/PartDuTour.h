@@ -4,12 +4,14 @@
 #include "platform/Threads/Horloge.h"
 
 // One slice of a long work done on the main thread between turns of its event loop, held to the
-// share of the turn that such slices may take together. Each work runs a slice, pauses and runs
-// again; the wake-ups of several of them that come due together are run in one pass of the loop,
-// back to back, and their slices would then hold it for the sum of their budgets. The budget of a
-// slice is counted from the start of the first slice of the same turn: a later slice gets what the
-// earlier ones left, and is spent at once when they left nothing (its work still does one step,
-// so that it moves on). A turn ends when the loop is about to wait for events. Main thread.
+// share of the turn that such slices may take together with whatever else the turn does. Each
+// work runs a slice, pauses and runs again; the wake-ups of several of them that come due together
+// are run in one pass of the loop, back to back, often after other work of that turn (a page
+// built, a paint), and each slice would then hold the loop its whole budget on top of them. The
+// budget of a slice is counted from the start of the first slice of the same turn, less the
+// processor time the turn had used before that slice (the loop's wait uses none): a later slice
+// gets what was left, and is spent at once when nothing was (its work still does one step, so
+// that it moves on). A turn ends when the loop is about to wait for events. Main thread.
 class PartDuTour {
 public:
     explicit PartDuTour(Horloge::Duree budget, Horloge& horloge = Horloge::systeme());
