@@ -7,6 +7,7 @@
 #include "platform/Threads/TachePrincipale.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,9 +43,21 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
             return nullptr;
     }
     tranches.reset();
+    // A large selection read in full is kept aside; back to it, its reading is at hand.
+    std::optional<LectureGardee> retrouvee;
+    if (grandePrecedente && grandePrecedente->generation != generation)
+        grandePrecedente.reset();
+    else if (grandePrecedente && grandePrecedente->photos == photos)
+        retrouvee = std::exchange(grandePrecedente, std::nullopt);
+    if (lecture && generationLue == generation && photosLues.size() > immediateAuPlus)
+        grandePrecedente = LectureGardee{std::move(photosLues), generationLue, std::move(*lecture)};
     photosLues = photos;
     generationLue = generation;
     lecture.reset();
+    if (retrouvee) {
+        lecture = std::move(retrouvee->lecture);
+        return &*lecture;
+    }
     if (photos.size() <= immediateAuPlus) {
         Lecture resultat;
         resultat.adresses.reserve(photos.size());
