@@ -192,6 +192,49 @@ void BM_ToutSelectionner(benchmark::State& state)
 }
 BENCHMARK(BM_ToutSelectionner)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+// From every photo selected (the batch page shown with its summary) back to one by a click on its
+// cell, until the window has painted the inspector of that photo, the grid with it alone selected;
+// the loop watched a second after the paint (the batch page's memos let go of). Then Select All
+// again, the second over the same photos: its figures are those of BM_ToutSelectionner's later
+// iterations. Argument 1: every file missing.
+void BM_RetourAUnePhoto(benchmark::State& state)
+{
+    Banc& banc = Banc::partage();
+    if (state.range(0) == 1)
+        banc.toutIntrouvable();
+    const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
+    const CoeursOccupes occupes;
+    MesuresDuBanc mesures(state);
+    int tour = 0;
+    for (auto _ : state) {
+        const bool pret = banc.choisirUnePhoto(ids[tour % 12])
+            && mesurerJusquALaPeinture(
+                *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); }, 60'000)
+                   .reussie;
+        if (!pret) {
+            state.SkipWithError("the window did not show every photo selected");
+            break;
+        }
+        const QUuid id = ids[++tour % 12];
+        const InspectorView& inspecteur = banc.fenetre->inspecteur();
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] { banc.grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun); },
+            [&] {
+                const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
+                return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une)
+                    && une->isVisible() && une->photo()->identifier() == id
+                    && banc.grille().selectionDeLaGrille().selection().size() == 1;
+            },
+            60'000, calmeMs);
+        if (!mesures.garder(mesure, "the inspector did not show the photo clicked"))
+            break;
+    }
+    mesures.rapporter();
+    state.counters["coeurs_occupes"] = occupes.nombre();
+}
+BENCHMARK(BM_RetourAUnePhoto)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
 // The first click on a cell of a window just started, its start-up work ended and the loop idle
 // a moment (as the user looks at the first photos), until the window has painted the inspector of
 // the photo clicked (goal: no stretch over one frame, 16 ms). Argument 1: idle past the pause after
