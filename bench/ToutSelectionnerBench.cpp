@@ -82,6 +82,31 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreDeBanc {
 
     PhotoGridView& grille() const { return fenetre->panneauDeLaGrille().grille(); }
 
+    // The bench's window, every file missing for argument 1.
+    static Banc& pour(const benchmark::State& state)
+    {
+        Banc& banc = partage();
+        if (state.range(0) == 1)
+            banc.toutIntrouvable();
+        return banc;
+    }
+
+    // Select All from where the focus is, until the window shows every photo selected.
+    MesureJusquALaPeinture toutSelectionner(int calmeApresMs = 0)
+    {
+        return mesurerJusquALaPeinture(
+            *fenetre, [this] { toucheToutSelectionner(); }, [this] { return toutAffiche(); }, 60'000, calmeApresMs);
+    }
+
+    // The inspector shows the photo `id` alone.
+    bool montreLaPhoto(const QUuid& id) const
+    {
+        const InspectorView& inspecteur = fenetre->inspecteur();
+        const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
+        return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une) && une->isVisible()
+            && une->photo()->identifier() == id;
+    }
+
     // Every photo's file marked missing and saved, as in a library whose drive is not there.
     void toutIntrouvable()
     {
@@ -164,9 +189,7 @@ constexpr int calmeMs = 1'000;
 // From one photo selected (its inspector shown) to all of them; argument 1: every file missing.
 void BM_ToutSelectionner(benchmark::State& state)
 {
-    Banc& banc = Banc::partage();
-    if (state.range(0) == 1)
-        banc.toutIntrouvable();
+    Banc& banc = Banc::pour(state);
     const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
     const CoeursOccupes occupes;
     MesuresDuBanc mesures(state);
@@ -176,9 +199,7 @@ void BM_ToutSelectionner(benchmark::State& state)
             state.SkipWithError("the inspector did not show the photo clicked");
             break;
         }
-        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
-            *banc.fenetre, [&] { banc.toucheToutSelectionner(); }, [&] { return banc.toutAffiche(); }, 60'000,
-            calmeMs);
+        const MesureJusquALaPeinture mesure = banc.toutSelectionner(calmeMs);
         if (!mesures.garder(mesure, "the window did not show every photo selected"))
             break;
     }
@@ -191,6 +212,37 @@ void BM_ToutSelectionner(benchmark::State& state)
     state.counters["coeurs_occupes"] = occupes.nombre();
 }
 BENCHMARK(BM_ToutSelectionner)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// From every photo selected (the batch page shown with its summary) back to one by a click on its
+// cell, until the window has painted the inspector of that photo with it alone selected; the loop
+// watched a second after the paint, for what the batch page leaves as it goes. (Select All again
+// after such a click is what BM_ToutSelectionner measures after its first iteration.) Argument 1:
+// every file missing.
+void BM_RetourAUnePhoto(benchmark::State& state)
+{
+    Banc& banc = Banc::pour(state);
+    const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
+    const CoeursOccupes occupes;
+    MesuresDuBanc mesures(state);
+    int tour = 0;
+    for (auto _ : state) {
+        if (!banc.choisirUnePhoto(ids[tour % 12]) || !banc.toutSelectionner().reussie) {
+            state.SkipWithError("the window did not show every photo selected");
+            break;
+        }
+        const QUuid id = ids[++tour % 12];
+        const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
+            *banc.fenetre,
+            [&] { banc.grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun); },
+            [&] { return banc.montreLaPhoto(id) && banc.grille().selectionDeLaGrille().selection().size() == 1; },
+            60'000, calmeMs);
+        if (!mesures.garder(mesure, "the inspector did not show the photo clicked"))
+            break;
+    }
+    mesures.rapporter();
+    state.counters["coeurs_occupes"] = occupes.nombre();
+}
+BENCHMARK(BM_RetourAUnePhoto)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // The first click on a cell of a window just started, its start-up work ended and the loop idle
 // a moment (as the user looks at the first photos), until the window has painted the inspector of
@@ -213,19 +265,13 @@ void BM_PremierClicSurUneCellule(benchmark::State& state)
             [] { return false; }, int(state.range(0) == 1 ? pause.count() + 500 : pause.count() / 4));
         const auto& ids = banc.fenetre->panneauDeLaGrille().modele().liste().ids;
         const QUuid id = ids[tour++ % 12];
-        const InspectorView& inspecteur = banc.fenetre->inspecteur();
         const MesureJusquALaPeinture mesure = mesurerJusquALaPeinture(
             *banc.fenetre,
             [&] {
                 banc.grille().selectionDeLaGrille().clicSimple(id, SelectionDeLaGrille::Modificateurs::aucun);
                 banc.grille().viewport()->setFocus(Qt::MouseFocusReason);
             },
-            [&] {
-                const SinglePhotoInspector* une = inspecteur.inspecteurDUnePhoto();
-                return une != nullptr && inspecteur.currentWidget() == static_cast<const QWidget*>(une)
-                    && une->isVisible() && une->photo()->identifier() == id;
-            },
-            60'000);
+            [&] { return banc.montreLaPhoto(id); }, 60'000);
         if (!mesures.garder(mesure, "the inspector did not show the photo clicked"))
             break;
     }

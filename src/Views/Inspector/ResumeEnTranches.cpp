@@ -7,11 +7,11 @@
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
+#include "platform/Threads/PartDuTour.h"
 #include "platform/Threads/Sommeil.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QCoro/QCoroFuture>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <optional>
@@ -65,7 +65,6 @@ ResumeEnTranches::ResumeEnTranches(
             fini(ResumeDuLot());
             co_return;
         }
-        QElapsedTimer chrono;
         if (lecteur != nullptr) {
             // The rows, a slice at a time; none when a photo is not all in its row. With them the
             // photos' addresses, values the other thread never follows: it makes the set of the
@@ -76,7 +75,7 @@ ResumeEnTranches::ResumeEnTranches(
             adresses.reserve(photos.size());
             bool stockees = true;
             while (stockees && lignes.size() < photos.size()) {
-                chrono.start();
+                const PartDuTour part{Horloge::Duree(tranche)};
                 do {
                     const std::optional<qint64> ligne = ligneStockee(*photos.at(lignes.size()), *lecteur->container());
                     if (!ligne) {
@@ -85,7 +84,7 @@ ResumeEnTranches::ResumeEnTranches(
                     }
                     lignes.append(*ligne);
                     adresses.append(photos.at(lignes.size() - 1).get());
-                } while (lignes.size() < photos.size() && (lignes.size() % 256 != 0 || chrono.elapsed() < tranche));
+                } while (lignes.size() < photos.size() && (lignes.size() % 256 != 0 || !part.epuisee()));
                 if (stockees && lignes.size() < photos.size()) {
                     co_await dormir(Horloge::Duree(1), jeton);
                     if (jeton.stop_requested())
@@ -127,7 +126,7 @@ ResumeEnTranches::ResumeEnTranches(
         // The photos from here on have not read what they keep out of memory yet.
         qsizetype aCharger = 0;
         while (suivante < photos.size()) {
-            chrono.start();
+            const PartDuTour part{Horloge::Duree(tranche)};
             // Outside any tracking: the change feed stands for the photos, as for a summary made at once.
             lireSansSuivre([&] {
                 do {
@@ -143,7 +142,7 @@ ResumeEnTranches::ResumeEnTranches(
                     ++suivante;
                     // Photos read for the first time cost more (their lists decoded, a run of them
                     // read from the store together): the clock is asked every few photos.
-                } while (suivante < photos.size() && (suivante % 4 != 0 || chrono.elapsed() < tranche));
+                } while (suivante < photos.size() && (suivante % 4 != 0 || !part.epuisee()));
             });
             if (suivante < photos.size()) {
                 // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run

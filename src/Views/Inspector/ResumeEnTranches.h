@@ -14,7 +14,8 @@ template <class T>
 class TachePrincipale;
 
 // The summary of a large selection made without holding the event loop for more than one slice of
-// about `tranche` milliseconds at a time. With a `lecteur` (a model actor of the photos' container),
+// about `tranche` milliseconds at a time, counted with the other slices of the same turn
+// (PartDuTour). With a `lecteur` (a model actor of the photos' container),
 // the main thread only gathers the photos' rows a slice at a time, and the actor's thread makes the
 // summary from what is stored (LectureDuResume); when a photo has changes not saved yet, has no
 // row, or the read fails, the summary is made a slice at a time on the main thread, where the

@@ -2,17 +2,17 @@
 #include "Views/MainWindow/Barre/FichiersDeLaSelection.h"
 
 #include "Views/MainWindow/Barre/FichiersDesPhotos.h"
+#include "platform/Threads/PartDuTour.h"
 #include "platform/Threads/Sommeil.h"
 #include "platform/Threads/TachePrincipale.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// The longest a slice holds the event loop, in milliseconds.
-constexpr qint64 tranche = 3;
+// The longest a slice holds the event loop, shared with the other slices of the same turn.
+constexpr Horloge::Duree tranche(3);
 
 } // namespace
 
@@ -43,9 +43,21 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
             return nullptr;
     }
     tranches.reset();
+    // A large selection read in full is kept aside; back to it, its reading is at hand.
+    std::optional<LectureGardee> retrouvee;
+    if (grandePrecedente && grandePrecedente->generation != generation)
+        grandePrecedente.reset();
+    else if (grandePrecedente && grandePrecedente->photos == photos)
+        retrouvee = std::exchange(grandePrecedente, std::nullopt);
+    if (lecture && generationLue == generation && photosLues.size() > immediateAuPlus)
+        grandePrecedente = LectureGardee{std::move(photosLues), generationLue, std::move(*lecture)};
     photosLues = photos;
     generationLue = generation;
     lecture.reset();
+    if (retrouvee) {
+        lecture = std::move(retrouvee->lecture);
+        return &*lecture;
+    }
     if (photos.size() <= immediateAuPlus) {
         Lecture resultat;
         resultat.adresses.reserve(photos.size());
@@ -63,7 +75,6 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
             Lecture resultat;
             resultat.adresses.reserve(photos.size());
             qsizetype suivante = 0;
-            QElapsedTimer chrono;
             while (suivante < photos.size()) {
                 // A file changed meanwhile: the selection is read again when asked.
                 if (fichiers.generation() != generation) {
@@ -71,12 +82,12 @@ const FichiersDeLaSelection::Lecture* FichiersDeLaSelection::de(const QList<std:
                     Q_EMIT lus();
                     co_return;
                 }
-                chrono.start();
+                const PartDuTour part(tranche);
                 do {
                     const qsizetype fin = std::min(photos.size(), suivante + 64);
                     lire(photos, suivante, fin, resultat);
                     suivante = fin;
-                } while (suivante < photos.size() && chrono.elapsed() < tranche);
+                } while (suivante < photos.size() && !part.epuisee());
                 if (suivante < photos.size()) {
                     // A pause, not a mere turn of the loop: the loop goes idle, so that its timers run
                     // between two slices too (they wait while calls are queued).

@@ -18,7 +18,9 @@ class TachePrincipale;
 // `fichiers`. A selection of up to lectureImmediateAuPlus() photos is read at once; a larger one a
 // slice at a time between turns of the event loop (a few milliseconds each, the first after a
 // pause, not in the turn that asks), then `lus` tells that it can be asked again. The reading
-// kept is that of the last selection asked, for the files' generation it was read at. Main thread.
+// kept is that of the last selection asked, for the files' generation it was read at, and the
+// last large one read before it: back to that selection (Select All again after a click on one
+// photo) the reading is at hand. Main thread.
 class FichiersDeLaSelection : public QObject {
     Q_OBJECT
 public:
@@ -49,5 +51,12 @@ private:
     QList<std::shared_ptr<Photo>> photosLues;
     qint64 generationLue = -1;
     std::optional<Lecture> lecture;
+    // The last large selection read before, kept with its generation.
+    struct LectureGardee {
+        QList<std::shared_ptr<Photo>> photos;
+        qint64 generation = -1;
+        Lecture lecture;
+    };
+    std::optional<LectureGardee> grandePrecedente;
     std::unique_ptr<TachePrincipale<void>> tranches;
 };

@@ -28,7 +28,8 @@ const FichiersDesPhotos::Fichier& FichiersDesPhotos::de(const std::shared_ptr<Ph
     if (it == entrees.end()) {
         Fichier fichier;
         fichier.manquant = photo->fileIsMissing();
-        fichier.url = QUrl::fromLocalFile(photo->filePath());
+        if (!fichier.manquant)
+            fichier.url = QUrl::fromLocalFile(photo->filePath());
         it = entrees.insert(photo.get(), Entree{photo, std::move(fichier)});
     }
     return it->fichier;

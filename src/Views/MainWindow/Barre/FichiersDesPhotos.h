@@ -22,6 +22,8 @@ class FichiersDesPhotos : public QObject {
 public:
     struct Fichier {
         bool manquant = false;
+        // Empty while the file is missing: nothing is done with its address (a change of the flag
+        // reads the photo again).
         QUrl url;
     };
 
