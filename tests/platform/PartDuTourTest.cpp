@@ -14,12 +14,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Lets the loop turn until it is about to wait: the turn under way ends.
+// Lets the loop turn until it is about to wait: the turn under way ends. The turns are followed
+// from the first call into PartDuTour on, which a test run alone has not made yet.
 void laisserLeTourFinir()
 {
-    QEventLoop boucle;
-    QTimer::singleShot(0, &boucle, &QEventLoop::quit);
-    boucle.exec();
+    const quint64 avant = PartDuTour::toursFinis();
+    while (PartDuTour::toursFinis() == avant) {
+        QEventLoop boucle;
+        QTimer::singleShot(1, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    }
 }
 
 // Keeps the thread's processor busy for `duree` of its own time.
