@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 100,000 photos in the grid: RowLayoutCache::lookup computing every row (goal: under 100 ms) and
-// answering from its cache (goal: under 1 ms); the cells of one screen found for a scroll
-// position in the middle of the grid, with their thumbnails from memory (goal: under 1 ms), so
-// that a frame of the grid stays within 16 ms.
+// answering from its cache (goal: under 1 ms); taking in the whole list at a returning start after
+// the rows of the first screen, its aspects given as the list thread gives them (goal: under 16 ms,
+// with the faults of fresh memory that the program meets and the repeated runs here do not); the
+// cells of one screen found for a scroll position in the middle of the grid, with their thumbnails
+// from memory (goal: under 1 ms), so that a frame of the grid stays within 16 ms.
 #include "BancsAvecQt.h"
 #include "Library/Vignettes/CacheDeVignettes.h"
 #include "Models/Records/Photo.h"
@@ -12,6 +14,8 @@
 
 #include <QHash>
 #include <QImage>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +67,37 @@ void BM_LookupAnswersFromItsCache(benchmark::State& state)
         benchmark::DoNotOptimize(cache.lookup(liste, largeur, cible).size());
 }
 BENCHMARK(BM_LookupAnswersFromItsCache)->Unit(benchmark::kMicrosecond);
+
+// A returning start: the rows of the first screen's photos are laid out first, then the whole list
+// comes with those photos at its start and every row after them is laid out at once.
+void BM_LookupTakesTheWholeListAfterTheFirstScreen(benchmark::State& state)
+{
+    const auto& liste = photos();
+    const QList<std::shared_ptr<Photo>> premiers = liste.first(60);
+    // The aspects come with each list, as the list thread gives them.
+    const auto donnes = [](const QList<std::shared_ptr<Photo>>& l) {
+        AspectsDonnes d;
+        d.generation = dimensionsGeneration;
+        for (const auto& photo : l) {
+            d.aspects.append(photo->aspectRatio());
+            d.photos.append(photo.get());
+        }
+        return d;
+    };
+    const auto donnesDesPremiers = donnes(premiers);
+    const auto donnesDeLaListe = donnes(liste);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cache = std::make_unique<RowLayoutCache>();
+        (void)cache->lookup(premiers, largeur, cible, {}, {}, donnesDesPremiers);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cache->lookup(liste, largeur, cible, {}, {}, donnesDeLaListe).size());
+        state.PauseTiming();
+        cache.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LookupTakesTheWholeListAfterTheFirstScreen)->Unit(benchmark::kMillisecond);
 
 void BM_CellsOfOneScreenWithTheirThumbnails(benchmark::State& state)
 {
