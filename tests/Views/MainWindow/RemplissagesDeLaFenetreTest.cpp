@@ -13,14 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A paint engine that draws nothing and counts, for each pixel of its device, how many times a
-// brush filled it (rectangles, paths, polygons; text, images and strokes are not fills).
+// A paint engine that draws nothing and counts, for each pixel of its device, how many times an
+// opaque brush filled it at full opacity (rectangles, paths, polygons; text, images, strokes and
+// translucent fills, which show what lies under them, are not counted).
 class CompteDesRemplissages : public QPaintEngine {
 public:
     explicit CompteDesRemplissages(QSize pixels)
