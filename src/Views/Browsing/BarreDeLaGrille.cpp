@@ -38,6 +38,8 @@ BarreDeLaGrille::BarreDeLaGrille(QWidget* parent)
       curseur_(new QSlider(Qt::Horizontal, this)), grand(new QLabel(this))
 {
     setFixedHeight(hauteur);
+    // paintEvent covers the bar with opaque colours: what lies under it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 0, 14, 0);
     rangee->setSpacing(14);

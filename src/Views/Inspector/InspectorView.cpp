@@ -56,6 +56,9 @@ InspectorView::InspectorView(EnvironnementDeLInspecteur environnement, QWidget* 
       etatVide_(new EtatVideDeLInspecteur(env.settings))
 {
     setFrameShape(QFrame::NoFrame);
+    // paintEvent covers the whole column with an opaque colour: the window's side under it is not
+    // painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     addWidget(etatVide_);
     setCurrentWidget(etatVide_);
 }

@@ -55,10 +55,15 @@ using namespace ColonnesDeLaFenetre;
 
 namespace {
 
-// A one-point line of the divider colour.
+// A one-point line of the divider colour. It paints each of its pixels with an opaque colour: the
+// window does not fill its background under it first.
 class Separateur : public QWidget {
 public:
-    Separateur() { setFixedHeight(1); }
+    Separateur()
+    {
+        setFixedHeight(1);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -67,10 +72,11 @@ protected:
     }
 };
 
-// A plain widget painted with one palette colour.
+// A plain widget painted with one opaque palette colour, each of its pixels: what lies under it is
+// not painted first.
 class Fond : public QWidget {
 public:
-    explicit Fond(CouleurDePalette nom) : nom(nom) {}
+    explicit Fond(CouleurDePalette nom) : nom(nom) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Palette::couleur(nom, this)); }
