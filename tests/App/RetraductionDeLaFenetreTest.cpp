@@ -11,6 +11,9 @@
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/BoutonMisesAJour.h"
+#include "Views/Settings/Compte/AccountSettings.h"
+#include "Views/Settings/Compte/CarteDuSolde.h"
+#include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
@@ -25,6 +28,7 @@
 #include <QProxyStyle>
 #include <QScopeGuard>
 #include <QStyleOptionToolBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -279,6 +283,77 @@ TEST_F(LaRetraduction, peintLesReglagesDansLaLangueChoisieAvantDeRetraduireLaFen
     ASSERT_FALSE(suite.suite.isEmpty());
     EXPECT_EQ(suite.suite.constFirst().toStdString(), "reglages") << suite.suite.join(u", "_s).toStdString();
     EXPECT_EQ(suite.suite.count(u"fenetre"_s), 1) << suite.suite.join(u", "_s).toStdString();
+}
+
+// The main window tells its views of a language chosen in the settings window on one pass and paints
+// them on a later one: as its bar is told, the window holds its paint back, and gives it again after.
+TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
+{
+    demarrer();
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    AppearanceSettings* page = ouvrirLInterface();
+    ASSERT_NE(page, nullptr);
+    const auto fermer = qScopeGuard([] {
+        if (fenetreDesReglages())
+            fenetreDesReglages()->close();
+    });
+    auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
+    ASSERT_NE(barre, nullptr);
+    // Whether the bar could be painted in the pass it is told of the change in.
+    struct PeintureALaRetraduction : QObject {
+        std::optional<bool> peinturePossible;
+        bool eventFilter(QObject* objet, QEvent* evenement) override
+        {
+            if (evenement->type() == QEvent::LanguageChange && !peinturePossible)
+                peinturePossible = static_cast<QWidget*>(objet)->updatesEnabled();
+            return false;
+        }
+    } suivi;
+    barre->installEventFilter(&suivi);
+    choisirLaLangueSuivante(*page);
+    ASSERT_TRUE(attendre([&] { return suivi.peinturePossible.has_value(); })) << "the bar was never told";
+    EXPECT_FALSE(*suivi.peinturePossible) << "told of the change and painted on one pass";
+    EXPECT_TRUE(attendre([&] { return fenetre().updatesEnabled() && barre->updatesEnabled(); }))
+        << "the window's paint is held back for good";
+    EXPECT_EQ(barre->bouton(BoutonDeTravail::importer)->text(), traduireEn(LangueInterface::anglais, u"Importer"_s));
+}
+
+// The settings window's hidden pages are made again in a new language once the change has settled,
+// not on the passes where the main window follows it; the Account tab chosen meanwhile shows its
+// page made in the new language, with the account's balance.
+TEST_F(LaRetraduction, refaitLesPagesCacheesDesReglagesUneFoisLeChangementPasse)
+{
+    demarrer();
+    connecteAuStandIn(1500);
+    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
+    AppearanceSettings* page = ouvrirLInterface();
+    ASSERT_NE(page, nullptr);
+    const auto fermer = qScopeGuard([] {
+        if (fenetreDesReglages())
+            fenetreDesReglages()->close();
+    });
+    auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
+    const int onglet = indexDeLOnglet(0);
+    ASSERT_TRUE(attendre([&] { return qobject_cast<AccountSettings*>(reglages->onglets()->widget(onglet)) != nullptr; }));
+    const QPointer<QWidget> ancienne = reglages->onglets()->widget(onglet);
+    choisirLaLangueSuivante(*page);
+    ASSERT_TRUE(attendre([&] {
+        return fenetre().menus().fichier()->menuAction()->text() == traduireEn(LangueInterface::anglais, u"&Fichier"_s);
+    }));
+    QTest::qWait(100);
+    EXPECT_EQ(ancienne, reglages->onglets()->widget(onglet)) << "a hidden page made again as the main window follows";
+
+    QTabBar* onglets = reglages->onglets()->tabBar();
+    EXPECT_EQ(onglets->tabText(onglet), traduireEn(LangueInterface::anglais, u"Compte"_s));
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(onglet).center());
+    auto* compte = qobject_cast<AccountSettings*>(reglages->onglets()->currentWidget());
+    ASSERT_NE(compte, nullptr);
+    EXPECT_TRUE(ancienne.isNull()) << "the Account page shown is the one made in French";
+    ASSERT_NE(compte->carteDuSolde(), nullptr);
+    EXPECT_TRUE(attendre([&] { return compte->carteDuSolde()->solde()->text() == u"1,500"_s; }))
+        << compte->carteDuSolde()->solde()->text().toStdString();
+    EXPECT_EQ(compte->carteDuSolde()->uniteDuSolde()->text(),
+        traduireEn(LangueInterface::anglais, u"crédits disponibles"_s));
 }
 
 // The items of the menus, out of sight at the change, show the new language in a menu opened as
