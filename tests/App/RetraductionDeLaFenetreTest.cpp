@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -337,11 +338,19 @@ TEST_F(LaRetraduction, refaitLesPagesCacheesDesReglagesUneFoisLeChangementPasse)
     ASSERT_TRUE(attendre([&] { return qobject_cast<AccountSettings*>(reglages->onglets()->widget(onglet)) != nullptr; }));
     const QPointer<QWidget> ancienne = reglages->onglets()->widget(onglet);
     choisirLaLangueSuivante(*page);
+    // The loop goes round and to wait a while, as the main window follows the change.
+    QElapsedTimer depuis;
+    depuis.start();
+    while (depuis.elapsed() < 100) {
+        tourner();
+        QTest::qWait(5);
+    }
+    if (depuis.elapsed() < SettingsView::attenteApresUnChangementMs) {
+        EXPECT_EQ(ancienne, reglages->onglets()->widget(onglet)) << "a hidden page made again as the main window follows";
+    }
     ASSERT_TRUE(attendre([&] {
         return fenetre().menus().fichier()->menuAction()->text() == traduireEn(LangueInterface::anglais, u"&Fichier"_s);
     }));
-    QTest::qWait(100);
-    EXPECT_EQ(ancienne, reglages->onglets()->widget(onglet)) << "a hidden page made again as the main window follows";
 
     QTabBar* onglets = reglages->onglets()->tabBar();
     EXPECT_EQ(onglets->tabText(onglet), traduireEn(LangueInterface::anglais, u"Compte"_s));
