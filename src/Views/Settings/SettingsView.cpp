@@ -227,7 +227,14 @@ void SettingsView::refaireLaPage(int index)
     onglets_->insertTab(index, nouvelle,
         Symboles::icone(QString::fromUtf16(ongletsDesReglages[i].symbole), Palette::textePrincipal(palette())),
         traduire(QString::fromUtf16(ongletsDesReglages[i].titre)));
-    delete ancienne;
+    // A page off screen that lets itself go over several turns (seDefaireEnTranches) leaves the tabs
+    // and does so; another goes at once.
+    if (!montree && ancienne != nullptr && ancienne->metaObject()->indexOfMethod("seDefaireEnTranches()") >= 0) {
+        onglets_->removeTab(onglets_->indexOf(ancienne));
+        QMetaObject::invokeMethod(ancienne, "seDefaireEnTranches");
+    } else {
+        delete ancienne;
+    }
     if (montree)
         onglets_->setCurrentIndex(index);
     remplacementEnCours = false;
