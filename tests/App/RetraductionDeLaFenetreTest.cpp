@@ -287,7 +287,7 @@ TEST_F(LaRetraduction, peintLesReglagesDansLaLangueChoisieAvantDeRetraduireLaFen
 }
 
 // The main window tells its views of a language chosen in the settings window on one pass and paints
-// them on a later one: as its bar is told, the window holds its paint back, and gives it again after.
+// them on a later one: as its bar is told, the window holds its paint back, and paints it after.
 TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
 {
     demarrer();
@@ -300,13 +300,16 @@ TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
     });
     auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
     ASSERT_NE(barre, nullptr);
-    // Whether the bar could be painted in the pass it is told of the change in.
+    // Whether the bar could be painted in the pass it is told of the change in, and was after.
     struct PeintureALaRetraduction : QObject {
         std::optional<bool> peinturePossible;
+        bool peinteApres = false;
         bool eventFilter(QObject* objet, QEvent* evenement) override
         {
             if (evenement->type() == QEvent::LanguageChange && !peinturePossible)
                 peinturePossible = static_cast<QWidget*>(objet)->updatesEnabled();
+            else if (evenement->type() == QEvent::Paint && peinturePossible)
+                peinteApres = true;
             return false;
         }
     } suivi;
@@ -316,6 +319,7 @@ TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
     EXPECT_FALSE(*suivi.peinturePossible) << "told of the change and painted on one pass";
     EXPECT_TRUE(attendre([&] { return fenetre().updatesEnabled() && barre->updatesEnabled(); }))
         << "the window's paint is held back for good";
+    EXPECT_TRUE(attendre([&] { return suivi.peinteApres; })) << "the bar is not painted in its new titles";
     EXPECT_EQ(barre->bouton(BoutonDeTravail::importer)->text(), traduireEn(LangueInterface::anglais, u"Importer"_s));
 }
 

@@ -391,7 +391,15 @@ void FenetreDeLApplication::quandLaLangueChange()
     auPassageSuivant([this] {
         setUpdatesEnabled(false);
         retraduire();
-        FilPrincipal::apresDelai(1, [this] { setUpdatesEnabled(true); }, this);
+        FilPrincipal::apresDelai(
+            1,
+            [this] {
+                setUpdatesEnabled(true);
+                // A paint asked for meanwhile was put off, and may not be asked for again: the
+                // window is painted whole now.
+                repaint();
+            },
+            this);
     });
 }
 
