@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,28 @@ struct CompteurDeChangements : QObject {
 };
 
 struct LaRetraduction : FenetreDuProgramme {
+    // The program started, its settings window opened on the Interface page; once the test is over
+    // that window closes and the language is French again.
+    // `avant` runs once the program has started.
+    AppearanceSettings* demarrerSurLInterface(const std::function<void()>& avant = {})
+    {
+        demarrer();
+        if (avant)
+            avant();
+        surLInterface = true;
+        return ouvrirLInterface();
+    }
+    void TearDown() override
+    {
+        if (surLInterface) {
+            if (fenetreDesReglages())
+                fenetreDesReglages()->close();
+            app().settings().setLangueInterface(LangueInterface::francais);
+        }
+        FenetreDuProgramme::TearDown();
+    }
+    bool surLInterface = false;
+
     // The settings window opened by its shortcut on the Interface page, shown.
     AppearanceSettings* ouvrirLInterface()
     {
@@ -290,14 +313,8 @@ TEST_F(LaRetraduction, peintLesReglagesDansLaLangueChoisieAvantDeRetraduireLaFen
 // them on a later one: as its bar is told, the window holds its paint back, and paints it after.
 TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
 {
-    demarrer();
-    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
-    AppearanceSettings* page = ouvrirLInterface();
+    AppearanceSettings* page = demarrerSurLInterface();
     ASSERT_NE(page, nullptr);
-    const auto fermer = qScopeGuard([] {
-        if (fenetreDesReglages())
-            fenetreDesReglages()->close();
-    });
     auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
     ASSERT_NE(barre, nullptr);
     // Whether the bar could be painted in the pass it is told of the change in, and was after.
@@ -328,15 +345,8 @@ TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
 // page made in the new language, with the account's balance.
 TEST_F(LaRetraduction, refaitLesPagesCacheesDesReglagesUneFoisLeChangementPasse)
 {
-    demarrer();
-    connecteAuStandIn(1500);
-    const auto remettre = qScopeGuard([&] { app().settings().setLangueInterface(LangueInterface::francais); });
-    AppearanceSettings* page = ouvrirLInterface();
+    AppearanceSettings* page = demarrerSurLInterface([this] { connecteAuStandIn(1500); });
     ASSERT_NE(page, nullptr);
-    const auto fermer = qScopeGuard([] {
-        if (fenetreDesReglages())
-            fenetreDesReglages()->close();
-    });
     auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
     const int onglet = indexDeLOnglet(0);
     ASSERT_TRUE(attendre([&] { return qobject_cast<AccountSettings*>(reglages->onglets()->widget(onglet)) != nullptr; }));
