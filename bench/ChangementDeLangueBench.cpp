@@ -2,7 +2,7 @@
 // A change of the interface language as the user makes it: the program's main window (as the
 // program builds it, with Qt's own translations following the language) over 100,000 analysed
 // photos read from their store as at a start, offscreen, 1600 × 1000, and its settings window
-// opened by Ctrl+, on the Interface page; the language chosen in that page's list by clicks, from
+// opened by Ctrl+, on the Interface page, in front; the language chosen in that page's list by clicks, from
 // French to English and back, each from the click on the language until the windows have painted
 // it (the tabs, the Interface page, the menus) and the loop has been calm half a second, as the
 // program's stall watch sees the change.
@@ -69,6 +69,12 @@ struct Banc : BancDeVues::Partage<Banc>, FenetreEtReglagesDeBanc {
         MenuDeroulant* liste = listeDesLangues();
         if (liste == nullptr)
             qFatal("The settings window shows no language list");
+        // The settings window in front, as the user has it when choosing there (the offscreen
+        // platform leaves the main window active).
+        QWidget* reglages = liste->window();
+        reglages->activateWindow();
+        if (!attendreQue([reglages] { return QApplication::activeWindow() == reglages; }, 5000))
+            qFatal("The settings window does not come in front");
         QTest::mouseClick(liste, Qt::LeftButton, {}, liste->rect().center());
         if (!attendreQue([liste] { return liste->menuOuvert() != nullptr && liste->menuOuvert()->isVisible(); }, 5000))
             qFatal("The language list did not open");

@@ -11,11 +11,15 @@
 #include "Views/Scenes/BarreDesMenus.h"
 #include "Views/Settings/AppearanceSettings.h"
 #include "Views/Settings/BoutonMisesAJour.h"
+#include "Views/Settings/Compte/AccountSettings.h"
+#include "Views/Settings/Compte/CarteDuSolde.h"
+#include "Views/Settings/OngletsDesReglages.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -25,10 +29,12 @@
 #include <QProxyStyle>
 #include <QScopeGuard>
 #include <QStyleOptionToolBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,6 +55,28 @@ struct CompteurDeChangements : QObject {
 };
 
 struct LaRetraduction : FenetreDuProgramme {
+    // The program started, its settings window opened on the Interface page; once the test is over
+    // that window closes and the language is French again.
+    // `avant` runs once the program has started.
+    AppearanceSettings* demarrerSurLInterface(const std::function<void()>& avant = {})
+    {
+        demarrer();
+        if (avant)
+            avant();
+        surLInterface = true;
+        return ouvrirLInterface();
+    }
+    void TearDown() override
+    {
+        if (surLInterface) {
+            if (fenetreDesReglages())
+                fenetreDesReglages()->close();
+            app().settings().setLangueInterface(LangueInterface::francais);
+        }
+        FenetreDuProgramme::TearDown();
+    }
+    bool surLInterface = false;
+
     // The settings window opened by its shortcut on the Interface page, shown.
     AppearanceSettings* ouvrirLInterface()
     {
@@ -279,6 +307,76 @@ TEST_F(LaRetraduction, peintLesReglagesDansLaLangueChoisieAvantDeRetraduireLaFen
     ASSERT_FALSE(suite.suite.isEmpty());
     EXPECT_EQ(suite.suite.constFirst().toStdString(), "reglages") << suite.suite.join(u", "_s).toStdString();
     EXPECT_EQ(suite.suite.count(u"fenetre"_s), 1) << suite.suite.join(u", "_s).toStdString();
+}
+
+// The main window tells its views of a language chosen in the settings window on one pass and paints
+// them on a later one: as its bar is told, the window holds its paint back, and paints it after.
+TEST_F(LaRetraduction, peintLaFenetreRetraduiteAuPassageSuivant)
+{
+    AppearanceSettings* page = demarrerSurLInterface();
+    ASSERT_NE(page, nullptr);
+    auto* barre = fenetre().findChild<BarreDeLaFenetre*>();
+    ASSERT_NE(barre, nullptr);
+    // Whether the bar could be painted in the pass it is told of the change in, and was after.
+    struct PeintureALaRetraduction : QObject {
+        std::optional<bool> peinturePossible;
+        bool peinteApres = false;
+        bool eventFilter(QObject* objet, QEvent* evenement) override
+        {
+            if (evenement->type() == QEvent::LanguageChange && !peinturePossible)
+                peinturePossible = static_cast<QWidget*>(objet)->updatesEnabled();
+            else if (evenement->type() == QEvent::Paint && peinturePossible)
+                peinteApres = true;
+            return false;
+        }
+    } suivi;
+    barre->installEventFilter(&suivi);
+    choisirLaLangueSuivante(*page);
+    ASSERT_TRUE(attendre([&] { return suivi.peinturePossible.has_value(); })) << "the bar was never told";
+    EXPECT_FALSE(*suivi.peinturePossible) << "told of the change and painted on one pass";
+    EXPECT_TRUE(attendre([&] { return fenetre().updatesEnabled() && barre->updatesEnabled(); }))
+        << "the window's paint is held back for good";
+    EXPECT_TRUE(attendre([&] { return suivi.peinteApres; })) << "the bar is not painted in its new titles";
+    EXPECT_EQ(barre->bouton(BoutonDeTravail::importer)->text(), traduireEn(LangueInterface::anglais, u"Importer"_s));
+}
+
+// The settings window's hidden pages are made again in a new language once the change has settled,
+// not on the passes where the main window follows it; the Account tab chosen meanwhile shows its
+// page made in the new language, with the account's balance.
+TEST_F(LaRetraduction, refaitLesPagesCacheesDesReglagesUneFoisLeChangementPasse)
+{
+    AppearanceSettings* page = demarrerSurLInterface([this] { connecteAuStandIn(1500); });
+    ASSERT_NE(page, nullptr);
+    auto* reglages = qobject_cast<SettingsView*>(fenetreDesReglages());
+    const int onglet = indexDeLOnglet(0);
+    ASSERT_TRUE(attendre([&] { return qobject_cast<AccountSettings*>(reglages->onglets()->widget(onglet)) != nullptr; }));
+    const QPointer<QWidget> ancienne = reglages->onglets()->widget(onglet);
+    choisirLaLangueSuivante(*page);
+    // The loop goes round and to wait a while, as the main window follows the change.
+    QElapsedTimer depuis;
+    depuis.start();
+    while (depuis.elapsed() < 100) {
+        tourner();
+        QTest::qWait(5);
+    }
+    if (depuis.elapsed() < SettingsView::attenteApresUnChangementMs) {
+        EXPECT_EQ(ancienne, reglages->onglets()->widget(onglet)) << "a hidden page made again as the main window follows";
+    }
+    ASSERT_TRUE(attendre([&] {
+        return fenetre().menus().fichier()->menuAction()->text() == traduireEn(LangueInterface::anglais, u"&Fichier"_s);
+    }));
+
+    QTabBar* onglets = reglages->onglets()->tabBar();
+    EXPECT_EQ(onglets->tabText(onglet), traduireEn(LangueInterface::anglais, u"Compte"_s));
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(onglet).center());
+    auto* compte = qobject_cast<AccountSettings*>(reglages->onglets()->currentWidget());
+    ASSERT_NE(compte, nullptr);
+    EXPECT_TRUE(ancienne.isNull()) << "the Account page shown is the one made in French";
+    ASSERT_NE(compte->carteDuSolde(), nullptr);
+    EXPECT_TRUE(attendre([&] { return compte->carteDuSolde()->solde()->text() == u"1,500"_s; }))
+        << compte->carteDuSolde()->solde()->text().toStdString();
+    EXPECT_EQ(compte->carteDuSolde()->uniteDuSolde()->text(),
+        traduireEn(LangueInterface::anglais, u"crédits disponibles"_s));
 }
 
 // The items of the menus, out of sight at the change, show the new language in a menu opened as

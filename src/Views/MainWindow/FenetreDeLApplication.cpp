@@ -386,13 +386,31 @@ void FenetreDeLApplication::quandLaLangueChange()
         return;
     }
     // Chosen in the settings window, once the loop has done what the change asked for there at once
-    // (that window retitled) and goes to wait, on the pass that follows.
+    // (that window retitled) and goes to wait, on the pass that follows; the window paints its views
+    // in their new texts from the loop's next timers, so that no pass holds both.
+    auPassageSuivant([this] {
+        setUpdatesEnabled(false);
+        retraduire();
+        FilPrincipal::apresDelai(
+            1,
+            [this] {
+                setUpdatesEnabled(true);
+                // A paint asked for meanwhile was put off, and may not be asked for again: the
+                // window is painted whole now.
+                repaint();
+            },
+            this);
+    });
+}
+
+void FenetreDeLApplication::auPassageSuivant(std::function<void()> travail)
+{
     connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-        [fenetre = QPointer<FenetreDeLApplication>(this)] {
-            FilPrincipal::plusTard([fenetre] {
+        [fenetre = QPointer<FenetreDeLApplication>(this), travail = std::move(travail)] {
+            FilPrincipal::plusTard([fenetre, travail] {
                 if (fenetre)
-                    fenetre->retraduire();
+                    travail();
             });
         },
         Qt::SingleShotConnection);

@@ -34,8 +34,9 @@ class QWidget;
 // the welcome presenter beside it. A change of interface language retranslates the window in
 // place and empties its transient state (apresChangementDeLangue); the content, its state and the
 // objects that run work stay. A language chosen in the settings window in front shows there first:
-// the views are retranslated on a pass of their own once the loop has done that window's part, so
-// that the two windows are not retranslated and painted in one long pass. Main thread only.
+// the views are retranslated on a pass of their own once the loop has done that window's part, and
+// painted on the pass after, so that the two windows are not retranslated and painted in one long
+// pass. Main thread only.
 class FenetreDeLApplication : public QMainWindow {
     Q_OBJECT
 public:
@@ -93,6 +94,8 @@ private:
     void quandLaLangueChange();
     // The window's views told of the interface language of the moment, if they are still to be.
     void retraduire();
+    // Runs `travail` on the pass after the one the loop is in, once that one has gone to wait.
+    void auPassageSuivant(std::function<void()> travail);
     // The least size for the screen the window is on, and the size kept inside its area.
     void ajusterALEcran();
 

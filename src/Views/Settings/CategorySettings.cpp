@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -300,6 +301,38 @@ void CategorySettings::garnirLaSuite()
             return;
         page->garnir(lignesParTour, dureeParTour);
         page->garnirLaSuite();
+    });
+}
+
+void CategorySettings::seDefaireEnTranches()
+{
+    // The rows still without their widget keep none.
+    ++fournee;
+    aGarnir.clear();
+    defaireLaSuite();
+}
+
+void CategorySettings::defaireLaSuite()
+{
+    apresLeRendu([page = QPointer<CategorySettings>(this)] {
+        if (page == nullptr)
+            return;
+        QElapsedTimer temps;
+        temps.start();
+        qsizetype faites = 0;
+        for (QTreeWidgetItemIterator i(page->arbre_); *i != nullptr && faites < lignesParTour; ++i) {
+            if (page->arbre_->itemWidget(*i, 0) == nullptr)
+                continue;
+            // The view forgets the widget and lets it go on a later turn.
+            page->arbre_->removeItemWidget(*i, 0);
+            ++faites;
+            if (std::chrono::nanoseconds(temps.nsecsElapsed()) >= dureeParTour)
+                break;
+        }
+        if (faites == 0)
+            page->deleteLater();
+        else
+            page->defaireLaSuite();
     });
 }
 

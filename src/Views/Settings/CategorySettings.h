@@ -92,6 +92,10 @@ public:
 
     // The rows of the tree still without their widget.
     [[nodiscard]] qsizetype lignesAFaire() const { return aGarnir.size(); }
+    // Lets the page go off screen: its rows' widgets a few dozen per turn of the loop at most, then
+    // the page itself. A page replaced off screen (made again in a new language) does so rather
+    // than hold one turn for all its rows.
+    Q_INVOKABLE void seDefaireEnTranches();
 
     [[nodiscard]] ChampDeRecherche* champDeRecherche() const { return champ; }
     [[nodiscard]] QTreeWidget* arbre() const { return arbre_; }
@@ -111,6 +115,8 @@ private:
     void garnir(qsizetype nombre, std::optional<std::chrono::milliseconds> duree = std::nullopt);
     // The next rows after the loop's next pass, while some are left.
     void garnirLaSuite();
+    // The next rows' widgets let go after the loop's next pass, then the page once none is left.
+    void defaireLaSuite();
 
     // The rows still without their widget, in the tree's order, and the topic of each.
     QList<std::pair<QTreeWidgetItem*, MediaTopics::Sujet>> aGarnir;

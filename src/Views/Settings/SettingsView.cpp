@@ -12,6 +12,7 @@
 #include "Views/Kit/Fenetres/TouchesDeFenetre.h"
 #include "Views/Settings/OngletsDesReglages.h"
 #include "platform/Observation/SuiviContinu.h"
+#include "platform/Threads/FilPrincipal.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -96,8 +97,8 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
 
     // The page shown is built at once, the others one per turn once the window is painted, or at
     // once when their tab is chosen first. At a change of interface language the tab titles and the
-    // page shown follow at once; the other pages are made again in the same way, so that no page
-    // shows the former language and no turn makes them all.
+    // page shown follow at once; the other pages are made again in the same way once the change has
+    // settled, so that no page shows the former language and no turn makes them all.
     suivreEnContinu(this, [this] {
         const LangueInterface langue = this->settings.langueInterface();
         if (langue == langueDesPages)
@@ -118,7 +119,7 @@ SettingsView::SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFe
                 aRefaire.append(i);
         pagesARefaire = aRefaire;
         refaireLaPage(onglets_->currentIndex());
-        refaireLaSuiteApresLeRendu();
+        refaireLaSuiteApresLeChangement();
     });
     // A request is taken at each change while the window is on screen (and when it comes on screen).
     suivreEnContinu(this, [this] {
@@ -226,7 +227,14 @@ void SettingsView::refaireLaPage(int index)
     onglets_->insertTab(index, nouvelle,
         Symboles::icone(QString::fromUtf16(ongletsDesReglages[i].symbole), Palette::textePrincipal(palette())),
         traduire(QString::fromUtf16(ongletsDesReglages[i].titre)));
-    delete ancienne;
+    // A page off screen that lets itself go over several turns (seDefaireEnTranches) leaves the tabs
+    // and does so; another goes at once.
+    if (!montree && ancienne != nullptr && ancienne->metaObject()->indexOfMethod("seDefaireEnTranches()") >= 0) {
+        onglets_->removeTab(onglets_->indexOf(ancienne));
+        QMetaObject::invokeMethod(ancienne, "seDefaireEnTranches");
+    } else {
+        delete ancienne;
+    }
     if (montree)
         onglets_->setCurrentIndex(index);
     remplacementEnCours = false;
@@ -239,11 +247,31 @@ void SettingsView::refaireLaSuiteApresLeRendu()
     if (pagesARefaire.isEmpty())
         return;
     apresLeRendu([fenetre = QPointer<SettingsView>(this)] {
-        if (fenetre == nullptr || fenetre->pagesARefaire.isEmpty())
+        // A change of language settling puts the pages off: its own wait starts them again.
+        if (fenetre == nullptr || fenetre->pagesARefaire.isEmpty() || fenetre->changementQuiSePose)
             return;
         fenetre->refaireLaPage(fenetre->pagesARefaire.constFirst());
         fenetre->refaireLaSuiteApresLeRendu();
     });
+}
+
+void SettingsView::refaireLaSuiteApresLeChangement()
+{
+    // The main window follows the same change on the passes after this one, its views retranslated
+    // then painted: a hidden page made meanwhile would share a pass with them. The hidden pages wait
+    // until the change has settled (a later change puts them off again), then come one a turn; a
+    // tab chosen before makes its page at once.
+    const quint64 changement = ++changementsDeLangue;
+    changementQuiSePose = true;
+    FilPrincipal::apresDelai(
+        attenteApresUnChangementMs,
+        [this, changement] {
+            if (changement != changementsDeLangue)
+                return;
+            changementQuiSePose = false;
+            refaireLaSuiteApresLeRendu();
+        },
+        this);
 }
 
 void SettingsView::colorerLesSymboles()

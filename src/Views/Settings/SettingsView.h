@@ -35,13 +35,16 @@ inline const QString identifiantDeLaFenetrePrincipale = QStringLiteral("principa
 // set back to none; a tag no tab carries is taken and changes nothing. Each time it comes on screen
 // without a visible window that has a tool bar, it opens the main window through `ouvrir`. A change
 // of interface language retitles the tabs and makes the page shown anew at once, the other pages one
-// a turn after (at once when their tab is chosen first), save a page that retitles itself in place
-// (pageQuiSeRetraduit); the selected tab stays. Its first arrival in a
+// a turn once the change has settled, after the main window's own retranslation (at once when their
+// tab is chosen first), save a page that retitles itself in place (pageQuiSeRetraduit); the selected
+// tab stays. Its first arrival in a
 // window records the window (fenetreDesReglages) and places it over its parent (placerReglages).
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int largeur = 760;
+    // How long after a change of language the hidden pages wait before they are made again.
+    static constexpr int attenteApresUnChangementMs = 300;
 
     // `pageInterface` makes the Interface tab's page (AppearanceSettings) each time the pages are built.
     SettingsView(AppSettings& settings, PVAccount& compte, OuvrirUneFenetre ouvrir,
@@ -68,6 +71,8 @@ private:
     void refaireLaPage(int index);
     // Makes the first page still to be made once the loop has rendered, then the next, one a turn.
     void refaireLaSuiteApresLeRendu();
+    // The same once a change of language has settled: attenteApresUnChangementMs after the last one.
+    void refaireLaSuiteApresLeChangement();
 
     AppSettings& settings;
     PVAccount& compte;
@@ -79,5 +84,7 @@ private:
     // The indexes of the pages still to be made: those in the former language, and at the opening
     // the pages not shown (made one a turn once the window is painted).
     QList<int> pagesARefaire;
+    quint64 changementsDeLangue = 0;
+    bool changementQuiSePose = false;
     bool remplacementEnCours = false;
 };

@@ -8,12 +8,14 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/support/Instantanes.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -193,6 +195,40 @@ TEST_F(TheSettingsWindow, buildsNewPagesInTheNewLanguageAndKeepsTheTab)
     tourDeBoucle();
     EXPECT_EQ(u"Einstellungen"_s, reglages.windowTitle());
     EXPECT_EQ(4, reglages.onglets()->currentIndex());
+}
+
+// The Categories page made again off screen in a new language lets its former make go, rows and all,
+// on later turns than the one that replaces it, rather than hold that turn for all its rows.
+TEST_F(TheSettingsWindow, letsAFormerCategoriesPageGoOnLaterTurns)
+{
+    SettingsView& reglages = fenetre();
+    reglages.show();
+    const int index = indexDeLOnglet(2);
+    ASSERT_NE(index, reglages.onglets()->currentIndex());
+    const QPointer<CategorySettings> ancienne = qobject_cast<CategorySettings*>(reglages.page(2));
+    ASSERT_NE(ancienne, nullptr);
+    ASSERT_TRUE(laBoucleTourneJusquA([&] { return ancienne->lignesAFaire() == 0; }));
+    // The passes of the loop, the one the page leaves the tabs in and the one it goes in.
+    int passages = 0;
+    std::optional<int> remplacee;
+    std::optional<int> partie;
+    const QObject suivi;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &suivi,
+        [&passages] { ++passages; });
+    QObject::connect(reglages.onglets()->findChild<QStackedWidget*>(), &QStackedWidget::widgetRemoved, &suivi,
+        [&](int retire) {
+            // The new page goes in before the former one.
+            if (retire == index + 1 && !remplacee)
+                remplacee = passages;
+        });
+    QObject::connect(ancienne, &QObject::destroyed, &suivi, [&] { partie = passages; });
+
+    settings.setLangueInterface(LangueInterface::anglais);
+    ASSERT_TRUE(laBoucleTourneJusquA([&] { return partie.has_value(); })) << "the former page never goes";
+    ASSERT_TRUE(remplacee.has_value());
+    EXPECT_GT(*partie, *remplacee) << "the former page went in the turn that replaced it";
+    EXPECT_NE(qobject_cast<CategorySettings*>(reglages.onglets()->widget(index)), nullptr);
+    EXPECT_EQ(reglages.onglets()->count(), int(ongletsDesReglages.size()));
 }
 
 TEST_F(TheSettingsWindow, hostsTheInterfacePageItIsGivenAndMakesItAgainInANewLanguage)
