@@ -13,7 +13,8 @@
 //
 // BM_MotCleAjouteATout: every one of the 100,000 photos selected, the keyword added the same way,
 // and Ctrl+Z as soon as its chip is painted, while the batch is still being applied and saved
-// (argument 0), or once the store holds it (argument 1): the wait until the chip is gone
+// (argument 0), or once the store holds it and the page shows the selection's summary read again
+// (argument 1): the wait until the chip is gone
 // (`annulation_peinte_ms`), and the longest stretch from the Return until the store holds the
 // photos as they were (`tranche_max_ms`, `tranche_cpu_max_ms`), with the time that took
 // (`enregistre_ms`, from the Ctrl+Z).
@@ -267,8 +268,12 @@ void BM_MotCleAjouteATout(benchmark::State& state)
         });
         std::optional<MesureJusquALaPeinture> enregistrement;
         if (state.range(0) == 1) {
+            // Saved, and the page showing the summary read again from the photos as saved: the
+            // user's next Ctrl+Z or Return comes seconds later, after that summary.
             enregistrement = mesurerDepuisMaintenant(
-                fenetre, [&] { peinture.start(100); }, [&] { return banc.enregistre(); }, 120'000);
+                fenetre, [&] { peinture.start(100); },
+                [&] { return banc.enregistre() && banc.lot() != nullptr && !banc.lot()->enAttenteDuResume(); },
+                120'000, calmeMs);
             peinture.stop();
         }
         // Ctrl+Z at once: the batch is still being applied and saved, or it is saved.

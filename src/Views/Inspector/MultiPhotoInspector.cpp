@@ -186,6 +186,14 @@ MultiPhotoInspector::CleDuLot MultiPhotoInspector::cleCourante() const
 
 void MultiPhotoInspector::garder(const CleDuLot& cle, ResumeDuLot resume, quint64 compteur)
 {
+    // A summary read again for the photos on show (after a batch is saved, after an undo) holds
+    // the sets of the one before, compared once here: every later comparison of them (the
+    // selection seen, the languages shown, the missing files) then takes one step where it looked
+    // up each photo, about 5 ms apiece over 100,000.
+    if (idsVus && resume.ids == *idsVus)
+        resume.ids = *idsVus;
+    if (!resume.introuvables.isEmpty() && resume.introuvables == derniersIntrouvables.ensemble)
+        resume.introuvables = derniersIntrouvables.ensemble;
     gardee = std::move(resume);
     cleGardee = cle;
     juste = true;
