@@ -45,6 +45,13 @@ struct UneApplicationAuLot : ::testing::Test, BibliothequeTemporaire {
         QObject::connect(&conteneur->sauvegardes(), &SauvegardesDuConteneur::contexteEnregistre, &pile,
             [this] { etatsEnregistres.push_back(villesEnBase()); });
     }
+    ~UneApplicationAuLot() override
+    {
+        // The steps let go of their photos through the batch works: those run here, while the
+        // test's library is open, not in the next test, which would find works queued.
+        pile.clear();
+        FileDesLots::terminer();
+    }
 
     void appliquer()
     {

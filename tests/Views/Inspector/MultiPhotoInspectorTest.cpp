@@ -79,6 +79,10 @@ struct AMultiPhotoInspector : ::testing::Test, BibliothequeTemporaire {
     {
         delete fenetre;
         UserDefaults::setStandard(nullptr);
+        // The steps of a test let go of their photos through the batch works: those run here, while
+        // the test's library is open, not in the next test, which would find works queued.
+        pile.clear();
+        FileDesLots::terminer();
     }
 
     std::shared_ptr<Photo> nouvellePhoto(const QString& ville)
