@@ -988,6 +988,85 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
     }
 }
 
+// A large list has its index built a slice per turn; a look-up before the slices builds it at once.
+// Either way every question gets the same answer, whatever the order of the shown photos in the
+// library's list (its last positions met first, one photo in three, a record read again).
+TEST_F(UneGrilleDePhotos, answersTheSameFromAnIndexBuiltInSlicesOrAtOnce)
+{
+    constexpr qsizetype n = 6'000;
+    QList<std::shared_ptr<Photo>> parNom;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString nom = QStringLiteral("G_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+        auto p = std::make_shared<Photo>(nom, QStringLiteral("/grande/") + nom, QStringLiteral("jpg"));
+        p->setIdentifier(QUuid::createUuid());
+        p->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
+        p->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
+        parNom.append(p);
+    }
+    QList<std::shared_ptr<Photo>> avecUneRelue = parNom;
+    auto relue = std::make_shared<Photo>(parNom[7]->fileName(), parNom[7]->filePath(), QStringLiteral("jpg"));
+    relue->setIdentifier(parNom[7]->identifier());
+    avecUneRelue.append(relue);
+    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
+        QList<qsizetype> p;
+        for (qsizetype i = debut; pas > 0 ? i < fin : i > fin; i += pas)
+            p.append(i);
+        return p;
+    };
+    // The record read again, not the one it was read from.
+    QList<qsizetype> laRelueDAbord = positions(0, n, 1);
+    laRelueDAbord.removeAt(7);
+    laRelueDAbord.prepend(n);
+    struct Cas {
+        const char* nom;
+        const QList<std::shared_ptr<Photo>>* bibliotheque;
+        QList<qsizetype> positions;
+        bool parPositions;
+    };
+    const Cas cas[] = {
+        {"the library's order", &parNom, positions(0, n, 1), true},
+        {"its last positions first", &parNom, positions(n - 1, -1, -1), true},
+        {"one photo in three, from the middle on, then the start", &parNom,
+            positions(n / 2, n, 3) + positions(1, n / 2, 3), true},
+        {"a record read again, its position last in the library and first shown", &avecUneRelue, laRelueDAbord, true},
+    };
+    for (const Cas& c : cas) {
+        ListeAffichee montree;
+        montree.bibliotheque = *c.bibliotheque;
+        for (const qsizetype position : c.positions) {
+            montree.photos.append(c.bibliotheque->at(position));
+            montree.ids.append(c.bibliotheque->at(position)->identifier());
+            montree.positions.append(position);
+        }
+        // Photos chosen along the list, and one not shown.
+        const QList<qsizetype> choisies = {montree.ids.size() - 1, montree.ids.size() / 2, 1};
+        QSet<QUuid> selection;
+        for (const qsizetype ligne : choisies)
+            selection.insert(montree.ids[ligne]);
+        const std::shared_ptr<Photo> cachee = c.positions.contains(0) ? nullptr : parNom[0];
+        for (const bool enTranches : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (enTranches ? ", built in slices" : ", built at once"));
+            modele->afficher(ListeAffichee{});
+            modele->afficher(montree);
+            grille->setSelection(selection);
+            if (enTranches) {
+                EXPECT_FALSE(grille->toutesLesLignesIndexees()) << "the list was indexed at once";
+                horloge.avancer(0ms);
+                EXPECT_TRUE(grille->toutesLesLignesIndexees());
+            }
+            EXPECT_EQ(c.parPositions, grille->lignesParPositions());
+            for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
+                ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
+            if (cachee) {
+                EXPECT_EQ(nullptr, grille->photoDe(cachee->identifier()));
+            }
+            EXPECT_EQ(std::optional<int>(2), grille->barre().contenu().position);
+            EXPECT_EQ(int(choisies.size()), grille->barre().contenu().selectionneesAffichees);
+        }
+    }
+    modele->afficher(liste);
+}
+
 // A scroll by the wheel moves the pixels already painted and paints the rows it uncovers, not every
 // visible cell; what shows is then what a whole paint gives, at the screen's own scale. A scroll of
 // more than a screen, or one while the grid shows the keyboard's focus ring, paints it all.
