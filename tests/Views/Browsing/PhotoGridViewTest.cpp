@@ -45,6 +45,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The positions from `debut` towards `fin` (not included), `pas` apart.
+QList<qsizetype> positionsDe(qsizetype debut, qsizetype fin, qsizetype pas)
+{
+    QList<qsizetype> p;
+    for (qsizetype i = debut; pas > 0 ? i < fin : i > fin; i += pas)
+        p.append(i);
+    return p;
+}
+
+// The list of the photos at `positions` of the library's list `bibliotheque`, which it says.
+ListeAffichee listeAuxPositions(const QList<std::shared_ptr<Photo>>& bibliotheque, const QList<qsizetype>& positions)
+{
+    ListeAffichee montree;
+    montree.bibliotheque = bibliotheque;
+    for (const qsizetype position : positions) {
+        montree.photos.append(bibliotheque.at(position));
+        montree.ids.append(bibliotheque.at(position)->identifier());
+        montree.positions.append(position);
+    }
+    return montree;
+}
+
 // A library of 300 photos, mostly 3:2, every seventh upright and every 50th a 4:1 panorama, shown in
 // a grid whose viewport is 1057 points wide, without thumbnails on disk.
 struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
@@ -951,31 +973,19 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
         QList<qsizetype> positions;
         bool parPositions;
     };
-    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
-        QList<qsizetype> p;
-        for (qsizetype i = debut; i < fin; i += pas)
-            p.append(i);
-        return p;
-    };
-    QList<qsizetype> laRelueEtDAutres = positions(10, 60, 2);
+    QList<qsizetype> laRelueEtDAutres = positionsDe(10, 60, 2);
     laRelueEtDAutres.prepend(300);
     const Cas cas[] = {
-        {"one photo in two", &parNom, positions(0, 300, 2), true},
-        {"one in three, over the same list", &parNom, positions(0, 300, 3), true},
-        {"another library list, its last photos first", &inverse, positions(0, 200, 1), true},
-        {"the list with a record read again, its first photos", &avecUneRelue, positions(0, 100, 1), true},
+        {"one photo in two", &parNom, positionsDe(0, 300, 2), true},
+        {"one in three, over the same list", &parNom, positionsDe(0, 300, 3), true},
+        {"another library list, its last photos first", &inverse, positionsDe(0, 200, 1), true},
+        {"the list with a record read again, its first photos", &avecUneRelue, positionsDe(0, 100, 1), true},
         {"the record read again among others", &avecUneRelue, laRelueEtDAutres, false},
-        {"the list by name again", &parNom, positions(1, 300, 5), true},
+        {"the list by name again", &parNom, positionsDe(1, 300, 5), true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        ListeAffichee montree;
-        montree.bibliotheque = *c.bibliotheque;
-        for (const qsizetype position : c.positions) {
-            montree.photos.append(c.bibliotheque->at(position));
-            montree.ids.append(c.bibliotheque->at(position)->identifier());
-            montree.positions.append(position);
-        }
+        const ListeAffichee montree = listeAuxPositions(*c.bibliotheque, c.positions);
         modele->afficher(montree);
         for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
             ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
@@ -1007,14 +1017,8 @@ TEST_F(UneGrilleDePhotos, answersTheSameFromAnIndexBuiltInSlicesOrAtOnce)
     auto relue = std::make_shared<Photo>(parNom[7]->fileName(), parNom[7]->filePath(), QStringLiteral("jpg"));
     relue->setIdentifier(parNom[7]->identifier());
     avecUneRelue.append(relue);
-    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
-        QList<qsizetype> p;
-        for (qsizetype i = debut; pas > 0 ? i < fin : i > fin; i += pas)
-            p.append(i);
-        return p;
-    };
     // The record read again, not the one it was read from.
-    QList<qsizetype> laRelueDAbord = positions(0, n, 1);
+    QList<qsizetype> laRelueDAbord = positionsDe(0, n, 1);
     laRelueDAbord.removeAt(7);
     laRelueDAbord.prepend(n);
     struct Cas {
@@ -1024,20 +1028,14 @@ TEST_F(UneGrilleDePhotos, answersTheSameFromAnIndexBuiltInSlicesOrAtOnce)
         bool parPositions;
     };
     const Cas cas[] = {
-        {"the library's order", &parNom, positions(0, n, 1), true},
-        {"its last positions first", &parNom, positions(n - 1, -1, -1), true},
+        {"the library's order", &parNom, positionsDe(0, n, 1), true},
+        {"its last positions first", &parNom, positionsDe(n - 1, -1, -1), true},
         {"one photo in three, from the middle on, then the start", &parNom,
-            positions(n / 2, n, 3) + positions(1, n / 2, 3), true},
+            positionsDe(n / 2, n, 3) + positionsDe(1, n / 2, 3), true},
         {"a record read again, its position last in the library and first shown", &avecUneRelue, laRelueDAbord, true},
     };
     for (const Cas& c : cas) {
-        ListeAffichee montree;
-        montree.bibliotheque = *c.bibliotheque;
-        for (const qsizetype position : c.positions) {
-            montree.photos.append(c.bibliotheque->at(position));
-            montree.ids.append(c.bibliotheque->at(position)->identifier());
-            montree.positions.append(position);
-        }
+        const ListeAffichee montree = listeAuxPositions(*c.bibliotheque, c.positions);
         // Photos chosen along the list, and one not shown.
         const QList<qsizetype> choisies = {montree.ids.size() - 1, montree.ids.size() / 2, 1};
         QSet<QUuid> selection;
