@@ -330,11 +330,15 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
         lignes.clear();
         parPositions = listeAvecPositions() && !positionsAmbigues;
         if (parPositions) {
-            lignesDesPositions.fill(-1, bibliotheque_.size());
-            if (idsDesPositions.size() != bibliotheque_.size()) {
+            // Room only: the lists grow to the positions the slices meet, so that the first touches
+            // of their memory fall in the slices rather than before the first one.
+            lignesDesPositions.clear();
+            lignesDesPositions.reserve(bibliotheque_.size());
+            if (idsDesPositions.size() > bibliotheque_.size()) {
                 positionsDesIds.clear();
-                idsDesPositions = QList<QUuid>(bibliotheque_.size());
+                idsDesPositions.clear();
             }
+            idsDesPositions.reserve(bibliotheque_.size());
             if (positionsDesIds.isEmpty())
                 positionsDesIds.reserve(ids.size());
         } else {
@@ -370,8 +374,13 @@ bool PhotoGridView::indexerPendant(qint64 tranche) const
 
 bool PhotoGridView::noterLaPosition(int ligne, qsizetype position) const
 {
-    if (!positionDe(ligne, position) || position >= idsDesPositions.size())
+    if (!positionDe(ligne, position))
         return false;
+    // The positions not met yet hold no identifier and no row.
+    if (position >= idsDesPositions.size())
+        idsDesPositions.resize(position + 1);
+    if (position >= lignesDesPositions.size())
+        lignesDesPositions.resize(position + 1, -1);
     const QUuid& id = ids[ligne];
     QUuid& connu = idsDesPositions[position];
     if (connu != id) {

@@ -45,6 +45,28 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The positions from `debut` towards `fin` (not included), `pas` apart.
+QList<qsizetype> positionsDe(qsizetype debut, qsizetype fin, qsizetype pas)
+{
+    QList<qsizetype> p;
+    for (qsizetype i = debut; pas > 0 ? i < fin : i > fin; i += pas)
+        p.append(i);
+    return p;
+}
+
+// The list of the photos at `positions` of the library's list `bibliotheque`, which it says.
+ListeAffichee listeAuxPositions(const QList<std::shared_ptr<Photo>>& bibliotheque, const QList<qsizetype>& positions)
+{
+    ListeAffichee montree;
+    montree.bibliotheque = bibliotheque;
+    for (const qsizetype position : positions) {
+        montree.photos.append(bibliotheque.at(position));
+        montree.ids.append(bibliotheque.at(position)->identifier());
+        montree.positions.append(position);
+    }
+    return montree;
+}
+
 // A library of 300 photos, mostly 3:2, every seventh upright and every 50th a 4:1 panorama, shown in
 // a grid whose viewport is 1057 points wide, without thumbnails on disk.
 struct UneGrilleDePhotos : ::testing::Test, BibliothequeTemporaire {
@@ -951,31 +973,19 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
         QList<qsizetype> positions;
         bool parPositions;
     };
-    const auto positions = [](qsizetype debut, qsizetype fin, qsizetype pas) {
-        QList<qsizetype> p;
-        for (qsizetype i = debut; i < fin; i += pas)
-            p.append(i);
-        return p;
-    };
-    QList<qsizetype> laRelueEtDAutres = positions(10, 60, 2);
+    QList<qsizetype> laRelueEtDAutres = positionsDe(10, 60, 2);
     laRelueEtDAutres.prepend(300);
     const Cas cas[] = {
-        {"one photo in two", &parNom, positions(0, 300, 2), true},
-        {"one in three, over the same list", &parNom, positions(0, 300, 3), true},
-        {"another library list, its last photos first", &inverse, positions(0, 200, 1), true},
-        {"the list with a record read again, its first photos", &avecUneRelue, positions(0, 100, 1), true},
+        {"one photo in two", &parNom, positionsDe(0, 300, 2), true},
+        {"one in three, over the same list", &parNom, positionsDe(0, 300, 3), true},
+        {"another library list, its last photos first", &inverse, positionsDe(0, 200, 1), true},
+        {"the list with a record read again, its first photos", &avecUneRelue, positionsDe(0, 100, 1), true},
         {"the record read again among others", &avecUneRelue, laRelueEtDAutres, false},
-        {"the list by name again", &parNom, positions(1, 300, 5), true},
+        {"the list by name again", &parNom, positionsDe(1, 300, 5), true},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        ListeAffichee montree;
-        montree.bibliotheque = *c.bibliotheque;
-        for (const qsizetype position : c.positions) {
-            montree.photos.append(c.bibliotheque->at(position));
-            montree.ids.append(c.bibliotheque->at(position)->identifier());
-            montree.positions.append(position);
-        }
+        const ListeAffichee montree = listeAuxPositions(*c.bibliotheque, c.positions);
         modele->afficher(montree);
         for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
             ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
@@ -986,6 +996,73 @@ TEST_F(UneGrilleDePhotos, findsItsRowsThroughTheLibraryListOfEachShownList)
         }
         EXPECT_EQ(c.parPositions, grille->lignesParPositions());
     }
+}
+
+// A large list has its index built a slice per turn; a look-up before the slices builds it at once.
+// Either way every question gets the same answer, whatever the order of the shown photos in the
+// library's list (its last positions met first, one photo in three, a record read again).
+TEST_F(UneGrilleDePhotos, answersTheSameFromAnIndexBuiltInSlicesOrAtOnce)
+{
+    constexpr qsizetype n = 6'000;
+    QList<std::shared_ptr<Photo>> parNom;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString nom = QStringLiteral("G_%1.JPG").arg(i, 5, 10, QLatin1Char('0'));
+        auto p = std::make_shared<Photo>(nom, QStringLiteral("/grande/") + nom, QStringLiteral("jpg"));
+        p->setIdentifier(QUuid::createUuid());
+        p->setPixelWidth(i % 7 == 3 ? 2000 : 3000);
+        p->setPixelHeight(i % 7 == 3 ? 3000 : 2000);
+        parNom.append(p);
+    }
+    QList<std::shared_ptr<Photo>> avecUneRelue = parNom;
+    auto relue = std::make_shared<Photo>(parNom[7]->fileName(), parNom[7]->filePath(), QStringLiteral("jpg"));
+    relue->setIdentifier(parNom[7]->identifier());
+    avecUneRelue.append(relue);
+    // The record read again, not the one it was read from.
+    QList<qsizetype> laRelueDAbord = positionsDe(0, n, 1);
+    laRelueDAbord.removeAt(7);
+    laRelueDAbord.prepend(n);
+    struct Cas {
+        const char* nom;
+        const QList<std::shared_ptr<Photo>>* bibliotheque;
+        QList<qsizetype> positions;
+        bool parPositions;
+    };
+    const Cas cas[] = {
+        {"the library's order", &parNom, positionsDe(0, n, 1), true},
+        {"its last positions first", &parNom, positionsDe(n - 1, -1, -1), true},
+        {"one photo in three, from the middle on, then the start", &parNom,
+            positionsDe(n / 2, n, 3) + positionsDe(1, n / 2, 3), true},
+        {"a record read again, its position last in the library and first shown", &avecUneRelue, laRelueDAbord, true},
+    };
+    for (const Cas& c : cas) {
+        const ListeAffichee montree = listeAuxPositions(*c.bibliotheque, c.positions);
+        // Photos chosen along the list, and one not shown.
+        const QList<qsizetype> choisies = {montree.ids.size() - 1, montree.ids.size() / 2, 1};
+        QSet<QUuid> selection;
+        for (const qsizetype ligne : choisies)
+            selection.insert(montree.ids[ligne]);
+        const std::shared_ptr<Photo> cachee = c.positions.contains(0) ? nullptr : parNom[0];
+        for (const bool enTranches : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (enTranches ? ", built in slices" : ", built at once"));
+            modele->afficher(ListeAffichee{});
+            modele->afficher(montree);
+            grille->setSelection(selection);
+            if (enTranches) {
+                EXPECT_FALSE(grille->toutesLesLignesIndexees()) << "the list was indexed at once";
+                horloge.avancer(0ms);
+                EXPECT_TRUE(grille->toutesLesLignesIndexees());
+            }
+            EXPECT_EQ(c.parPositions, grille->lignesParPositions());
+            for (qsizetype ligne = 0; ligne < montree.photos.size(); ++ligne)
+                ASSERT_EQ(montree.photos[ligne], grille->photoDe(montree.ids[ligne])) << "row " << ligne;
+            if (cachee) {
+                EXPECT_EQ(nullptr, grille->photoDe(cachee->identifier()));
+            }
+            EXPECT_EQ(std::optional<int>(2), grille->barre().contenu().position);
+            EXPECT_EQ(int(choisies.size()), grille->barre().contenu().selectionneesAffichees);
+        }
+    }
+    modele->afficher(liste);
 }
 
 // A scroll by the wheel moves the pixels already painted and paints the rows it uncovers, not every
