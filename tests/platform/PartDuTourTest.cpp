@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <chrono>
 
 using namespace std::chrono_literals;
 
@@ -26,18 +26,17 @@ void laisserLeTourFinir()
     }
 }
 
-// Keeps the thread's processor busy for `duree` of its own time.
-void occuperLeProcesseur(std::chrono::microseconds duree)
-{
-    const auto processeur = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-    };
-    const auto fin = processeur() + duree;
-    while (processeur() < fin) {
-    }
-}
+// The main thread's processor time as the slices read it: moved on by the tests alone, so that
+// the loop's own work between two turns counts for nothing.
+std::chrono::nanoseconds processeurFactice{0};
+
+struct ASliceOfATurn : ::testing::Test {
+    ASliceOfATurn() { PartDuTour::mesurerAvec([] { return processeurFactice; }); }
+    ~ASliceOfATurn() override { PartDuTour::mesurerAvec(nullptr); }
+
+    // The turn under way uses `duree` of the processor.
+    static void occuperLeProcesseur(std::chrono::nanoseconds duree) { processeurFactice += duree; }
+};
 
 struct CasDuTour {
     const char* nom;
@@ -52,7 +51,7 @@ struct CasDuTour {
 
 // Slices whose works wake together, back to back in one turn, share that turn's budget of 3 ms;
 // a turn after the loop waited gives the whole budget again.
-TEST(ASliceOfATurn, SharesTheTurnsBudgetWithTheSlicesBeforeItInTheSameTurn)
+TEST_F(ASliceOfATurn, SharesTheTurnsBudgetWithTheSlicesBeforeItInTheSameTurn)
 {
     const CasDuTour cas[] = {
         {"the first slice used part of the turn", 2ms, false, 1ms},
@@ -86,7 +85,7 @@ TEST(ASliceOfATurn, SharesTheTurnsBudgetWithTheSlicesBeforeItInTheSameTurn)
 }
 
 // Work the turn did before its first slice (a page built, a paint) counts in its budget too.
-TEST(ASliceOfATurn, CountsTheWorkTheTurnDidBeforeIt)
+TEST_F(ASliceOfATurn, CountsTheWorkTheTurnDidBeforeIt)
 {
     laisserLeTourFinir();
     HorlogeFactice horloge;

@@ -13,12 +13,15 @@
 
 namespace {
 
-std::chrono::nanoseconds processeurDuFil()
+std::chrono::nanoseconds processeurDuFilLuiMeme()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
+
+// Main thread only.
+PartDuTour::Processeur processeurDuFil = &processeurDuFilLuiMeme;
 
 // Main thread only: the turns ended and the processor time at the end of the last one, and the
 // first slice of the turn under way.
@@ -72,4 +75,12 @@ PartDuTour::PartDuTour(Horloge::Duree budget, Horloge& h) : horloge(h)
 quint64 PartDuTour::toursFinis()
 {
     return tours().finis;
+}
+
+void PartDuTour::mesurerAvec(Processeur processeur)
+{
+    FilPrincipal::exiger("PartDuTour");
+    processeurDuFil = processeur != nullptr ? processeur : &processeurDuFilLuiMeme;
+    // A turn's end read with the other measure means nothing with this one.
+    tours().processeurEnFin.reset();
 }

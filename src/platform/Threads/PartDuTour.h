@@ -22,6 +22,11 @@ public:
     // How many turns the loop has ended so far (for tests).
     [[nodiscard]] static quint64 toursFinis();
 
+    // The processor time of the main thread, read as a turn ends and as a slice begins: the
+    // thread's own, unless a test gives one of its own (null puts the thread's back).
+    using Processeur = std::chrono::nanoseconds (*)();
+    static void mesurerAvec(Processeur processeur);
+
 private:
     Horloge& horloge;
     Horloge::Instant echeance;
