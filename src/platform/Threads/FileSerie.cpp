@@ -12,7 +12,8 @@ FileSerie::FileSerie(const QString& nom, QThread::Priority priorite)
 }
 
 FileSerie::FileSerie(const QString& nom, PrioriteDuFil::Gentillesse gentillesse)
-    : reserve(std::make_unique<QThreadPool>()), gentillesse(gentillesse.valeur)
+    : reserve(std::make_unique<QThreadPool>()),
+      gentillesse(std::make_shared<std::atomic<int>>(gentillesse.valeur))
 {
     reserve->setObjectName(nom);
     reserve->setMaxThreadCount(1);
@@ -28,8 +29,8 @@ FileSerie::~FileSerie()
 
 void FileSerie::ajouter(std::function<void()> travail)
 {
-    lancerSurLaReserve(*reserve, [this, travail = std::move(travail)] {
-        appliquerLaGentillesse();
+    lancerSurLaReserve(*reserve, [gentillesse = gentillesse, travail = std::move(travail)] {
+        appliquerLaGentillesse(*gentillesse);
         travail();
     });
 }
@@ -49,10 +50,10 @@ QString FileSerie::nom() const
 
 void FileSerie::donnerLaGentillesse(PrioriteDuFil::Gentillesse donnee)
 {
-    gentillesse.store(donnee.valeur, std::memory_order_relaxed);
+    gentillesse->store(donnee.valeur, std::memory_order_relaxed);
 }
 
-void FileSerie::appliquerLaGentillesse() const
+void FileSerie::appliquerLaGentillesse(const std::atomic<int>& gentillesse)
 {
     PrioriteDuFil::appliquer(PrioriteDuFil::Gentillesse{gentillesse.load(std::memory_order_relaxed)});
 }

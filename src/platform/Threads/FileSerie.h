@@ -33,9 +33,9 @@ public:
     {
         return surLaReserve(
             *reserve,
-            [this, travail = std::decay_t<F>(std::forward<F>(travail))](
+            [gentillesse = gentillesse, travail = std::decay_t<F>(std::forward<F>(travail))](
                 const std::stop_token& arret) mutable -> decltype(auto) {
-                appliquerLaGentillesse();
+                appliquerLaGentillesse(*gentillesse);
                 return SurUnFilDetail::appeler(travail, arret);
             },
             std::move(jeton));
@@ -52,8 +52,10 @@ public:
 
 private:
     // On the queue's thread, before each work (the first one at a value only changes it).
-    void appliquerLaGentillesse() const;
+    static void appliquerLaGentillesse(const std::atomic<int>& gentillesse);
 
     std::unique_ptr<QThreadPool> reserve;
-    std::atomic<int> gentillesse;
+    // Shared with the queued works, which read it as they start: they never reach into the queue
+    // itself, which may be going as its last work ends.
+    std::shared_ptr<std::atomic<int>> gentillesse;
 };
