@@ -91,7 +91,15 @@ struct FocusAuClavier : FenetreDuProgramme {
     static QImage vue(QWidget* widget, int autour = 3) { return vue(widget->window(), rectangleDe(widget), autour); }
     static QImage vue(QWidget* fenetre, const QRect& rect, int autour = 3)
     {
-        return fenetre->grab(rect.adjusted(-autour, -autour, autour, autour)).toImage();
+        // Cut from the whole window as it is painted: a grab of only that part leaves out a card
+        // drawn through a graphics effect (the tutorial's fade) at times.
+        const QImage tout = fenetre->grab().toImage();
+        const qreal ratio = tout.devicePixelRatio();
+        const QRect partie = rect.adjusted(-autour, -autour, autour, autour);
+        QImage image = tout.copy(
+            QRect((QPointF(partie.topLeft()) * ratio).toPoint(), (QSizeF(partie.size()) * ratio).toSize()));
+        image.setDevicePixelRatio(ratio);
+        return image;
     }
 
     // Where a place shows that it has the focus, in its window: a list on the line the keyboard is
