@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Memoire/PlacePrete.h"
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
@@ -587,5 +588,29 @@ TEST_F(AFetchingStore, refusesADetachedReadSortedOnADeferredProperty)
         ADD_FAILURE() << "a sort on a deferred property was read";
     } catch (const ErreurDeStockage& erreur) {
         EXPECT_EQ(erreur.genre, ErreurDeStockage::Genre::lecture);
+    }
+}
+
+// A read of another thread taken in with a room for its records made on that thread: the records
+// as they come without it, in that room when it holds them all.
+TEST_F(AFetchingStore, makesTheRecordsOfAReadTakenInInTheRoomMadeOnItsThread)
+{
+    const TriDeRecherche parNom{u"fileName"_s, true};
+    const auto attendues = contexte().fetch<Photo>(parNom);
+    ASSERT_EQ(attendues.size(), 6);
+    for (const qsizetype place : {qsizetype(6), qsizetype(64), qsizetype(2)}) {
+        SCOPED_TRACE(place);
+        conteneur = ouvrir();
+        ModelContext& principal = contexte();
+        auto [lecture, room] = std::async(std::launch::async, [&] {
+            LectureDetachee lue = conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parNom);
+            ModelContext::preparerLAdoption(lue, principal);
+            return std::pair{std::move(lue), placePrete<QList<std::shared_ptr<Photo>>>(place)};
+        }).get();
+        const std::shared_ptr<Photo>* memoire = room.constData();
+        const auto prises = ModelContext::convertir<Photo>(contexte().adopter(std::move(lecture)), std::move(room));
+        EXPECT_EQ(noms(prises), noms(contexte().fetch<Photo>(parNom)));
+        EXPECT_EQ(noms(prises), noms(attendues));
+        EXPECT_EQ(prises.constData() == memoire, place >= 6);
     }
 }
