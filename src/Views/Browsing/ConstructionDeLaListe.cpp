@@ -2,6 +2,7 @@
 #include "Views/Browsing/ConstructionDeLaListe.h"
 
 #include "Library/Photos/EntretienDeLaListe.h"
+#include "Views/Browsing/JustifiedRows.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
 
@@ -125,6 +126,7 @@ ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QL
             }
             liste.generationDesAspects = generationDesAspects;
             liste.aspectsParPosition = aspects;
+            liste.placeDesLignes = JustifiedRows::placeDesLignes(positions.size());
         }
         liste.positions = std::move(positions);
         liste.bibliotheque = toutes;
