@@ -84,7 +84,13 @@ QList<std::shared_ptr<Photo>> auxPositions(
 
 ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QList<qsizetype>* trouvees) const
 {
-    const QList<qsizetype> choisies = filtre ? positionsFiltrees(toutes, *filtre, parts, etiquettes) : retenues;
+    QList<qsizetype> choisies = retenues;
+    if (filtre) {
+        choisies = positionsFiltrees(toutes, *filtre, parts, etiquettes);
+    } else if (toutesRetenues) {
+        choisies.resize(toutes.size());
+        std::iota(choisies.begin(), choisies.end(), 0);
+    }
     QList<qsizetype> positions = choisies;
     if (!requete.isEmpty()) {
         positions.clear();

@@ -487,3 +487,33 @@ TEST(UneListeConstruiteHorsDuFil, porteUnePlacePourSesLignesQuandElleEstGrande)
         }
     }
 }
+
+// A list of every photo of the library, unfiltered, has its positions made where it is built, in
+// the library's order or in that of the ranks; positions chosen beforehand are taken as they are.
+TEST(UneListeConstruiteHorsDuFil, faitLesPositionsDeToutesLesPhotosLaOuElleSeConstruit)
+{
+    const QList<QUuid> ids{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
+    const struct {
+        const char* nom;
+        bool toutes;
+        QList<qsizetype> retenues;
+        QList<qint32> rangs;
+        QList<QUuid> attendus;
+    } cas[] = {
+        {"every photo", true, {}, {}, ids},
+        {"every photo by rank", true, {}, {2, 0, 3, 1}, {ids[1], ids[3], ids[0], ids[2]}},
+        {"the positions chosen", false, {3, 1}, {}, {ids[3], ids[1]}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ConstructionDeLaListe construction;
+        construction.toutes = QList<std::shared_ptr<Photo>>(ids.size());
+        construction.ids = ids;
+        construction.toutesRetenues = c.toutes;
+        construction.retenues = c.retenues;
+        construction.rangs = c.rangs;
+        const ListeAffichee liste = construction.construire();
+        EXPECT_EQ(liste.ids, c.attendus);
+        EXPECT_EQ(liste.positions.size(), c.attendus.size());
+    }
+}
