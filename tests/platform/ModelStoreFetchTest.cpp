@@ -593,24 +593,25 @@ TEST_F(AFetchingStore, refusesADetachedReadSortedOnADeferredProperty)
 
 // A read of another thread taken in with a room for its records made on that thread: the records
 // as they come without it, in that room when it holds them all.
-TEST_F(AFetchingStore, makesTheRecordsOfAReadTakenInInTheRoomMadeOnItsThread)
+TEST_P(AFetchingStoreTakingInAReadOfAnotherThread, makesItsRecordsInTheRoomMadeOnThatThread)
 {
     const TriDeRecherche parNom{u"fileName"_s, true};
     const auto attendues = contexte().fetch<Photo>(parNom);
     ASSERT_EQ(attendues.size(), 6);
-    for (const qsizetype place : {qsizetype(6), qsizetype(64), qsizetype(2)}) {
-        SCOPED_TRACE(place);
+    for (const qsizetype taille : {qsizetype(6), qsizetype(64), qsizetype(2)}) {
+        SCOPED_TRACE(taille);
         conteneur = ouvrir();
         ModelContext& principal = contexte();
-        auto [lecture, room] = std::async(std::launch::async, [&] {
+        auto [lecture, place] = std::async(std::launch::async, [&] {
             LectureDetachee lue = conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parNom);
-            ModelContext::preparerLAdoption(lue, principal);
-            return std::pair{std::move(lue), placePrete<QList<std::shared_ptr<Photo>>>(place)};
+            if (GetParam())
+                ModelContext::preparerLAdoption(lue, principal);
+            return std::pair{std::move(lue), placePrete<QList<std::shared_ptr<Photo>>>(taille)};
         }).get();
-        const std::shared_ptr<Photo>* memoire = room.constData();
-        const auto prises = ModelContext::convertir<Photo>(contexte().adopter(std::move(lecture)), std::move(room));
+        const std::shared_ptr<Photo>* memoire = place.constData();
+        const auto prises = ModelContext::convertir<Photo>(contexte().adopter(std::move(lecture)), std::move(place));
         EXPECT_EQ(noms(prises), noms(contexte().fetch<Photo>(parNom)));
         EXPECT_EQ(noms(prises), noms(attendues));
-        EXPECT_EQ(prises.constData() == memoire, place >= 6);
+        EXPECT_EQ(prises.constData() == memoire, taille >= 6);
     }
 }
