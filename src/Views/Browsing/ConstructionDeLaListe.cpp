@@ -2,9 +2,9 @@
 #include "Views/Browsing/ConstructionDeLaListe.h"
 
 #include "Library/Photos/EntretienDeLaListe.h"
-#include "Views/Browsing/JustifiedRows.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
+#include "Views/Browsing/JustifiedRows.h"
 
 #include <QHash>
 

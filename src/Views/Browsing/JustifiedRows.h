@@ -59,10 +59,6 @@ struct Suite {
     qsizetype debut, double width, double targetHeight, double spacing, double inset,
     std::optional<double> hauteurPrecedente, const std::function<bool(qsizetype)>& arreter, QList<Row> place = {});
 
-} // namespace JustifiedRows
-
-namespace JustifiedRows {
-
 // The lists from this many photos on come with a room for their rows made ahead (ListeAffichee::
 // placeDesLignes); the rows of a smaller one are quickly made in fresh memory.
 inline constexpr qsizetype placeAPartirDe = 10'000;

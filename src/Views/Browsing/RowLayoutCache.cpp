@@ -50,13 +50,12 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
     // made again, in the room the list brought when it brought one, rather than the new rows made
     // in fresh memory and the row list grown around them.
     const bool presqueTout = apres - prefixe - suffixe > prefixe + suffixe;
-    QList<JustifiedRows::Row> place;
-    if (presqueTout && donnes.placeDesLignes)
-        place = std::exchange(*donnes.placeDesLignes, {});
-    if (memesReglages && !rows.isEmpty() && prefixe < apres && place.capacity() == 0)
+    const bool dansLaPlace = presqueTout && donnes.placeDesLignes && donnes.placeDesLignes->capacity() > 0;
+    if (memesReglages && !rows.isEmpty() && prefixe < apres && !dansLaPlace)
         refaireEntre(photos, prefixe, apres - suffixe, apres - avant);
     else
-        refaireTout(photos, largeur, cible, std::move(place));
+        refaireTout(photos, largeur, cible,
+            dansLaPlace ? std::exchange(*donnes.placeDesLignes, {}) : QList<JustifiedRows::Row>());
     lachees = false;
     return rows;
 }
