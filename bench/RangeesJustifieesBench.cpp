@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // 100,000 photos in the grid: RowLayoutCache::lookup computing every row (goal: under 100 ms) and
 // answering from its cache (goal: under 1 ms); taking in the whole list at a returning start after
-// the rows of the first screen, its aspects given as the list thread gives them (goal: under 16 ms,
-// with the faults of fresh memory that the program meets and the repeated runs here do not); the
+// the rows of the first screen, its aspects given as the list thread gives them, in memory the
+// allocator has given back to the system first, so that its first touches fault as in the program
+// (goal: under 16 ms); the
 // cells of one screen found for a scroll position in the middle of the grid, with their thumbnails
 // from memory (goal: under 1 ms), so that a frame of the grid stays within 16 ms.
 #include "BancsAvecQt.h"
@@ -15,6 +16,11 @@
 #include <QHash>
 #include <QImage>
 
+#include <future>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -69,9 +75,12 @@ void BM_LookupAnswersFromItsCache(benchmark::State& state)
 BENCHMARK(BM_LookupAnswersFromItsCache)->Unit(benchmark::kMicrosecond);
 
 // A returning start: the rows of the first screen's photos are laid out first, then the whole list
-// comes with those photos at its start and every row after them is laid out at once.
+// comes with those photos at its start and every row after them is laid out at once. With the
+// argument 1, the list brings a room for its rows made on another thread, as the list thread makes
+// it (JustifiedRows::placeDesLignes).
 void BM_LookupTakesTheWholeListAfterTheFirstScreen(benchmark::State& state)
 {
+    const bool avecUnePlace = state.range(0) != 0;
     const auto& liste = photos();
     const QList<std::shared_ptr<Photo>> premiers = liste.first(60);
     // The aspects come with each list, as the list thread gives them.
@@ -90,14 +99,21 @@ void BM_LookupTakesTheWholeListAfterTheFirstScreen(benchmark::State& state)
         state.PauseTiming();
         auto cache = std::make_unique<RowLayoutCache>();
         (void)cache->lookup(premiers, largeur, cible, {}, {}, donnesDesPremiers);
+        AspectsDonnes donnes = donnesDeLaListe;
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        if (avecUnePlace)
+            donnes.placeDesLignes
+                = std::async(std::launch::async, [] { return JustifiedRows::placeDesLignes(nombreDePhotos); }).get();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(cache->lookup(liste, largeur, cible, {}, {}, donnesDeLaListe).size());
+        benchmark::DoNotOptimize(cache->lookup(liste, largeur, cible, {}, {}, donnes).size());
         state.PauseTiming();
         cache.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LookupTakesTheWholeListAfterTheFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupTakesTheWholeListAfterTheFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CellsOfOneScreenWithTheirThumbnails(benchmark::State& state)
 {

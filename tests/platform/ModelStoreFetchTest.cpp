@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Models/Records/Photo.h"
 #include "Models/Records/SchemaDeLaBibliotheque.h"
+#include "platform/Memoire/PlacePrete.h"
 #include "platform/Observation/ObservationRegistrar.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
@@ -587,5 +588,30 @@ TEST_F(AFetchingStore, refusesADetachedReadSortedOnADeferredProperty)
         ADD_FAILURE() << "a sort on a deferred property was read";
     } catch (const ErreurDeStockage& erreur) {
         EXPECT_EQ(erreur.genre, ErreurDeStockage::Genre::lecture);
+    }
+}
+
+// A read of another thread taken in with a room for its records made on that thread: the records
+// as they come without it, in that room when it holds them all.
+TEST_P(AFetchingStoreTakingInAReadOfAnotherThread, makesItsRecordsInTheRoomMadeOnThatThread)
+{
+    const TriDeRecherche parNom{u"fileName"_s, true};
+    const auto attendues = contexte().fetch<Photo>(parNom);
+    ASSERT_EQ(attendues.size(), 6);
+    for (const qsizetype taille : {qsizetype(6), qsizetype(64), qsizetype(2)}) {
+        SCOPED_TRACE(taille);
+        conteneur = ouvrir();
+        ModelContext& principal = contexte();
+        auto [lecture, place] = std::async(std::launch::async, [&] {
+            LectureDetachee lue = conteneur->nouveauContexte()->lireDetachee(Photo::entite(), parNom);
+            if (GetParam())
+                ModelContext::preparerLAdoption(lue, principal);
+            return std::pair{std::move(lue), placePrete<QList<std::shared_ptr<Photo>>>(taille)};
+        }).get();
+        const std::shared_ptr<Photo>* memoire = place.constData();
+        const auto prises = ModelContext::convertir<Photo>(contexte().adopter(std::move(lecture)), std::move(place));
+        EXPECT_EQ(noms(prises), noms(contexte().fetch<Photo>(parNom)));
+        EXPECT_EQ(noms(prises), noms(attendues));
+        EXPECT_EQ(prises.constData() == memoire, taille >= 6);
     }
 }

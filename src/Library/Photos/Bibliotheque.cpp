@@ -4,6 +4,7 @@
 #include "Library/Photos/Enregistrement.h"
 #include "Models/Langues/LangueInterface.h"
 #include "platform/Log/JournalSysteme.h"
+#include "platform/Memoire/PlacePrete.h"
 #include "platform/Store/ErreurDeStockage.h"
 #include "platform/Store/ModelContainer.h"
 #include "platform/Store/ModelContext.h"
@@ -26,6 +27,9 @@
 struct Bibliotheque::ListeLue {
     LectureDetachee lecture;
     QList<std::pair<int, std::shared_ptr<void>>> preparations;
+    // The room of the library's list, its memory touched on the reader's thread: the main thread
+    // fills it with the records it adopts.
+    QList<std::shared_ptr<Photo>> place;
 };
 
 // The preparations, taken by the readers as they end their part of the list.
@@ -197,6 +201,7 @@ void Bibliotheque::lireAPart()
                                     {cle, preparerLaListe(cle, preparation, preparees, photos)});
                         }
                         ModelContext::preparerLAdoption(liste->lecture, *adoptant);
+                        liste->place = placePrete<QList<std::shared_ptr<Photo>>>(liste->lecture.records.size());
                         return liste;
                     },
                     jeton);
@@ -283,8 +288,8 @@ void Bibliotheque::recevoir(std::shared_ptr<ListeLue> liste, std::optional<Erreu
         noterLEchec(*erreur);
         leverRevision();
     } else {
-        QList<std::shared_ptr<Photo>> photos
-            = ModelContext::convertir<Photo>(conteneur->mainContext().adopter(std::move(liste->lecture)));
+        QList<std::shared_ptr<Photo>> photos = ModelContext::convertir<Photo>(
+            conteneur->mainContext().adopter(std::move(liste->lecture)), std::move(liste->place));
         ChangementDeListe changement;
         changement.remplacee = true;
         changement.preparations = std::move(liste->preparations);

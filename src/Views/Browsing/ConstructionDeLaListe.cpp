@@ -4,6 +4,7 @@
 #include "Library/Photos/EntretienDeLaListe.h"
 #include "Models/Texte/ComparaisonDeTextes.h"
 #include "Models/Texte/MotifCompose.h"
+#include "Views/Browsing/JustifiedRows.h"
 
 #include <QHash>
 
@@ -83,7 +84,13 @@ QList<std::shared_ptr<Photo>> auxPositions(
 
 ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QList<qsizetype>* trouvees) const
 {
-    const QList<qsizetype> choisies = filtre ? positionsFiltrees(toutes, *filtre, parts, etiquettes) : retenues;
+    QList<qsizetype> choisies = retenues;
+    if (filtre) {
+        choisies = positionsFiltrees(toutes, *filtre, parts, etiquettes);
+    } else if (toutesRetenues) {
+        choisies.resize(toutes.size());
+        std::iota(choisies.begin(), choisies.end(), 0);
+    }
     QList<qsizetype> positions = choisies;
     if (!requete.isEmpty()) {
         positions.clear();
@@ -125,6 +132,7 @@ ListeAffichee ConstructionDeLaListe::construire(const std::stop_token& jeton, QL
             }
             liste.generationDesAspects = generationDesAspects;
             liste.aspectsParPosition = aspects;
+            liste.placeDesLignes = JustifiedRows::placeDesLignes(positions.size());
         }
         liste.positions = std::move(positions);
         liste.bibliotheque = toutes;

@@ -34,6 +34,8 @@ struct ConstructionDeLaListe {
     // filter, tested on its share of the library counts (`parts`) and its tags (`etiquettes`), both
     // kept by the photo's address, which is all that is read of it. Each photo of `toutes` has both.
     std::optional<LibraryFilter> filtre;
+    // When set (and no filter is), `retenues` is still to make: every position of `toutes`, in order.
+    bool toutesRetenues = false;
     QHash<const Photo*, PartDesStatistiques> parts;
     QHash<const Photo*, QStringList> etiquettes;
     // When not empty, a search still to make: of the photos chosen, only those whose text in

@@ -2,6 +2,7 @@
 #include "Views/Browsing/JustifiedRows.h"
 
 #include "Models/Records/Photo.h"
+#include "platform/Memoire/PlacePrete.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,13 @@ Suite layoutDepuis(const QList<std::shared_ptr<Photo>>& photos, const QList<doub
         fermer(std::min(reference, naturelle));
     }
     return suite;
+}
+
+std::shared_ptr<QList<Row>> placeDesLignes(qsizetype n)
+{
+    if (n < placeAPartirDe)
+        return nullptr;
+    return std::make_shared<QList<Row>>(placePrete<QList<Row>>(n / 2 + 8));
 }
 
 } // namespace JustifiedRows

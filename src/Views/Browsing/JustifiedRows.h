@@ -59,6 +59,14 @@ struct Suite {
     qsizetype debut, double width, double targetHeight, double spacing, double inset,
     std::optional<double> hauteurPrecedente, const std::function<bool(qsizetype)>& arreter, QList<Row> place = {});
 
+// The lists from this many photos on come with a room for their rows made ahead (ListeAffichee::
+// placeDesLignes); the rows of a smaller one are quickly made in fresh memory.
+inline constexpr qsizetype placeAPartirDe = 10'000;
+// The room for the rows of `n` photos, made ahead of the layout on the thread that builds their
+// list: two photos a row, more rows than a grid of usual width and height makes of them (a layout
+// that needs more grows it as any list). Empty below placeAPartirDe photos.
+[[nodiscard]] std::shared_ptr<QList<Row>> placeDesLignes(qsizetype n);
+
 } // namespace JustifiedRows
 
 // Raised by one by whatever rewrites a photo's pixel width or height, so that layouts depending

@@ -7,6 +7,9 @@
 #include <memory>
 
 class Photo;
+namespace JustifiedRows {
+struct Row;
+}
 
 // The photos the grid shows, in its order, and their identifiers (same order and length).
 struct ListeAffichee {
@@ -28,4 +31,7 @@ struct ListeAffichee {
     // generation: a new order of this list's photos (a drop) finds their aspects there. Whatever
     // changes `bibliotheque` empties it.
     QList<double> aspectsParPosition;
+    // For a large list, the room its rows are laid out in, its memory touched on the thread that
+    // built the list (JustifiedRows::placeDesLignes): the first layout that takes it empties it.
+    std::shared_ptr<QList<JustifiedRows::Row>> placeDesLignes;
 };

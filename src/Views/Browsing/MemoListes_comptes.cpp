@@ -265,11 +265,26 @@ std::shared_ptr<MemoListes::ValeursPreparees> MemoListes::valeursPreparees(const
                 return nullptr;
             remplacees.append(i);
         }
+    // The values kept by the address of `lue` kept by that of `photo`.
+    const auto changerDeCle = [&](auto& table, const Photo* lue, const Photo* photo) {
+        const auto trouvee = table.find(lue);
+        auto valeur = std::move(*trouvee);
+        table.erase(trouvee);
+        table.insert(photo, std::move(valeur));
+    };
     lireSansSuivre([&] {
         for (const qsizetype i : std::as_const(remplacees)) {
             // The photo read is gone: only its address keys its values.
             const Photo* lue = valeurs->photos[i];
             const std::shared_ptr<Photo>& photo = photos[i];
+            // A record of the main context without changes holds the values read for its row (a
+            // save since the read has the list read again): they are its own, under its address.
+            if (!photo->aDesChangements() && valeurs->parts.contains(lue) && valeurs->tagsDesPhotos.contains(lue)) {
+                changerDeCle(valeurs->parts, lue, photo.get());
+                changerDeCle(valeurs->tagsDesPhotos, lue, photo.get());
+                valeurs->photos[i] = photo.get();
+                continue;
+            }
             retirerLaPart(valeurs->parts, valeurs->stats, lue);
             ajouterLaPart(valeurs->parts, valeurs->stats, photo);
             const QStringList etiquettes = photo->etiquettes();

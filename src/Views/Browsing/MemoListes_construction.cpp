@@ -201,10 +201,16 @@ ConstructionDeLaListe MemoListes::preparerLaListe(const EntreesDeLaListe& entree
             && (!recherche || (entrees.selection.isEmpty() && textesTousLus(toutes, entrees.porteeRecherche)));
         // Positions in the library's list.
         QList<qsizetype> retenues;
+        // Every photo shown in the library's order (or by name), nothing read of them here: their
+        // positions are made off the main thread too.
+        const bool toutesHorsDuFil = horsDuFil && !base && entrees.filtre().cas == LibraryFilter::Cas::all
+            && !recherche && entrees.selection.isEmpty() && triParPositions;
         if (filtreHorsDuFil) {
             construction.filtre = entrees.filtre();
             construction.parts = parts;
             construction.etiquettes = tagsDesPhotos;
+        } else if (toutesHorsDuFil) {
+            construction.toutesRetenues = true;
         } else if (!base) {
             retenues.reserve(toutes.size());
             for (qsizetype i = 0; i < toutes.size(); ++i)

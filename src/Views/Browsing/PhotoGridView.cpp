@@ -581,7 +581,8 @@ void PhotoGridView::disposer()
         = suivi_.lignes.isEmpty() ? QList<std::shared_ptr<Photo>>() : suivi_.lignes.constFirst().photos.listePartagee();
     suivi_.lignes = {};
     suivi_.lignes = layout.lookup(photos_, W, T, liste.positions, liste.bibliotheque,
-        {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition});
+        {liste.aspects, liste.photosDesAspects, liste.generationDesAspects, liste.aspectsParPosition,
+            liste.placeDesLignes});
     modele.lacherDesPhotos(std::move(anciennesPhotos));
     zoneDesCadres.reset();
     generationDisposee = dimensionsGeneration;

@@ -46,10 +46,16 @@ const QList<JustifiedRows::Row>& RowLayoutCache::lookup(const QList<std::shared_
         noterLesAspects(photos, prefixe, suffixe, positions, bibliotheque);
     positionsDesCles = avecPositions ? positions : QList<qsizetype>();
     bibliothequeDesCles = avecPositions ? bibliotheque : QList<std::shared_ptr<Photo>>();
-    if (memesReglages && !rows.isEmpty() && prefixe < apres)
+    // More photos changed than kept (the whole list after the rows of the first screen): every row is
+    // made again, in the room the list brought when it brought one, rather than the new rows made
+    // in fresh memory and the row list grown around them.
+    const bool presqueTout = apres - prefixe - suffixe > prefixe + suffixe;
+    const bool dansLaPlace = presqueTout && donnes.placeDesLignes && donnes.placeDesLignes->capacity() > 0;
+    if (memesReglages && !rows.isEmpty() && prefixe < apres && !dansLaPlace)
         refaireEntre(photos, prefixe, apres - suffixe, apres - avant);
     else
-        refaireTout(photos, largeur, cible);
+        refaireTout(photos, largeur, cible,
+            dansLaPlace ? std::exchange(*donnes.placeDesLignes, {}) : QList<JustifiedRows::Row>());
     lachees = false;
     return rows;
 }
@@ -214,12 +220,15 @@ void RowLayoutCache::noterLesAspects(const QList<std::shared_ptr<Photo>>& photos
     aspectsDuMilieuEnAttente = std::move(aspectsDuMilieu);
 }
 
-void RowLayoutCache::refaireTout(const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible)
+void RowLayoutCache::refaireTout(
+    const QList<std::shared_ptr<Photo>>& photos, double largeur, double cible, QList<JustifiedRows::Row> place)
 {
     width = largeur;
     targetHeight = cible;
     generation = dimensionsGeneration;
-    rows = JustifiedRows::layoutDepuis(photos, aspects, 0, largeur, cible, espacement, retrait, std::nullopt, {}).rows;
+    rows = JustifiedRows::layoutDepuis(
+        photos, aspects, 0, largeur, cible, espacement, retrait, std::nullopt, {}, std::move(place))
+               .rows;
     noterLesDebuts();
 }
 

@@ -16,6 +16,9 @@ struct AspectsDonnes {
     QList<const Photo*> photos;
     int generation = -1;
     QList<double> parPosition;
+    // Where given, the room for the rows (its memory touched ahead, on another thread): a layout of
+    // these photos made whole is made in it, and takes it.
+    std::shared_ptr<QList<JustifiedRows::Row>> placeDesLignes;
 };
 
 // The grid's last row layout and what it was made from: the layout is made again only when the
@@ -52,7 +55,9 @@ public:
 private:
     // The number of photos of the row `r`.
     [[nodiscard]] qsizetype taille(qsizetype r) const;
-    void refaireTout(const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight);
+    // Every row made again, in `place` when it is given.
+    void refaireTout(const QList<std::shared_ptr<Photo>>& photos, double width, double targetHeight,
+        QList<JustifiedRows::Row> place = {});
     // The photos premiere..limite - 1 changed (the others are the former ones, same order, `decalage`
     // places further).
     void refaireEntre(

@@ -167,10 +167,14 @@ public:
 
     // The records as the type `T` they are of. A list held by no one else is emptied into the
     // result without touching a record's count of references (100,000 of them at a library's read).
+    // The result is made in the room of `place` (emptied first) when it is enough: a room made
+    // ready on another thread (placePrete) spares this one its first touches.
     template <class T>
-    static QList<std::shared_ptr<T>> convertir(QList<std::shared_ptr<ModelRecord>> records)
+    static QList<std::shared_ptr<T>> convertir(
+        QList<std::shared_ptr<ModelRecord>> records, QList<std::shared_ptr<T>> place = {})
     {
-        QList<std::shared_ptr<T>> resultat;
+        QList<std::shared_ptr<T>> resultat = std::move(place);
+        resultat.clear();
         resultat.reserve(records.size());
         if (records.isDetached()) {
             for (auto& record : records)

@@ -3,6 +3,7 @@
 #include "Views/Browsing/RowLayoutCache.h"
 
 #include "Models/Records/Photo.h"
+#include "platform/Memoire/PlacePrete.h"
 
 #include <gtest/gtest.h>
 
@@ -287,10 +288,10 @@ TEST(ARowLayoutCacheGivenAspects, takesThemOnlyForTheseVeryPhotosAtTheCurrentGen
         bool prises;
     };
     const Cas cas[] = {
-        {"for these photos", {portraits, memes, dimensionsGeneration, {}}, true},
-        {"for the photos in another order", {portraits, inverses, dimensionsGeneration, {}}, false},
-        {"at a former generation", {portraits, memes, dimensionsGeneration - 1, {}}, false},
-        {"one short", {portraits.first(29), memes.first(29), dimensionsGeneration, {}}, false},
+        {"for these photos", {portraits, memes, dimensionsGeneration, {}, {}}, true},
+        {"for the photos in another order", {portraits, inverses, dimensionsGeneration, {}, {}}, false},
+        {"at a former generation", {portraits, memes, dimensionsGeneration - 1, {}, {}}, false},
+        {"one short", {portraits.first(29), memes.first(29), dimensionsGeneration, {}, {}}, false},
     };
     for (const Cas& c : cas) {
         RowLayoutCache cache;
@@ -336,7 +337,7 @@ TEST(ARowLayoutCacheGivenAspectsByPosition, findsANewOrderOfThePhotosThereOnlyFo
     for (const Cas& c : cas) {
         RowLayoutCache cache;
         (void)cache.lookup(
-            bibliotheque, 1224, 160, positions, bibliotheque, {propres, adresses, c.generation, c.parPosition});
+            bibliotheque, 1224, 160, positions, bibliotheque, {propres, adresses, c.generation, c.parPosition, {}});
         // The list reversed, as a drop's new order of every photo.
         const QList<std::shared_ptr<Photo>> inverse(bibliotheque.crbegin(), bibliotheque.crend());
         const QList<qsizetype> positionsInverses(positions.crbegin(), positions.crend());
@@ -349,5 +350,63 @@ TEST(ARowLayoutCacheGivenAspectsByPosition, findsANewOrderOfThePhotosThereOnlyFo
             EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << c.nom << ", row " << r;
             EXPECT_EQ(obtenues[r].height, attendues[r].height) << c.nom << ", row " << r;
         }
+    }
+}
+
+// A list that brings a room for its rows (made ahead on the thread that built it) has its rows
+// laid out in that room when most of its photos are new to the grid (the whole list after the
+// first screen's rows, a search): the rows of a whole layout, in that very memory. A few photos
+// changed among many kept (a save of new photos) leave the room and edit the rows in place.
+TEST(ARowLayoutCacheGivenARoomForItsRows, laysTheRowsOutThereWhenMostPhotosAreNew)
+{
+    std::mt19937 hasard(7);
+    QList<std::shared_ptr<Photo>> toutes;
+    for (int i = 0; i < 1000; ++i) {
+        static const Taille tailles[] = {{3000, 2000}, {2000, 3000}, {4000, 1000}, {1000, 1000}};
+        const Taille t = tailles[hasard() % 4];
+        toutes.append(photoDe(t.largeur, t.hauteur));
+    }
+    const auto adressesDe = [](const QList<std::shared_ptr<Photo>>& photos) {
+        QList<const Photo*> adresses;
+        for (const auto& photo : photos)
+            adresses.append(photo.get());
+        return adresses;
+    };
+    const auto aspectsDe = [](const QList<std::shared_ptr<Photo>>& photos) {
+        QList<double> aspects;
+        for (const auto& photo : photos)
+            aspects.append(photo->aspectRatio());
+        return aspects;
+    };
+    struct Cas {
+        const char* nom;
+        QList<std::shared_ptr<Photo>> avant, apres;
+        int decalageDeGeneration;
+        bool prise;
+    };
+    const Cas cas[] = {
+        {"the whole list after the first screen's rows", toutes.first(60), toutes, 0, true},
+        {"a first layout", {}, toutes, 0, true},
+        {"another list of most of the same photos", toutes, toutes.mid(500) + toutes.first(500), 0, true},
+        {"a few photos put before many kept", toutes.mid(12), toutes, 0, false},
+        {"aspects of a former generation", toutes.first(60), toutes, -1, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RowLayoutCache cache;
+        if (!c.avant.isEmpty())
+            (void)cache.lookup(c.avant, 1224, 160);
+        auto place = std::make_shared<QList<JustifiedRows::Row>>(placePrete<QList<JustifiedRows::Row>>(600));
+        const JustifiedRows::Row* memoire = place->constData();
+        const QList<JustifiedRows::Row>& obtenues = cache.lookup(c.apres, 1224, 160, {}, {},
+            {aspectsDe(c.apres), adressesDe(c.apres), dimensionsGeneration + c.decalageDeGeneration, {}, place});
+        const QList<JustifiedRows::Row> attendues = JustifiedRows::layout(c.apres, 1224, 160, 10, 5);
+        ASSERT_EQ(obtenues.size(), attendues.size());
+        for (qsizetype r = 0; r < attendues.size(); ++r) {
+            EXPECT_EQ(obtenues[r].photos, attendues[r].photos) << "row " << r;
+            EXPECT_EQ(obtenues[r].height, attendues[r].height) << "row " << r;
+        }
+        EXPECT_EQ(obtenues.constData() == memoire, c.prise);
+        EXPECT_EQ(place->capacity() == 0, c.prise) << "the room is taken by the layout made in it";
     }
 }

@@ -2,6 +2,7 @@
 #include "Views/Browsing/PhotosDeLaListe.h"
 
 #include "Views/Browsing/CiblesDuTravail.h"
+#include "Views/Browsing/ConstructionDeLaListe.h"
 #include "Views/Browsing/JustifiedRows.h"
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -448,4 +450,70 @@ TEST_F(UneListeConstruiteAilleurs, seConstruitALaPrioriteDuFilPrincipalJusquALaL
     EXPECT_EQ(gentillesseDuFil(), std::max(principal, 5)) << "after the whole list";
     EXPECT_EQ(attendreLaListe(parNom(true)), u"FBACDE"_s);
     EXPECT_EQ(principal, getpriority(PRIO_PROCESS, 0)) << "the main thread was changed";
+}
+
+// A large list built off the main thread with its photos' aspects brings an empty room for its
+// rows, made there, which the grid lays them out in: two photos a row at least. A small list, or
+// one without the aspects (laid out after reading them one by one), brings none.
+TEST(UneListeConstruiteHorsDuFil, porteUnePlacePourSesLignesQuandElleEstGrande)
+{
+    const struct {
+        const char* nom;
+        qsizetype photos;
+        bool avecLesAspects;
+        qsizetype lignes; // the room's least size; 0: no room
+    } cas[] = {
+        {"a large list", JustifiedRows::placeAPartirDe, true, JustifiedRows::placeAPartirDe / 2},
+        {"a small list", JustifiedRows::placeAPartirDe - 1, true, 0},
+        {"a large list without its aspects", JustifiedRows::placeAPartirDe, false, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ConstructionDeLaListe construction;
+        construction.toutes = QList<std::shared_ptr<Photo>>(c.photos);
+        construction.ids = QList<QUuid>(c.photos);
+        construction.retenues = QList<qsizetype>(c.photos);
+        std::iota(construction.retenues.begin(), construction.retenues.end(), 0);
+        if (c.avecLesAspects) {
+            construction.aspects = QList<double>(c.photos, 1.5);
+            construction.generationDesAspects = dimensionsGeneration;
+        }
+        const ListeAffichee liste = construction.construire();
+        ASSERT_EQ(liste.ids.size(), c.photos);
+        ASSERT_EQ(liste.placeDesLignes != nullptr, c.lignes > 0);
+        if (liste.placeDesLignes) {
+            EXPECT_TRUE(liste.placeDesLignes->isEmpty());
+            EXPECT_GE(liste.placeDesLignes->capacity(), c.lignes);
+        }
+    }
+}
+
+// A list of every photo of the library, unfiltered, has its positions made where it is built, in
+// the library's order or in that of the ranks; positions chosen beforehand are taken as they are.
+TEST(UneListeConstruiteHorsDuFil, faitLesPositionsDeToutesLesPhotosLaOuElleSeConstruit)
+{
+    const QList<QUuid> ids{QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid(), QUuid::createUuid()};
+    const struct {
+        const char* nom;
+        bool toutes;
+        QList<qsizetype> retenues;
+        QList<qint32> rangs;
+        QList<QUuid> attendus;
+    } cas[] = {
+        {"every photo", true, {}, {}, ids},
+        {"every photo by rank", true, {}, {2, 0, 3, 1}, {ids[1], ids[3], ids[0], ids[2]}},
+        {"the positions chosen", false, {3, 1}, {}, {ids[3], ids[1]}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ConstructionDeLaListe construction;
+        construction.toutes = QList<std::shared_ptr<Photo>>(ids.size());
+        construction.ids = ids;
+        construction.toutesRetenues = c.toutes;
+        construction.retenues = c.retenues;
+        construction.rangs = c.rangs;
+        const ListeAffichee liste = construction.construire();
+        EXPECT_EQ(liste.ids, c.attendus);
+        EXPECT_EQ(liste.positions.size(), c.attendus.size());
+    }
 }
