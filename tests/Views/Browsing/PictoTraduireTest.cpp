@@ -27,7 +27,7 @@ struct CasDuPicto {
 // The bubble behind, with its "文" from a fallback font, is drawn on a worker once the picture knows
 // its colours: the paint on the main thread draws no text of that font, in whatever colour group it
 // is painted, also after its palette changed.
-TEST(LePictoTraduire, paintsItsBubbleBehindDrawnAheadOnAWorker)
+TEST(LePictoTraduirePrepare, paintsItsBubbleBehindDrawnAheadOnAWorker)
 {
     const CasDuPicto cas[] = {
         {"as shown", [](QWidget&, PictoTraduire&, const QColor&) {}, true, false},
