@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <array>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -171,6 +172,21 @@ Preparation& preparation()
     return *p;
 }
 
+// The icon theme's index, read once per process by the first icon asked of the theme: read ahead
+// by the preparation's worker unless the main thread needs the theme before the worker begins.
+struct LectureDuTheme {
+    enum class Etat { attendue, enCours, faite };
+    std::mutex verrou;
+    std::condition_variable finie;
+    Etat etat = Etat::attendue;
+};
+
+LectureDuTheme& lectureDuTheme()
+{
+    static auto* l = new LectureDuTheme;
+    return *l;
+}
+
 // The main thread's own: whether the preparation was started, and the drawings once taken.
 bool preparationLancee = false;
 bool dessinsPris = false;
@@ -231,6 +247,21 @@ void preparer()
     preparationLancee = true;
     QThread* principal = QThread::currentThread();
     (void)surUnFil([principal] {
+        LectureDuTheme& theme = lectureDuTheme();
+        bool lire = false;
+        {
+            const std::lock_guard verrou(theme.verrou);
+            lire = theme.etat == LectureDuTheme::Etat::attendue;
+            if (lire)
+                theme.etat = LectureDuTheme::Etat::enCours;
+        }
+        if (lire) {
+            // One icon of the table, looked up: the theme's index and folders are read for it.
+            (void)QIcon::fromTheme(QString::fromUtf16(table[0].second)).availableSizes();
+            const std::lock_guard verrou(theme.verrou);
+            theme.etat = LectureDuTheme::Etat::faite;
+            theme.finie.notify_all();
+        }
         Dessins dessins;
         for (const auto& entree : table) {
             const QString nom = QString::fromUtf16(entree.second);
@@ -248,6 +279,18 @@ void preparer()
         p.dessins = std::move(dessins);
         p.finie = true;
     });
+}
+
+void attendreLeTheme()
+{
+    if (!preparationLancee)
+        return;
+    LectureDuTheme& theme = lectureDuTheme();
+    std::unique_lock verrou(theme.verrou);
+    // Not begun: the theme is read here when an icon needs it, as without the preparation.
+    if (theme.etat == LectureDuTheme::Etat::attendue)
+        theme.etat = LectureDuTheme::Etat::faite;
+    theme.finie.wait(verrou, [&theme] { return theme.etat == LectureDuTheme::Etat::faite; });
 }
 
 bool preparationFinie()
@@ -292,6 +335,7 @@ QIcon icone(const QString& nomSysteme)
     const QString nom = nomFreedesktop(nomSysteme);
     if (nom.isEmpty())
         return {};
+    attendreLeTheme();
     return QIcon::fromTheme(nom, iconeDeSecours(nomSysteme));
 }
 
@@ -301,6 +345,7 @@ QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal
     // each one is drawn once per theme, size, colour and ratio, not parsed and drawn again.
     // Left to the end of the process: a pixmap must not be freed once the application object is gone.
     static auto* deja = new QCache<QString, QPixmap>(256);
+    attendreLeTheme();
     const QString cle = QStringLiteral("%1|%2|%3|%4|%5")
                             .arg(QIcon::themeName(), nomSysteme)
                             .arg(cote)
