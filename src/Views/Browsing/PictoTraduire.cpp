@@ -2,6 +2,7 @@
 #include "Views/Browsing/PictoTraduire.h"
 
 #include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TravailDUneFois.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,9 +12,7 @@
 #include <QPainterPath>
 #include <QPalette>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -88,42 +87,20 @@ size_t qHash(const CleDuCalque& cle, size_t graine = 0)
 
 // One layer, drawn once by whichever thread comes first, the worker ahead or the paint.
 struct Calque {
-    enum class Etat { aDessiner, enCours, dessine };
-    std::mutex verrou;
-    std::condition_variable fini;
-    Etat etat = Etat::aDessiner;
-    QImage image;
+    TravailDUneFois dessin;
+    QImage image; // once drawn
     // Whether a worker was asked to draw it; the main thread's own.
     bool demande = false;
-
-    // Whether the caller takes the drawing on itself: nobody has yet. It then hands it to `deposer`.
-    bool reserver()
-    {
-        const std::lock_guard garde(verrou);
-        if (etat != Etat::aDessiner)
-            return false;
-        etat = Etat::enCours;
-        return true;
-    }
-
-    void deposer(const QImage& dessin)
-    {
-        const std::lock_guard garde(verrou);
-        image = dessin;
-        etat = Etat::dessine;
-        fini.notify_all();
-    }
 
     // The drawing: drawn here when nobody has, else once the one under way is done.
     QImage prendre(const QColor& couleur, qreal ratio)
     {
-        if (reserver()) {
-            QImage dessin = dessinerLeCalque(couleur, ratio);
-            deposer(dessin);
-            return dessin;
+        if (dessin.prendre()) {
+            image = dessinerLeCalque(couleur, ratio);
+            dessin.finir();
+        } else {
+            dessin.attendre();
         }
-        std::unique_lock garde(verrou);
-        fini.wait(garde, [this] { return etat == Etat::dessine; });
         return image;
     }
 };
@@ -182,8 +159,10 @@ void PictoTraduire::preparer() const
     // the worker has begun a layer draws it itself: it never waits for a worker still queued.
     (void)surUnFil([aDessiner = std::move(aDessiner), ratio] {
         for (const ADessiner& un : aDessiner)
-            if (un.calque->reserver())
-                un.calque->deposer(dessinerLeCalque(un.couleur, ratio));
+            if (un.calque->dessin.prendre()) {
+                un.calque->image = dessinerLeCalque(un.couleur, ratio);
+                un.calque->dessin.finir();
+            }
     });
 }
 

@@ -2,6 +2,7 @@
 #include "Views/Kit/Base/Symboles.h"
 
 #include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TravailDUneFois.h"
 
 #include <QCache>
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QThread>
 
 #include <array>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -174,17 +174,10 @@ Preparation& preparation()
 
 // The icon theme's index, read once per process by the first icon asked of the theme: read ahead
 // by the preparation's worker unless the main thread needs the theme before the worker begins.
-struct LectureDuTheme {
-    enum class Etat { attendue, enCours, faite };
-    std::mutex verrou;
-    std::condition_variable finie;
-    Etat etat = Etat::attendue;
-};
-
-LectureDuTheme& lectureDuTheme()
+TravailDUneFois& lectureDuTheme()
 {
-    static auto* l = new LectureDuTheme;
-    return *l;
+    static auto* lecture = new TravailDUneFois;
+    return *lecture;
 }
 
 // The main thread's own: whether the preparation was started, and the drawings once taken.
@@ -247,20 +240,10 @@ void preparer()
     preparationLancee = true;
     QThread* principal = QThread::currentThread();
     (void)surUnFil([principal] {
-        LectureDuTheme& theme = lectureDuTheme();
-        bool lire = false;
-        {
-            const std::lock_guard verrou(theme.verrou);
-            lire = theme.etat == LectureDuTheme::Etat::attendue;
-            if (lire)
-                theme.etat = LectureDuTheme::Etat::enCours;
-        }
-        if (lire) {
+        if (lectureDuTheme().prendre()) {
             // One icon of the table, looked up: the theme's index and folders are read for it.
             (void)QIcon::fromTheme(QString::fromUtf16(table[0].second)).availableSizes();
-            const std::lock_guard verrou(theme.verrou);
-            theme.etat = LectureDuTheme::Etat::faite;
-            theme.finie.notify_all();
+            lectureDuTheme().finir();
         }
         Dessins dessins;
         for (const auto& entree : table) {
@@ -283,14 +266,9 @@ void preparer()
 
 void attendreLeTheme()
 {
-    if (!preparationLancee)
-        return;
-    LectureDuTheme& theme = lectureDuTheme();
-    std::unique_lock verrou(theme.verrou);
     // Not begun: the theme is read here when an icon needs it, as without the preparation.
-    if (theme.etat == LectureDuTheme::Etat::attendue)
-        theme.etat = LectureDuTheme::Etat::faite;
-    theme.finie.wait(verrou, [&theme] { return theme.etat == LectureDuTheme::Etat::faite; });
+    if (preparationLancee)
+        lectureDuTheme().attendre();
 }
 
 bool preparationFinie()

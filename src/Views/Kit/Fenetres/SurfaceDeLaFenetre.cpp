@@ -2,6 +2,7 @@
 #include "Views/Kit/Fenetres/SurfaceDeLaFenetre.h"
 
 #include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TravailDUneFois.h"
 
 #include <QBackingStore>
 #include <QEvent>
@@ -15,47 +16,21 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace {
 
 // A worker's pass over the pages of a surface, which the main thread ends before anything may let
-// the surface go.
+// the surface go: it stops at its next page, or does not begin.
 struct Passage {
-    enum class Etat { attendu, enCours, fini };
-    std::mutex verrou;
-    std::condition_variable termine;
-    Etat etat = Etat::attendu;
+    TravailDUneFois travail;
     std::atomic<bool> arret = false;
 
-    // The worker's: whether it may begin; `finir` once it is done.
-    bool commencer()
-    {
-        const std::lock_guard garde(verrou);
-        if (etat != Etat::attendu)
-            return false;
-        etat = Etat::enCours;
-        return true;
-    }
-
-    void finir()
-    {
-        const std::lock_guard garde(verrou);
-        etat = Etat::fini;
-        termine.notify_all();
-    }
-
-    // The main thread's: the pass does not begin, or ends at its next page, and is over on return.
     void arreter()
     {
         arret = true;
-        std::unique_lock garde(verrou);
-        if (etat == Etat::attendu)
-            etat = Etat::fini;
-        termine.wait(garde, [this] { return etat == Etat::fini; });
+        travail.attendre();
     }
 };
 
@@ -156,12 +131,12 @@ void preparer(QWidget& fenetre)
     // the process's first touch of it pays for that, which would otherwise be the paint's first
     // write, on the main thread. The guard ends the pass before the surface may go.
     (void)surUnFil([passage, debut, longueur, page] {
-        if (!passage->commencer())
+        if (!passage->travail.prendre())
             return;
         if (madvise(reinterpret_cast<void*>(debut), longueur, MADV_POPULATE_WRITE) == 0)
             for (std::uintptr_t octet = debut; octet < debut + longueur && !passage->arret; octet += page)
                 (void)*reinterpret_cast<const volatile unsigned char*>(octet);
-        passage->finir();
+        passage->travail.finir();
     });
 }
 
