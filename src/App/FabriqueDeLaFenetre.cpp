@@ -8,6 +8,7 @@
 #include "Library/Photos/Bibliotheque.h"
 #include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/PhotoGridView.h"
+#include "Views/Kit/Base/Symboles.h"
 #include "Views/MainWindow/Barre/TravauxDeLaFenetre.h"
 #include "Views/MainWindow/Barre/TutorielDeLaFenetre.h"
 #include "Views/MainWindow/FenetreDeLApplication.h"
@@ -19,6 +20,8 @@
 
 QWidget* fenetreDuProgramme(PictavoApp& app)
 {
+    // The window's widgets and style use the icon theme from here on.
+    Symboles::attendreLeTheme();
     QWidget* fenetre = nouvelleFenetrePrincipale(app.bibliotheque(), app.container()->mainContext(), app.settings(),
         app.account(), app.misesAJour(), erreurDOuvertureDeLaBibliotheque(), emplacementOuvertDeLaBibliotheque());
     if (auto* contenu = fenetre->findChild<FenetrePrincipale*>()) {

@@ -2,6 +2,7 @@
 #include "Views/Kit/Base/Symboles.h"
 
 #include "platform/Threads/SurUnFil.h"
+#include "platform/Threads/TravailDUneFois.h"
 
 #include <QCache>
 #include <QColor>
@@ -171,6 +172,14 @@ Preparation& preparation()
     return *p;
 }
 
+// The icon theme's index, read once per process by the first icon asked of the theme: read ahead
+// by the preparation's worker unless the main thread needs the theme before the worker begins.
+TravailDUneFois& lectureDuTheme()
+{
+    static auto* lecture = new TravailDUneFois;
+    return *lecture;
+}
+
 // The main thread's own: whether the preparation was started, and the drawings once taken.
 bool preparationLancee = false;
 bool dessinsPris = false;
@@ -231,6 +240,11 @@ void preparer()
     preparationLancee = true;
     QThread* principal = QThread::currentThread();
     (void)surUnFil([principal] {
+        if (lectureDuTheme().prendre()) {
+            // One icon of the table, looked up: the theme's index and folders are read for it.
+            (void)QIcon::fromTheme(QString::fromUtf16(table[0].second)).availableSizes();
+            lectureDuTheme().finir();
+        }
         Dessins dessins;
         for (const auto& entree : table) {
             const QString nom = QString::fromUtf16(entree.second);
@@ -248,6 +262,13 @@ void preparer()
         p.dessins = std::move(dessins);
         p.finie = true;
     });
+}
+
+void attendreLeTheme()
+{
+    // Not begun: the theme is read here when an icon needs it, as without the preparation.
+    if (preparationLancee)
+        lectureDuTheme().attendre();
 }
 
 bool preparationFinie()
@@ -292,6 +313,7 @@ QIcon icone(const QString& nomSysteme)
     const QString nom = nomFreedesktop(nomSysteme);
     if (nom.isEmpty())
         return {};
+    attendreLeTheme();
     return QIcon::fromTheme(nom, iconeDeSecours(nomSysteme));
 }
 
@@ -301,6 +323,7 @@ QPixmap teinte(const QString& nomSysteme, int cote, const QColor& couleur, qreal
     // each one is drawn once per theme, size, colour and ratio, not parsed and drawn again.
     // Left to the end of the process: a pixmap must not be freed once the application object is gone.
     static auto* deja = new QCache<QString, QPixmap>(256);
+    attendreLeTheme();
     const QString cle = QStringLiteral("%1|%2|%3|%4|%5")
                             .arg(QIcon::themeName(), nomSysteme)
                             .arg(cote)

@@ -25,10 +25,15 @@ namespace Symboles {
 [[nodiscard]] QIcon icone(const QString& nomSysteme, const QColor& couleur);
 // The compiled-in copy alone (what shows when the theme lacks the name).
 [[nodiscard]] QIcon iconeDeSecours(const QString& nomSysteme);
-// Parses the compiled-in drawings of the table on a worker, so that symbols the theme lacks are then
-// drawn without reading and parsing their files on the main thread; those asked meanwhile are drawn
-// as before. Once, early in the start. Main thread.
+// Reads the icon theme's index and parses the compiled-in drawings of the table on a worker, so
+// that the first symbols are then looked up in the theme and those the theme lacks drawn without
+// reading and parsing their files on the main thread; those asked meanwhile are drawn as before.
+// Once, early in the start, before the main thread uses icons. Main thread.
 void preparer();
+// Once `preparer` was called, and before the main thread uses the icon theme (an icon of the
+// theme, the theme's name): waits for the worker's reading of the theme when it is under way, or
+// leaves the theme to be read here when it has not begun. Main thread.
+void attendreLeTheme();
 // Whether the drawings parsed ahead are there to draw. Main thread.
 [[nodiscard]] bool preparationFinie();
 // The symbol drawn in one colour, as symbols sit in text: a square of `cote` device-independent
