@@ -6,6 +6,7 @@
 #include "Views/Inspector/ResumeEnTranches.h"
 #include "Views/Inspector/SaisieDuLot.h"
 #include "Views/Inspector/SaisiesRetenues.h"
+#include "platform/Threads/Horloge.h"
 
 #include <QList>
 #include <QPointer>
@@ -127,6 +128,7 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void surChangement();
@@ -143,6 +145,12 @@ private:
     [[nodiscard]] bool selectionGardee() const;
     void surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume);
     void arreterLesTranches();
+    // A page shown before its first summary makes the description rows of the languages the
+    // settings show on a turn of its own, after a pause of the loop: the turn that brings the
+    // summary fills them rather than building them (it adds the rows of other languages the photos
+    // carry).
+    void preparerLaDescriptionSiBesoin();
+    void preparerLaDescription();
     // The summary of a selection and of its photos as they were before a batch applied from the
     // page, kept by the batch's step for its undo.
     struct ResumeAvantLeLot {
@@ -206,6 +214,9 @@ private:
     std::optional<QSet<QUuid>> idsVus;
     std::optional<QStringList> signatureVue;
     bool enApplication = false;
+    Alarme preparationDeLaDescription;
+    static constexpr int reportsAuPlus = 8;
+    int reportsDeLaPreparation = 0;
 
     QLabel* entete_;
     QVBoxLayout* pile;
