@@ -499,6 +499,7 @@ TEST_F(AMultiPhotoInspector, ShowsTheRowsOfItsLanguagesWhileItsSummaryIsMadeThen
     QPointer<QWidget> francais = legende(MetadataLanguage::francais);
     QPointer<QWidget> anglais = legende(MetadataLanguage::anglais);
     EXPECT_EQ(legende(MetadataLanguage::allemand), nullptr);
+    enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-enAttente"_s);
     QTest::mouseClick(francais, Qt::LeftButton);
     ecrire(francais, u"Brume"_s);
 
@@ -522,6 +523,7 @@ TEST_F(AMultiPhotoInspector, ShowsTheRowsOfItsLanguagesWhileItsSummaryIsMadeThen
         return liste;
     }();
     EXPECT_EQ(mots, (QStringList{u"harbour"_s, u"boat"_s}));
+    enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-rempli"_s);
 }
 
 // The page of a large selection hands its memos (the selection's identifiers, held by the summary,
