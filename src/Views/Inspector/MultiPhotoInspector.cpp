@@ -544,7 +544,7 @@ void MultiPhotoInspector::setBoutonEffacer(QWidget* bouton)
 
 void MultiPhotoInspector::preparerLaDescriptionSiBesoin()
 {
-    if (!isVisible() || preparationDeLaDescription.estArmee())
+    if (idsVus || !isVisible() || preparationDeLaDescription.estArmee())
         return;
     // The system's clock, not an injected one: a pause for the loop to paint what it has, not a delay.
     preparationDeLaDescription = Horloge::systeme().programmer(Horloge::Duree(1), [this] { preparerLaDescription(); });
@@ -552,7 +552,7 @@ void MultiPhotoInspector::preparerLaDescriptionSiBesoin()
 
 void MultiPhotoInspector::preparerLaDescription()
 {
-    if (!enAttenteDuResume())
+    if (idsVus || !isVisible() || !enAttenteDuResume())
         return;
     // A turn of its own: after a turn that did other work already (the page shown, a slice of the
     // summary), a later one; a loop that never waits still gets its rows after a few.
