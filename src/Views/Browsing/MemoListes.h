@@ -134,6 +134,10 @@ public:
 
     // The selected photos, in visible order (hidden ones left out).
     const QList<std::shared_ptr<Photo>>& selectionAffichee(const EntreesDeLaListe& entrees);
+    // The set of every identifier of the list `ids`, made apart (the grid's for Select All): while
+    // `ids` is the visible list, a selection equal to that set is known to hold every visible photo,
+    // and the first Select All takes the visible list without looking each photo up.
+    void noterToutesLesPhotos(const QSet<QUuid>& toutes, const QList<QUuid>& ids);
     // The photos of the inspector's set, in visible order; the selection's list when both sets
     // are equal.
     const QList<std::shared_ptr<Photo>>& photosDuPanneau(

@@ -111,6 +111,16 @@ const QList<std::shared_ptr<Photo>>& MemoListes::selectionAffichee(const Entrees
     return selectionnees;
 }
 
+void MemoListes::noterToutesLesPhotos(const QSet<QUuid>& toutes, const QList<QUuid>& ids)
+{
+    const ListeAffichee& liste = visiblesDuPassage;
+    if (ids.isEmpty() || !liste.ids.isSharedWith(ids) || liste.photos.size() != ids.size()
+        || toutes.size() != ids.size())
+        return;
+    selectionComplete = toutes;
+    selectionCompleteVersion = visibles_.version();
+}
+
 const QList<std::shared_ptr<Photo>>& MemoListes::photosDuPanneau(
     const EntreesDeLaListe& entrees, const QSet<QUuid>& selectionDuPanneau)
 {

@@ -76,6 +76,7 @@ void SelectionDeLaGrille::preparerToutesLesPhotos()
         if (jeton.stop_requested() || toutes || !ids.isSharedWith(liste))
             co_return;
         toutes = std::move(*faite);
+        Q_EMIT toutesLesPhotosFaites(*toutes, ids);
     });
 }
 

@@ -104,6 +104,8 @@ public:
 Q_SIGNALS:
     // The grid replaced the selection: the whole new set.
     void selectionChangee(const QSet<QUuid>& selection);
+    // The set of every shown photo was made apart, from the list `ids` (shared with the list shown).
+    void toutesLesPhotosFaites(const QSet<QUuid>& toutes, const QList<QUuid>& ids);
     // The drawn state of some photos changed (selection or band preview).
     void cellulesAChanger();
     // The selection or the anchor changed.

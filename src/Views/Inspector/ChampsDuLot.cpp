@@ -172,68 +172,99 @@ Liaison<QString> champDe(const Liaison<SaisieDuLot>& saisie, QString SaisieDuLot
 
 void ChampsDuLot::construireDescription()
 {
-    // Rows of the languages shown; the fields of languages gone go with their rows.
-    textes.removeIf(
-        [this](const TexteLie& t) { return lignesDeDescription && t.ligne->parentWidget() == lignesDeDescription; });
-    editeursDeMotsCles.clear();
-    legendes.clear();
-    delete lignesDeDescription;
-    lignesDeDescription = nullptr;
     groupeDescription->cadre->setVisible(description_.has_value());
-    if (!description_)
-        return;
-    lignesDeDescription = new QWidget(groupeDescription->contenu);
-    auto* pile = new QVBoxLayout(lignesDeDescription);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(10);
-    for (const MetadataLanguage langue : description_->langues) {
-        const ProprietesDeLangue& proprietes = ProprietesDeLangue::de(langue);
-        const Liaison<SaisieDuLot> lot = saisie;
-        pile->addWidget(ajouterTexte(lignesDeDescription, libelleTitre(langue),
-            {[lot, langue] { return lot.lire().titreDansLaLangue(langue); },
-                [lot, langue](const QString& v) {
-                    SaisieDuLot s = lot.lire();
-                    s.setTitreDansLaLangue(langue, v);
-                    lot.ecrire(s);
-                }},
-            proprietes.titre, 1, lignesDuTitre));
-        auto* legende = ajouterTexte(lignesDeDescription, libelleLegende(langue),
-            {[lot, langue] { return lot.lire().legendeDansLaLangue(langue); },
-                [this, lot, langue](const QString& v) {
-                    SaisieDuLot s = lot.lire();
-                    s.setLegendeDansLaLangue(langue, v);
-                    lot.ecrire(s);
-                    relireLesCompteurs();
-                }},
-            proprietes.legende, 3, lignesDeLaLegende);
-        // The counter is the hint under the field.
-        auto* compteur = new QLabel(legende);
-        compteur->setFont(police(StyleDeTexte::caption));
-        compteur->setForegroundRole(QPalette::PlaceholderText);
-        legende->layout()->addWidget(compteur);
-        compteur->setObjectName(QStringLiteral("compteur"));
-        legendes.insert(langue, legende);
-        pile->addWidget(legende);
-        auto* editeur = new TagEditor({[lot, langue] { return lot.lire().motsClesDansLaLangue(langue); },
-                                          [lot, langue](const QStringList& v) {
-                                              SaisieDuLot s = lot.lire();
-                                              s.setMotsClesDansLaLangue(langue, v);
-                                              lot.ecrire(s);
-                                          }},
-            traduire(QStringLiteral("Ajouter à toutes les photos")), identite, nullptr, nullptr, std::nullopt);
-        editeursDeMotsCles.insert(langue, editeur);
-        pile->addWidget(
-            new LabeledField(libelleMotsClesCommuns(langue), editeur, std::nullopt, std::nullopt, lignesDeDescription));
+    // The rows of the languages no longer shown go with what is typed in them; those still shown
+    // keep theirs, and their place for the keyboard.
+    for (auto it = blocsDeLangue.begin(); it != blocsDeLangue.end();) {
+        if (description_ && description_->langues.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        QWidget* bloc = it.value();
+        textes.removeIf([bloc](const TexteLie& t) { return t.ligne->parentWidget() == bloc; });
+        editeursDeMotsCles.remove(it.key());
+        legendes.remove(it.key());
+        delete bloc;
+        it = blocsDeLangue.erase(it);
     }
-    auto* note = new LibelleDuKit(
-        traduire(QStringLiteral("Les mots-clés communs sont ceux que portent toutes les photos. Un mot ajouté l'est à "
-                                "chacune, un mot retiré l'est de chacune.")),
-        lignesDeDescription);
-    note->setWordWrap(true);
-    note->setFont(police(StyleDeTexte::caption));
-    note->setForegroundRole(QPalette::PlaceholderText);
-    pile->addWidget(note);
-    groupeDescription->lignes->addWidget(lignesDeDescription);
+    if (!description_) {
+        delete std::exchange(lignesDeDescription, nullptr);
+        return;
+    }
+    if (lignesDeDescription == nullptr) {
+        lignesDeDescription = new QWidget(groupeDescription->contenu);
+        auto* pile = new QVBoxLayout(lignesDeDescription);
+        pile->setContentsMargins(0, 0, 0, 0);
+        pile->setSpacing(espacementDesLignes);
+        auto* note = new LibelleDuKit(traduire(QStringLiteral("Les mots-clés communs sont ceux que portent toutes les "
+                                                              "photos. Un mot ajouté l'est à chacune, un mot retiré "
+                                                              "l'est de chacune.")),
+            lignesDeDescription);
+        note->setWordWrap(true);
+        note->setFont(police(StyleDeTexte::caption));
+        note->setForegroundRole(QPalette::PlaceholderText);
+        pile->addWidget(note);
+        groupeDescription->lignes->addWidget(lignesDeDescription);
+    }
+    auto* pile = static_cast<QVBoxLayout*>(lignesDeDescription->layout());
+    for (int i = 0; i < description_->langues.size(); ++i) {
+        const MetadataLanguage langue = description_->langues[i];
+        QWidget* bloc = blocsDeLangue.value(langue);
+        if (bloc == nullptr) {
+            bloc = construireLangue(langue);
+            blocsDeLangue.insert(langue, bloc);
+        } else if (pile->indexOf(bloc) == i) {
+            continue;
+        } else {
+            pile->removeWidget(bloc);
+        }
+        pile->insertWidget(i, bloc);
+    }
+}
+
+QWidget* ChampsDuLot::construireLangue(MetadataLanguage langue)
+{
+    auto* bloc = new QWidget(lignesDeDescription);
+    auto* pile = new QVBoxLayout(bloc);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(espacementDesLignes);
+    const ProprietesDeLangue& proprietes = ProprietesDeLangue::de(langue);
+    const Liaison<SaisieDuLot> lot = saisie;
+    pile->addWidget(ajouterTexte(bloc, libelleTitre(langue),
+        {[lot, langue] { return lot.lire().titreDansLaLangue(langue); },
+            [lot, langue](const QString& v) {
+                SaisieDuLot s = lot.lire();
+                s.setTitreDansLaLangue(langue, v);
+                lot.ecrire(s);
+            }},
+        proprietes.titre, 1, lignesDuTitre));
+    auto* legende = ajouterTexte(bloc, libelleLegende(langue),
+        {[lot, langue] { return lot.lire().legendeDansLaLangue(langue); },
+            [this, lot, langue](const QString& v) {
+                SaisieDuLot s = lot.lire();
+                s.setLegendeDansLaLangue(langue, v);
+                lot.ecrire(s);
+                relireLesCompteurs();
+            }},
+        proprietes.legende, 3, lignesDeLaLegende);
+    // The counter is the hint under the field.
+    auto* compteur = new QLabel(legende);
+    compteur->setFont(police(StyleDeTexte::caption));
+    compteur->setForegroundRole(QPalette::PlaceholderText);
+    legende->layout()->addWidget(compteur);
+    compteur->setObjectName(QStringLiteral("compteur"));
+    legendes.insert(langue, legende);
+    pile->addWidget(legende);
+    auto* editeur = new TagEditor({[lot, langue] { return lot.lire().motsClesDansLaLangue(langue); },
+                                      [lot, langue](const QStringList& v) {
+                                          SaisieDuLot s = lot.lire();
+                                          s.setMotsClesDansLaLangue(langue, v);
+                                          lot.ecrire(s);
+                                      }},
+        traduire(QStringLiteral("Ajouter à toutes les photos")), identite, nullptr, nullptr, std::nullopt);
+    editeursDeMotsCles.insert(langue, editeur);
+    pile->addWidget(new LabeledField(libelleMotsClesCommuns(langue), editeur, std::nullopt, std::nullopt, bloc));
+    return bloc;
 }
 
 void ChampsDuLot::construireClassement()
@@ -372,6 +403,21 @@ void ChampsDuLot::mettreAJour(QList<std::shared_ptr<Photo>> photos, std::shared_
         construireDescription();
     }
     actualiser();
+}
+
+void ChampsDuLot::preparerDescription(Description description)
+{
+    if (resume || description == description_)
+        return;
+    description_ = std::move(description);
+    construireDescription();
+    relecture = true;
+    for (const TexteLie& texte : std::as_const(textes))
+        texte.champ->actualiser();
+    for (TagEditor* editeur : std::as_const(editeursDeMotsCles))
+        editeur->actualiser();
+    relecture = false;
+    relireLesCompteurs();
 }
 
 void ChampsDuLot::actualiser()

@@ -53,6 +53,7 @@ public:
     enum class Etat : std::uint8_t { inchange, oui, non };
 
     static constexpr int espacementDesGroupes = 14;
+    static constexpr int espacementDesLignes = 10;
     // The title fields grow from 1 to 3 lines, the caption fields from 3 to 8; beyond, they scroll.
     static constexpr int lignesDuTitre = 3;
     static constexpr int lignesDeLaLegende = 8;
@@ -65,6 +66,10 @@ public:
     // "Description" group). Updates the fields and prompts.
     void mettreAJour(QList<std::shared_ptr<Photo>> photos, std::shared_ptr<const ResumeDuLot> resume,
         std::optional<Description> description);
+    // Before the first summary: the "Description" group with the rows of `description`, showing the
+    // entry, so that the summary that comes then fills them instead of building them (rows already
+    // made are kept). Nothing once a summary is shown.
+    void preparerDescription(Description description);
     // The entry changed from outside: every control shows it again.
     void actualiser();
 
@@ -101,7 +106,11 @@ private:
     Groupe* ajouterGroupe(const QString& titre, const QString& suffixe, bool ouvertParDefaut);
     LabeledField* ajouterTexte(QWidget* conteneur, const QString& libelle, Liaison<QString> valeur,
         LecteurDeTexte propriete, std::optional<int> lignes, std::optional<int> auPlus = std::nullopt);
+    // Makes the rows of the description shown that are missing, keeps the others, and puts them in
+    // its order.
     void construireDescription();
+    // The title, caption and common keywords of `langue`, in a block of their own.
+    [[nodiscard]] QWidget* construireLangue(MetadataLanguage langue);
     void construireClassement();
     void construireLieu();
     void construireAutorisations();
@@ -124,6 +133,7 @@ private:
     QList<Groupe*> groupes;
     Groupe* groupeDescription = nullptr;
     QWidget* lignesDeDescription = nullptr;
+    QHash<MetadataLanguage, QWidget*> blocsDeLangue;
     QList<TexteLie> textes;
     QHash<MetadataLanguage, TagEditor*> editeursDeMotsCles;
     QHash<MetadataLanguage, LabeledField*> legendes;

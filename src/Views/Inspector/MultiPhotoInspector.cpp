@@ -23,11 +23,13 @@
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/ActeurDeModele.h"
 #include "platform/Threads/LacherHorsDuFil.h"
+#include "platform/Threads/PartDuTour.h"
 
 #include <QFrame>
 #include <QHideEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -493,6 +495,7 @@ void MultiPhotoInspector::reagir()
         if (!selectionGardee())
             appliquerLaSaisie();
         retenues->retenir();
+        preparerLaDescriptionSiBesoin();
         return;
     }
     const ResumeDuLot& resume = resumeCourant();
@@ -537,6 +540,50 @@ void MultiPhotoInspector::setBoutonEffacer(QWidget* bouton)
     boutonEffacer = bouton;
     if (bouton != nullptr)
         pile->insertWidget(pile->indexOf(champs_) + 2, bouton);
+}
+
+void MultiPhotoInspector::preparerLaDescriptionSiBesoin()
+{
+    if (idsVus || !isVisible() || preparationDeLaDescription.estArmee())
+        return;
+    // The system's clock, not an injected one: a pause for the loop to paint what it has, not a delay.
+    preparationDeLaDescription = Horloge::systeme().programmer(Horloge::Duree(1), [this] { preparerLaDescription(); });
+}
+
+void MultiPhotoInspector::preparerLaDescription()
+{
+    if (idsVus || !isVisible() || !enAttenteDuResume())
+        return;
+    // A turn of its own: after a turn that did other work already (the page shown, a slice of the
+    // summary), a later one; a loop that never waits still gets its rows after a few.
+    if (reportsDeLaPreparation < reportsAuPlus && PartDuTour(Horloge::Duree(1)).epuisee()) {
+        ++reportsDeLaPreparation;
+        preparerLaDescriptionSiBesoin();
+        return;
+    }
+    reportsDeLaPreparation = 0;
+    ChampsDuLot::Description description;
+    lireSansSuivre([&] {
+        description = {languesAffichees(settings.langueInterface(), settings.metadataLanguage(), {}),
+            static_cast<int>(settings.captionMaxChars())};
+    });
+    // One language a turn, in their order on screen.
+    const QList<MetadataLanguage> faites
+        = champs_->description() ? champs_->description()->langues : QList<MetadataLanguage>();
+    if (faites.size() >= description.langues.size() || faites != description.langues.first(faites.size()))
+        return;
+    const bool derniere = faites.size() + 1 == description.langues.size();
+    description.langues.resize(faites.size() + 1);
+    champs_->preparerDescription(std::move(description));
+    if (!derniere)
+        preparerLaDescriptionSiBesoin();
+}
+
+void MultiPhotoInspector::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (!evenement->spontaneous() && enAttenteDuResume())
+        preparerLaDescriptionSiBesoin();
 }
 
 void MultiPhotoInspector::hideEvent(QHideEvent* evenement)

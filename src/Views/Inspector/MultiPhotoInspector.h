@@ -6,6 +6,7 @@
 #include "Views/Inspector/ResumeEnTranches.h"
 #include "Views/Inspector/SaisieDuLot.h"
 #include "Views/Inspector/SaisiesRetenues.h"
+#include "platform/Threads/Horloge.h"
 
 #include <QList>
 #include <QPointer>
@@ -43,7 +44,9 @@ struct ChangementsDesRecords;
 // turns of the event loop when they hold unsaved changes (ResumeEnTranches). Meanwhile the
 // header counts the new selection, the form keeps what it showed and holds the user's input
 // (SaisiesRetenues), which it delivers once it shows the new summary: an edit never goes to a
-// selection whose summary is not read yet. A newer selection, or a change of a selected photo
+// selection whose summary is not read yet. A page shown before its first summary shows meanwhile
+// the description rows of the languages the settings show, made one language a turn on turns of
+// their own, which the summary then fills. A newer selection, or a change of a selected photo
 // during the slices, starts them again. The entry follows the
 // common values while the user has no pending edit. A pending edit is applied when the selection
 // changes or the inspector is hidden (the column hiding it, or replacing it after a hide): the
@@ -127,6 +130,7 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void surChangement();
@@ -143,6 +147,12 @@ private:
     [[nodiscard]] bool selectionGardee() const;
     void surResumeEnTranches(const CleDuLot& cle, quint64 compteur, ResumeDuLot resume);
     void arreterLesTranches();
+    // A page shown before its first summary makes the description rows of the languages the
+    // settings show, one language a turn, each on a turn of its own after a pause of the loop: the
+    // turn that brings the summary fills them rather than building them (it adds the rows of other
+    // languages the photos carry).
+    void preparerLaDescriptionSiBesoin();
+    void preparerLaDescription();
     // The summary of a selection and of its photos as they were before a batch applied from the
     // page, kept by the batch's step for its undo.
     struct ResumeAvantLeLot {
@@ -206,6 +216,9 @@ private:
     std::optional<QSet<QUuid>> idsVus;
     std::optional<QStringList> signatureVue;
     bool enApplication = false;
+    Alarme preparationDeLaDescription;
+    static constexpr int reportsAuPlus = 8;
+    int reportsDeLaPreparation = 0;
 
     QLabel* entete_;
     QVBoxLayout* pile;

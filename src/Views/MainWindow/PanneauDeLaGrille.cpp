@@ -12,7 +12,9 @@
 #include "Service/PVAccount.h"
 #include "Views/Browsing/EtatVide.h"
 #include "Views/Browsing/GrilleInteractive.h"
+#include "Views/Browsing/MemoListes.h"
 #include "Views/Browsing/ModeleDeLaGrille.h"
+#include "Views/Browsing/SelectionDeLaGrille.h"
 #include "Views/Kit/Bandeaux/AnalysisProgressBar.h"
 #include "Views/Kit/Bandeaux/BandeauDeProbleme.h"
 #include "Views/Kit/Bandeaux/ManualModeBanner.h"
@@ -111,6 +113,10 @@ PanneauDeLaGrille::PanneauDeLaGrille(
     setMinimumWidth(int(ColonnesDeLaFenetre::grilleReduite));
 
     connect(grille_, &PhotoGridView::selectionChangee, &etat, &RootView::setSelection);
+    connect(&grille_->selectionDeLaGrille(), &SelectionDeLaGrille::toutesLesPhotosFaites, this,
+        [this](const QSet<QUuid>& toutes, const QList<QUuid>& ids) {
+            this->etat.memo().noterToutesLesPhotos(toutes, ids);
+        });
     connect(&etat, &RootView::change, this, [this](RootView::Champ champ) {
         switch (champ) {
         case RootView::Champ::selection: grille_->setSelection(this->etat.selection()); break;

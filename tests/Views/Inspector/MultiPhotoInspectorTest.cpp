@@ -29,16 +29,19 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -446,6 +449,81 @@ TEST_F(AMultiPhotoInspector, ShowsTheSummaryMadeInSlicesOnceEveryPhotoIsRead)
     EXPECT_EQ(invite(editeur(u"Ville"_s)), u"Valeurs multiples"_s);
     EXPECT_EQ(texte(editeur(u"Crédit"_s)), u"AFP"_s);
     EXPECT_EQ(invite(editeur(u"Crédit"_s)), QString());
+}
+
+// A new page whose summary is made apart shows, while it waits for it, the rows of the languages
+// the settings show, made on turns of their own; the summary then fills those same fields, adds the
+// rows of another language its photos carry in its place on screen, and what the user typed in a
+// field meanwhile is there once it shows.
+TEST_F(AMultiPhotoInspector, ShowsTheRowsOfItsLanguagesWhileItsSummaryIsMadeThenFillsTheSameFields)
+{
+    // Enough photos for a summary that takes a while.
+    Photos photos;
+    for (int i = 0; i < 20'000; ++i) {
+        auto p = std::make_shared<Photo>(u"p.jpg"_s, u"/photos/p.jpg"_s, u"jpg"_s);
+        p->setCity(u"Brest"_s);
+        p->setTagsEN({u"harbour"_s, u"boat"_s});
+        contexte().insert(p);
+        photos.append(p);
+    }
+    photos.back()->setTitreAllemand(u"Hafen"_s);
+    contexte().save();
+    fenetre = new QWidget;
+    auto* colonne = new QVBoxLayout(fenetre);
+    inspecteur = new MultiPhotoInspector(contexte(), &pile, settings, nullptr, fenetre);
+    inspecteur->setCalculImmediatAuPlus(1);
+    inspecteur->setPhotos(photos);
+    colonne->addWidget(inspecteur);
+    fenetre->resize(340, 900);
+    fenetre->show();
+    ASSERT_TRUE(inspecteur->enAttenteDuResume());
+    const auto legende = [&](MetadataLanguage langue) {
+        ChampDeSaisie* champ = champs()->champ(libelleLegende(langue));
+        return champ != nullptr ? champ->editeur() : nullptr;
+    };
+    // The loop turns as the program's does, waiting between its turns.
+    const auto tournerJusquA = [](const std::function<bool()>& condition) {
+        QTimer battement;
+        battement.start(5);
+        QElapsedTimer montre;
+        montre.start();
+        while (!condition() && montre.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return condition();
+    };
+    ASSERT_TRUE(tournerJusquA([&] {
+        return !inspecteur->enAttenteDuResume()
+            || (legende(MetadataLanguage::francais) != nullptr && legende(MetadataLanguage::anglais) != nullptr);
+    }));
+    ASSERT_TRUE(inspecteur->enAttenteDuResume()) << "the rows came with the summary only";
+    QPointer<QWidget> francais = legende(MetadataLanguage::francais);
+    QPointer<QWidget> anglais = legende(MetadataLanguage::anglais);
+    EXPECT_EQ(legende(MetadataLanguage::allemand), nullptr);
+    enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-enAttente"_s);
+    QTest::mouseClick(francais, Qt::LeftButton);
+    ecrire(francais, u"Brume"_s);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspecteur->enAttenteDuResume(); }, 60000));
+    laisserPasser();
+    EXPECT_EQ(legende(MetadataLanguage::francais), francais.data());
+    EXPECT_EQ(legende(MetadataLanguage::anglais), anglais.data());
+    QWidget* allemand = legende(MetadataLanguage::allemand);
+    ASSERT_NE(allemand, nullptr);
+    appliquerLesMisesEnPageEnAttente();
+    const auto hauteur = [&](QWidget* champ) { return champ->mapTo(fenetre, QPoint()).y(); };
+    EXPECT_LT(hauteur(francais), hauteur(anglais));
+    EXPECT_LT(hauteur(anglais), hauteur(allemand));
+    EXPECT_EQ(texte(francais), u"Brume"_s);
+    EXPECT_EQ(texte(anglais), QString());
+    EXPECT_EQ(texte(editeur(u"Ville"_s)), u"Brest"_s);
+    const QStringList mots = [&] {
+        QStringList liste;
+        for (const PastilleDeMotCle* pastille : champs()->motsCles(MetadataLanguage::anglais)->pastilles())
+            liste.append(pastille->mot());
+        return liste;
+    }();
+    EXPECT_EQ(mots, (QStringList{u"harbour"_s, u"boat"_s}));
+    enregistrerInstantanes(*fenetre, u"MultiPhotoInspector-rempli"_s);
 }
 
 // The page of a large selection hands its memos (the selection's identifiers, held by the summary,
