@@ -21,6 +21,8 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,7 +99,10 @@ FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetyp
 
 } // namespace
 
-RetraitEnFond::RetraitEnFond(QList<QUuid> ordre) : ordre(std::move(ordre)) {}
+RetraitEnFond::RetraitEnFond(QList<QUuid> ordre, QList<PersistentIdentifier> lignes)
+    : ordre(std::move(ordre)), lignes_(std::move(lignes))
+{
+}
 
 RetraitEnFond::~RetraitEnFond()
 {
@@ -105,9 +110,10 @@ RetraitEnFond::~RetraitEnFond()
     (void)lacherHorsDuFil(std::move(copies_), 256);
 }
 
-std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin, Debut debut)
+std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(
+    ModelContext& principal, QList<QUuid> ordre, Fin fin, Debut debut, QList<PersistentIdentifier> lignes)
 {
-    auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre));
+    auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre), std::move(lignes));
     retrait->refaire(principal, std::move(fin), std::move(debut));
     return retrait;
 }
@@ -115,7 +121,16 @@ std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, Q
 void RetraitEnFond::refaire(ModelContext& principal, Fin fin, Debut debut)
 {
     FileDesLots::ajouter(surUnActeur(
-        principal, [soi = shared_from_this()](ModelContext& contexte) { return soi->retirerIci(contexte); },
+        principal,
+        [soi = shared_from_this()](ModelContext& contexte) {
+            // After an undo that put every photo back, the rows it gave them.
+            if (soi->lignes_.isEmpty()) {
+                const std::lock_guard tenue(soi->verrouDesRemises);
+                if (soi->remises_.size() == soi->ordre.size())
+                    soi->lignes_ = soi->remises_;
+            }
+            return soi->retirerIci(contexte);
+        },
         std::move(fin), std::move(debut)));
 }
 
@@ -126,15 +141,36 @@ void RetraitEnFond::remettre(ModelContext& principal, Fin fin)
         std::move(fin)));
 }
 
+QList<std::shared_ptr<Photo>> RetraitEnFond::aRetirer(ModelContext& contexte)
+{
+    // Once read, the rows given go: those of a redo are the rows its undo put back.
+    const QList<PersistentIdentifier> lignes = std::exchange(lignes_, {});
+    if (lignes.size() != ordre.size())
+        return contexte.fetch<Photo>(QSet<QUuid>(ordre.cbegin(), ordre.cend()));
+    // A row holds the photo it was given for as long as it is stored: rows are never numbered
+    // again. One whose photo went meanwhile is not read.
+    return ModelContext::convertir<Photo>(contexte.models(lignes));
+}
+
 qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
 {
-    QList<std::shared_ptr<Photo>> photos = contexte.fetch<Photo>(QSet<QUuid>(ordre.cbegin(), ordre.cend()));
+    QList<std::shared_ptr<Photo>> photos = aRetirer(contexte);
     QHash<QUuid, qsizetype> rang;
     rang.reserve(ordre.size());
     for (qsizetype i = 0; i < ordre.size(); ++i)
         rang.insert(ordre.at(i), i);
-    std::sort(photos.begin(), photos.end(),
-        [&rang](const auto& a, const auto& b) { return rang.value(a->identifier()) < rang.value(b->identifier()); });
+    // In the order of the removal, each photo's place looked up once rather than at each comparison.
+    {
+        std::vector<std::pair<qsizetype, std::shared_ptr<Photo>>> places;
+        places.reserve(size_t(photos.size()));
+        for (auto& photo : photos)
+            if (const auto place = rang.constFind(photo->identifier()); place != rang.cend())
+                places.emplace_back(*place, std::move(photo));
+        std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        photos.resize(qsizetype(places.size()));
+        for (qsizetype i = 0; i < photos.size(); ++i)
+            photos[i] = std::move(places[size_t(i)].second);
+    }
     // Every value is copied: the deferred ones are read first, a few hundred rows per statement.
     QList<ModelRecord*> records;
     records.reserve(photos.size());
@@ -144,15 +180,12 @@ qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
     // The copies of them all before any goes: the undo puts back whichever went. A photo that the
     // last undo could not put back (a refused save) is not in the store any more: the copy taken
     // at the removal stays, or the next undo would never bring it back.
-    QList<CopieDePhoto> copies;
-    copies.reserve(std::max(photos.size(), copies_.size()));
-    QSet<QUuid> copiees;
-    copiees.reserve(photos.size());
-    for (const auto& photo : std::as_const(photos)) {
-        copies.push_back(CopieDePhoto(*photo));
-        copiees.insert(copies.back().identifiant());
-    }
+    QList<CopieDePhoto> copies = CopieDePhoto::copier(photos);
     if (copies.size() < copies_.size()) {
+        QSet<QUuid> copiees;
+        copiees.reserve(copies.size());
+        for (const CopieDePhoto& copie : std::as_const(copies))
+            copiees.insert(copie.identifiant());
         for (CopieDePhoto& ancienne : copies_)
             if (!copiees.contains(ancienne.identifiant()))
                 copies.push_back(std::move(ancienne));
