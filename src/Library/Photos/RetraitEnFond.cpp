@@ -29,6 +29,10 @@ namespace {
 // Photos per save: each save is one transaction, which holds the store's other writers back while
 // it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
 constexpr qsizetype parSauvegarde = 1'000;
+// The pages the actor's connection keeps in memory, in KiB: the rows of 10,000 photos and the
+// pages of the indexes they reach. With SQLite's 2 MiB each save of a thousand read again and
+// spilled the pages of the save before, which cost it half its time.
+constexpr int cacheDesPagesKio = 64 * 1024;
 
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
 // the main context has nothing pending (`debut` just before, on the main thread), and `fin` on the
@@ -64,6 +68,7 @@ FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetyp
                 contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
             etat->futur = etat->acteur->executer([etat, ecrire](ModelContext& sien) {
                 try {
+                    sien.agrandirLeCacheDesPages(cacheDesPagesKio);
                     const qsizetype faites = ecrire(sien);
                     const std::lock_guard tenue(etat->verrou);
                     etat->faites = faites;

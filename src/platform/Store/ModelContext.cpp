@@ -357,6 +357,14 @@ Resultat<QString> ModelContext::reglage(const QString& nom) const
     return connexion.reglage(nom);
 }
 
+void ModelContext::agrandirLeCacheDesPages(int kibioctets)
+{
+    verifierLeFil();
+    attendreLaConnexion();
+    if (auto fait = connexion.executer(QStringLiteral("PRAGMA cache_size = -%1").arg(kibioctets)); !fait)
+        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, fait.echec().code, fait.echec().message);
+}
+
 void ModelContext::detacher(ModelRecord& record)
 {
     ++departs;
