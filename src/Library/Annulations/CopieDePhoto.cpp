@@ -5,6 +5,7 @@
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Store/ValeursCompactes.h"
 
 #include <QSet>
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/Result/Resultat.h"
-#include "platform/Store/ValeursCompactes.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +13,8 @@
 
 class ModelContext;
 class Photo;
+class RetenueDArene;
+class ValeursCompactes;
 
 // What it takes to bring back a photo removed from the library: its identifier and the value of
 // every stored property (all of them, the identifier first) when the copy was taken, held as the

@@ -26,6 +26,7 @@
 #include "Views/MainWindow/Operations/DialogueEffacement.h"
 #include "Views/MainWindow/Operations/DialogueSuppression.h"
 #include "Views/MainWindow/RootView.h"
+#include "platform/Store/AreneDeValeurs.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/SurUnFil.h"
