@@ -260,3 +260,49 @@ TEST_F(DeferredPropertiesReadTogether, leaveWhatIsNotTheirsToReadAsItWas)
     // Not read here: read at its first access, from the store as it is then.
     EXPECT_EQ(dAilleurs->copyright(), QStringLiteral("© plus tard"));
 }
+
+TEST_F(ADeferredProperty, isKeptByACopyOfTheValuesMadeBeforeTheRowGoesAndARecordRemadeFromItStoresTheSameRow)
+{
+    const auto& proprietes = Photo::entite().proprietes;
+    QStringList noms;
+    for (const auto& propriete : proprietes)
+        noms.push_back(propriete.nom);
+    QList<QVariant> avant;
+    {
+        auto conteneur = ouvrir();
+        auto photo = premiere(conteneur->mainContext());
+        // Lists and texts as stored, one list read (kept decoded) and one written, an accent and a
+        // character outside the basic plane.
+        photo->setManualTags({QStringLiteral("Été"), QStringLiteral("quai \U0001F6A2")});
+        photo->setTagsFR({QStringLiteral("port"), QString()});
+        photo->setFileName(QStringLiteral("Écluse n°3.jpg"));
+        conteneur->mainContext().save();
+    }
+    auto conteneur = ouvrir();
+    ModelContext& contexte = conteneur->mainContext();
+    avant = contexte.fetchValues<Photo>(noms).value(0);
+    auto photo = premiere(contexte);
+    EXPECT_EQ(photo->tagsFR(), (QStringList{QStringLiteral("port"), QString()}));
+    photo->setSuperTags({QStringLiteral("écrit")});
+    avant[Photo::entite().indexDe(QStringLiteral("superTags"))] = QStringList{QStringLiteral("écrit")};
+    const RetenueDArene arene(AreneDeValeurs::nouvelle());
+    ValeursCompactes copie = photo->copierLesValeurs(arene);
+    // The row goes, and with it the thumbnail's file in the support folder.
+    contexte.remove(photo);
+    contexte.save();
+    photo.reset();
+    ASSERT_EQ(contexte.fetchCount<Photo>(), 0);
+
+    const DescriptionDeType& type = Photo::entite();
+    auto refaite = type.fabriquer(type, std::move(copie));
+    refaite->tenirLesDiffereesPourLues();
+    contexte.insert(refaite);
+    contexte.save();
+
+    auto relu = ouvrir();
+    const auto apres = relu->mainContext().fetchValues<Photo>(noms).value(0);
+    ASSERT_EQ(apres.size(), avant.size());
+    for (qsizetype i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(apres[i], avant[i]) << proprietes[i].nom.toStdString();
+    EXPECT_EQ(premiere(relu->mainContext())->identifier(), identifiant);
+}

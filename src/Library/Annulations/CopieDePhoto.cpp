@@ -5,6 +5,7 @@
 #include "Library/Photos/PhotosAvecIdentifiants.h"
 #include "Models/Records/Photo.h"
 #include "platform/Store/ModelContext.h"
+#include "platform/Store/ValeursCompactes.h"
 
 #include <QSet>
 
@@ -23,38 +24,68 @@ const QList<CopieDePhoto::Capture>& CopieDePhoto::captures()
     return table;
 }
 
-CopieDePhoto::CopieDePhoto(const Photo& photo) : identifiant_(photo.identifier())
+CopieDePhoto::CopieDePhoto(const Photo& photo) : CopieDePhoto(photo, RetenueDArene(AreneDeValeurs::nouvelle())) {}
+
+CopieDePhoto::CopieDePhoto(const Photo& photo, const RetenueDArene& arene)
+    : identifiant_(photo.identifier()),
+      valeurs_(std::allocate_shared<const ValeursCompactes>(
+          AllocateurDArene<ValeursCompactes>(*arene.get()), photo.copierLesValeurs(arene)))
 {
-    const qsizetype nombre = Photo::entite().proprietes.size();
-    valeurs_.reserve(nombre);
-    for (int i = 0; i < nombre; ++i)
-        valeurs_.push_back(photo.valeur(i));
+}
+
+QList<CopieDePhoto> CopieDePhoto::copier(const QList<std::shared_ptr<Photo>>& photos)
+{
+    QList<CopieDePhoto> copies;
+    if (photos.isEmpty())
+        return copies;
+    copies.reserve(photos.size());
+    const RetenueDArene arene(AreneDeValeurs::nouvelle());
+    for (const auto& photo : photos)
+        copies.push_back(CopieDePhoto(*photo, arene));
+    return copies;
+}
+
+QList<QVariant> CopieDePhoto::valeurs() const
+{
+    // Read from values of their own: a text list read keeps its decoded form in the values read.
+    const DescriptionDeType& type = Photo::entite();
+    const ValeursCompactes lues = valeurs_->copier(type, RetenueDArene(AreneDeValeurs::nouvelle()));
+    QList<QVariant> resultat;
+    resultat.reserve(type.proprietes.size());
+    for (int i = 0; i < type.proprietes.size(); ++i)
+        resultat.push_back(lues.lire(type, i));
+    return resultat;
 }
 
 QList<CopieDePhoto::Ecriture> CopieDePhoto::ecritures() const
 {
+    const QList<QVariant> lues = valeurs();
     QList<Ecriture> ecritures;
-    ecritures.reserve(valeurs_.size());
-    for (int i = 0; i < valeurs_.size(); ++i)
-        ecritures.push_back([i, valeur = valeurs_[i]](Photo& cible) { cible.setValeur(i, valeur); });
+    ecritures.reserve(lues.size());
+    for (int i = 0; i < lues.size(); ++i)
+        ecritures.push_back([i, valeur = lues[i]](Photo& cible) { cible.setValeur(i, valeur); });
     return ecritures;
 }
 
 void CopieDePhoto::appliquer(Photo& photo) const
 {
-    for (int i = 0; i < valeurs_.size(); ++i)
-        photo.setValeur(i, valeurs_[i]);
+    const QList<QVariant> lues = valeurs();
+    for (int i = 0; i < lues.size(); ++i)
+        photo.setValeur(i, lues[i]);
 }
 
 std::shared_ptr<Photo> CopieDePhoto::recreer() const
 {
-    // The values laid down as a read of a row lays them, every one at hand: a new photo written
-    // through its setters cost each value a default, a conversion and two observation events.
+    return recreer(RetenueDArene(AreneDeValeurs::nouvelle()));
+}
+
+std::shared_ptr<Photo> CopieDePhoto::recreer(const RetenueDArene& arene) const
+{
+    // The values laid down as a read of a row lays them, every one at hand and none decoded: a new
+    // photo written through its setters cost each value a default, a conversion and two
+    // observation events.
     const DescriptionDeType& type = Photo::entite();
-    ValeursCompactes valeurs(type);
-    for (int i = 0; i < valeurs_.size(); ++i)
-        valeurs.preparer(type, i, QVariant(valeurs_[i]));
-    auto photo = std::make_shared<Photo>(type, std::move(valeurs));
+    auto photo = std::static_pointer_cast<Photo>(type.fabriquer(type, valeurs_->copier(type, arene)));
     photo->tenirLesDiffereesPourLues();
     return photo;
 }
@@ -84,10 +115,11 @@ Resultat<QList<std::shared_ptr<Photo>>> CopieDePhoto::inserer(const QList<CopieD
         presents.insert(photo->identifier());
 
     QList<std::shared_ptr<Photo>> remises;
+    const RetenueDArene arene(AreneDeValeurs::nouvelle());
     for (const CopieDePhoto& copie : copies) {
         if (presents.contains(copie.identifiant()))
             continue;
-        auto photo = copie.recreer();
+        auto photo = copie.recreer(arene);
         contexte.insert(photo);
         presents.insert(copie.identifiant());
         remises.push_back(std::move(photo));

@@ -21,12 +21,18 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Photos per save: each save is one transaction, which holds the store's other writers back while
 // it runs, and one delivery to the main thread, whose list and views take its photos in one turn.
 constexpr qsizetype parSauvegarde = 1'000;
+// The pages the actor's connection keeps in memory, in KiB: the rows of 10,000 photos and the
+// pages of the indexes they reach. With SQLite's 2 MiB each save of a thousand read again and
+// spilled the pages of the save before, which cost it half its time.
+constexpr int cacheDesPagesKio = 64 * 1024;
 
 // A work of the queue of batch works that writes on an actor of its own: `ecrire` runs there once
 // the main context has nothing pending (`debut` just before, on the main thread), and `fin` on the
@@ -62,6 +68,7 @@ FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetyp
                 contexte->container().shared_from_this(), QStringLiteral("pictavo.retrait"));
             etat->futur = etat->acteur->executer([etat, ecrire](ModelContext& sien) {
                 try {
+                    sien.agrandirLeCacheDesPages(cacheDesPagesKio);
                     const qsizetype faites = ecrire(sien);
                     const std::lock_guard tenue(etat->verrou);
                     etat->faites = faites;
@@ -97,7 +104,10 @@ FileDesLots::Travail surUnActeur(ModelContext& principal, std::function<qsizetyp
 
 } // namespace
 
-RetraitEnFond::RetraitEnFond(QList<QUuid> ordre) : ordre(std::move(ordre)) {}
+RetraitEnFond::RetraitEnFond(QList<QUuid> ordre, QList<PersistentIdentifier> lignes)
+    : ordre(std::move(ordre)), lignes_(std::move(lignes))
+{
+}
 
 RetraitEnFond::~RetraitEnFond()
 {
@@ -105,9 +115,10 @@ RetraitEnFond::~RetraitEnFond()
     (void)lacherHorsDuFil(std::move(copies_), 256);
 }
 
-std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin, Debut debut)
+std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(
+    ModelContext& principal, QList<QUuid> ordre, Fin fin, Debut debut, QList<PersistentIdentifier> lignes)
 {
-    auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre));
+    auto retrait = std::make_shared<RetraitEnFond>(std::move(ordre), std::move(lignes));
     retrait->refaire(principal, std::move(fin), std::move(debut));
     return retrait;
 }
@@ -115,7 +126,16 @@ std::shared_ptr<RetraitEnFond> RetraitEnFond::retirer(ModelContext& principal, Q
 void RetraitEnFond::refaire(ModelContext& principal, Fin fin, Debut debut)
 {
     FileDesLots::ajouter(surUnActeur(
-        principal, [soi = shared_from_this()](ModelContext& contexte) { return soi->retirerIci(contexte); },
+        principal,
+        [soi = shared_from_this()](ModelContext& contexte) {
+            // After an undo that put every photo back, the rows it gave them.
+            if (soi->lignes_.isEmpty()) {
+                const std::lock_guard tenue(soi->verrouDesRemises);
+                if (soi->remises_.size() == soi->ordre.size())
+                    soi->lignes_ = soi->remises_;
+            }
+            return soi->retirerIci(contexte);
+        },
         std::move(fin), std::move(debut)));
 }
 
@@ -126,15 +146,36 @@ void RetraitEnFond::remettre(ModelContext& principal, Fin fin)
         std::move(fin)));
 }
 
+QList<std::shared_ptr<Photo>> RetraitEnFond::aRetirer(ModelContext& contexte)
+{
+    // Once read, the rows given go: those of a redo are the rows its undo put back.
+    const QList<PersistentIdentifier> lignes = std::exchange(lignes_, {});
+    if (lignes.size() != ordre.size())
+        return contexte.fetch<Photo>(QSet<QUuid>(ordre.cbegin(), ordre.cend()));
+    // A row holds the photo it was given for as long as it is stored: rows are never numbered
+    // again. One whose photo went meanwhile is not read.
+    return ModelContext::convertir<Photo>(contexte.models(lignes));
+}
+
 qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
 {
-    QList<std::shared_ptr<Photo>> photos = contexte.fetch<Photo>(QSet<QUuid>(ordre.cbegin(), ordre.cend()));
+    QList<std::shared_ptr<Photo>> photos = aRetirer(contexte);
     QHash<QUuid, qsizetype> rang;
     rang.reserve(ordre.size());
     for (qsizetype i = 0; i < ordre.size(); ++i)
         rang.insert(ordre.at(i), i);
-    std::sort(photos.begin(), photos.end(),
-        [&rang](const auto& a, const auto& b) { return rang.value(a->identifier()) < rang.value(b->identifier()); });
+    // In the order of the removal, each photo's place looked up once rather than at each comparison.
+    {
+        std::vector<std::pair<qsizetype, std::shared_ptr<Photo>>> places;
+        places.reserve(size_t(photos.size()));
+        for (auto& photo : photos)
+            if (const auto place = rang.constFind(photo->identifier()); place != rang.cend())
+                places.emplace_back(*place, std::move(photo));
+        std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        photos.resize(qsizetype(places.size()));
+        for (qsizetype i = 0; i < photos.size(); ++i)
+            photos[i] = std::move(places[size_t(i)].second);
+    }
     // Every value is copied: the deferred ones are read first, a few hundred rows per statement.
     QList<ModelRecord*> records;
     records.reserve(photos.size());
@@ -144,15 +185,12 @@ qsizetype RetraitEnFond::retirerIci(ModelContext& contexte)
     // The copies of them all before any goes: the undo puts back whichever went. A photo that the
     // last undo could not put back (a refused save) is not in the store any more: the copy taken
     // at the removal stays, or the next undo would never bring it back.
-    QList<CopieDePhoto> copies;
-    copies.reserve(std::max(photos.size(), copies_.size()));
-    QSet<QUuid> copiees;
-    copiees.reserve(photos.size());
-    for (const auto& photo : std::as_const(photos)) {
-        copies.push_back(CopieDePhoto(*photo));
-        copiees.insert(copies.back().identifiant());
-    }
+    QList<CopieDePhoto> copies = CopieDePhoto::copier(photos);
     if (copies.size() < copies_.size()) {
+        QSet<QUuid> copiees;
+        copiees.reserve(copies.size());
+        for (const CopieDePhoto& copie : std::as_const(copies))
+            copiees.insert(copie.identifiant());
         for (CopieDePhoto& ancienne : copies_)
             if (!copiees.contains(ancienne.identifiant()))
                 copies.push_back(std::move(ancienne));

@@ -42,8 +42,10 @@ public:
     using Debut = std::function<void()>;
 
     // Queues the removal of the photos of the store with these identifiers, copied in this order.
-    static std::shared_ptr<RetraitEnFond> retirer(
-        ModelContext& principal, QList<QUuid> ordre, Fin fin = {}, Debut debut = {});
+    // `lignes`, when given, are their rows in the store (the records' persistent identifiers),
+    // read by number rather than looked up by identifier.
+    static std::shared_ptr<RetraitEnFond> retirer(ModelContext& principal, QList<QUuid> ordre, Fin fin = {},
+        Debut debut = {}, QList<PersistentIdentifier> lignes = {});
     // Queues the undo: the photos of the copies that the store does not hold come back.
     void remettre(ModelContext& principal, Fin fin = {});
     // Queues the redo: the same photos removed again, copied afresh.
@@ -56,7 +58,7 @@ public:
     // work has ended (none before).
     [[nodiscard]] QList<std::shared_ptr<Photo>> remises(ModelContext& principal) const;
 
-    explicit RetraitEnFond(QList<QUuid> ordre);
+    explicit RetraitEnFond(QList<QUuid> ordre, QList<PersistentIdentifier> lignes = {});
     // A large removal's copies are freed on a worker thread.
     ~RetraitEnFond();
     RetraitEnFond(const RetraitEnFond&) = delete;
@@ -67,9 +69,15 @@ private:
     qsizetype retirerIci(ModelContext& contexte);
     qsizetype remettreIci(ModelContext& contexte);
 
+    // The photos of the store to take out, read from the store by identifier, or by their rows.
+    [[nodiscard]] QList<std::shared_ptr<Photo>> aRetirer(ModelContext& contexte);
+
     QList<QUuid> ordre;
     // Written and read only by the works, one after the other.
     QList<CopieDePhoto> copies_;
+    // The rows of the photos of `ordre` for the next removal, when known: a look-up of 10,000
+    // identifiers cost it more than reading and copying their rows.
+    QList<PersistentIdentifier> lignes_;
     // The rows the last undo put back, written by its work and read on the main thread.
     mutable std::mutex verrouDesRemises;
     QList<PersistentIdentifier> remises_;

@@ -357,6 +357,14 @@ Resultat<QString> ModelContext::reglage(const QString& nom) const
     return connexion.reglage(nom);
 }
 
+void ModelContext::agrandirLeCacheDesPages(int kibioctets)
+{
+    verifierLeFil();
+    attendreLaConnexion();
+    if (auto fait = connexion.executer(QStringLiteral("PRAGMA cache_size = -%1").arg(kibioctets)); !fait)
+        throw ErreurDeStockage(ErreurDeStockage::Genre::lecture, fait.echec().code, fait.echec().message);
+}
+
 void ModelContext::detacher(ModelRecord& record)
 {
     ++departs;
@@ -1303,8 +1311,18 @@ void ModelContext::insererLesNouveaux(TransactionDeSauvegarde& ecriture)
         sqlite3_bind_int64(requete, 1, numerotation.derniere + 1);
         sqlite3_bind_int(requete, 2, numerotation.entite);
         sqlite3_bind_int(requete, 3, 1);
-        for (int i = 0; i < nombre; ++i)
-            ecriture.lier(requete, i + 4, type.proprietes[i], record->brute(i));
+        for (int i = 0; i < nombre; ++i) {
+            const auto& propriete = type.proprietes[i];
+            // A text or list held as it was read (a record remade from another's values) is written
+            // back as it is, not decoded then encoded again.
+            if (!propriete.stockageExterne && !record->differees[size_t(i)]) {
+                if (const auto octets = record->valeurs.octetsStockes(i)) {
+                    ValeursSQLite::lierStockee(requete, i + 4, propriete, *octets);
+                    continue;
+                }
+            }
+            ecriture.lier(requete, i + 4, propriete, record->brute(i));
+        }
         ecriture.executer(requete);
         ecriture.lignesAttribuees.push_back({record.get(), record->ligne});
         record->ligne = ++numerotation.derniere;

@@ -188,6 +188,11 @@ public:
 
     // A setting of the context's connection (see FichierDeMagasin::reglage), for diagnostics.
     Resultat<QString> reglage(const QString& nom) const;
+    // Lets the connection keep up to `kibioctets` KiB of the file's pages in memory (SQLite keeps
+    // 2 MiB by default), for a context that writes thousands of rows over the indexes in a few
+    // saves: each of its saves then reads and spills far fewer pages. The memory goes with the
+    // context. Throws ErreurDeStockage.
+    void agrandirLeCacheDesPages(int kibioctets);
 
     // Writes every pending change in one transaction. Throws ErreurDeStockage on failure; the
     // changes then stay pending. A successful save announces itself on the container's thread.

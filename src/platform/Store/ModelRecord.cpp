@@ -63,6 +63,14 @@ void ModelRecord::rendreAutonome() const
             (void)brute(i);
 }
 
+ValeursCompactes ModelRecord::copierLesValeurs(const RetenueDArene& arene) const
+{
+    if (contexte)
+        contexte->verifierLeFil();
+    rendreAutonome();
+    return valeurs.copier(*type, arene);
+}
+
 QVariant ModelRecord::brute(int index) const
 {
     if (differees[size_t(index)])

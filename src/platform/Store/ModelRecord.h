@@ -49,6 +49,13 @@ public:
     // left to read. Nothing is done for a record of a context.
     void tenirLesDiffereesPourLues();
 
+    // Every value of the record, held apart from it and from its context: the deferred ones and the
+    // bytes kept in support files read first, then the values copied as they are held, texts and
+    // lists undecoded (ValeursCompactes::copier), into `arene`. What a record of no context made
+    // from them (DescriptionDeType::fabriquer, then tenirLesDiffereesPourLues) reads as this one.
+    // On the record's thread.
+    [[nodiscard]] ValeursCompactes copierLesValeurs(const RetenueDArene& arene) const;
+
 protected:
     template <class T>
     T lire(int index) const

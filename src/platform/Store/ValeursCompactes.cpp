@@ -218,6 +218,35 @@ void ValeursCompactes::ecrire(const DescriptionDeType& type, int index, const QV
         tas.insert(place, Entree{index, std::move(normale)});
 }
 
+ValeursCompactes ValeursCompactes::copier(const DescriptionDeType& type, const RetenueDArene& arene) const
+{
+    ValeursCompactes copie(type, arene);
+    const int taille = type.disposition().tailleDesScalaires;
+    if (taille > 0 && scalaires)
+        std::memcpy(copie.scalaires, scalaires, size_t(taille));
+    if (nombreDeStockees > 0) {
+        copie.reserver(nombreDeStockees);
+        AreneDeValeurs& memoire = *copie.retenue.get();
+        for (quint32 i = 0; i < nombreDeStockees; ++i)
+            copie.stockees[i]
+                = Stockee{memoire.copier(stockees[i].octets, stockees[i].taille), stockees[i].taille, stockees[i].index};
+        copie.nombreDeStockees = nombreDeStockees;
+    }
+    copie.tas = tas;
+    copie.nuls = nuls;
+    return copie;
+}
+
+std::optional<QByteArrayView> ValeursCompactes::octetsStockes(int index) const
+{
+    if (nuls[size_t(index)] || entree(index))
+        return std::nullopt;
+    const Stockee* s = stockee(index);
+    if (!s)
+        return std::nullopt;
+    return QByteArrayView(s->octets, qsizetype(s->taille));
+}
+
 void ValeursCompactes::reserver(size_t nombreDeValeursStockees)
 {
     Q_ASSERT(retenue.get() && !stockees);

@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The values of one record, kept by kind: numbers, flags, dates (milliseconds, UTC) and UUIDs in
@@ -45,6 +46,15 @@ public:
     // A text, bytes or text list in its stored form, `octets` kept in the arena (empty ones are
     // left out: pass nothing for them).
     void preparerStockee(int index, const char* octets, quint32 taille);
+    // Values equal to these that hold their own: the block, and each text, bytes or list kept as
+    // it is held (a stored one's bytes copied into `arene`, not decoded; a written one shared, as
+    // QVariant copies are). A copy kept apart from its record costs no decoding, and a record made
+    // from it reads as the original did. Reads nothing of these values but their memory: a copy
+    // made on one thread while no other reads them.
+    [[nodiscard]] ValeursCompactes copier(const DescriptionDeType& type, const RetenueDArene& arene) const;
+    // The bytes of a text, bytes or text list held in its stored form (neither written since nor
+    // kept decoded), for a write that takes them as they are; none otherwise.
+    [[nodiscard]] std::optional<QByteArrayView> octetsStockes(int index) const;
     // The arena of a stored record's values; none for a new record's.
     [[nodiscard]] AreneDeValeurs* arene() const { return retenue.get(); }
 

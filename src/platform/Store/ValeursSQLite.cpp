@@ -167,6 +167,14 @@ int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& prop
     return SQLITE_MISUSE;
 }
 
+int lierStockee(sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, QByteArrayView octets)
+{
+    Q_ASSERT(!propriete.stockageExterne);
+    if (propriete.genre == GenreDePropriete::donnees)
+        return sqlite3_bind_blob(requete, position, octets.data(), int(octets.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_text(requete, position, octets.data(), int(octets.size()), SQLITE_TRANSIENT);
+}
+
 QVariant lire(
     sqlite3_stmt* requete, int colonne, const DescriptionDePropriete& propriete, const QString& dossierDeSupport)
 {

@@ -22,6 +22,10 @@ QString typeDeColonne(GenreDePropriete genre);
 // of the support file that holds the bytes of an external property.
 int lier(sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, const QVariant& valeur);
 
+// Binds a text, bytes or text list given in its stored form (the bytes a column of that kind holds,
+// as ValeursCompactes keeps them), without decoding them; not for an external property.
+int lierStockee(sqlite3_stmt* requete, int position, const DescriptionDePropriete& propriete, QByteArrayView octets);
+
 // Reads one column; NULL reads as nothing for an optional property and as the default otherwise.
 // `dossierDeSupport` resolves bytes kept outside the table.
 QVariant lire(

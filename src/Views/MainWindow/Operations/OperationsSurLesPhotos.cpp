@@ -26,6 +26,7 @@
 #include "Views/MainWindow/Operations/DialogueEffacement.h"
 #include "Views/MainWindow/Operations/DialogueSuppression.h"
 #include "Views/MainWindow/RootView.h"
+#include "platform/Store/AreneDeValeurs.h"
 #include "platform/Store/ModelContext.h"
 #include "platform/Threads/PassageEntreFils.h"
 #include "platform/Threads/SurUnFil.h"
@@ -92,10 +93,11 @@ void remettreAvecLeurFichier(const QList<CopieDePhoto>& copies, ModelContext& co
         return;
     }
     QSet<QUuid> deja = identifiantsDe(*trouvees);
+    const RetenueDArene arene(AreneDeValeurs::nouvelle());
     for (const CopieDePhoto& copie : copies) {
         if (deja.contains(copie.identifiant()))
             continue;
-        auto photo = copie.recreer();
+        auto photo = copie.recreer(arene);
         const bool manque = !photo->fileExists();
         if (manque != photo->fileIsMissing())
             photo->setFileIsMissing(manque);
@@ -165,9 +167,13 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
     if (photos.size() > RetraitEnFond::seuil) {
         // Each identifier read once: ten thousand reads of a record's value are a millisecond.
         QList<QUuid> ordre;
+        QList<PersistentIdentifier> lignes;
         ordre.reserve(photos.size());
-        for (const auto& photo : photos)
+        lignes.reserve(photos.size());
+        for (const auto& photo : photos) {
             ordre.push_back(photo->identifier());
+            lignes.push_back(photo->persistentModelID());
+        }
         const QSet<QUuid> ids(ordre.cbegin(), ordre.cend());
         // The photos kept selected, without a copy of the whole selection to take the others out.
         QSet<QUuid> restante;
@@ -175,14 +181,11 @@ void OperationsSurLesPhotos::retirerLesPhotos(const QList<std::shared_ptr<Photo>
             if (!ids.contains(id))
                 restante.insert(id);
         env.etat.setSelection(restante);
-        retirerEnFond(photos, std::move(ordre));
+        retirerEnFond(photos, std::move(ordre), std::move(lignes));
         return;
     }
     env.etat.setSelection(env.etat.selection() - identifiantsDe(photos));
-    QList<CopieDePhoto> copies;
-    copies.reserve(photos.size());
-    for (const auto& photo : photos)
-        copies.push_back(CopieDePhoto(*photo));
+    const QList<CopieDePhoto> copies = CopieDePhoto::copier(photos);
     const int n = retirerDeLaBibliotheque(photos, env.contexte);
 
     ModelContext* contexte = &env.contexte;
@@ -237,10 +240,12 @@ std::pair<std::function<void()>, std::function<void(qsizetype)>> OperationsSurLe
     return {std::move(debut), std::move(fin)};
 }
 
-void OperationsSurLesPhotos::retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre)
+void OperationsSurLesPhotos::retirerEnFond(
+    const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre, QList<PersistentIdentifier> lignes)
 {
     auto [debut, fin] = autourDuGrandRetrait([partantes = photos]() mutable { return std::exchange(partantes, {}); });
-    auto retrait = RetraitEnFond::retirer(env.contexte, std::move(ordre), std::move(fin), std::move(debut));
+    auto retrait = RetraitEnFond::retirer(
+        env.contexte, std::move(ordre), std::move(fin), std::move(debut), std::move(lignes));
     ModelContext* contexte = &env.contexte;
     const QPointer<OperationsSurLesPhotos> soi(this);
     Annulations::inscrire(
@@ -271,10 +276,7 @@ void OperationsSurLesPhotos::mettreALaCorbeille(const QList<std::shared_ptr<Phot
 
     const MiseDesFichiers::BilanDeLaCorbeille bilan
         = MiseDesFichiers::mettreALaCorbeille(photos, env.mettre, *env.disque);
-    QList<CopieDePhoto> copies;
-    copies.reserve(bilan.aRetirer.size());
-    for (const auto& photo : bilan.aRetirer)
-        copies.push_back(CopieDePhoto(*photo));
+    const QList<CopieDePhoto> copies = CopieDePhoto::copier(bilan.aRetirer);
     const int n = retirerDeLaBibliotheque(bilan.aRetirer, env.contexte);
 
     if (n > 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Views/MainWindow/Operations/MiseDesFichiers.h"
+#include "platform/Store/PersistentIdentifier.h"
 #include "platform/Threads/TachePrincipale.h"
 
 #include <QList>
@@ -82,8 +83,9 @@ private:
     void filtreApresUnGrandRetrait();
     void annoncerLeRetrait(qsizetype n);
     // A removal of many photos, written off the main thread (RetraitEnFond), with their
-    // identifiers in the same order.
-    void retirerEnFond(const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre);
+    // identifiers and their rows in the same order.
+    void retirerEnFond(
+        const QList<std::shared_ptr<Photo>>& photos, QList<QUuid> ordre, QList<PersistentIdentifier> lignes);
     // What the main thread does around the work of a large removal or of its redo: as the work
     // starts, the photos `partantes` gives leave the library's list ahead of the saves; once the
     // saves are in, those a refused save left come back in their places; after both, a batch
