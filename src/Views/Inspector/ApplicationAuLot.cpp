@@ -46,10 +46,9 @@ struct Etats {
     Etats(const Etats&) = delete;
     Etats& operator=(const Etats&) = delete;
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
-    // of a large batch (tens of thousands of lists and texts) are freed on a worker, so that the
-    // main thread does not pay for them in the middle of the next edit. They hold plain values,
-    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
-    // thread, go there.
+    // of a large batch (one block a snapshot, two a photo) are freed on a worker, so that the main
+    // thread does not pay for them in the middle of the next edit. They hold plain bytes; the
+    // photos, records of the main thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();
