@@ -69,71 +69,40 @@ bool tenu(quint32 champs, int bit)
     return (champs & (quint32(1) << bit)) != 0;
 }
 
-// The size of each value once packed.
-qsizetype taille(const QString& texte)
-{
-    return texte.size() * qsizetype(sizeof(char16_t));
-}
-qsizetype taille(bool)
-{
-    return 1;
-}
-qsizetype taille(const QStringList& liste)
-{
-    qsizetype octets = qsizetype(sizeof(quint32));
-    for (const QString& texte : liste)
-        octets += qsizetype(sizeof(quint32)) + taille(texte);
-    return octets;
-}
-qsizetype taille(const std::optional<QDateTime>& date)
-{
-    return !date ? 0 : date->isValid() ? qsizetype(sizeof(qint64)) : 1;
-}
-qsizetype taille(const QByteArray& octets)
-{
-    return octets.size();
-}
-
-// Writes a value at `ou` and moves `ou` past it.
-void ecrireBrut(char*& ou, const void* octets, qsizetype nombre)
-{
-    if (nombre > 0)
-        std::memcpy(ou, octets, size_t(nombre));
-    ou += nombre;
-}
-void ecrireCompte(char*& ou, qsizetype nombre)
+void ajouterCompte(QByteArray& octets, qsizetype nombre)
 {
     const auto compte = quint32(nombre);
-    ecrireBrut(ou, &compte, sizeof(compte));
+    octets.append(reinterpret_cast<const char*>(&compte), sizeof(compte));
 }
-void ecrire(char*& ou, const QString& texte)
+
+// Each value's packed bytes.
+QByteArray encoder(const QString& texte)
 {
-    ecrireBrut(ou, texte.constData(), taille(texte));
+    return texte.toUtf8();
 }
-void ecrire(char*& ou, bool drapeau)
+QByteArray encoder(bool drapeau)
 {
-    *ou++ = drapeau ? 1 : 0;
+    return QByteArray(1, drapeau ? '\1' : '\0');
 }
-void ecrire(char*& ou, const QStringList& liste)
+QByteArray encoder(const QStringList& liste)
 {
-    ecrireCompte(ou, liste.size());
+    QByteArray octets;
+    ajouterCompte(octets, liste.size());
     for (const QString& texte : liste) {
-        ecrireCompte(ou, texte.size());
-        ecrire(ou, texte);
+        const QByteArray utf8 = texte.toUtf8();
+        ajouterCompte(octets, utf8.size());
+        octets.append(utf8);
     }
+    return octets;
 }
-void ecrire(char*& ou, const std::optional<QDateTime>& date)
+QByteArray encoder(const std::optional<QDateTime>& date)
 {
-    if (date && date->isValid()) {
-        const qint64 millisecondes = date->toMSecsSinceEpoch();
-        ecrireBrut(ou, &millisecondes, sizeof(millisecondes));
-    } else if (date) {
-        *ou++ = 0;
-    }
-}
-void ecrire(char*& ou, const QByteArray& octets)
-{
-    ecrireBrut(ou, octets.constData(), octets.size());
+    if (!date)
+        return {};
+    if (!date->isValid())
+        return QByteArray(1, '\0');
+    const qint64 millisecondes = date->toMSecsSinceEpoch();
+    return QByteArray(reinterpret_cast<const char*>(&millisecondes), sizeof(millisecondes));
 }
 
 // Reads the packed bytes of one value back, each count checked against what is left.
@@ -143,9 +112,7 @@ public:
 
     bool lire(QString& texte)
     {
-        if (reste.size() % qsizetype(sizeof(char16_t)) != 0)
-            return false;
-        texte = unTexte(reste.size() / qsizetype(sizeof(char16_t)));
+        texte = QString::fromUtf8(reste);
         return true;
     }
     bool lire(bool& drapeau)
@@ -164,9 +131,10 @@ public:
         liste.reserve(qsizetype(nombre));
         for (quint32 i = 0; i < nombre; ++i) {
             quint32 longueur = 0;
-            if (!compte(longueur) || longueur > quint32(reste.size()) / sizeof(char16_t))
+            if (!compte(longueur) || longueur > quint32(reste.size()))
                 return false;
-            liste.append(unTexte(qsizetype(longueur)));
+            liste.append(QString::fromUtf8(reste.first(qsizetype(longueur))));
+            reste = reste.sliced(qsizetype(longueur));
         }
         return reste.isEmpty();
     }
@@ -184,11 +152,6 @@ public:
             return false;
         return true;
     }
-    bool lire(QByteArray& octets)
-    {
-        octets = reste.toByteArray();
-        return true;
-    }
 
 private:
     bool compte(quint32& nombre)
@@ -198,18 +161,6 @@ private:
         std::memcpy(&nombre, reste.data(), sizeof(nombre));
         reste = reste.sliced(sizeof(nombre));
         return true;
-    }
-    // The next `unites` UTF-16 units (checked by the caller), copied: the block keeps no alignment.
-    QString unTexte(qsizetype unites)
-    {
-        const qsizetype octets = unites * qsizetype(sizeof(char16_t));
-        QString texte;
-        if (unites > 0) {
-            texte.resize(unites);
-            std::memcpy(texte.data(), reste.data(), size_t(octets));
-        }
-        reste = reste.sliced(octets);
-        return texte;
     }
 
     QByteArrayView reste;
@@ -251,61 +202,66 @@ private:
     QByteArrayView donnees;
 };
 
+// One block of the bytes `octets(bit)` gives for each bit of `champs`, in one allocation.
+template <class Octets>
+QByteArray assembler(quint32 champs, const Octets& octets)
+{
+    if (champs == 0)
+        return {};
+    std::array<quint32, nombreDeChamps> fins{};
+    qsizetype fin = 0;
+    for (int bit = 0; bit < nombreDeChamps; ++bit) {
+        if (tenu(champs, bit))
+            fin += octets(bit).size();
+        fins[size_t(bit)] = quint32(fin);
+    }
+    QByteArray bloc(tailleDeLaTable + fin, Qt::Uninitialized);
+    char* ou = bloc.data();
+    std::memcpy(ou, fins.data(), sizeof(fins));
+    ou += tailleDeLaTable;
+    for (int bit = 0; bit < nombreDeChamps; ++bit) {
+        if (!tenu(champs, bit))
+            continue;
+        const QByteArrayView valeur = octets(bit);
+        if (!valeur.isEmpty())
+            std::memcpy(ou, valeur.data(), size_t(valeur.size()));
+        ou += valeur.size();
+    }
+    return bloc;
+}
+
 } // namespace
 
 EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
 {
-    champs &= tousLesChamps;
     EtatAvantLot etat;
-    etat.champs = champs;
-    if (champs == 0)
-        return etat;
-    // Read first (a text is made from the stored form at each read), then packed in one block.
-    std::array<QString, premierBooleen> textes;
-    std::array<bool, premiereListe - premierBooleen> booleens{};
-    std::array<QStringList, bitDeLaDate - premiereListe> listes;
-    std::optional<QDateTime> date;
-    QByteArray autresLangues;
-    std::array<quint32, nombreDeChamps> fins{};
-    qsizetype fin = 0;
-    const auto mesurer = [&](int bit, const auto& valeur) {
-        if (tenu(champs, bit))
-            fin += taille(valeur);
-        fins[size_t(bit)] = quint32(fin);
+    etat.champs = champs & tousLesChamps;
+    std::array<QByteArray, nombreDeChamps> octets;
+    const auto lireLes = [&](const auto& cles, int premier) {
+        for (qsizetype i = 0; i < cles.size(); ++i)
+            if (tenu(etat.champs, premier + int(i)))
+                octets[size_t(premier + i)] = encoder((photo.*cles[i].lire)());
     };
-    const auto lireEtMesurer = [&](const auto& cles, auto& valeurs, int premier) {
-        for (qsizetype i = 0; i < cles.size(); ++i) {
-            if (tenu(champs, premier + int(i)))
-                valeurs[size_t(i)] = (photo.*cles[i].lire)();
-            mesurer(premier + int(i), valeurs[size_t(i)]);
-        }
-    };
-    lireEtMesurer(clesTextes(), textes, 0);
-    lireEtMesurer(clesBooleens(), booleens, premierBooleen);
-    lireEtMesurer(clesListes(), listes, premiereListe);
-    if (tenu(champs, bitDeLaDate))
-        date = photo.dateTaken();
-    mesurer(bitDeLaDate, date);
-    if (tenu(champs, bitDesAutresLangues))
-        autresLangues = photo.autresLangues();
-    mesurer(bitDesAutresLangues, autresLangues);
-
-    etat.valeurs = QByteArray(tailleDeLaTable + fin, Qt::Uninitialized);
-    char* ou = etat.valeurs.data();
-    ecrireBrut(ou, fins.data(), tailleDeLaTable);
-    const auto ecrireLes = [&](const auto& valeurs, int premier) {
-        for (size_t i = 0; i < valeurs.size(); ++i)
-            if (tenu(champs, premier + int(i)))
-                ecrire(ou, valeurs[i]);
-    };
-    ecrireLes(textes, 0);
-    ecrireLes(booleens, premierBooleen);
-    ecrireLes(listes, premiereListe);
-    if (tenu(champs, bitDeLaDate))
-        ecrire(ou, date);
-    if (tenu(champs, bitDesAutresLangues))
-        ecrire(ou, autresLangues);
+    lireLes(clesTextes(), 0);
+    lireLes(clesBooleens(), premierBooleen);
+    lireLes(clesListes(), premiereListe);
+    if (tenu(etat.champs, bitDeLaDate))
+        octets[bitDeLaDate] = encoder(photo.dateTaken());
+    if (tenu(etat.champs, bitDesAutresLangues))
+        octets[bitDesAutresLangues] = photo.autresLangues();
+    etat.valeurs = assembler(etat.champs, [&](int bit) { return QByteArrayView(octets[size_t(bit)]); });
     return etat;
+}
+
+EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const EtatAvantLot& avant)
+{
+    const EtatAvantLot maintenant = capturer(photo, avant.champs);
+    EtatAvantLot changes;
+    changes.champs = maintenant.champsDifferents(avant);
+    const Bloc bloc(maintenant.valeurs);
+    changes.valeurs
+        = assembler(changes.champs, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
+    return changes;
 }
 
 void EtatAvantLot::restaurerDans(Photo& photo, quint32 seulement) const

@@ -48,13 +48,16 @@ struct EtatAvantLot {
     quint32 champs = tousLesChamps;
     // The values of `champs`, packed: the end of each value's bytes (a quint32 a bit, in bit order,
     // counted from the end of that table), then the bytes of each value held, in bit order: a text
-    // as its UTF-16 units, a flag as one byte, a list as its count then each text's length and
-    // units (quint32 counts), the date as its milliseconds since the epoch in UTC (none: no byte; an
+    // in UTF-8, a flag as one byte, a list as its count then each text's length and UTF-8 bytes
+    // (quint32 counts), the date as its milliseconds since the epoch in UTC (none: no byte; an
     // invalid date: one byte), the sheets as their bytes. Empty: nothing held.
     QByteArray valeurs;
 
     // Reads the values of `champs` of the photo; changes nothing.
     [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
+    // The values of `avant` the photo now holds with another value, and only those: after an edit,
+    // what it changed (`champs` says which), packed as small as that.
+    [[nodiscard]] static EtatAvantLot capturerLesChangements(const Photo& photo, const EtatAvantLot& avant);
     // Writes the values held back into the photo, `autresLangues` only when its bytes differ; only
     // those of `seulement` among them when given.
     void restaurerDans(Photo& photo, quint32 seulement = tousLesChamps) const;

@@ -217,6 +217,33 @@ TEST_F(ASnapshotBeforeABatch, GivesBackEveryValueItHoldsAndOnlyThose)
     }
 }
 
+TEST_F(ASnapshotBeforeABatch, OfAnEditHoldsOnlyTheValuesItChangedAndGivesThemBackOverTheOnesBefore)
+{
+    const auto p = nouvellePhoto(u"a.jpg"_s);
+    p->setTitre(u"Port"_s);
+    p->setCity(u"Lyon"_s);
+    p->setTagsEN({u"sea"_s});
+    const EtatAvantLot avant = EtatAvantLot::capturer(*p);
+    EXPECT_EQ(EtatAvantLot::capturerLesChangements(*p, avant).champs, 0u);
+
+    p->setTitre(u"Port"_s);
+    p->setCity(u"Brest"_s);
+    p->setTagsEN({u"sea"_s, u"quay"_s});
+    const ValeursDesTables apres(*p);
+    const EtatAvantLot changes = EtatAvantLot::capturerLesChangements(*p, avant);
+    EXPECT_EQ(changes.champs, (quint32(1) << 10) | (quint32(1) << EtatAvantLot::premiereListe));
+    EXPECT_LT(changes.valeurs.size(), avant.valeurs.size());
+
+    avant.restaurerDans(*p);
+    EXPECT_EQ(p->city(), u"Lyon"_s);
+    EXPECT_EQ(p->tagsEN(), QStringList{u"sea"_s});
+    p->setTitre(u"Phare"_s);
+    // Every value as after the edit: those it did not change from the snapshot before it.
+    avant.restaurerDans(*p, ~changes.champs);
+    changes.restaurerDans(*p);
+    EXPECT_EQ(ValeursDesTables(*p), apres);
+}
+
 TEST_F(ASnapshotBeforeABatch, OfNoPhotoOnlySaves)
 {
     const auto p = nouvellePhoto(u"a.jpg"_s);
