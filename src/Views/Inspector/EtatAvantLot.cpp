@@ -64,15 +64,12 @@ namespace {
 constexpr int nombreDeChamps = 28;
 constexpr qsizetype tailleDeLaTable = nombreDeChamps * qsizetype(sizeof(quint32));
 
+// The bits of the keyword lists, held as lists, out of the block.
+constexpr quint32 lesListes = ((quint32(1) << EtatAvantLot::bitDeLaDate) - 1) & ~((quint32(1) << EtatAvantLot::premiereListe) - 1);
+
 bool tenu(quint32 champs, int bit)
 {
     return (champs & (quint32(1) << bit)) != 0;
-}
-
-void ajouterCompte(QByteArray& octets, qsizetype nombre)
-{
-    const auto compte = quint32(nombre);
-    octets.append(reinterpret_cast<const char*>(&compte), sizeof(compte));
 }
 
 // Each value's packed bytes.
@@ -83,17 +80,6 @@ QByteArray encoder(const QString& texte)
 QByteArray encoder(bool drapeau)
 {
     return QByteArray(1, drapeau ? '\1' : '\0');
-}
-QByteArray encoder(const QStringList& liste)
-{
-    QByteArray octets;
-    ajouterCompte(octets, liste.size());
-    for (const QString& texte : liste) {
-        const QByteArray utf8 = texte.toUtf8();
-        ajouterCompte(octets, utf8.size());
-        octets.append(utf8);
-    }
-    return octets;
 }
 QByteArray encoder(const std::optional<QDateTime>& date)
 {
@@ -122,22 +108,6 @@ public:
         drapeau = reste.front() != 0;
         return true;
     }
-    bool lire(QStringList& liste)
-    {
-        quint32 nombre = 0;
-        if (!compte(nombre) || nombre > quint32(reste.size()) / sizeof(quint32))
-            return false;
-        liste.clear();
-        liste.reserve(qsizetype(nombre));
-        for (quint32 i = 0; i < nombre; ++i) {
-            quint32 longueur = 0;
-            if (!compte(longueur) || longueur > quint32(reste.size()))
-                return false;
-            liste.append(QString::fromUtf8(reste.first(qsizetype(longueur))));
-            reste = reste.sliced(qsizetype(longueur));
-        }
-        return reste.isEmpty();
-    }
     bool lire(std::optional<QDateTime>& date)
     {
         qint64 millisecondes = 0;
@@ -154,15 +124,6 @@ public:
     }
 
 private:
-    bool compte(quint32& nombre)
-    {
-        if (reste.size() < qsizetype(sizeof(nombre)))
-            return false;
-        std::memcpy(&nombre, reste.data(), sizeof(nombre));
-        reste = reste.sliced(sizeof(nombre));
-        return true;
-    }
-
     QByteArrayView reste;
 };
 
@@ -244,12 +205,15 @@ EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
     };
     lireLes(clesTextes(), 0);
     lireLes(clesBooleens(), premierBooleen);
-    lireLes(clesListes(), premiereListe);
+    // The lists as the photo holds them: their data is shared, not copied.
+    for (qsizetype i = 0; i < clesListes().size(); ++i)
+        if (tenu(etat.champs, premiereListe + int(i)))
+            etat.listes[size_t(i)] = (photo.*clesListes()[i].lire)();
     if (tenu(etat.champs, bitDeLaDate))
         octets[bitDeLaDate] = encoder(photo.dateTaken());
     if (tenu(etat.champs, bitDesAutresLangues))
         octets[bitDesAutresLangues] = photo.autresLangues();
-    etat.valeurs = assembler(etat.champs, [&](int bit) { return QByteArrayView(octets[size_t(bit)]); });
+    etat.valeurs = assembler(etat.champs & ~lesListes, [&](int bit) { return QByteArrayView(octets[size_t(bit)]); });
     return etat;
 }
 
@@ -259,8 +223,11 @@ EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const Etat
     EtatAvantLot changes;
     changes.champs = maintenant.champsDifferents(avant);
     const Bloc bloc(maintenant.valeurs);
-    changes.valeurs
-        = assembler(changes.champs, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
+    changes.valeurs = assembler(
+        changes.champs & ~lesListes, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
+    for (size_t i = 0; i < changes.listes.size(); ++i)
+        if (tenu(changes.champs, premiereListe + int(i)))
+            changes.listes[i] = maintenant.listes[i];
     return changes;
 }
 
@@ -277,7 +244,9 @@ void EtatAvantLot::restaurerDans(Photo& photo, quint32 seulement) const
     };
     poserLes(clesTextes(), 0);
     poserLes(clesBooleens(), premierBooleen);
-    poserLes(clesListes(), premiereListe);
+    for (qsizetype i = 0; i < clesListes().size(); ++i)
+        if (tenu(aPoser, premiereListe + int(i)))
+            (photo.*clesListes()[i].poser)(listes[size_t(i)]);
     std::optional<QDateTime> date;
     if (tenu(aPoser, bitDeLaDate) && bloc.lire(bitDeLaDate, date))
         photo.setDateTaken(date);
@@ -297,6 +266,14 @@ quint32 EtatAvantLot::champsDifferents(const EtatAvantLot& autre) const
     for (int bit = 0; bit < nombreDeChamps; ++bit) {
         if (!tenu(champs & autre.champs, bit))
             continue;
+        if (tenu(lesListes, bit)) {
+            const QStringList& mienne = listes[size_t(bit - premiereListe)];
+            const QStringList& sienne = autre.listes[size_t(bit - premiereListe)];
+            // Copies of one list share their data: equal without reading it.
+            if (mienne.constData() != sienne.constData() && mienne != sienne)
+                differents |= quint32(1) << bit;
+            continue;
+        }
         const std::optional<QByteArrayView> miens = mien.octets(bit);
         const std::optional<QByteArrayView> siens = sien.octets(bit);
         if (!miens || !siens || *miens != *siens)

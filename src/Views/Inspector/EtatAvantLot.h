@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
+
 class ModelContext;
 class Photo;
 
@@ -15,9 +17,10 @@ class Photo;
 // its save (for its redo): 19 texts, 4 flags, 3 keyword lists, the date taken and the encoded sheets
 // of the other languages. Each value sits at the row of its property in the fixed tables below,
 // which name a getter and a setter of Photo, so that capture and restore are walks over the tables
-// and a restored value reaches the photo's observers as any edit does. The values are packed in one
-// block (one allocation per snapshot, whatever their number), read back only when a restore needs
-// them: a step of 100,000 photos is let go in a few hundred thousand frees, not millions. Main thread.
+// and a restored value reaches the photo's observers as any edit does. The values but the keyword
+// lists are packed in one block (one allocation per snapshot, whatever their number), read back
+// only when a restore needs them: a step of 100,000 photos is let go in a few hundred thousand
+// frees, not millions. Main thread.
 struct EtatAvantLot {
     template <class T>
     struct Propriete {
@@ -46,12 +49,15 @@ struct EtatAvantLot {
     static constexpr quint32 tousLesChamps = (quint32(1) << 28) - 1;
 
     quint32 champs = tousLesChamps;
-    // The values of `champs`, packed: the end of each value's bytes (a quint32 a bit, in bit order,
-    // counted from the end of that table), then the bytes of each value held, in bit order: a text
-    // in UTF-8, a flag as one byte, a list as its count then each text's length and UTF-8 bytes
-    // (quint32 counts), the date as its milliseconds since the epoch in UTC (none: no byte; an
-    // invalid date: one byte), the sheets as their bytes. Empty: nothing held.
+    // The values of `champs` but the keyword lists, packed: the end of each value's bytes (a quint32
+    // a bit, in bit order, counted from the end of that table), then the bytes of each value held,
+    // in bit order: a text in UTF-8, a flag as one byte, the date as its milliseconds since the
+    // epoch in UTC (none: no byte; an invalid date: one byte), the sheets as their bytes. Empty:
+    // nothing held.
     QByteArray valeurs;
+    // The keyword lists held, in the order of clesListes(), as the photo held them (their data
+    // shared with it); empty when not held.
+    std::array<QStringList, 3> listes;
 
     // Reads the values of `champs` of the photo; changes nothing.
     [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
