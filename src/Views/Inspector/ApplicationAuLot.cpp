@@ -45,9 +45,10 @@ struct Etats {
     Etats(const Etats&) = delete;
     Etats& operator=(const Etats&) = delete;
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
-    // of a large batch (a block before and a small one of its changes a photo) are freed on a worker, so that the main
-    // thread does not pay for them in the middle of the next edit. They hold plain bytes; the
-    // photos, records of the main thread, go there.
+    // of a large batch (a block and a few lists a photo) are freed on a worker, so that the main
+    // thread does not pay for them in the middle of the next edit. They hold plain bytes and lists
+    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
+    // thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();

@@ -65,7 +65,8 @@ constexpr int nombreDeChamps = 28;
 constexpr qsizetype tailleDeLaTable = nombreDeChamps * qsizetype(sizeof(quint32));
 
 // The bits of the keyword lists, held as lists, out of the block.
-constexpr quint32 lesListes = ((quint32(1) << EtatAvantLot::bitDeLaDate) - 1) & ~((quint32(1) << EtatAvantLot::premiereListe) - 1);
+constexpr quint32 lesListes
+    = ((quint32(1) << EtatAvantLot::bitDeLaDate) - 1) & ~((quint32(1) << EtatAvantLot::premiereListe) - 1);
 
 bool tenu(quint32 champs, int bit)
 {
@@ -223,8 +224,8 @@ EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const Etat
     EtatAvantLot changes;
     changes.champs = maintenant.champsDifferents(avant);
     const Bloc bloc(maintenant.valeurs);
-    changes.valeurs = assembler(
-        changes.champs & ~lesListes, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
+    changes.valeurs
+        = assembler(changes.champs & ~lesListes, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
     for (size_t i = 0; i < changes.listes.size(); ++i)
         if (tenu(changes.champs, premiereListe + int(i)))
             changes.listes[i] = maintenant.listes[i];

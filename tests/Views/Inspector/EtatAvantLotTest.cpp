@@ -105,8 +105,8 @@ void changerTout(Photo& p)
     for (const auto& cle : EtatAvantLot::clesListes())
         (p.*cle.poser)({u"autre"_s, u"encore"_s});
     p.setDateTaken(QDateTime(QDate(1999, 1, 2), QTime(3, 4), Qt::UTC));
-    p.setAutresLangues(FicheDeLangue::fusionnerDansAutresLangues(
-        {u"Andere"_s, {}, {}}, MetadataLanguage::allemand, {}));
+    p.setAutresLangues(
+        FicheDeLangue::fusionnerDansAutresLangues({u"Andere"_s, {}, {}}, MetadataLanguage::allemand, {}));
 }
 
 // The values of the tables the photo holds, read through its getters.
@@ -198,7 +198,7 @@ TEST_F(ASnapshotBeforeABatch, GivesBackEveryValueItHoldsAndOnlyThose)
         for (int i = 0; i < apres.booleens.size(); ++i)
             EXPECT_EQ(apres.booleens[i],
                 (c.champs & (quint32(1) << (EtatAvantLot::premierBooleen + i))) ? avant.booleens[i]
-                                                                                 : changees.booleens[i])
+                                                                                : changees.booleens[i])
                 << i;
         for (int i = 0; i < apres.listes.size(); ++i)
             EXPECT_EQ(apres.listes[i],
@@ -206,7 +206,8 @@ TEST_F(ASnapshotBeforeABatch, GivesBackEveryValueItHoldsAndOnlyThose)
                 << i;
         EXPECT_EQ(apres.date, (c.champs & (quint32(1) << EtatAvantLot::bitDeLaDate)) ? avant.date : changees.date);
         EXPECT_EQ(apres.autresLangues,
-            (c.champs & (quint32(1) << EtatAvantLot::bitDesAutresLangues)) ? avant.autresLangues : changees.autresLangues);
+            (c.champs & (quint32(1) << EtatAvantLot::bitDesAutresLangues)) ? avant.autresLangues
+                                                                           : changees.autresLangues);
         EXPECT_EQ(EtatAvantLot::capturer(*p, c.champs), etat);
 
         // And as stored, through a save.
