@@ -92,41 +92,33 @@ QByteArray encoder(const std::optional<QDateTime>& date)
     return QByteArray(reinterpret_cast<const char*>(&millisecondes), sizeof(millisecondes));
 }
 
-// Reads the packed bytes of one value back, each count checked against what is left.
-class Lecture {
-public:
-    explicit Lecture(QByteArrayView octets) : reste(octets) {}
-
-    bool lire(QString& texte)
-    {
-        texte = QString::fromUtf8(reste);
-        return true;
-    }
-    bool lire(bool& drapeau)
-    {
-        if (reste.size() != 1)
-            return false;
-        drapeau = reste.front() != 0;
-        return true;
-    }
-    bool lire(std::optional<QDateTime>& date)
-    {
-        qint64 millisecondes = 0;
-        if (reste.isEmpty())
-            date.reset();
-        else if (reste.size() == 1)
-            date = QDateTime();
-        else if (reste.size() == qsizetype(sizeof(millisecondes))) {
-            std::memcpy(&millisecondes, reste.data(), sizeof(millisecondes));
-            date = QDateTime::fromMSecsSinceEpoch(millisecondes, Qt::UTC);
-        } else
-            return false;
-        return true;
-    }
-
-private:
-    QByteArrayView reste;
-};
+// Each value read back from its packed bytes; false when they cannot be one.
+bool decoder(QByteArrayView octets, QString& texte)
+{
+    texte = QString::fromUtf8(octets);
+    return true;
+}
+bool decoder(QByteArrayView octets, bool& drapeau)
+{
+    if (octets.size() != 1)
+        return false;
+    drapeau = octets.front() != 0;
+    return true;
+}
+bool decoder(QByteArrayView octets, std::optional<QDateTime>& date)
+{
+    qint64 millisecondes = 0;
+    if (octets.isEmpty())
+        date.reset();
+    else if (octets.size() == 1)
+        date = QDateTime();
+    else if (octets.size() == qsizetype(sizeof(millisecondes))) {
+        std::memcpy(&millisecondes, octets.data(), sizeof(millisecondes));
+        date = QDateTime::fromMSecsSinceEpoch(millisecondes, Qt::UTC);
+    } else
+        return false;
+    return true;
+}
 
 // A block's table read once, and the packed bytes of each value through it.
 class Bloc {
@@ -156,7 +148,7 @@ public:
     bool lire(int bit, T& valeur) const
     {
         const std::optional<QByteArrayView> lus = octets(bit);
-        return lus && Lecture(*lus).lire(valeur);
+        return lus && decoder(*lus, valeur);
     }
 
 private:
