@@ -7,10 +7,13 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 const QList<EtatAvantLot::ProprieteTexte>& EtatAvantLot::clesTextes()
 {
@@ -73,23 +76,10 @@ bool tenu(quint32 champs, int bit)
     return (champs & (quint32(1) << bit)) != 0;
 }
 
-// Each value's packed bytes.
-QByteArray encoder(const QString& texte)
+// Copies of one list share their data: equal without reading it.
+bool egales(const QStringList& a, const QStringList& b)
 {
-    return texte.toUtf8();
-}
-QByteArray encoder(bool drapeau)
-{
-    return QByteArray(1, drapeau ? '\1' : '\0');
-}
-QByteArray encoder(const std::optional<QDateTime>& date)
-{
-    if (!date)
-        return {};
-    if (!date->isValid())
-        return QByteArray(1, '\0');
-    const qint64 millisecondes = date->toMSecsSinceEpoch();
-    return QByteArray(reinterpret_cast<const char*>(&millisecondes), sizeof(millisecondes));
+    return a.constData() == b.constData() || a == b;
 }
 
 // Each value read back from its packed bytes; false when they cannot be one.
@@ -184,43 +174,124 @@ QByteArray assembler(quint32 champs, const Octets& octets)
     return bloc;
 }
 
+// The packed bytes of the values a capture reads, written one after the other into a buffer kept
+// from one capture to the next: once grown, it allocates nothing, and the block made from it is
+// the capture's only allocation.
+class Emballage {
+public:
+    void vider() { taille = 0; }
+    // The end of the bytes of the value of `bit`: those written since the value before.
+    void fermer(int bit) { fins[size_t(bit)] = quint32(taille); }
+    [[nodiscard]] QByteArrayView octets(int bit) const
+    {
+        const quint32 debut = bit > 0 ? fins[size_t(bit - 1)] : 0;
+        return QByteArrayView(tampon.data() + debut, qsizetype(fins[size_t(bit)] - debut));
+    }
+
+    void ecrire(const QString& texte)
+    {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        char* debut = place(utf8.requiredSpace(texte.size()));
+        taille += utf8.appendToBuffer(debut, texte) - debut;
+    }
+    void ecrire(bool drapeau) { ecrire(QByteArrayView(drapeau ? "\1" : "\0", 1)); }
+    void ecrire(const std::optional<QDateTime>& date)
+    {
+        if (date && date->isValid()) {
+            const qint64 millisecondes = date->toMSecsSinceEpoch();
+            ecrire(QByteArrayView(reinterpret_cast<const char*>(&millisecondes), sizeof(millisecondes)));
+        } else if (date) {
+            ecrire(QByteArrayView("\0", 1));
+        }
+    }
+    void ecrire(QByteArrayView octets)
+    {
+        if (!octets.isEmpty())
+            std::memcpy(place(octets.size()), octets.data(), size_t(octets.size()));
+        taille += octets.size();
+    }
+
+private:
+    // Room for `nombre` more bytes at the end of those written.
+    char* place(qsizetype nombre)
+    {
+        if (qsizetype(tampon.size()) < taille + nombre)
+            tampon.resize(size_t(std::max(taille + nombre, 2 * qsizetype(tampon.size()))));
+        return tampon.data() + taille;
+    }
+
+    std::vector<char> tampon;
+    qsizetype taille = 0;
+    std::array<quint32, nombreDeChamps> fins{};
+};
+
+// Reads the values of `champs` of the photo: packed into `emballage`, the lists into `listes`.
+void emballer(const Photo& photo, quint32 champs, Emballage& emballage, std::array<QStringList, 3>& listes)
+{
+    emballage.vider();
+    const auto lireLes = [&](const auto& cles, int premier) {
+        for (qsizetype i = 0; i < cles.size(); ++i) {
+            if (tenu(champs, premier + int(i)))
+                emballage.ecrire((photo.*cles[i].lire)());
+            emballage.fermer(premier + int(i));
+        }
+    };
+    lireLes(EtatAvantLot::clesTextes(), 0);
+    lireLes(EtatAvantLot::clesBooleens(), EtatAvantLot::premierBooleen);
+    // The lists as the photo holds them: their data is shared, not copied.
+    for (qsizetype i = 0; i < EtatAvantLot::clesListes().size(); ++i) {
+        if (tenu(champs, EtatAvantLot::premiereListe + int(i)))
+            listes[size_t(i)] = (photo.*EtatAvantLot::clesListes()[i].lire)();
+        emballage.fermer(EtatAvantLot::premiereListe + int(i));
+    }
+    if (tenu(champs, EtatAvantLot::bitDeLaDate))
+        emballage.ecrire(photo.dateTaken());
+    emballage.fermer(EtatAvantLot::bitDeLaDate);
+    if (tenu(champs, EtatAvantLot::bitDesAutresLangues))
+        emballage.ecrire(QByteArrayView(photo.autresLangues()));
+    emballage.fermer(EtatAvantLot::bitDesAutresLangues);
+}
+
+// Main thread's (the snapshots are taken there), one a thread all the same.
+Emballage& emballageDuFil()
+{
+    thread_local Emballage emballage;
+    return emballage;
+}
+
 } // namespace
 
 EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
 {
     EtatAvantLot etat;
     etat.champs = champs & tousLesChamps;
-    std::array<QByteArray, nombreDeChamps> octets;
-    const auto lireLes = [&](const auto& cles, int premier) {
-        for (qsizetype i = 0; i < cles.size(); ++i)
-            if (tenu(etat.champs, premier + int(i)))
-                octets[size_t(premier + i)] = encoder((photo.*cles[i].lire)());
-    };
-    lireLes(clesTextes(), 0);
-    lireLes(clesBooleens(), premierBooleen);
-    // The lists as the photo holds them: their data is shared, not copied.
-    for (qsizetype i = 0; i < clesListes().size(); ++i)
-        if (tenu(etat.champs, premiereListe + int(i)))
-            etat.listes[size_t(i)] = (photo.*clesListes()[i].lire)();
-    if (tenu(etat.champs, bitDeLaDate))
-        octets[bitDeLaDate] = encoder(photo.dateTaken());
-    if (tenu(etat.champs, bitDesAutresLangues))
-        octets[bitDesAutresLangues] = photo.autresLangues();
-    etat.valeurs = assembler(etat.champs & ~lesListes, [&](int bit) { return QByteArrayView(octets[size_t(bit)]); });
+    Emballage& emballage = emballageDuFil();
+    emballer(photo, etat.champs, emballage, etat.listes);
+    etat.valeurs = assembler(etat.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); });
     return etat;
 }
 
 EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const EtatAvantLot& avant)
 {
-    const EtatAvantLot maintenant = capturer(photo, avant.champs);
+    Emballage& emballage = emballageDuFil();
+    std::array<QStringList, 3> listes;
+    emballer(photo, avant.champs, emballage, listes);
+    const Bloc bloc(avant.valeurs);
     EtatAvantLot changes;
-    changes.champs = maintenant.champsDifferents(avant);
-    const Bloc bloc(maintenant.valeurs);
-    changes.valeurs
-        = assembler(changes.champs & ~lesListes, [&](int bit) { return bloc.octets(bit).value_or(QByteArrayView()); });
-    for (size_t i = 0; i < changes.listes.size(); ++i)
+    changes.champs = 0;
+    for (int bit = 0; bit < nombreDeChamps; ++bit) {
+        if (!tenu(avant.champs, bit))
+            continue;
+        const bool change = tenu(lesListes, bit)
+            ? !egales(listes[size_t(bit - premiereListe)], avant.listes[size_t(bit - premiereListe)])
+            : bloc.octets(bit) != emballage.octets(bit);
+        if (change)
+            changes.champs |= quint32(1) << bit;
+    }
+    changes.valeurs = assembler(changes.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); });
+    for (size_t i = 0; i < listes.size(); ++i)
         if (tenu(changes.champs, premiereListe + int(i)))
-            changes.listes[i] = maintenant.listes[i];
+            changes.listes[i] = listes[i];
     return changes;
 }
 
@@ -262,8 +333,7 @@ quint32 EtatAvantLot::champsDifferents(const EtatAvantLot& autre) const
         if (tenu(lesListes, bit)) {
             const QStringList& mienne = listes[size_t(bit - premiereListe)];
             const QStringList& sienne = autre.listes[size_t(bit - premiereListe)];
-            // Copies of one list share their data: equal without reading it.
-            if (mienne.constData() != sienne.constData() && mienne != sienne)
+            if (!egales(mienne, sienne))
                 differents |= quint32(1) << bit;
             continue;
         }
