@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,8 @@ constexpr size_t lachesSurPlaceAuPlus = 256;
 // The photos of one application, with their values before it and after it, taken photo by photo
 // as the application goes (the undo and the redo come after it).
 struct Etats {
+    // The bytes of the snapshots below (declared first: it goes after them).
+    EtatAvantLot::Reserve octets;
     QList<std::shared_ptr<Photo>> photos;
     std::vector<QUuid> ids;
     std::vector<EtatAvantLot> avant;
@@ -45,10 +48,10 @@ struct Etats {
     Etats(const Etats&) = delete;
     Etats& operator=(const Etats&) = delete;
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
-    // of a large batch (a block and a few lists a photo) are freed on a worker, so that the main
-    // thread does not pay for them in the middle of the next edit. They hold plain bytes and lists
-    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
-    // thread, go there.
+    // of a large batch (a few lists a photo, their bytes in large pieces) are freed on a worker, so
+    // that the main thread does not pay for them in the middle of the next edit. They hold plain
+    // bytes and lists shared with the photos only through Qt's thread-safe counts; the photos,
+    // records of the main thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();
@@ -67,12 +70,10 @@ struct Etats {
             });
         if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr)
             return;
-        auto valeurs = std::make_shared<std::pair<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>>>(
-            std::move(avant), std::move(apres));
-        lancerSurLaReserve(*reserve, [valeurs] {
-            valeurs->first = {};
-            valeurs->second = {};
-        });
+        auto valeurs
+            = std::make_shared<std::tuple<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>, EtatAvantLot::Reserve>>(
+                std::move(avant), std::move(apres), std::move(octets));
+        lancerSurLaReserve(*reserve, [valeurs] { *valeurs = {}; });
     }
 };
 
@@ -135,9 +136,10 @@ struct Application {
                 etats->avant.push_back(rien);
                 etats->apres.push_back(rien);
             } else {
-                etats->avant.push_back(EtatAvantLot::capturer(*photo, champs));
+                const EtatAvantLot& avant
+                    = etats->avant.emplace_back(EtatAvantLot::capturer(*photo, champs, &etats->octets));
                 valeurs.apply(*photo);
-                etats->apres.push_back(EtatAvantLot::capturerLesChangements(*photo, etats->avant.back()));
+                etats->apres.push_back(EtatAvantLot::capturerLesChangements(*photo, avant, &etats->octets));
             }
             // After each photo: the first an edit reaches cost far more than the others (up to a
             // millisecond each over 100,000), and 16 of them held the loop 10-25 ms.

@@ -146,9 +146,10 @@ private:
     QByteArrayView donnees;
 };
 
-// One block of the bytes `octets(bit)` gives for each bit of `champs`, in one allocation.
+// One block of the bytes `octets(bit)` gives for each bit of `champs`: in one allocation, or laid
+// in `reserve`.
 template <class Octets>
-QByteArray assembler(quint32 champs, const Octets& octets)
+QByteArray assembler(quint32 champs, const Octets& octets, EtatAvantLot::Reserve* reserve)
 {
     if (champs == 0)
         return {};
@@ -159,8 +160,15 @@ QByteArray assembler(quint32 champs, const Octets& octets)
             fin += octets(bit).size();
         fins[size_t(bit)] = quint32(fin);
     }
-    QByteArray bloc(tailleDeLaTable + fin, Qt::Uninitialized);
-    char* ou = bloc.data();
+    QByteArray bloc;
+    char* ou = nullptr;
+    if (reserve != nullptr) {
+        ou = reserve->place(tailleDeLaTable + fin);
+        bloc = QByteArray::fromRawData(ou, tailleDeLaTable + fin);
+    } else {
+        bloc = QByteArray(tailleDeLaTable + fin, Qt::Uninitialized);
+        ou = bloc.data();
+    }
     std::memcpy(ou, fins.data(), sizeof(fins));
     ou += tailleDeLaTable;
     for (int bit = 0; bit < nombreDeChamps; ++bit) {
@@ -261,17 +269,33 @@ Emballage& emballageDuFil()
 
 } // namespace
 
-EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs)
+char* EtatAvantLot::Reserve::place(qsizetype taille)
+{
+    constexpr qsizetype tailleDUnePiece = qsizetype(1) << 20;
+    if (libres < taille) {
+        const qsizetype piece = std::max(taille, tailleDUnePiece);
+        pieces.push_back(std::make_unique_for_overwrite<char[]>(size_t(piece)));
+        suivante = pieces.back().get();
+        libres = piece;
+    }
+    char* ici = suivante;
+    suivante += taille;
+    libres -= taille;
+    return ici;
+}
+
+EtatAvantLot EtatAvantLot::capturer(const Photo& photo, quint32 champs, Reserve* reserve)
 {
     EtatAvantLot etat;
     etat.champs = champs & tousLesChamps;
     Emballage& emballage = emballageDuFil();
     emballer(photo, etat.champs, emballage, etat.listes);
-    etat.valeurs = assembler(etat.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); });
+    etat.valeurs = assembler(
+        etat.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); }, reserve);
     return etat;
 }
 
-EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const EtatAvantLot& avant)
+EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const EtatAvantLot& avant, Reserve* reserve)
 {
     Emballage& emballage = emballageDuFil();
     std::array<QStringList, 3> listes;
@@ -288,7 +312,8 @@ EtatAvantLot EtatAvantLot::capturerLesChangements(const Photo& photo, const Etat
         if (change)
             changes.champs |= quint32(1) << bit;
     }
-    changes.valeurs = assembler(changes.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); });
+    changes.valeurs = assembler(
+        changes.champs & ~lesListes, [&](int bit) { return emballage.octets(bit); }, reserve);
     for (size_t i = 0; i < listes.size(); ++i)
         if (tenu(changes.champs, premiereListe + int(i)))
             changes.listes[i] = listes[i];

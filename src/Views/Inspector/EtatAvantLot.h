@@ -9,6 +9,8 @@
 #include <QUuid>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 class ModelContext;
 class Photo;
@@ -59,11 +61,28 @@ struct EtatAvantLot {
     // shared with it); empty when not held.
     std::array<QStringList, 3> listes;
 
-    // Reads the values of `champs` of the photo; changes nothing.
-    [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
+    // Room for the packed values of many snapshots, in large pieces: they are let go in a few frees,
+    // not one a snapshot, and taking them leaves no holes in the heap between other allocations.
+    // The snapshots laid here must not outlive it.
+    class Reserve {
+    public:
+        // `taille` bytes, laid after those taken before.
+        char* place(qsizetype taille);
+
+    private:
+        std::vector<std::unique_ptr<char[]>> pieces;
+        char* suivante = nullptr;
+        qsizetype libres = 0;
+    };
+
+    // Reads the values of `champs` of the photo; changes nothing. Their block is laid in `reserve`
+    // when given, else on the heap.
+    [[nodiscard]] static EtatAvantLot capturer(
+        const Photo& photo, quint32 champs = tousLesChamps, Reserve* reserve = nullptr);
     // The values of `avant` the photo now holds with another value, and only those: after an edit,
     // what it changed (`champs` says which), packed as small as that.
-    [[nodiscard]] static EtatAvantLot capturerLesChangements(const Photo& photo, const EtatAvantLot& avant);
+    [[nodiscard]] static EtatAvantLot capturerLesChangements(
+        const Photo& photo, const EtatAvantLot& avant, Reserve* reserve = nullptr);
     // Writes the values held back into the photo, `autresLangues` only when its bytes differ; only
     // those of `seulement` among them when given.
     void restaurerDans(Photo& photo, quint32 seulement = tousLesChamps) const;

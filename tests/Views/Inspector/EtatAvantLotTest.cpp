@@ -130,16 +130,18 @@ struct ValeursDesTables {
 
 TEST_F(ASnapshotBeforeABatch, GivesBackEveryValueItHoldsAndOnlyThose)
 {
-    const QString longue = QString(70'000, u'\u00e9');
+    // Longer, once in UTF-8, than a piece of a reserve.
+    const QString longue = QString(600'000, u'\u00e9');
     const struct {
         const char* nom;
         std::function<void(Photo&)> poser;
         quint32 champs;
     } cas[] = {
         {"nothing set", [](Photo&) {}, EtatAvantLot::tousLesChamps},
-        {"empty texts beside others",
-            [](Photo& p) {
+        {"empty texts beside others, a long one",
+            [&](Photo& p) {
                 p.setTitre(u""_s);
+                p.setCaptionFR(longue);
                 p.setCity(u"Lyon"_s);
                 p.setCopyright(u"\u00a9 \u5149 \U0001F30A"_s);
             },
@@ -182,6 +184,10 @@ TEST_F(ASnapshotBeforeABatch, GivesBackEveryValueItHoldsAndOnlyThose)
         c.poser(*p);
         const ValeursDesTables avant(*p);
         const EtatAvantLot etat = EtatAvantLot::capturer(*p, c.champs);
+        // The same values laid in a reserve, after another snapshot's.
+        EtatAvantLot::Reserve reserve;
+        (void)EtatAvantLot::capturer(*p, EtatAvantLot::tousLesChamps, &reserve);
+        EXPECT_EQ(EtatAvantLot::capturer(*p, c.champs, &reserve), etat);
         // Put back over the same values, which the photo still holds: nothing changes.
         etat.restaurerDans(*p);
         EXPECT_EQ(ValeursDesTables(*p), avant);
