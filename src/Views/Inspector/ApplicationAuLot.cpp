@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,23 +34,24 @@ constexpr size_t lachesSurPlaceAuPlus = 256;
 // The photos of one application, with their values before it and after it, taken photo by photo
 // as the application goes (the undo and the redo come after it).
 struct Etats {
+    // The bytes of the snapshots below (declared first: it goes after them).
+    EtatAvantLot::Reserve octets;
     QList<std::shared_ptr<Photo>> photos;
     std::vector<QUuid> ids;
     std::vector<EtatAvantLot> avant;
+    // For each photo, only the values the application changed (EtatAvantLot::capturerLesChangements),
+    // taken while they are at hand: an undo or a redo over photos nothing else has touched writes
+    // back only those; the others are those of `avant`.
     std::vector<EtatAvantLot> apres;
-    // For each photo, the values the application changed (EtatAvantLot::champsDifferents), taken
-    // with its values while they are at hand: an undo or a redo over photos nothing else has touched
-    // writes back only those.
-    std::vector<quint32> changes;
 
     Etats() = default;
     Etats(const Etats&) = delete;
     Etats& operator=(const Etats&) = delete;
     // The step goes when a new edit drops the undone one or the stack drops its oldest: the values
-    // of a large batch (tens of thousands of lists and texts) are freed on a worker, so that the
-    // main thread does not pay for them in the middle of the next edit. They hold plain values,
-    // shared with the photos only through Qt's thread-safe counts; the photos, records of the main
-    // thread, go there.
+    // of a large batch (a few lists a photo, their bytes in large pieces) are freed on a worker, so
+    // that the main thread does not pay for them in the middle of the next edit. They hold plain
+    // bytes and lists shared with the photos only through Qt's thread-safe counts; the photos,
+    // records of the main thread, go there.
     ~Etats()
     {
         QThreadPool* reserve = QThreadPool::globalInstance();
@@ -68,12 +70,10 @@ struct Etats {
             });
         if (avant.size() <= lachesSurPlaceAuPlus || reserve == nullptr)
             return;
-        auto valeurs = std::make_shared<std::pair<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>>>(
-            std::move(avant), std::move(apres));
-        lancerSurLaReserve(*reserve, [valeurs] {
-            valeurs->first = {};
-            valeurs->second = {};
-        });
+        auto valeurs
+            = std::make_shared<std::tuple<std::vector<EtatAvantLot>, std::vector<EtatAvantLot>, EtatAvantLot::Reserve>>(
+                std::move(avant), std::move(apres), std::move(octets));
+        lancerSurLaReserve(*reserve, [valeurs] { *valeurs = {}; });
     }
 };
 
@@ -135,12 +135,11 @@ struct Application {
                 rien.champs = 0;
                 etats->avant.push_back(rien);
                 etats->apres.push_back(rien);
-                etats->changes.push_back(0);
             } else {
-                etats->avant.push_back(EtatAvantLot::capturer(*photo, champs));
+                const EtatAvantLot& avant
+                    = etats->avant.emplace_back(EtatAvantLot::capturer(*photo, champs, &etats->octets));
                 valeurs.apply(*photo);
-                etats->apres.push_back(EtatAvantLot::capturer(*photo, champs));
-                etats->changes.push_back(etats->apres.back().champsDifferents(etats->avant.back()));
+                etats->apres.push_back(EtatAvantLot::capturerLesChangements(*photo, avant, &etats->octets));
             }
             // After each photo: the first an edit reaches cost far more than the others (up to a
             // millisecond each over 100,000), and 16 of them held the loop 10-25 ms.
@@ -202,7 +201,7 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 // Only the photos the application reached, should it have stopped short (the works
                 // queued before this one have ended); a redo applies it on.
                 avancement->nombre = std::min({etats->photos.size(), qsizetype(etats->ids.size()),
-                    qsizetype(etats->avant.size()), qsizetype(etats->apres.size()), qsizetype(etats->changes.size())});
+                    qsizetype(etats->avant.size()), qsizetype(etats->apres.size())});
                 // Stopped short by an undo, the photos it did not reach have kept their values.
                 if (avancement->nombre != etats->photos.size() && !application->interrompue)
                     continuite->rompue = true;
@@ -216,7 +215,6 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
                     avancement->remplacantes.insert(photo->identifier(), photo);
             }
-            const std::vector<EtatAvantLot>& valeurs = versAvant ? etats->avant : etats->apres;
             const qsizetype nombre = avancement->nombre;
             aRestaurer = avancement->suivante < nombre || (!versAvant && !application->toutesAtteintes());
             while (avancement->suivante < nombre) {
@@ -229,10 +227,16 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 }
                 // Untouched since the step, the photo holds the other side's values: only those
                 // the application changed are written (and then saved), not every value of the tables.
-                if (photo != nullptr && continuite->rompue)
-                    valeurs[size_t(i)].restaurerDans(*photo);
-                else if (photo != nullptr)
-                    valeurs[size_t(i)].restaurerDans(*photo, etats->changes[size_t(i)]);
+                const EtatAvantLot& avant = etats->avant[size_t(i)];
+                const EtatAvantLot& changees = etats->apres[size_t(i)];
+                if (photo != nullptr && versAvant)
+                    avant.restaurerDans(*photo, continuite->rompue ? EtatAvantLot::tousLesChamps : changees.champs);
+                else if (photo != nullptr) {
+                    // Touched since, every value of the tables: those it did not change are as before it.
+                    if (continuite->rompue)
+                        avant.restaurerDans(*photo, ~changees.champs);
+                    changees.restaurerDans(*photo);
+                }
                 if (limite.hasExpired()) {
                     continuite->noter();
                     return false;
@@ -270,7 +274,6 @@ void appliquer(QList<std::shared_ptr<Photo>> lot, const BatchValues& valeurs, Mo
     etats->ids.reserve(size_t(nombre));
     etats->avant.reserve(size_t(nombre));
     etats->apres.reserve(size_t(nombre));
-    etats->changes.reserve(size_t(nombre));
     auto application = std::make_shared<Application>(std::move(etats), valeurs);
     ModelContext* leContexte = &contexte;
 

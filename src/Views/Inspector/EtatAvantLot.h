@@ -2,14 +2,15 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
-#include <optional>
+#include <array>
+#include <memory>
+#include <vector>
 
 class ModelContext;
 class Photo;
@@ -18,7 +19,10 @@ class Photo;
 // its save (for its redo): 19 texts, 4 flags, 3 keyword lists, the date taken and the encoded sheets
 // of the other languages. Each value sits at the row of its property in the fixed tables below,
 // which name a getter and a setter of Photo, so that capture and restore are walks over the tables
-// and a restored value reaches the photo's observers as any edit does. Main thread.
+// and a restored value reaches the photo's observers as any edit does. The values but the keyword
+// lists are packed in one block (one allocation per snapshot, whatever their number), read back
+// only when a restore needs them: a step of 100,000 photos is let go in a few hundred thousand
+// frees, not millions. Main thread.
 struct EtatAvantLot {
     template <class T>
     struct Propriete {
@@ -47,14 +51,38 @@ struct EtatAvantLot {
     static constexpr quint32 tousLesChamps = (quint32(1) << 28) - 1;
 
     quint32 champs = tousLesChamps;
-    QList<QString> textes;
-    QList<bool> booleens;
-    QList<QStringList> listes;
-    std::optional<QDateTime> date;
-    QByteArray autresLangues;
+    // The values of `champs` but the keyword lists, packed: the end of each value's bytes (a quint32
+    // a bit, in bit order, counted from the end of that table), then the bytes of each value held,
+    // in bit order: a text in UTF-8, a flag as one byte, the date as its milliseconds since the
+    // epoch in UTC (none: no byte; an invalid date: one byte), the sheets as their bytes. Empty:
+    // nothing held.
+    QByteArray valeurs;
+    // The keyword lists held, in the order of clesListes(), as the photo held them (their data
+    // shared with it); empty when not held.
+    std::array<QStringList, 3> listes;
 
-    // Reads the values of `champs` of the photo; changes nothing.
-    [[nodiscard]] static EtatAvantLot capturer(const Photo& photo, quint32 champs = tousLesChamps);
+    // Room for the packed values of many snapshots, in large pieces: they are let go in a few frees,
+    // not one a snapshot, and taking them leaves no holes in the heap between other allocations.
+    // The snapshots laid here must not outlive it.
+    class Reserve {
+    public:
+        // `taille` bytes, laid after those taken before.
+        char* place(qsizetype taille);
+
+    private:
+        std::vector<std::unique_ptr<char[]>> pieces;
+        char* suivante = nullptr;
+        qsizetype libres = 0;
+    };
+
+    // Reads the values of `champs` of the photo; changes nothing. Their block is laid in `reserve`
+    // when given, else on the heap.
+    [[nodiscard]] static EtatAvantLot capturer(
+        const Photo& photo, quint32 champs = tousLesChamps, Reserve* reserve = nullptr);
+    // The values of `avant` the photo now holds with another value, and only those: after an edit,
+    // what it changed (`champs` says which), packed as small as that.
+    [[nodiscard]] static EtatAvantLot capturerLesChangements(
+        const Photo& photo, const EtatAvantLot& avant, Reserve* reserve = nullptr);
     // Writes the values held back into the photo, `autresLangues` only when its bytes differ; only
     // those of `seulement` among them when given.
     void restaurerDans(Photo& photo, quint32 seulement = tousLesChamps) const;

@@ -160,7 +160,8 @@ TEST_F(UneApplicationAuLot, undoneBeforeItsSaveIsNeverCommittedAndItsRedoGivesIt
 
 // The undo and the redo of a batch whose photos nothing else has touched since write back, and
 // save, only the values the batch changed: each save tells its photos changed in the batch's
-// property alone. A photo changed meanwhile by other means gets every value of its snapshot back.
+// property alone. A photo changed meanwhile by other means gets every value of its snapshot back,
+// also at a redo: those the batch did not change as they were before it.
 TEST_F(UneApplicationAuLot, itsUndoAndRedoWriteBackOnlyWhatTheBatchChanged)
 {
     QList<std::bitset<128>> ecrites;
@@ -169,20 +170,26 @@ TEST_F(UneApplicationAuLot, itsUndoAndRedoWriteBackOnlyWhatTheBatchChanged)
     std::bitset<128> ville;
     ville.set(size_t(Photo::entite().indexDe(u"city"_s)));
 
+    enum class Touchee { jamais, apresLeLot, apresSonAnnulation };
     struct Cas {
         const char* nom;
-        bool touchee; // one photo's title changed after the batch, outside its step
+        Touchee touchee; // when one photo's title is changed outside the batch's step
     };
-    for (const Cas c : {Cas{"untouched", false}, Cas{"one photo touched", true}}) {
+    const auto toucher = [this] {
+        photos[7]->setTitre(u"Phare"_s);
+        contexte().save();
+    };
+    for (const Cas c : {Cas{"untouched", Touchee::jamais}, Cas{"one photo touched", Touchee::apresLeLot},
+             Cas{"one photo touched after the undo", Touchee::apresSonAnnulation}}) {
         SCOPED_TRACE(c.nom);
         appliquer();
         ASSERT_TRUE(auRepos());
-        if (c.touchee) {
-            photos[7]->setTitre(u"Phare"_s);
-            contexte().save();
-        }
+        if (c.touchee == Touchee::apresLeLot)
+            toucher();
         // Undone, redone, then undone again: the photos are of Lyon for the next case.
         for (const bool annuler : {true, false, true}) {
+            if (!annuler && c.touchee == Touchee::apresSonAnnulation)
+                toucher();
             ecrites.clear();
             annuler ? pile.undo() : pile.redo();
             ASSERT_TRUE(auRepos());
@@ -191,7 +198,7 @@ TEST_F(UneApplicationAuLot, itsUndoAndRedoWriteBackOnlyWhatTheBatchChanged)
             ASSERT_EQ(ecrites.size(), nombre);
             // Touched, the snapshot's title (none) comes back with the rest.
             EXPECT_EQ(photos[7]->titre(), QString());
-            for (qsizetype i = 0; i < ecrites.size() && !c.touchee; ++i) {
+            for (qsizetype i = 0; i < ecrites.size() && c.touchee == Touchee::jamais; ++i) {
                 ASSERT_EQ(ecrites[i], ville) << "photo " << i;
             }
         }
