@@ -130,11 +130,14 @@ void preparer(QWidget& fenetre)
     // copy of the process's page tables, a page the system has mapped is not yet in that copy, and
     // the process's first touch of it pays for that, which would otherwise be the paint's first
     // write, on the main thread. The guard ends the pass before the surface may go.
-    (void)surUnFil([passage, debut, longueur, page] {
+    // The bytes read are the image's own: its first, then the first of each page after it (the
+    // start of its first page may belong to another allocation).
+    (void)surUnFil([passage, debut, longueur, octets, taille, page] {
         if (!passage->travail.prendre())
             return;
         if (madvise(reinterpret_cast<void*>(debut), longueur, MADV_POPULATE_WRITE) == 0)
-            for (std::uintptr_t octet = debut; octet < debut + longueur && !passage->arret; octet += page)
+            for (std::uintptr_t octet = octets; octet < octets + taille && !passage->arret;
+                 octet = (octet & ~(page - 1)) + page)
                 (void)*reinterpret_cast<const volatile unsigned char*>(octet);
         passage->travail.finir();
     });
