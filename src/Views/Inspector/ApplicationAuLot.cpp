@@ -124,7 +124,7 @@ struct Application {
         const qsizetype nombre = etats->photos.size();
         while (suivante < nombre) {
             const qsizetype i = suivante++;
-            Photo* photo = etats->photos[i].get();
+            Photo* photo = etats->photos.at(i).get();
             const QUuid id = photo->identifier();
             if (photo->modelContext() != contexte && contexte != nullptr)
                 photo = remplacantes.value(id).get();
@@ -210,8 +210,8 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
                 // A photo that left the context since is found again by its identifier; one gone is skipped.
                 QSet<QUuid> parties;
                 for (qsizetype i = 0; i < etats->photos.size(); ++i)
-                    if (etats->photos[i]->modelContext() != contexte)
-                        parties.insert(i < avancement->nombre ? etats->ids[size_t(i)] : etats->photos[i]->identifier());
+                    if (etats->photos.at(i)->modelContext() != contexte)
+                        parties.insert(i < avancement->nombre ? etats->ids[size_t(i)] : etats->photos.at(i)->identifier());
                 for (const std::shared_ptr<Photo>& photo : photosAvecIdentifiants(parties, *contexte).valeurOu({}))
                     avancement->remplacantes.insert(photo->identifier(), photo);
             }
@@ -219,7 +219,7 @@ FileDesLots::Travail restauration(std::shared_ptr<Application> application, bool
             aRestaurer = avancement->suivante < nombre || (!versAvant && !application->toutesAtteintes());
             while (avancement->suivante < nombre) {
                 const qsizetype i = avancement->suivante++;
-                Photo* photo = etats->photos[i].get();
+                Photo* photo = etats->photos.at(i).get();
                 if (photo->modelContext() != contexte) {
                     // Another record, or none: not the photos of the step as they were.
                     continuite->rompue = true;
